@@ -53,7 +53,7 @@ cat "$G" >"$S"
 cat >>"$S" <<'EOF'
 set PrintSettings.RepeatFixedRows true
 set PrintSettings.PageNumberOffset 10
-set PrintSettings.PagePrefix Page\x20
+set PrintSettings.PagePrefix No\x2E
 set PrintSettings.PageNr ppBottomCenter
 set PrintSettings.Title pptopleft
 set PrintSettings.TitleText Pump list
@@ -70,7 +70,7 @@ expect settings-pages "$out" "pages: $pages"
 expect settings-landscape "$(pdfsize "$WORK/set.pdf")" "842 x 595"
 page2=$(pagetext "$WORK/set.pdf" 2)
 grep -q "Name" <<<"$page2" || { echo "FAIL settings-repeated-header"; failures=$((failures + 1)); }
-grep -q "Page 12/$pages" <<<"$page2" || { echo "FAIL settings-page-number: $page2"; failures=$((failures + 1)); }
+grep -q "No. 12/$pages" <<<"$page2" || { echo "FAIL settings-page-number: $page2"; failures=$((failures + 1)); }
 pagetext "$WORK/set.pdf" 1 | grep -q "Pump list" || { echo "FAIL settings-title"; failures=$((failures + 1)); }
 
 # ---------------------------------------------------------------- preview
