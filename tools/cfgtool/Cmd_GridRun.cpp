@@ -9,7 +9,8 @@
 // cfgtool grid-export FORMAT SCRIPT OUT_FILE [options] and cfgtool
 // grid-import FORMAT IN_FILE [SCRIPT] [options] run a script, then one
 // export or import (and after an import the listing), with the same exit
-// codes.
+// codes. cfgtool grid-print SCRIPT OUT_FILE [--page N] runs a script, then
+// "print OUT_FILE [--page N]".
 #include "Command.h"
 #include "GridScript.h"
 #include "TextLines.h"
@@ -23,6 +24,7 @@
 #include <QTextStream>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -250,6 +252,14 @@ void RunFileAction(TGridRun& Run, bool Export, const QStringList& Words)
     Action(Run.Grid(), Words[1], Options);
 }
 
+// "FILE [--page N]": the grid printed or previewed into FILE.
+void PrintToFile(TGridRun& Run, const QStringList& Words)
+{
+    if (Words.front().isEmpty())
+        throw TScriptError{QStringLiteral("print needs FILE")};
+    cfgtool::PrintGrid(Run.Grid(), Words.front(), cfgtool::TFormatOptions(Words.mid(1), cfgtool::PrintOptions()));
+}
+
 // The commands: how many numbers each takes, whether a text follows, and
 // what it does with them.
 struct TCommand {
@@ -346,8 +356,14 @@ const std::map<QString, TCommand>& Commands()
              Run.Grid().SetCells(N[0], N[1], cfgtool::UnescapeText(S));
          }}},
         {QStringLiteral("set"), {0, true, [](TGridRun& Run, V, T S) {
-             cfgtool::SetGridSetting(Run.Grid(), S.section(u' ', 0, 0), S.section(u' ', 1));
+             const QString Name = S.section(u' ', 0, 0);
+             const QLatin1String PrintPrefix("PrintSettings.");
+             if (Name.startsWith(PrintPrefix))
+                 cfgtool::SetPrintSetting(Run.Grid(), Name.mid(PrintPrefix.size()), S.section(u' ', 1));
+             else
+                 cfgtool::SetGridSetting(Run.Grid(), Name, S.section(u' ', 1));
          }}},
+        {QStringLiteral("print"), {0, true, [](TGridRun& Run, V, T S) { PrintToFile(Run, S.split(u' ')); }}},
         {QStringLiteral("prop"), {2, true, [](TGridRun& Run, V N, T S) {
              cfgtool::SetCellProperty(Run.Grid(), N[0], N[1], S.section(u' ', 0, 0), S.section(u' ', 1));
          }}},
@@ -493,8 +509,31 @@ int GridImport(const QStringList& Args)
                           QStringList{Args[0], Args[1]} + Args.mid(HasScript ? 3 : 2));
 }
 
+// The script, then "print OUT_FILE [--page N]".
+int GridPrint(const QStringList& Args)
+{
+    if (Args.size() < 2) {
+        cfgtool::Err(QStringLiteral("usage: cfgtool grid-print SCRIPT OUT_FILE [--page N]"));
+        return 2;
+    }
+    const std::optional<QString> Script = ReadScript(Args[0]);
+    if (!Script) {
+        cfgtool::Err(QStringLiteral("grid-print: cannot read %1").arg(Args[0]));
+        return 2;
+    }
+    TGridRun Run;
+    const int Code = RunScript(Run, *Script, QStringLiteral("grid-print"));
+    if (Code == 2)
+        return 2;
+    const int PrintCode =
+        RunScript(Run, QStringLiteral("print ") + Args.mid(1).join(u' '), QStringLiteral("grid-print"));
+    std::fflush(stdout);
+    return std::max(Code, PrintCode);
+}
+
 const cfgtool::CfgCommand gridRunCommand("grid-run", GridRun);
 const cfgtool::CfgCommand gridExportCommand("grid-export", GridExport);
 const cfgtool::CfgCommand gridImportCommand("grid-import", GridImport);
+const cfgtool::CfgCommand gridPrintCommand("grid-print", GridPrint);
 
 } // namespace

@@ -2,7 +2,9 @@
 // What the grid-run script shares between its commands (Cmd_GridRun.cpp),
 // the grid's settings and cell properties (GridSettings.cpp) and the file
 // formats of export and import (GridFormats.cpp).
+#include "rtl/Graphics.h"
 #include "rtl/System.h"
+#include "rtl/TypInfo.h"
 
 #include <QStringList>
 
@@ -60,6 +62,30 @@ struct TGridFormat {
 
 // The formats by name, one entry each (GridFormats.cpp).
 const std::map<QString, TGridFormat>& GridFormats();
+
+// Values of "set" and "prop"; a malformed one raises TScriptError.
+bool BoolValue(const QString& Text);
+Integer IntValue(const QString& Text);
+// A name of the colour table, or "$" and eight hexadecimal digits.
+TColor ColorValue(const QString& Text);
+// A value of the enumeration by name, case ignored.
+template <typename Enum>
+Enum EnumValue(const QString& Text)
+{
+    const Integer Ordinal = GetEnumValue<Enum>(Text);
+    if (Ordinal < 0)
+        throw TScriptError{QStringLiteral("not a value of %1: \"%2\"").arg(EnumTypeInfo(Enum{}).TypeName(), Text)};
+    return Enum(Ordinal);
+}
+
+// "set PrintSettings.NAME VALUE" (Cmd_GridPrint.cpp): an unknown name or a
+// malformed value raises EConvertError.
+void SetPrintSetting(TExStringGrid& Grid, const QString& Name, const QString& Value);
+// "print FILE [--page N]": FILE ending ".pdf" prints the grid into that PDF
+// file (A4, 10 mm margins) and writes "pages: N"; ".png" draws preview page
+// N (1 when not given) on a white A4-sized image of 96 dots per inch.
+void PrintGrid(TExStringGrid& Grid, const QString& File, const TFormatOptions& Options);
+const std::vector<TFormatOption>& PrintOptions();
 
 // "set NAME VALUE": Booleans "true"/"false", decimal integers, a character
 // as itself or one escape, texts with the escapes of grid-text.

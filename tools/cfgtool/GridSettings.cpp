@@ -12,15 +12,6 @@ namespace cfgtool {
 
 namespace {
 
-bool BoolValue(const QString& Text)
-{
-    if (Text == QLatin1String("true"))
-        return true;
-    if (Text == QLatin1String("false"))
-        return false;
-    throw TScriptError{QStringLiteral("not a Boolean: \"%1\"").arg(Text)};
-}
-
 qlonglong IntegerValue(const QString& Text, qlonglong Min, qlonglong Max)
 {
     bool Ok = false;
@@ -30,17 +21,20 @@ qlonglong IntegerValue(const QString& Text, qlonglong Min, qlonglong Max)
     return Value;
 }
 
+} // namespace
+
+bool BoolValue(const QString& Text)
+{
+    if (Text == QLatin1String("true"))
+        return true;
+    if (Text == QLatin1String("false"))
+        return false;
+    throw TScriptError{QStringLiteral("not a Boolean: \"%1\"").arg(Text)};
+}
+
 Integer IntValue(const QString& Text)
 {
     return Integer(IntegerValue(Text, INT32_MIN, INT32_MAX));
-}
-
-Char CharValue(const QString& Text)
-{
-    const QString Unescaped = UnescapeText(Text);
-    if (Unescaped.size() != 1)
-        throw TScriptError{QStringLiteral("not one character: \"%1\"").arg(Text)};
-    return Unescaped[0];
 }
 
 // A name of the colour table, or "$" and eight hexadecimal digits.
@@ -56,13 +50,14 @@ TColor ColorValue(const QString& Text)
     return TColor(Value);
 }
 
-template <typename Enum>
-Enum EnumValue(const QString& Text)
+namespace {
+
+Char CharValue(const QString& Text)
 {
-    const Integer Ordinal = GetEnumValue<Enum>(Text);
-    if (Ordinal < 0)
-        throw TScriptError{QStringLiteral("not a value of %1: \"%2\"").arg(EnumTypeInfo(Enum{}).TypeName(), Text)};
-    return Enum(Ordinal);
+    const QString Unescaped = UnescapeText(Text);
+    if (Unescaped.size() != 1)
+        throw TScriptError{QStringLiteral("not one character: \"%1\"").arg(Text)};
+    return Unescaped[0];
 }
 
 TFontStyles FontStyleValue(const QString& Text)
