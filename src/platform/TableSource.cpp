@@ -28,12 +28,49 @@ struct TBoundRow {
     }
 };
 
+// An open Access file with its table catalog read.
+class TAccessFile {
+public:
+    explicit TAccessFile(const String& FileName) : FFileName(FileName)
+    {
+        if (!QFile::exists(FileName))
+            SourceFail(FileName, QStringLiteral("the file does not exist"));
+        FHandle = mdb_open(QFile::encodeName(FileName).constData(), MDB_NOFLAGS);
+        if (!FHandle)
+            SourceFail(FileName, QStringLiteral("the file is no Access database"));
+        if (!mdb_read_catalog(FHandle, MDB_TABLE)) {
+            mdb_close(FHandle);
+            SourceFail(FileName, QStringLiteral("the database catalog cannot be read"));
+        }
+    }
+    ~TAccessFile() { mdb_close(FHandle); }
+    TAccessFile(const TAccessFile&) = delete;
+    TAccessFile& operator=(const TAccessFile&) = delete;
+
+    MdbHandle* Handle() const { return FHandle; }
+    const String& FileName() const { return FFileName; }
+    QStringList UserTableNames() const
+    {
+        QStringList Names;
+        for (unsigned int I = 0; I < FHandle->num_catalog; ++I) {
+            auto* Entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(FHandle->catalog, I));
+            if (Entry->object_type == MDB_TABLE && !mdb_is_system_table(Entry))
+                Names << String::fromUtf8(Entry->object_name);
+        }
+        return Names;
+    }
+
+private:
+    String FFileName;
+    MdbHandle* FHandle = nullptr;
+};
+
 class TAccessTable : public ITableSource {
 public:
-    TAccessTable(const String& FileName, const String& Table)
+    TAccessTable(const String& FileName, const String& Table) : FFile(FileName)
     {
         try {
-            Open(FileName, Table);
+            Open(Table);
         } catch (...) {
             Close();
             throw;
@@ -54,21 +91,14 @@ public:
     }
 
 private:
-    void Open(const String& FileName, const String& Table)
+    void Open(const String& Table)
     {
-        if (!QFile::exists(FileName))
-            SourceFail(FileName, QStringLiteral("the file does not exist"));
-        FHandle = mdb_open(QFile::encodeName(FileName).constData(), MDB_NOFLAGS);
-        if (!FHandle)
-            SourceFail(FileName, QStringLiteral("the file is no Access database"));
-        if (!mdb_read_catalog(FHandle, MDB_TABLE))
-            SourceFail(FileName, QStringLiteral("the database catalog cannot be read"));
         QByteArray Name = Table.toUtf8();
-        FTable = mdb_read_table_by_name(FHandle, Name.data(), MDB_TABLE);
+        FTable = mdb_read_table_by_name(FFile.Handle(), Name.data(), MDB_TABLE);
         if (!FTable)
-            SourceFail(FileName, QStringLiteral("table %1 not found").arg(Table));
+            SourceFail(FFile.FileName(), QStringLiteral("table %1 not found").arg(Table));
         if (!mdb_read_columns(FTable))
-            SourceFail(FileName, QStringLiteral("the columns of table %1 cannot be read").arg(Table));
+            SourceFail(FFile.FileName(), QStringLiteral("the columns of table %1 cannot be read").arg(Table));
         mdb_rewind_table(FTable);
         FRow.Buffers.assign(FTable->num_cols, std::vector<char>(MDB_BIND_SIZE + 1, '\0'));
         FRow.Lengths.assign(FTable->num_cols, 0);
@@ -77,17 +107,15 @@ private:
             mdb_bind_column(FTable, int(I) + 1, FRow.Buffers[I].data(), &FRow.Lengths[I]);
         }
     }
+    // The table goes before the file that holds it.
     void Close()
     {
         if (FTable)
             mdb_free_tabledef(FTable);
-        if (FHandle)
-            mdb_close(FHandle);
         FTable = nullptr;
-        FHandle = nullptr;
     }
 
-    MdbHandle* FHandle = nullptr;
+    TAccessFile FFile;
     MdbTableDef* FTable = nullptr;
     QStringList FNames;
     TBoundRow FRow;
@@ -152,6 +180,11 @@ TTableSourceOpener& CurrentOpener()
 std::unique_ptr<ITableSource> OpenAccessTable(const String& FileName, const String& Table)
 {
     return std::make_unique<TAccessTable>(FileName, Table);
+}
+
+QStringList AccessTableNames(const String& FileName)
+{
+    return TAccessFile(FileName).UserTableNames();
 }
 
 std::unique_ptr<ITableSource> OpenAccessQuery(const String& FileName, const String& SQL)

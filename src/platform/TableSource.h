@@ -32,6 +32,8 @@ public:
 // Raise ETableSourceError naming the file or the table.
 std::unique_ptr<ITableSource> OpenAccessTable(const String& FileName, const String& Table);
 std::unique_ptr<ITableSource> OpenAccessQuery(const String& FileName, const String& SQL);
+// The user tables of an Access file in catalog order, system tables left out.
+QStringList AccessTableNames(const String& FileName);
 
 // How the grid opens a source: a table by name, or SQL when IsQuery.
 using TTableSourceOpener =

@@ -8,7 +8,10 @@
 
 #include <xlsxwriter.h>
 
+#include <QtEndian>
+
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace officefiles {
@@ -59,6 +62,38 @@ inline void AddErrorCell(const QString& FileName)
         const qsizetype RowEnd = Xml.indexOf("</row>", Xml.indexOf("<row r=\"4\""));
         return Xml.insert(RowEnd, "<c r=\"D4\" t=\"e\"><v>#DIV/0!</v></c>");
     });
+}
+
+// Rewrites the uncompressed size a package declares for Part, in its
+// central directory entry and its local header, leaving the data as it is.
+// The package must have been written by libzip without zip64 fields.
+inline void DeclarePartSize(const QString& FileName, const std::string& Part, quint32 Size)
+{
+    QFile File(FileName);
+    if (!File.open(QIODevice::ReadWrite))
+        throw std::runtime_error("package cannot be opened");
+    QByteArray Zip = File.readAll();
+    const qsizetype End = Zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    const auto U16 = [&](qsizetype At) { return qFromLittleEndian<quint16>(Zip.constData() + At); };
+    const auto U32 = [&](qsizetype At) { return qFromLittleEndian<quint32>(Zip.constData() + At); };
+    const auto Put32 = [&](qsizetype At, quint32 Value) { qToLittleEndian(Value, Zip.data() + At); };
+    if (End < 0)
+        throw std::runtime_error("no end of central directory");
+    qsizetype Entry = U32(End + 16);
+    for (int I = 0; I < U16(End + 10); ++I) {
+        const quint16 NameLength = U16(Entry + 28);
+        if (Zip.mid(Entry + 46, NameLength) == QByteArray::fromStdString(Part)) {
+            if (U32(Entry + 24) == 0xFFFFFFFFu)
+                throw std::runtime_error("zip64 entry");
+            Put32(Entry + 24, Size);
+            Put32(qsizetype(U32(Entry + 42)) + 22, Size);
+            File.seek(0);
+            File.write(Zip);
+            return;
+        }
+        Entry += 46 + NameLength + U16(Entry + 30) + U16(Entry + 32);
+    }
+    throw std::runtime_error("part not in the package");
 }
 
 } // namespace officefiles

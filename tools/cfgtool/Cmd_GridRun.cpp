@@ -235,22 +235,49 @@ void AddProgressBar(TExStringGrid& G, Integer C, Integer R, const QString& Colou
     G.AddProgress(C, R, ColorNumber(Parts[0]), ColorNumber(Parts[1]));
 }
 
-// "FORMAT FILE [options]": one export or import through the format table.
-void RunFileAction(TGridRun& Run, bool Export, const QStringList& Words)
-{
-    if (Words.size() < 2 || Words[1].isEmpty())
-        throw TScriptError{QStringLiteral("%1 needs FORMAT FILE").arg(QLatin1String(Export ? "export" : "import"))};
-    const auto Format = cfgtool::GridFormats().find(Words[0]);
-    if (Format == cfgtool::GridFormats().end())
-        throw TScriptError{QStringLiteral("unknown format \"%1\"").arg(Words[0])};
-    const cfgtool::TGridFileAction& Action = Export ? Format->second.Export : Format->second.Import;
-    if (!Action)
-        throw TScriptError{
-            QStringLiteral("format %1 has no %2").arg(Words[0], QLatin1String(Export ? "export" : "import"))};
-    const cfgtool::TFormatOptions Options(Words.mid(2), Export ? Format->second.ExportOptions
-                                                              : Format->second.ImportOptions);
-    Action(Run.Grid(), Words[1], Options);
-}
+// "FORMAT FILE [options]": one export or import through the format table,
+// checked before it runs.
+class TFileAction {
+public:
+    TFileAction(bool Export, const QStringList& Words)
+        : FAction(FindAction(Export, Words)), FFile(Words[1]), FOptions(Words.mid(2), AllowedOptions(Export, Words[0]))
+    {
+    }
+    void Run(TGridRun& Run) const { FAction(Run.Grid(), FFile, FOptions); }
+    // An import that reads the grid, not only asks about the file.
+    bool ReadsGrid(bool Export) const { return !Export && !FOptions.Inquiry(); }
+
+private:
+    static const cfgtool::TGridFormat& Format(bool Export, const QStringList& Words)
+    {
+        if (Words.size() < 2 || Words[1].isEmpty())
+            throw TScriptError{QStringLiteral("%1 needs FORMAT FILE").arg(QLatin1String(Export ? "export" : "import"))};
+        const auto Found = cfgtool::GridFormats().find(Words[0]);
+        if (Found == cfgtool::GridFormats().end())
+            throw TScriptError{QStringLiteral("unknown format \"%1\"").arg(Words[0])};
+        return Found->second;
+    }
+    static const cfgtool::TGridFileAction& FindAction(bool Export, const QStringList& Words)
+    {
+        const cfgtool::TGridFormat& Found = Format(Export, Words);
+        const cfgtool::TGridFileAction& Action = Export ? Found.Export : Found.Import;
+        if (!Action)
+            throw TScriptError{
+                QStringLiteral("format %1 has no %2").arg(Words[0], QLatin1String(Export ? "export" : "import"))};
+        return Action;
+    }
+    static const std::vector<cfgtool::TFormatOption>& AllowedOptions(bool Export, const QString& Name)
+    {
+        const cfgtool::TGridFormat& Found = cfgtool::GridFormats().at(Name);
+        return Export ? Found.ExportOptions : Found.ImportOptions;
+    }
+
+    const cfgtool::TGridFileAction& FAction;
+    QString FFile;
+    cfgtool::TFormatOptions FOptions;
+};
+
+void RunFileAction(TGridRun& Run, bool Export, const QStringList& Words) { TFileAction(Export, Words).Run(Run); }
 
 // "FILE [--page N]": the grid printed or previewed into FILE.
 void PrintToFile(TGridRun& Run, const QStringList& Words)
@@ -475,15 +502,16 @@ int ScriptThenFile(const QString& Tool, const std::optional<QString>& ScriptPath
     if (Code == 2)
         return 2;
     try {
-        if (!Guarded([&] { RunFileAction(Run, Export, Words); }))
+        const TFileAction Action(Export, Words);
+        if (!Guarded([&] { Action.Run(Run); }))
             Code = 1;
+        if (Action.ReadsGrid(Export))
+            cfgtool::PrintListing(Run.Grid());
     } catch (const TScriptError& E) {
         std::fflush(stdout);
         cfgtool::Err(QStringLiteral("%1: %2").arg(Tool, E.Message));
         return 2;
     }
-    if (!Export)
-        cfgtool::PrintListing(Run.Grid());
     std::fflush(stdout);
     return Code;
 }

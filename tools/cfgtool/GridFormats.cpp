@@ -1,5 +1,6 @@
 // The file formats of the grid-run commands export and import: one entry
 // per format, with the options it takes.
+#include "Command.h"
 #include "GridScript.h"
 
 #include "grid/control/ExGrid.h"
@@ -17,6 +18,7 @@ TFormatOptions::TFormatOptions(const QStringList& Args, const std::vector<TForma
             throw TScriptError{QStringLiteral("%1 needs a value").arg(Args[I])};
         const QString& Name = Args[I];
         FValues[Name] = Option->HasValue ? Args[++I] : QString();
+        FInquiry |= Option->Inquiry;
     }
 }
 
@@ -175,7 +177,7 @@ void ImportXML(TExStringGrid& Grid, const QString& File, const TFormatOptions& O
 }
 
 // Workbooks: a new one, or the named sheet of an existing one; read the
-// active or the named sheet.
+// active or the named sheet, or only list the sheet names.
 void ExportXLSX(TExStringGrid& Grid, const QString& File, const TFormatOptions& Options)
 {
     if (Options.Has(QStringLiteral("--sheet")))
@@ -186,7 +188,11 @@ void ExportXLSX(TExStringGrid& Grid, const QString& File, const TFormatOptions& 
 
 void ImportXLSX(TExStringGrid& Grid, const QString& File, const TFormatOptions& Options)
 {
-    if (Options.Has(QStringLiteral("--sheet")))
+    if (Options.Has(QStringLiteral("--sheets"))) {
+        const std::unique_ptr<TStringList> Names = Grid.GetXLSSheets(File);
+        for (int I = 0; I < Names->Count(); ++I)
+            Out(Names->Strings(I));
+    } else if (Options.Has(QStringLiteral("--sheet")))
         Grid.LoadFromXLSSheet(File, Options.Text(QStringLiteral("--sheet"), QString()));
     else
         Grid.LoadFromXLS(File);
@@ -245,7 +251,10 @@ const std::map<QString, TGridFormat>& GridFormats()
           {{QStringLiteral("--level-to-row"), false}, {QStringLiteral("--field-names"), false}},
           ImportXML}},
         {QStringLiteral("xlsx"),
-         {{{QStringLiteral("--sheet"), true}}, ExportXLSX, {{QStringLiteral("--sheet"), true}}, ImportXLSX}},
+         {{{QStringLiteral("--sheet"), true}},
+          ExportXLSX,
+          {{QStringLiteral("--sheet"), true}, {QStringLiteral("--sheets"), false, true}},
+          ImportXLSX}},
         {QStringLiteral("docx"), {{{QStringLiteral("--bookmark"), true}, AppendFlag}, ExportDOCX, {}, nullptr}},
         {QStringLiteral("mdb"),
          {{}, nullptr, {{QStringLiteral("--table"), true}, {QStringLiteral("--sql"), true}}, ImportMDB}},

@@ -22,10 +22,12 @@ struct TScriptError {
 };
 
 // An option of an export or import: "--NAME", or "--NAME VALUE" when it
-// takes a value.
+// takes a value. An inquiry option only prints about the file: the grid
+// is left alone and an import shows no listing.
 struct TFormatOption {
     QString Name;
     bool HasValue;
+    bool Inquiry = false;
 };
 
 // The options given to one export or import.
@@ -36,6 +38,8 @@ public:
     TFormatOptions(const QStringList& Args, const std::vector<TFormatOption>& Allowed);
 
     bool Has(const QString& Name) const { return FValues.count(Name) != 0; }
+    // True when an inquiry option was given.
+    bool Inquiry() const { return FInquiry; }
     // The value "N,N,...", Count numbers (at least one when Count is 0);
     // empty when the option is absent. TScriptError when malformed.
     std::vector<Integer> Numbers(const QString& Name, int Count) const;
@@ -46,6 +50,7 @@ public:
 
 private:
     std::map<QString, QString> FValues;
+    bool FInquiry = false;
 };
 
 using TGridFileAction =

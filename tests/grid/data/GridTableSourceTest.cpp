@@ -6,6 +6,7 @@
 #include "platform/TableSource.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -111,4 +112,39 @@ TEST_F(GridTableSourceTest, PublishedAccessFiles)
     EXPECT_EQ(G.RowCount(), 1 + Source->RecordCount());
     EXPECT_EQ(G.Cells(0, 0), Source->FieldNames().first());
     EXPECT_GT(Source->RecordCount(), 0);
+}
+
+// Every table the published Access files list loads with its field names
+// and as many rows as the table gives records.
+TEST_F(GridTableSourceTest, EveryTableOfThePublishedAccessFilesLoads)
+{
+    const QDir Dir(testpaths::SharedData() + "/mdb");
+    if (testpaths::SharedData().isEmpty() || !Dir.exists())
+        GTEST_SKIP() << "no published Access files";
+    const QStringList Files = Dir.entryList({"*.mdb", "*.accdb"}, QDir::Files);
+    ASSERT_FALSE(Files.isEmpty());
+    for (const QString& Name : Files) {
+        const String File = Dir.filePath(Name);
+        const QStringList Tables = platform::AccessTableNames(File);
+        EXPECT_FALSE(Tables.isEmpty()) << Name.toStdString();
+        EXPECT_TRUE(Tables.filter(QRegularExpression("^MSys")).isEmpty()) << Tables.join(',').toStdString();
+        for (const String& Table : Tables) {
+            SCOPED_TRACE((Name + ": " + Table).toStdString());
+            auto Source = platform::OpenAccessTable(File, Table);
+            qint64 Fetched = 0;
+            for (std::vector<platform::TFieldValue> Values; Source->Next(Values);)
+                ++Fetched;
+            EXPECT_EQ(Source->RecordCount(), Fetched);
+            G.SetColCount(1);
+            G.SetRowCount(2);
+            G.SetFixedRows(1);
+            G.SetFixedCols(0);
+            G.LoadFromMDBTable(File, Table);
+            QStringList Header;
+            for (Integer C = 0; C < G.ColCount(); ++C)
+                Header << G.Cells(C, 0);
+            EXPECT_EQ(Header, Source->FieldNames());
+            EXPECT_EQ(G.RowCount(), std::max<qint64>(2, 1 + Fetched));
+        }
+    }
 }
