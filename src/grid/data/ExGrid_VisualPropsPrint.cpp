@@ -148,7 +148,10 @@ TFontStyles BitsToStyle(Integer Bits)
     return Style;
 }
 
-String FontKey(const char* Prefix, const char* Part) { return QLatin1String(Prefix) + QLatin1String("Font") + QLatin1String(Part); }
+String FontKey(const char* Prefix, const char* Part)
+{
+    return QLatin1String(Prefix) + QLatin1String("Font") + QLatin1String(Part);
+}
 
 // The lines joined, without a break after the last.
 String TitleLinesText(TStrings* Lines)

@@ -220,3 +220,14 @@ TEST_F(ExGridVisualPropsPrintTest, OutlandishNumbersLoadAndThePreviewEnds)
     // No room for more than one column or row: every cell on a page of its own.
     EXPECT_EQ(G.PrintPageNum(), G.ColCount() * G.RowCount());
 }
+
+TEST_F(ExGridVisualPropsPrintTest, ATextThatWouldNotReadBackIsRefusedAndTheFileKept)
+{
+    const QByteArray Old = "[Print]\r\nTitleText=kept\r\n";
+    WriteFile("print.ini", Old);
+    P().SetTitleText("two\r\nlines");
+    EXPECT_THROW(G.SavePrintSettings(Ini(), "Print"), EIniFileException);
+    QFile Raw(Ini());
+    ASSERT_TRUE(Raw.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Raw.readAll(), Old);
+}
