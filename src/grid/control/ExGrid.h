@@ -890,6 +890,16 @@ public:
     void LoadAtPointFromBinStream(TPoint Point, TStream* Stream);
     // The block header's ID: a number unique to this grid within the process.
     Integer BlockID();
+
+    // ----------------------------------------------------------- look and print-settings files
+    // (grid/data/ExGrid_VisualProps*.cpp)
+    void SaveVisualProps(const String& FileName);
+    // A bad value raises after the keys before it were applied.
+    void LoadVisualProps(const String& FileName);
+    // Key is the INI file, Section the section in it.
+    void SavePrintSettings(const String& Key, const String& Section);
+    // Writes the file back, so a missing one is created.
+    void LoadPrintSettings(const String& Key, const String& Section);
     void CellControlsUpdate(bool RebuildList);
     void FocusCell(Integer ACol, Integer ARow);
     void SaveColSizes();
