@@ -228,21 +228,14 @@ void TGridPrintEngine::DrawRichCell(Integer Real, Integer Row, const TRect& R)
 
 // ---------------------------------------------------------------- merged rows
 
-// Each further row of the range adds its screen height in print units, with
-// the same padding as a printed row; without row auto-sizing the first row
-// is counted that way too.
+// The cell spans the printed heights of the rows of its range.
 Integer TGridPrintEngine::MergedHeight(Integer Real, Integer Row, Integer Height)
 {
     const Integer Span = FGrid->CellSpan(Real, Row).Y;
-    if (Span <= 0)
-        return Height;
-    const auto RowPart = [this](Integer R) {
-        const Integer H = Integer((FGrid->RowHeights(R) - 4) * FL);
-        return H + H / 8 + 2 * FPad + FSettings->RowSpacing();
-    };
-    Integer Total = FSettings->NoAutoSizeRow() ? RowPart(Row) : Height;
-    for (Integer R = Row + 1; R <= Row + Span && R < FGrid->RowCount(); ++R)
-        Total += RowPart(R);
+    Integer Total = Height;
+    for (Integer R = Row + 1; R <= Row + Span && R <= FGrid->FPrintRect.Bottom; ++R)
+        if (RowPrinted(R))
+            Total += PrintedRowHeight(R);
     return Total;
 }
 
@@ -255,7 +248,7 @@ void TGridPrintEngine::DrawGraphic(Integer Col, Integer Row, const TRect& Cell, 
     TCellGraphic* G = FSettings->PrintGraphics() ? FGrid->GetCellGraphic(Real, Row) : nullptr;
     if (!G || G->CellType() == ctRotated)
         return;
-    const TPoint Size = G->CellType() == ctNode ? TPoint(20, 20) : GraphicSize(Col, Row);
+    const TPoint Size = GraphicSize(Col, Row);
     const bool HasText = !FGrid->Cells(Real, Row).isEmpty();
     const TRect P = PlaceGraphic(G, Size, Cell, HA, HasText, TextRect);
     FCanvas->SaveClipping();

@@ -278,6 +278,7 @@ void TGridPrintEngine::TakeHeaderFooterSpace()
     const Integer ExtraLines = FSettings->TitleText().isEmpty() && FHTMLTitle.isEmpty()
                                    ? std::max(0, FSettings->TitleLines()->Count() - 1)
                                    : 0;
+    FHTMLTitleWidth = 0;
     FHTMLTitleHeight = FHTMLTitle.isEmpty() ? 0 : MeasureHTMLTitle();
     const Integer TopBlock = FHTMLTitle.isEmpty() ? 0 : FHTMLTitleHeight + FSettings->HeaderSize();
     const Integer BottomBlock = FHTMLTitle.isEmpty() ? 0 : FHTMLTitleHeight + FSettings->FooterSize();
@@ -300,10 +301,17 @@ String TGridPrintEngine::HTMLTitle() const
     return GetCellTextKind(Text, true) == HTMLCellText ? Text : String();
 }
 
-// The block's rectangle between the page margins, Height high from Top down.
+// The block's rectangle, Height high from Top down: between the page
+// margins while it is measured, then placed as the title's position says.
 TRect TGridPrintEngine::TitleBlockRect(Integer Top, Integer Height) const
 {
-    return TRect(FSettings->LeftSize(), Top, FWidth - FSettings->RightSize(), Top - Height);
+    const TPrintPosition Pos = FSettings->Title();
+    Integer Left = FSettings->LeftSize();
+    if (FHTMLTitleWidth > 0 && (Pos == ppTopRight || Pos == ppBottomRight))
+        Left = FWidth - FSettings->RightSize() - 20 - FHTMLTitleWidth;
+    else if (FHTMLTitleWidth > 0 && (Pos == ppTopCenter || Pos == ppBottomCenter))
+        Left = (FWidth - FHTMLTitleWidth) / 2;
+    return TRect(Left, Top, FWidth - FSettings->RightSize(), Top - Height);
 }
 
 Integer TGridPrintEngine::MeasureHTMLTitle()
@@ -315,6 +323,7 @@ Integer TGridPrintEngine::MeasureHTMLTitle()
         const TDeviceScope Device(FCanvas, Block);
         Size = RenderHTML(FHTMLTitle, Device.Rect(), true);
     }
+    FHTMLTitleWidth = LogicalWidth(Size.cx);
     return LogicalHeight(Size.cy);
 }
 
@@ -564,12 +573,32 @@ TPoint TGridPrintEngine::GraphicSize(Integer Col, Integer Row)
     TCellGraphic* G = FSettings->PrintGraphics() ? FGrid->GetCellGraphic(Real, Row) : nullptr;
     if (!G)
         return TPoint(0, 0);
-    // Bitmaps and icons print whole, also where the screen lays a text over them.
-    const auto* Picture = dynamic_cast<const TGraphic*>(G->CellType() == ctBitmap ? G->CellBitmap()
-                                                        : G->CellType() == ctIcon ? G->CellIcon()
-                                                                                  : nullptr);
-    const TPoint Size = Picture ? TPoint(Picture->Width(), Picture->Height()) : FGrid->GetCellGraphicSize(Real, Row);
+    // A node prints as a 2 mm square.
+    if (G->CellType() == ctNode)
+        return TPoint(20, 20);
+    const TPoint Size = PictureSize(G, Real, Row).value_or(FGrid->GetCellGraphicSize(Real, Row));
     return TPoint(Scaled(Size.X), Scaled(Size.Y));
+}
+
+// Pictures print whole, also where the screen lays the text over them.
+std::optional<TPoint> TGridPrintEngine::PictureSize(const TCellGraphic* G, Integer Real, Integer Row)
+{
+    switch (G->CellType()) {
+    case ctBitmap:
+    case ctIcon: {
+        const auto* Picture = dynamic_cast<const TGraphic*>(G->CellType() == ctBitmap ? G->CellBitmap() : G->CellIcon());
+        return Picture ? TPoint(Picture->Width(), Picture->Height()) : TPoint(0, 0);
+    }
+    case ctImageList:
+    case ctDataImage: return FGrid->GridImageSize();
+    case ctImages: return FGrid->ImagesSize(G);
+    case ctPicture:
+    case ctFilePicture: {
+        const TPoint Cell = FGrid->CellPixelSize(Real, Row);
+        return G->GetPictureSize(Cell.X, Cell.Y, false);
+    }
+    default: return std::nullopt;
+    }
 }
 
 TPoint TGridPrintEngine::CellExtent(Integer Col, Integer Row)

@@ -6,6 +6,7 @@
 #include "grid/control/ExGrid_Graphic.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 enum TPrintMode : Integer { pmPreview = 0, pmPrint = 1, pmCountPrinter = 2, pmCountPreview = 3 };
@@ -126,6 +127,7 @@ private:
     Integer PrintedRowHeight(Integer Row) { return 2 * FPad + RowHeight(Row) + FSettings->RowSpacing(); }
     TPoint CellExtent(Integer Col, Integer Row);
     TPoint GraphicSize(Integer Col, Integer Row);
+    std::optional<TPoint> PictureSize(const TCellGraphic* G, Integer Real, Integer Row);
     // The cell's print font, brush and alignments on the canvas.
     void CellLook(Integer Col, Integer Row, TBrush* Brush, TColor& ColorTo, TFont* Font, TAlignment& HA,
                   TVAlignment& VA, bool& WW);
@@ -151,6 +153,7 @@ private:
     Integer FFooterSpace = 0;
     Integer FRepeatWidth = 0;
     String FHTMLTitle;
+    Integer FHTMLTitleWidth = 0;
     Integer FHTMLTitleHeight = 0;
     double FScale = 1.0;
     std::vector<TBand> FBands;

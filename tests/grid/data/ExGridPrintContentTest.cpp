@@ -4,6 +4,7 @@
 #include "ExGridPrintFixture.h"
 
 #include "grid/control/ExCGrid.h"
+#include "rtl/ImgList.h"
 
 #include <QBuffer>
 
@@ -148,10 +149,9 @@ TEST_F(ExGridPrintContentTest, LinksPrintWithoutTheirSchemeUnlessShownInFull)
 TEST_F(ExGridPrintContentTest, ACellMergedOverThreeRowsFillsTheirHeight)
 {
     Make(3, 6);
-    // Screen rows as high as the printed ones: (38 - 4) x L = 89, and
-    // 89 + 89 / 8 = 100, the fixed height.
+    // Screen rows far lower than the printed ones.
     for (Integer R = 0; R < 6; ++R)
-        G.SetRowHeights(R, 38);
+        G.SetRowHeights(R, 12);
     G.SetColors(1, 1, clRed);
     const Integer RowPitch = Pitch();
     G.Print();
@@ -193,6 +193,33 @@ TEST_F(ExGridPrintContentTest, PicturesAndIconsArePrintedWithPrintGraphics)
     // 16 screen pixels are 4.2 mm: about 21 x 21 probe pixels.
     EXPECT_GT(CountColour(CellBox(1, 1, RowPitch), QColor(255, 0, 0)), 300);
     EXPECT_GT(CountColour(CellBox(2, 1, RowPitch), QColor(0, 0, 255)), 300);
+}
+
+TEST_F(ExGridPrintContentTest, ImageListEntriesAndPicturesArePrinted)
+{
+    Make(4, 3);
+    TImageList Images(nullptr, 16, 16);
+    TBitmap Red, Green, Yellow;
+    Images.Add(FilledBitmap(Red, 16, clRed), nullptr);
+    Images.Add(FilledBitmap(Green, 16, clLime), nullptr);
+    G.SetGridImages(&Images);
+    G.AddImageIdx(1, 1, 0, haLeft, vaTop);
+    // A data image shows the entry its text names.
+    G.SetCells(2, 1, QStringLiteral("1"));
+    G.AddDataImage(2, 1, 0, haLeft, vaTop);
+    TPicture Picture;
+    Picture.SetGraphic(FilledBitmap(Yellow, 16, clYellow));
+    G.AddPicture(3, 1, &Picture, false, noStretch, 0, haLeft, vaTop);
+    PS()->SetPrintGraphics(true);
+    G.Print();
+    const Integer RowPitch = Pitch();
+    struct Case {
+        Integer Col;
+        QColor Colour;
+    };
+    for (const Case& C : {Case{1, QColor(255, 0, 0)}, Case{2, QColor(0, 255, 0)}, Case{3, QColor(255, 255, 0)}})
+        EXPECT_GT(CountColour(CellBox(C.Col, 1, RowPitch), C.Colour), 300) << C.Col;
+    G.SetGridImages(nullptr);
 }
 
 TEST_F(ExGridPrintContentTest, ProgressBarsNodesAndRadioGroupsArePrinted)
