@@ -85,6 +85,30 @@ TEST_F(ExGridPrintContentTest, MiniHTMLCellsPrintTheirTextWithoutTags)
     EXPECT_TRUE(Text(1).contains(QStringLiteral("<b>bold</b>")));
 }
 
+TEST_F(ExGridPrintContentTest, APreviewDrawsMiniHTMLInsideItsCell)
+{
+    MakeOne(QStringLiteral("<FONT COLOR=\"#ff0000\">WWWW</FONT>"));
+    G.SetEnableHTML(true);
+    TBitmap B;
+    B.SetSize(794, 1123);
+    B.Canvas()->Brush()->SetColor(clWhite);
+    B.Canvas()->FillRect(TRect(0, 0, 794, 1123));
+    G.PrintPreview(B.Canvas(), TRect(0, 0, 794, 1123));
+    B.Canvas()->SetMapMode(MM_LOMETRIC);
+    const TPoint Left = B.Canvas()->LPtoDP(TPoint(G.Indents[1], 0));
+    const TPoint Right = B.Canvas()->LPtoDP(TPoint(G.Indents[2], 0));
+    B.Canvas()->SetMapMode(MM_TEXT);
+    const QImage I = B.ToImage();
+    QRect Red;
+    for (int Y = 0; Y < I.height(); ++Y)
+        for (int X = 0; X < I.width(); ++X)
+            if (ColourNear(QColor(I.pixel(X, Y)), QColor(255, 0, 0)))
+                Red |= QRect(X, Y, 1, 1);
+    ASSERT_FALSE(Red.isEmpty());
+    EXPECT_GE(Red.left(), Left.X);
+    EXPECT_LE(Red.right(), Right.X);
+}
+
 TEST_F(ExGridPrintContentTest, RichTextCellsPrintTheirText)
 {
     MakeOne(QStringLiteral("{\\rtf1\\ansi Plain {\\b rich} words}"));
