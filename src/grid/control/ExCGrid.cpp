@@ -72,7 +72,8 @@ void TExColumnGrid::Notification(TComponent* AComponent, TOperation Operation)
 
 void TExColumnGrid::ChangeScale(Integer M, Integer D)
 {
-    if (IsDesigning() || M == D)
+    TExStringGrid::ChangeScale(M, D);
+    if (IsDesigning() || M == D || D == 0)
         return;
     for (int I = 0; I < ColCount() && I < Columns()->Count(); ++I) {
         TGridColumnItem* Item = Columns()->Items(I);

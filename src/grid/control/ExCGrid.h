@@ -274,7 +274,7 @@ public:
 
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    // Scales the fonts of the shown columns' items.
+    // The string grid's scaling, then the fonts of the shown columns' items.
     void ChangeScale(Integer M, Integer D);
 
     // Redeclared: setting it brings the item count in step.

@@ -6,11 +6,7 @@
 #include "grid/control/ExGrid_Graphic.h"
 #include "rtl/SysUtils.h"
 
-#include <QApplication>
-#include <QPainter>
 #include <QRegularExpression>
-#include <QStyle>
-#include <QStyleOptionButton>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +37,20 @@ void AddItem(String& Text, TPrintPosition Position, const String& Item)
 } // namespace grid_print
 
 using namespace grid_print;
+
+TDeviceScope::TDeviceScope(TCanvas* Canvas, const TRect& Logical)
+    : FCanvas(Canvas), FHeight(Canvas->Font()->Height()), FRect(Canvas->LPtoDP(Logical))
+{
+    const Integer Device = Canvas->LPtoDP(TPoint(0, 0)).Y - Canvas->LPtoDP(TPoint(0, FHeight)).Y;
+    FMode = Canvas->SetMapMode(MM_TEXT);
+    Canvas->Font()->SetHeight(Device != 0 ? Device : (FHeight < 0 ? -1 : 1));
+}
+
+TDeviceScope::~TDeviceScope()
+{
+    FCanvas->SetMapMode(FMode);
+    FCanvas->Font()->SetHeight(FHeight);
+}
 
 TGridPrintEngine::TGridPrintEngine(TExStringGrid* Grid, TCanvas* Canvas, TPrintMode Mode, TPrintChoice Choice,
                                    std::function<void()> NewPage)
@@ -264,14 +274,68 @@ void TGridPrintEngine::TakeHeaderFooterSpace()
     const TPrintPosition Items[] = {FSettings->Time(), FSettings->Date(), FSettings->PageNr(), FSettings->Title()};
     const bool Top = std::any_of(std::begin(Items), std::end(Items), IsTopPosition);
     const bool Bottom = std::any_of(std::begin(Items), std::end(Items), IsBottomPosition);
-    const Integer ExtraLines = FSettings->TitleText().isEmpty() ? std::max(0, FSettings->TitleLines()->Count() - 1) : 0;
+    FHTMLTitle = HTMLTitle();
+    const Integer ExtraLines = FSettings->TitleText().isEmpty() && FHTMLTitle.isEmpty()
+                                   ? std::max(0, FSettings->TitleLines()->Count() - 1)
+                                   : 0;
+    FHTMLTitleWidth = 0;
+    FHTMLTitleHeight = FHTMLTitle.isEmpty() ? 0 : MeasureHTMLTitle();
+    const Integer TopBlock = FHTMLTitle.isEmpty() ? 0 : FHTMLTitleHeight + FSettings->HeaderSize();
+    const Integer BottomBlock = FHTMLTitle.isEmpty() ? 0 : FHTMLTitleHeight + FSettings->FooterSize();
     FHeaderSpace = FSettings->HeaderSize();
     if (Top)
-        FHeaderSpace += FPad + FHeaderLine + (IsTopPosition(FSettings->Title()) ? ExtraLines * FHeaderLine : 0);
+        FHeaderSpace += FPad + FHeaderLine +
+                        (IsTopPosition(FSettings->Title()) ? ExtraLines * FHeaderLine + TopBlock : 0);
     FFooterSpace = FPad + FFooterLine + FSettings->FooterSize();
     if (Bottom)
         FFooterSpace = 2 * FPad + 2 * FFooterLine + FSettings->FooterSize() +
-                       (IsBottomPosition(FSettings->Title()) ? ExtraLines * FFooterLine : 0);
+                       (IsBottomPosition(FSettings->Title()) ? ExtraLines * FFooterLine + BottomBlock : 0);
+}
+
+// The title lines when they form mini-HTML (they are then drawn as one block).
+String TGridPrintEngine::HTMLTitle() const
+{
+    if (FSettings->Title() == ppNone || !FSettings->TitleText().isEmpty() || FSettings->TitleLines()->Count() == 0)
+        return String();
+    const String Text = FSettings->TitleLines()->Text();
+    return GetCellTextKind(Text, true) == HTMLCellText ? Text : String();
+}
+
+// The block's rectangle, Height high from Top down: between the page
+// margins while it is measured, then placed as the title's position says.
+TRect TGridPrintEngine::TitleBlockRect(Integer Top, Integer Height) const
+{
+    const TPrintPosition Pos = FSettings->Title();
+    Integer Left = FSettings->LeftSize();
+    if (FHTMLTitleWidth > 0 && (Pos == ppTopRight || Pos == ppBottomRight))
+        Left = FWidth - FSettings->RightSize() - 20 - FHTMLTitleWidth;
+    else if (FHTMLTitleWidth > 0 && (Pos == ppTopCenter || Pos == ppBottomCenter))
+        Left = (FWidth - FHTMLTitleWidth) / 2;
+    return TRect(Left, Top, FWidth - FSettings->RightSize(), Top - Height);
+}
+
+Integer TGridPrintEngine::MeasureHTMLTitle()
+{
+    UseFont(IsTopPosition(FSettings->Title()) ? FSettings->HeaderFont() : FSettings->FooterFont());
+    const TRect Block = TitleBlockRect(0, -FBottom);
+    TSize Size;
+    {
+        const TDeviceScope Device(FCanvas, Block);
+        Size = RenderHTML(FHTMLTitle, Device.Rect(), true);
+    }
+    FHTMLTitleWidth = LogicalWidth(Size.cx);
+    return LogicalHeight(Size.cy);
+}
+
+// Under the header line at the top, above the footer lines at the bottom.
+void TGridPrintEngine::DrawHTMLTitle()
+{
+    const bool Top = IsTopPosition(FSettings->Title());
+    UseFont(Top ? FSettings->HeaderFont() : FSettings->FooterFont());
+    const Integer Y = Top ? -(FSettings->HeaderSize() + FHeaderLine + FPad + FSettings->HeaderSize())
+                          : FBottom + 2 * FPad + 2 * FFooterLine + FSettings->FooterSize() + FHTMLTitleHeight;
+    const TDeviceScope Device(FCanvas, TitleBlockRect(Y, FHTMLTitleHeight));
+    RenderHTML(FHTMLTitle, Device.Rect(), false);
 }
 
 String TGridPrintEngine::PageNumberText(Integer PageInBand, Integer BandNr)
@@ -306,7 +370,7 @@ void TGridPrintEngine::DrawHeaderFooter(Integer PageInBand, Integer BandNr)
     if (TitlePos != ppNone) {
         if (!FSettings->TitleText().isEmpty()) {
             Add(TitlePos, FSettings->TitleText());
-        } else if (FSettings->TitleLines()->Count() > 0) {
+        } else if (FSettings->TitleLines()->Count() > 0 && FHTMLTitle.isEmpty()) {
             const String First = FSettings->TitleLines()->Strings(0);
             if (Texts[TitlePos].isEmpty())
                 Texts[TitlePos] = First;
@@ -317,6 +381,8 @@ void TGridPrintEngine::DrawHeaderFooter(Integer PageInBand, Integer BandNr)
         }
     }
     FCanvas->Brush()->SetStyle(bsClear);
+    if (!FHTMLTitle.isEmpty())
+        DrawHTMLTitle();
     for (Integer P = ppTopLeft; P <= ppBottomCenter; ++P) {
         if (Texts[P].isEmpty())
             continue;
@@ -503,16 +569,43 @@ void TGridPrintEngine::CellLook(Integer Col, Integer Row, TBrush* Brush, TColor&
 
 TPoint TGridPrintEngine::GraphicSize(Integer Col, Integer Row)
 {
-    if (!FSettings->PrintGraphics() || !FGrid->GetCellGraphic(FGrid->RealColIndex(Col), Row))
+    const Integer Real = FGrid->RealColIndex(Col);
+    TCellGraphic* G = FSettings->PrintGraphics() ? FGrid->GetCellGraphic(Real, Row) : nullptr;
+    if (!G)
         return TPoint(0, 0);
-    const TPoint Size = FGrid->GetCellGraphicSize(FGrid->RealColIndex(Col), Row);
+    // A node prints as a 2 mm square.
+    if (G->CellType() == ctNode)
+        return TPoint(20, 20);
+    const TPoint Size = PictureSize(G, Real, Row).value_or(FGrid->GetCellGraphicSize(Real, Row));
     return TPoint(Scaled(Size.X), Scaled(Size.Y));
+}
+
+// Pictures print whole, also where the screen lays the text over them.
+std::optional<TPoint> TGridPrintEngine::PictureSize(const TCellGraphic* G, Integer Real, Integer Row)
+{
+    switch (G->CellType()) {
+    case ctBitmap:
+    case ctIcon: {
+        const auto* Picture = dynamic_cast<const TGraphic*>(G->CellType() == ctBitmap ? G->CellBitmap() : G->CellIcon());
+        return Picture ? TPoint(Picture->Width(), Picture->Height()) : TPoint(0, 0);
+    }
+    case ctImageList:
+    case ctDataImage: return FGrid->GridImageSize();
+    case ctImages: return FGrid->ImagesSize(G);
+    case ctPicture:
+    case ctFilePicture: {
+        const TPoint Cell = FGrid->CellPixelSize(Real, Row);
+        return G->GetPictureSize(Cell.X, Cell.Y, false);
+    }
+    default: return std::nullopt;
+    }
 }
 
 TPoint TGridPrintEngine::CellExtent(Integer Col, Integer Row)
 {
     const Integer Real = FGrid->RealColIndex(Col);
-    String Text = HasDataGraphic(FGrid, Real, Row) ? String() : FGrid->Cells(Real, Row);
+    Integer Kind = PlainCellText;
+    String Text = HasDataGraphic(FGrid, Real, Row) ? String() : PrintText(Real, Row, Kind);
     TBrush Brush;
     TFont Font;
     TColor ColorTo = clNone;
@@ -521,19 +614,13 @@ TPoint TGridPrintEngine::CellExtent(Integer Col, Integer Row)
     bool WW = false;
     CellLook(Col, Row, &Brush, ColorTo, &Font, HA, VA, WW);
     const TPoint G = GraphicSize(Col, Row);
-    if (Text.isEmpty())
-        Text = QStringLiteral("gh");
     TPoint Size;
-    const Integer LineHeight = FCanvas->TextHeight(QStringLiteral("gh"));
-    if (WW && FSettings->NoAutoSize()) {
-        TRect R(0, 0, FGrid->MaxWidths[std::size_t(Col)], 0);
-        Size = TPoint(R.Width(), DrawText(FCanvas, Text, R, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX));
+    if (Kind == HTMLCellText) {
+        Size = HTMLExtent(Text, Col);
     } else {
-        const QStringList Lines = TextLines(Text, !FGrid->Multilinecells().isEmpty());
-        Integer Widest = 0;
-        for (const String& Line : Lines)
-            Widest = std::max(Widest, FCanvas->TextWidth(Line));
-        Size = TPoint(Widest + G.X, Integer(Lines.size()) * LineHeight);
+        if (Kind == RichCellText)
+            Text = RichCellPlainText(Text);
+        Size = PlainExtent(Col, Row, Text, Kind, G, WW);
     }
     Size = TPoint(std::max(Size.X, G.X), std::max(Size.Y, G.Y));
     if (FGrid->OnCustomCellSize)
@@ -549,7 +636,8 @@ void TGridPrintEngine::PrintCell(Integer Col, Integer Row, Integer Y, Integer He
         return;
     const Integer SpanX = FGrid->CellSpan(Real, Row).X;
     const Integer LastCol = std::min(Col + SpanX, Integer(FGrid->MaxWidths.size()) - 2);
-    TRect R(FGrid->Indents[std::size_t(Col)], Y, FGrid->Indents[std::size_t(Col)], Y - Height);
+    TRect R(FGrid->Indents[std::size_t(Col)], Y, FGrid->Indents[std::size_t(Col)],
+            Y - MergedHeight(Real, Row, Height));
     for (Integer C = Col; C <= LastCol; ++C)
         R.Right += FGrid->MaxWidths[std::size_t(C)] + FSpacing;
     R.Right = std::min(R.Right, BandRight);
@@ -567,11 +655,11 @@ void TGridPrintEngine::PrintCell(Integer Col, Integer Row, Integer Y, Integer He
     FCanvas->Pen()->SetStyle(psSolid);
     FCanvas->Pen()->SetColor(FSettings->BorderColor());
     FGrid->GetCellPrintBorder(Real, Row, FCanvas->Pen(), Lines);
-    // A cell reaching below the footer line is cut there without its
-    // bottom line.
+    // A cell reaching below the footer line is cut to its row (a row taller
+    // than the page at the line) without its bottom line.
     const Integer Limit = FBottom + FSettings->FooterSize();
     if (R.Bottom < Limit) {
-        R.Bottom = Limit;
+        R.Bottom = std::max(Y - Height, Limit);
         Lines.Exclude(cbBottom);
     }
     TBrush Brush;
@@ -583,7 +671,7 @@ void TGridPrintEngine::PrintCell(Integer Col, Integer Row, Integer Y, Integer He
     CellLook(Col, Row, &Brush, ColorTo, &Font, HA, VA, WW);
     FillCell(R, &Brush, ColorTo, Lines);
     TRect TextRect = R;
-    DrawCheckGraphic(Col, Row, TextRect);
+    DrawGraphic(Col, Row, R, TextRect, HA, Brush.Color());
     if (!HasDataGraphic(FGrid, Real, Row))
         DrawCellText(Col, Row, TextRect, &Font, HA, VA, WW);
     if (FGrid->OnCustomCellDraw) {
@@ -616,78 +704,6 @@ void TGridPrintEngine::FillCell(const TRect& R, TBrush* Brush, TColor ColorTo, c
     }
     FCanvas->Brush()->Assign(Brush);
     FCanvas->FillRect(F);
-}
-
-// Check boxes of the cell, with PrintGraphics, as the platform draws them.
-void TGridPrintEngine::DrawCheckGraphic(Integer Col, Integer Row, TRect& TextRect)
-{
-    const Integer Real = FGrid->RealColIndex(Col);
-    TCellGraphic* G = FSettings->PrintGraphics() ? FGrid->GetCellGraphic(Real, Row) : nullptr;
-    if (!G)
-        return;
-    const TCellType Kind = G->CellType();
-    if (Kind != ctCheckBox && Kind != ctDataCheckBox && Kind != ctVirtCheckBox && Kind != ctRowCheckBox)
-        return;
-    const TPoint Size = GraphicSize(Col, Row);
-    bool Checked = false;
-    FGrid->GetCheckBoxState(Real, Row, Checked);
-    const Integer Left = TextRect.Left + Integer(std::lround(FL));
-    const Integer Top = TextRect.Top - (std::abs(TextRect.Height()) - Size.Y) / 2;
-    const TRect Box = FCanvas->LPtoDP(TRect(Left, Top, Left + Size.X, Top - Size.Y));
-    TextRect.Left = Left + Size.X;
-    QPainter* P = FCanvas->Painter();
-    if (!P)
-        return;
-    QStyleOptionButton Option;
-    Option.rect = ToQRect(Box);
-    Option.state = QStyle::State_Enabled | (Checked ? QStyle::State_On : QStyle::State_Off);
-    P->save();
-    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &Option, P);
-    P->restore();
-}
-
-void TGridPrintEngine::DrawCellText(Integer Col, Integer Row, const TRect& R, TFont* Font, TAlignment HA,
-                                    TVAlignment VA, bool WW)
-{
-    const String Text = FGrid->Cells(FGrid->RealColIndex(Col), Row);
-    if (Text.isEmpty())
-        return;
-    UseFont(Font);
-    FCanvas->Brush()->SetStyle(bsClear);
-    const Integer M = FCanvas->TextWidth(QStringLiteral("g")) / 2;
-    if (WW && FSettings->NoAutoSize()) {
-        TRect T = R;
-        T.Left += Integer(std::lround(2 * FL));
-        if (HA != taRightJustify)
-            T.Left += M;
-        if (HA != taLeftJustify)
-            T.Right -= M;
-        DrawText(FCanvas, Text, T, DT_WORDBREAK | DT_NOPREFIX);
-        return;
-    }
-    const QStringList Lines = TextLines(Text, !FGrid->Multilinecells().isEmpty());
-    const Integer LineH = FCanvas->TextHeight(QStringLiteral("gh")) + FSettings->RowSpacing();
-    const Integer Pitch = LineH + LineH / 8 - FSettings->RowSpacing();
-    const Integer Used = Integer(Lines.size()) * Pitch;
-    const Integer Room = R.Top - R.Bottom - 2 * FPad;
-    Integer Y = R.Top - FPad;
-    if (VA == vtaCenter)
-        Y -= (Room - Used) / 2;
-    else if (VA == vtaBottom)
-        Y -= Room - Used;
-    FCanvas->SaveClipping();
-    FCanvas->IntersectClipRect(TRect(R.Left, R.Top, R.Right, R.Bottom));
-    for (const String& Line : Lines) {
-        const Integer W = FCanvas->TextWidth(Line);
-        Integer X = R.Left + M;
-        if (HA == taRightJustify)
-            X = R.Right - M - W;
-        else if (HA == taCenter)
-            X = R.Left + (R.Width() - W) / 2;
-        FCanvas->TextOut(X, Y, Line);
-        Y -= Pitch;
-    }
-    FCanvas->RestoreClipping();
 }
 
 void TGridPrintEngine::DrawCellLines(TRect R, const TCellBorders& Lines, bool FirstOfRun)

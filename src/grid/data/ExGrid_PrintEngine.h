@@ -3,12 +3,39 @@
 // millimetre (the canvas in its metric mode) and, in the drawing modes,
 // draws headers, footers, cells and lines.
 #include "grid/control/ExGrid.h"
+#include "grid/control/ExGrid_Graphic.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 enum TPrintMode : Integer { pmPreview = 0, pmPrint = 1, pmCountPrinter = 2, pmCountPreview = 3 };
 enum TPrintChoice { pcAll, pcSelectedRows, pcSelectedCols };
+
+namespace grid_print {
+// Cell texts break at CR, CR LF or LF; only the first line counts unless
+// MultiLine.
+QStringList TextLines(const String& Text, bool MultiLine);
+
+// The canvas in device units for the routines that draw in pixels (the
+// mini-HTML renderer, rich text, radio groups, progress bars): the
+// rectangle and the font's height converted, both put back at the end.
+class TDeviceScope {
+public:
+    TDeviceScope(TCanvas* Canvas, const TRect& Logical);
+    ~TDeviceScope();
+    TDeviceScope(const TDeviceScope&) = delete;
+    TDeviceScope& operator=(const TDeviceScope&) = delete;
+
+    const TRect& Rect() const { return FRect; }
+
+private:
+    TCanvas* FCanvas;
+    Integer FHeight;
+    TRect FRect;
+    Integer FMode = MM_TEXT;
+};
+} // namespace grid_print
 
 class TGridPrintEngine {
 public:
@@ -25,6 +52,12 @@ public:
     static void DrawPage(TExStringGrid* Grid, TCanvas* Canvas, TRect DrawRect, const TGridRect& Rect);
 
 private:
+    // The kinds of cell text (as the grid tells them apart).
+    static constexpr Integer PlainCellText = 0;
+    static constexpr Integer HTMLCellText = 1;
+    static constexpr Integer RichCellText = 2;
+    static constexpr Integer FormulaCellText = 3;
+
     struct TBand {
         Integer First = 0;
         Integer Last = 0;
@@ -50,9 +83,42 @@ private:
     void PrintCell(Integer Col, Integer Row, Integer Y, Integer Height, bool FirstOfRun, Integer BandRight);
     void FillCell(const TRect& R, TBrush* Brush, TColor ColorTo, const TCellBorders& Lines);
     void DrawCellText(Integer Col, Integer Row, const TRect& R, TFont* Font, TAlignment HA, TVAlignment VA, bool WW);
-    void DrawCheckGraphic(Integer Col, Integer Row, TRect& TextRect);
+    void DrawTextLines(Integer Real, Integer Row, const TRect& R, const QStringList& Lines, TAlignment HA,
+                       TVAlignment VA);
+    void DrawRotatedText(const TRect& R, Integer Angle, const String& Text, TAlignment HA, TVAlignment VA);
+    Integer RotatedOrientation(Integer Angle) const;
+    void DrawHTMLCell(const TRect& R, const String& Text);
+    void DrawRichCell(Integer Real, Integer Row, const TRect& R);
+    // Draws (or with Measure only measures) mini-HTML in device units.
+    TSize RenderHTML(const String& Text, const TRect& DeviceRect, bool Measure);
+    // The text a cell prints (a formula prints its value) and its kind.
+    String PrintText(Integer Real, Integer Row, Integer& Kind);
+    // The lines a plain text prints: links without their scheme unless the
+    // grid shows them in full.
+    QStringList PrintLines(const String& Text, Integer Kind);
+    TPoint PlainExtent(Integer Col, Integer Row, const String& Text, Integer Kind, TPoint G, bool WW);
+    TPoint HTMLExtent(const String& Text, Integer Col);
+    // The printed height of a cell merged over several rows.
+    Integer MergedHeight(Integer Real, Integer Row, Integer Height);
+    void DrawGraphic(Integer Col, Integer Row, const TRect& Cell, TRect& TextRect, TAlignment HA, TColor Back);
+    TRect PlaceGraphic(const TCellGraphic* G, TPoint Size, const TRect& Cell, TAlignment HA, bool HasText,
+                       TRect& TextRect) const;
+    void DrawGraphicKind(Integer Real, Integer Row, TCellGraphic* G, const TRect& P, const TRect& Cell, TColor Back);
+    void DrawCheckBox(Integer Real, Integer Row, const TRect& P);
+    void DrawNode(const TCellGraphic* G, const TRect& P);
+    void DrawImages(TCellGraphic* G, const TRect& P, TColor Back);
+    // Draws onto a bitmap of Size filled with Back and stretches it into P.
+    void StretchOnto(const TRect& P, TPoint Size, TColor Back, const std::function<void(TCanvas*)>& Draw);
+    // Device pixels per screen pixel of the canvas.
+    Double DeviceScale() const;
+    Integer LogicalWidth(Integer DeviceLength) const;
+    Integer LogicalHeight(Integer DeviceLength) const;
     void DrawCellLines(TRect R, const TCellBorders& Lines, bool FirstOfRun);
     void DrawHeaderFooter(Integer PageInBand, Integer BandNr);
+    String HTMLTitle() const;
+    TRect TitleBlockRect(Integer Top, Integer Height) const;
+    Integer MeasureHTMLTitle();
+    void DrawHTMLTitle();
     void DrawOuterLines(const TBand& Band, Integer LastY);
     String PageNumberText(Integer PageInBand, Integer BandNr);
     bool RowPrinted(Integer Row);
@@ -61,6 +127,7 @@ private:
     Integer PrintedRowHeight(Integer Row) { return 2 * FPad + RowHeight(Row) + FSettings->RowSpacing(); }
     TPoint CellExtent(Integer Col, Integer Row);
     TPoint GraphicSize(Integer Col, Integer Row);
+    std::optional<TPoint> PictureSize(const TCellGraphic* G, Integer Real, Integer Row);
     // The cell's print font, brush and alignments on the canvas.
     void CellLook(Integer Col, Integer Row, TBrush* Brush, TColor& ColorTo, TFont* Font, TAlignment& HA,
                   TVAlignment& VA, bool& WW);
@@ -85,6 +152,9 @@ private:
     Integer FHeaderSpace = 0;
     Integer FFooterSpace = 0;
     Integer FRepeatWidth = 0;
+    String FHTMLTitle;
+    Integer FHTMLTitleWidth = 0;
+    Integer FHTMLTitleHeight = 0;
     double FScale = 1.0;
     std::vector<TBand> FBands;
     Integer FPageNr = 0;
