@@ -2216,6 +2216,8 @@ protected:
     bool IsLastDataRow();
     void WMKeyDown(TWMKey& Message) override;
     void WMChar(TWMKey& Message) override;
+    // The search bar's accelerators (ExGrid_SearchFooter.cpp).
+    void CMDialogChar(TCMDialogChar& Message) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyUp(Word& Key, TShiftState Shift) override;
     // The key states: AltGr gives no ssAlt.
@@ -3076,6 +3078,9 @@ private:
     void SetSearchEditColor(TColor Value);
     void SearchFooterFind(bool Backward);
     void KeepFoundRowAboveFooter();
+    // Runs the action of the shown, enabled button whose caption has the
+    // accelerator CharCode; false when none has.
+    bool RunSearchFooterAccelerator(Word CharCode);
 
     // The cells of a fill, rows outer and columns inner.
     void ForFillRange(bool DoFixed, const std::function<String(Integer ACol, Integer ARow)>& Text);
