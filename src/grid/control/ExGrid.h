@@ -2098,6 +2098,8 @@ public:
     virtual void SubUnGroup(Integer ColIndex);
     virtual void Group(Integer ColIndex);
     virtual void UnGroup();
+    // Group takes the column: a data column, and the grid has data rows.
+    bool CanGroup(Integer ColIndex);
     virtual void SortSwapRows(Integer ARow1, Integer ARow2);
     virtual void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);  // 120
     virtual void TrimRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
