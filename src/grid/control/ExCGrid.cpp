@@ -15,7 +15,6 @@ TExColumnGrid::TExColumnGrid(TComponent* AOwner) : TExStringGrid(AOwner)
     }
     FColMoving = false;
     FCellGraphic = std::make_unique<TCellGraphic>();
-    FSaveCol = std::make_unique<TGridColumnItem>(nullptr);
 }
 
 TExColumnGrid::~TExColumnGrid() = default;
@@ -205,9 +204,15 @@ void TExColumnGrid::RemoveCols(Integer ColIndex, Integer CCount)
     Columns()->Update(nullptr);
 }
 
+// The grouped column's item itself waits aside while its column is out, so
+// every setting and every pointer to it survive the grouping.
 void TExColumnGrid::Group(Integer ColIndex)
 {
-    FSaveCol->Assign(Columns()->Items(ColIndex));
+    if (!CanGroup(ColIndex))
+        return;
+    // A grouping in force gives its item back before another is kept.
+    UnGroup();
+    KeepGroupedItem(ColIndex);
     TExStringGrid::Group(ColIndex);
 }
 
@@ -215,8 +220,31 @@ void TExColumnGrid::UnGroup()
 {
     const Integer Grouped = GroupColumn();
     TExStringGrid::UnGroup();
-    if (Grouped != -1)
-        Columns()->SetItems(Grouped, FSaveCol.get());
+    if (FSaveCol)
+        PutBackGroupedItem(Grouped);
+}
+
+void TExColumnGrid::KeepGroupedItem(Integer ColIndex)
+{
+    TNoRecursiveUpdate Guard(Columns());
+    TGridColumnItem* Item = Columns()->Items(ColIndex);
+    Item->SetCollection(nullptr);
+    FSaveCol.reset(Item);
+    // A stand-in goes out with the column.
+    Columns()->Insert(ColIndex);
+}
+
+void TExColumnGrid::PutBackGroupedItem(Integer ColIndex)
+{
+    {
+        TNoRecursiveUpdate Guard(Columns());
+        // The item the column's return made.
+        delete Columns()->Items(ColIndex);
+        TGridColumnItem* Item = FSaveCol.release();
+        Item->SetCollection(Columns());
+        Item->SetIndex(ColIndex);
+    }
+    Columns()->Update(nullptr);
 }
 
 // ---------------------------------------------------------------- column pop-up menus

@@ -366,7 +366,10 @@ private:
     friend class TGridColumnCollection;
 
     std::unique_ptr<TGridColumnCollection> FColumnCollection;
+    // The grouped column's item while Group has its column out; null otherwise.
     std::unique_ptr<TGridColumnItem> FSaveCol;
+    void KeepGroupedItem(Integer ColIndex);
+    void PutBackGroupedItem(Integer ColIndex);
     bool FColMoving = false;
     std::unique_ptr<TCellGraphic> FCellGraphic;
     // Set while the string grid's cell type is asked: the shared graphic is withheld.

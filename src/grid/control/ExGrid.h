@@ -2108,6 +2108,8 @@ public:
     virtual void SubUnGroup(Integer ColIndex);
     virtual void Group(Integer ColIndex);
     virtual void UnGroup();
+    // Group takes the column: a data column, and the grid has data rows.
+    bool CanGroup(Integer ColIndex);
     virtual void SortSwapRows(Integer ARow1, Integer ARow2);
     virtual void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);  // 120
     virtual void TrimRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
@@ -2226,6 +2228,8 @@ protected:
     bool IsLastDataRow();
     void WMKeyDown(TWMKey& Message) override;
     void WMChar(TWMKey& Message) override;
+    // The search bar's accelerators (ExGrid_SearchFooter.cpp).
+    void CMDialogChar(TCMDialogChar& Message) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyUp(Word& Key, TShiftState Shift) override;
     // The key states: AltGr gives no ssAlt.
@@ -3086,6 +3090,9 @@ private:
     void SetSearchEditColor(TColor Value);
     void SearchFooterFind(bool Backward);
     void KeepFoundRowAboveFooter();
+    // Runs the action of the shown, enabled button whose caption has the
+    // accelerator CharCode; false when none has.
+    bool RunSearchFooterAccelerator(Word CharCode);
 
     // The cells of a fill, rows outer and columns inner.
     void ForFillRange(bool DoFixed, const std::function<String(Integer ACol, Integer ARow)>& Text);

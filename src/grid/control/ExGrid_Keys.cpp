@@ -173,6 +173,8 @@ void TExStringGrid::WMKeyDown(TWMKey& Message)
         SetOptions(Options() + TGridOptions{goEditing});
         ShowInplaceEdit();
     }
+    if (Ctrl && Key == 'F' && FSearchFooter->Visible() && FSearchPanel->EditControl()->CanFocus())
+        FSearchPanel->EditControl()->SetFocus();
     if (IsEditKey(Key)) {
         if (Options().Contains(goEditing) && !IsEditable(Col(), Row())) {
             RaiseAndConsume();

@@ -106,10 +106,15 @@ void TExStringGrid::InsertSummaryRow(Integer ARow, Integer LookCol)
 
 // ---------------------------------------------------------------- group
 
+bool TExStringGrid::CanGroup(Integer ColIndex)
+{
+    return ColIndex >= FixedCols() && ColIndex < ColCount() &&
+           RowCount() - TBaseGrid::FixedRows() - FixedFooters() > 0;
+}
+
 void TExStringGrid::Group(Integer ColIndex)
 {
-    if (ColIndex < FixedCols() || ColIndex >= ColCount() ||
-        RowCount() - TBaseGrid::FixedRows() - FixedFooters() <= 0)
+    if (!CanGroup(ColIndex))
         return;
     if (FGroupedByGroup)
         UnGroup();

@@ -1,7 +1,11 @@
 // The string grid's side of the search bar: the panel taking the search
 // footer settings, and typing, find next, find previous, highlight and
-// close.
+// close, by click or by Alt accelerator.
 #include "grid/control/ExGrid.h"
+
+#include "rtl/Forms.h"
+
+#include <utility>
 
 static constexpr Integer SearchBarHeight = 32;
 // The edit's colour while its text is not found.
@@ -213,4 +217,33 @@ void TExStringGrid::SearchFooterClose(TObject*)
     if (OnSearchFooterClose)
         OnSearchFooterClose(this);
     FSearchFooter->SetVisible(false);
+}
+
+// ---------------------------------------------------------------- accelerators
+
+void TExStringGrid::CMDialogChar(TCMDialogChar& Message)
+{
+    if (FSearchFooter->Visible() && RunSearchFooterAccelerator(Message.CharCode)) {
+        Message.Result = 1;
+        return;
+    }
+    TBaseGrid::CMDialogChar(Message);
+}
+
+// The highlight action runs with the button's state as it is, as its
+// click does.
+bool TExStringGrid::RunSearchFooterAccelerator(Word CharCode)
+{
+    const std::pair<TExGridButton*, void (TExStringGrid::*)(TObject*)> Buttons[] = {
+        {FSearchPanel->ForwardButton(), &TExStringGrid::SearchFooterFindNext},
+        {FSearchPanel->BackwardButton(), &TExStringGrid::SearchFooterFindPrevious},
+        {FSearchPanel->HighlightButton(), &TExStringGrid::SearchFooterHighlight},
+    };
+    for (const auto& [Button, Action] : Buttons) {
+        if (Button->Visible() && Button->Enabled() && IsAccel(CharCode, Button->Caption())) {
+            (this->*Action)(this);
+            return true;
+        }
+    }
+    return false;
 }

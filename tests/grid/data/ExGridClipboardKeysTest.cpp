@@ -1,0 +1,158 @@
+// The clipboard keys typed into the shown grid: Ctrl+C and Ctrl+Insert
+// copy, Ctrl+X and Shift+Delete cut, Ctrl+V and Shift+Insert paste through
+// the platform clipboard; without AllowClipboardShortCuts they do nothing,
+// and a paste from an empty clipboard changes nothing.
+#include "common/ShowForm.h"
+#include "grid/control/ExGridTestForm.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QtTest/QTest>
+
+namespace {
+
+// Four columns and four rows (one fixed each); data cells "a" to "i";
+// clipboard keys on, cell (1, 1) to (2, 2) selected.
+class ExGridClipboardKeysTest : public ::testing::Test {
+protected:
+    ExGridClipboardKeysTest()
+    {
+        QGuiApplication::clipboard()->clear();
+        G.SetColCount(4);
+        G.SetRowCount(4);
+        G.SetOptions(G.Options() + goEditing + goRangeSelect);
+        const char* Texts = "abcdefghi";
+        for (Integer R = 1; R < 4; ++R)
+            for (Integer C = 1; C < 4; ++C)
+                G.SetCells(C, R, QString(QChar(Texts[(R - 1) * 3 + C - 1])));
+        G.Navigation()->SetAllowClipboardShortCuts(true);
+        ShowWithFocus(F.Form.get(), &G);
+        Select(1, 1, 2, 2);
+    }
+    void Select(Integer L, Integer T, Integer R, Integer B)
+    {
+        G.SetCol(L);
+        G.SetRow(T);
+        G.SetSelection(TGridRect{L, T, R, B});
+    }
+    void Press(Qt::Key Key, Qt::KeyboardModifiers Modifiers) { QTest::keyClick(G.Handle(), Key, Modifiers); }
+    static String ClipText() { return QGuiApplication::clipboard()->text(); }
+    // The data cells row by row, rows separated by "|".
+    String Data() const
+    {
+        QStringList Rows;
+        for (Integer R = 1; R < 4; ++R)
+            Rows << G.Cells(1, R) + G.Cells(2, R) + G.Cells(3, R);
+        return Rows.join(u'|');
+    }
+
+    TExGridForm F;
+    TTestExGrid& G = *F.Grid;
+};
+
+struct TKeyCase {
+    const char* Name;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+};
+
+} // namespace
+
+TEST_F(ExGridClipboardKeysTest, CopyKeysPutTheSelectionOnTheClipboard)
+{
+    for (const TKeyCase& Case : {TKeyCase{"Ctrl+C", Qt::Key_C, Qt::ControlModifier},
+                                 TKeyCase{"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier}}) {
+        SCOPED_TRACE(Case.Name);
+        QGuiApplication::clipboard()->setText("before");
+        Press(Case.Key, Case.Modifiers);
+        EXPECT_EQ(ClipText(), "a\tb\r\nd\te\r\n");
+        EXPECT_EQ(Data(), "abc|def|ghi");
+    }
+}
+
+TEST_F(ExGridClipboardKeysTest, CutKeysCopyAndEmptyTheSelection)
+{
+    for (const TKeyCase& Case : {TKeyCase{"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
+                                 TKeyCase{"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(Case.Name);
+        for (Integer R = 1; R < 3; ++R)
+            for (Integer C = 1; C < 3; ++C)
+                G.SetCells(C, R, QStringLiteral("%1%2").arg(C).arg(R));
+        Select(1, 1, 2, 2);
+        Press(Case.Key, Case.Modifiers);
+        EXPECT_EQ(ClipText(), "11\t21\r\n12\t22\r\n");
+        EXPECT_EQ(Data(), "c|f|ghi");
+    }
+}
+
+// Text another program put on the clipboard lands at the selection's top
+// left cell.
+TEST_F(ExGridClipboardKeysTest, PasteKeysInsertTheClipboardText)
+{
+    for (const TKeyCase& Case : {TKeyCase{"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+                                 TKeyCase{"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(Case.Name);
+        G.SetCells(2, 2, "e");
+        G.SetCells(3, 2, "f");
+        QGuiApplication::clipboard()->setText("x\ty\r\n");
+        Select(2, 2, 2, 2);
+        Press(Case.Key, Case.Modifiers);
+        EXPECT_EQ(Data(), "abc|dxy|ghi");
+    }
+}
+
+TEST_F(ExGridClipboardKeysTest, CopyThenPasteByKeysMovesABlock)
+{
+    Press(Qt::Key_C, Qt::ControlModifier);
+    Select(2, 2, 2, 2);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Data(), "abc|dab|gde");
+}
+
+TEST_F(ExGridClipboardKeysTest, WithoutTheSettingTheKeysDoNothing)
+{
+    G.Navigation()->SetAllowClipboardShortCuts(false);
+    QGuiApplication::clipboard()->setText("x");
+    for (const TKeyCase& Case : {TKeyCase{"Ctrl+C", Qt::Key_C, Qt::ControlModifier},
+                                 TKeyCase{"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
+                                 TKeyCase{"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+                                 TKeyCase{"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(Case.Name);
+        Press(Case.Key, Case.Modifiers);
+        EXPECT_EQ(ClipText(), "x");
+        EXPECT_EQ(Data(), "abc|def|ghi");
+    }
+}
+
+TEST_F(ExGridClipboardKeysTest, AnEventThatRefusesStopsTheKey)
+{
+    G.OnClipboardCopy = [](TObject*, bool& Allow) { Allow = false; };
+    G.OnClipboardPaste = [](TObject*, bool& Allow) { Allow = false; };
+    QGuiApplication::clipboard()->setText("x");
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ClipText(), "x");
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Data(), "abc|def|ghi");
+}
+
+// Nothing on the clipboard (no data at all): every paste path, with each
+// clipboard setting that picks a format or the smart rules, leaves the
+// grid as it was.
+TEST_F(ExGridClipboardKeysTest, PastingAnEmptyClipboardChangesNothing)
+{
+    TNavigation& N = *G.Navigation();
+    N.SetAllowFmtClipboard(true);
+    N.SetAllowRTFClipboard(true);
+    N.SetAllowSmartClipboard(true);
+    QGuiApplication::clipboard()->clear();
+    ASSERT_EQ(QGuiApplication::clipboard()->mimeData(), nullptr);
+    for (const TGridRect& S : {TGridRect{1, 1, 1, 1}, TGridRect{1, 1, 1, 3}, TGridRect{1, 1, 3, 3}}) {
+        Select(S.Left, S.Top, S.Right, S.Bottom);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        Press(Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(Data(), "abc|def|ghi");
+        EXPECT_EQ(G.ColCount(), 4);
+        EXPECT_EQ(G.RowCount(), 4);
+    }
+}
