@@ -16,16 +16,16 @@ void TIODD::Fail(const String& What) const
     throw EIODDError(u"Cannot decode \"%1\": %2"_s.arg(FReadingFile, What));
 }
 
-String TIODD::Required_Text(const xml::TXMLNode& Node, const char* Name, Boolean Repeats) const
+String TIODD::Required_Text(const xml::TXMLNode& Node, const char* Name) const
 {
-    return Required_Text(Node, Name, Node.AttributeUtf8(Name), Repeats);
+    return Required_Text(Node, Name, Node.AttributeUtf8(Name));
 }
 
-String TIODD::Required_Text(const xml::TXMLNode& Node, const char* Name, const char* Value, Boolean Repeats) const
+String TIODD::Required_Text(const xml::TXMLNode& Node, const char* Name, const char* Value) const
 {
     if (!Value)
         Fail(u"element \"%1\" lacks the attribute \"%2\""_s.arg(Node.NodeName(), QLatin1StringView(Name)));
-    return Repeats ? TValuePool::Text(Value) : String::fromUtf8(Value);
+    return TValuePool::Text(Value);
 }
 
 Integer TIODD::Optional_Integer(const xml::TXMLNode& Node, const char* Name, Integer Current) const
@@ -271,8 +271,8 @@ Boolean TIODD::Read_TextList(const xml::TXMLNode& Collection, TExtTextCol& Texts
         static constexpr const char* Names[] = {"id", "value"};
         const char* Values[2];
         Text.AttributesUtf8(Names, Values, 2);
-        String Id = Required_Text(Text, Names[0], Values[0], false);
-        String Value = Required_Text(Text, Names[1], Values[1], false);
+        String Id = Required_Text(Text, Names[0], Values[0]);
+        String Value = Required_Text(Text, Names[1], Values[1]);
         Texts.List_Ids.push_back(std::move(Id));
         Texts.PriLang_Values.push_back(std::move(Value));
     });
@@ -469,9 +469,9 @@ Boolean TIODD::Read_Variable(const xml::TXMLNode& XmlVar, TVariable& App_Var, Bo
         App_Var.Index = GuardedInteger(A[aIndex], 1);
         App_Var.DefaultValue = GuardedText(A[aDefault]);
         if (const xml::TXMLNode Child = XmlVar.FindChild("Name"))
-            App_Var.Name = Required_Text(Child, "textId", false);
+            App_Var.Name = Required_Text(Child, "textId");
         if (const xml::TXMLNode Child = XmlVar.FindChild("Description"))
-            App_Var.Description = Required_Text(Child, "textId", false);
+            App_Var.Description = Required_Text(Child, "textId");
         for (const char* TypeElement : {"Datatype", "DatatypeRef"}) {
             if (const xml::TXMLNode Child = XmlVar.FindChild(TypeElement)) {
                 auto Type = std::make_unique<TDataType>();
@@ -479,9 +479,10 @@ Boolean TIODD::Read_Variable(const xml::TXMLNode& XmlVar, TVariable& App_Var, Bo
                 App_Var.DataType = std::move(Type);
             }
         }
-        ReadCollection(XmlVar, App_Var.RecordItemInfoList, [this](const xml::TXMLNode& Child, TRecordItemInfo& Info) {
-            return HasName(Child, "RecordItemInfo") && Read_RecordItemInfo(Child, Info);
-        });
+        ReadCollection(
+            XmlVar, App_Var.RecordItemInfoList,
+            [this](const xml::TXMLNode& Child, TRecordItemInfo& Info) { return Read_RecordItemInfo(Child, Info); },
+            "RecordItemInfo");
         return true;
     }
     if (IsUpperName(XmlVar, "STDVARIABLEREF")) {
