@@ -6,6 +6,10 @@
 #include <map>
 #include <mutex>
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using namespace iodd_read;
 
@@ -61,6 +65,14 @@ Integer TIODD::Limited_Integer(const xml::TXMLNode& Node, const char* Name, Inte
 // ------------------------------------------------------------------ decode
 
 namespace {
+
+// FileExists in one stat, not two: catalogs decode thousands of files.
+bool IoddIsFile(const String& FileName)
+{
+    struct stat Info {};
+    return !FileName.isEmpty() && ::stat(QFile::encodeName(FileName).constData(), &Info) == 0
+           && !S_ISDIR(Info.st_mode);
+}
 
 void IoddLoad(xml::TXMLDocument& Doc, const String& FileName)
 {
@@ -140,7 +152,7 @@ void TIODD::Decode_IODD(const String& IODD_FileName, Boolean Simple_Decode)
 {
     const TValuePool Pool;
     FReadingFile = IODD_FileName;
-    if (!FileExists(IODD_FileName))
+    if (!IoddIsFile(IODD_FileName))
         Fail(u"the file does not exist"_s);
     FIODD_FileName = IODD_FileName;
     IoddLoad(Xml1, IODD_FileName);
@@ -272,7 +284,8 @@ Boolean TIODD::Read_TextList(const xml::TXMLNode& Collection, TExtTextCol& Texts
         const char* Values[2];
         Text.AttributesUtf8(Names, Values, 2);
         String Id = Required_Text(Text, Names[0], Values[0]);
-        String Value = Required_Text(Text, Names[1], Values[1]);
+        // Texts hardly repeat: not worth a search of the pool.
+        String Value = Values[1] ? String::fromUtf8(Values[1]) : Required_Text(Text, Names[1], Values[1]);
         Texts.List_Ids.push_back(std::move(Id));
         Texts.PriLang_Values.push_back(std::move(Value));
     });
@@ -460,8 +473,8 @@ Boolean TIODD::Read_Variable(const xml::TXMLNode& XmlVar, TVariable& App_Var, Bo
         App_Var.Id = GuardedText(A[aId]);
         const char* Access = A[aAccess];
         App_Var.AccessRights = !Access                        ? arWO
-                               : std::strcmp(Access, "rw") == 0 ? arRW
-                               : std::strcmp(Access, "ro") == 0 ? arRO
+                               : SameName(Access, "rw") ? arRW
+                               : SameName(Access, "ro") ? arRO
                                                                 : arWO;
         App_Var.Dynamic_V = Flag(A[aDynamic]);
         App_Var.ModifiesOtherVariables = Flag(A[aModifies]);

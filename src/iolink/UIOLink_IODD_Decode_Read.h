@@ -32,6 +32,16 @@ void ForEachItem(const xml::TXMLNode& Parent, Fn&& Visit)
             Visit(Child);
 }
 
+// Whether two names as the parser holds them are the same; inline, since
+// names are short and a library call costs more than the comparison.
+inline bool SameName(const char* A, const char* B)
+{
+    for (; *A == *B; ++A, ++B)
+        if (!*A)
+            return true;
+    return false;
+}
+
 // A collection loop: a new object per item (per item named OnlyName when
 // that is given), kept when the reader says so.
 template <class T, class TRead>
@@ -39,7 +49,7 @@ void ReadCollection(const xml::TXMLNode& Collection, std::vector<std::unique_ptr
                     const char* OnlyName = nullptr)
 {
     ForEachItem(Collection, [&](const xml::TXMLNode& Item) {
-        if (OnlyName && std::strcmp(Item.NameUtf8(), OnlyName) != 0)
+        if (OnlyName && !SameName(Item.NameUtf8(), OnlyName))
             return;
         auto Object = std::make_unique<T>();
         if (Read(Item, *Object))
@@ -98,7 +108,7 @@ inline bool IsUpperName(const xml::TXMLNode& Node, const char* Upper)
 // The element's name is Name exactly.
 inline bool HasName(const xml::TXMLNode& Node, const char* Name)
 {
-    return std::strcmp(Node.NameUtf8(), Name) == 0;
+    return SameName(Node.NameUtf8(), Name);
 }
 
 // Utf8 trimmed and upper-cased as String does it.
@@ -140,7 +150,7 @@ inline String TypeName(const xml::TXMLNode& Node)
         std::transform(Begin, End, Upper, AsciiUpper);
         Upper[End - Begin] = 0;
         for (const TKnownType& Type : Known)
-            if (std::strcmp(Upper, Type.Upper) == 0)
+            if (SameName(Upper, Type.Upper))
                 return Type.Name;
     }
     return TrimmedUpper(Value);
@@ -275,8 +285,11 @@ private:
             H = (H ^ Word) * Mul;
             H ^= H >> 29;
         }
+        // Built in a register: bytes stored and read back as a word would
+        // stall the load.
         std::uint64_t Tail = 0;
-        std::memcpy(&Tail, Utf8, Size);
+        for (std::size_t I = 0; I < Size; ++I)
+            Tail |= std::uint64_t(static_cast<unsigned char>(Utf8[I])) << (8 * I);
         H = (H ^ Tail) * Mul;
         return std::size_t(H ^ (H >> 32));
     }
@@ -328,7 +341,7 @@ inline std::optional<String> KeptAttribute(const xml::TXMLNode& Node, const char
 // several attributes of one element in one walk (AttributesUtf8).
 
 // True exactly when the attribute reads "true".
-inline bool Flag(const char* Value) { return Value && std::strcmp(Value, "true") == 0; }
+inline bool Flag(const char* Value) { return Value && SameName(Value, "true"); }
 
 inline bool Flag(const xml::TXMLNode& Node, const char* Name) { return Flag(Node.AttributeUtf8(Name)); }
 
