@@ -1,6 +1,9 @@
 // The object tree of a decoded device description and its accessors.
 #include "iolink/UIOLink_IODD_Decode.h"
 
+#include <algorithm>
+#include <cstdint>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -128,6 +131,26 @@ String IoddProcessDataMenuValue(const TIODD* aIODD, Boolean SimpleDataType, Bool
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- storage
+
+void* TIODDArena::Allocate(std::size_t Size, std::size_t Align)
+{
+    // Below the size from which the allocator hands out pages of its own.
+    constexpr std::size_t BlockSize = 32 * 1024;
+    const auto Padding = [this, Align] { return (Align - reinterpret_cast<std::uintptr_t>(FNext) % Align) % Align; };
+    if (!FNext || Padding() + Size > FLeft) {
+        const std::size_t Bytes = std::max(BlockSize, Size + Align);
+        FBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(Bytes));
+        FNext = FBlocks.back().get();
+        FLeft = Bytes;
+    }
+    const std::size_t Skip = Padding();
+    void* Result = FNext + Skip;
+    FNext += Skip + Size;
+    FLeft -= Skip + Size;
+    return Result;
+}
 
 // ------------------------------------------------------------------ texts
 
@@ -269,7 +292,7 @@ TVariable* TVariableCollection::Get_Variables_IDs(const String& VarIDs) const
 // ------------------------------------------------------ process data
 
 TProcessDataInOut::TProcessDataInOut()
-    : DataType(std::make_unique<TDataType>())
+    : DataType(IODDNew<TDataType>())
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // How the description readers read elements and attributes; shared by the
 // reader sources of UIOLink_IODD_Decode only.
+#include "iolink/UIOLink_IODD_Decode.h"
 #include "platform/XmlDoc.h"
 #include "rtl/System.h"
 
@@ -45,13 +46,13 @@ inline bool SameName(const char* A, const char* B)
 // A collection loop: a new object per item (per item named OnlyName when
 // that is given), kept when the reader says so.
 template <class T, class TRead>
-void ReadCollection(const xml::TXMLNode& Collection, std::vector<std::unique_ptr<T>>& List, TRead&& Read,
+void ReadCollection(const xml::TXMLNode& Collection, TIODDObjList<T>& List, TRead&& Read,
                     const char* OnlyName = nullptr)
 {
     ForEachItem(Collection, [&](const xml::TXMLNode& Item) {
         if (OnlyName && !SameName(Item.NameUtf8(), OnlyName))
             return;
-        auto Object = std::make_unique<T>();
+        auto Object = IODDNew<T>();
         if (Read(Item, *Object))
             List.push_back(std::move(Object));
     });
