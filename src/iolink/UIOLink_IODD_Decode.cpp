@@ -1,8 +1,8 @@
 // The object tree of a decoded device description and its accessors.
 #include "iolink/UIOLink_IODD_Decode.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -134,16 +134,68 @@ String IoddProcessDataMenuValue(const TIODD* aIODD, Boolean SimpleDataType, Bool
 
 // ---------------------------------------------------------------- storage
 
+namespace {
+
+// Below the size from which the allocator hands out pages of its own.
+constexpr std::size_t IoddBlockSize = 32 * 1024;
+
+// Blocks of arenas that went, kept for the next decode on the thread: a
+// block new from the system costs its page faults once more.
+struct TIoddSpareBlocks {
+    static constexpr int Max = 8;
+    std::byte* Blocks[Max] = {};
+    int Count = 0;
+    // Arenas that go after the thread's storage (at the end of the
+    // process) free their blocks at once.
+    static inline thread_local bool Closed = false;
+
+    ~TIoddSpareBlocks()
+    {
+        for (int I = 0; I < Count; ++I)
+            delete[] Blocks[I];
+        Closed = true;
+    }
+};
+
+thread_local TIoddSpareBlocks GIoddSpare;
+
+std::byte* IoddTakeBlock()
+{
+    if (!TIoddSpareBlocks::Closed && GIoddSpare.Count > 0)
+        return GIoddSpare.Blocks[--GIoddSpare.Count];
+    return new std::byte[IoddBlockSize];
+}
+
+void IoddGiveBlock(std::byte* Block)
+{
+    if (!TIoddSpareBlocks::Closed && GIoddSpare.Count < TIoddSpareBlocks::Max)
+        GIoddSpare.Blocks[GIoddSpare.Count++] = Block;
+    else
+        delete[] Block;
+}
+
+} // namespace
+
+TIODDArena::~TIODDArena()
+{
+    for (std::byte* Block : FBlocks)
+        IoddGiveBlock(Block);
+}
+
 void* TIODDArena::Allocate(std::size_t Size, std::size_t Align)
 {
-    // Below the size from which the allocator hands out pages of its own.
-    constexpr std::size_t BlockSize = 32 * 1024;
+    if (Size + Align > IoddBlockSize) {
+        FLarge.push_back(std::make_unique_for_overwrite<std::byte[]>(Size + Align));
+        void* Start = FLarge.back().get();
+        std::size_t Space = Size + Align;
+        return std::align(Align, Size, Start, Space);
+    }
     const auto Padding = [this, Align] { return (Align - reinterpret_cast<std::uintptr_t>(FNext) % Align) % Align; };
     if (!FNext || Padding() + Size > FLeft) {
-        const std::size_t Bytes = std::max(BlockSize, Size + Align);
-        FBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(Bytes));
-        FNext = FBlocks.back().get();
-        FLeft = Bytes;
+        FBlocks.reserve(FBlocks.size() + 1);   // so the block is not lost
+        FBlocks.push_back(IoddTakeBlock());
+        FNext = FBlocks.back();
+        FLeft = IoddBlockSize;
     }
     const std::size_t Skip = Padding();
     void* Result = FNext + Skip;

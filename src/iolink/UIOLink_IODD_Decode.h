@@ -35,6 +35,7 @@ class TIODD;
 class TIODDArena {
 public:
     TIODDArena() = default;
+    ~TIODDArena();
     TIODDArena(const TIODDArena&) = delete;
     TIODDArena& operator=(const TIODDArena&) = delete;
 
@@ -57,7 +58,8 @@ public:
 
 private:
     static inline thread_local TIODDArena* FCurrent = nullptr;
-    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+    std::vector<std::byte*> FBlocks;   // each BlockSize bytes
+    std::vector<std::unique_ptr<std::byte[]>> FLarge;   // objects above it
     std::byte* FNext = nullptr;
     std::size_t FLeft = 0;
 };
