@@ -8,7 +8,9 @@
 // TEventCollection::StdEventRef_List point into SD_EventCollection.Event_List,
 // which owns them; and the standard definitions (SD_*) are decoded once per
 // file and shared by every TIODD decoded with that file, each keeping them
-// alive, so they are read-only once decoded.
+// alive, so they are read-only once decoded. A decode takes the objects
+// from an arena that lives as long as they do: the TIODD's own, or that of
+// the standard definitions.
 #include "platform/XmlDoc.h"
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
@@ -678,8 +680,9 @@ private:
     // The ways an attribute is read.
     [[noreturn]] void Fail(const String& What) const;
     String Required_Text(const xml::TXMLNode& Node, const char* Name) const;
-    // The same for a Value looked up already (null when missing).
-    String Required_Text(const xml::TXMLNode& Node, const char* Name, const char* Value) const;
+    // The same for a Value looked up already (null when missing); Pooled:
+    // shared through the decode's pool, not converted on its own.
+    String Required_Text(const xml::TXMLNode& Node, const char* Name, const char* Value, Boolean Pooled = true) const;
     Integer Optional_Integer(const xml::TXMLNode& Node, const char* Name, Integer Current) const;
     // A guarded integer (0 when missing or unreadable) that must lie within
     // Low and High when it is there: beyond them the decode fails.

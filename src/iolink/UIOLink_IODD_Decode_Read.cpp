@@ -25,11 +25,11 @@ String TIODD::Required_Text(const xml::TXMLNode& Node, const char* Name) const
     return Required_Text(Node, Name, Node.AttributeUtf8(Name));
 }
 
-String TIODD::Required_Text(const xml::TXMLNode& Node, const char* Name, const char* Value) const
+String TIODD::Required_Text(const xml::TXMLNode& Node, const char* Name, const char* Value, Boolean Pooled) const
 {
     if (!Value)
         Fail(u"element \"%1\" lacks the attribute \"%2\""_s.arg(Node.NodeName(), QLatin1StringView(Name)));
-    return TValuePool::Text(Value);
+    return Pooled ? TValuePool::Text(Value) : String::fromUtf8(Value);
 }
 
 Integer TIODD::Optional_Integer(const xml::TXMLNode& Node, const char* Name, Integer Current) const
@@ -302,8 +302,9 @@ Boolean TIODD::Read_TextList(const xml::TXMLNode& Collection, TExtTextCol& Texts
         const char* Values[2];
         Text.AttributesUtf8(Names, Values, 2);
         String Id = Required_Text(Text, Names[0], Values[0]);
-        // Texts hardly repeat: not worth a search of the pool.
-        String Value = Values[1] ? String::fromUtf8(Values[1]) : Required_Text(Text, Names[1], Values[1]);
+        // Ids are shared with the items that named them before; texts hardly
+        // repeat, so they are not worth a search of the pool.
+        String Value = Required_Text(Text, Names[1], Values[1], false);
         Texts.List_Ids.push_back(std::move(Id));
         Texts.PriLang_Values.push_back(std::move(Value));
     });
