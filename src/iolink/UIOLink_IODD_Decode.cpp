@@ -1,6 +1,9 @@
 // The object tree of a decoded device description and its accessors.
 #include "iolink/UIOLink_IODD_Decode.h"
 
+#include <cstdint>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -128,6 +131,78 @@ String IoddProcessDataMenuValue(const TIODD* aIODD, Boolean SimpleDataType, Bool
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- storage
+
+namespace {
+
+// Below the size from which the allocator hands out pages of its own.
+constexpr std::size_t IoddBlockSize = 32 * 1024;
+
+// Blocks of arenas that went, kept for the next decode on the thread: a
+// block new from the system costs its page faults once more.
+struct TIoddSpareBlocks {
+    static constexpr int Max = 8;
+    std::byte* Blocks[Max] = {};
+    int Count = 0;
+    // Arenas that go after the thread's storage (at the end of the
+    // process) free their blocks at once.
+    static inline thread_local bool Closed = false;
+
+    ~TIoddSpareBlocks()
+    {
+        for (int I = 0; I < Count; ++I)
+            delete[] Blocks[I];
+        Closed = true;
+    }
+};
+
+thread_local TIoddSpareBlocks GIoddSpare;
+
+std::byte* IoddTakeBlock()
+{
+    if (!TIoddSpareBlocks::Closed && GIoddSpare.Count > 0)
+        return GIoddSpare.Blocks[--GIoddSpare.Count];
+    return new std::byte[IoddBlockSize];
+}
+
+void IoddGiveBlock(std::byte* Block)
+{
+    if (!TIoddSpareBlocks::Closed && GIoddSpare.Count < TIoddSpareBlocks::Max)
+        GIoddSpare.Blocks[GIoddSpare.Count++] = Block;
+    else
+        delete[] Block;
+}
+
+} // namespace
+
+TIODDArena::~TIODDArena()
+{
+    for (std::byte* Block : FBlocks)
+        IoddGiveBlock(Block);
+}
+
+void* TIODDArena::Allocate(std::size_t Size, std::size_t Align)
+{
+    if (Size + Align > IoddBlockSize) {
+        FLarge.push_back(std::make_unique_for_overwrite<std::byte[]>(Size + Align));
+        void* Start = FLarge.back().get();
+        std::size_t Space = Size + Align;
+        return std::align(Align, Size, Start, Space);
+    }
+    const auto Padding = [this, Align] { return (Align - reinterpret_cast<std::uintptr_t>(FNext) % Align) % Align; };
+    if (!FNext || Padding() + Size > FLeft) {
+        FBlocks.reserve(FBlocks.size() + 1);   // so the block is not lost
+        FBlocks.push_back(IoddTakeBlock());
+        FNext = FBlocks.back();
+        FLeft = IoddBlockSize;
+    }
+    const std::size_t Skip = Padding();
+    void* Result = FNext + Skip;
+    FNext += Skip + Size;
+    FLeft -= Skip + Size;
+    return Result;
+}
 
 // ------------------------------------------------------------------ texts
 
@@ -269,7 +344,7 @@ TVariable* TVariableCollection::Get_Variables_IDs(const String& VarIDs) const
 // ------------------------------------------------------ process data
 
 TProcessDataInOut::TProcessDataInOut()
-    : DataType(std::make_unique<TDataType>())
+    : DataType(IODDNew<TDataType>())
 {
 }
 

@@ -8,14 +8,19 @@
 // TEventCollection::StdEventRef_List point into SD_EventCollection.Event_List,
 // which owns them; and the standard definitions (SD_*) are decoded once per
 // file and shared by every TIODD decoded with that file, each keeping them
-// alive, so they are read-only once decoded.
+// alive, so they are read-only once decoded. A decode takes the objects
+// from an arena that lives as long as they do: the TIODD's own, or that of
+// the standard definitions.
 #include "platform/XmlDoc.h"
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
 
 #include <memory>
 #include <type_traits>
+#include <cstddef>
+#include <new>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 // Raised when a description cannot be decoded; the message names the file.
@@ -23,9 +28,86 @@ RTL_DECLARE_EXCEPTION(EIODDError, Exception)
 
 class TIODD;
 
+// ---------------------------------------------------------------- storage
+
+// Where a decode takes the objects of its tree from: blocks that are freed
+// together when their owner goes, not one free per object. A decoded tree
+// holds thousands of small objects, and their frees cost as much as the
+// parse.
+class TIODDArena {
+public:
+    TIODDArena() = default;
+    ~TIODDArena();
+    TIODDArena(const TIODDArena&) = delete;
+    TIODDArena& operator=(const TIODDArena&) = delete;
+
+    void* Allocate(std::size_t Size, std::size_t Align);
+
+    // The arena of the decode running on this thread; null outside one.
+    static TIODDArena* Current() { return FCurrent; }
+
+    // Makes Arena the current one while it lives.
+    class TScope {
+    public:
+        explicit TScope(TIODDArena& Arena) : FOuter(std::exchange(FCurrent, &Arena)) {}
+        ~TScope() { FCurrent = FOuter; }
+        TScope(const TScope&) = delete;
+        TScope& operator=(const TScope&) = delete;
+
+    private:
+        TIODDArena* FOuter;
+    };
+
+private:
+    static inline thread_local TIODDArena* FCurrent = nullptr;
+    std::vector<std::byte*> FBlocks;   // each BlockSize bytes
+    std::vector<std::unique_ptr<std::byte[]>> FLarge;   // objects above it
+    std::byte* FNext = nullptr;
+    std::size_t FLeft = 0;
+};
+
+// Ends an object of the tree: one of the heap as delete does, one of an
+// arena by its destructor alone (the arena frees the memory). Objects made
+// with std::make_unique come in as heap objects.
+struct TIODDDelete {
+    bool Heap = true;
+
+    TIODDDelete() = default;
+    explicit TIODDDelete(bool AHeap) : Heap(AHeap) {}
+    template <class U>
+    TIODDDelete(const std::default_delete<U>&) {}
+
+    template <class T>
+    void operator()(T* Obj) const
+    {
+        if (Heap) {
+            delete Obj;
+        } else {
+            Obj->BeforeDestruction();
+            Obj->~T();
+        }
+    }
+};
+
+// An object of the tree that its holder owns.
+template <class T>
+using TIODDPtr = std::unique_ptr<T, TIODDDelete>;
+
 // An ordered list of objects it owns.
 template <class T>
-using TIODDObjList = std::vector<std::unique_ptr<T>>;
+using TIODDObjList = std::vector<TIODDPtr<T>>;
+
+// A new object of the tree, from the current arena when there is one. Its
+// owner must not outlive the arena: decodes make them only for the trees
+// that keep their arena.
+template <class T>
+TIODDPtr<T> IODDNew()
+{
+    TIODDArena* Arena = TIODDArena::Current();
+    if (!Arena)
+        return TIODDPtr<T>(new T(), TIODDDelete(true));
+    return TIODDPtr<T>(new (Arena->Allocate(sizeof(T), alignof(T))) T(), TIODDDelete(false));
+}
 
 enum TProfileRevision { prPR10, prPR11 };
 enum TAccessRights { arRO, arRW, arWO };
@@ -168,7 +250,7 @@ public:
     Boolean AccessRightResPresent = false;
     String Name;          // text id
     String Description;   // text id
-    std::unique_ptr<TSimpleDataType> SimpleTD;
+    TIODDPtr<TSimpleDataType> SimpleTD;
 
     String GetAccessRightRestrictionStr() const;
 };
@@ -193,8 +275,8 @@ public:
     Boolean IsSimpleDataType = true;
     Boolean IsDataTypeRef = false;
     String Ref_DataTypeId;
-    std::unique_ptr<TSimpleDataType> SimpleDataType;
-    std::unique_ptr<TComplexDataType> ComplexDataType;
+    TIODDPtr<TSimpleDataType> SimpleDataType;
+    TIODDPtr<TComplexDataType> ComplexDataType;
 };
 
 class TDataTypeCollection : public TObject {
@@ -225,7 +307,7 @@ public:
     Boolean ExcludedFromDataStorage = false;
     Integer Index = 1;
     String DefaultValue;
-    std::unique_ptr<TDataType> DataType;
+    TIODDPtr<TDataType> DataType;
     TIODDObjList<TRecordItemInfo> RecordItemInfoList;
     String Name;          // text id
     String Description;   // text id
@@ -268,7 +350,7 @@ public:
     String Id;
     Integer BitLength = 0;
     String Name;   // the Name element's text, not a text id
-    std::unique_ptr<TDataType> DataType;
+    TIODDPtr<TDataType> DataType;
 
     String Get_DataTypeStr(const TIODD* aIODD) const;
     // The device's type that DataType refers to; null when it is no
@@ -286,9 +368,9 @@ public:
 class TProcessData : public TObject {
 public:
     String Id;
-    std::unique_ptr<TCondition> Condition;
-    std::unique_ptr<TProcessDataInOut> ProcessDataIn;
-    std::unique_ptr<TProcessDataInOut> ProcessDataOut;
+    TIODDPtr<TCondition> Condition;
+    TIODDPtr<TProcessDataInOut> ProcessDataIn;
+    TIODDPtr<TProcessDataInOut> ProcessDataOut;
 };
 
 class TProcessDataCollection : public TObject {
@@ -317,7 +399,7 @@ public:
 // What the event reader hands back: a new event for the caller to own, a
 // reference to a standard event (owned by the standard list), or nothing.
 struct TEventReadResult {
-    std::unique_ptr<TEventData> Owned;
+    TIODDPtr<TEventData> Owned;
     TEventData* Reference = nullptr;
 };
 
@@ -496,6 +578,9 @@ private:
 // ------------------------------------------------------------------- root
 
 class TIODD : public TObject {
+    // First, so it goes after the objects of the tree it holds.
+    TIODDArena FArena;
+
 public:
     TIODD();
     ~TIODD() override;
@@ -594,11 +679,10 @@ private:
 
     // The ways an attribute is read.
     [[noreturn]] void Fail(const String& What) const;
-    // Repeats: whether the value is one that recurs in a file (shared
-    // through the decode's pool), not an id or text of its own.
-    String Required_Text(const xml::TXMLNode& Node, const char* Name, Boolean Repeats = true) const;
-    // The same for a Value looked up already (null when missing).
-    String Required_Text(const xml::TXMLNode& Node, const char* Name, const char* Value, Boolean Repeats) const;
+    String Required_Text(const xml::TXMLNode& Node, const char* Name) const;
+    // The same for a Value looked up already (null when missing); Pooled:
+    // shared through the decode's pool, not converted on its own.
+    String Required_Text(const xml::TXMLNode& Node, const char* Name, const char* Value, Boolean Pooled = true) const;
     Integer Optional_Integer(const xml::TXMLNode& Node, const char* Name, Integer Current) const;
     // A guarded integer (0 when missing or unreadable) that must lie within
     // Low and High when it is there: beyond them the decode fails.

@@ -6,6 +6,10 @@
 #include <map>
 #include <mutex>
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using namespace iodd_read;
 
@@ -16,16 +20,16 @@ void TIODD::Fail(const String& What) const
     throw EIODDError(u"Cannot decode \"%1\": %2"_s.arg(FReadingFile, What));
 }
 
-String TIODD::Required_Text(const xml::TXMLNode& Node, const char* Name, Boolean Repeats) const
+String TIODD::Required_Text(const xml::TXMLNode& Node, const char* Name) const
 {
-    return Required_Text(Node, Name, Node.AttributeUtf8(Name), Repeats);
+    return Required_Text(Node, Name, Node.AttributeUtf8(Name));
 }
 
-String TIODD::Required_Text(const xml::TXMLNode& Node, const char* Name, const char* Value, Boolean Repeats) const
+String TIODD::Required_Text(const xml::TXMLNode& Node, const char* Name, const char* Value, Boolean Pooled) const
 {
     if (!Value)
         Fail(u"element \"%1\" lacks the attribute \"%2\""_s.arg(Node.NodeName(), QLatin1StringView(Name)));
-    return Repeats ? TValuePool::Text(Value) : String::fromUtf8(Value);
+    return Pooled ? TValuePool::Text(Value) : String::fromUtf8(Value);
 }
 
 Integer TIODD::Optional_Integer(const xml::TXMLNode& Node, const char* Name, Integer Current) const
@@ -62,6 +66,14 @@ Integer TIODD::Limited_Integer(const xml::TXMLNode& Node, const char* Name, Inte
 
 namespace {
 
+// FileExists in one stat, not two: catalogs decode thousands of files.
+bool IoddIsFile(const String& FileName)
+{
+    struct stat Info {};
+    return !FileName.isEmpty() && ::stat(QFile::encodeName(FileName).constData(), &Info) == 0
+           && !S_ISDIR(Info.st_mode);
+}
+
 void IoddLoad(xml::TXMLDocument& Doc, const String& FileName)
 {
     try {
@@ -72,17 +84,31 @@ void IoddLoad(xml::TXMLDocument& Doc, const String& FileName)
     }
 }
 
+// The standard definitions of one file and the arena of their objects, in
+// one block that lives while any decode holds one of them.
+struct TIoddStandardStore {
+    TIODDArena Arena;   // first, so it goes after the collections
+    TExtTextCol Texts;
+    TDataTypeCollection Types;
+    TVariableCollection Variables;
+    TEventCollection Events;
+};
+
 // The standard definitions of one file as decoded, shared by the decodes.
 struct TIoddStandardDefs {
     std::shared_ptr<TExtTextCol> Texts;
     std::shared_ptr<TDataTypeCollection> Types;
     std::shared_ptr<TVariableCollection> Variables;
     std::shared_ptr<TEventCollection> Events;
+    TIODDArena* Arena = nullptr;   // for reading them
 
     static TIoddStandardDefs Empty()
     {
-        return {std::make_shared<TExtTextCol>(), std::make_shared<TDataTypeCollection>(),
-                std::make_shared<TVariableCollection>(), std::make_shared<TEventCollection>()};
+        const auto Store = std::make_shared<TIoddStandardStore>();
+        return {std::shared_ptr<TExtTextCol>(Store, &Store->Texts),
+                std::shared_ptr<TDataTypeCollection>(Store, &Store->Types),
+                std::shared_ptr<TVariableCollection>(Store, &Store->Variables),
+                std::shared_ptr<TEventCollection>(Store, &Store->Events), &Store->Arena};
     }
 
     void ShareWith(TIODD& IODD) const
@@ -139,8 +165,9 @@ TIoddStandardCache& IoddStandardCache()
 void TIODD::Decode_IODD(const String& IODD_FileName, Boolean Simple_Decode)
 {
     const TValuePool Pool;
+    const TIODDArena::TScope Arena(FArena);
     FReadingFile = IODD_FileName;
-    if (!FileExists(IODD_FileName))
+    if (!IoddIsFile(IODD_FileName))
         Fail(u"the file does not exist"_s);
     FIODD_FileName = IODD_FileName;
     IoddLoad(Xml1, IODD_FileName);
@@ -241,6 +268,9 @@ Boolean TIODD::Read_StandardDef()
     Read.ShareWith(*this);
     const String DeviceFile = FReadingFile;
     FReadingFile = Path;
+    // The objects go to the arena of the standard definitions, which
+    // outlive this decode.
+    const TIODDArena::TScope Arena(*Read.Arena);
     IoddLoad(Xml2, Path);
     Read_SD_ExternalTextCollection();
     Read_SD_DatatypeCollection();
@@ -271,7 +301,9 @@ Boolean TIODD::Read_TextList(const xml::TXMLNode& Collection, TExtTextCol& Texts
         static constexpr const char* Names[] = {"id", "value"};
         const char* Values[2];
         Text.AttributesUtf8(Names, Values, 2);
-        String Id = Required_Text(Text, Names[0], Values[0], false);
+        String Id = Required_Text(Text, Names[0], Values[0]);
+        // Ids are shared with the items that named them before; texts hardly
+        // repeat, so they are not worth a search of the pool.
         String Value = Required_Text(Text, Names[1], Values[1], false);
         Texts.List_Ids.push_back(std::move(Id));
         Texts.PriLang_Values.push_back(std::move(Value));
@@ -298,7 +330,7 @@ Boolean TIODD::Read_SD_DatatypeCollection()
 void TIODD::Read_VariableList(const xml::TXMLNode& Collection, TVariableCollection& Variables)
 {
     ForEachItem(Collection, [&](const xml::TXMLNode& Item) {
-        auto Var = std::make_unique<TVariable>();
+        auto Var = IODDNew<TVariable>();
         Boolean VarRef = false;
         if (Read_Variable(Item, *Var, VarRef))
             (VarRef ? Variables.StdVar_List : Variables.Var_List).push_back(std::move(Var));
@@ -318,7 +350,7 @@ void TIODD::Read_EventList(const xml::TXMLNode& Collection, TEventCollection& Ev
 {
     ForEachItem(Collection, [&](const xml::TXMLNode& Item) {
         TEventReadResult Event;
-        Event.Owned = std::make_unique<TEventData>();
+        Event.Owned = IODDNew<TEventData>();
         Boolean EventRef = false;
         if (!Read_Event(Item, Event, EventRef))
             return;
@@ -396,7 +428,7 @@ Boolean TIODD::Read_ProfileBody_DeviceIdentity(const xml::TXMLNode& ProBody)
     ForEachItem(Identity.FindChild("DeviceVariantCollection"), [&](const xml::TXMLNode& Item) {
         if (!HasName(Item, "DeviceVariant"))
             return;
-        auto Variant = std::make_unique<TDeviceVariant>();
+        auto Variant = IODDNew<TDeviceVariant>();
         TDeviceVariant& V = *Variant;
         if (const auto A = KeptAttribute(Item, "productId"))
             V.SetProductId(*A);
@@ -460,8 +492,8 @@ Boolean TIODD::Read_Variable(const xml::TXMLNode& XmlVar, TVariable& App_Var, Bo
         App_Var.Id = GuardedText(A[aId]);
         const char* Access = A[aAccess];
         App_Var.AccessRights = !Access                        ? arWO
-                               : std::strcmp(Access, "rw") == 0 ? arRW
-                               : std::strcmp(Access, "ro") == 0 ? arRO
+                               : SameName(Access, "rw") ? arRW
+                               : SameName(Access, "ro") ? arRO
                                                                 : arWO;
         App_Var.Dynamic_V = Flag(A[aDynamic]);
         App_Var.ModifiesOtherVariables = Flag(A[aModifies]);
@@ -469,19 +501,20 @@ Boolean TIODD::Read_Variable(const xml::TXMLNode& XmlVar, TVariable& App_Var, Bo
         App_Var.Index = GuardedInteger(A[aIndex], 1);
         App_Var.DefaultValue = GuardedText(A[aDefault]);
         if (const xml::TXMLNode Child = XmlVar.FindChild("Name"))
-            App_Var.Name = Required_Text(Child, "textId", false);
+            App_Var.Name = Required_Text(Child, "textId");
         if (const xml::TXMLNode Child = XmlVar.FindChild("Description"))
-            App_Var.Description = Required_Text(Child, "textId", false);
+            App_Var.Description = Required_Text(Child, "textId");
         for (const char* TypeElement : {"Datatype", "DatatypeRef"}) {
             if (const xml::TXMLNode Child = XmlVar.FindChild(TypeElement)) {
-                auto Type = std::make_unique<TDataType>();
+                auto Type = IODDNew<TDataType>();
                 Read_DataType(Child, *Type);
                 App_Var.DataType = std::move(Type);
             }
         }
-        ReadCollection(XmlVar, App_Var.RecordItemInfoList, [this](const xml::TXMLNode& Child, TRecordItemInfo& Info) {
-            return HasName(Child, "RecordItemInfo") && Read_RecordItemInfo(Child, Info);
-        });
+        ReadCollection(
+            XmlVar, App_Var.RecordItemInfoList,
+            [this](const xml::TXMLNode& Child, TRecordItemInfo& Info) { return Read_RecordItemInfo(Child, Info); },
+            "RecordItemInfo");
         return true;
     }
     if (IsUpperName(XmlVar, "STDVARIABLEREF")) {
@@ -534,18 +567,18 @@ Boolean TIODD::Read_ProcessData(const xml::TXMLNode& XmlPD, TProcessData& App_PD
 {
     App_PD.Id = GuardedText(XmlPD, "id");
     if (const xml::TXMLNode Node = XmlPD.FindChild("Condition")) {
-        auto Condition = std::make_unique<TCondition>();
+        auto Condition = IODDNew<TCondition>();
         OptionalText(Node, "variableId", Condition->VariableId);
         Condition->SubIndex = Optional_Integer(Node, "subindex", Condition->SubIndex);
         Condition->Value = Optional_Integer(Node, "value", Condition->Value);
         App_PD.Condition = std::move(Condition);
     }
     if (const xml::TXMLNode Node = XmlPD.FindChild("ProcessDataIn")) {
-        App_PD.ProcessDataIn = std::make_unique<TProcessDataInOut>();
+        App_PD.ProcessDataIn = IODDNew<TProcessDataInOut>();
         Read_ProcessDataInOut(Node, *App_PD.ProcessDataIn);
     }
     if (const xml::TXMLNode Node = XmlPD.FindChild("ProcessDataOut")) {
-        App_PD.ProcessDataOut = std::make_unique<TProcessDataInOut>();
+        App_PD.ProcessDataOut = IODDNew<TProcessDataInOut>();
         Read_ProcessDataInOut(Node, *App_PD.ProcessDataOut);
     }
     return true;
@@ -638,13 +671,13 @@ Boolean TIODD::Read_Menu(const xml::TXMLNode& XmlMC, TMenu& App_Menu)
         if (HasName(Child, "Name")) {
             OptionalText(Child, "textId", App_Menu.Name);
         } else if (HasName(Child, "VariableRef")) {
-            auto Ref = std::make_unique<TMenuVariableRef>();
+            auto Ref = IODDNew<TMenuVariableRef>();
             const char* A[amCount];
             Child.AttributesUtf8(IoddMenuRefNames, A, amSubindex);
             IoddReadMenuRef(A, *Ref);
             App_Menu.MenuVariableRef_List.push_back(std::move(Ref));
         } else if (HasName(Child, "RecordItemRef")) {
-            auto Ref = std::make_unique<TMenuRecordItemRef>();
+            auto Ref = IODDNew<TMenuRecordItemRef>();
             const char* A[amCount];
             Child.AttributesUtf8(IoddMenuRefNames, A, amCount);
             IoddReadMenuRef(A, *Ref);

@@ -1,11 +1,13 @@
 #pragma once
 // How the description readers read elements and attributes; shared by the
 // reader sources of UIOLink_IODD_Decode only.
+#include "iolink/UIOLink_IODD_Decode.h"
 #include "platform/XmlDoc.h"
 #include "rtl/System.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -31,12 +33,26 @@ void ForEachItem(const xml::TXMLNode& Parent, Fn&& Visit)
             Visit(Child);
 }
 
-// A collection loop: a new object per item, kept when the reader says so.
+// Whether two names as the parser holds them are the same; inline, since
+// names are short and a library call costs more than the comparison.
+inline bool SameName(const char* A, const char* B)
+{
+    for (; *A == *B; ++A, ++B)
+        if (!*A)
+            return true;
+    return false;
+}
+
+// A collection loop: a new object per item (per item named OnlyName when
+// that is given), kept when the reader says so.
 template <class T, class TRead>
-void ReadCollection(const xml::TXMLNode& Collection, std::vector<std::unique_ptr<T>>& List, TRead&& Read)
+void ReadCollection(const xml::TXMLNode& Collection, TIODDObjList<T>& List, TRead&& Read,
+                    const char* OnlyName = nullptr)
 {
     ForEachItem(Collection, [&](const xml::TXMLNode& Item) {
-        auto Object = std::make_unique<T>();
+        if (OnlyName && !SameName(Item.NameUtf8(), OnlyName))
+            return;
+        auto Object = IODDNew<T>();
         if (Read(Item, *Object))
             List.push_back(std::move(Object));
     });
@@ -93,7 +109,7 @@ inline bool IsUpperName(const xml::TXMLNode& Node, const char* Upper)
 // The element's name is Name exactly.
 inline bool HasName(const xml::TXMLNode& Node, const char* Name)
 {
-    return std::strcmp(Node.NameUtf8(), Name) == 0;
+    return SameName(Node.NameUtf8(), Name);
 }
 
 // Utf8 trimmed and upper-cased as String does it.
@@ -135,7 +151,7 @@ inline String TypeName(const xml::TXMLNode& Node)
         std::transform(Begin, End, Upper, AsciiUpper);
         Upper[End - Begin] = 0;
         for (const TKnownType& Type : Known)
-            if (std::strcmp(Upper, Type.Upper) == 0)
+            if (SameName(Upper, Type.Upper))
                 return Type.Name;
     }
     return TrimmedUpper(Value);
@@ -198,54 +214,95 @@ inline bool ToInteger(QStringView Text, Integer& Value)
     return Ok;
 }
 
-// Short values repeat throughout a description (units, display formats,
-// default values, the ids that menus and types refer to): while a pool
-// lives on this thread, each is converted once and the tree shares the
-// copies. The pool keeps views into the documents being read, so it lives
-// no longer than the decode that makes it. An open-addressed table with a
-// byte hash: the general hash table cost more than the copies it saved.
+// Values repeat throughout a description (units, display formats, default
+// values, the ids that menus and types refer to, and every text id, which
+// the items name before the text list defines it): while a pool lives on
+// this thread, each is converted once and the tree shares the copies. The
+// pool keeps views into the documents being read, so it lives no longer
+// than the decode that makes it. An open-addressed table with a word hash;
+// its slots are kept for the next pool of the thread and told apart by a
+// generation, so a new pool neither allocates nor clears them.
 class TValuePool {
 public:
-    TValuePool() : FOuter(std::exchange(Current, this)) {}
-    ~TValuePool() { Current = FOuter; }
+    TValuePool() : FOuter(std::exchange(Current, this)), FTable(TakeTable()) {}
+    ~TValuePool()
+    {
+        Current = FOuter;
+        FTable.Values.clear();
+        if (!Spare)
+            Spare = std::make_unique<TTable>(std::move(FTable));
+    }
     TValuePool(const TValuePool&) = delete;
     TValuePool& operator=(const TValuePool&) = delete;
 
     static String Text(const char* Utf8)
     {
-        const qsizetype Size = qsizetype(std::strlen(Utf8));
+        const std::size_t Size = std::strlen(Utf8);
         if (!Current || Size > MaxPooled)
-            return String::fromUtf8(Utf8, Size);
+            return String::fromUtf8(Utf8, qsizetype(Size));
         return Current->Find(Utf8, Size);
     }
 
 private:
-    static constexpr qsizetype MaxPooled = 24;
+    static constexpr std::size_t MaxPooled = 0xFFFF;
     struct TSlot {
-        const char* Utf8 = nullptr;   // null: free
-        qsizetype Size = 0;
-        String Value;
+        const char* Utf8;
+        std::uint32_t Generation;   // free unless the table's
+        std::uint16_t Size;
+        std::uint32_t Value;        // index in Values
+    };
+    struct TTable {
+        std::vector<TSlot> Slots;
+        std::vector<String> Values;
+        std::uint32_t Generation = 0;
     };
     static inline thread_local TValuePool* Current = nullptr;
+    static inline thread_local std::unique_ptr<TTable> Spare;
     TValuePool* FOuter;
-    std::vector<TSlot> FSlots;
-    std::size_t FUsed = 0;
+    TTable FTable;
 
-    static std::size_t Hash(const char* Utf8, qsizetype Size)
+    static TTable TakeTable()
     {
-        std::size_t H = 14695981039346656037ULL;
-        for (qsizetype I = 0; I < Size; ++I)
-            H = (H ^ static_cast<unsigned char>(Utf8[I])) * 1099511628211ULL;
-        return H;
+        TTable Table;
+        if (Spare) {
+            Table = std::move(*Spare);
+            Spare.reset();
+        }
+        if (++Table.Generation == 0) {
+            // Wrapped: older generations could read as the new one.
+            Table.Slots.assign(Table.Slots.size(), TSlot{});
+            Table.Generation = 1;
+        }
+        return Table;
+    }
+
+    static std::size_t Hash(const char* Utf8, std::size_t Size)
+    {
+        constexpr std::uint64_t Mul = 0x9E3779B97F4A7C15ULL;
+        std::uint64_t H = Size * Mul;
+        for (; Size >= 8; Utf8 += 8, Size -= 8) {
+            std::uint64_t Word;
+            std::memcpy(&Word, Utf8, 8);
+            H = (H ^ Word) * Mul;
+            H ^= H >> 29;
+        }
+        // Built in a register: bytes stored and read back as a word would
+        // stall the load.
+        std::uint64_t Tail = 0;
+        for (std::size_t I = 0; I < Size; ++I)
+            Tail |= std::uint64_t(static_cast<unsigned char>(Utf8[I])) << (8 * I);
+        H = (H ^ Tail) * Mul;
+        return std::size_t(H ^ (H >> 32));
     }
 
     // The slot that holds Utf8, or the free slot where it belongs.
-    TSlot& SlotFor(const char* Utf8, qsizetype Size)
+    TSlot& SlotFor(const char* Utf8, std::size_t Size)
     {
-        const std::size_t Mask = FSlots.size() - 1;
+        const std::size_t Mask = FTable.Slots.size() - 1;
         for (std::size_t I = Hash(Utf8, Size) & Mask;; I = (I + 1) & Mask) {
-            TSlot& Slot = FSlots[I];
-            if (!Slot.Utf8 || (Slot.Size == Size && std::memcmp(Slot.Utf8, Utf8, std::size_t(Size)) == 0))
+            TSlot& Slot = FTable.Slots[I];
+            if (Slot.Generation != FTable.Generation
+                || (Slot.Size == Size && std::memcmp(Slot.Utf8, Utf8, Size) == 0))
                 return Slot;
         }
     }
@@ -253,25 +310,23 @@ private:
     // Kept at most half full, so a search ends soon.
     void Grow()
     {
-        std::vector<TSlot> Old(std::max<std::size_t>(FSlots.size() * 2, 256));
-        Old.swap(FSlots);
-        for (TSlot& Slot : Old)
-            if (Slot.Utf8)
-                SlotFor(Slot.Utf8, Slot.Size) = std::move(Slot);
+        std::vector<TSlot> Old(std::max<std::size_t>(FTable.Slots.size() * 2, 1024), TSlot{});
+        Old.swap(FTable.Slots);
+        for (const TSlot& Slot : Old)
+            if (Slot.Generation == FTable.Generation)
+                SlotFor(Slot.Utf8, Slot.Size) = Slot;
     }
 
-    String Find(const char* Utf8, qsizetype Size)
+    String Find(const char* Utf8, std::size_t Size)
     {
-        if (2 * (FUsed + 1) > FSlots.size())
+        if (2 * (FTable.Values.size() + 1) > FTable.Slots.size())
             Grow();
         TSlot& Slot = SlotFor(Utf8, Size);
-        if (!Slot.Utf8) {
-            Slot.Utf8 = Utf8;
-            Slot.Size = Size;
-            Slot.Value = String::fromUtf8(Utf8, Size);
-            ++FUsed;
+        if (Slot.Generation != FTable.Generation) {
+            Slot = TSlot{Utf8, FTable.Generation, std::uint16_t(Size), std::uint32_t(FTable.Values.size())};
+            FTable.Values.push_back(String::fromUtf8(Utf8, qsizetype(Size)));
         }
-        return Slot.Value;
+        return FTable.Values[Slot.Value];
     }
 };
 
@@ -287,7 +342,7 @@ inline std::optional<String> KeptAttribute(const xml::TXMLNode& Node, const char
 // several attributes of one element in one walk (AttributesUtf8).
 
 // True exactly when the attribute reads "true".
-inline bool Flag(const char* Value) { return Value && std::strcmp(Value, "true") == 0; }
+inline bool Flag(const char* Value) { return Value && SameName(Value, "true"); }
 
 inline bool Flag(const xml::TXMLNode& Node, const char* Name) { return Flag(Node.AttributeUtf8(Name)); }
 
@@ -346,12 +401,11 @@ inline void OptionalText(const xml::TXMLNode& Node, const char* Name, String& Fi
 }
 
 // The "textId" of the named child; empty when the child or the attribute
-// is missing. Text ids hardly recur: they are not pooled.
+// is missing.
 inline String ChildTextId(const xml::TXMLNode& Node, const char* ChildName)
 {
     const xml::TXMLNode Child = Node.FindChild(ChildName);
-    const char* Value = Child ? Child.AttributeUtf8("textId") : nullptr;
-    return Value ? String::fromUtf8(Value) : String();
+    return GuardedText(Child ? Child.AttributeUtf8("textId") : nullptr);
 }
 
 } // namespace iodd_read

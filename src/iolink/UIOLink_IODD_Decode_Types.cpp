@@ -39,10 +39,10 @@ const TIoddSimpleKind* IoddFindSimpleKind(const String& TypeName)
 
 // A single value or a range of a number type, with the name of its child.
 template <class TRange, class TValueRead, class TLimitRead>
-std::unique_ptr<TObject> IoddNumberValue(const xml::TXMLNode& Node, bool Single, TValueRead ReadValue,
+TIODDPtr<TObject> IoddNumberValue(const xml::TXMLNode& Node, bool Single, TValueRead ReadValue,
                                          TLimitRead ReadLimit)
 {
-    auto V = std::make_unique<TRange>();
+    auto V = IODDNew<TRange>();
     V->ValueType = Single;
     if (Single) {
         V->Value = ReadValue(Node, "value", 0);
@@ -71,7 +71,7 @@ Boolean TIODD::Read_DataType(const xml::TXMLNode& XmlDT, TDataType& App_DT)
 
     if (IoddFindSimpleKind(TypeName)) {
         App_DT.IsSimpleDataType = true;
-        App_DT.SimpleDataType = std::make_unique<TSimpleDataType>();
+        App_DT.SimpleDataType = IODDNew<TSimpleDataType>();
         Decode_SimpleDataType(XmlDT, TypeName, *App_DT.SimpleDataType);
         App_DT.ComplexDataType.reset();
         return true;
@@ -79,7 +79,7 @@ Boolean TIODD::Read_DataType(const xml::TXMLNode& XmlDT, TDataType& App_DT)
 
     App_DT.IsSimpleDataType = false;
     App_DT.SimpleDataType.reset();
-    App_DT.ComplexDataType = std::make_unique<TComplexDataType>();
+    App_DT.ComplexDataType = IODDNew<TComplexDataType>();
     TComplexDataType& Complex = *App_DT.ComplexDataType;
     Complex.Id = GuardedText(XmlDT, "id");
     Complex.SubIndexAccessSupPresent = true;
@@ -92,7 +92,7 @@ Boolean TIODD::Read_DataType(const xml::TXMLNode& XmlDT, TDataType& App_DT)
         if (const xml::TXMLNode ElementNode = XmlDT.FindChild("SimpleDatatype")) {
             const String ElementType = iodd_read::TypeName(ElementNode);
             if (IoddFindSimpleKind(ElementType)) {
-                auto Simple = std::make_unique<TSimpleDataType>();
+                auto Simple = IODDNew<TSimpleDataType>();
                 Decode_SimpleDataType(ElementNode, ElementType, *Simple);
                 Complex.Arr_RecItem.push_back(std::move(Simple));
             }
@@ -101,7 +101,7 @@ Boolean TIODD::Read_DataType(const xml::TXMLNode& XmlDT, TDataType& App_DT)
         Complex.ActualComplexDataType = acdtRecordT;
         Complex.BitLength = Limited_Integer(XmlDT, "bitLength", 0, IoddMaxOctets * 8);
         ForEachItem(XmlDT, [&](const xml::TXMLNode& XmlItem) {
-            auto Item = std::make_unique<TRecordItem>();
+            auto Item = IODDNew<TRecordItem>();
             static constexpr const char* Names[] = {"subindex", "bitOffset"};
             const char* A[2];
             XmlItem.AttributesUtf8(Names, A, 2);
@@ -111,12 +111,12 @@ Boolean TIODD::Read_DataType(const xml::TXMLNode& XmlDT, TDataType& App_DT)
             if (const xml::TXMLNode Simple = XmlItem.FindChild("SimpleDatatype")) {
                 const String ItemType = iodd_read::TypeName(Simple);
                 if (IoddFindSimpleKind(ItemType)) {
-                    Item->SimpleTD = std::make_unique<TSimpleDataType>();
+                    Item->SimpleTD = IODDNew<TSimpleDataType>();
                     Decode_SimpleDataType(Simple, ItemType, *Item->SimpleTD);
                     Keep = true;
                 }
             } else if (const xml::TXMLNode Ref = XmlItem.FindChild("DatatypeRef")) {
-                Item->SimpleTD = std::make_unique<TSimpleDataType>();
+                Item->SimpleTD = IODDNew<TSimpleDataType>();
                 Item->SimpleTD->IsSimpleDataRef = true;
                 if (const std::optional<String> Id = KeptAttribute(Ref, "datatypeId")) {
                     Item->SimpleTD->DataTypeId = *Id;
@@ -165,11 +165,11 @@ void TIODD::Read_SingleValueRange(const xml::TXMLNode& XmlSVR, TSimpleDataType& 
     const bool Single = IsUpperName(XmlSVR, "SINGLEVALUE");
     if (!Single && !IsUpperName(XmlSVR, "VALUERANGE"))
         return;
-    std::unique_ptr<TObject> Value;
+    TIODDPtr<TObject> Value;
     switch (app_SDT.ActualSimpleDataType) {
     case asdtBooleanT:
         if (Single) {
-            auto V = std::make_unique<TBooleanValueT>();
+            auto V = IODDNew<TBooleanValueT>();
             V->Value = Flag(XmlSVR, "value");
             V->Name = ChildTextId(XmlSVR, "Name");
             Value = std::move(V);

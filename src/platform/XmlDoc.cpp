@@ -4,7 +4,6 @@
 
 #include <QAnyStringView>
 #include <QFile>
-#include <QFileInfo>
 
 #include <pugixml.hpp>
 
@@ -16,6 +15,8 @@
 #include <cstring>
 #include <functional>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace xml {
 
@@ -135,6 +136,15 @@ bool XmlSameName(const char* Utf8, QStringView Name)
     return Utf8[i] == 0;
 }
 
+// Names are short: an inline loop costs less than a library call.
+bool XmlSameUtf8(const char* A, const char* B)
+{
+    for (; *A == *B; ++A, ++B)
+        if (!*A)
+            return true;
+    return false;
+}
+
 String XmlString(const char* Utf8) { return String::fromUtf8(Utf8, qsizetype(std::strlen(Utf8))); }
 
 // A name nearly always is short ASCII: then it is copied to the stack and
@@ -201,7 +211,8 @@ const char* XmlPrefixNamespace(xml_node Node, const char* Prefix, size_t Length)
     for (xml_node n = Node; n && n.type() == pugi::node_element; n = n.parent()) {
         for (xml_attribute attr = n.first_attribute(); attr; attr = attr.next_attribute()) {
             const char* name = attr.name();
-            if (std::strncmp(name, "xmlns:", 6) == 0 && std::strncmp(name + 6, Prefix, Length) == 0 &&
+            // Most attributes are told apart by their first letter.
+            if (name[0] == 'x' && std::strncmp(name, "xmlns:", 6) == 0 && std::strncmp(name + 6, Prefix, Length) == 0 &&
                 name[6 + Length] == 0)
                 return attr.value();
         }
@@ -215,7 +226,7 @@ bool XmlNameEquals(const char* Utf8, const TName& Name)
     if constexpr (std::is_same_v<TName, QStringView>)
         return XmlSameName(Utf8, Name);
     else
-        return std::strcmp(Utf8, Name) == 0;
+        return XmlSameUtf8(Utf8, Name);
 }
 
 // The value of the attribute; null when there is none.
@@ -685,7 +696,7 @@ void TXMLNode::AttributesUtf8(const char* const* Names, const char** Values, int
     for (xml_attribute attr = TNodeImpl::Get(*this).first_attribute(); attr; attr = attr.next_attribute()) {
         const char* name = attr.name();
         for (int i = 0; i < Count; ++i) {
-            if (!Values[i] && name[0] == Names[i][0] && std::strcmp(name, Names[i]) == 0) {
+            if (!Values[i] && XmlSameUtf8(name, Names[i])) {
                 Values[i] = attr.value();
                 break;
             }
@@ -813,10 +824,12 @@ void TXMLDocument::LoadFromFile(const String& FileName)
 {
     Clear();
     FFileName.clear();
-    const QFileInfo info(FileName);
-    if (!info.exists())
+    // One stat answers both questions; descriptions are loaded by the
+    // thousand, and each call into the file system counts.
+    struct stat info {};
+    if (FileName.isEmpty() || ::stat(QFile::encodeName(FileName).constData(), &info) != 0)
         throw EXMLError(QStringLiteral("XML file \"%1\" not found").arg(FileName));
-    if (info.isDir())
+    if (S_ISDIR(info.st_mode))
         throw EXMLError(QStringLiteral("Cannot read XML file \"%1\": it is a folder").arg(FileName));
     auto read = [&] {
         try {
