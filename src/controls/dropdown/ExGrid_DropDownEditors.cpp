@@ -176,7 +176,7 @@ template <class TBase, bool KeysToBase, bool PressesToBase>
 void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::Change()
 {
     TBase::Change();
-    if (FGrid && FGrid->OnEditChange)
+    if (FGrid && !FGrid->FNoEditChange && FGrid->OnEditChange)
         FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), this->GetText());
 }
 
@@ -333,6 +333,8 @@ String MemoValue(TGridMemoDropDown* E)
 
 void TExStringGrid::StartCellEditor(TRect R, Integer ACol, Integer ARow, TColor C)
 {
+    // Making and filling the editor is no edit of the user's.
+    FNoEditChange = true;
     TExCustomDropDown* E = DropDownEditorOf(this, FEditControlType);
     const Integer RealC = RealColIndex(ACol);
     const String Text = GetEditText(ACol, ARow);
@@ -393,6 +395,7 @@ void TExStringGrid::StartCellEditor(TRect R, Integer ACol, Integer ARow, TColor 
     case edExGridDropDown: FillExGrid(static_cast<TGridExGridDropDown*>(E), Text); break;
     default: break;
     }
+    FNoEditChange = false;
     PresentEditor(E, R, C, ACol, ARow);
     if (FMouseActions->DirectComboDrop())
         E->ShowDropDown();
