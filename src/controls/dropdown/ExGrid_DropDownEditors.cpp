@@ -230,6 +230,9 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::PlaceCaretAtClick()
     const TPoint P = this->ScreenToClient(Mouse->CursorPos());
     if (P.X < 0 || P.Y < 0 || P.X >= this->Width() || P.Y >= this->Height())
         return;
+    // The line edit scrolls its text when it paints: the point is read in
+    // the layout it shows now, not in the one it last painted.
+    this->LineEdit()->repaint();
     const Integer At = this->CharFromPos(P);
     if (At == -1)
         return;
