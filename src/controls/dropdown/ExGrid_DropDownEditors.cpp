@@ -111,11 +111,12 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::KeyDown(Word& Key, T
     }
     TExStringGrid* G = FGrid;
     if (Key == VK_ESCAPE) {
-        // The cell as stored: the grid's current-cell text is the editor's
-        // while it shows, and writing back may reformat it (the
+        // The cell as it was when editing began: the grid's current-cell
+        // text is the editor's while it shows, the memo hands its text to
+        // the cell as it changes, and writing back may reformat it (the
         // calculator's precision).
         const Integer RealC = G->RealColIndex(G->Col()), R = G->Row();
-        const String Stored = G->Cells(RealC, R);
+        const String Stored = G->FCellCache;
         RestoreText(Stored);
         G->HideInplaceEdit();
         if (R < G->RowCount())

@@ -145,3 +145,22 @@ TEST_F(GridEditorChangesTest, TheFirstTypedCharacterReachesOnEditChangeAndTheFil
         }
     }
 }
+
+// Typed text that the editor hands on to the cell as it changes (the memo
+// does) is taken back by Escape as well.
+TEST_F(GridEditorChangesTest, EscapeAfterTypingPutsBackTheCellsText)
+{
+    for (const TEditorType K : {edTrackbarDropDown, edMemoDropDown, edCalculatorDropDown, edTimePickerDropDown,
+                                edDetailDropDown, edGridDropDown, edExGridDropDown}) {
+        EditorsByColumn({{1, K}});
+        Grid->SetCells(1, 2, QStringLiteral("5"));
+        Open(1, 2);
+        WindowChar('1');
+        WindowChar('2');
+        TExCustomDropDown* E = Editor();
+        ASSERT_TRUE(E && E->Visible()) << K;
+        Key(Qt::Key_Escape);
+        EXPECT_FALSE(E->Visible()) << K;
+        EXPECT_EQ(Grid->Cells(1, 2), QStringLiteral("5")) << K;
+    }
+}
