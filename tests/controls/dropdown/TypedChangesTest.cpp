@@ -1,16 +1,19 @@
 // Changes of typed characters: a character typed over the whole selected
 // value of a drop-down edit raises its change; in the grid's drop-down cell
 // editors the first character typed after opening reaches OnEditChange,
-// while the grid filling the editor from the cell raises none.
+// while the grid filling the editor from the cell raises none; Escape and
+// the memo's changes.
 #include "DropDownFixture.h"
 
 #include "controls/dropdown/ExGrid_DropDownEditors.h"
 
 #include "grid/control/ExGridEditTestSupport.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QWindow>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -162,5 +165,51 @@ TEST_F(GridEditorChangesTest, EscapeAfterTypingPutsBackTheCellsText)
         Key(Qt::Key_Escape);
         EXPECT_FALSE(E->Visible()) << K;
         EXPECT_EQ(Grid->Cells(1, 2), QStringLiteral("5")) << K;
+    }
+}
+
+// The memo editor reports each change once: typing, a paste over the
+// selected value, and the drop-down's own restore of its text when the
+// pop-up closes cancelled (without a passing change to the memo's lines).
+TEST_F(GridEditorChangesTest, TheMemoEditorReportsEachChangeOnce)
+{
+    EditorsByColumn({{1, edMemoDropDown}});
+    const struct {
+        const char* Name;
+        std::function<void(TExCustomDropDown*)> Act;
+        std::vector<String> Expected;
+    } Cases[] = {
+        {"typing",
+         [](TExCustomDropDown*) {
+             WindowChar('a');
+             WindowChar('b');
+         },
+         {"a", "ab"}},
+        {"paste",
+         [](TExCustomDropDown*) {
+             QApplication::clipboard()->setText(QStringLiteral("xy"));
+             QTest::keyClick(Focus()->window()->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+             QApplication::processEvents();
+         },
+         {"xy"}},
+        {"cancelled pop-up",
+         [](TExCustomDropDown* E) {
+             WindowChar('a');
+             E->ShowDropDown();
+             E->HideDropDown(true);
+             QApplication::processEvents();
+         },
+         {"a", "11"}},
+    };
+    for (const auto& C : Cases) {
+        Grid->SetCells(1, 2, QStringLiteral("11"));
+        Open(1, 2);
+        TExCustomDropDown* E = Editor();
+        ASSERT_TRUE(E && E->Visible()) << C.Name;
+        Changes.clear();
+        C.Act(E);
+        EXPECT_EQ(Changes, C.Expected) << C.Name;
+        EXPECT_EQ(E->GetText(), C.Expected.back()) << C.Name;
+        Key(Qt::Key_Escape);
     }
 }
