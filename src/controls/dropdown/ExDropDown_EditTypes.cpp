@@ -311,9 +311,8 @@ void TExCustomDropDown::EditTypeChar(TWMKey& Message)
     const Integer SS = SelStart(), SL = SelLength();
     const bool Ctrl = GetKeyState(VK_CONTROL) < 0;
     Char Ch(char16_t(Message.CharCode));
-    // 1: replacing the whole value raises no change of its own.
-    if (!V.isEmpty() && SS <= PL && SS + SL >= PL + Length(V))
-        FBlockChange = true;
+    // 1: no block: typed over the whole value, the line edit raises one
+    // change, the typed one.
     // 2: Enter and Escape towards the parent.
     TCustomForm* Form = GetParentForm(this);
     const bool Preview = Form && Form->KeyPreview();
@@ -362,15 +361,9 @@ void TExCustomDropDown::EditTypeChar(TWMKey& Message)
         if (BeforeDS && !Free)
             return Drop();
     }
-    // 7: Backspace.
+    // 7: Backspace; erasing a wholly selected value raises its own change.
     if (Ch == QChar(8)) {
-        String Predicted = V;
-        const Integer K = SS - PL;
-        if (K >= 1)
-            Predicted.remove(K - 1, SL > 0 ? SL : 1);
         TypeCharacter(Message);
-        if (GetText().isEmpty() && !Predicted.isEmpty())
-            Change();
         return;
     }
     // 8, 9

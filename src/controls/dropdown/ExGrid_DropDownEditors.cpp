@@ -111,11 +111,12 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::KeyDown(Word& Key, T
     }
     TExStringGrid* G = FGrid;
     if (Key == VK_ESCAPE) {
-        // The cell as stored: the grid's current-cell text is the editor's
-        // while it shows, and writing back may reformat it (the
+        // The cell as it was when editing began: the grid's current-cell
+        // text is the editor's while it shows, the memo hands its text to
+        // the cell as it changes, and writing back may reformat it (the
         // calculator's precision).
         const Integer RealC = G->RealColIndex(G->Col()), R = G->Row();
-        const String Stored = G->Cells(RealC, R);
+        const String Stored = G->FCellCache;
         RestoreText(Stored);
         G->HideInplaceEdit();
         if (R < G->RowCount())
@@ -176,7 +177,7 @@ template <class TBase, bool KeysToBase, bool PressesToBase>
 void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::Change()
 {
     TBase::Change();
-    if (FGrid && FGrid->OnEditChange)
+    if (FGrid && !FGrid->FNoEditChange && FGrid->OnEditChange)
         FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), this->GetText());
 }
 
@@ -230,6 +231,9 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::PlaceCaretAtClick()
     const TPoint P = this->ScreenToClient(Mouse->CursorPos());
     if (P.X < 0 || P.Y < 0 || P.X >= this->Width() || P.Y >= this->Height())
         return;
+    // The line edit scrolls its text when it paints: the point is read in
+    // the layout it shows now, not in the one it last painted.
+    this->LineEdit()->repaint();
     const Integer At = this->CharFromPos(P);
     if (At == -1)
         return;
@@ -333,6 +337,8 @@ String MemoValue(TGridMemoDropDown* E)
 
 void TExStringGrid::StartCellEditor(TRect R, Integer ACol, Integer ARow, TColor C)
 {
+    // Making and filling the editor is no edit of the user's.
+    FNoEditChange = true;
     TExCustomDropDown* E = DropDownEditorOf(this, FEditControlType);
     const Integer RealC = RealColIndex(ACol);
     const String Text = GetEditText(ACol, ARow);
@@ -393,6 +399,7 @@ void TExStringGrid::StartCellEditor(TRect R, Integer ACol, Integer ARow, TColor 
     case edExGridDropDown: FillExGrid(static_cast<TGridExGridDropDown*>(E), Text); break;
     default: break;
     }
+    FNoEditChange = false;
     PresentEditor(E, R, C, ACol, ARow);
     if (FMouseActions->DirectComboDrop())
         E->ShowDropDown();

@@ -75,20 +75,27 @@ void TExMemoDropDown::DoHideDropDown(bool Cancel)
     // The focus coming back to the edit must not open the pop-up again.
     const bool SavedAutoDrop = FAutoDrop;
     FAutoDrop = false;
+    FCancelling = Cancel;
     try {
         if (Cancel && FMemo && DroppedDown())
             FMemo->Lines()->Assign(FMemoText.get());
         TExCustomDropDown::DoHideDropDown(Cancel);
     } catch (...) {
         FAutoDrop = SavedAutoDrop;
+        FCancelling = false;
         throw;
     }
     FAutoDrop = SavedAutoDrop;
+    FCancelling = false;
 }
 
 void TExMemoDropDown::DropDownClosed()
 {
     TExCustomDropDown::DropDownClosed();
+    // A cancelled close sets the old text next (the memo holds the lines
+    // again): showing the lines first would be a change of its own.
+    if (FCancelling)
+        return;
     if (FMemo)
         FMemoText->SetText(FMemo->Lines()->Text());
     UpdateEditText();

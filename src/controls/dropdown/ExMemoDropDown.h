@@ -56,4 +56,6 @@ private:
     bool FMemoReadOnly = false;
     bool FInternalUpdate = false;
     bool FAutoDrop = false;
+    // A cancelled close is under way: the edit gets its old text back.
+    bool FCancelling = false;
 };

@@ -50,7 +50,11 @@ TEST_F(GridDropDownEditorKeysTest, AMouseStartedEditPutsTheCaretAtTheClick)
         TEditorType Kind;
         const char* Text;
         int At;
-    } Cases[] = {{edMemoDropDown, "abcdef", 3}, {edTrackbarDropDown, "7", 1}};
+    } Cases[] = {{edMemoDropDown, "abcdef", 3},
+                 {edTrackbarDropDown, "7", 1},
+                 {edCalculatorDropDown, "7", 2},
+                 // Wider than the editor: the line edit shows it scrolled.
+                 {edCalculatorDropDown, "123456", 6}};
     for (const auto& C : Cases) {
         Kind(C.Kind);
         Grid->SetCells(1, 2, QString::fromLatin1(C.Text));
@@ -71,6 +75,8 @@ TEST_F(GridDropDownEditorKeysTest, AMouseStartedEditPutsTheCaretAtTheClick)
         Open(1, 2);
         ASSERT_TRUE(Editing()) << C.Kind;
         EXPECT_EQ(Edit->cursorPosition(), C.At) << C.Kind;
+        // As the opened editor shows its text, the caret is under the mouse.
+        EXPECT_EQ(Edit->cursorPositionAt(Edit->mapFromGlobal(Point)), C.At) << C.Kind;
         EXPECT_FALSE(Edit->hasSelectedText()) << C.Kind;
         EXPECT_FALSE(Grid->LButFlg) << C.Kind;
         Key(Qt::Key_Escape);
