@@ -6,6 +6,7 @@
 #include "grid/base/EsgHTMLE.h"
 #include "grid/control/ExGrid_Links.h"
 #include "grid/control/ExGrid_Settings.h"
+#include "rtl/StdCtrls.h"
 
 #include <QStringList>
 
@@ -172,4 +173,40 @@ TEST(ExGridLinks, ARadioClickClearsEveryRadioOfTheText)
         EXPECT_EQ(V.toUpper(), QString::fromLatin1(ID) == u"a" ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
             << ID;
     }
+}
+
+TEST(ExGridLinks, AComboListedWithoutEditOpensAsAListAndStillShowsItsValue)
+{
+    TLinkForm F;
+    F.Grid->SetCells(1, 2, QStringLiteral("<CONTROL TYPE=\"COMBO\" ID=\"k\" VALUE=\"other\">"));
+    F.Grid->OnControlComboList = [](TObject*, Integer, Integer, const String&, const String&, const String&,
+                                    TStrings* Values, bool& Edit, Integer& DropCount) {
+        Values->Add(QStringLiteral("one"));
+        Values->Add(QStringLiteral("two"));
+        Edit = false;
+        DropCount = 3;
+    };
+    F.Grid->StartHTMLControlEdit(F.Grid->Cells(1, 2), QStringLiteral("COMBO"), QStringLiteral("k"),
+                                 QStringLiteral("other"), TRect(10, 20, 110, 40), 1, 1, 2);
+    TControlCombo* C = F.Grid->HTMLControlCombo();
+    ASSERT_NE(C, nullptr);
+    EXPECT_EQ(C->Style(), csDropDownList);
+    EXPECT_EQ(C->ItemIndex(), -1);
+    EXPECT_EQ(C->Text(), QStringLiteral("other"));
+    EXPECT_EQ(C->DropDownCount(), 3);
+    C->SetDroppedDown(false);
+    F.Grid->EndHTMLControlEdit();
+}
+
+TEST(ExGridLinks, AControlTheRendererDoesNotLayOutOpensNoEditor)
+{
+    TLinkForm F;
+    F.Grid->SetCells(1, 2, QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"a\" VALUE=\"x\">"));
+    auto* Other = new TEdit(F.Form.get());
+    Other->SetParent(F.Form.get());
+    ShowWithFocus(F.Form.get(), Other);
+    ASSERT_FALSE(F.Grid->Focused());
+    F.Grid->EditHTMLControl(1, 2, String());
+    EXPECT_EQ(F.Grid->HTMLControlEdit(), nullptr);
+    EXPECT_TRUE(F.Grid->Focused());
 }
