@@ -3232,7 +3232,9 @@ protected:
         String CT;
         TRect CtrlRect{0, 0, 0, 0};
     };
-    THTMLHit HitTestHTML(const String& Text, Integer ACol, Integer ARow, Integer X, Integer Y);
+    // With WantedID, that control's rectangle, type and value wherever the point is.
+    THTMLHit HitTestHTML(const String& Text, Integer ACol, Integer ARow, Integer X, Integer Y,
+                         const String& WantedID = String());
 
 private:
     bool ControlClick(String& Text, const THTMLHit& Hit, Integer ACol, Integer RealCol, Integer ARow);

@@ -1,5 +1,6 @@
 // The string grid: moving on to the next cell after Enter, the grid's key
 // press (Escape, Enter, incremental search).
+#include "grid/base/EsgHTMLE.h"
 #include "grid/control/ExGrid.h"
 #include "grid/control/ExGrid_Editors.h"
 
@@ -239,11 +240,18 @@ void TExStringGrid::KeyPress(Char& Key)
     TBaseGrid::KeyPress(Key);
 }
 
-void TExStringGrid::EditHTMLControl(Integer, Integer, const String&)
+void TExStringGrid::EditHTMLControl(Integer ACol, Integer ARow, const String& ID)
 {
-    // Interim: the form-control editor of a mini-HTML cell comes with the
-    // HTML-control editing; until then there is no control to move to and
-    // the grid takes the focus.
-    if (CanFocus())
-        SetFocus();
+    const Integer RealCol = RealColIndex(ACol);
+    const String Text = Cells(RealCol, ARow);
+    const String Next = GetNextHTMLControlID(Text, ID);
+    // No point: the control is found by its ID. One the renderer does not
+    // lay out (no WIDTH) cannot be edited.
+    const THTMLHit Hit = Next.isEmpty() ? THTMLHit{} : HitTestHTML(Text, ACol, ARow, -1, -1, Next);
+    if (Hit.CID.isEmpty()) {
+        if (CanFocus())
+            SetFocus();
+        return;
+    }
+    StartHTMLControlEdit(Text, Hit.CT, Hit.CID, Hit.CV, Hit.CtrlRect, ACol, RealCol, ARow);
 }

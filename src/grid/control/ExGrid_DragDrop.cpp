@@ -492,10 +492,10 @@ void TGridDropTarget::DropFiles(TPoint Pt, TStrings* Files)
         if (Allow)
             G->LoadFromCSV(Name, -1);
     } else if (Allow && NameHas(Name, ".XLS")) {
-        // The spreadsheet loader is one of the data services still to come:
-        // the drop is reported and loads nothing.
         if (G->OnOleDrop)
             G->OnOleDrop(G, -1, -1, Name, Allow);
+        if (Allow)
+            G->LoadFromXLS(Name);
     }
 }
 

@@ -197,16 +197,30 @@ void TEditLink::ForcedExit()
         FGrid->HideInplaceEdit();
 }
 
+// The grid's closing of the editor clears its edit flag before its
+// SelectCell could check the value: the edit that was open is checked here.
+bool TEditLink::ValidateStoredValue(bool WasEditing)
+{
+    FGrid->FEditing = WasEditing;
+    return FGrid->ValidateCell(GetCellValue());
+}
+
 // Tab with TabToNextAtEnd: the value is stored, the grid moves on and the
-// editor opens again in the new cell. Answers whether it moved.
-bool TEditLink::TabOn(TShiftState Shift)
+// editor opens again in the new cell; a refused value keeps the edit in its
+// cell. Answers whether the Tab was handled so.
+bool TEditLink::TabOn(TShiftState Shift, bool WasEditing)
 {
     ForcedExit();
+    const bool Valid = ValidateStoredValue(WasEditing);
     const TPoint Before(FGrid->Col(), FGrid->Row());
-    FGrid->TabToNextCell(Shift.Contains(ssShift));
-    if (TPoint(FGrid->Col(), FGrid->Row()) == Before ||
-        FGrid->IsClickControlCell(FGrid->RealColIndex(FGrid->Col()), FGrid->Row()))
+    if (Valid)
+        FGrid->TabToNextCell(Shift.Contains(ssShift));
+    else
+        FGrid->FLastValidation = true;
+    const bool Moved = TPoint(FGrid->Col(), FGrid->Row()) != Before;
+    if (Valid && (!Moved || FGrid->IsClickControlCell(FGrid->RealColIndex(FGrid->Col()), FGrid->Row())))
         return false;
+    // The editor opens once the Tab itself is done with.
     PostMessage(FGrid->Handle(), WM_KEYDOWN, VK_F2, 0);
     return true;
 }
@@ -218,9 +232,10 @@ void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift)
     // The grid may be freed by a handler this reaches.
     TExStringGrid* G = FGrid;
     const Word Pressed = Key;
+    const bool WasEditing = G->FEditing;
     if (Pressed == VK_TAB) {
         Key = 0;
-        if (G->Navigation()->TabToNextAtEnd() && TabOn(Shift))
+        if (G->Navigation()->TabToNextAtEnd() && TabOn(Shift, WasEditing))
             return;
     }
     if (Pressed == VK_ESCAPE)
@@ -230,6 +245,7 @@ void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift)
         EditExit(this);
     G->FEditMode = false;
     G->SelectCell(G->Col(), G->Row());
+    ValidateStoredValue(WasEditing && G->FLastValidation);
     if (Pressed == VK_RETURN && G->FLastValidation) {
         G->AdvanceToNextCell(G->Col(), G->Row(), false, true, !Shift.Contains(ssShift), false, false);
         Key = 0;

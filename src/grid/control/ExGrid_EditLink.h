@@ -75,7 +75,8 @@ private:
     // Moves the focus back to the grid without ending the edit through the
     // form's deactivation, then lets the grid store the editor's value.
     void ForcedExit();
-    bool TabOn(TShiftState Shift);
+    bool TabOn(TShiftState Shift, bool WasEditing);
+    bool ValidateStoredValue(bool WasEditing);
 
     TExStringGrid* FGrid = nullptr;
     TPoint FEditCell{-1, -1};

@@ -8,6 +8,8 @@
 #include "grid/control/ExGrid_Settings.h"
 #include "platform/Process.h"
 
+#include <QComboBox>
+
 #include <memory>
 
 namespace {
@@ -54,7 +56,7 @@ bool IsOpenableLink(const String& URL)
 // ---------------------------------------------------------------- the link step
 
 TExStringGrid::THTMLHit TExStringGrid::HitTestHTML(const String& Text, Integer ACol, Integer ARow, Integer X,
-                                                   Integer Y)
+                                                   Integer Y, const String& WantedID)
 {
     TRect R = CellRect(ACol, ARow);
     Integer Pos = 0;
@@ -80,6 +82,7 @@ TExStringGrid::THTMLHit TExStringGrid::HitTestHTML(const String& Text, Integer A
     GetVisualProperties(ACol, ARow, State, false, false, true, &Brush, ColorTo, Mirror, MirrorTo, C->Font(), HA, VA, WW,
                         GD);
     THTMLHit Hit;
+    Hit.CID = WantedID;
     String Strip, FocusAnchor, AnchorHint;
     Integer XSize = 0, YSize = 0, Links = 0, MouseLink = -1;
     TRect HoverRect;
@@ -314,4 +317,24 @@ void TControlCombo::KeyPress(Char& Key)
 {
     if (!EndsControlEdit(this, Key))
         TEsgComboBox::KeyPress(Key);
+}
+
+// A list cannot select a text outside its items; it shows it as the text
+// of no selection instead.
+bool TControlCombo::ShowsUnlistedText() const
+{
+    return !ComboBox()->isEditable() && ComboBox()->currentIndex() < 0;
+}
+
+String TControlCombo::GetText() const
+{
+    if (ShowsUnlistedText())
+        return ComboBox()->placeholderText();
+    return TEsgComboBox::GetText();
+}
+
+void TControlCombo::TextChanged()
+{
+    TEsgComboBox::TextChanged();
+    ComboBox()->setPlaceholderText(ShowsUnlistedText() ? TControl::GetText() : String());
 }

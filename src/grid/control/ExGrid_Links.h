@@ -18,7 +18,8 @@ protected:
     void KeyPress(Char& Key) override;
 };
 
-// The combo box of COMBO controls, with the same Enter and Tab.
+// The combo box of COMBO controls, with the same Enter and Tab. As a list
+// it still shows a value that is not among its items.
 class TControlCombo : public TEsgComboBox {
 public:
     explicit TControlCombo(TComponent* AOwner) : TEsgComboBox(AOwner) {}
@@ -26,6 +27,11 @@ public:
 protected:
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void KeyPress(Char& Key) override;
+    String GetText() const override;
+    void TextChanged() override;
+
+private:
+    bool ShowsUnlistedText() const;
 };
 
 // Opens a link the user clicked; answers whether it was opened.

@@ -4,6 +4,9 @@
 
 #include "grid/control/ExGrid_Links.h"
 #include "grid/control/ExGrid_Settings.h"
+#include "rtl/StdCtrls.h"
+
+#include "common/OfficeFiles.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -17,6 +20,9 @@ namespace {
 class TDropGrid : public TTestExGrid {
 public:
     using TTestExGrid::TTestExGrid;
+    using TExStringGrid::ArwD;
+    using TExStringGrid::ArwL;
+    using TExStringGrid::ArwU;
     using TExStringGrid::FDropSelection;
 };
 
@@ -52,6 +58,22 @@ struct TDropForm : TGridOnForm<TDropGrid> {
         QApplication::sendEvent(Client, &DropEvent);
         return Accepted;
     }
+    // Enter and move without a drop; false when the move was refused.
+    bool Hover(QMimeData* Mime, QPoint At)
+    {
+        QWidget* Client = Grid->ClientWidget();
+        const Qt::DropActions Actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent Enter(At, Actions, Mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Client, &Enter);
+        QDragMoveEvent Move(At, Actions, Mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Client, &Move);
+        return Move.isAccepted();
+    }
+    void Leave()
+    {
+        QDragLeaveEvent E;
+        QApplication::sendEvent(Grid->ClientWidget(), &E);
+    }
     bool DropText(const String& Text, QPoint At)
     {
         QMimeData Mime;
@@ -66,6 +88,19 @@ struct TDropForm : TGridOnForm<TDropGrid> {
     }
     Integer Dropped = 0;
 };
+
+// A column of a grid as the drag of a column header carries it.
+void SetColumn(QMimeData& Mime, qint32 Column)
+{
+    Mime.setData(QStringLiteral("application/x-grid-column"),
+                 QByteArray(reinterpret_cast<const char*>(&Column), sizeof Column));
+}
+
+// Where the arrows stand, in screen coordinates; (-1, -1) for a hidden one.
+TPoint ArrowAt(TControl* Arrow)
+{
+    return Arrow->Visible() ? TPoint(Arrow->Left(), Arrow->Top()) : TPoint(-1, -1);
+}
 
 } // namespace
 
@@ -248,4 +283,131 @@ TEST(ExGridDrop, AColumnDroppedRightOfTheLastColumnBecomesTheLastWithReorder)
         EXPECT_EQ(F.Grid->Cells(4, 1), Reorder ? QStringLiteral("11") : QStringLiteral("41"));
         EXPECT_EQ(F.Grid->Cells(1, 1), Reorder ? QStringLiteral("21") : QStringLiteral("11"));
     }
+}
+
+TEST(ExGridDrop, OneWorkbookFileLoadsThroughTheSpreadsheetLoaderUnlessRefused)
+{
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    // ".XLS" in any case, anywhere in the name.
+    const QString Name = Dir.filePath(QStringLiteral("sample.Xlsx"));
+    officefiles::MakeSampleWorkbook(Name);
+    for (const bool Refuse : {false, true}) {
+        TDropForm F;
+        QStringList Dropped;
+        F.Grid->OnOleDrop = [&](TObject*, Integer ARow, Integer ACol, const String& Data, bool& Allow) {
+            Dropped << QStringLiteral("%1,%2,%3").arg(ACol).arg(ARow).arg(Data);
+            Allow = !Refuse;
+        };
+        F.DropFiles({QUrl::fromLocalFile(Name)});
+        EXPECT_EQ(Dropped, QStringList{QStringLiteral("-1,-1,") + Name});
+        // The grid saves its fixed cells, so the used range lands at the origin.
+        EXPECT_EQ(F.Grid->Cells(0, 0), Refuse ? QString() : QStringLiteral("Text")) << Refuse;
+        EXPECT_EQ(F.Grid->Cells(1, 0), Refuse ? QString() : QStringLiteral("42.5")) << Refuse;
+        EXPECT_EQ(F.Grid->Cells(1, 2), Refuse ? QStringLiteral("12") : QStringLiteral("-7")) << Refuse;
+    }
+}
+
+TEST(ExGridDrop, AFileThatIsNoWorkbookIsReportedAndChangesNothing)
+{
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const QString Name = Dir.filePath(QStringLiteral("note.xls"));
+    {
+        std::ofstream Out(Name.toStdString());
+        Out << "no workbook";
+    }
+    QStringList Reported;
+    const auto Saved = Application->OnException;
+    Application->OnException = [&](TObject*, Exception* E) { Reported << E->Message(); };
+    TDropForm F;
+    F.DropFiles({QUrl::fromLocalFile(Name)});
+    Application->OnException = Saved;
+    ASSERT_EQ(Reported.size(), 1);
+    EXPECT_TRUE(Reported[0].startsWith(QStringLiteral("Incorrect XLS file "))) << Reported[0].toStdString();
+    EXPECT_EQ(F.Grid->Cells(1, 1), QStringLiteral("11"));
+}
+
+TEST(ExGridDrop, TheArrowsMarkTheRowOrColumnPositionAndHideWhenRefusedOrLeft)
+{
+    TDropForm F;
+    // The screen point of a cell's top-left (or bottom-left) corner, moved by (DX, DY).
+    auto Screen = [&](Integer ACol, Integer ARow, bool Bottom, Integer DX, Integer DY) {
+        const TRect R = F.Grid->CellRect(ACol, ARow);
+        const TPoint P = F.Grid->ClientToScreen(TPoint(R.Left, Bottom ? R.Bottom : R.Top));
+        return TPoint(P.X + DX, P.Y + DY);
+    };
+    const TPoint Hidden(-1, -1);
+    QMimeData Text;
+    Text.setText(QStringLiteral("x"));
+
+    // Text on a cell: the row arrow 10 pixels before the cell at its top.
+    ASSERT_TRUE(F.Hover(&Text, F.CellCentre(3, 3)));
+    EXPECT_EQ(ArrowAt(F.Grid->ArwL), Screen(3, 3, false, -10, 0));
+    EXPECT_EQ(ArrowAt(F.Grid->ArwD), Hidden);
+
+    // Whole rows: before the first normal column.
+    F.Grid->DragDropSettings()->SetOleEntireRows(true);
+    ASSERT_TRUE(F.Hover(&Text, F.CellCentre(3, 3)));
+    EXPECT_EQ(ArrowAt(F.Grid->ArwL), Screen(1, 3, false, -10, 0));
+
+    // Appending below the last row: at that row's bottom.
+    F.Grid->DragDropSettings()->SetOleAppendRows(true);
+    const TRect Last = F.Grid->CellRect(2, 5);
+    ASSERT_LT(Last.Bottom + 10, F.Grid->ClientHeight());
+    ASSERT_TRUE(F.Hover(&Text, QPoint(Last.Left + 5, Last.Bottom + 10)));
+    EXPECT_EQ(ArrowAt(F.Grid->ArwL), Screen(1, 5, true, -10, 0));
+
+    // Refused over the header row: every arrow hides.
+    EXPECT_FALSE(F.Hover(&Text, F.CellCentre(2, 0)));
+    EXPECT_EQ(ArrowAt(F.Grid->ArwL), Hidden);
+
+    // A column on a header cell: the down arrow 8 pixels above it, the up
+    // arrow at its bottom, both at its left edge.
+    QMimeData Column;
+    SetColumn(Column, 1);
+    ASSERT_TRUE(F.Hover(&Column, F.CellCentre(3, 0)));
+    EXPECT_EQ(ArrowAt(F.Grid->ArwD), Screen(3, 0, false, 0, -8));
+    EXPECT_EQ(ArrowAt(F.Grid->ArwU), Screen(3, 0, true, 0, 0));
+    EXPECT_EQ(ArrowAt(F.Grid->ArwL), Hidden);
+    // ... and refused over a normal row.
+    EXPECT_FALSE(F.Hover(&Column, F.CellCentre(3, 2)));
+    EXPECT_EQ(ArrowAt(F.Grid->ArwD), Hidden);
+
+    ASSERT_TRUE(F.Hover(&Column, F.CellCentre(3, 0)));
+    F.Leave();
+    for (TControl* Arrow : {F.Grid->ArwD, F.Grid->ArwU, F.Grid->ArwL})
+        EXPECT_FALSE(Arrow->Visible());
+}
+
+TEST(ExGridDrop, AHiddenColumnPickedFromAListIsShownAtTheDropPosition)
+{
+    TDropForm F;
+    F.Grid->HideColumn(3);
+    ASSERT_EQ(F.Grid->ColCount(), 4);
+    auto* List = new TListBox(F.Form.get());
+    List->SetParent(F.Form.get());
+    List->Items()->Add(QStringLiteral("third"));
+    List->Items()->Add(QStringLiteral("other"));
+    QStringList Dropped;
+    F.Grid->OnOleDropCol = [&](TObject*, Integer, Integer ACol, Integer DropCol, bool&) {
+        Dropped << QStringLiteral("%1>%2").arg(DropCol).arg(ACol);
+    };
+    F.Grid->OleColumnDragStart(3, 0, List);
+    QMimeData Column;
+    SetColumn(Column, 3);
+    EXPECT_TRUE(F.Drop(&Column, F.CellCentre(1, 0)));
+    EXPECT_EQ(F.Grid->ColCount(), 5);
+    EXPECT_FALSE(F.Grid->IsHiddenColumn(3));
+    EXPECT_EQ(F.Grid->Cells(1, 1), QStringLiteral("31"));
+    EXPECT_EQ(F.Grid->Cells(2, 1), QStringLiteral("11"));
+    EXPECT_EQ(F.Grid->Cells(4, 1), QStringLiteral("41"));
+    EXPECT_EQ(List->Items()->Count(), 1);
+    EXPECT_EQ(List->Items()->Strings(0), QStringLiteral("other"));
+    EXPECT_EQ(Dropped, QStringList{QStringLiteral("3>1")});
+
+    // The pick is used once: the next column drop, without reordering, moves nothing.
+    EXPECT_TRUE(F.Drop(&Column, F.CellCentre(4, 0)));
+    EXPECT_EQ(F.Grid->Cells(1, 1), QStringLiteral("31"));
+    EXPECT_EQ(List->Items()->Count(), 1);
 }

@@ -177,3 +177,31 @@ TEST(ExGridEditLink, TwoLinksKeepTheirOwnPopupFormsAndOutliveEachOther)
     F.Key(Qt::Key_Down);
     EXPECT_EQ(F.Grid->Cells(1, 2), QStringLiteral("still"));
 }
+
+TEST(ExGridEditLink, AFailingValidationKeepsEnterInTheEditor)
+{
+    TLinkForm F;
+    F.Grid->OnCellValidate = [](TObject*, Integer, Integer, String& Value, bool& Valid) {
+        Valid = Value != QStringLiteral("bad");
+    };
+    F.Open();
+    F.Link->Edit->SetText(QStringLiteral("bad"));
+    F.Key(Qt::Key_Return);
+    EXPECT_TRUE(F.Link->Edit->Visible());
+    EXPECT_EQ(F.Grid->Row(), 2);
+
+    // Tab does not move on from a refused value either.
+    F.Grid->SetOptions(F.Grid->Options() + goTabs);
+    F.Grid->Navigation()->SetTabToNextAtEnd(true);
+    F.Link->Edit->SetText(QStringLiteral("bad"));
+    F.Key(Qt::Key_Tab);
+    EXPECT_TRUE(F.Link->Edit->Visible());
+    EXPECT_EQ(TPoint(F.Grid->Col(), F.Grid->Row()), TPoint(1, 2));
+
+    // Enter advances as it does in the grid.
+    F.Grid->Navigation()->SetAdvanceOnEnter(true);
+    F.Link->Edit->SetText(QStringLiteral("good"));
+    F.Key(Qt::Key_Return);
+    EXPECT_EQ(F.Grid->Cells(1, 2), QStringLiteral("good"));
+    EXPECT_NE(TPoint(F.Grid->Col(), F.Grid->Row()), TPoint(1, 2));
+}

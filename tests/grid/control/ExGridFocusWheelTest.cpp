@@ -324,3 +324,25 @@ TEST(ExGridPan, TheMiddleButtonPansOneStepPerTickOutsideTheDeadZoneAndAnyPressEn
     EXPECT_EQ(Screen->Cursor(), Before);
     M.Release(Origin);
 }
+
+TEST(ExGridPan, AKeyEndsPanningAndTheTicksStop)
+{
+    for (const int Key : {int(Qt::Key_Escape), int(Qt::Key_A)}) {
+        TFocusForm F;
+        ShowWithFocus(F.Form.get(), F.Grid);
+        F.Grid->SetCol(1);
+        F.Grid->SetRow(2);
+        const TCursor Before = Screen->Cursor();
+        const TGridMouse M{F.Grid};
+        const QPoint Origin(100, 100);
+        M.Press(Origin, {}, Qt::MiddleButton);
+        ASSERT_TRUE(F.Grid->Panning());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Key));
+        EXPECT_FALSE(F.Grid->Panning()) << Key;
+        EXPECT_EQ(Screen->Cursor(), Before) << Key;
+        // The pointer far off the press point moves nothing any more.
+        Mouse->SetCursorPos(F.Grid->ClientToScreen(TPoint(Origin.x() + 30, Origin.y() + 30)));
+        F.Grid->Perform(WM_TIMER, 999, 0);
+        EXPECT_EQ(TPoint(F.Grid->Col(), F.Grid->Row()), TPoint(1, 2)) << Key;
+    }
+}

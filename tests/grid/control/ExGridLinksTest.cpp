@@ -6,6 +6,7 @@
 #include "grid/base/EsgHTMLE.h"
 #include "grid/control/ExGrid_Links.h"
 #include "grid/control/ExGrid_Settings.h"
+#include "rtl/StdCtrls.h"
 
 #include <QStringList>
 
@@ -172,4 +173,85 @@ TEST(ExGridLinks, ARadioClickClearsEveryRadioOfTheText)
         EXPECT_EQ(V.toUpper(), QString::fromLatin1(ID) == u"a" ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
             << ID;
     }
+}
+
+TEST(ExGridLinks, AComboListedWithoutEditOpensAsAListAndStillShowsItsValue)
+{
+    TLinkForm F;
+    F.Grid->SetCells(1, 2, QStringLiteral("<CONTROL TYPE=\"COMBO\" ID=\"k\" VALUE=\"other\">"));
+    F.Grid->OnControlComboList = [](TObject*, Integer, Integer, const String&, const String&, const String&,
+                                    TStrings* Values, bool& Edit, Integer& DropCount) {
+        Values->Add(QStringLiteral("one"));
+        Values->Add(QStringLiteral("two"));
+        Edit = false;
+        DropCount = 3;
+    };
+    F.Grid->StartHTMLControlEdit(F.Grid->Cells(1, 2), QStringLiteral("COMBO"), QStringLiteral("k"),
+                                 QStringLiteral("other"), TRect(10, 20, 110, 40), 1, 1, 2);
+    TControlCombo* C = F.Grid->HTMLControlCombo();
+    ASSERT_NE(C, nullptr);
+    EXPECT_EQ(C->Style(), csDropDownList);
+    EXPECT_EQ(C->ItemIndex(), -1);
+    EXPECT_EQ(C->Text(), QStringLiteral("other"));
+    EXPECT_EQ(C->DropDownCount(), 3);
+    C->SetDroppedDown(false);
+    F.Grid->EndHTMLControlEdit();
+}
+
+TEST(ExGridLinks, EditingMovesToTheNextEditableControlOfTheCell)
+{
+    TLinkForm F;
+    F.Grid->SetOptions(F.Grid->Options() + goEditing);
+    F.Grid->SetColWidths(1, 400);
+    F.Grid->SetCells(1, 2, QStringLiteral("<CONTROL TYPE=\"EDIT\" WIDTH=\"60\" ID=\"a\" VALUE=\"x\"> "
+                                          "<CONTROL TYPE=\"CHECK\" WIDTH=\"20\" ID=\"c\" VALUE=\"FALSE\"> "
+                                          "<CONTROL TYPE=\"EDIT\" WIDTH=\"60\" ID=\"b\" VALUE=\"y\">"));
+    auto ControlRect = [&](const char* ID) {
+        const QPoint P = F.FindControl(2, QString::fromLatin1(ID));
+        return F.Grid->HitTestHTML(F.Grid->Cells(1, 2), 1, 2, P.x(), P.y()).CtrlRect;
+    };
+    const TRect A = ControlRect("a");
+    const TRect B = ControlRect("b");
+    ASSERT_GT(B.Left, A.Left);
+    F.Grid->SetCol(1);
+    F.Grid->SetRow(2);
+    ShowWithFocus(F.Form.get(), F.Grid);
+    F.Grid->EditHTMLControl(1, 2, String());
+    QApplication::processEvents();
+    TControlEdit* E = F.Grid->HTMLControlEdit();
+    ASSERT_NE(E, nullptr);
+    EXPECT_TRUE(E->Visible());
+    EXPECT_EQ(E->Text(), QStringLiteral("x"));
+    EXPECT_EQ(TPoint(E->Left(), E->Top()), TPoint(A.Left + 1, A.Top + 8));
+
+    // The next one after "a" skips the check box.
+    E->SetText(QStringLiteral("x2"));
+    F.Grid->EndHTMLControlEdit();
+    F.Grid->EditHTMLControl(1, 2, QStringLiteral("a"));
+    QApplication::processEvents();
+    EXPECT_TRUE(E->Visible());
+    EXPECT_EQ(E->Text(), QStringLiteral("y"));
+    EXPECT_EQ(TPoint(E->Left(), E->Top()), TPoint(B.Left + 1, B.Top + 8));
+
+    // After the last one the grid takes the focus, which ends the edit.
+    F.Grid->EditHTMLControl(1, 2, QStringLiteral("b"));
+    QApplication::processEvents();
+    EXPECT_FALSE(E->Visible());
+    EXPECT_TRUE(F.Grid->Focused());
+    String V;
+    ASSERT_TRUE(GetHTMLControlValue(F.Grid->Cells(1, 2), QStringLiteral("a"), V));
+    EXPECT_EQ(V, QStringLiteral("x2"));
+}
+
+TEST(ExGridLinks, AControlTheRendererDoesNotLayOutOpensNoEditor)
+{
+    TLinkForm F;
+    F.Grid->SetCells(1, 2, QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"a\" VALUE=\"x\">"));
+    auto* Other = new TEdit(F.Form.get());
+    Other->SetParent(F.Form.get());
+    ShowWithFocus(F.Form.get(), Other);
+    ASSERT_FALSE(F.Grid->Focused());
+    F.Grid->EditHTMLControl(1, 2, String());
+    EXPECT_EQ(F.Grid->HTMLControlEdit(), nullptr);
+    EXPECT_TRUE(F.Grid->Focused());
 }
