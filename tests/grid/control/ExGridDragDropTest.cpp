@@ -47,15 +47,9 @@ struct TDropForm : TGridOnForm<TDropGrid> {
     // Enter, move and drop at the client point; false when the move was refused.
     bool Drop(QMimeData* Mime, QPoint At)
     {
-        QWidget* Client = Grid->ClientWidget();
-        const Qt::DropActions Actions = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent Enter(At, Actions, Mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(Client, &Enter);
-        QDragMoveEvent Move(At, Actions, Mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(Client, &Move);
-        const bool Accepted = Move.isAccepted();
-        QDropEvent DropEvent(At, Actions, Mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(Client, &DropEvent);
+        const bool Accepted = Hover(Mime, At);
+        QDropEvent DropEvent(At, Qt::CopyAction | Qt::MoveAction, Mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Grid->ClientWidget(), &DropEvent);
         return Accepted;
     }
     // Enter and move without a drop; false when the move was refused.

@@ -109,3 +109,16 @@ public:
 private:
     std::unique_ptr<TTestExGrid> Owned;
 };
+
+// The search bar's sample: columns 1 to 3 of 6 data rows hold
+// "c<col>r<row>"; rows 4 and 6 hold "dup" in column 2.
+inline void FillSearchSample(TExStringGrid& G)
+{
+    G.SetColCount(4);
+    G.SetRowCount(7);
+    for (Integer R = 1; R < 7; ++R)
+        for (Integer C = 1; C < 4; ++C)
+            G.SetCells(C, R, QStringLiteral("c%1r%2").arg(C).arg(R));
+    G.SetCells(2, 4, "dup");
+    G.SetCells(2, 6, "dup");
+}

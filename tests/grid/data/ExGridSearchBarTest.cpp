@@ -8,19 +8,12 @@
 
 namespace {
 
-// Columns 1 to 3 of 6 data rows hold "c<col>r<row>"; row 4 and 6 hold
-// "dup" in column 2.
+// The search sample (ExGridTestForm.h) with the bar shown.
 class ExGridSearchBarTest : public ::testing::Test {
 protected:
     ExGridSearchBarTest()
     {
-        G.SetColCount(4);
-        G.SetRowCount(7);
-        for (Integer R = 1; R < 7; ++R)
-            for (Integer C = 1; C < 4; ++C)
-                G.SetCells(C, R, QStringLiteral("c%1r%2").arg(C).arg(R));
-        G.SetCells(2, 4, "dup");
-        G.SetCells(2, 6, "dup");
+        FillSearchSample(G);
         SF.SetVisible(true);
     }
     void Type(const String& Text) { P.EditControl()->SetText(Text); }
