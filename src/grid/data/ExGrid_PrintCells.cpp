@@ -394,9 +394,9 @@ void TGridPrintEngine::DrawGraphicKind(Integer Real, Integer Row, TCellGraphic* 
         break;
     }
     case ctProgressPie: {
+        // The pie keeps its value itself, as the screen shows it.
         const TDeviceScope Device(FCanvas, P);
-        DrawProgressPie(FCanvas, Device.Rect(), TColor(G->CellBitmapValue()), false,
-                        StrToIntDef(FGrid->Cells(Real, Row), 0));
+        DrawProgressPie(FCanvas, Device.Rect(), TColor(G->CellBitmapValue()), false, G->CellAngle());
         break;
     }
     case ctInterface:
