@@ -174,10 +174,7 @@ void TGridPrintEngine::DrawOffsetLine(const TRect& R, const String& Line, TAlign
         Flags |= DT_VCENTER;
     else if (VA == vtaBottom)
         Flags |= DT_BOTTOM;
-    FCanvas->SaveClipping();
-    FCanvas->IntersectClipRect(R);
     DrawText(FCanvas, Line, T, Flags);
-    FCanvas->RestoreClipping();
 }
 
 void TGridPrintEngine::DrawTextLines(Integer Real, Integer Row, const TRect& R, const QStringList& Lines,
