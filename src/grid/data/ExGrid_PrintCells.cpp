@@ -146,8 +146,35 @@ void TGridPrintEngine::DrawCellText(Integer Col, Integer Row, const TRect& R, TF
             T.Right -= M;
         DrawText(FCanvas, Text, T, DT_WORDBREAK | DT_NOPREFIX);
     } else {
-        DrawTextLines(Real, Row, R, PrintLines(Text, Kind), HA, VA);
+        const QStringList Lines = PrintLines(Text, Kind);
+        if (Lines.size() == 1 && FGrid->EnhTextSize() && FSettings->NoAutoSize())
+            DrawOffsetLine(R, Lines.front(), HA, VA);
+        else
+            DrawTextLines(Real, Row, R, Lines, HA, VA);
     }
+}
+
+// The column keeps its screen width here, so a line may not fit: it sits at
+// the grid's text offset and ends in an ellipsis, as on screen.
+void TGridPrintEngine::DrawOffsetLine(const TRect& R, const String& Line, TAlignment HA, TVAlignment VA)
+{
+    const Integer X = Integer(std::lround(FGrid->XYOffset().X * FL));
+    const Integer Y = Integer(std::lround(FGrid->XYOffset().Y * FL));
+    TRect T = R;
+    T.Left += X;
+    T.Top -= Y;
+    if (!FGrid->XYOffsetTopLeftOnly())
+        T.Right -= X;
+    Cardinal Flags = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+    if (HA == taRightJustify)
+        Flags |= DT_RIGHT;
+    else if (HA == taCenter)
+        Flags |= DT_CENTER;
+    if (VA == vtaCenter)
+        Flags |= DT_VCENTER;
+    else if (VA == vtaBottom)
+        Flags |= DT_BOTTOM;
+    DrawText(FCanvas, Line, T, Flags);
 }
 
 void TGridPrintEngine::DrawTextLines(Integer Real, Integer Row, const TRect& R, const QStringList& Lines,
@@ -364,9 +391,9 @@ void TGridPrintEngine::DrawGraphicKind(Integer Real, Integer Row, TCellGraphic* 
         break;
     }
     case ctProgressPie: {
+        // The pie keeps its value itself, as the screen shows it.
         const TDeviceScope Device(FCanvas, P);
-        DrawProgressPie(FCanvas, Device.Rect(), TColor(G->CellBitmapValue()), false,
-                        StrToIntDef(FGrid->Cells(Real, Row), 0));
+        DrawProgressPie(FCanvas, Device.Rect(), TColor(G->CellBitmapValue()), false, G->CellAngle());
         break;
     }
     case ctInterface:

@@ -85,6 +85,8 @@ private:
     void DrawCellText(Integer Col, Integer Row, const TRect& R, TFont* Font, TAlignment HA, TVAlignment VA, bool WW);
     void DrawTextLines(Integer Real, Integer Row, const TRect& R, const QStringList& Lines, TAlignment HA,
                        TVAlignment VA);
+    // One line at the grid's text offset, cut with an ellipsis when too long.
+    void DrawOffsetLine(const TRect& R, const String& Line, TAlignment HA, TVAlignment VA);
     void DrawRotatedText(const TRect& R, Integer Angle, const String& Text, TAlignment HA, TVAlignment VA);
     Integer RotatedOrientation(Integer Angle) const;
     void DrawHTMLCell(const TRect& R, const String& Text);
