@@ -2026,12 +2026,15 @@ void TControl::DispatchKey(QEvent* Event)
     // does nothing.
     const bool WorkingCharSwallowed =
         Ch == 0 && (Original == 8 || (Original >= 1 && Original <= 26 && (E->modifiers() & Qt::ControlModifier)));
+    // A swallowed Tab moves no focus either: the dialog keys had their turn
+    // before the character, as on the platform.
+    const bool TabSwallowed = Ch == 0 && Original == 9;
     // A control character without its key (sent as WM_CHAR) needs its key
     // to do its work.
     const bool KeylessControlChar = E->key() == Qt::Key_unknown && Ch != 0 && Ch < 32;
     if (!KeyEaten && Ch == Original && !KeylessControlChar) {
         NativeEvent(Event);
-    } else if (WorkingCharSwallowed) {
+    } else if (WorkingCharSwallowed || TabSwallowed) {
         return;
     } else if (!KeyEaten || Ch != 0) {
         QKeyEvent Replacement = ReplacementKeyEvent(E, Ch, !KeyEaten);

@@ -255,3 +255,62 @@ TEST(ExGridLinks, AControlTheRendererDoesNotLayOutOpensNoEditor)
     EXPECT_EQ(F.Grid->HTMLControlEdit(), nullptr);
     EXPECT_TRUE(F.Grid->Focused());
 }
+
+TEST(ExGridLinks, TabWalksTheFormControlsOfACellAndEnterEndsTheEdit)
+{
+    TLinkForm F;
+    F.Grid->SetOptions(F.Grid->Options() + goEditing);
+    F.Grid->SetColWidths(1, 400);
+    F.Grid->SetCells(1, 2, QStringLiteral("<CONTROL TYPE=\"EDIT\" WIDTH=\"60\" ID=\"a\" VALUE=\"x\"> "
+                                          "<CONTROL TYPE=\"EDIT\" WIDTH=\"60\" ID=\"b\" VALUE=\"y\">"));
+    // A control after the grid, where the platform's own Tab handling would
+    // take the focus.
+    auto* After = new TEdit(F.Form.get());
+    After->SetParent(F.Form.get());
+    After->SetTop(F.Grid->Top() + F.Grid->Height() + 4);
+    F.Grid->SetCol(1);
+    F.Grid->SetRow(2);
+    ShowWithFocus(F.Form.get(), F.Grid);
+    auto Value = [&](const char* ID) {
+        String V;
+        EXPECT_TRUE(GetHTMLControlValue(F.Grid->Cells(1, 2), QString::fromLatin1(ID), V));
+        return V;
+    };
+    auto Press = [&](QWidget* Target, Qt::Key Key) {
+        QTest::keyClick(Target, Key);
+        QApplication::processEvents();
+    };
+    // Typed at the end of the control's value.
+    auto Type = [&](TControlEdit* Editor, const char* Text) {
+        QTest::keyClick(Editor->Handle(), Qt::Key_End);
+        QTest::keyClicks(Editor->Handle(), QString::fromLatin1(Text));
+    };
+
+    F.Grid->EditHTMLControl(1, 2, String());
+    QApplication::processEvents();
+    TControlEdit* E = F.Grid->HTMLControlEdit();
+    ASSERT_NE(E, nullptr);
+    ASSERT_TRUE(E->Focused());
+    Type(E, "1");
+    Press(E->Handle(), Qt::Key_Tab);
+    EXPECT_TRUE(E->Visible());
+    EXPECT_TRUE(E->Focused());
+    EXPECT_EQ(E->Text(), QStringLiteral("y"));
+    EXPECT_EQ(Value("a"), QStringLiteral("x1"));
+
+    Type(E, "2");
+    Press(E->Handle(), Qt::Key_Tab);
+    EXPECT_FALSE(E->Visible());
+    EXPECT_TRUE(F.Grid->Focused());
+    EXPECT_EQ(Value("b"), QStringLiteral("y2"));
+
+    F.Grid->EditHTMLControl(1, 2, String());
+    QApplication::processEvents();
+    ASSERT_TRUE(E->Focused());
+    Type(E, "3");
+    Press(E->Handle(), Qt::Key_Return);
+    EXPECT_FALSE(E->Visible());
+    EXPECT_TRUE(F.Grid->Focused());
+    EXPECT_EQ(Value("a"), QStringLiteral("x13"));
+    EXPECT_EQ(Value("b"), QStringLiteral("y2"));
+}
