@@ -2,9 +2,9 @@
 // (clearing, the Byte lists, loading) and pressing OK (checks, document,
 // atomic replace), beside a bare parse and attribute walk of the same file.
 #include "BenchSupport.h"
+#include "NoDialogs.h"
 
 #include "protocols/fieldbus/UReceiveCAN.h"
-#include "rtl/Dialogs.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
@@ -32,18 +32,6 @@ QByteArray Full_File()
     return Data + "</Receive_Frames><!--SW_VERSION = 1.004-->";
 }
 
-// A box never waits: the first is kept, so that the run can stop with its text.
-class TNo_Dialogs : public TDialogService {
-public:
-    String Shown;
-    TModalResult MessageBox(const TMessageBoxRequest& Request) override
-    {
-        if (Shown.isEmpty())
-            Shown = Request.Text;
-        return mrCancel;
-    }
-    bool FileDialog(TFileDialogRequest&) override { return false; }
-};
 
 struct TFixture {
     QTemporaryDir Dir;
@@ -67,9 +55,7 @@ void BM_ReceiveCAN_ShowAndOK(benchmark::State& State)
 {
     TFixture& F = bench::Once<TFixture>();
     F.Write();
-    auto Service = std::make_unique<TNo_Dialogs>();
-    TNo_Dialogs* Dialogs = Service.get();
-    std::unique_ptr<TDialogService> Previous = SetDialogService(std::move(Service));
+    const bench::TNoDialogs Dialogs;
     TComponent Owner(nullptr);
     auto* Window = new TFReceiveCAN(&Owner);
     Window->DoCreate();
@@ -77,13 +63,12 @@ void BM_ReceiveCAN_ShowAndOK(benchmark::State& State)
         Window->FormShow(Window);
         Window->SetModalResult(mrNone);
         Window->Btn_OKClick(Window);
-        if (!Dialogs->Shown.isEmpty() || Window->ModalResult() != mrOk) {
-            const std::string Reason = ("the window refused: " + Dialogs->Shown).toStdString();
+        if (!Dialogs.Shown().isEmpty() || Window->ModalResult() != mrOk) {
+            const std::string Reason = ("the window refused: " + Dialogs.Shown()).toStdString();
             State.SkipWithError(Reason.c_str());
             break;
         }
     }
-    SetDialogService(std::move(Previous));
     State.SetBytesProcessed(State.iterations() * F.Data.size());
 }
 

@@ -6,9 +6,9 @@
 // window's limit of checked rows, so OK writes; with 2000 a table OK checks
 // every row and then refuses at the limit.
 #include "BenchSupport.h"
+#include "NoDialogs.h"
 
 #include "protocols/ethernet/UBACnetSlaveSetAccess.h"
-#include "rtl/Dialogs.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
@@ -48,18 +48,6 @@ QByteArray Table_File(Integer Rows)
     return Data + "</BACnet_to_Modbus>";
 }
 
-// A box never waits; the first one is kept.
-class TNo_Dialogs : public TDialogService {
-public:
-    String Shown;
-    TModalResult MessageBox(const TMessageBoxRequest& Request) override
-    {
-        if (Shown.isEmpty())
-            Shown = Request.Text;
-        return mrCancel;
-    }
-    bool FileDialog(TFileDialogRequest&) override { return false; }
-};
 
 struct TFixture {
     QTemporaryDir Dir;
@@ -87,9 +75,7 @@ void BM_BACnetWindow_ShowAndOK(benchmark::State& State)
     const Integer Rows = Integer(State.range(0));
     const QByteArray Data = TFixture::Write(Rows);
     const bool Over_Limit = 2 * Rows > TFBACnetSlaveSetAccess::Data_Rows;
-    auto Service = std::make_unique<TNo_Dialogs>();
-    TNo_Dialogs* Dialogs = Service.get();
-    std::unique_ptr<TDialogService> Previous = SetDialogService(std::move(Service));
+    const bench::TNoDialogs Dialogs;
     TComponent Owner(nullptr);
     auto* Window = new TFBACnetSlaveSetAccess(&Owner);
     Window->DoCreate();
@@ -100,17 +86,16 @@ void BM_BACnetWindow_ShowAndOK(benchmark::State& State)
         QCoreApplication::processEvents();
         Window->SetModalResult(mrNone);
         Window->Btn_OKClick(Window);
-        const bool Expected = Over_Limit ? Dialogs->Shown == Limit_Box && Window->ModalResult() == mrNone
-                                         : Dialogs->Shown.isEmpty() && Window->ModalResult() == mrOk;
+        const bool Expected = Over_Limit ? Dialogs.Shown() == Limit_Box && Window->ModalResult() == mrNone
+                                         : Dialogs.Shown().isEmpty() && Window->ModalResult() == mrOk;
         if (!Expected) {
-            const std::string Reason = ("unexpected end of OK: " + Dialogs->Shown).toStdString();
+            const std::string Reason = ("unexpected end of OK: " + Dialogs.Shown()).toStdString();
             State.SkipWithError(Reason.c_str());
             break;
         }
-        Dialogs->Shown.clear();
+        Dialogs.Forget();
     }
     Window->Hide();
-    SetDialogService(std::move(Previous));
     State.SetBytesProcessed(State.iterations() * Data.size());
 }
 
