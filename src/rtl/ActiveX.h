@@ -14,6 +14,9 @@
 #include <QByteArray>
 #include <QStringList>
 
+class QPixmap;
+class QPoint;
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -160,6 +163,15 @@ public:
     virtual HRESULT GiveFeedback(DWORD Effect) = 0;
 };
 
+// A drop source that can hand its picture to the drag: where no window can
+// follow the cursor while a drag runs, the drag carries the picture with the
+// cursor at HotSpot of it, and the source stops showing its own window.
+class IDragPicture {
+public:
+    virtual ~IDragPicture() = default;
+    virtual bool TakeDragPicture(QPixmap& Picture, QPoint& HotSpot) = 0;
+};
+
 // Points are screen points; Effect comes in as the effects the source
 // allows and goes back as the one the target would take.
 class IDropTarget : public virtual IInterface {
@@ -201,7 +213,9 @@ HRESULT RevokeDragDrop(HWND Wnd);
 
 // Runs a drag of DataObj: its formats are offered as MIME data, Source's
 // GiveFeedback hears of every change of the proposed action and its
-// QueryContinueDrag of the end (Escape pressed, or the button released).
+// QueryContinueDrag is asked at the start, every few milliseconds while the
+// drag runs (an answer of cancel ends it) and at the end (Escape pressed,
+// or the button released).
 // Answers DRAGDROP_S_DROP when a target took the data, DRAGDROP_S_CANCEL
 // otherwise; Effect is the effect taken.
 HRESULT DoDragDrop(IDataObject* DataObj, IDropSource* Source, DWORD OkEffects, DWORD& Effect);

@@ -1,5 +1,6 @@
 // Drag and drop of the design's interfaces over Qt's.
 #include "rtl/ActiveX.h"
+#include "rtl/ActiveX_DragLoop.h"
 
 #include "rtl/ControlBridge.h"
 
@@ -7,8 +8,10 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMimeData>
-#include <QPointer>
+#include <QPixmap>
+#include <QTimer>
 
 namespace {
 
@@ -89,29 +92,6 @@ TDragLoop& DragLoopHook()
     return Loop;
 }
 
-HRESULT QtDragLoop(IDataObject* DataObj, IDropSource* Source, DWORD OkEffects, DWORD& Effect)
-{
-    // Qt frees the drag object when the drag is over.
-    auto* Drag = new QDrag(QApplication::instance());
-    Drag->setMimeData(MimeDataOfDataObject(DataObj).release());
-    const TInterfacePtr<IDropSource> Keep(Source);
-    const QMetaObject::Connection Feedback =
-        QObject::connect(Drag, &QDrag::actionChanged, [Source](Qt::DropAction Action) {
-            GuardEvent(nullptr, [&] { Source->GiveFeedback(EffectsOfActions(Action)); });
-        });
-    const Qt::DropActions Allowed = ActionsOfEffects(OkEffects);
-    const Qt::DropAction Taken = Drag->exec(Allowed, ActionOfEffect(OkEffects));
-    QObject::disconnect(Feedback);
-    // Qt does not tell Escape from a drop refused: a button still held means
-    // the drag was broken off.
-    const Qt::MouseButtons Buttons = QGuiApplication::mouseButtons();
-    const bool EscapePressed = Taken == Qt::IgnoreAction && (Buttons & Qt::LeftButton);
-    const HRESULT Answer =
-        Source->QueryContinueDrag(EscapePressed, MouseKeys(Buttons, QGuiApplication::keyboardModifiers()));
-    Effect = EffectsOfActions(Taken);
-    return Answer == DRAGDROP_S_DROP && Taken != Qt::IgnoreAction ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL;
-}
-
 } // namespace
 
 HRESULT RegisterDragDrop(HWND Wnd, IDropTarget* Target)
@@ -175,10 +155,82 @@ HRESULT DoDragDrop(IDataObject* DataObj, IDropSource* Source, DWORD OkEffects, D
     if (!DataObj || !Source)
         return E_INVALIDARG;
     const TDragLoop& Loop = DragLoopHook();
-    return Loop ? Loop(DataObj, Source, OkEffects, Effect) : QtDragLoop(DataObj, Source, OkEffects, Effect);
+    if (Loop)
+        return Loop(DataObj, Source, OkEffects, Effect);
+    TQtDragLoop Drag(DataObj, Source, WindowsFollowDrag());
+    return Drag.Run(OkEffects, Effect);
 }
 
 void SetDragLoop(TDragLoop Loop)
 {
     DragLoopHook() = std::move(Loop);
+}
+
+// ---------------------------------------------------------------- Qt's drag
+
+bool WindowsFollowDrag()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+TQtDragLoop::TQtDragLoop(IDataObject* DataObj, IDropSource* Source, bool WindowsFollow)
+    : FSource(Source), FDrag(new QDrag(QApplication::instance()))
+{
+    FDrag->setMimeData(MimeDataOfDataObject(DataObj).release());
+    auto* Picturing = dynamic_cast<IDragPicture*>(Source);
+    QPixmap Picture;
+    QPoint HotSpot;
+    if (!WindowsFollow && Picturing && Picturing->TakeDragPicture(Picture, HotSpot)) {
+        FDrag->setPixmap(Picture);
+        FDrag->setHotSpot(HotSpot);
+    }
+}
+
+TQtDragLoop::~TQtDragLoop()
+{
+    if (!FRan)
+        delete FDrag;
+}
+
+void TQtDragLoop::Tick()
+{
+    if (FCancelled)
+        return;
+    const DWORD KeyState = MouseKeys(Qt::LeftButton, QGuiApplication::queryKeyboardModifiers());
+    HRESULT Answer = S_OK;
+    GuardEvent(nullptr, [&] { Answer = FSource->QueryContinueDrag(false, KeyState); });
+    if (Answer == DRAGDROP_S_CANCEL) {
+        FCancelled = true;
+        QDrag::cancel();
+    }
+}
+
+HRESULT TQtDragLoop::Run(DWORD OkEffects, DWORD& Effect)
+{
+    Effect = DROPEFFECT_NONE;
+    Tick();
+    if (FCancelled)
+        return DRAGDROP_S_CANCEL;
+    IDropSource* Source = FSource.get();
+    QObject::connect(FDrag, &QDrag::actionChanged, [Source](Qt::DropAction Action) {
+        GuardEvent(nullptr, [&] { Source->GiveFeedback(EffectsOfActions(Action)); });
+    });
+    QTimer Ticker;
+    Ticker.setInterval(TickInterval);
+    QObject::connect(&Ticker, &QTimer::timeout, [this] { Tick(); });
+    Ticker.start();
+    // Qt frees the drag object when the drag is over.
+    FRan = true;
+    const Qt::DropAction Taken = FDrag->exec(ActionsOfEffects(OkEffects), ActionOfEffect(OkEffects));
+    Ticker.stop();
+    if (FCancelled)
+        return DRAGDROP_S_CANCEL;
+    // Qt does not tell Escape from a drop refused: a button still held means
+    // the drag was broken off.
+    const Qt::MouseButtons Buttons = QGuiApplication::mouseButtons();
+    const bool EscapePressed = Taken == Qt::IgnoreAction && (Buttons & Qt::LeftButton);
+    const HRESULT Answer =
+        FSource->QueryContinueDrag(EscapePressed, MouseKeys(Buttons, QGuiApplication::keyboardModifiers()));
+    Effect = EffectsOfActions(Taken);
+    return Answer == DRAGDROP_S_DROP && Taken != Qt::IgnoreAction ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL;
 }

@@ -7,6 +7,9 @@
 #include "rtl/Forms.h"
 #include "rtl/Windows.h"
 
+#include <QPainter>
+#include <QPixmap>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -519,6 +522,23 @@ void TGridDropSource::QueryDrag()
         FGrid->MoveButton->SetLeft(P.X);
         FGrid->MoveButton->SetTop(P.Y - FGrid->MoveButton->Height());
     }
+}
+
+bool TGridDropSource::TakeDragPicture(QPixmap& Picture, QPoint& HotSpot)
+{
+    TCustomForm*& Form = FGrid->MoveForm;
+    if (!FGrid->FDragDropSettings->ShowCells() || !Form)
+        return false;
+    const QPixmap Cells = Form->Handle()->grab();
+    Picture = QPixmap(Cells.size());
+    Picture.fill(Qt::transparent);
+    QPainter P(&Picture);
+    P.setOpacity(Form->AlphaBlend() ? Form->AlphaBlendValue() / 255.0 : 1.0);
+    P.drawPixmap(0, 0, Cells);
+    HotSpot = QPoint(-4, -4);
+    delete Form;
+    Form = nullptr;
+    return true;
 }
 
 void TGridDropSource::DragFinished()

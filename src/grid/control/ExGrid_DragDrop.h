@@ -33,10 +33,13 @@ private:
     TExStringGrid* FGrid;
 };
 
-class TGridDropSource : public TESGDropSource {
+class TGridDropSource : public TESGDropSource, public IDragPicture {
 public:
     explicit TGridDropSource(TExStringGrid* AGrid) : FGrid(AGrid) {}
     DWORD LastEffect() const { return FLastEffect; }
+    // The dragged cells' picture, as translucent as its window, at +4, +4
+    // of the cursor; the window goes.
+    bool TakeDragPicture(QPixmap& Picture, QPoint& HotSpot) override;
 
 protected:
     void DragFinished() override;

@@ -1,15 +1,20 @@
 // The picture of the dragged cells: made when a drag of cells starts with
 // ShowCells on, following the cursor at +4, +4 while the drag runs and
-// freed when it ends. The drag loop is replaced by one that moves the
-// cursor and asks the source whether to go on with the button held, as the
-// platform's drag loop does on each movement.
+// freed when it ends, or handed to the drag where windows cannot follow.
+// The drag loop is replaced by one that moves the cursor and asks the source
+// whether to go on with the button held, as Qt's loop does on each tick;
+// the X11Drag case runs Qt's own loop (ctest runs it under Xvfb).
 #include "ExGridMouse.h"
 #include "ExGridOnForm.h"
 
 #include "grid/control/ExGrid_Settings.h"
 #include "rtl/ActiveX.h"
+#include "rtl/ActiveX_DragLoop.h"
 
 #include <QCursor>
+#include <QDrag>
+#include <QPixmap>
+#include <QTimer>
 
 #include <vector>
 
@@ -101,5 +106,69 @@ TEST(ExGridDragCellsPicture, WithoutShowCellsNoPictureIsMade)
     ASSERT_EQ(F.Seen.size(), F.Cursor.size());
     for (const TSeen& S : F.Seen)
         EXPECT_FALSE(S.Shown);
+    EXPECT_EQ(F.Grid->MoveForm, nullptr);
+}
+
+TEST(ExGridDragCellsPicture, WhereWindowsCannotFollowTheDragCarriesThePictureInstead)
+{
+    TPictureForm F;
+    F.Grid->DragDropSettings()->SetShowCells(true);
+    QSize FormSize;
+    QPixmap Carried;
+    QPoint HotSpot;
+    bool Taken = false;
+    SetDragLoop([&](IDataObject*, IDropSource* Source, DWORD, DWORD&) -> HRESULT {
+        auto* Picturing = dynamic_cast<IDragPicture*>(Source);
+        if (!F.Grid->MoveForm || !Picturing) {
+            ADD_FAILURE() << "no picture shown, or a source that cannot give it";
+            return DRAGDROP_S_CANCEL;
+        }
+        FormSize = QSize(F.Grid->MoveForm->ClientWidth(), F.Grid->MoveForm->ClientHeight());
+        Taken = Picturing->TakeDragPicture(Carried, HotSpot);
+        EXPECT_EQ(F.Grid->MoveForm, nullptr) << "the window goes once the drag carries the picture";
+        EXPECT_EQ(Source->QueryContinueDrag(false, MK_LBUTTON), S_OK);
+        QPixmap Again;
+        EXPECT_FALSE(Picturing->TakeDragPicture(Again, HotSpot)) << "nothing left to take";
+        return Source->QueryContinueDrag(true, MK_LBUTTON);
+    });
+    F.DragOut();
+    ASSERT_TRUE(Taken);
+    EXPECT_EQ(Carried.size(), FormSize);
+    EXPECT_EQ(HotSpot, QPoint(-4, -4));
+    // As translucent as the window was.
+    EXPECT_NEAR(Carried.toImage().pixelColor(Carried.width() / 2, Carried.height() / 2).alpha(), 192, 1);
+}
+
+TEST(X11Drag, ThePictureFollowsTheCursorDuringQtsOwnDrag)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window system where a drag runs";
+    TPictureForm F;
+    SetDragLoop({});
+    F.Grid->DragDropSettings()->SetShowCells(true);
+    const QPoint To(300, 200);
+    TSeen Seen;
+    bool Stuck = false;
+    // While the drag runs: the cursor moves, a few ticks pass, the picture
+    // is looked at and the drag broken off.
+    QTimer Move, Look, Watchdog;
+    for (QTimer* T : {&Move, &Look, &Watchdog})
+        T->setSingleShot(true);
+    QObject::connect(&Move, &QTimer::timeout, [&] { QCursor::setPos(To); });
+    QObject::connect(&Look, &QTimer::timeout, [&] {
+        Seen = F.Picture();
+        QDrag::cancel();
+    });
+    QObject::connect(&Watchdog, &QTimer::timeout, [&] {
+        Stuck = true;
+        QDrag::cancel();
+    });
+    Move.start(50);
+    Look.start(50 + 10 * TQtDragLoop::TickInterval);
+    Watchdog.start(5000);
+    F.DragOut();
+    ASSERT_FALSE(Stuck);
+    EXPECT_TRUE(Seen.Shown);
+    EXPECT_EQ(TPoint(Seen.Bounds.Left, Seen.Bounds.Top), TPoint(To.x() + 4, To.y() + 4));
     EXPECT_EQ(F.Grid->MoveForm, nullptr);
 }
