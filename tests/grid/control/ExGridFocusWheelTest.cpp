@@ -37,6 +37,19 @@ struct TFocusForm : TGridOnForm<TFocusGrid> {
         Grid->SetFocus();
         QApplication::processEvents();
     }
+    // Shown with AlwaysEdit on cell (1, 2), the text editor made by a first
+    // showing (it is made then), and the focus elsewhere.
+    void ShowForAlwaysEdit()
+    {
+        Show();
+        Grid->Navigation()->SetAlwaysEdit(true);
+        Grid->SetCol(1);
+        Grid->SetRow(2);
+        FocusGrid();
+        Grid->ShowInplaceEdit();
+        Grid->HideInplaceEdit();
+        FocusAway();
+    }
     // One wheel event on the grid's client area; negative turns toward the user.
     void Wheel(int Delta, Qt::KeyboardModifiers Mods = Qt::NoModifier)
     {
@@ -72,14 +85,7 @@ std::vector<Integer> Heights(TExStringGrid* G)
 TEST(ExGridFocus, CellsThatMayNotBeEditedKeepTheEditorClosed)
 {
     TFocusForm F;
-    F.Show();
-    F.Grid->Navigation()->SetAlwaysEdit(true);
-    F.Grid->SetCol(1);
-    F.Grid->SetRow(2);
-    F.FocusGrid();
-    F.Grid->ShowInplaceEdit();
-    F.Grid->HideInplaceEdit();
-    F.FocusAway();
+    F.ShowForAlwaysEdit();
     F.Grid->OnCanEditCell = [](TObject*, Integer, Integer, bool& CanEdit) { CanEdit = false; };
     F.FocusGrid();
     EXPECT_FALSE(F.Grid->EditorMode());
@@ -211,15 +217,7 @@ TEST(ExGridWheel, AWheelTheParentTakesNeverReachesTheGridsSteps)
 TEST(ExGridFocus, AlwaysEditOpensTheEditorOnFocusButNotOnACheckBox)
 {
     TFocusForm F;
-    F.Show();
-    F.Grid->Navigation()->SetAlwaysEdit(true);
-    F.Grid->SetCol(1);
-    F.Grid->SetRow(2);
-    F.FocusGrid();
-    // The text editor is made on its first showing.
-    F.Grid->ShowInplaceEdit();
-    F.Grid->HideInplaceEdit();
-    F.FocusAway();
+    F.ShowForAlwaysEdit();
     ASSERT_FALSE(F.Grid->EditorMode());
 
     F.FocusGrid();

@@ -4,24 +4,9 @@
 # still ran) and 2 (wrong arguments, a bad settings line). Usage: colgrid_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
-failures=0
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+COMMAND=colgrid
+source "$(dirname "$0")/command_checks.sh"
 T=$'\t'
-
-# expect NAME EXPECTED_CODE EXPECTED_STDOUT -- ARGS...
-expect() {
-  local name=$1 code=$2 expected=$3 out rc
-  shift 4
-  out=$("$CFGTOOL" colgrid "$@" 2>"$dir/stderr")
-  rc=$?
-  if [ "$rc" != "$code" ] || [ "$out" != "$expected" ]; then
-    echo "FAIL $name: exit $rc (wanted $code)"
-    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$out")
-    cat "$dir/stderr"
-    failures=$((failures + 1))
-  fi
-}
 
 # stderr_has NAME TEXT: the last run's standard error holds TEXT.
 stderr_has() {
@@ -122,8 +107,4 @@ expect kinds-load 0 "" -- - --load-stream "$dir/kinds.dfm" --save-stream "$dir/k
 cmp -s "$dir/kinds.dfm" "$dir/kinds2.dfm" || { echo "FAIL kinds: stream changed on the round trip"; failures=$((failures + 1)); }
 grep -qaF "Tab${T}here" "$dir/kinds.dfm" || { echo "FAIL kinds: the escaped tab did not reach the header"; failures=$((failures + 1)); }
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all colgrid checks passed"
+finish "all colgrid checks passed"

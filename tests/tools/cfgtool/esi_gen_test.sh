@@ -4,27 +4,12 @@
 # Usage: esi_gen_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
-failures=0
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+COMMAND=esi-gen
+source "$(dirname "$0")/command_checks.sh"
 mkdir -p "$dir/exe" "$dir/Demo"
 project="$dir/Demo"
 out_file="$dir/gateway.xml"
 question="confirmation: File already exists. Do you want to overwrite?"
-
-# expect NAME EXPECTED_CODE EXPECTED_STDOUT -- ARGS...
-expect() {
-  local name=$1 code=$2 expected=$3 out rc
-  shift 4
-  out=$("$CFGTOOL" esi-gen "$@" 2>"$dir/stderr")
-  rc=$?
-  if [ "$rc" != "$code" ] || [ "$out" != "$expected" ]; then
-    echo "FAIL $name: exit $rc (wanted $code)"
-    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$out")
-    cat "$dir/stderr"
-    failures=$((failures + 1))
-  fi
-}
 
 check() {
   if ! eval "$2"; then
@@ -60,8 +45,4 @@ expect refused 1 "$question" -- "$project" "$out_file" --exe "$dir/exe" --answer
 check refused-error 'grep -q "^error: .*EtherCAT_Slave_To_Master" "$dir/stderr"'
 check kept-on-error '[ "$(cat "$out_file")" = old ]'
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "esi-gen: all checks passed"
+finish "esi-gen: all checks passed"

@@ -4,24 +4,9 @@
 set -uo pipefail
 CFGTOOL=$1
 FIXTURES=$(cd "$(dirname "$0")/../../fixtures/iolink/catalog" && pwd)
-failures=0
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+COMMAND=iodd-catalog
+source "$(dirname "$0")/command_checks.sh"
 T=$'\t'
-
-# expect NAME EXPECTED_CODE EXPECTED_STDOUT -- ARGS...
-expect() {
-  local name=$1 code=$2 expected=$3 out rc
-  shift 4
-  out=$("$CFGTOOL" iodd-catalog "$@" 2>"$dir/stderr")
-  rc=$?
-  if [ "$rc" != "$code" ] || [ "$out" != "$expected" ]; then
-    echo "FAIL $name: exit $rc (wanted $code)"
-    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$out")
-    cat "$dir/stderr"
-    failures=$((failures + 1))
-  fi
-}
 
 # A program folder without a catalog yet: the one empty row.
 mkdir "$dir/empty"
@@ -52,8 +37,4 @@ expect unknown-option 2 "" -- --all
 expect exe-without-dir 2 "" -- --exe
 expect positional 2 "" -- "$exe"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "iodd-catalog: all passed"
+finish "iodd-catalog: all passed"

@@ -6,28 +6,9 @@ set -uo pipefail
 CFGTOOL=$1
 FIXTURES=$(cd "$(dirname "$0")/../../fixtures/iolink" && pwd)
 VALVE=Fixture-Valve-IODD1.1.xml
-failures=0
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+COMMAND=iolink-ok
+source "$(dirname "$0")/command_checks.sh"
 T=$'\t'
-
-fail() {
-  echo "FAIL $1"
-  failures=$((failures + 1))
-}
-
-# expect NAME EXPECTED_CODE EXPECTED_STDOUT -- ARGS...
-expect() {
-  local name=$1 code=$2 expected=$3 out rc
-  shift 4
-  out=$("$CFGTOOL" iolink-ok "$@" 2>"$dir/stderr")
-  rc=$?
-  if [ "$rc" != "$code" ] || [ "$out" != "$expected" ]; then
-    fail "$name: exit $rc (wanted $code)"
-    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$out")
-    cat "$dir/stderr"
-  fi
-}
 
 exe="$dir/exe"
 mkdir -p "$exe/IOLink_StaDef" "$exe/IODD_Catalog"
@@ -101,8 +82,4 @@ expect no-arguments 2 ""
 expect two-projects 2 "" -- "$p" "$p"
 expect unknown-option 2 "" -- "$p" --all
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "iolink-ok: all passed"
+finish "iolink-ok: all passed"

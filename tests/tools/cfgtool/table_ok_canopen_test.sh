@@ -51,8 +51,4 @@ expect sdo-server-refused 1 "error: Error row 1!! [SDO in Write] Index must be b
   -- sdo-server "$project" --exe "$dir/exe"
 same_file sdo-server-refused "$server" "$bad"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "table-ok CANopen: all checks passed"
+finish "table-ok CANopen: all checks passed"

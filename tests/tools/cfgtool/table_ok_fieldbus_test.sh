@@ -51,8 +51,4 @@ same_file damaged-no "$rx" "$broken"
 answer_damaged yes 0 "written: $rx"
 same_file damaged-yes "$rx" '<Receive_Frames/><!--SW_VERSION = 1.004-->'
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "table-ok field-bus: all checks passed"
+finish "table-ok field-bus: all checks passed"

@@ -22,8 +22,4 @@ expect nmea0183-listener 0 "written: $file" -- nmea0183-listener "$project" --ex
 same_file nmea0183-listener "$file" \
   '<NMEA_0183><NMEA_Listener><row Enable="Y" Sentence="GGA" Index="" Serial_Channel="RS485 / RS422" Mnemonic="" DataField="Latitude" Position="4"/></NMEA_Listener></NMEA_0183><!--SW_VERSION = 1.000-->'
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "table-ok NMEA 0183: all checks passed"
+finish "table-ok NMEA 0183: all checks passed"

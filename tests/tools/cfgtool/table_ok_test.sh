@@ -45,8 +45,4 @@ same_file mqtt-empty-tables "$mqtt" \
 snmp="$project/SNMP_Trap.xml"
 expect snmp-empty-tables 0 "written: $snmp" -- snmp "$project" --exe "$dir/exe"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "table-ok: all checks passed"
+finish "table-ok: all checks passed"
