@@ -4,6 +4,7 @@
 #include "protocols/ethernet/UProfinetXML.h"
 #include "protocols/ethernet/USNMP_MIB.h"
 #include "rtl/Dialogs.h"
+#include "shell/UComon.h"
 #include "shell/ULanguage.h"
 #include "shell/UDeviravizevFirmWare.h"
 
@@ -46,6 +47,19 @@ std::vector<xml::TXMLNode> Child_Elements(const xml::TXMLNode& Node)
 bool Confirm_Replace(const String& FileName)
 {
     return !FileExists(FileName) || MessageDlg(Lang.Strings(1505), mtConfirmation, mbYesNo, 0) == mrYes;
+}
+
+std::optional<String> Ask_Description_File(TSaveDialog* Dialog)
+{
+    if (!Dialog)
+        return std::nullopt;
+    Dialog->SetInitialDir(Path_Project);
+    if (!Dialog->Execute())
+        return std::nullopt;
+    const String FileName = Dialog->FileName();
+    if (!Confirm_Replace(FileName))
+        return std::nullopt;
+    return FileName;
 }
 
 void Run_Description_Writer(const std::function<void()>& Writer)

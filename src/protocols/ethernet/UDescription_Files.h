@@ -1,10 +1,14 @@
 #pragma once
-// What the description-file writers (GSDML, MIB, EDE) share: reading the
-// step table files they are built from, and showing their failures.
+// What the description-file writers (GSDML, MIB, EDE, ESI) share: reading
+// the step table files they are built from, asking for the file to write,
+// and showing their failures.
 #include "platform/XmlDoc.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
+
+class TSaveDialog;
 
 // A table file that lacks what a writer needs.
 RTL_DECLARE_EXCEPTION(ETableFileError, Exception)
@@ -37,6 +41,11 @@ std::vector<xml::TXMLNode> Child_Elements(const xml::TXMLNode& Node);
 // True when FileName does not exist or the user allows replacing it
 // (text 1505, Yes and No).
 bool Confirm_Replace(const String& FileName);
+
+// The file a description is written to: Dialog opened in the project
+// folder, and an existing file replaced only as Confirm_Replace allows.
+// Nothing when there is no dialog or the user stops.
+std::optional<String> Ask_Description_File(TSaveDialog* Dialog);
 
 // Runs a writer; an error it raises is shown in an error box with its text.
 void Run_Description_Writer(const std::function<void()>& Writer);

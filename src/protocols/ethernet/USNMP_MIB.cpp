@@ -167,17 +167,12 @@ void Write_MIB(const String& FileName)
 
 void Create_MIB_File()
 {
-    TSaveDialog* Dialog = FDeviravizevFirmWare ? FDeviravizevFirmWare->SaveMIB : nullptr;
-    if (!Dialog)
-        return;
-    Dialog->SetInitialDir(Path_Project);
-    if (!Dialog->Execute())
-        return;
-    const String FileName = Dialog->FileName();
-    if (!Confirm_Replace(FileName))
+    const std::optional<String> FileName =
+        Ask_Description_File(FDeviravizevFirmWare ? FDeviravizevFirmWare->SaveMIB : nullptr);
+    if (!FileName)
         return;
     Run_Description_Writer([&FileName] {
         Read_MIB_Lists();
-        Write_MIB(FileName);
+        Write_MIB(*FileName);
     });
 }

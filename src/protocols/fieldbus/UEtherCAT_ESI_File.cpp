@@ -348,13 +348,8 @@ void Build_ESI_File(const String& FileName)
 
 void Create_ESI_File()
 {
-    TSaveDialog* Dialog = FDeviravizevFirmWare ? FDeviravizevFirmWare->SaveESI : nullptr;
-    if (!Dialog)
-        return;
-    Dialog->SetInitialDir(Path_Project);
-    if (!Dialog->Execute())
-        return;
-    const String FileName = Dialog->FileName();
-    if (Confirm_Replace(FileName))
-        Run_Description_Writer([&FileName] { Build_ESI_File(FileName); });
+    const std::optional<String> FileName =
+        Ask_Description_File(FDeviravizevFirmWare ? FDeviravizevFirmWare->SaveESI : nullptr);
+    if (FileName)
+        Run_Description_Writer([&FileName] { Build_ESI_File(*FileName); });
 }
