@@ -3237,6 +3237,10 @@ protected:
                          const String& WantedID = String());
 
 private:
+    // Ready for a hit test of a cell's mini-HTML: R the room it is laid out
+    // in (offsets, check box and scroll bar taken off, grown by the scroll
+    // position Pos) and the canvas font the cell's; answers its word wrap.
+    bool PrepareHTMLHitTest(Integer ACol, Integer ARow, TRect& R, Integer& Pos);
     bool ControlClick(String& Text, const THTMLHit& Hit, Integer ACol, Integer RealCol, Integer ARow);
     void HandleAnchor(const String& Anchor);
     // The cell of the control being edited or pressed: real column, display row.

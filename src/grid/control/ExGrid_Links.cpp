@@ -55,11 +55,10 @@ bool IsOpenableLink(const String& URL)
 
 // ---------------------------------------------------------------- the link step
 
-TExStringGrid::THTMLHit TExStringGrid::HitTestHTML(const String& Text, Integer ACol, Integer ARow, Integer X,
-                                                   Integer Y, const String& WantedID)
+bool TExStringGrid::PrepareHTMLHitTest(Integer ACol, Integer ARow, TRect& R, Integer& Pos)
 {
-    TRect R = CellRect(ACol, ARow);
-    Integer Pos = 0;
+    R = CellRect(ACol, ARow);
+    Pos = 0;
     if (HasScrollBar(ACol, ARow)) {
         Pos = GetScrollPosition(ACol, ARow);
         R.Right -= GetSystemMetrics(SM_CXVSCROLL);
@@ -81,6 +80,16 @@ TExStringGrid::THTMLHit TExStringGrid::HitTestHTML(const String& Text, Integer A
     TCellGradientDirection GD{};
     GetVisualProperties(ACol, ARow, State, false, false, true, &Brush, ColorTo, Mirror, MirrorTo, C->Font(), HA, VA, WW,
                         GD);
+    return WW;
+}
+
+TExStringGrid::THTMLHit TExStringGrid::HitTestHTML(const String& Text, Integer ACol, Integer ARow, Integer X,
+                                                   Integer Y, const String& WantedID)
+{
+    TRect R;
+    Integer Pos = 0;
+    const bool WW = PrepareHTMLHitTest(ACol, ARow, R, Pos);
+    TCanvas* C = Canvas();
     THTMLHit Hit;
     Hit.CID = WantedID;
     String Strip, FocusAnchor, AnchorHint;

@@ -400,29 +400,11 @@ bool TExStringGrid::LinkHover(Integer X, Integer Y)
     }
     String Anchor, AnchorHint;
     if (HTML) {
-        TRect R = CellRect(ACol, ARow);
-        R.Left += FXYOffset.X + 1;
-        R.Top += FXYOffset.Y + 1;
-        R.Right -= FXYOffset.X;
-        if (HasCheckBox(RealColIndex(ACol), ARow))
-            R.Left += FControlLook->CheckSize();
-        if (HasScrollBar(ACol, ARow)) {
-            const Integer Pos = GetScrollPosition(ACol, ARow);
-            R.Right -= GetSystemMetrics(SM_CXVSCROLL);
-            R.Bottom += Pos;
-            Y += Pos;
-        }
+        TRect R;
+        Integer Pos = 0;
+        PrepareHTMLHitTest(ACol, ARow, R, Pos);
+        Y += Pos;
         TCanvas* C = Canvas();
-        C->Font()->Assign(IsFixed(ACol, ARow) ? FixedFont() : Font());
-        TBrush Brush;
-        TGridDrawState State;
-        TColor ColorTo = clNone, Mirror = clNone, MirrorTo = clNone;
-        TAlignment HA = taLeftJustify;
-        TVAlignment VA = vtaTop;
-        bool WW = false;
-        TCellGradientDirection GD{};
-        GetVisualProperties(ACol, ARow, State, false, false, true, &Brush, ColorTo, Mirror, MirrorTo, C->Font(), HA, VA,
-                            WW, GD);
         String Strip, FocusAnchor, CID, CV, CT;
         Integer XSize = 0, YSize = 0, Links = 0, MouseLink = -1;
         TRect HoverRect, CtrlRect;
