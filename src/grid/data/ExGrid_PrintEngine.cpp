@@ -554,17 +554,16 @@ Integer TGridPrintEngine::RowHeight(Integer Row)
     return Height;
 }
 
-void TGridPrintEngine::CellLook(Integer Col, Integer Row, TBrush* Brush, TColor& ColorTo, TFont* Font,
-                                TAlignment& HA, TVAlignment& VA, bool& WW)
+void TGridPrintEngine::CellLook(Integer Col, Integer Row, TCellLook& Look)
 {
     TGridDrawState State;
     if (Col < FGrid->FixedCols() || Row < FGrid->FixedRows())
         State.Include(gdFixed);
     TColor Mirror = clNone, MirrorTo = clNone;
     TCellGradientDirection Direction = GradientVertical;
-    FGrid->GetVisualProperties(Col, Row, State, true, false, true, Brush, ColorTo, Mirror, MirrorTo, Font, HA, VA, WW,
-                               Direction);
-    UseFont(Font);
+    FGrid->GetVisualProperties(Col, Row, State, true, false, true, &Look.Brush, Look.ColorTo, Mirror, MirrorTo,
+                               &Look.Font, Look.HA, Look.VA, Look.WW, Direction);
+    UseFont(&Look.Font);
 }
 
 TPoint TGridPrintEngine::GraphicSize(Integer Col, Integer Row)
@@ -606,13 +605,8 @@ TPoint TGridPrintEngine::CellExtent(Integer Col, Integer Row)
     const Integer Real = FGrid->RealColIndex(Col);
     Integer Kind = PlainCellText;
     String Text = HasDataGraphic(FGrid, Real, Row) ? String() : PrintText(Real, Row, Kind);
-    TBrush Brush;
-    TFont Font;
-    TColor ColorTo = clNone;
-    TAlignment HA = taLeftJustify;
-    TVAlignment VA = vtaTop;
-    bool WW = false;
-    CellLook(Col, Row, &Brush, ColorTo, &Font, HA, VA, WW);
+    TCellLook Look;
+    CellLook(Col, Row, Look);
     const TPoint G = GraphicSize(Col, Row);
     TPoint Size;
     if (Kind == HTMLCellText) {
@@ -620,7 +614,7 @@ TPoint TGridPrintEngine::CellExtent(Integer Col, Integer Row)
     } else {
         if (Kind == RichCellText)
             Text = RichCellPlainText(Text);
-        Size = PlainExtent(Col, Row, Text, Kind, G, WW);
+        Size = PlainExtent(Col, Row, Text, Kind, G, Look.WW);
     }
     Size = TPoint(std::max(Size.X, G.X), std::max(Size.Y, G.Y));
     if (FGrid->OnCustomCellSize)
@@ -662,18 +656,13 @@ void TGridPrintEngine::PrintCell(Integer Col, Integer Row, Integer Y, Integer He
         R.Bottom = std::max(Y - Height, Limit);
         Lines.Exclude(cbBottom);
     }
-    TBrush Brush;
-    TFont Font;
-    TColor ColorTo = clNone;
-    TAlignment HA = taLeftJustify;
-    TVAlignment VA = vtaTop;
-    bool WW = false;
-    CellLook(Col, Row, &Brush, ColorTo, &Font, HA, VA, WW);
-    FillCell(R, &Brush, ColorTo, Lines);
+    TCellLook Look;
+    CellLook(Col, Row, Look);
+    FillCell(R, &Look.Brush, Look.ColorTo, Lines);
     TRect TextRect = R;
-    DrawGraphic(Col, Row, R, TextRect, HA, Brush.Color());
+    DrawGraphic(Col, Row, R, TextRect, Look.HA, Look.Brush.Color());
     if (!HasDataGraphic(FGrid, Real, Row))
-        DrawCellText(Col, Row, TextRect, &Font, HA, VA, WW);
+        DrawCellText(Col, Row, TextRect, &Look.Font, Look.HA, Look.VA, Look.WW);
     if (FGrid->OnCustomCellDraw) {
         TGridDrawState State;
         // In device units, the font at the size of the print font.

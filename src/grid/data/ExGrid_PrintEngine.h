@@ -130,9 +130,16 @@ private:
     TPoint CellExtent(Integer Col, Integer Row);
     TPoint GraphicSize(Integer Col, Integer Row);
     std::optional<TPoint> PictureSize(const TCellGraphic* G, Integer Real, Integer Row);
-    // The cell's print font, brush and alignments on the canvas.
-    void CellLook(Integer Col, Integer Row, TBrush* Brush, TColor& ColorTo, TFont* Font, TAlignment& HA,
-                  TVAlignment& VA, bool& WW);
+    struct TCellLook {
+        TBrush Brush;
+        TFont Font;
+        TColor ColorTo = clNone;
+        TAlignment HA = taLeftJustify;
+        TVAlignment VA = vtaTop;
+        bool WW = false;
+    };
+    // The cell's print font, brush and alignments; the font goes on the canvas.
+    void CellLook(Integer Col, Integer Row, TCellLook& Look);
     void UseFont(TFont* Font);
     Integer Scaled(Integer Pixels) const;
 
