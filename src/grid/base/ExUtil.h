@@ -160,6 +160,10 @@ RTL_NAMED_ENUM(TCellShape,
     csLineVert, csLineHorz, csRoundRect, csEllips, csSquare, csRoundSquare, csStar, csArrowUp, csArrowDown,
     csArrowLeft, csArrowRight, csHalfStar)
 
+// The DrawText placement flags of a cell's alignments (DT_RIGHT or
+// DT_CENTER, DT_VCENTER or DT_BOTTOM).
+Cardinal AlignmentDrawFlags(TAlignment HA, TVAlignment VA);
+
 // Each of red, green and blue halved.
 TColor HalveColor(TColor Color);
 // Each byte c becomes Round(c + c * Percent / 100), kept within 0..255.

@@ -241,6 +241,20 @@ constexpr Integer ErrorEditMargin = 2;
 // ---------------------------------------------------------------------------
 // Colour arithmetic
 
+Cardinal AlignmentDrawFlags(TAlignment HA, TVAlignment VA)
+{
+    Cardinal Flags = 0;
+    if (HA == taRightJustify)
+        Flags |= DT_RIGHT;
+    else if (HA == taCenter)
+        Flags |= DT_CENTER;
+    if (VA == vtaCenter)
+        Flags |= DT_VCENTER;
+    else if (VA == vtaBottom)
+        Flags |= DT_BOTTOM;
+    return Flags;
+}
+
 TColor HalveColor(TColor Color)
 {
     const TColor C = ColorToRGB(Color);

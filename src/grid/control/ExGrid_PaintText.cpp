@@ -290,14 +290,7 @@ Cardinal TExGridCellPainter::PlainTextFlags(const String& Text) const
     } else if (WW && !Multi && G.EnhTextSize()) {
         Flags |= DT_END_ELLIPSIS;
     }
-    if (HA == taRightJustify)
-        Flags |= DT_RIGHT;
-    else if (HA == taCenter)
-        Flags |= DT_CENTER;
-    if (VA == vtaCenter)
-        Flags |= DT_VCENTER;
-    else if (VA == vtaBottom)
-        Flags |= DT_BOTTOM;
+    Flags |= AlignmentDrawFlags(HA, VA);
     if (WW || Multi)
         Flags |= DT_WORDBREAK | DT_EDITCONTROL;
     else

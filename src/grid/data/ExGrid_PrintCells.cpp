@@ -166,14 +166,7 @@ void TGridPrintEngine::DrawOffsetLine(const TRect& R, const String& Line, TAlign
     if (!FGrid->XYOffsetTopLeftOnly())
         T.Right -= X;
     Cardinal Flags = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
-    if (HA == taRightJustify)
-        Flags |= DT_RIGHT;
-    else if (HA == taCenter)
-        Flags |= DT_CENTER;
-    if (VA == vtaCenter)
-        Flags |= DT_VCENTER;
-    else if (VA == vtaBottom)
-        Flags |= DT_BOTTOM;
+    Flags |= AlignmentDrawFlags(HA, VA);
     DrawText(FCanvas, Line, T, Flags);
 }
 
