@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace disk_full_test {
+
 using namespace toolrun;
 
 namespace {
@@ -96,3 +99,5 @@ TEST_P(DiskFull, EachFileIsOldOrNewAndTheFailureIsReported) { CheckSave(SaveOf(G
 INSTANTIATE_TEST_SUITE_P(Saves, DiskFull, ::testing::ValuesIn(SaveNames), SaveTestName);
 
 } // namespace
+
+} // namespace disk_full_test

@@ -17,6 +17,9 @@
 #include <map>
 #include <set>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace fault_injection_test {
+
 using namespace toolrun;
 
 namespace {
@@ -135,3 +138,5 @@ TEST_P(FaultInjection, EachFileIsOldOrNewAfterEveryFault) { CheckSave(SaveOf(Get
 INSTANTIATE_TEST_SUITE_P(Saves, FaultInjection, ::testing::ValuesIn(SaveNames), SaveTestName);
 
 } // namespace
+
+} // namespace fault_injection_test

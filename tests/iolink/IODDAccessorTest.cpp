@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ioddaccessor_test {
+
 using namespace iodd_test;
 
 namespace {
@@ -224,3 +227,5 @@ TEST(IODDObjects, InitialValues)
     EXPECT_EQ(TComplexDataType().ActualComplexDataType, acdtNONE);
     ASSERT_TRUE(TProcessDataInOut().DataType);
 }
+
+} // namespace ioddaccessor_test

@@ -9,6 +9,9 @@
 
 #include <memory>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ioddarena_test {
+
 using namespace iodd_test;
 
 namespace {
@@ -76,3 +79,5 @@ TEST(IODDArena, ObjectsOutsideADecodeAreHeapObjects)
     const TIODDPtr<TVariable> InArena = IODDNew<TVariable>();
     EXPECT_FALSE(InArena.get_deleter().Heap);
 }
+
+} // namespace ioddarena_test

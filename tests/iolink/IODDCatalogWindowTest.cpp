@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ioddcatalog_window_test {
+
 namespace {
 
 const QString ValveFile = QStringLiteral("Fixture-Valve-IODD1.1.xml");
@@ -361,3 +364,5 @@ TEST_F(IODDCatalogWindowTest, TheUsersCatalogIsListedBesideTheShippedOneAndTakes
     // The user's file of the same name stays hidden and untouched.
     EXPECT_EQ(Fixture_Bytes(SwitchFile), File_Bytes(User + u'/' + ValveFile.toUpper()));
 }
+
+} // namespace ioddcatalog_window_test

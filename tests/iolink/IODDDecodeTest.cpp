@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace iodddecode_test {
+
 using namespace iodd_test;
 
 namespace {
@@ -382,3 +385,5 @@ TEST(IODDDecode, ReadingRulesOfSingleAttributes)
         EXPECT_EQ(C.Field(IODD), C.Expected);
     }
 }
+
+} // namespace iodddecode_test

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace iodderror_test {
+
 using namespace iodd_test;
 
 namespace {
@@ -124,3 +127,5 @@ TEST(IODDError, DeepNestingIsNoProblem)
         EXPECT_EQ(IODD.ProfileBody->DeviceIdentity->VendorId(), QStringLiteral("1"));
     }
 }
+
+} // namespace iodderror_test

@@ -11,6 +11,9 @@
 
 #include <memory>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ioddstandard_cache_test {
+
 using namespace iodd_test;
 
 namespace {
@@ -119,3 +122,5 @@ TEST(IODDStandardCache, FileThatNoLongerParsesGivesTheDecodersError)
     EXPECT_EQ(StdText(*Folder.Decode(), "STD_TN_Reset"), QStringLiteral("Device reset"));
     EXPECT_EQ(StdText(*Good, "STD_TN_Reset"), QStringLiteral("Device reset"));
 }
+
+} // namespace ioddstandard_cache_test

@@ -11,6 +11,9 @@
 
 #include <functional>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace iolink_pages_edits_test {
+
 using namespace pages_test;
 
 namespace {
@@ -305,3 +308,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, IOLinkPagesEdits, ::testing::Range<std::size_t>(
                          });
 
 } // namespace
+
+} // namespace iolink_pages_edits_test

@@ -2,6 +2,9 @@
 // IO-Link window, and the emptied pages of a port without a description.
 #include "IOLinkPagesTestSupport.h"
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace iolink_pages_other_pages_test {
+
 using namespace pages_test;
 
 namespace {
@@ -162,3 +165,5 @@ TEST(IOLinkPagesEvents, DescriptionWithoutEventsShowsOneDisabledRow)
 }
 
 } // namespace
+
+} // namespace iolink_pages_other_pages_test

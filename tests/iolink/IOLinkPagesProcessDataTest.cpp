@@ -5,6 +5,9 @@
 
 #include <QComboBox>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace iolink_pages_process_data_test {
+
 using namespace pages_test;
 
 namespace {
@@ -152,3 +155,5 @@ TEST(IOLinkPagesProcessData, PortWithoutProcessDataShowsNoneOfThePortBefore)
 }
 
 } // namespace
+
+} // namespace iolink_pages_process_data_test

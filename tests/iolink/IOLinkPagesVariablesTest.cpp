@@ -3,6 +3,9 @@
 // hidden columns.
 #include "IOLinkPagesTestSupport.h"
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace iolink_pages_variables_test {
+
 using namespace pages_test;
 
 namespace {
@@ -158,3 +161,5 @@ TEST(IOLinkPagesVariables, PortWithoutVariablesOrDescriptionKeepsHeaderAndOneEmp
 }
 
 } // namespace
+
+} // namespace iolink_pages_variables_test

@@ -2,6 +2,9 @@
 // port's description; the port row keeps showing what OK saves.
 #include "iolink/IOLinkWindowTestSupport.h"
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace iolink_window_delete_test {
+
 using namespace setaccess_test;
 using F = TFIO_Link_Set_Access;
 
@@ -101,3 +104,5 @@ TEST_F(IOLinkWindowDeleteTest, MissingFileIsShownAndCanBeDeleted)
     EXPECT_TRUE(PressOK());
     EXPECT_FALSE(ConfigBytes().contains("Gone-IODD1.1.xml"));
 }
+
+} // namespace iolink_window_delete_test

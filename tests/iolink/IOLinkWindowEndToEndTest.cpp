@@ -10,6 +10,9 @@
 
 #include <QtEndian>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace iolink_window_end_to_end_test {
+
 using namespace iolinkwindow_test;
 using F = TFIO_Link_Set_Access;
 
@@ -159,3 +162,5 @@ TEST_F(IOLinkEndToEndTest, NewConfigurationToTheDeviceImages)
     EXPECT_TRUE(Job.contains((Path_Project + QStringLiteral("/bin/bank1.bin")).toUtf8())) << Job.toStdString();
     EXPECT_TRUE(Job.contains((Path_Project + QStringLiteral("/bin/bank2.bin")).toUtf8())) << Job.toStdString();
 }
+
+} // namespace iolink_window_end_to_end_test

@@ -2,6 +2,9 @@
 // through the catalog, shown as a nested modal window.
 #include "iolink/IOLinkWindowTestSupport.h"
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace iolink_window_insert_test {
+
 using namespace setaccess_test;
 using F = TFIO_Link_Set_Access;
 
@@ -144,3 +147,5 @@ TEST_F(IOLinkWindowInsertTest, DoubleClickOnTheHeaderOpensNoCatalog)
     Show();
     EXPECT_FALSE(CatalogShownBy([this] { ClickCell(F::colVendor, 0, true); }));
 }
+
+} // namespace iolink_window_insert_test

@@ -4,6 +4,9 @@
 
 #include "platform/XmlDoc.h"
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace iolink_window_oktest {
+
 using namespace setaccess_test;
 using F = TFIO_Link_Set_Access;
 
@@ -92,3 +95,5 @@ TEST_F(IOLinkWindowTest, UnreadableFileIsReportedAndNeverReplaced)
     EXPECT_EQ(mtError, Dialogs->Boxes[1].DlgType);
     EXPECT_EQ(Before, ConfigBytes());
 }
+
+} // namespace iolink_window_oktest

@@ -4,6 +4,9 @@
 
 #include "grid/control/ExGrid_Editors.h"
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace iolink_window_show_test {
+
 using namespace setaccess_test;
 using F = TFIO_Link_Set_Access;
 
@@ -185,3 +188,5 @@ TEST_F(IOLinkWindowTest, CancelThenShowingAgainShowsTheFile)
     EXPECT_EQ("N", Ch(2).ReadPin2);
     EXPECT_EQ(Before, ConfigBytes());
 }
+
+} // namespace iolink_window_show_test

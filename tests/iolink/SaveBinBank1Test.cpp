@@ -6,6 +6,9 @@
 #include <functional>
 #include <vector>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace save_bin_bank1_test {
+
 using namespace savebin_test;
 
 namespace {
@@ -178,3 +181,5 @@ TEST_F(SaveBinBank1Test, MalformedParGenStopsTheBuild)
 }
 
 } // namespace
+
+} // namespace save_bin_bank1_test

@@ -7,6 +7,9 @@
 
 #include <QDir>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace save_bin_bank2_test {
+
 using namespace savebin_test;
 
 namespace {
@@ -256,3 +259,5 @@ TEST(SaveBinBank2Limits, ImageBeyondItsBufferIsRefusedNamingThePort)
 }
 
 } // namespace
+
+} // namespace save_bin_bank2_test

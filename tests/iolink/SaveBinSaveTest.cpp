@@ -8,6 +8,9 @@
 
 #include <sys/stat.h>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace save_bin_save_test {
+
 using namespace savebin_test;
 
 namespace {
@@ -198,3 +201,5 @@ TEST_F(SaveBinSaveTest, NothingBuiltNothingWritten)
 }
 
 } // namespace
+
+} // namespace save_bin_save_test

@@ -2,7 +2,11 @@
 // automatic positions of process data, pins and events.
 #include "SetAccessTestEnv.h"
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace set_access_build_test {
+
 using namespace setaccess_test;
+using setaccess_test::TMessage; // not the runtime's, which its unity batch may bring in
 
 namespace {
 
@@ -480,3 +484,5 @@ TEST(SetAccessInsert, ChangeOfAlternativeRebuildsTheProcessDataFromByteZero)
     EXPECT_EQ(Ch.PD_List(true)->size(), 10u);
     EXPECT_FALSE(Env.Core.Change_ProcessData_Condition(2, 0)) << "a port without a description";
 }
+
+} // namespace set_access_build_test

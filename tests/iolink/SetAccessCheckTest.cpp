@@ -6,7 +6,11 @@
 
 #include <functional>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace set_access_check_test {
+
 using namespace setaccess_test;
+using setaccess_test::TMessage; // not the runtime's, which its unity batch may bring in
 
 namespace {
 
@@ -452,3 +456,5 @@ TEST(SetAccessCheck, MessagesComeFromTheTextTable)
     EXPECT_FALSE(Env.Core.Check_Configuration());
     Env.ExpectOneError(QStringLiteral("Kanal #01 Ereignis 16912: Startbit"));
 }
+
+} // namespace set_access_check_test

@@ -3,7 +3,11 @@
 // that has gone, and a file that is not well-formed.
 #include "SetAccessTestEnv.h"
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace set_access_file_test {
+
 using namespace setaccess_test;
+using setaccess_test::TMessage; // not the runtime's, which its unity batch may bring in
 
 TEST(SetAccessFile, HandWrittenFileLoadsAndSavesByteForByte)
 {
@@ -396,3 +400,5 @@ TEST(SetAccessFile, PortsNamingTheSameFileShareOneDecodeAndEachGetsItsWarning)
     EXPECT_NE(List[1], nullptr);
     EXPECT_EQ(List[1], List[3]);
 }
+
+} // namespace set_access_file_test

@@ -8,7 +8,11 @@
 
 #include <sys/stat.h>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace set_access_hostile_test {
+
 using namespace setaccess_test;
+using setaccess_test::TMessage; // not the runtime's, which its unity batch may bring in
 
 namespace {
 
@@ -349,3 +353,5 @@ TEST(SetAccessHostile, KeptItemsThatCannotBeWrittenBackMakeTheFileUnreadable)
         ExpectSameBytes(ReadBytes(File_IOLink_SetAccess), Original);
     }
 }
+
+} // namespace set_access_hostile_test

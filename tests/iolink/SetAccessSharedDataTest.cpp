@@ -3,6 +3,9 @@
 // the descriptions are absent.
 #include "SetAccessTestEnv.h"
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace set_access_shared_data_test {
+
 using namespace setaccess_test;
 
 TEST(SetAccessSharedData, EveryDescriptionSavesLoadsBackUnchangedAndPassesTheCheck)
@@ -42,3 +45,5 @@ TEST(SetAccessSharedData, EveryDescriptionSavesLoadsBackUnchangedAndPassesTheChe
     }
     EXPECT_GT(Checked, 0);
 }
+
+} // namespace set_access_shared_data_test

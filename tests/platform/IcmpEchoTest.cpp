@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace icmp_echo_test {
+
 using namespace platform;
 
 namespace {
@@ -194,3 +197,5 @@ TEST(IcmpEcho, ServiceCanBeReplacedAndRestored)
     SetEchoService(nullptr);
     EXPECT_NE(dynamic_cast<TIcmpEchoService*>(&EchoService()), nullptr);
 }
+
+} // namespace icmp_echo_test

@@ -15,6 +15,9 @@
 
 #include <sys/wait.h>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace process_test {
+
 using namespace platform;
 
 namespace {
@@ -193,3 +196,5 @@ TEST(OpenURL, HandsValidLinksToTheDesktopHandler)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), QUrl("cfgtest://download.example/page?id=QP11211"));
 }
+
+} // namespace process_test

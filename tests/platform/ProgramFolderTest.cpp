@@ -11,6 +11,9 @@
 
 #include <unistd.h>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace program_folder_test {
+
 using namespace platform;
 
 TEST(ProgramFolder, IsTheExecutablesFolderUnlessOverridden)
@@ -76,3 +79,5 @@ TEST(ProgramFolder, WritableFolderIsTriedAndLeftClean)
     EXPECT_EQ(IsFolderWritable(readOnly), ::geteuid() == 0);
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+} // namespace program_folder_test

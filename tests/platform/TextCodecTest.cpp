@@ -8,6 +8,9 @@
 
 #include <sys/stat.h>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace text_codec_test {
+
 using namespace textcodec;
 
 namespace {
@@ -262,3 +265,5 @@ TEST(TextCodec, AtomicWriteKeepsPermissionsAndWritesThroughLinks)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2)
         << "a temporary file was left behind";
 }
+
+} // namespace text_codec_test

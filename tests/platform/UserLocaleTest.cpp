@@ -6,6 +6,9 @@
 
 #include <QLocale>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace user_locale_test {
+
 using namespace platform;
 
 TEST(UserLocale, EnvironmentOverridesTheLocaleWhenItHoldsOneCharacter)
@@ -76,3 +79,5 @@ TEST(UserLocale, TimeSeparatorFromSetterEnvironmentOrLocale)
     SetUserTimeSeparator(std::nullopt);
     EXPECT_EQ(UserTimeSeparator(), QChar(u'.'));
 }
+
+} // namespace user_locale_test

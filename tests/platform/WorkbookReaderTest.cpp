@@ -9,6 +9,9 @@
 
 #include <map>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace workbook_reader_test {
+
 using namespace platform;
 
 namespace {
@@ -204,3 +207,5 @@ TEST_F(WorkbookReaderTest, NoWorkbookAndMissingFile)
         }
     }
 }
+
+} // namespace workbook_reader_test

@@ -6,6 +6,9 @@
 
 #include <cstring>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace xml_attributes_utf8_test {
+
 using namespace xml;
 
 namespace {
@@ -68,3 +71,5 @@ TEST(XmlAttributesUtf8, FirstOfANameWinsAsInALookup)
     Doc.DocumentElement().AttributesUtf8(Names, Values, 2);
     EXPECT_STREQ(Values[0], "1");
 }
+
+} // namespace xml_attributes_utf8_test

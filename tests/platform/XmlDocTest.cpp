@@ -6,6 +6,9 @@
 
 #include <vector>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace xml_doc_test {
+
 using namespace xml;
 
 namespace {
@@ -356,3 +359,5 @@ TEST(XmlDoc, MalformedTextRaisesWithLineAndColumn)
     TXMLDocument doc;
     EXPECT_TRUE(Raised([&] { doc.LoadFromString(QString()); }).contains(QLatin1String("empty")));
 }
+
+} // namespace xml_doc_test

@@ -16,6 +16,9 @@
 
 #include <sys/resource.h>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace xml_file_test {
+
 using namespace xml;
 
 namespace {
@@ -345,3 +348,5 @@ TEST(XmlFile, DeviceDescriptionsReadThroughTheLayerAsTheParserSeesThem)
         EXPECT_EQ(reloaded, viaLayer);
     }
 }
+
+} // namespace xml_file_test

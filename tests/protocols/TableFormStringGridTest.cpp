@@ -9,6 +9,9 @@
 
 #include <QFile>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace table_form_string_grid_test {
+
 namespace {
 
 constexpr Integer Rows = 6; // five data rows
@@ -261,3 +264,5 @@ TEST_F(TableFormStringGridTest, ComboColumnsGetTheirItemsPerCell)
     EXPECT_EQ(edNormal, Editor(Col_Name, 1));
     EXPECT_EQ(edNormal, Editor(Col_Swap, 1));
 }
+
+} // namespace table_form_string_grid_test

@@ -8,6 +8,9 @@
 
 #include <QFile>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace table_form_test {
+
 namespace {
 
 constexpr Integer Rows = 7; // six data rows
@@ -350,3 +353,5 @@ TEST_F(TableFormTest, LanguageTextsReachButtonsTabsHeadersAndHints)
     Write->OnGridHint(Write, 1, Col_Swap, Hint);
     EXPECT_EQ(QStringLiteral("unchanged"), Hint);
 }
+
+} // namespace table_form_test

@@ -11,6 +11,9 @@
 #include <functional>
 #include <vector>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace classes_string_list_test {
+
 namespace {
 
 std::vector<String> Lines(const TStrings& S)
@@ -406,3 +409,5 @@ TEST(StringList, FilesAreUtf8WithCrLfAndReplacedWhole)
     EXPECT_EQ(Lines(L), std::vector<String>{"via link"});
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
 }
+
+} // namespace classes_string_list_test

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace clipbrd_test {
+
 namespace {
 
 UINT Id(const char* Name)
@@ -86,3 +89,5 @@ TEST_F(ClipbrdTest, AFormatWithoutMimeTypeIsRefused)
     EXPECT_THROW(Clipboard()->SetAsBytes(CF_HDROP + 100, "x"), EClipboardException);
     EXPECT_TRUE(Clipboard()->AsBytes(Id("Clipbrd Unknown")).isNull());
 }
+
+} // namespace clipbrd_test

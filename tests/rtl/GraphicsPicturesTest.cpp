@@ -11,6 +11,9 @@
 
 #include <cstdlib>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace graphics_pictures_test {
+
 namespace {
 
 // A small picture with smooth areas, hard edges and odd dimensions.
@@ -419,3 +422,5 @@ TEST(GraphicsPicturesTest, DataGraphicsKeepTheirBytesAndDrawNothing)
     EXPECT_THROW(Wic.Assign(&Meta), EConvertError) << "another class is not taken over";
     EXPECT_TRUE(Wic.Empty());
 }
+
+} // namespace graphics_pictures_test

@@ -15,6 +15,9 @@
 #include <memory>
 #include <vector>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ini_files_test {
+
 namespace {
 
 class IniFiles : public ::testing::Test {
@@ -267,3 +270,5 @@ TEST_F(IniFiles, AFailedWriteLeavesTheOldFileAsItWas)
         EXPECT_EQ(Ini.ReadString("S", "K", ""), "old") << Way.Name;
     }
 }
+
+} // namespace ini_files_test

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace sets_test {
+
 namespace {
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
@@ -41,3 +44,5 @@ TEST(Sets, WideSetsReachOrdinal255AndRefuseOrdinalsBeyondTheirSize)
     TSet<TWide> Narrow;
     EXPECT_THROW(Narrow.Include(wLast), ERangeError);
 }
+
+} // namespace sets_test

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace windows_draw_test {
+
 namespace {
 
 // A bitmap in a colour of its own ('?') to draw on; Map() names the system
@@ -222,3 +225,5 @@ TEST(WindowsDraw, MetricsOfScrollBarsBordersAndResolution)
     EXPECT_EQ(GetDeviceCaps(&OnScreen, LOGPIXELSX), 96);
     EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSY), 96);
 }
+
+} // namespace windows_draw_test

@@ -13,6 +13,9 @@
 
 #include <map>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ulanguage_test {
+
 namespace {
 
 using Changes = std::map<int, QString>;
@@ -389,3 +392,5 @@ TEST_F(LoadLanguageTest, SettingsNameTheLanguage)
         EXPECT_EQ(Language_Name, QLatin1String(saved));
     }
 }
+
+} // namespace ulanguage_test

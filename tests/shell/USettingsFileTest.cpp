@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace usettings_file_test {
+
 namespace {
 
 struct Settings {
@@ -208,3 +211,5 @@ TEST_F(SettingsFileTest, NoWriteThroughALinkOutOfTheDataFolder)
     EXPECT_FALSE(Write_Settings());
     EXPECT_EQ(ReadFile(Outside), QByteArray("user's"));
 }
+
+} // namespace usettings_file_test

@@ -6,6 +6,9 @@
 
 #include <QCursor>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace color_panels_test {
+
 namespace {
 
 QRgb Rgb(TColor C)
@@ -190,3 +193,5 @@ TEST_F(ColorSpectrumTest, PictureShowsThePipetteCursorWithItsTipAsHotSpot)
     EXPECT_EQ(Pipette->pixmap().size(), QSize(32, 32));
     EXPECT_EQ(Picture()->cursor().hotSpot(), QPoint(1, 30));
 }
+
+} // namespace color_panels_test

@@ -7,6 +7,9 @@
 #include <QColor>
 #include <QWheelEvent>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace color_picker_test {
+
 namespace {
 
 QRgb Rgb(TColor C)
@@ -477,3 +480,5 @@ TEST_F(ColorPickerTest, OwnPaintingReplacesTheBoxAndText)
     EXPECT_EQ(CountPixels(Image, Rgb(clRed), Given), 0);
     EXPECT_EQ(Image.pixel(10, 10), Rgb(clLime));
 }
+
+} // namespace color_picker_test

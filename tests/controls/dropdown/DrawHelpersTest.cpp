@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QMouseEvent>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace draw_helpers_test {
+
 namespace {
 
 QImage WhiteImage(int W, int H)
@@ -136,3 +139,5 @@ TEST_F(DropDownButtonTest, ClassicButtonDrawsItsArrowInBlack)
     EXPECT_EQ(I.pixel(8, 8), Rgb(0, 0, 0));
     EXPECT_EQ(I.pixel(1, 3), Rgb(255, 255, 255));
 }
+
+} // namespace draw_helpers_test

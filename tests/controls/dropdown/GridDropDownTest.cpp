@@ -13,6 +13,9 @@
 #include <array>
 #include <vector>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace grid_drop_down_test {
+
 using namespace exgriddropdown;
 
 namespace {
@@ -559,3 +562,5 @@ TEST_F(GridDropDownLookupTest, EnterTakesTheStoredFormAndEscapeTheListsPosition)
     EXPECT_EQ(D->ItemIndex(), -1);
     EXPECT_EQ(D->Text(), QString());
 }
+
+} // namespace grid_drop_down_test

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace image_picker_test {
+
 namespace {
 
 QRgb Rgb(TColor C)
@@ -232,3 +235,5 @@ TEST_F(ImagePickerTest, AClickOnAnItemChoosesItAndCloses)
     EXPECT_EQ(P->GetImageIndex(), 2);
     EXPECT_EQ(CentrePixel(), Rgb(clYellow));
 }
+
+} // namespace image_picker_test

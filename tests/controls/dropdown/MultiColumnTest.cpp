@@ -12,6 +12,9 @@
 #include <array>
 #include <vector>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace multi_column_test {
+
 using namespace exmulticolumn;
 
 namespace {
@@ -655,3 +658,5 @@ TEST_F(MultiColumnTest, ADrawingHandlerReplacesTheBuiltInDrawing)
     EXPECT_FALSE(Drawn.empty());
     EXPECT_EQ(Pixel(I, 10, 10), TColor(0x804020));
 }
+
+} // namespace multi_column_test

@@ -9,6 +9,9 @@
 
 #include <array>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace watch_test {
+
 namespace {
 
 TDateTime At(Word H, Word M, Word S = 0)
@@ -603,3 +606,5 @@ TEST_F(WatchTest, LiveModeFollowsTheClockPlusTheOffset)
     W->Settings()->SetAuto(false);
     EXPECT_FALSE(W->LiveTimerRunning());
 }
+
+} // namespace watch_test

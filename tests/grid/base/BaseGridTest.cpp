@@ -4,6 +4,9 @@
 
 #include "grid/base/ExUtil.h"
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace base_grid_test {
+
 namespace {
 
 // Counts its own destruction.
@@ -407,3 +410,5 @@ TEST_F(BaseGridTest, TheHiddenLastRowIsNeverAPagesTarget)
     G.SetCells(2, 10, QStringLiteral("x"));
     EXPECT_EQ(G.LastRowChanges, 1);
 }
+
+} // namespace base_grid_test

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_util_draw_test {
+
 namespace {
 
 constexpr TColor Background = 0x030201;
@@ -409,3 +412,5 @@ TEST(ExUtilDraw, ErrorUnderlineZigZagsUnderTheMarkedCharacters)
     DrawErrorUnderline(nullptr, Past.C(), Text, 1, 0, 12, Rect(0, 0, 120, 20));
     EXPECT_EQ(Past.Count(clRed, Rect(0, 0, 120, 30)), 0);
 }
+
+} // namespace ex_util_draw_test

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace theme_binding_test {
+
 namespace {
 
 // Every entry of a table, as untyped pointers, to see that none is missing.
@@ -87,3 +90,5 @@ TEST(ThemeBinding, TheTwoTablesBindAndUnbindApart)
     EXPECT_TRUE(ThemeAPI2Bound);
     EXPECT_EQ(ThemeAPI2.OpenThemeData, &::OpenThemeData);
 }
+
+} // namespace theme_binding_test

@@ -10,6 +10,9 @@
 
 #include <QtTest/QTest>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_cgrid_answers_test {
+
 using namespace colgrid;
 
 namespace {
@@ -439,3 +442,5 @@ TEST_F(ExCGridAnswersTest, ScalingChangesTheFontsOfTheShownColumns)
     EXPECT_EQ(Item->Font()->Size(), 15);
     EXPECT_EQ(Item->HeaderFont()->Size(), 12);
 }
+
+} // namespace ex_cgrid_answers_test

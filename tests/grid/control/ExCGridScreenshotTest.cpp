@@ -11,6 +11,9 @@
 #include <QImage>
 #include <QtTest/QTest>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_cgrid_screenshot_test {
+
 using namespace colgrid;
 
 namespace {
@@ -49,3 +52,5 @@ TEST(ExCGridScreenshot, FixtureGridPaintsItsColumns)
         EXPECT_TRUE(Picture.save(QString::fromLocal8Bit(File), "PNG"));
     }
 }
+
+} // namespace ex_cgrid_screenshot_test

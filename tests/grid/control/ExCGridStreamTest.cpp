@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_cgrid_stream_test {
+
 namespace {
 
 using TColumnGridOnForm = TGridOnForm<TExColumnGrid>;
@@ -436,3 +439,5 @@ TEST(ExCGridStream, FuzzRegressionInputs)
 }
 
 } // namespace
+
+} // namespace ex_cgrid_stream_test

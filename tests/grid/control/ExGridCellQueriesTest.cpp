@@ -4,6 +4,9 @@
 
 #include <functional>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_cell_queries_test {
+
 namespace {
 
 class ExGridCellQueriesTest : public ::testing::Test {
@@ -225,3 +228,5 @@ TEST_F(ExGridCellQueriesTest, GroupingRulesSetTheBordersOfNodeAndSummaryRows)
     G.GetCellBorder(0, 3, &P, Col0);
     EXPECT_TRUE(Col0.Empty());
 }
+
+} // namespace ex_grid_cell_queries_test

@@ -4,6 +4,9 @@
 
 #include <map>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_check_test {
+
 namespace {
 
 // Stands for the column grid of the table windows: the data cells of a
@@ -303,3 +306,5 @@ TEST_F(ExGridCheckTest, TheRowBoxTogglesTheRowSelection)
     EXPECT_TRUE(G->IsChecked(0, 3));
     EXPECT_TRUE(HasDataGraphic(G, 0, 3));
 }
+
+} // namespace ex_grid_check_test

@@ -7,6 +7,9 @@
 #include <tuple>
 #include <typeinfo>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_create_test {
+
 namespace {
 
 class ExGridCreateTest : public ::testing::Test {
@@ -297,3 +300,5 @@ TEST(ExGridFree, PropertiesAndGraphicsAreFreedEverywhere)
     EXPECT_EQ(G.NumHiddenRows(), 2);
     EXPECT_EQ(G.NumHiddenColumns(), 1);
 }
+
+} // namespace ex_grid_create_test

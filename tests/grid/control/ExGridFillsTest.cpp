@@ -10,6 +10,9 @@
 
 #include <QTemporaryDir>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_fills_test {
+
 namespace {
 
 class ExGridFillsTest : public ::testing::Test {
@@ -247,3 +250,5 @@ TEST_F(ExGridFillsTest, AdaptingToTheOfficeThemeRegistersTheWindowWithTheNotifie
     EXPECT_TRUE(Thread->Windows().empty());
     EXPECT_FALSE(G.SearchFooter()->AutoThemeAdapt());
 }
+
+} // namespace ex_grid_fills_test

@@ -9,6 +9,9 @@
 
 #include <QWheelEvent>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_focus_wheel_test {
+
 namespace {
 
 class TFocusGrid : public TTestExGrid {
@@ -344,3 +347,5 @@ TEST(ExGridPan, AKeyEndsPanningAndTheTicksStop)
         EXPECT_EQ(TPoint(F.Grid->Col(), F.Grid->Row()), TPoint(1, 2)) << Key;
     }
 }
+
+} // namespace ex_grid_focus_wheel_test

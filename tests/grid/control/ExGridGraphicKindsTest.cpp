@@ -3,6 +3,9 @@
 // changing and removing them, and the rectangles the mouse handling uses.
 #include "ExGridTestForm.h"
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_graphic_kinds_test {
+
 class ExGridGraphicKindsTest : public ::testing::Test {
 protected:
     ExGridGraphicKindsTest()
@@ -309,3 +312,5 @@ TEST_F(ExGridGraphicKindsTest, InCellScrollBarSteps)
     Send(SB_ENDSCROLL);
     EXPECT_EQ(Events, std::vector<Integer>({100, 0, 40}));
 }
+
+} // namespace ex_grid_graphic_kinds_test

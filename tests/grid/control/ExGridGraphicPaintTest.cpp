@@ -11,6 +11,9 @@
 #include <QImage>
 #include <QStyleFactory>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_graphic_paint_test {
+
 namespace {
 
 QImage WhiteImage(int W = 600, int H = 400)
@@ -477,3 +480,5 @@ TEST_F(ExGridGraphicPaintTest, InRightToLeftModeACheckBoxMovesByTheCellMargin)
     G->SetBiDiMode(bdRightToLeftReadingOnly);
     EXPECT_TRUE(ShowsGlyph(Check(csWinXP, true), ResourceImage("ESGCHK05"), 2, 2));
 }
+
+} // namespace ex_grid_graphic_paint_test

@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_graphic_test {
+
 TEST(CellGraphic, CreatedEmpty)
 {
     TCellGraphic G;
@@ -321,3 +324,5 @@ TEST(SizeWhileTyping, BothFlagsStartOff)
     EXPECT_FALSE(S.Height());
     EXPECT_FALSE(S.Width());
 }
+
+} // namespace ex_grid_graphic_test

@@ -2,6 +2,9 @@
 // indices, on small fixtures.
 #include "ExGridTestForm.h"
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_hidden_test {
+
 namespace {
 
 class ExGridHiddenTest : public ::testing::Test {
@@ -299,3 +302,5 @@ TEST_F(ExGridRowsTest, UnHideRowListAtLevelOneBringsBackRowsHiddenByIndex)
     EXPECT_EQ(F.Column(1), "A B C D E");
     EXPECT_EQ(G.NumHiddenRows(), 0);
 }
+
+} // namespace ex_grid_hidden_test

@@ -14,6 +14,9 @@
 
 #include <memory>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_hint_screenshot_test {
+
 using namespace colgrid;
 
 TEST(ExGridHintScreenshot, FilterDropDownAndHtmlHintOverTheGrid)
@@ -58,3 +61,5 @@ TEST(ExGridHintScreenshot, FilterDropDownAndHtmlHintOverTheGrid)
         EXPECT_TRUE(Picture.save(QString::fromLocal8Bit(File), "PNG"));
     }
 }
+
+} // namespace ex_grid_hint_screenshot_test

@@ -10,6 +10,9 @@
 
 #include <QStringList>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_links_test {
+
 namespace {
 
 class TLinkGrid : public TTestExGrid {
@@ -314,3 +317,5 @@ TEST(ExGridLinks, TabWalksTheFormControlsOfACellAndEnterEndsTheEdit)
     EXPECT_EQ(Value("a"), QStringLiteral("x13"));
     EXPECT_EQ(Value("b"), QStringLiteral("y2"));
 }
+
+} // namespace ex_grid_links_test

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <numbers>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_measure_test {
+
 namespace {
 
 class ExGridMeasureTest : public ::testing::Test {
@@ -129,3 +132,5 @@ TEST_F(ExGridMeasureTest, TheCheckBoxOfARightAlignedCellSitsLeftOfItsText)
     EXPECT_FALSE(G.IsInCheckBox(1, 1, Left + S, R.Top + 2));
     EXPECT_FALSE(G.IsInCheckBox(1, 1, Left - 1, R.Top + 2));
 }
+
+} // namespace ex_grid_measure_test

@@ -11,6 +11,9 @@
 
 #include <functional>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_paint_test {
+
 namespace {
 
 constexpr TColor GridColor = RGB(250, 240, 230);
@@ -492,3 +495,5 @@ TEST_F(ExGridPaintTest, InRightToLeftModeEachCellShowsItsOwnText)
         EXPECT_EQ(Inside(RightToLeft, C), Inside(LeftToRight, C)) << C;
     }
 }
+
+} // namespace ex_grid_paint_test

@@ -6,6 +6,9 @@
 
 #include <tuple>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_text_format_test {
+
 namespace {
 
 class ExGridTextFormatTest : public ::testing::Test {
@@ -326,3 +329,5 @@ TEST_F(ExGridTextFormatTest, APictureFitsIntoTheCellLessItsMarginsOrIntoThePrint
     EXPECT_EQ(G.GetCellGraphicExtent(1, 1, 2.0, 80, 60), TPoint(Integer(Round(Fitted.X / 2.0)), Integer(Round(Fitted.Y / 2.0))));
     EXPECT_EQ(G.GetCellGraphicExtent(1, 1, 0.0, 80, 60), Fitted) << "no scale prints unscaled";
 }
+
+} // namespace ex_grid_text_format_test

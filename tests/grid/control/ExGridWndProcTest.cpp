@@ -10,6 +10,9 @@
 #include <QPaintEvent>
 #include <QRegion>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_wnd_proc_test {
+
 namespace {
 
 class TWndGrid : public TTestExGrid {
@@ -325,3 +328,5 @@ TEST(ExGridWndProc, ChangedSettingsRepaintWhatTheyShow)
     EXPECT_GT(Recorder.Painted.boundingRect().right(), F.Grid->CellRect(2, 0).Right) << "the whole grid";
     Viewport->removeEventFilter(&Recorder);
 }
+
+} // namespace ex_grid_wnd_proc_test

@@ -17,6 +17,9 @@
 
 #include <memory>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_filter_test {
+
 namespace {
 
 class TFilterGrid : public TExStringGrid {
@@ -526,3 +529,5 @@ TEST(NoActiveFormTest, ShowsTranslucentWithoutTakingTheActivation)
     EXPECT_TRUE(Picture.Handle()->isVisible());
     EXPECT_EQ(QApplication::activeWindow(), Main.Handle());
 }
+
+} // namespace ex_grid_filter_test

@@ -8,6 +8,9 @@
 #include <functional>
 #include <optional>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_print_text_test {
+
 namespace {
 
 class ExGridPrintTextTest : public ExGridPrintTest {
@@ -189,3 +192,5 @@ TEST_F(ExGridPrintTextTest, GraphicsArePrintedInsideTheirCells)
     }
     G.SetGridImages(nullptr);
 }
+
+} // namespace ex_grid_print_text_test

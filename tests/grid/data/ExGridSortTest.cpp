@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_sort_test {
+
 namespace {
 
 class TSortGrid : public TTestExGrid {
@@ -475,3 +478,5 @@ TEST_F(ExGridSortTest, SingleColumnMovesOnlyTheSortColumn)
     EXPECT_EQ(Column(1), "a|b");
     EXPECT_EQ(Column(2), "1|2");
 }
+
+} // namespace ex_grid_sort_test

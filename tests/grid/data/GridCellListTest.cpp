@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace grid_cell_list_test {
+
 namespace {
 
 class GridCellListTest : public GridTextTest {
@@ -199,3 +202,5 @@ TEST(GridCellListNotes, ExportsTellStartRowsAndEnd)
     Grid.SaveToStream(&Stream);
     EXPECT_EQ(Grid.Notes, QStringList({"0:0", "1:0", "1:1", "2:-1"}));
 }
+
+} // namespace grid_cell_list_test

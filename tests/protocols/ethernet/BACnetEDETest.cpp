@@ -6,6 +6,9 @@
 
 #include <QRegularExpression>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace bacnet_edetest {
+
 using namespace description_test;
 
 namespace {
@@ -188,3 +191,5 @@ TEST_F(BACnetEDETest, ObjectTypesOfTheStandard)
         EXPECT_EQ(QByteArray::number(Zero >= 0 ? Zero + 2 : 1), W[4]) << Types[K].first;
     }
 }
+
+} // namespace bacnet_edetest

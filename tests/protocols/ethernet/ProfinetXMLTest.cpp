@@ -7,6 +7,9 @@
 
 #include <QRegularExpression>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace profinet_xmltest {
+
 using namespace description_test;
 
 namespace {
@@ -269,3 +272,5 @@ TEST_F(ProfinetXMLTest, AnUnreadableConfigurationWritesNothing)
     EXPECT_THROW(Write_GSDML(File), EXMLError);
     EXPECT_EQ("old", ReadBytes(File));
 }
+
+} // namespace profinet_xmltest

@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace snmpmibtest {
+
 using namespace description_test;
 
 namespace {
@@ -254,3 +257,5 @@ TEST_F(SNMPMIBTest, AMibCompilerAcceptsTheModule)
     WriteBytes(Out(QStringLiteral("BROKEN.mib")), Broken);
     EXPECT_NE(QByteArray(), Messages(QStringLiteral("BROKEN.mib")));
 }
+
+} // namespace snmpmibtest

@@ -4,6 +4,9 @@
 
 #include "protocols/ethernet/USNMP_Trap_Access.h"
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace snmptrap_access_test {
+
 namespace {
 
 const TCells Read_Row{{2, "Public"}, {3, "Int"},           {6, "N"},    {8, "0"}, {9, "0"}, {10, "8"},
@@ -152,3 +155,5 @@ TEST_F(SNMPTrapAccessTest, DescriptionsOfEnabledRowsMustDiffer)
     EXPECT_FALSE(Press_OK(Window));
     EXPECT_EQ(Same, Box_Texts().last());
 }
+
+} // namespace snmptrap_access_test

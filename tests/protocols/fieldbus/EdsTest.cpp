@@ -8,6 +8,9 @@
 #include <map>
 #include <set>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace eds_test {
+
 using namespace description_test;
 
 namespace {
@@ -288,3 +291,5 @@ TEST_F(EdsTest, TableFilesAtFaultWriteNothing)
         EXPECT_EQ("old\r\n", ReadBytes(Target));
     }
 }
+
+} // namespace eds_test

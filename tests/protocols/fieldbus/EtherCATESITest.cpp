@@ -13,6 +13,9 @@
 
 #include <vector>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ether_catesitest {
+
 using namespace description_test;
 
 namespace {
@@ -300,3 +303,5 @@ TEST_F(EtherCATESITest, TheVendorIconIsA16By14Bitmap)
     EXPECT_EQ(16, Le32(18));
     EXPECT_EQ(14, Le32(22));
 }
+
+} // namespace ether_catesitest

@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QTest>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ether_catslave_test {
+
 namespace {
 
 enum { Col_Enable = 1, Col_Type, Col_Length, Col_Name };
@@ -396,3 +399,5 @@ TEST_F(EtherCATSlaveTest, RowButtonsActOnTheActivePageAndRecompute)
     EXPECT_EQ(QStringLiteral("Error!!! Copy a valid row before Paste it"), Dialogs->Boxes[0].Text);
     EXPECT_EQ(QString(), StM->Cells(Col_Type, 2));
 }
+
+} // namespace ether_catslave_test

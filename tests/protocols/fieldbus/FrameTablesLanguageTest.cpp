@@ -11,6 +11,9 @@
 #include "shell/UComon.h"
 #include "shell/UDeviravizevFirmWare.h"
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace frame_tables_language_test {
+
 namespace {
 
 QString T(Integer Text)
@@ -64,3 +67,5 @@ TEST_F(TableWindowTest, ALanguageChangeRelabelsTheFrameTables)
         EXPECT_EQ(T(K.Hint), Hint) << K.First << " column " << K.Col;
     }
 }
+
+} // namespace frame_tables_language_test

@@ -6,6 +6,9 @@
 
 #include "common/ShowForm.h"
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace pdoaccess_test {
+
 namespace {
 
 const QByteArray Good_File =
@@ -245,3 +248,5 @@ TEST_F(PDOAccessTest, CellsAreEditedInPlace)
     EXPECT_EQ(QStringLiteral("Y"), W->sgb->Cells(12, 1));
     W->Hide();
 }
+
+} // namespace pdoaccess_test

@@ -12,6 +12,9 @@
 
 #include <vector>
 
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace pgnframes_test {
+
 namespace {
 
 using TCells = std::vector<std::pair<Integer, const char*>>;
@@ -306,3 +309,5 @@ TEST_F(PGNFramesTest, AFileWithMoreRowsThanTheGridIsReportedAndGuarded)
     EXPECT_EQ(Long, File_Bytes(File_NMEA_Rec_Frames));
     EXPECT_EQ(QStringLiteral("62"), Grid(NMEA_Rx)->Cells(1, 62));
 }
+
+} // namespace pgnframes_test
