@@ -2,8 +2,8 @@
 # cases of one test executable and adds a test per shard, which runs a few
 # of its suites in one process (cmake/test-shard), and a test per case,
 # which shows what the case printed in that run and passes on its "OK"
-# line. Set by the including file: name exe filter shard_cases own_process
-# results runner env.
+# line. Set by the including file: name exe filter shard_cases results
+# runner env.
 cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${exe}")
   add_test("${name}_NOT_BUILT" "${name}_NOT_BUILT")
@@ -66,14 +66,11 @@ if(NOT EXISTS "${list_file}" OR NOT "${list_file}" IS_NEWER_THAN "${exe}"
   foreach(suite IN LISTS suites)
     list(LENGTH "cases_${suite}" size)
     math(EXPR grown "${shard_size} + ${size}")
-    if(grown GREATER shard_cases OR suite IN_LIST own_process)
+    if(grown GREATER shard_cases)
       add_shard()
     endif()
     list(APPEND shard_suites "${suite}")
     math(EXPR shard_size "${shard_size} + ${size}")
-    if(suite IN_LIST own_process)
-      add_shard()
-    endif()
   endforeach()
   add_shard()
   file(WRITE "${list_file}" "${script}")
