@@ -95,6 +95,15 @@ protected:
         QTest::keyClicks(Editor, Text);
         Key(Qt::Key_Return);
     }
+    // OK clicked; whether the window took it.
+    bool Click_OK()
+    {
+        W->SetModalResult(mrNone);
+        Dialogs->Boxes.clear();
+        QTest::mouseClick(W->Btn_OK->Handle(), Qt::LeftButton, {}, QPoint(30, 14));
+        QApplication::processEvents();
+        return W->ModalResult() == mrOk;
+    }
     // The Type combo opened and the item Index chosen with the keys.
     void Choose_Type(TExStringGrid* Grid, Integer ARow, Integer Index)
     {
@@ -395,4 +404,49 @@ TEST_F(EtherCATSlaveTest, RowButtonsActOnTheActivePageAndRecompute)
     ASSERT_EQ(1u, Dialogs->Boxes.size());
     EXPECT_EQ(QStringLiteral("Error!!! Copy a valid row before Paste it"), Dialogs->Boxes[0].Text);
     EXPECT_EQ(QString(), StM->Cells(Col_Type, 2));
+}
+
+// One process data entry of the ESI file holds at most 255 bits: OK refuses
+// an enabled Array longer than 31 bytes on either page, and one of a Length
+// below 1 that a file brought; a disabled one is not checked.
+TEST_F(EtherCATSlaveTest, OkRefusesAnArrayLongerThanOneProcessDataEntry)
+{
+    const String Too_Long = QStringLiteral("!! [%1] The Length of an Array must be between 1 and 31 bytes (a process "
+                                           "data entry holds at most 255 bits)");
+    Show(StM);
+    Put(StM, 1, {{true, "Int8", "1"}});
+    Choose_Type(StM, 2, 8);
+    Type_Into(StM, Col_Length, 2, QStringLiteral("32"));
+    ASSERT_EQ(QStringLiteral("32"), StM->Cells(Col_Length, 2));
+    EXPECT_FALSE(Click_OK());
+    EXPECT_EQ(QStringList{QStringLiteral("Error row 2") + Too_Long.arg(QStringLiteral("Slave To Master"))},
+              Box_Texts());
+    EXPECT_FALSE(QFile::exists(File_EtherCAT_Slave));
+
+    Type_Into(StM, Col_Length, 2, QStringLiteral("31"));
+    W->PageControl1->SetActivePage(W->TS_MasterToSlave);
+    QApplication::processEvents();
+    Choose_Type(MtS, 1, 8);
+    Type_Into(MtS, Col_Length, 1, QStringLiteral("300"));
+    EXPECT_FALSE(Click_OK());
+    EXPECT_EQ(QStringList{QStringLiteral("Error row 1") + Too_Long.arg(QStringLiteral("Master To Slave"))},
+              Box_Texts());
+
+    Click_Box(MtS, 1);
+    EXPECT_TRUE(Click_OK());
+    EXPECT_TRUE(Dialogs->Boxes.empty()) << Box_Texts().join(u'|').toStdString();
+    EXPECT_TRUE(File_Bytes(File_EtherCAT_Slave).contains("Type=\"Array\" Length=\"300\""));
+
+    for (const char* Row : {"<row Enable=\"Y\" Type=\"Array\" Length=\"0\"/>",
+                            "<row Enable=\"Y\" Type=\" array \" Length=\"32\"/>"}) {
+        W->Hide();
+        WriteFile(File_EtherCAT_Slave, QByteArray("<EtherCAT_Slave><EtherCAT_Slave_Variables><EtherCAT_Slave_To_Master>") +
+                                           Row +
+                                           "</EtherCAT_Slave_To_Master><EtherCAT_Master_To_Slave/>"
+                                           "</EtherCAT_Slave_Variables></EtherCAT_Slave>");
+        Show(StM);
+        EXPECT_FALSE(Click_OK()) << Row;
+        EXPECT_EQ(QStringList{QStringLiteral("Error row 1") + Too_Long.arg(QStringLiteral("Slave To Master"))},
+                  Box_Texts());
+    }
 }
