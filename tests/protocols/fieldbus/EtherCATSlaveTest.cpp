@@ -5,6 +5,7 @@
 
 #include "../../grid/control/ExGridMouse.h"
 #include "protocols/fieldbus/UEtherCATSlave.h"
+#include "rtl/Clipbrd.h"
 #include "shell/UComon.h"
 
 #include <QApplication>
@@ -93,6 +94,17 @@ protected:
         QWidget* Editor = QApplication::focusWidget();
         QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(Editor, Text);
+        Key(Qt::Key_Return);
+    }
+    // Text pasted into the cell's editor over its old text, and Enter.
+    void Paste_Into(TExStringGrid* Grid, Integer ACol, Integer ARow, const QString& Text)
+    {
+        Focus(Grid, ACol, ARow);
+        Key(Qt::Key_F2);
+        QWidget* Editor = QApplication::focusWidget();
+        QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
+        Clipboard()->SetAsText(Text);
+        QTest::keyClick(Editor, Qt::Key_V, Qt::ControlModifier);
         Key(Qt::Key_Return);
     }
     // OK clicked; whether the window took it.
@@ -449,4 +461,30 @@ TEST_F(EtherCATSlaveTest, OkRefusesAnArrayLongerThanOneProcessDataEntry)
         EXPECT_EQ(QStringList{QStringLiteral("Error row 1") + Too_Long.arg(QStringLiteral("Slave To Master"))},
                   Box_Texts());
     }
+}
+
+// A character XML cannot hold, pasted into a cell, is refused at OK naming
+// the page, the row and the column; the file stays as it was.
+TEST_F(EtherCATSlaveTest, OkRefusesATextXmlCannotHold)
+{
+    Show(StM);
+    Put(StM, 1, {{true, "Int8", "1"}, {false, "Int8", "1"}});
+    const std::pair<QString, const char*> Pasted[] = {
+        {QStringLiteral("a\x01" "b"), "Name"},
+        {QStringLiteral("x") + QChar(char16_t(0xFFFF)), "Mnemonic"},
+    };
+    for (const auto& [Text, Column] : Pasted) {
+        const Integer Col = QLatin1String(Column) == u"Name" ? Col_Name : 8;
+        Paste_Into(StM, Col, 2, Text);
+        ASSERT_EQ(Text, StM->Cells(Col, 2));
+        EXPECT_FALSE(Click_OK());
+        EXPECT_EQ(QStringList{QStringLiteral("Error row 2!! [Slave To Master] %1 holds a character that cannot be "
+                                             "saved (a control character, U+FFFE or U+FFFF)")
+                                  .arg(QLatin1String(Column))},
+                  Box_Texts());
+        EXPECT_FALSE(QFile::exists(File_EtherCAT_Slave));
+        Paste_Into(StM, Col, 2, QStringLiteral("tab\there"));
+    }
+    EXPECT_TRUE(Click_OK());
+    EXPECT_TRUE(File_Bytes(File_EtherCAT_Slave).contains("Name=\"tab&#09;here\""));
 }
