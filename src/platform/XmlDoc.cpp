@@ -468,6 +468,52 @@ bool IsName(const String& Name)
 
 unsigned ParserOptions() { return kXmlParseOptions; }
 
+bool IsXmlChar(char32_t Code)
+{
+    return Code == 0x09 || Code == 0x0A || Code == 0x0D || (Code >= 0x20 && Code <= 0xD7FF) ||
+           (Code >= 0xE000 && Code <= 0xFFFD) || (Code >= 0x10000 && Code <= 0x10FFFF);
+}
+
+namespace {
+
+// The UTF-16 units of the character at I when XML 1.0 can hold it (2 for a
+// surrogate pair), 0 when it cannot.
+qsizetype XmlCharUnits(const String& Text, qsizetype I)
+{
+    const QChar C = Text.at(I);
+    if (C.isHighSurrogate() && I + 1 < Text.size() && Text.at(I + 1).isLowSurrogate())
+        return IsXmlChar(QChar::surrogateToUcs4(C, Text.at(I + 1))) ? 2 : 0;
+    return IsXmlChar(C.unicode()) ? 1 : 0;
+}
+
+} // namespace
+
+bool IsXmlText(const String& Text)
+{
+    for (qsizetype I = 0; I < Text.size();) {
+        const qsizetype Units = XmlCharUnits(Text, I);
+        if (Units == 0)
+            return false;
+        I += Units;
+    }
+    return true;
+}
+
+String XmlTextOnly(const String& Text)
+{
+    if (IsXmlText(Text))
+        return Text;
+    String Kept;
+    Kept.reserve(Text.size());
+    for (qsizetype I = 0; I < Text.size();) {
+        const qsizetype Units = XmlCharUnits(Text, I);
+        if (Units > 0)
+            Kept += Text.mid(I, Units);
+        I += qMax<qsizetype>(Units, 1);
+    }
+    return Kept;
+}
+
 bool IsCommentText(const String& Text)
 {
     return !Text.contains(QLatin1String("--")) && !Text.endsWith(QLatin1Char('-'));

@@ -52,6 +52,15 @@ struct TNodeImpl;
 bool IsName(const String& Name);
 bool IsCommentText(const String& Text);
 
+// Whether XML 1.0 can hold the character: tab, line feed, carriage return
+// and U+0020 .. U+10FFFF but the surrogates, U+FFFE and U+FFFF.
+bool IsXmlChar(char32_t Code);
+// Whether XML 1.0 can hold every character of Text (a lone surrogate is a
+// character it cannot hold).
+bool IsXmlText(const String& Text);
+// Text without the characters XML 1.0 cannot hold.
+String XmlTextOnly(const String& Text);
+
 // The parser options documents are loaded with, for measuring the layer
 // against the bare parser.
 unsigned ParserOptions();

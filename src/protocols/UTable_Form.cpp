@@ -11,6 +11,7 @@ namespace {
 
 constexpr Integer Text_Incomplete_Replace = 1507;
 constexpr Integer Text_Incomplete_Load = 1508;
+constexpr Integer Text_Not_Xml_Text = 1580;
 constexpr Integer Button_Width = 110;
 constexpr Integer Button_Height = 28;
 constexpr Integer Header_Height = 22;
@@ -394,6 +395,38 @@ String TTable_Form::Limit_Text(Integer Text, Int64 Limit)
     return Lang.Strings(Text) + QString::number(Limit);
 }
 
+String TTable_Form::Table_Label(Integer Table_Index)
+{
+    const TTable& T = Table(Table_Index);
+    return T.Sheet ? T.Sheet->Caption() : Caption();
+}
+
+String TTable_Form::Column_Header(Integer Table_Index, Integer ACol)
+{
+    const TTable& T = Table(Table_Index);
+    return T.Grid ? T.Grid->Columns()->Items(ACol)->Header() : T.Any_Grid->Cells(ACol, 0);
+}
+
+// Checked over every row a save writes, enabled or not: a file holding such
+// a character is no XML for any other reader.
+bool TTable_Form::Saved_Texts_Valid()
+{
+    for (Integer I = 0; I < Table_Count(); ++I) {
+        const Integer Last = Last_Table_Row(I);
+        for (Integer R = 1; R <= Last; ++R) {
+            if (!Has_Key(I, R))
+                continue;
+            for (const TTable_Attribute& A : Table(I).Desc.Attributes)
+                if (!xml::IsXmlText(Save_Value(I, A, R))) {
+                    const String Text = LangFormat(Text_Not_Xml_Text, {Table_Label(I), Column_Header(I, A.Column)});
+                    MessageDlg(Row_Prefixed(R, Text), mtError, TMsgDlgButtons{mbOK}, 0);
+                    return false;
+                }
+        }
+    }
+    return true;
+}
+
 bool TTable_Form::Has_Key(Integer Table_Index, Integer ARow)
 {
     const TTable& T = Table(Table_Index);
@@ -444,6 +477,8 @@ std::optional<String> TTable_Form::Row_Error(Integer Table_Index, Integer ARow)
 
 Boolean TTable_Form::Controllo_dati()
 {
+    if (!Saved_Texts_Valid())
+        return false;
     Before_Check();
     for (Integer I = 0; I < Table_Count(); ++I)
         for (Integer R = 1; R <= Last_Table_Row(I); ++R) {

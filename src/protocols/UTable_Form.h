@@ -181,6 +181,8 @@ protected:
     static void Fill_Items(TExColumnGrid* Grid, Integer ACol, Integer Count);
 
     const TTable_Window_Desc& Window_Desc() const { return FWindow; }
+    // The table's tab caption, or the window's caption without a tab.
+    String Table_Label(Integer Table_Index);
 
 private:
     TLbButton* Add_Row_Button();
@@ -195,6 +197,10 @@ private:
     // Where the sections stand under Root; null when a file lacks it.
     xml::TXMLNode Sections_Parent(const xml::TXMLNode& Root) const;
     bool Confirm_Replace();
+    // Every text a save would write can stand in XML; else the first cell
+    // that cannot, named by table, row and column, in an error box.
+    bool Saved_Texts_Valid();
+    String Column_Header(Integer Table_Index, Integer ACol);
     void Copy_Flag_Only(TTable& T);
     Integer Index_Of(const TTable& T) const;
 

@@ -9,11 +9,15 @@
 
 namespace {
 
+constexpr Integer Text_Not_Xml_Field = 1581;
+
 // One element of the file and the control it comes from. Exactly one of
 // Edit, Box and List is set. Default is the value of a new configuration:
 // an edit's text, a box's "1"/"0"; the list defaults to its first variant.
 struct TParGen_Value {
     const char* Element;
+    // The label or box that names an edit's row.
+    TControl* Caption = nullptr;
     TEdit* Edit = nullptr;
     TCheckBox* Box = nullptr;
     TComboBox* List = nullptr;
@@ -25,43 +29,43 @@ struct TParGen_Value {
 // The thirty elements in file order.
 std::vector<TParGen_Value> ParGen_Values(const TFParGen& W)
 {
-    const auto E = [](const char* Element, TEdit* Edit, const char* Default) {
-        return TParGen_Value{Element, Edit, nullptr, nullptr, Default};
+    const auto E = [](const char* Element, TControl* Caption, TEdit* Edit, const char* Default) {
+        return TParGen_Value{Element, Caption, Edit, nullptr, nullptr, Default};
     };
     const auto B = [](const char* Element, TCheckBox* Box, bool Read = true) {
-        return TParGen_Value{Element, nullptr, Box, nullptr, "0", Read};
+        return TParGen_Value{Element, nullptr, nullptr, Box, nullptr, "0", Read};
     };
     return {
-        E("Eth_Conn_Device_Name", W.E_EthConn_Device_Name, ""),
+        E("Eth_Conn_Device_Name", W.L_EthConn_Device_Name, W.E_EthConn_Device_Name, ""),
         B("Eth_Conn_DHCP_Cable", W.CB_EthConn_En_DHCP_Cable),
         B("Eth_Conn_DHCP_WiFi", W.CB_EthConn_En_DHCP_WiFi, false),
         B("Eth_Conn_Enable_DNS", W.CB_EthConn_Enable_DNS),
-        E("Eth_Conn_Primary_DNS1", W.E_EthConn_Pri_DNS_IP1, "8"),
-        E("Eth_Conn_Primary_DNS2", W.E_EthConn_Pri_DNS_IP2, "8"),
-        E("Eth_Conn_Primary_DNS3", W.E_EthConn_Pri_DNS_IP3, "8"),
-        E("Eth_Conn_Primary_DNS4", W.E_EthConn_Pri_DNS_IP4, "8"),
-        E("Eth_Conn_Secondary_DNS1", W.E_EthConn_Sec_DNS_IP1, "8"),
-        E("Eth_Conn_Secondary_DNS2", W.E_EthConn_Sec_DNS_IP2, "8"),
-        E("Eth_Conn_Secondary_DNS3", W.E_EthConn_Sec_DNS_IP3, "4"),
-        E("Eth_Conn_Secondary_DNS4", W.E_EthConn_Sec_DNS_IP4, "4"),
-        TParGen_Value{"IOLink_SelectDevice", nullptr, nullptr, W.CB_IOLink_SelectDevice},
-        E("EtherNetIP_IP1", W.E_EtherNetIP_IP1, "192"),
-        E("EtherNetIP_IP2", W.E_EtherNetIP_IP2, "168"),
-        E("EtherNetIP_IP3", W.E_EtherNetIP_IP3, "0"),
-        E("EtherNetIP_IP4", W.E_EtherNetIP_IP4, "5"),
-        E("EtherNetIP_SM1", W.E_EtherNetIP_SM1, "255"),
-        E("EtherNetIP_SM2", W.E_EtherNetIP_SM2, "255"),
-        E("EtherNetIP_SM3", W.E_EtherNetIP_SM3, "255"),
-        E("EtherNetIP_SM4", W.E_EtherNetIP_SM4, "0"),
-        E("EtherNetIP_GAT1", W.E_EtherNetIP_GAT1, "192"),
-        E("EtherNetIP_GAT2", W.E_EtherNetIP_GAT2, "168"),
-        E("EtherNetIP_GAT3", W.E_EtherNetIP_GAT3, "0"),
-        E("EtherNetIP_GAT4", W.E_EtherNetIP_GAT4, "1"),
+        E("Eth_Conn_Primary_DNS1", W.L_EthConn_Primary_DNS, W.E_EthConn_Pri_DNS_IP1, "8"),
+        E("Eth_Conn_Primary_DNS2", W.L_EthConn_Primary_DNS, W.E_EthConn_Pri_DNS_IP2, "8"),
+        E("Eth_Conn_Primary_DNS3", W.L_EthConn_Primary_DNS, W.E_EthConn_Pri_DNS_IP3, "8"),
+        E("Eth_Conn_Primary_DNS4", W.L_EthConn_Primary_DNS, W.E_EthConn_Pri_DNS_IP4, "8"),
+        E("Eth_Conn_Secondary_DNS1", W.L_EthConn_Secondary_DNS, W.E_EthConn_Sec_DNS_IP1, "8"),
+        E("Eth_Conn_Secondary_DNS2", W.L_EthConn_Secondary_DNS, W.E_EthConn_Sec_DNS_IP2, "8"),
+        E("Eth_Conn_Secondary_DNS3", W.L_EthConn_Secondary_DNS, W.E_EthConn_Sec_DNS_IP3, "4"),
+        E("Eth_Conn_Secondary_DNS4", W.L_EthConn_Secondary_DNS, W.E_EthConn_Sec_DNS_IP4, "4"),
+        TParGen_Value{"IOLink_SelectDevice", nullptr, nullptr, nullptr, W.CB_IOLink_SelectDevice},
+        E("EtherNetIP_IP1", W.L_EtherNetIP_IP, W.E_EtherNetIP_IP1, "192"),
+        E("EtherNetIP_IP2", W.L_EtherNetIP_IP, W.E_EtherNetIP_IP2, "168"),
+        E("EtherNetIP_IP3", W.L_EtherNetIP_IP, W.E_EtherNetIP_IP3, "0"),
+        E("EtherNetIP_IP4", W.L_EtherNetIP_IP, W.E_EtherNetIP_IP4, "5"),
+        E("EtherNetIP_SM1", W.L_EtherNetIP_SM, W.E_EtherNetIP_SM1, "255"),
+        E("EtherNetIP_SM2", W.L_EtherNetIP_SM, W.E_EtherNetIP_SM2, "255"),
+        E("EtherNetIP_SM3", W.L_EtherNetIP_SM, W.E_EtherNetIP_SM3, "255"),
+        E("EtherNetIP_SM4", W.L_EtherNetIP_SM, W.E_EtherNetIP_SM4, "0"),
+        E("EtherNetIP_GAT1", W.CB_EtherNetIP_GAT, W.E_EtherNetIP_GAT1, "192"),
+        E("EtherNetIP_GAT2", W.CB_EtherNetIP_GAT, W.E_EtherNetIP_GAT2, "168"),
+        E("EtherNetIP_GAT3", W.CB_EtherNetIP_GAT, W.E_EtherNetIP_GAT3, "0"),
+        E("EtherNetIP_GAT4", W.CB_EtherNetIP_GAT, W.E_EtherNetIP_GAT4, "1"),
         B("EtherNetIP_EN_GAT", W.CB_EtherNetIP_GAT),
-        E("EtherNetIP_NB_Input", W.E_EtherNetIP_NByte_In, "496"),
-        E("EtherNetIP_NB_Output", W.E_EtherNetIP_NByte_Out, "496"),
-        E("WebServer_Username", W.E_WebServer_Username, ""),
-        E("WebServer_Password", W.E_WebServer_Password, ""),
+        E("EtherNetIP_NB_Input", W.L_EtherNetIP_NByte_In, W.E_EtherNetIP_NByte_In, "496"),
+        E("EtherNetIP_NB_Output", W.L_EtherNetIP_NByte_Out, W.E_EtherNetIP_NByte_Out, "496"),
+        E("WebServer_Username", W.L_WebServer_Username, W.E_WebServer_Username, ""),
+        E("WebServer_Password", W.L_WebServer_Password, W.E_WebServer_Password, ""),
     };
 }
 
@@ -90,6 +94,16 @@ String ParGen_Text(const TParGen_Value& V)
         return V.Box->Checked() ? QStringLiteral("1") : QStringLiteral("0");
     const Integer Index = V.List->ItemIndex();
     return Index < 0 ? String() : V.List->Items()->Strings(Index);
+}
+
+// Every edit is saved as typed, also those no range check reads: the first
+// whose text XML cannot hold, or null.
+const TParGen_Value* Value_Not_Xml(const std::vector<TParGen_Value>& Values)
+{
+    for (const TParGen_Value& V : Values)
+        if (V.Edit && !xml::IsXmlText(V.Edit->Text()))
+            return &V;
+    return nullptr;
 }
 
 } // namespace
@@ -162,6 +176,11 @@ void TFParGen::Btn_OKClick(TObject*)
 
 bool TFParGen::Controllo_dati()
 {
+    const std::vector<TParGen_Value> Values = ParGen_Values(*this);
+    if (const TParGen_Value* V = Value_Not_Xml(Values)) {
+        MessageDlg(LangFormat(Text_Not_Xml_Field, {Trim(V->Caption->Caption())}), mtError, TMsgDlgButtons{mbOK}, 0);
+        return false;
+    }
     struct TRange_Check {
         bool Active;
         std::initializer_list<TEdit*> Edits;

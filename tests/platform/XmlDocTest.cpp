@@ -360,4 +360,37 @@ TEST(XmlDoc, MalformedTextRaisesWithLineAndColumn)
     EXPECT_TRUE(Raised([&] { doc.LoadFromString(QString()); }).contains(QLatin1String("empty")));
 }
 
+// The characters XML 1.0 can hold, at both edges of each range: tab, line
+// feed and carriage return of the controls, the planes but the surrogates,
+// U+FFFE and U+FFFF; a lone surrogate counts as a character it cannot hold.
+TEST(XmlDoc, TextsXmlCanHoldAndWhatIsDroppedFromOthers)
+{
+    const std::pair<char32_t, bool> Chars[] = {
+        {0x00, false},   {0x01, false},   {0x08, false},   {0x09, true},    {0x0A, true},     {0x0B, false},
+        {0x0C, false},   {0x0D, true},    {0x1F, false},   {0x20, true},    {0x7F, true},     {0xD7FF, true},
+        {0xD800, false}, {0xDFFF, false}, {0xE000, true},  {0xFFFD, true},  {0xFFFE, false},  {0xFFFF, false},
+        {0x10000, true}, {0x10FFFF, true}, {0x110000, false},
+    };
+    for (const auto& [Code, Held] : Chars)
+        EXPECT_EQ(Held, IsXmlChar(Code)) << std::hex << unsigned(Code);
+
+    const String Emoji = String::fromUcs4(U"\U0001F600");
+    const QChar Lone_High(char16_t(0xD83D));
+    const QChar Lone_Low(char16_t(0xDE00));
+    const std::pair<String, String> Texts[] = {
+        {QStringLiteral("a\tb\r\nc"), QStringLiteral("a\tb\r\nc")},
+        {QStringLiteral("Grüße ") + Emoji, QStringLiteral("Grüße ") + Emoji},
+        {QStringLiteral("a\x01" "b\x1F" "c"), QStringLiteral("abc")},
+        {QStringLiteral("x") + QChar(char16_t(0xFFFE)) + QChar(char16_t(0xFFFF)) + u'y', QStringLiteral("xy")},
+        {String(Lone_High) + u'a' + Lone_Low, QStringLiteral("a")},
+        {Emoji.left(1), String()},
+        {String(), String()},
+    };
+    for (const auto& [Text, Kept] : Texts) {
+        EXPECT_EQ(Text == Kept, IsXmlText(Text)) << Text.toStdString();
+        EXPECT_EQ(Kept, XmlTextOnly(Text)) << Text.toStdString();
+        EXPECT_TRUE(IsXmlText(XmlTextOnly(Text)));
+    }
+}
+
 } // namespace xml_doc_test

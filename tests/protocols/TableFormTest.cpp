@@ -275,6 +275,55 @@ TEST_F(TableFormTest, ADamagedFileIsReportedAndReplacedOnlyOnYes)
     EXPECT_TRUE(Dialogs->Boxes.empty());
 }
 
+// What the project read back from character references, no other XML
+// reader takes: OK refuses such a text in any saved row, enabled or not,
+// naming table, row and column, before the row checks; the file stays.
+TEST_F(TableFormTest, ATextXmlCannotHoldIsRefusedBeforeAnythingIsWritten)
+{
+    const struct {
+        const char* Read_Rows;
+        const char* Write_Rows;
+        const char* Message;
+    } Cases[] = {
+        {"<row Slave_ID=\"7\" Number=\"3\" Mnemonic=\"a&#1;b\"/>", "",
+         "Error row 1!! [Modbus Read] Mnemonic holds a character that cannot be saved (a control character, U+FFFE or "
+         "U+FFFF)"},
+        {"<row Slave_ID=\"7\" Number=\"3\" Mnemonic=\"\"/><row Enable=\"N\" Slave_ID=\"0\" Number=\"&#x1F;\" "
+         "Mnemonic=\"\"/>",
+         "", "Error row 2!! [Modbus Read] Address holds a character that cannot be saved (a control character, U+FFFE "
+             "or U+FFFF)"},
+        {"", "<row Slave_ID=\"7\" Number=\"3\" Mnemonic=\"&#xFFFE;\"/>",
+         "Error row 1!! [Modbus Write] Mnemonic holds a character that cannot be saved (a control character, U+FFFE "
+         "or U+FFFF)"},
+        {"<row Slave_ID=\"7&#xFFFF;\" Number=\"3\" Mnemonic=\"\"/>", "",
+         "Error row 1!! [Modbus Read] Slave ID holds a character that cannot be saved (a control character, U+FFFE or "
+         "U+FFFF)"},
+        {"<row Slave_ID=\"7\" Number=\"3\" Mnemonic=\"tab&#9;cr&#13;lf&#10;\"/>", "", nullptr},
+    };
+    for (const auto& K : Cases) {
+        const QByteArray File = QByteArray("<Test_Root><Read>") + K.Read_Rows + "</Read><Write>" + K.Write_Rows +
+                                "</Write></Test_Root>";
+        Write_File(File);
+        Form->FormShow(Form);
+        Dialogs->Boxes.clear();
+        if (!K.Message) {
+            EXPECT_TRUE(Press_OK());
+            EXPECT_TRUE(File_Bytes().contains("Mnemonic=\"tab&#09;cr&#13;lf&#10;\"")) << File_Bytes().toStdString();
+            continue;
+        }
+        EXPECT_FALSE(Press_OK()) << K.Message;
+        EXPECT_EQ(QStringList{QString::fromUtf8(K.Message)}, Box_Texts());
+        EXPECT_EQ(File, File_Bytes());
+    }
+    // A text of the rows after the table's end is never saved, so not checked.
+    Form->FormShow(Form);
+    Put(Read, 2, "", "");
+    Put(Read, 3, "7", "3", "\x02");
+    Dialogs->Boxes.clear();
+    EXPECT_TRUE(Press_OK());
+    EXPECT_TRUE(Dialogs->Boxes.empty());
+}
+
 TEST_F(TableFormTest, AWriteFailureIsShownAndTheWindowStaysOpen)
 {
     File_ModbusM_SetAccess = Dir.path() + QStringLiteral("/missing/Table.xml");

@@ -2,6 +2,10 @@
 // checks before it is written.
 #include "shell/ParGenTestSupport.h"
 
+#include "rtl/Clipbrd.h"
+
+#include <QTest>
+
 #include <functional>
 
 namespace {
@@ -318,4 +322,52 @@ TEST_F(ParGenTest, UnwritableFileKeepsTheWindowOpen)
     ASSERT_EQ(1u, Dialogs->Boxes.size());
     EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
     EXPECT_TRUE(Dialogs->Boxes[0].Text.contains(QStringLiteral("ParGen.xml"))) << Dialogs->Boxes[0].Text.toStdString();
+}
+
+// Every edit is saved as typed, so a character XML cannot hold is refused in
+// any of them, also where no range check looks (a pasted device name, a DNS
+// part while DNS is off, a password a file brought), naming the field; the
+// file stays as it was.
+TEST_F(ParGenTest, OkRefusesATextXmlCannotHold)
+{
+    Show();
+    TEdit* Name = W->E_EthConn_Device_Name;
+    Name->SetFocus();
+    Clipboard()->SetAsText(QStringLiteral("gw\x01" "7"));
+    QTest::keyClick(Name->Handle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Name->Handle(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(QStringLiteral("gw\x01" "7"), Name->Text());
+    const auto Click_OK = [this] {
+        W->SetModalResult(mrNone);
+        Dialogs->Boxes.clear();
+        QTest::mouseClick(W->Btn_OK->Handle(), Qt::LeftButton, {}, QPoint(20, 10));
+        return W->ModalResult() == mrOk;
+    };
+    const String Not_Xml =
+        QStringLiteral("Error!! %1 holds a character that cannot be saved (a control character, U+FFFE or U+FFFF)");
+    EXPECT_FALSE(Click_OK());
+    EXPECT_EQ(std::vector<String>{Not_Xml.arg(QStringLiteral("Device Name (Hostname)"))}, BoxTexts());
+    EXPECT_FALSE(FileExists(File_ParGen));
+
+    const QByteArray File = "<Par_Gen><Eth_Conn_Enable_DNS>0</Eth_Conn_Enable_DNS>"
+                            "<Eth_Conn_Primary_DNS3>8&#x1F;</Eth_Conn_Primary_DNS3>"
+                            "<WebServer_Password>pa&#1;ss</WebServer_Password></Par_Gen>";
+    {
+        QFile F(File_ParGen);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(File);
+    }
+    W->Hide();
+    Show();
+    EXPECT_FALSE(Click_OK());
+    EXPECT_EQ(std::vector<String>{Not_Xml.arg(QStringLiteral("Primary DNS"))}, BoxTexts());
+    W->E_EthConn_Pri_DNS_IP3->SetText(QStringLiteral("8\t"));
+    EXPECT_FALSE(Click_OK());
+    EXPECT_EQ(std::vector<String>{Not_Xml.arg(QStringLiteral("Password"))}, BoxTexts());
+    EXPECT_EQ(File, FileBytes());
+
+    W->E_WebServer_Password->SetText(QStringLiteral("pass"));
+    EXPECT_TRUE(Click_OK());
+    EXPECT_TRUE(Dialogs->Boxes.empty());
+    EXPECT_EQ(QStringLiteral("8\t"), Saved("Eth_Conn_Primary_DNS3"));
 }

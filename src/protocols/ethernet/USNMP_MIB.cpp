@@ -66,8 +66,8 @@ std::set<String> MIB_Fixed_Names()
 }
 
 // Every value object's name must be a descriptor of its own: a lower-case
-// letter, then letters and digits, at most 64 characters, and no name the
-// module uses already.
+// letter, then letters and digits, at most 64 characters, no reserved word
+// and no name the module uses already.
 void MIB_Check_Names()
 {
     static const QRegularExpression Descriptor(QStringLiteral("^[a-z][A-Za-z0-9]{0,63}$"));
@@ -75,8 +75,8 @@ void MIB_Check_Names()
     for (const TMIB_Direction& Direction : {MIB_Read(), MIB_Write()})
         for (int K = 0; K < Direction.Descriptions.Count(); ++K) {
             const String Name = MIB_Object_Name(Direction, K);
-            if (!Descriptor.match(Name).hasMatch() || !Used.insert(Name).second)
-                throw Exception(LangFormat(1509, {Name}));
+            if (!Descriptor.match(Name).hasMatch() || MIB_Reserved_Word(Name) || !Used.insert(Name).second)
+                throw Exception(LangFormat(Text_MIB_Name_Refused, {Name}));
         }
 }
 
@@ -133,6 +133,14 @@ void MIB_Add_Traps(QStringList& L)
 }
 
 } // namespace
+
+bool MIB_Reserved_Word(const String& Name)
+{
+    for (const char* Word : {"current", "deprecated", "obsolete", "mandatory", "optional"})
+        if (Name == QLatin1String(Word))
+            return true;
+    return false;
+}
 
 void Read_MIB_Lists()
 {

@@ -24,6 +24,16 @@ struct TMIB_Type_Int {
 };
 extern TMIB_Type_Int MIB_Type_Int;
 
+// The message for a description that cannot name an object in the module.
+inline constexpr Integer Text_MIB_Name_Refused = 1509;
+
+// Whether Name is a word the SMI reserves that a descriptor of letters and
+// digits beginning with a lower-case letter can spell: the status values
+// "current", "deprecated", "obsolete", "mandatory" and "optional" (the
+// other keywords begin with an upper-case letter or hold a hyphen). MIB
+// loaders refuse a module that names an object so.
+bool MIB_Reserved_Word(const String& Name);
+
 // The main window's SaveMIB in Path_Project, the overwrite question, then
 // Read_MIB_Lists and Write_MIB; errors are shown in an error box.
 void Create_MIB_File();
@@ -32,7 +42,7 @@ void Create_MIB_File();
 // file. Raises when the file is no XML or lacks a section.
 void Read_MIB_Lists();
 // The module's lines for the lists; raises with text 1509 when an object
-// name cannot stand in the module.
+// name cannot stand in the module (also a reserved word).
 QStringList MIB_Lines();
 // Writes MIB_Lines to FileName: Windows-1252, CR LF, replacing any file.
 void Write_MIB(const String& FileName);

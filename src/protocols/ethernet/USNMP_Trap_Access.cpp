@@ -1,5 +1,6 @@
 #include "protocols/ethernet/USNMP_Trap_Access.h"
 
+#include "protocols/ethernet/USNMP_MIB.h"
 #include "rtl/Dialogs.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
@@ -256,6 +257,12 @@ std::optional<String> TFSNMP_Trap_Access::Check_Row(Integer Table_Index, Integer
 
 bool TFSNMP_Trap_Access::Check_Tables()
 {
+    // The MIB writer names the objects after the descriptions.
+    for (Integer I = 0; I < SL_Check_Desc.Count(); ++I)
+        if (MIB_Reserved_Word(SL_Check_Desc.Strings(I))) {
+            MessageDlg(LangFormat(Text_MIB_Name_Refused, {SL_Check_Desc.Strings(I)}), mtError, TMsgDlgButtons{mbOK}, 0);
+            return false;
+        }
     for (Integer I = 0; I < SL_Check_Desc.Count(); ++I)
         for (Integer J = I + 1; J < SL_Check_Desc.Count(); ++J)
             if (SL_Check_Desc.Strings(I) == SL_Check_Desc.Strings(J)) {

@@ -93,6 +93,19 @@ ETableFileError Row_Fault(const String& File, const xml::TXMLNode& Row, Integer 
 
 // ------------------------------------------------------------ reading
 
+// A required attribute read as a number; a text that is none stops the
+// generation naming the row.
+Integer Number_Attribute(const TTable_File_Reader& Reader, const String& File, const xml::TXMLNode& Row,
+                         Integer Row_Number, const char* Attribute)
+{
+    const String Text = Reader.Required(Row, Row_Number, Attribute);
+    try {
+        return StrToInt(Text);
+    } catch (const EConvertError&) {
+        throw Row_Fault(File, Row, Row_Number, Format("\"%s\" is no number: \"%s\"", {Attribute, Text}));
+    }
+}
+
 std::vector<PDO_Entry> Read_PDO_Section(const TTable_File_Reader& Reader, const String& File, const char* Name)
 {
     std::vector<PDO_Entry> List;
@@ -102,7 +115,7 @@ std::vector<PDO_Entry> Read_PDO_Section(const TTable_File_Reader& Reader, const 
     for (Integer I = 0; I < Count; ++I) {
         const xml::TXMLNode& Row = Rows[std::size_t(I)];
         PDO_Entry Entry;
-        Entry.COB_ID = StrToIntDef(Reader.Required(Row, I + 1, "COB-ID"), 0);
+        Entry.COB_ID = Number_Attribute(Reader, File, Row, I + 1, "COB-ID");
         Integer Dimension = 0;
         if (TryStrToInt(Reader.Required(Row, I + 1, "Dimension"), Dimension)) {
             if (Dimension < 1 || Dimension > 8)
@@ -112,17 +125,6 @@ std::vector<PDO_Entry> Read_PDO_Section(const TTable_File_Reader& Reader, const 
         List.push_back(Entry);
     }
     return List;
-}
-
-Integer SDO_Number(const TTable_File_Reader& Reader, const String& File, const xml::TXMLNode& Row,
-                   Integer Row_Number, const char* Attribute)
-{
-    const String Text = Reader.Required(Row, Row_Number, Attribute);
-    try {
-        return StrToInt(Text);
-    } catch (const EConvertError&) {
-        throw Row_Fault(File, Row, Row_Number, Format("\"%s\" is no number: \"%s\"", {Attribute, Text}));
-    }
 }
 
 void Add_SDO_Entry(TEds_Data& Data, Word Index, const SDO_Sub_Type& Entry)
@@ -147,9 +149,9 @@ void Read_SDO_Section(TEds_Data& Data, const TTable_File_Reader& Reader, const S
     const std::vector<xml::TXMLNode> Rows = Child_Elements(Reader.Section(Name));
     for (Integer I = 0; I < Integer(Rows.size()); ++I) {
         const xml::TXMLNode& Row = Rows[std::size_t(I)];
-        const Integer Index = SDO_Number(Reader, File, Row, I + 1, "Index");
-        const Integer Sub = SDO_Number(Reader, File, Row, I + 1, "SubIndex");
-        const Integer NByte = SDO_Number(Reader, File, Row, I + 1, "NByte");
+        const Integer Index = Number_Attribute(Reader, File, Row, I + 1, "Index");
+        const Integer Sub = Number_Attribute(Reader, File, Row, I + 1, "SubIndex");
+        const Integer NByte = Number_Attribute(Reader, File, Row, I + 1, "NByte");
         if (Index < Min_Server_Index || Index > Max_Server_Index)
             throw Row_Fault(File, Row, I + 1, QStringLiteral("the Index must be between 0x2000 and 0x5FFF"));
         if (Sub < 0 || Sub > 255)

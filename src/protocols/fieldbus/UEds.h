@@ -51,8 +51,8 @@ struct TEds_Data {
 
 // The PDOs of File_PDO_CANopen (none without the file); the first
 // EDS_Max_PDO rows of a section count. ETableFileError for a missing section
-// or attribute and a Dimension number outside 1 to 8; EXMLError for a file
-// that is no XML.
+// or attribute, a COB-ID that is no number and a Dimension number outside 1
+// to 8; EXMLError for a file that is no XML.
 void Read_PDO_Table(TEds_Data& Data);
 // The objects of File_SDO_Server_CANopen (none without the file). A second
 // row of the same index and sub-index joins the first one's entry (rw when

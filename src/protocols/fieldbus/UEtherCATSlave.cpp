@@ -1,5 +1,6 @@
 #include "protocols/fieldbus/UEtherCATSlave.h"
 
+#include "protocols/fieldbus/UEtherCAT_ESI_File.h"
 #include "rtl/Dialogs.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
@@ -14,6 +15,8 @@ namespace ethercat {
 
 enum { Enable = 1, Type, Length };
 enum { Slave_To_Master, Master_To_Slave };
+
+constexpr Integer Text_Array_Length = 3752;
 
 constexpr TColor Enable_Color = RGB(0xFF, 0xD8, 0xB0);
 constexpr TColor Variable_Color = RGB(0xE0, 0xFA, 0xFE);
@@ -103,7 +106,7 @@ TFEtherCATSlave::TFEtherCATSlave(TComponent* AOwner)
                   TTable_Window_Desc{"EtherCAT_Slave", "1.004", &File_EtherCAT_Slave, 1200, 337,
                                      TTable_Texts{{3702, 3703, 3704, 3705, 3706, 3707},
                                                   {3708, 3709, 3710, 3711, 3712, 3713},
-                                                  -1,
+                                                  3751,
                                                   3733},
                                      "EtherCAT_Slave_Variables"}),
       VarType(std::make_unique<TStringList>())
@@ -159,6 +162,18 @@ bool TFEtherCATSlave::Length_Valid(TExStringGrid* Grid, Integer ARow, const Stri
 {
     // A shorter Array would move the variables after it back over it.
     return Grid->Cells(ethercat::Type, ARow) != u"Array" || StrToIntDef(Value, 0) >= 1;
+}
+
+std::optional<String> TFEtherCATSlave::Check_Row(Integer Table_Index, Integer ARow)
+{
+    TExStringGrid* Grid = Table(Table_Index).Any_Grid;
+    if (!ESI_Array_Type(Grid->Cells(ethercat::Type, ARow)))
+        return std::nullopt;
+    // Read as the ESI writer reads it.
+    const Integer Bytes = StrToIntDef(Grid->Cells(ethercat::Length, ARow), 0);
+    if (Bytes >= 1 && Bytes <= ESI_Max_Array_Bytes)
+        return std::nullopt;
+    return LangFormat(ethercat::Text_Array_Length, {Table_Label(Table_Index), ESI_Max_Array_Bytes});
 }
 
 void TFEtherCATSlave::VarSetLength(TExStringGrid* Grid, const String& Type, Integer ARow)

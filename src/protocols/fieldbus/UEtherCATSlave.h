@@ -8,7 +8,7 @@
 class TFEtherCATSlave : public TTable_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 3700, Lang_Last = 3750;
+    static constexpr Integer Lang_First = 3700, Lang_Last = 3752;
     static constexpr Integer Data_Rows = 256;
 
     explicit TFEtherCATSlave(TComponent* AOwner);
@@ -31,8 +31,8 @@ protected:
     void Row_Loaded(Integer Table_Index, Integer ARow) override;
     void After_Load() override;
     void Rows_Moved(Integer Table_Index, TRow_Move Move, Integer ARow) override;
-    // The table has no checks.
-    std::optional<String> Check_Row(Integer, Integer) override { return std::nullopt; }
+    // An enabled Array must fit one process data entry of the ESI file.
+    std::optional<String> Check_Row(Integer Table_Index, Integer ARow) override;
 
 private:
     void Btn_DelRow_Click();

@@ -67,9 +67,13 @@ std::vector<TEtherCAT_Rule> Read_ESI_Section(const TTable_File_Reader& Reader, c
             continue;
         const Integer Length_Read = StrToIntDef(Row.Attribute("Length").value_or(String()), 0);
         const String Type = Row.Attribute("Type").value_or(String());
-        if (UpperCase(Trim(Type)) == u"ARRAY" && Length_Read < 1)
+        if (ESI_Array_Type(Type) && Length_Read < 1)
             throw ETableFileError(Format("Error in the file \"%s\": row %d of \"%s\" is an Array with a Length below 1",
                                          {File_EtherCAT_Slave, Row_Number, Name}));
+        if (ESI_Array_Type(Type) && Length_Read > ESI_Max_Array_Bytes)
+            throw ETableFileError(Format("Error in the file \"%s\": row %d of \"%s\" is an Array of more than %d "
+                                         "bytes (a process data entry holds at most 255 bits)",
+                                         {File_EtherCAT_Slave, Row_Number, Name, ESI_Max_Array_Bytes}));
         TEtherCAT_Rule Rule;
         Rule.Length = Length_Read;
         Rule.DataType = Get_ESI_Data_Type(Type, Rule.Length);
@@ -124,7 +128,9 @@ private:
     void Add(int Indent, const char* Text) { Add(Indent, QString::fromLatin1(Text)); }
     void Add_Tabbed(int Tabs, const String& Text) { FLines << String(Tabs, u'\t') + Text; }
 
-    static String Escaped(const String& Text) { return Text.toHtmlEscaped(); }
+    // A character XML cannot hold is dropped, as the EDE file drops what
+    // would break its fields.
+    static String Escaped(const String& Text) { return xml::XmlTextOnly(Text).toHtmlEscaped(); }
     static String Icon() { return QStringLiteral("<ImageData16x14>%1</ImageData16x14>").arg(QLatin1String(C_ESI_Vendor_Icon)); }
     // The Outputs sync manager follows three buffers of the input data,
     // rounded up to whole words of four bytes.
@@ -292,6 +298,11 @@ private:
 
 } // namespace
 
+bool ESI_Array_Type(const String& Type_Text)
+{
+    return UpperCase(Trim(Type_Text)) == u"ARRAY";
+}
+
 String Get_ESI_Data_Type(const String& Type_Text, Int64& Length)
 {
     struct TFixed_Type {
@@ -303,12 +314,12 @@ String Get_ESI_Data_Type(const String& Type_Text, Int64& Length)
         {"BOOL", "BIT", 1},      {"INT8", "SINT", 8},    {"INT16", "INT", 16},    {"INT32", "DINT", 32},
         {"UINT8", "USINT", 8},   {"UINT16", "UINT", 16}, {"UINT32", "UDINT", 32}, {"FLOAT32", "REAL", 32},
     };
-    const String Type = UpperCase(Trim(Type_Text));
-    if (Type == u"ARRAY") {
+    if (ESI_Array_Type(Type_Text)) {
         const String DataType = QStringLiteral("ARRAY [0..%1] OF BYTE").arg(Length - 1);
         Length *= 8;
         return DataType;
     }
+    const String Type = UpperCase(Trim(Type_Text));
     for (const TFixed_Type& Fixed : Fixed_Types)
         if (Type == QLatin1String(Fixed.Text)) {
             Length = Fixed.Bits;

@@ -15,6 +15,10 @@ inline constexpr const char* C_ESI_Vendor_Icon =
     "00000000FFFFFF00A050000000000000000000000FF0000003C0000003C0000003C0000003C0000003C0000003C0000003C0"
     "000043C200007FFE00007FFE000000000000";
 
+// The most bytes an Array entry takes: a CoE mapping entry gives the bit
+// length in 8 bits, so an entry holds at most 255 bits.
+inline constexpr Integer ESI_Max_Array_Bytes = 31;
+
 // One process-data entry.
 struct TEtherCAT_Rule {
     String DataType;   // the ESI data type name
@@ -43,11 +47,15 @@ void Build_ESI_File(const String& FileName);
 // The identity from File_ParGen (defaults without the file or its keys)
 // and the entries of File_EtherCAT_Slave (none without the file). Raises
 // naming the file when a file is no XML or lacks a section, and naming the
-// section and row when an enabled Array row has a Length below 1.
+// section and row when an enabled Array row has a Length below 1 or above
+// ESI_Max_Array_Bytes.
 TESI_Sources Read_ESI_Sources();
 // Writes the file's lines: UTF-8 without byte-order mark, CR LF, the names
-// escaped for XML, replacing any file at once.
+// escaped for XML and without the characters XML cannot hold, replacing any
+// file at once.
 void Write_ESI_File(const String& FileName, const TESI_Sources& Sources);
+// Whether a table type text names an Array (blanks and letter case aside).
+bool ESI_Array_Type(const String& Type_Text);
 // The ESI data type of a table type text; Length goes in as bytes and comes
 // out as bits.
 String Get_ESI_Data_Type(const String& Type_Text, Int64& Length);

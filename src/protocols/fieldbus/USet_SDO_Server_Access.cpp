@@ -5,6 +5,8 @@
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
+#include <map>
+
 TFSet_SDO_Server_Access* FSet_SDO_Server_Access = nullptr;
 
 namespace {
@@ -16,6 +18,8 @@ enum { Read, Write };
 // The manufacturer-specific part of the object dictionary.
 constexpr Integer Min_Index = 0x2000;
 constexpr Integer Max_Index = 0x5FFF;
+
+constexpr Integer Text_Sub0_Mixed = 2766;
 
 struct TTexts {
     Integer Index, SubIndex, NByte, Address_B1;
@@ -93,6 +97,35 @@ std::optional<String> TFSet_SDO_Server_Access::Check_Row(Integer Table_Index, In
     const Integer Bytes = Cell_Number(Grid, NByte, ARow);
     if (!SDO_NByte_Valid(Bytes))
         return Lang.Strings(T.NByte);
-    return CANopen_Address_Error(Grid, ARow, Address_B1, SDO_Address_Count(Bytes),
-                                 Table_Index == Read ? PROFINET_NByte_IN : PROFINET_NByte_OUT, T.Address_B1);
+    if (std::optional<String> Error =
+            CANopen_Address_Error(Grid, ARow, Address_B1, SDO_Address_Count(Bytes),
+                                  Table_Index == Read ? PROFINET_NByte_IN : PROFINET_NByte_OUT, T.Address_B1))
+        return Error;
+    const Integer The_Index = Cell_Number(Grid, Index, ARow);
+    if (FSub0_Mixed.count(The_Index))
+        return LangFormat(Text_Sub0_Mixed, {Table_Label(Table_Index), QStringLiteral("0x") + IntToHex(The_Index, 4)});
+    return std::nullopt;
+}
+
+// The EDS declares an index with several sub-indices as a record whose
+// sub-index 0 is the number of entries: a value of its own there is read
+// as that number.
+void TFSet_SDO_Server_Access::Before_Check()
+{
+    using namespace sdo_server;
+    std::map<Integer, std::pair<bool, bool>> Uses; // SubIndex 0, another
+    for (Integer I = 0; I < Table_Count(); ++I) {
+        TExColumnGrid* Grid = Table(I).Grid;
+        const Integer Last = Used_Rows(I);
+        for (Integer R = 1; R <= Last; ++R) {
+            if (!In_Range(Grid, Index, R, Min_Index, Max_Index) || !In_Range(Grid, SubIndex, R, 0, 255))
+                continue;
+            auto& [Sub0, Other] = Uses[Cell_Number(Grid, Index, R)];
+            (Cell_Number(Grid, SubIndex, R) == 0 ? Sub0 : Other) = true;
+        }
+    }
+    FSub0_Mixed.clear();
+    for (const auto& [The_Index, Use] : Uses)
+        if (Use.first && Use.second)
+            FSub0_Mixed.insert(The_Index);
 }

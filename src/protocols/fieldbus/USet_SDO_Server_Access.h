@@ -5,10 +5,12 @@
 // writes (to the output side). The EDS writer declares them.
 #include "protocols/UTable_Form.h"
 
+#include <set>
+
 class TFSet_SDO_Server_Access : public TTable_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 2700, Lang_Last = 2765;
+    static constexpr Integer Lang_First = 2700, Lang_Last = 2766;
     static constexpr Integer Data_Rows = 500;
 
     explicit TFSet_SDO_Server_Access(TComponent* AOwner);
@@ -27,7 +29,13 @@ protected:
     // The write grid keeps the grid's own behaviour: no events of the window.
     void Wire_Grid(Integer Table_Index) override;
     void Prepare_Tables() override;
+    void Before_Check() override;
     std::optional<String> Check_Row(Integer Table_Index, Integer ARow) override;
+
+private:
+    // The indices that use SubIndex 0 and other sub-indices, over both
+    // pages, as the last check found them.
+    std::set<Integer> FSub0_Mixed;
 };
 
 extern TFSet_SDO_Server_Access* FSet_SDO_Server_Access;

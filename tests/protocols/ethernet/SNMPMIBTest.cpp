@@ -202,6 +202,13 @@ TEST_F(SNMPMIBTest, NamesThatCannotStandInTheModuleAreRefused)
         {Row("Y", "Int", "1abc"), "", "1abc"},
         {Row("Y", "Int", "te-mp"), "", "te-mp"},
         {Row("Y", "Int", "te&quot;mp"), "", "te\"mp"},
+        {Row("Y", "Int", "current"), "", "current"},
+        {Row("Y", "Int", "temp") + Row("Y", "Int", "obsolete"), "", "obsolete"},
+        {"", Row("Y", "String", "optional"), "optional"},
+        {"", Row("Y", "Int", "deprecated"), "deprecated"},
+        {"", Row("Y", "Int", "mandatory"), "mandatory"},
+        {Row("Y", "Int", "currentLevel"), "", ""},
+        {Row("N", "Int", "current"), "", ""},
         {Row("Y", "Int", Long65.constData()), "", Long65},
         {Row("Y", "Int", Long64.constData()), "", ""},
         {Row("Y", "Int", "temp") + Row("Y", "Int", "tEmp"), "", ""},
@@ -256,6 +263,66 @@ TEST_F(SNMPMIBTest, AMibCompilerAcceptsTheModule)
     Broken.replace("NOTIFICATION-TYPE OBJECTS { temp }", "NOTIFICATION-TYPE SYNTAX INTEGER MAX-ACCESS read-only");
     WriteBytes(Out(QStringLiteral("BROKEN.mib")), Broken);
     EXPECT_NE(QByteArray(), Messages(QStringLiteral("BROKEN.mib")));
+}
+
+// A network manager's MIB loader (Net-SNMP's snmptranslate) reads the module
+// and resolves its objects and notifications without a message; the base
+// modules are the stand-ins of the compiler check. An object named by a word
+// the SMI reserves makes it refuse the module, so the check can fail.
+TEST_F(SNMPMIBTest, NetSnmpLoadsTheModule)
+{
+    const QString Translate = QStandardPaths::findExecutable(QStringLiteral("snmptranslate"));
+    if (Translate.isEmpty())
+        GTEST_SKIP() << "snmptranslate (Debian package snmp) is not installed";
+    Write(TrapFile(Row("Y", "Int", "temp") + Row("Y", "String", ""), Row("Y", "Int", "setpoint")));
+    struct TAnswer {
+        int Exit;
+        QByteArray Out;
+        QByteArray Err;
+    };
+    const auto Translate_In = [&](const QString& Dir, const QString& Name) {
+        QProcess Process;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        // No configuration of the machine or the user, no files left behind.
+        Env.insert(QStringLiteral("SNMPCONFPATH"), Out(QStringLiteral("snmp")));
+        Env.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), Out(QStringLiteral("snmp")));
+        Env.remove(QStringLiteral("MIBS"));
+        Env.remove(QStringLiteral("MIBDIRS"));
+        Process.setProcessEnvironment(Env);
+        Process.start(Translate, {QStringLiteral("-M"), testpaths::Fixture(QStringLiteral("mib")) + u':' + Dir,
+                                  QStringLiteral("-m"), QStringLiteral("GATEWAY"), QStringLiteral("-On"), Name});
+        EXPECT_TRUE(Process.waitForFinished(30000));
+        // The tool says so when it makes its state folder on its first run.
+        QByteArray Err;
+        for (const QByteArray& Line : Process.readAllStandardError().split('\n'))
+            if (!Line.isEmpty() && !Line.startsWith("Created directory: "))
+                Err += Line + '\n';
+        return TAnswer{Process.exitCode(), Process.readAllStandardOutput(), Err};
+    };
+    const QString Module_Dir = Out(QStringLiteral("module"));
+    ASSERT_TRUE(QDir().mkpath(Module_Dir));
+    ASSERT_TRUE(QFile::copy(Mib(), Module_Dir + QStringLiteral("/GATEWAY.mib")));
+    const std::pair<const char*, const char*> Objects[] = {
+        {"GATEWAY::temp", ".1.3.6.1.4.1.32473.1.1.1.4.9.1\n"},
+        {"GATEWAY::bufferinval2", ".1.3.6.1.4.1.32473.1.1.1.4.9.2\n"},
+        {"GATEWAY::setpoint", ".1.3.6.1.4.1.32473.1.1.1.5.9.1\n"},
+        {"GATEWAY::trapval1", ".1.3.6.1.4.1.32473.1.1.2.1.1\n"},
+    };
+    for (const auto& [Name, Oid] : Objects) {
+        const TAnswer A = Translate_In(Module_Dir, QLatin1String(Name));
+        EXPECT_EQ(0, A.Exit) << Name;
+        EXPECT_EQ(QByteArray(Oid), A.Out) << Name;
+        EXPECT_EQ(QByteArray(), A.Err) << Name;
+    }
+
+    QByteArray Reserved = ReadBytes(Mib());
+    Reserved.replace("temp", "current");
+    const QString Reserved_Dir = Out(QStringLiteral("reserved"));
+    ASSERT_TRUE(QDir().mkpath(Reserved_Dir));
+    WriteBytes(Reserved_Dir + QStringLiteral("/GATEWAY.mib"), Reserved);
+    const TAnswer A = Translate_In(Reserved_Dir, QStringLiteral("GATEWAY::current"));
+    EXPECT_NE(0, A.Exit);
+    EXPECT_TRUE(A.Err.contains("current (is a reserved word)")) << A.Err.toStdString();
 }
 
 } // namespace snmpmibtest

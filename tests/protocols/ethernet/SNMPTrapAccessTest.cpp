@@ -156,4 +156,31 @@ TEST_F(SNMPTrapAccessTest, DescriptionsOfEnabledRowsMustDiffer)
     EXPECT_EQ(Same, Box_Texts().last());
 }
 
+// The MIB names its objects after the descriptions: the words the SMI
+// reserves that a description may spell are refused with the MIB's message,
+// on either table; a word that only holds one, or differs in letter case,
+// passes, and so does a disabled row.
+TEST_F(SNMPTrapAccessTest, ReservedWordsOfTheMibAreRefused)
+{
+    const struct {
+        bool Write;
+        const char* Description;
+        bool Refused;
+    } Cases[] = {
+        {false, "current", true},    {false, "deprecated", true}, {false, "obsolete", true},
+        {true, "mandatory", true},   {true, "optional", true},    {false, "currentValue", false},
+        {false, "cURRENT", false},   {true, "optional2", false},  {false, "integer", false},
+    };
+    for (const auto& K : Cases) {
+        const String Expected = K.Refused ? QStringLiteral("Error!! The Description %1 cannot be used as a name in "
+                                                           "the MIB")
+                                                .arg(QLatin1String(K.Description))
+                                          : String();
+        EXPECT_EQ(Expected, Message(K.Write, {{K.Write ? 7 : 11, K.Description}})) << K.Description;
+        if (K.Refused)
+            EXPECT_FALSE(QFile::exists(File_SNMP_Trap));
+    }
+    EXPECT_EQ(String(), Message(false, {{1, "N"}, {11, "current"}}));
+}
+
 } // namespace snmptrap_access_test

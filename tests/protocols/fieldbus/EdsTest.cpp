@@ -170,11 +170,13 @@ TEST_F(EdsTest, ThirtyPdosADirectionAtMost)
     }
 }
 
+// A Dimension that is no number takes 8; a COB-ID is written as read, a
+// negative one in its 32 bits (one that is no number is refused below).
 TEST_F(EdsTest, PdoValuesThatAreNoNumberTakeTheirDefaults)
 {
-    WriteBytes(File_PDO_CANopen, Pdo_File(Pdo_Row("abc", "eight"), Pdo_Row("-1", "")));
+    WriteBytes(File_PDO_CANopen, Pdo_File(Pdo_Row(" $7FF", "eight"), Pdo_Row("-1", "")));
     auto S = Sections();
-    EXPECT_EQ("0x00000000", S["1400sub1"]["DefaultValue"]);
+    EXPECT_EQ("0x000007FF", S["1400sub1"]["DefaultValue"]);
     EXPECT_EQ("9", S["1600"]["SubNumber"]);
     EXPECT_EQ("0x08", S["7000sub0"]["DefaultValue"]);
     EXPECT_EQ("0x70000808", S["1600sub8"]["DefaultValue"]);
@@ -252,6 +254,12 @@ TEST_F(EdsTest, TableFilesAtFaultWriteNothing)
         {Pdo_File("<row COB-ID=\"1\"/>", ""), Good_Sdo, "Dimension"},
         {Pdo_File("", Pdo_Row("1", "1") + "<row Dimension=\"1\"/>"), Good_Sdo, "COB-ID"},
         {Pdo_File(Pdo_Row("1", "9"), ""), Good_Sdo, "row 1"},
+        {Pdo_File(Pdo_Row("abc", "1"), ""), Good_Sdo, "row 1 of \"Receive_PDO\": \"COB-ID\" is no number: \"abc\""},
+        {Pdo_File(Pdo_Row("1", "1") + Pdo_Row("", "1"), ""), Good_Sdo,
+         "row 2 of \"Receive_PDO\": \"COB-ID\" is no number: \"\""},
+        {Pdo_File("", Pdo_Row("99999999999", "1")), Good_Sdo,
+         "row 1 of \"Transmit_PDO\": \"COB-ID\" is no number: \"99999999999\""},
+        {Pdo_File("", Pdo_Row("0x201 ", "1")), Good_Sdo, "row 1 of \"Transmit_PDO\": \"COB-ID\" is no number"},
         {Pdo_File(Pdo_Row("1", "1") + Pdo_Row("1", "0"), ""), Good_Sdo, "row 2"},
         {"<PDO_CANopen><Receive_PDO>", Good_Sdo, ""},
         {"", "<SDO_Server_CANopen><SDO_Read/></SDO_Server_CANopen>", "SDO_Write"},

@@ -8,6 +8,8 @@
 #include "protocols/ethernet/UDescription_Files.h"
 #include "protocols/fieldbus/UEtherCAT_ESI_File.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -217,6 +219,32 @@ TEST_F(EtherCATESITest, NamesAreEscapedAndWrittenInUtf8)
     EXPECT_EQ(QStringLiteral("plain"), Device_Node.FindChild("RxPdo").FindChild("Entry").FindChild("Name").Text());
 }
 
+// Characters XML cannot hold, read back from character references of the
+// table and parameter files, are dropped from the names, so that an XML
+// reader other than ours takes the file.
+TEST_F(EtherCATESITest, CharactersXmlCannotHoldAreDroppedFromTheNames)
+{
+    WriteBytes(File_ParGen, "<Par_Gen><EtherCAT_Slave_Name>Gate&#7;way &amp;&#xFFFE; 1</EtherCAT_Slave_Name></Par_Gen>");
+    WriteBytes(File_EtherCAT_Slave, Table(Row("Y", "Int8", "1", "in&#1;&#x1F;put"), Row("Y", "Bool", "1", "&#xFFFF;out")));
+    Build_ESI_File(Esi());
+
+    xml::TXMLDocument Written;
+    Written.LoadFromFile(Esi());
+    const xml::TXMLNode Device = Written.DocumentElement().FindChild("Descriptions").FindChild("Devices").FindChild("Device");
+    EXPECT_EQ(QStringLiteral("Gateway & 1"), Device.FindChild("Type").Text());
+    EXPECT_EQ(QStringLiteral("Gateway & 1"), Device.FindChild("Name").Text());
+    EXPECT_EQ(QStringLiteral("input"), Device.FindChild("TxPdo").FindChild("Entry").FindChild("Name").Text());
+    EXPECT_EQ(QStringLiteral("out"), Device.FindChild("RxPdo").FindChild("Entry").FindChild("Name").Text());
+
+    const QString Lint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (Lint.isEmpty())
+        GTEST_SKIP() << "xmllint (Debian package libxml2-utils) is not installed";
+    QProcess Process;
+    Process.start(Lint, {QStringLiteral("--noout"), Esi()});
+    ASSERT_TRUE(Process.waitForFinished(30000));
+    EXPECT_EQ(0, Process.exitCode()) << Process.readAllStandardError().toStdString();
+}
+
 TEST_F(EtherCATESITest, BrokenSourcesAreReportedAndNothingIsWritten)
 {
     WriteBytes(File_EtherCAT_Slave, "<EtherCAT_Slave><EtherCAT_Slave_Variables>");
@@ -258,15 +286,32 @@ TEST_F(EtherCATESITest, AnArrayBelowOneByteIsRefused)
     Expect_Lines(Expected_File("1000", {}), Build(), "disabled array");
 }
 
-// Lengths far beyond the gateway's memory do not wrap.
+// Lengths far beyond the gateway's memory do not wrap (the byte count takes
+// the stored Length of every type but Bool; an Array that long is refused).
 TEST_F(EtherCATESITest, HugeLengthsAreCountedIn64Bits)
 {
     const QList<QByteArray> Lines =
-        Build(Table(Row("Y", "Array", "2147483647", "big") + Row("Y", "Int32", "2147483647", "odd"), {}));
+        Build(Table(Row("Y", "UInt32", "2147483647", "big") + Row("Y", "Int32", "2147483647", "odd"), {}));
     // 2 * (2^31 - 1) bytes in three buffers of whole words above 4096.
     EXPECT_TRUE(Lines.contains(R"(        <Sm StartAddress="#x300000FFC" ControlByte="#x64" DefaultSize="1" Enable="1">Outputs</Sm>)"));
-    EXPECT_TRUE(Lines.contains("            <BitLen>17179869176</BitLen>"));
-    EXPECT_TRUE(Lines.contains("            <DataType>ARRAY [0..2147483646] OF BYTE</DataType>"));
+}
+
+// A CoE mapping entry gives its bit length in 8 bits: an enabled Array of
+// more than 31 bytes (248 bits) is refused naming its row; 31 bytes is the
+// longest entry written.
+TEST_F(EtherCATESITest, AnArrayLongerThanOneEntryIsRefused)
+{
+    for (const char* Length : {"32", "300", "2147483647"}) {
+        WriteBytes(File_EtherCAT_Slave, Table(Row("N", "Array", "300", "off") + Row("Y", "array", Length, "long"), {}));
+        EXPECT_EQ("Error in the file \"" + File_EtherCAT_Slave.toStdString() +
+                      "\": row 2 of \"EtherCAT_Slave_To_Master\" is an Array of more than 31 bytes (a process data "
+                      "entry holds at most 255 bits)",
+                  Refusal())
+            << Length;
+    }
+    const QList<QByteArray> Lines = Build(Table(Row("N", "Array", "300", "off") + Row("Y", "Array", "31", "a"), {}));
+    EXPECT_TRUE(Lines.contains("            <BitLen>248</BitLen>"));
+    EXPECT_TRUE(Lines.contains("            <DataType>ARRAY [0..30] OF BYTE</DataType>"));
 }
 
 TEST_F(EtherCATESITest, TypesMapToTheirDataTypesAndBitLengths)

@@ -5,6 +5,7 @@
 
 #include "../../grid/control/ExGridMouse.h"
 #include "protocols/fieldbus/UEtherCATSlave.h"
+#include "rtl/Clipbrd.h"
 #include "shell/UComon.h"
 
 #include <QApplication>
@@ -97,6 +98,26 @@ protected:
         QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(Editor, Text);
         Key(Qt::Key_Return);
+    }
+    // Text pasted into the cell's editor over its old text, and Enter.
+    void Paste_Into(TExStringGrid* Grid, Integer ACol, Integer ARow, const QString& Text)
+    {
+        Focus(Grid, ACol, ARow);
+        Key(Qt::Key_F2);
+        QWidget* Editor = QApplication::focusWidget();
+        QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
+        Clipboard()->SetAsText(Text);
+        QTest::keyClick(Editor, Qt::Key_V, Qt::ControlModifier);
+        Key(Qt::Key_Return);
+    }
+    // OK clicked; whether the window took it.
+    bool Click_OK()
+    {
+        W->SetModalResult(mrNone);
+        Dialogs->Boxes.clear();
+        QTest::mouseClick(W->Btn_OK->Handle(), Qt::LeftButton, {}, QPoint(30, 14));
+        QApplication::processEvents();
+        return W->ModalResult() == mrOk;
     }
     // The Type combo opened and the item Index chosen with the keys.
     void Choose_Type(TExStringGrid* Grid, Integer ARow, Integer Index)
@@ -398,6 +419,77 @@ TEST_F(EtherCATSlaveTest, RowButtonsActOnTheActivePageAndRecompute)
     ASSERT_EQ(1u, Dialogs->Boxes.size());
     EXPECT_EQ(QStringLiteral("Error!!! Copy a valid row before Paste it"), Dialogs->Boxes[0].Text);
     EXPECT_EQ(QString(), StM->Cells(Col_Type, 2));
+}
+
+// One process data entry of the ESI file holds at most 255 bits: OK refuses
+// an enabled Array longer than 31 bytes on either page, and one of a Length
+// below 1 that a file brought; a disabled one is not checked.
+TEST_F(EtherCATSlaveTest, OkRefusesAnArrayLongerThanOneProcessDataEntry)
+{
+    const String Too_Long = QStringLiteral("!! [%1] The Length of an Array must be between 1 and 31 bytes (a process "
+                                           "data entry holds at most 255 bits)");
+    Show(StM);
+    Put(StM, 1, {{true, "Int8", "1"}});
+    Choose_Type(StM, 2, 8);
+    Type_Into(StM, Col_Length, 2, QStringLiteral("32"));
+    ASSERT_EQ(QStringLiteral("32"), StM->Cells(Col_Length, 2));
+    EXPECT_FALSE(Click_OK());
+    EXPECT_EQ(QStringList{QStringLiteral("Error row 2") + Too_Long.arg(QStringLiteral("Slave To Master"))},
+              Box_Texts());
+    EXPECT_FALSE(QFile::exists(File_EtherCAT_Slave));
+
+    Type_Into(StM, Col_Length, 2, QStringLiteral("31"));
+    W->PageControl1->SetActivePage(W->TS_MasterToSlave);
+    QApplication::processEvents();
+    Choose_Type(MtS, 1, 8);
+    Type_Into(MtS, Col_Length, 1, QStringLiteral("300"));
+    EXPECT_FALSE(Click_OK());
+    EXPECT_EQ(QStringList{QStringLiteral("Error row 1") + Too_Long.arg(QStringLiteral("Master To Slave"))},
+              Box_Texts());
+
+    Click_Box(MtS, 1);
+    EXPECT_TRUE(Click_OK());
+    EXPECT_TRUE(Dialogs->Boxes.empty()) << Box_Texts().join(u'|').toStdString();
+    EXPECT_TRUE(File_Bytes(File_EtherCAT_Slave).contains("Type=\"Array\" Length=\"300\""));
+
+    for (const char* Row : {"<row Enable=\"Y\" Type=\"Array\" Length=\"0\"/>",
+                            "<row Enable=\"Y\" Type=\" array \" Length=\"32\"/>"}) {
+        W->Hide();
+        WriteFile(File_EtherCAT_Slave, QByteArray("<EtherCAT_Slave><EtherCAT_Slave_Variables><EtherCAT_Slave_To_Master>") +
+                                           Row +
+                                           "</EtherCAT_Slave_To_Master><EtherCAT_Master_To_Slave/>"
+                                           "</EtherCAT_Slave_Variables></EtherCAT_Slave>");
+        Show(StM);
+        EXPECT_FALSE(Click_OK()) << Row;
+        EXPECT_EQ(QStringList{QStringLiteral("Error row 1") + Too_Long.arg(QStringLiteral("Slave To Master"))},
+                  Box_Texts());
+    }
+}
+
+// A character XML cannot hold, pasted into a cell, is refused at OK naming
+// the page, the row and the column; the file stays as it was.
+TEST_F(EtherCATSlaveTest, OkRefusesATextXmlCannotHold)
+{
+    Show(StM);
+    Put(StM, 1, {{true, "Int8", "1"}, {false, "Int8", "1"}});
+    const std::pair<QString, const char*> Pasted[] = {
+        {QStringLiteral("a\x01" "b"), "Name"},
+        {QStringLiteral("x") + QChar(char16_t(0xFFFF)), "Mnemonic"},
+    };
+    for (const auto& [Text, Column] : Pasted) {
+        const Integer Col = QLatin1String(Column) == u"Name" ? Col_Name : 8;
+        Paste_Into(StM, Col, 2, Text);
+        ASSERT_EQ(Text, StM->Cells(Col, 2));
+        EXPECT_FALSE(Click_OK());
+        EXPECT_EQ(QStringList{QStringLiteral("Error row 2!! [Slave To Master] %1 holds a character that cannot be "
+                                             "saved (a control character, U+FFFE or U+FFFF)")
+                                  .arg(QLatin1String(Column))},
+                  Box_Texts());
+        EXPECT_FALSE(QFile::exists(File_EtherCAT_Slave));
+        Paste_Into(StM, Col, 2, QStringLiteral("tab\there"));
+    }
+    EXPECT_TRUE(Click_OK());
+    EXPECT_TRUE(File_Bytes(File_EtherCAT_Slave).contains("Name=\"tab&#09;here\""));
 }
 
 } // namespace ether_catslave_test

@@ -212,6 +212,24 @@ TEST_F(SDOAccessTest, ServerChecks)
               });
 }
 
+// The EDS makes an index of several sub-indices a record whose sub-index 0
+// is their count: SubIndex 0 beside other sub-indices of the same index, on
+// either page, is refused at the first row of that index, naming it; alone
+// it passes. The good rows hold index 0x2000, sub-index 1, on both pages.
+TEST_F(SDOAccessTest, ServerRefusesSubIndexZeroBesideOthers)
+{
+    const char* const Read_0x2000 = "Error row 1!! [SDO in Read] Index 0x2000 uses SubIndex 0 together with other "
+                                    "SubIndices (SubIndex 0 of such an index holds the number of its entries)";
+    Run_Cases(Server, Server_File, Server_Rows,
+              {
+                  {0, 1, {{2, "0"}}, Read_0x2000},
+                  {1, 1, {{2, "0x0"}}, Read_0x2000},
+                  {1, 2, {{1, "8192"}, {2, "0"}}, Read_0x2000},
+                  {0, 2, {{1, "0x5FFF"}, {2, "0"}}, nullptr},
+                  {1, 2, {{1, "0x2001"}, {2, "0"}}, nullptr},
+              });
+}
+
 TEST_F(SDOAccessTest, ServerOkWritesAnEmptyReadSectionAndStillChecksWrites)
 {
     WriteFile(File_SDO_Server_CANopen, Server_File);
