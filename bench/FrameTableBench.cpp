@@ -1,17 +1,10 @@
 // The CAN receive frame table with a full file of 512 rows: showing it
 // (clearing, the Byte lists, loading) and pressing OK (checks, document,
 // atomic replace), beside a bare parse and attribute walk of the same file.
-#include "BenchSupport.h"
-#include "NoDialogs.h"
+#include "TableWindowRun.h"
 
 #include "protocols/fieldbus/UReceiveCAN.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
 #include <cstring>
@@ -33,22 +26,9 @@ QByteArray Full_File()
 }
 
 
-struct TFixture {
-    QTemporaryDir Dir;
+struct TFixture : bench::TTableProject {
     QByteArray Data = Full_File();
-    TFixture()
-    {
-        bench::EnsureApplication();
-        Load_Lang_English();
-        Path_Project = Dir.path();
-        File_CAN_Rec_Frames = Dir.path() + QStringLiteral("/CAN_Rec_Frames.xml");
-    }
-    void Write() const
-    {
-        QFile F(File_CAN_Rec_Frames);
-        F.open(QIODevice::WriteOnly);
-        F.write(Data);
-    }
+    void Write() const { bench::TTableProject::Write(File_CAN_Rec_Frames, Data); }
 };
 
 void BM_ReceiveCAN_ShowAndOK(benchmark::State& State)
@@ -59,16 +39,9 @@ void BM_ReceiveCAN_ShowAndOK(benchmark::State& State)
     TComponent Owner(nullptr);
     auto* Window = new TFReceiveCAN(&Owner);
     Window->DoCreate();
-    for (auto _ : State) {
-        Window->FormShow(Window);
-        Window->SetModalResult(mrNone);
-        Window->Btn_OKClick(Window);
-        if (!Dialogs.Shown().isEmpty() || Window->ModalResult() != mrOk) {
-            const std::string Reason = ("the window refused: " + Dialogs.Shown()).toStdString();
-            State.SkipWithError(Reason.c_str());
+    for (auto _ : State)
+        if (!bench::ShowAndOK(State, *Window, Dialogs))
             break;
-        }
-    }
     State.SetBytesProcessed(State.iterations() * F.Data.size());
 }
 

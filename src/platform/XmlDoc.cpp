@@ -775,18 +775,39 @@ const char* TXMLNode::AttributeNSUtf8(const char* NamespaceURI, const char* Loca
     return XmlAttributeNS(TNodeImpl::Get(*this), NamespaceURI, LocalName);
 }
 
-void TXMLNode::SetAttribute(const String& Name, const String& Value)
+namespace {
+// The element an attribute Name is set on.
+xml_node XmlAttributeOwner(const TXMLNode& Node, const String& Name)
 {
-    xml_node node = XmlWritable(*this);
+    xml_node node = XmlWritable(Node);
     if (node.type() != pugi::node_element)
         throw EXMLError(QStringLiteral("Only an element has attributes (setting \"%1\")").arg(Name));
-    xml_attribute attr = XmlFindAttribute(node, QStringView(Name));
-    if (!attr) {
-        XmlCheckName(Name);
-        attr = node.append_attribute(Name.toUtf8().constData());
-    }
+    return node;
+}
+
+xml_attribute XmlAppendAttribute(xml_node Node, const String& Name)
+{
+    XmlCheckName(Name);
+    return Node.append_attribute(Name.toUtf8().constData());
+}
+
+void XmlSetValue(xml_attribute Attr, const String& Value)
+{
     const QByteArray utf8 = Value.toUtf8();
-    attr.set_value(utf8.constData(), size_t(utf8.size()));
+    Attr.set_value(utf8.constData(), size_t(utf8.size()));
+}
+} // namespace
+
+void TXMLNode::SetAttribute(const String& Name, const String& Value)
+{
+    const xml_node node = XmlAttributeOwner(*this, Name);
+    const xml_attribute attr = XmlFindAttribute(node, QStringView(Name));
+    XmlSetValue(attr ? attr : XmlAppendAttribute(node, Name), Value);
+}
+
+void TXMLNode::AppendAttribute(const String& Name, const String& Value)
+{
+    XmlSetValue(XmlAppendAttribute(XmlAttributeOwner(*this, Name), Name), Value);
 }
 
 int TXMLNode::AttributeCount() const
@@ -814,6 +835,14 @@ xml_attribute XmlAttributeAt(const TXMLNode& Node, int Index)
 String TXMLNode::AttributeName(int Index) const { return XmlString(XmlAttributeAt(*this, Index).name()); }
 
 String TXMLNode::AttributeValue(int Index) const { return XmlString(XmlAttributeAt(*this, Index).value()); }
+
+std::vector<std::pair<String, String>> TXMLNode::Attributes() const
+{
+    std::vector<std::pair<String, String>> All;
+    for (xml_attribute attr = TNodeImpl::Get(*this).first_attribute(); attr; attr = attr.next_attribute())
+        All.emplace_back(XmlString(attr.name()), XmlString(attr.value()));
+    return All;
+}
 
 TXMLNode TXMLNode::AppendElement(const String& Name)
 {

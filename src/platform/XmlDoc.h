@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 RTL_DECLARE_EXCEPTION(EXMLError, Exception)
 
@@ -128,9 +130,14 @@ public:
     // order of writing is the order in the file. Only elements have
     // attributes, and a name must be an XML name: EXMLError otherwise.
     void SetAttribute(const String& Name, const String& Value);
+    // The same without looking for an attribute of that name first, for a
+    // writer that knows the element has none (a name twice is no XML).
+    void AppendAttribute(const String& Name, const String& Value);
     int AttributeCount() const;   // AttributeName/Value raise out of range
     String AttributeName(int Index) const;
     String AttributeValue(int Index) const;
+    // Every attribute's name and value in document order, in one walk.
+    std::vector<std::pair<String, String>> Attributes() const;
 
     // Appending to an element, or at document level (a second root element
     // or a text there would not be XML), or to a null handle raises EXMLError.

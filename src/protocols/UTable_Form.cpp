@@ -259,11 +259,12 @@ void TTable_Form::FormShow(TObject*)
     Clear_Tables();
     Prepare_Tables();
     Activate_Page();
-    FIncomplete_Load = false;
-    if (const std::optional<String> Reason = Load_File()) {
-        FIncomplete_Load = true;
-        MessageDlg(LangFormat(Text_Incomplete_Load, {*FWindow.File, *Reason}), mtError, TMsgDlgButtons{mbOK}, 0);
-    }
+    FLoad_Notes.clear();
+    Load_File();
+    FIncomplete_Load = !FLoad_Notes.isEmpty();
+    if (FIncomplete_Load)
+        MessageDlg(LangFormat(Text_Incomplete_Load, {*FWindow.File, FLoad_Notes.join(QStringLiteral("; "))}), mtError,
+                   TMsgDlgButtons{mbOK}, 0);
     After_Load();
     for (TTable& T : FTables)
         T.Copied = false;
@@ -297,52 +298,59 @@ void TTable_Form::Clear_Tables()
     }
 }
 
-std::optional<String> TTable_Form::Load_File()
+void TTable_Form::Note_Incomplete(const String& Reason)
+{
+    FLoad_Notes << Reason;
+}
+
+void TTable_Form::Load_File()
 {
     const String& File = *FWindow.File;
     if (File.isEmpty() || !QFileInfo::exists(File))
-        return std::nullopt;
-    String Surplus;
+        return;
     try {
         xml::TXMLDocument Doc;
         Doc.LoadFromFile(File);
-        const xml::TXMLNode Root = Sections_Parent(Doc.DocumentElement());
-        if (!Root)
-            return Missing_Section_Reason(FWindow.Sections_Parent);
+        const xml::TXMLNode Root = Doc.DocumentElement();
         for (Integer I = 0; I < Table_Count(); ++I) {
-            const char* const Name = Table(I).Desc.Section;
-            const xml::TXMLNode Section = Name ? Root.FindChild(Name) : Root;
-            if (!Section)
-                return Missing_Section_Reason(Table(I).Desc.Section);
-            Load_Section(I, Section, Surplus);
+            const char* const Section = Table(I).Desc.Section;
+            const TTable_Rows Rows = Table_Rows(Root, {FWindow.Sections_Parent, Section});
+            if (Rows.Missing) {
+                Note_Incomplete(Missing_Section_Reason(Rows.Missing));
+                return;
+            }
+            Load_Section(I, Rows, Section ? String(QLatin1String(Section)) : Root.NodeName());
         }
     } catch (const Exception& E) {
-        return E.Message();
+        Note_Incomplete(E.Message());
     }
-    if (!Surplus.isEmpty())
-        return Surplus;
-    return std::nullopt;
 }
 
-xml::TXMLNode TTable_Form::Sections_Parent(const xml::TXMLNode& Root) const
+// Only elements named "row" are rows; the others are left out, not loaded
+// as rows, whose blank keys would end the table. The save keeps the rows up
+// to the first blank key only, so rows after one are noted as well.
+void TTable_Form::Load_Section(Integer Table_Index, const TTable_Rows& Section, const String& Name)
 {
-    return FWindow.Sections_Parent ? Root.FindChild(FWindow.Sections_Parent) : Root;
-}
-
-void TTable_Form::Load_Section(Integer Table_Index, const xml::TXMLNode& Section, String& Surplus)
-{
-    TTable& T = Table(Table_Index);
-    const std::vector<xml::TXMLNode> Rows = Child_Elements(Section);
+    if (Section.Foreign > 0)
+        Note_Incomplete(QStringLiteral("\"%1\" holds elements that are not rows; they are left out (%2, the first \"%3\")")
+                            .arg(Name)
+                            .arg(Section.Foreign)
+                            .arg(Section.First_Foreign));
+    const TTable& T = Table(Table_Index);
+    const qsizetype Rows = qsizetype(Section.Rows.size());
     const Integer Data_Rows = T.Any_Grid->RowCount() - 1;
-    for (Integer I = 0; I < Integer(Rows.size()) && I < Data_Rows; ++I) {
-        Load_Row(Table_Index, Rows[std::size_t(I)], I + 1);
+    const Integer Loaded = Integer(std::min<qsizetype>(Rows, Data_Rows));
+    for (Integer I = 0; I < Loaded; ++I) {
+        Load_Row(Table_Index, Section.Rows[std::size_t(I)], I + 1);
         Row_Loaded(Table_Index, I + 1);
     }
-    if (Integer(Rows.size()) > Data_Rows && Surplus.isEmpty())
-        Surplus = QStringLiteral("\"%1\" holds %2 rows, the table only %3")
-                      .arg(Section.NodeName())
-                      .arg(Rows.size())
-                      .arg(Data_Rows);
+    if (const Integer Blank = Used_Rows(Table_Index) + 1; T.Desc.Key_Ends_Table && Blank <= Loaded && Blank < Rows)
+        Note_Incomplete(QStringLiteral("row %1 of \"%2\" has an empty key: the table ends there, and the rows after it "
+                                       "would not be saved")
+                            .arg(Blank)
+                            .arg(Name));
+    if (Rows > Data_Rows)
+        Note_Incomplete(QStringLiteral("\"%1\" holds %2 rows, the table only %3").arg(Name).arg(Rows).arg(Data_Rows));
 }
 
 void TTable_Form::Load_Row(Integer Table_Index, const xml::TXMLNode& Row, Integer ARow)

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+struct TTable_Rows;
+
 // One real column of a table grid.
 struct TTable_Column {
     Integer Header_Text; // Lang index of the header; -1: a fixed header the window sets
@@ -174,6 +176,9 @@ protected:
     virtual void Row_Saved(Integer /*Table_Index*/, Integer /*ARow*/, xml::TXMLNode& /*Row*/) { }
     // One row element into table row ARow, attribute by attribute.
     virtual void Load_Row(Integer Table_Index, const xml::TXMLNode& Row, Integer ARow);
+    // While loading: Reason why the file is not read completely; it is shown
+    // once the loading ends, and OK asks before it replaces the file.
+    void Note_Incomplete(const String& Reason);
     // A loaded attribute into its cell, and a cell into its saved attribute.
     virtual void Load_Value(Integer Table_Index, const TTable_Attribute& A, Integer ARow, const String& Value);
     virtual String Save_Value(Integer Table_Index, const TTable_Attribute& A, Integer ARow);
@@ -191,11 +196,10 @@ private:
     static void Set_Header(TTable& T, Integer ACol, const String& Text);
     void Place_Row_Buttons();
     void Clear_Tables();
-    // Loads the file; the reason it could not be read completely, if any.
-    std::optional<String> Load_File();
-    void Load_Section(Integer Table_Index, const xml::TXMLNode& Section, String& Surplus);
-    // Where the sections stand under Root; null when a file lacks it.
-    xml::TXMLNode Sections_Parent(const xml::TXMLNode& Root) const;
+    // Loads the file, noting what it could not read.
+    void Load_File();
+    // The rows of one table into its grid; Name names the table in notes.
+    void Load_Section(Integer Table_Index, const TTable_Rows& Section, const String& Name);
     bool Confirm_Replace();
     // Every text a save would write can stand in XML; else the first cell
     // that cannot, named by table, row and column, in an error box.
@@ -207,6 +211,8 @@ private:
     TTable_Window_Desc FWindow;
     // A deque, so that the references Add_Table hands out stay valid.
     std::deque<TTable> FTables;
-    // The last load left rows of the file out.
+    // The last load left something of the file out.
     bool FIncomplete_Load = false;
+    // While loading: what it leaves out.
+    QStringList FLoad_Notes;
 };

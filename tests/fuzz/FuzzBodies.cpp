@@ -2,6 +2,12 @@
 
 #include "iolink/UIO_Link_Set_Access.h"
 #include "iolink/USaveBincc.h"
+#include "protocols/UTable_Windows.h"
+#include "protocols/ethernet/UBACnet_EDE_File.h"
+#include "protocols/ethernet/USNMP_MIB.h"
+#include "protocols/fieldbus/UEds.h"
+#include "protocols/fieldbus/UEtherCAT_ESI_File.h"
+#include "rtl/DialogsTestService.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 #include "shell/USettingsFile.h"
@@ -12,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace fuzzbodies {
@@ -114,6 +121,42 @@ std::vector<TVarRec> ArgumentsFor(const String& Pattern)
     return Args;
 }
 
+// The windows' configuration, with or without a "ParGen.xml" that changes
+// what the windows and the writers read from it.
+void OpenTableProject(bool WithParGen)
+{
+    Path_Project = Scratch() + QStringLiteral("/Tables");
+    Name_Project = QStringLiteral("Tables");
+    QDir().mkpath(Path_Project);
+    Set_Table_Files();
+    QFile::remove(File_ParGen);
+    if (WithParGen)
+        QFile::copy(Fixtures() + QStringLiteral("/tables/pargen/ParGen.xml"), File_ParGen);
+}
+
+// Whether OK closed the shown window, saving its file.
+bool PressOK(TTable_Form& Window)
+{
+    Window.SetModalResult(mrNone);
+    Window.Btn_OK->Click();
+    return Window.ModalResult() == mrOk;
+}
+
+// The description writer that reads the file of the window Kind, if any.
+std::function<void()> WriterOf(const QByteArray& Kind)
+{
+    const String Out = Scratch() + QStringLiteral("/Tables.out");
+    if (Kind == "snmp")
+        return [Out] { Write_MIB(Out); };
+    if (Kind == "bacnet")
+        return [Out] { Write_EDE_File(Out); };
+    if (Kind == "pdo" || Kind == "sdo-server")
+        return [Out] { Write_EDS_File(Out); };
+    if (Kind == "ethercat")
+        return [Out] { Build_ESI_File(Out); };
+    return [] {};
+}
+
 } // namespace
 
 void SetFixtures(const QString& Folder) { Fixtures() = Folder; }
@@ -173,6 +216,38 @@ void ParGenFile(const QByteArray& Bytes)
     TIO_Link_Set_Access_Core Core;
     Core.Create_Channels();
     FuzzExpect(Core.Num_Channels >= 2 && Core.Num_Channels <= 8, "a variant of no known size");
+}
+
+void TableFile(const QByteArray& Bytes)
+{
+    const qsizetype Head = Bytes.indexOf('\n');
+    QByteArray Kind = Bytes.left(Head);
+    const bool WithParGen = Kind.endsWith("+pargen");
+    Kind.chop(WithParGen ? 7 : 0);
+    const TTable_Window_Kind* Window_Kind = Find_Table_Window(QString::fromLatin1(Kind));
+    if (Head < 0 || !Window_Kind)
+        return;
+    Load_Lang_English();
+    OpenTableProject(WithParGen);
+    // Every question answered Yes, every other box OK.
+    TScriptedDialogs Dialogs;
+    TComponent Owner(nullptr);
+    TTable_Form& Window = *Window_Kind->Make(&Owner);
+    Window.DoCreate();
+    PutFile(Window.File_Name(), Bytes.mid(Head + 1));
+    Window.FormShow(&Window);
+    if (PressOK(Window)) {
+        const QByteArray Saved = FileBytes(Window.File_Name());
+        Dialogs->Boxes.clear();
+        Window.FormShow(&Window);
+        FuzzExpect(Dialogs->Boxes.empty(), "a saved table file does not load again without a word");
+        FuzzExpect(PressOK(Window), "a saved table file does not save again");
+        FuzzExpect(FileBytes(Window.File_Name()) == Saved, "a load and a save change the table file");
+    }
+    try {
+        WriterOf(Kind)();
+    } catch (const Exception&) {
+    }
 }
 
 void SettingsFile(const QByteArray& Bytes)

@@ -26,5 +26,12 @@ void ParGenFile(const QByteArray& Bytes);
 void SettingsFile(const QByteArray& Bytes);
 // A language file read, then every pattern of the text table formatted.
 void LanguageFile(const QByteArray& Bytes);
+// A protocol table file: the first line names the table window ("modbus",
+// "can-rx" ... as cfgtool table-ok names them), with "+pargen" when a
+// "ParGen.xml" stands beside it; the rest is the file. The window shows it
+// and OK saves (every question answered Yes); a saved file must load again
+// without a word and save again unchanged. The description writer that
+// reads the file (MIB, EDE, EDS, ESI) then reads it too.
+void TableFile(const QByteArray& Bytes);
 
 } // namespace fuzzbodies

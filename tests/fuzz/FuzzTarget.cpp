@@ -1,12 +1,17 @@
 // One libFuzzer target per body of FuzzBodies.h: CFG_FUZZ_BODY names the
-// body, CFG_FUZZ_FIXTURES_DIR the fixtures folder.
+// body, CFG_FUZZ_FIXTURES_DIR the fixtures folder. The table windows need
+// an application, offscreen.
 #include "FuzzBodies.h"
+
+#include <QApplication>
 
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication App(*argc, *argv);
     fuzzbodies::SetFixtures(QStringLiteral(CFG_FUZZ_FIXTURES_DIR));
     return 0;
 }

@@ -86,9 +86,9 @@ protected:
                 EXPECT_TRUE(Failed || State == New || !Save.Reports) << "a save cut short reported success";
                 EXPECT_EQ(GroupState(Out + QStringLiteral("/second"), Group, Mount), New);
             }
-            EXPECT_EQ(Leftovers(First, Save.Folders), QStringList());
+            EXPECT_EQ(Leftovers(First, Reference, Save.Folders), QStringList());
             EXPECT_EQ(ReadAll(Out + QStringLiteral("/second.exit")).trimmed(), QByteArray("0"));
-            EXPECT_EQ(Leftovers(Out + QStringLiteral("/second"), Save.Folders), QStringList());
+            EXPECT_EQ(Leftovers(Out + QStringLiteral("/second"), Reference, Save.Folders), QStringList());
         }
     }
 

@@ -16,6 +16,8 @@
 
 #include <map>
 #include <set>
+#include <span>
+#include <vector>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace fault_injection_test {
@@ -33,6 +35,14 @@ struct TFault {
     int Invocation;
     QString Kind;   // "signal=KILL", "error=ENOSPC", "error=EIO"
 };
+
+// Names, when the sweep runs; none in the suite.
+std::vector<const char*> SweepOnly(std::span<const char* const> Names)
+{
+    if (qEnvironmentVariable("CFG_FAULT_SWEEP") != u"all")
+        return {};
+    return {Names.begin(), Names.end()};
+}
 
 class FaultInjection : public TSaveTest {
 protected:
@@ -108,8 +118,12 @@ protected:
             const QString Fault = QStringLiteral("inject=%1:%2:when=%3").arg(F.Call, F.Kind).arg(F.Invocation);
             SCOPED_TRACE(Fault.toStdString());
             const QString Work = Runs.filePath(QStringLiteral("run%1").arg(++I));
-            const int Code = Run(Save, Work, {QStringLiteral("-e"), QStringLiteral("trace=none"),
-                                              QStringLiteral("-e"), Fault});
+            // strace injects only into calls it traces.
+            const QString FaultLog = Work + QStringLiteral(".log");
+            const int Code = Run(Save, Work, {QStringLiteral("-o"), FaultLog, QStringLiteral("-e"),
+                                              QStringLiteral("trace=") + F.Call, QStringLiteral("-e"), Fault});
+            const bool Kill = F.Kind == u"signal=KILL";
+            ASSERT_TRUE(Kill ? Code == -1 : ReadAll(FaultLog).contains("(INJECTED)")) << "the fault was not injected";
             for (std::size_t G = 0; G < Save.Groups.size(); ++G) {
                 const QByteArrayList State = GroupState(Work, Save.Groups[G]);
                 EXPECT_TRUE(State == Old[G] || State == New[G]) << Save.Groups[G].join(u' ').toStdString();
@@ -118,7 +132,7 @@ protected:
                 }
             }
             if (Code >= 0) {
-                EXPECT_EQ(Leftovers(Work, Save.Folders), QStringList());
+                EXPECT_EQ(Leftovers(Work, Reference, Save.Folders), QStringList());
                 QDir(Work).removeRecursively();
                 continue;
             }
@@ -126,7 +140,7 @@ protected:
             EXPECT_EQ(RunTool({}, Save.ArgsIn(Work)), 0);
             for (std::size_t G = 0; G < Save.Groups.size(); ++G)
                 EXPECT_EQ(GroupState(Work, Save.Groups[G]), New[G]);
-            EXPECT_EQ(Leftovers(Work, Save.Folders), QStringList());
+            EXPECT_EQ(Leftovers(Work, Reference, Save.Folders), QStringList());
             QDir(Work).removeRecursively();
         }
     }
@@ -136,6 +150,10 @@ protected:
 TEST_P(FaultInjection, EachFileIsOldOrNewAfterEveryFault) { CheckSave(SaveOf(GetParam())); }
 
 INSTANTIATE_TEST_SUITE_P(Saves, FaultInjection, ::testing::ValuesIn(SaveNames), SaveTestName);
+INSTANTIATE_TEST_SUITE_P(TableSaves, FaultInjection, ::testing::ValuesIn(TableSaveNames), SaveTestName);
+INSTANTIATE_TEST_SUITE_P(GridExports, FaultInjection, ::testing::ValuesIn(ExportSaveNames), SaveTestName);
+INSTANTIATE_TEST_SUITE_P(OfficeExports, FaultInjection, ::testing::ValuesIn(SweepOnly(OfficeExportSaveNames)),
+                         SaveTestName);
 
 } // namespace
 

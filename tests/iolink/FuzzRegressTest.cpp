@@ -62,4 +62,6 @@ TEST_F(FuzzRegress, SettingsFiles) { Replay("settings", fuzzbodies::SettingsFile
 
 TEST_F(FuzzRegress, LanguageFiles) { Replay("lang", fuzzbodies::LanguageFile); }
 
+TEST_F(FuzzRegress, TableFiles) { Replay("tables", fuzzbodies::TableFile); }
+
 } // namespace

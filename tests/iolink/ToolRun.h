@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -42,10 +41,25 @@ inline void CopyTree(const QString& From, const QString& To)
     }
 }
 
+// The table files as their windows write them (the two NMEA 0183 windows
+// share one).
+inline QStringList TableFiles()
+{
+    return QDir(testpaths::Fixture(QStringLiteral("tables")))
+        .entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+}
+
+// The grid of the exports: a few cells, one of them not ASCII, one with a
+// line break.
+inline const char* const GridScript = "new 3 3 0 0\ncell 0 0 name\ncell 1 0 value\ncell 0 1 a&b\ncell 1 1 42\n"
+                                      "cell 0 2 \\u00e9t\\u00e9\ncell 1 2 two\\nlines\n";
+
 // A program folder ("program": standard definitions, a catalog, old
-// settings and an old update job) and a configuration ("project": general
-// parameters, one port with a description, old images), each with files
-// that the saves under test change.
+// settings and an old update job), a configuration ("project": general
+// parameters, one port with a description, old images, every table file
+// with a declaration its window does not write) and a folder of old grid
+// exports ("grid", with the script of the grid), each with files that the
+// saves under test change.
 inline void MakeTemplate(const QString& Root)
 {
     const QString Program = Root + QStringLiteral("/program");
@@ -72,6 +86,15 @@ inline void MakeTemplate(const QString& Root)
              "Pin4Mode=\"IO-Link\"/></Channel></IO-Link_Channels></IO-Link>");
     WriteAll(Project + QStringLiteral("/bin/bank1.bin"), "old bank1");
     WriteAll(Project + QStringLiteral("/bin/bank2.bin"), "old bank2");
+    for (const QString& Table : TableFiles())
+        WriteAll(Project + u'/' + Table,
+                 "<?xml version=\"1.0\"?>" + ReadAll(testpaths::Fixture(QStringLiteral("tables/") + Table)));
+
+    const QString Grid = Root + QStringLiteral("/grid");
+    WriteAll(Grid + QStringLiteral("/cells.script"), GridScript);
+    WriteAll(Grid + QStringLiteral("/old.script"), "new 1 1 0 0\ncell 0 0 old\n");
+    for (const char* Old : {"out.bin", "out.txt", "out.csv", "out.fixed", "out.html", "out.xml"})
+        WriteAll(Grid + u'/' + QLatin1String(Old), "old,export\r\n");
 }
 
 // The environment cfgtool runs in here.
@@ -123,34 +146,116 @@ inline QString StraceUnusable()
     return QString();
 }
 
+// Args with "%W" replaced by Work.
+inline QStringList ArgsIn(const QStringList& Args, const QString& Work)
+{
+    QStringList Result;
+    for (const QString& A : Args)
+        Result << QString(A).replace(QStringLiteral("%W"), Work);
+    return Result;
+}
+
 // One save of the program: the cfgtool command (Args, where "%W" stands
-// for the work folder holding "program" and "project"), the files it
+// for the work folder holding "program", "project" and "grid"), the files it
 // replaces (those of a group must be replaced together), the folders that
-// must hold no temporary file once a save has run to its end, and whether
+// must hold no temporary file once a save has run to its end, whether
 // its exit code reports a failed save (closing the program writes the
-// settings without a word, as it always did).
+// settings without a word, as it always did), and a cfgtool command that
+// makes the file the save changes in the template, if it needs one.
 struct TSave {
     const char* Name;
     QStringList Args;
     std::vector<QStringList> Groups;
     QStringList Folders;
     bool Reports = true;
+    QStringList Setup = {};
 
-    QStringList ArgsIn(const QString& Work) const
-    {
-        QStringList Result;
-        for (const QString& A : Args)
-            Result << QString(A).replace(QStringLiteral("%W"), Work);
-        return Result;
-    }
+    QStringList ArgsIn(const QString& Work) const { return toolrun::ArgsIn(Args, Work); }
 };
 
 // The saves of the program: the description copy with the configuration,
 // the image pair, the general parameters, the settings and the update job.
 inline const char* const SaveNames[] = {"iolink-insert", "compile-bin", "pargen-ok", "start", "update-job"};
+// OK of every table window (as cfgtool table-ok names them), every question
+// answered Yes.
+inline const char* const TableSaveNames[] = {
+    "modbus",      "modbus-tcp",  "snmp", "bacnet",     "mqtt",       "can-rx",   "can-tx",
+    "j1939-rx",    "j1939-tx",    "nmea2000-rx", "nmea2000-tx", "pdo", "sdo-client", "sdo-server",
+    "nmea0183",    "nmea0183-listener", "ethercat"};
+// Every export of the grid into a file: "export-" and the cfgtool format,
+// and the variants that append or write into an existing file.
+inline const char* const ExportSaveNames[] = {
+    "export-bin",  "export-bin-rect",   "export-text",  "export-ascii", "export-ascii-append", "export-csv",
+    "export-csv-append", "export-fixed", "export-html", "export-html-append", "export-xml"};
+// The office files among them: a killed save leaves the office writers'
+// temporary file, which the next save does not remove yet, so only the
+// sweep (scripts/fault-sweep) tries them.
+inline const char* const OfficeExportSaveNames[] = {"export-xlsx", "export-xlsx-sheet", "export-docx",
+                                                    "export-docx-append"};
+
+// A table window's OK: the table files form one group, of which it
+// changes its own.
+inline TSave TableSaveOf(const char* Name)
+{
+    QStringList Tables;
+    for (const QString& Table : TableFiles())
+        Tables << QStringLiteral("project/") + Table;
+    return {Name,
+            {QStringLiteral("table-ok"), QLatin1String(Name), QStringLiteral("%W/project"), QStringLiteral("--exe"),
+             QStringLiteral("%W/program"), QStringLiteral("--answer"), QStringLiteral("yes")},
+            {Tables},
+            {QStringLiteral("project")}};
+}
+
+inline TSave ExportSaveOf(const char* Name)
+{
+    const struct {
+        const char* Name;
+        const char* Format;
+        const char* File;
+        QStringList Options;
+        bool Existing = false; // the file is one the format wrote first
+    } Exports[] = {
+        {"export-bin", "bin", "out.bin", {}},
+        {"export-bin-rect", "bin", "out.bin", {QStringLiteral("--rect"), QStringLiteral("0,1,1,2")}},
+        {"export-text", "text", "out.txt", {}},
+        {"export-ascii", "ascii", "out.txt", {}},
+        {"export-ascii-append", "ascii", "out.txt", {QStringLiteral("--append")}},
+        {"export-csv", "csv", "out.csv", {}},
+        {"export-csv-append", "csv", "out.csv", {QStringLiteral("--append")}},
+        {"export-fixed", "fixed", "out.fixed", {}},
+        {"export-html", "html", "out.html", {}},
+        {"export-html-append", "html", "out.html", {QStringLiteral("--append")}},
+        {"export-xml", "xml", "out.xml", {}},
+        {"export-xlsx", "xlsx", "out.xlsx", {}, true},
+        {"export-xlsx-sheet", "xlsx", "out.xlsx", {QStringLiteral("--sheet"), QStringLiteral("Extra")}, true},
+        {"export-docx", "docx", "out.docx", {}, true},
+        {"export-docx-append", "docx", "out.docx", {QStringLiteral("--append")}, true},
+    };
+    for (const auto& E : Exports) {
+        if (QByteArrayView(E.Name) != Name)
+            continue;
+        const QString Out = QStringLiteral("%W/grid/") + QLatin1String(E.File);
+        const QStringList Export{QStringLiteral("grid-export"), QLatin1String(E.Format),
+                                 QStringLiteral("%W/grid/cells.script"), Out};
+        // An existing office file is the grid's of an older script.
+        const QStringList Setup = E.Existing ? QStringList{QStringLiteral("grid-export"), QLatin1String(E.Format),
+                                                           QStringLiteral("%W/grid/old.script"), Out}
+                                             : QStringList();
+        return {E.Name, Export + E.Options, {{QStringLiteral("grid/") + QLatin1String(E.File)}},
+                {QStringLiteral("grid")}, true, Setup};
+    }
+    return {};
+}
 
 inline TSave SaveOf(const char* Name)
 {
+    for (const char* Table : TableSaveNames)
+        if (QByteArrayView(Table) == Name)
+            return TableSaveOf(Name);
+    if (QByteArrayView(Name).startsWith("export-"))
+        return ExportSaveOf(Name);
+
     const QString Exe = QStringLiteral("--exe"), Program = QStringLiteral("%W/program");
     const QString Project = QStringLiteral("%W/project");
     const TSave Saves[] = {
@@ -190,6 +295,8 @@ protected:
         if (!Why.isEmpty())
             GTEST_SKIP() << Why.toStdString();
         MakeTemplate(FTemplate.path());
+        if (const QStringList Setup = SaveOf(GetParam()).Setup; !Setup.isEmpty())
+            ASSERT_EQ(RunTool({}, ArgsIn(Setup, Template())), 0) << Setup.join(u' ').toStdString();
     }
     QString Template() const { return FTemplate.path(); }
 
@@ -203,30 +310,58 @@ inline std::string SaveTestName(const ::testing::TestParamInfo<const char*>& Inf
     return QString::fromLatin1(Info.param).replace(u'-', u'_').toStdString();
 }
 
+// An office file (a zip package) as its parts hold it, names and contents
+// in order, without the core properties, whose dates change at every
+// save; "broken package" when it cannot be read whole.
+inline QByteArray PackageState(const QString& Path)
+{
+    QByteArray State;
+    for (const QStringList& Args : {QStringList{QStringLiteral("-Z1"), Path},
+                                    QStringList{QStringLiteral("-p"), Path, QStringLiteral("-x"),
+                                                QStringLiteral("docProps/core.xml")}}) {
+        QProcess Unzip;
+        Unzip.start(QStringLiteral("unzip"), Args);
+        if (!Unzip.waitForFinished(20000) || Unzip.exitStatus() != QProcess::NormalExit || Unzip.exitCode() != 0)
+            return "broken package";
+        State += Unzip.readAllStandardOutput();
+    }
+    return State;
+}
+
 // The contents of a group of files in Work, the path of the folder they
 // were written in (Work unless given) written "%W" in them (the update job
-// names files); "-" for one that is missing.
+// names files); "-" for one that is missing; an office file by its parts.
 inline QByteArrayList GroupState(const QString& Work, const QStringList& Files, QString WrittenIn = QString())
 {
     if (WrittenIn.isEmpty())
         WrittenIn = Work;
     QByteArrayList State;
-    for (const QString& F : Files)
-        State << (QFile::exists(Work + u'/' + F) ? ReadAll(Work + u'/' + F).replace(WrittenIn.toUtf8(), "%W")
-                                                 : QByteArray("-"));
+    for (const QString& F : Files) {
+        const QString Path = Work + u'/' + F;
+        if (!QFile::exists(Path))
+            State << QByteArray("-");
+        else if (F.endsWith(QStringLiteral(".xlsx")) || F.endsWith(QStringLiteral(".docx")))
+            State << PackageState(Path);
+        else
+            State << ReadAll(Path).replace(WrittenIn.toUtf8(), "%W");
+    }
     return State;
 }
 
-// Temporary files and folders of a save left in the folders of Work.
-inline QStringList Leftovers(const QString& Work, const QStringList& Folders)
+// What a save left in the folders of Work that its complete run in
+// Reference did not: temporary files and folders, whatever their names.
+inline QStringList Leftovers(const QString& Work, const QString& Reference, const QStringList& Folders)
 {
-    static const QRegularExpression Temporary(QStringLiteral("\\.~[0-9a-z]+$"));
+    const auto Entries = [](const QString& Folder) {
+        return QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
     QStringList Found;
-    for (const QString& Folder : Folders)
-        for (const QString& Entry :
-             QDir(Work + u'/' + Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            if (Temporary.match(Entry).hasMatch())
+    for (const QString& Folder : Folders) {
+        const QStringList Expected = Entries(Reference + u'/' + Folder);
+        for (const QString& Entry : Entries(Work + u'/' + Folder))
+            if (!Expected.contains(Entry))
                 Found << Folder + u'/' + Entry;
+    }
     return Found;
 }
 

@@ -280,6 +280,19 @@ TEST(XmlDoc, ElementTextIsItsTextAndCDataChildren)
               R"(<r><a>plain</a><b/><c/><d>&lt;é€&gt;</d></r>)");
 }
 
+TEST(XmlDoc, AttributesAreWalkedAndAppendedInTheirOrder)
+{
+    TXMLDocument doc;
+    doc.LoadFromString(QStringLiteral("<r b=\"2\" a=\"&lt;1&gt;\" c=\"\"/>"));
+    TXMLNode root = doc.DocumentElement();
+    using TPairs = std::vector<std::pair<String, String>>;
+    EXPECT_EQ((TPairs{{"b", "2"}, {"a", "<1>"}, {"c", ""}}), root.Attributes());
+    EXPECT_EQ(TPairs(), root.AppendElement(QStringLiteral("e")).Attributes());
+    root.AppendAttribute(QStringLiteral("z"), QStringLiteral("\"9\""));
+    root.SetAttribute(QStringLiteral("b"), QStringLiteral("3"));
+    EXPECT_EQ(doc.SaveToString().toStdString(), R"(<r b="3" a="&lt;1>" c="" z="&quot;9&quot;"><e/></r>)");
+}
+
 TEST(XmlDoc, RefusesChangesThatWouldNotBeXml)
 {
     TXMLDocument doc;
@@ -301,6 +314,8 @@ TEST(XmlDoc, RefusesChangesThatWouldNotBeXml)
         {"comment ending in a hyphen", [&] { doc.AppendComment(QStringLiteral("a-")); }},
         {"comment text set to a double hyphen", [&] { comment.SetText(QStringLiteral("--")); }},
         {"attribute on a comment", [&] { comment.SetAttribute(QStringLiteral("a"), QStringLiteral("1")); }},
+        {"appended attribute name with a blank", [&] { root.AppendAttribute(QStringLiteral("a b"), QString()); }},
+        {"attribute appended to a text", [&] { text.AppendAttribute(QStringLiteral("a"), QString()); }},
         {"child of a text", [&] { text.AppendElement(QStringLiteral("x")); }},
         {"removing another document's node", [&] { root.RemoveChild(stranger); }},
         {"removing a grandchild", [&] { doc.Node().RemoveChild(comment); }},

@@ -11,69 +11,15 @@
 #include "Command.h"
 #include "ProjectArgs.h"
 
-#include "protocols/ethernet/UBACnetSlaveSetAccess.h"
-#include "protocols/ethernet/UMQTT_Set_Topic.h"
-#include "protocols/ethernet/UModbus_TCP_Master_Set_Access.h"
-#include "protocols/ethernet/USNMP_Trap_Access.h"
-#include "protocols/ethernet/USetAccess.h"
-#include "protocols/fieldbus/UEtherCATSlave.h"
-#include "protocols/fieldbus/UNMEA_0183_Set_Access.h"
-#include "protocols/fieldbus/UNMEA_0183_Set_Access2.h"
-#include "protocols/fieldbus/UReceiveCAN.h"
-#include "protocols/fieldbus/UReceiveJ1939.h"
-#include "protocols/fieldbus/UReceiveNMEA.h"
-#include "protocols/fieldbus/USet_PDO_Access.h"
-#include "protocols/fieldbus/USet_SDO_Client_Access.h"
-#include "protocols/fieldbus/USet_SDO_Server_Access.h"
-#include "protocols/fieldbus/UTransmitCAN.h"
-#include "protocols/fieldbus/UTransmitJ1939.h"
-#include "protocols/fieldbus/UTransmitNMEA.h"
+#include "protocols/UTable_Windows.h"
 #include "rtl/Dialogs.h"
 #include "shell/UComon.h"
 
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 
 namespace {
-
-struct TTable_Window {
-    const char* Name;
-    std::function<TTable_Form*(TComponent*)> Make;
-};
-
-const TTable_Window Table_Windows[] = {
-    {"modbus", [](TComponent* Owner) -> TTable_Form* { return new TFSetAccess(Owner); }},
-    {"modbus-tcp", [](TComponent* Owner) -> TTable_Form* { return new TFModbus_TCP_Master_Set_Access(Owner); }},
-    {"snmp", [](TComponent* Owner) -> TTable_Form* { return new TFSNMP_Trap_Access(Owner); }},
-    {"bacnet", [](TComponent* Owner) -> TTable_Form* { return new TFBACnetSlaveSetAccess(Owner); }},
-    {"mqtt", [](TComponent* Owner) -> TTable_Form* { return new TFMQTT_Set_Topic(Owner); }},
-    // The field-bus frame tables.
-    {"can-rx", [](TComponent* Owner) -> TTable_Form* { return new TFReceiveCAN(Owner); }},
-    {"can-tx", [](TComponent* Owner) -> TTable_Form* { return new TFTransmitCAN(Owner); }},
-    {"j1939-rx", [](TComponent* Owner) -> TTable_Form* { return new TFReceiveJ1939(Owner); }},
-    {"j1939-tx", [](TComponent* Owner) -> TTable_Form* { return new TFTransmitJ1939(Owner); }},
-    {"nmea2000-rx", [](TComponent* Owner) -> TTable_Form* { return new TFReceiveNMEA(Owner); }},
-    {"nmea2000-tx", [](TComponent* Owner) -> TTable_Form* { return new TFTransmitNMEA(Owner); }},
-    // The CANopen tables.
-    {"pdo", [](TComponent* Owner) -> TTable_Form* { return new TFSet_PDO_Access(Owner); }},
-    {"sdo-client", [](TComponent* Owner) -> TTable_Form* { return new TFSet_SDO_Client_Access(Owner); }},
-    {"sdo-server", [](TComponent* Owner) -> TTable_Form* { return new TFSet_SDO_Server_Access(Owner); }},
-    // The NMEA 0183 windows.
-    {"nmea0183", [](TComponent* Owner) -> TTable_Form* { return new TFNMEA_0183_Set_Access2(Owner); }},
-    {"nmea0183-listener", [](TComponent* Owner) -> TTable_Form* { return new TFNMEA_0183_Set_Access(Owner); }},
-    // The EtherCAT window.
-    {"ethercat", [](TComponent* Owner) -> TTable_Form* { return new TFEtherCATSlave(Owner); }},
-};
-
-const TTable_Window* Find_Table_Window(const QString& Name)
-{
-    for (const TTable_Window& W : Table_Windows)
-        if (Name == QLatin1String(W.Name))
-            return &W;
-    return nullptr;
-}
 
 // Prints every box; a question is answered with Answer, any other box with
 // its button.
@@ -113,7 +59,7 @@ bool Take_Answer(QStringList& Argv, TModalResult& Answer)
 int TableOk(const QStringList& Arguments)
 {
     cfgtool::TProjectArgs Args;
-    const TTable_Window* Window_Kind = nullptr;
+    const TTable_Window_Kind* Window_Kind = nullptr;
     QStringList Argv = Arguments;
     TModalResult Answer = mrNo;
     if (!Take_Answer(Argv, Answer) || !cfgtool::ParseProjectArgs(Argv, 2, Args) ||

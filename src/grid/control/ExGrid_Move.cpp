@@ -189,7 +189,7 @@ void TExStringGrid::HeaderSelectionDrag(Integer ACol, Integer ARow, Integer Y, b
     if (FMouseActions->RowSelect() && FMouseSelectMode == msRow) {
         if (ARow >= FR && ARow <= RowCount() - FFixedFooters) {
             const Integer A = std::max(FR, ARow);
-            SetSelection(S < ARow ? TGridRect(FC, S, ColCount() - 1, A) : TGridRect(FC, A, ColCount() - 1, S));
+            SetSelection(S < ARow ? TGridRect{FC, S, ColCount() - 1, A} : TGridRect{FC, A, ColCount() - 1, S});
             if (FSelectionRectangle && Selection() != FSizeSelection) {
                 RepaintRect(TRect(LeftCol(), Selection().Top, LeftCol() + VisibleColCount(), Selection().Bottom));
                 FSizeSelection = Selection();
@@ -204,7 +204,7 @@ void TExStringGrid::HeaderSelectionDrag(Integer ACol, Integer ARow, Integer Y, b
     }
     if (FMouseActions->ColSelect() && FMouseSelectMode == msColumn && ACol >= 0) {
         const Integer A = std::max(FC, ACol);
-        SetSelection(S < ACol ? TGridRect(S, FR, A, RowCount() - 1) : TGridRect(A, FR, S, RowCount() - 1));
+        SetSelection(S < ACol ? TGridRect{S, FR, A, RowCount() - 1} : TGridRect{A, FR, S, RowCount() - 1});
         if (FSelectionRectangle && Selection() != FSizeSelection)
             RepaintRect(TRect(Selection().Left, TopRow(), Selection().Right, TopRow() + VisibleRowCount()));
         FSizeSelection = Selection();
@@ -263,13 +263,13 @@ void TExStringGrid::OwnMoveStep(Integer ACol, Integer ARow, TPoint P)
     const bool ShowCells = FDragDropSettings->ShowCells();
     if (Cols && Movecell >= TBaseGrid::FixedCols() && ARow >= 0) {
         if (ShowCells && !MoveForm)
-            MoveForm = SelectionToForm(TGridRect(Movecell, 0, Movecell, TopRow() + VisibleRowCount() - TBaseGrid::FixedRows()));
+            MoveForm = SelectionToForm(TGridRect{Movecell, 0, Movecell, TopRow() + VisibleRowCount() - TBaseGrid::FixedRows()});
         MoveButton->SetCaption(Cells(RealColIndex(Movecell), 0));
         MoveButton->SetWidth(ColWidths(Movecell));
         MoveButton->SetHeight(RowHeights(ARow));
     } else if (!Cols && Movecell >= TBaseGrid::FixedRows() && ACol >= 0) {
         if (ShowCells && !MoveForm)
-            MoveForm = SelectionToForm(TGridRect(0, Movecell, VisibleColCount() + LeftCol() - TBaseGrid::FixedCols(), Movecell));
+            MoveForm = SelectionToForm(TGridRect{0, Movecell, VisibleColCount() + LeftCol() - TBaseGrid::FixedCols(), Movecell});
         MoveButton->SetCaption(Cells(0, Movecell));
         MoveButton->SetHeight(RowHeights(Movecell));
         MoveButton->SetWidth(ColWidths(ACol));

@@ -87,7 +87,7 @@ TEDE_Device EDE_Read_Device()
 void EDE_Read_Section(TEDE_Run& Run, const TTable_File_Reader& Reader, const char* Section)
 {
     int Row_Number = 0;
-    for (const xml::TXMLNode& Row : Child_Elements(Reader.Section(Section))) {
+    for (const xml::TXMLNode& Row : Reader.Rows({Section})) {
         ++Row_Number;
         const int Type = EDE_Object_Type(Reader.Required(Row, Row_Number, "Data_Type"));
         const String Unit = Reader.Required(Row, Row_Number, "Eng_Unit");

@@ -8,22 +8,70 @@
 #include "shell/ULanguage.h"
 #include "shell/UDeviravizevFirmWare.h"
 
+#include <cstring>
+
 TTable_File_Reader::TTable_File_Reader(const String& FileName) : FFileName(FileName)
 {
     FDoc.LoadFromFile(FileName);
 }
 
-xml::TXMLNode TTable_File_Reader::Section(const char* Name) const
+namespace {
+
+ETableFileError Missing_Section(const String& FileName, const char* Name)
 {
-    return Section(Root(), Name);
+    return ETableFileError(Format("Error in the file \"%s\": the section \"%s\" is missing", {FileName, Name}));
 }
 
-xml::TXMLNode TTable_File_Reader::Section(const xml::TXMLNode& Parent, const char* Name) const
+// The child elements of the Parents named Name, in file order.
+std::vector<xml::TXMLNode> Children_Named(const std::vector<xml::TXMLNode>& Parents, const char* Name)
 {
-    const xml::TXMLNode Node = Parent.FindChild(Name);
+    std::vector<xml::TXMLNode> Found;
+    for (const xml::TXMLNode& Parent : Parents)
+        for (const xml::TXMLNode& Child : Child_Elements(Parent))
+            if (std::strcmp(Child.NameUtf8(), Name) == 0)
+                Found.push_back(Child);
+    return Found;
+}
+
+} // namespace
+
+TTable_Rows Table_Rows(const xml::TXMLNode& Root, std::initializer_list<const char*> Path)
+{
+    TTable_Rows Table;
+    std::vector<xml::TXMLNode> Sections{Root};
+    for (const char* Name : Path) {
+        if (!Name)
+            continue;
+        Sections = Children_Named(Sections, Name);
+        if (Sections.empty()) {
+            Table.Missing = Name;
+            return Table;
+        }
+    }
+    for (const xml::TXMLNode& Section : Sections)
+        for (const xml::TXMLNode& Child : Child_Elements(Section)) {
+            if (std::strcmp(Child.NameUtf8(), "row") == 0)
+                Table.Rows.push_back(Child);
+            else if (Table.Foreign++ == 0)
+                Table.First_Foreign = Child.NodeName();
+        }
+    return Table;
+}
+
+xml::TXMLNode TTable_File_Reader::Section(const char* Name) const
+{
+    const xml::TXMLNode Node = Root().FindChild(Name);
     if (!Node)
-        throw ETableFileError(Format("Error in the file \"%s\": the section \"%s\" is missing", {FFileName, Name}));
+        throw Missing_Section(FFileName, Name);
     return Node;
+}
+
+std::vector<xml::TXMLNode> TTable_File_Reader::Rows(std::initializer_list<const char*> Path) const
+{
+    TTable_Rows Table = Table_Rows(Root(), Path);
+    if (Table.Missing)
+        throw Missing_Section(FFileName, Table.Missing);
+    return std::move(Table.Rows);
 }
 
 String TTable_File_Reader::Required(const xml::TXMLNode& Row, int Row_Number, const char* Attribute) const

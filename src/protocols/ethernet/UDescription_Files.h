@@ -5,6 +5,7 @@
 #include "platform/XmlDoc.h"
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,21 @@ class TSaveDialog;
 
 // A table file that lacks what a writer needs.
 RTL_DECLARE_EXCEPTION(ETableFileError, Exception)
+
+// The rows of one table of a step table file: the elements named "row" of
+// every section at Path, in file order (a hand-merged file may repeat a
+// section). Path names the elements from Root down to the section; a null
+// name is skipped, so the rows of a sectionless table stand under Root.
+// The table windows and the description writers read a table alike.
+struct TTable_Rows {
+    std::vector<xml::TXMLNode> Rows;
+    // The first name of Path that no element bears; null when all are there.
+    const char* Missing = nullptr;
+    // The other elements of the sections: they are no rows and left out.
+    qsizetype Foreign = 0;
+    String First_Foreign;
+};
+TTable_Rows Table_Rows(const xml::TXMLNode& Root, std::initializer_list<const char*> Path);
 
 // A step table file loaded into a document of the writer's own; its root
 // is the document element.
@@ -24,8 +40,9 @@ public:
     // The section of that name under the root; ETableFileError naming the
     // file and the section when it is missing.
     xml::TXMLNode Section(const char* Name) const;
-    // The same under Parent, a section element of the file.
-    xml::TXMLNode Section(const xml::TXMLNode& Parent, const char* Name) const;
+    // The rows of the table at Path (Table_Rows); ETableFileError naming the
+    // file and the section when a name of Path is missing.
+    std::vector<xml::TXMLNode> Rows(std::initializer_list<const char*> Path) const;
     // An attribute a row must have; ETableFileError naming the file, the
     // section, the row (from 1) and the attribute when it is missing.
     String Required(const xml::TXMLNode& Row, int Row_Number, const char* Attribute) const;

@@ -28,7 +28,7 @@ TMIB_Direction MIB_Write() { return {SL_MIB_Write, MIB_Type_Int.Write, "bufferou
 
 void MIB_Read_Section(const TTable_File_Reader& Reader, const char* Section, const TMIB_Direction& Direction)
 {
-    for (const xml::TXMLNode& Row : Child_Elements(Reader.Section(Section))) {
+    for (const xml::TXMLNode& Row : Reader.Rows({Section})) {
         if (UpperCase(Row.Attribute("Enable").value_or(String())) != u"Y")
             continue;
         Direction.Descriptions.Add(Row.Attribute("Description").value_or(String()));

@@ -109,7 +109,7 @@ Integer Number_Attribute(const TTable_File_Reader& Reader, const String& File, c
 std::vector<PDO_Entry> Read_PDO_Section(const TTable_File_Reader& Reader, const String& File, const char* Name)
 {
     std::vector<PDO_Entry> List;
-    const std::vector<xml::TXMLNode> Rows = Child_Elements(Reader.Section(Name));
+    const std::vector<xml::TXMLNode> Rows = Reader.Rows({Name});
     // The table holds EDS_Max_PDO rows; more come only from an edited file.
     const Integer Count = std::min<Integer>(Integer(Rows.size()), EDS_Max_PDO);
     for (Integer I = 0; I < Count; ++I) {
@@ -146,7 +146,7 @@ void Add_SDO_Entry(TEds_Data& Data, Word Index, const SDO_Sub_Type& Entry)
 void Read_SDO_Section(TEds_Data& Data, const TTable_File_Reader& Reader, const String& File, const char* Name,
                       bool Readonly)
 {
-    const std::vector<xml::TXMLNode> Rows = Child_Elements(Reader.Section(Name));
+    const std::vector<xml::TXMLNode> Rows = Reader.Rows({Name});
     for (Integer I = 0; I < Integer(Rows.size()); ++I) {
         const xml::TXMLNode& Row = Rows[std::size_t(I)];
         const Integer Index = Number_Attribute(Reader, File, Row, I + 1, "Index");

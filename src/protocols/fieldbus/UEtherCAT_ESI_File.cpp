@@ -54,14 +54,12 @@ void Read_ESI_Identity(TESI_Sources& Sources)
 }
 
 // The entries of the enabled rows of one section; Bytes counts their size.
-std::vector<TEtherCAT_Rule> Read_ESI_Section(const TTable_File_Reader& Reader, const xml::TXMLNode& Variables,
-                                             const char* Name, TESI_Byte_Count& Bytes)
+std::vector<TEtherCAT_Rule> Read_ESI_Section(const TTable_File_Reader& Reader, const char* Name,
+                                             TESI_Byte_Count& Bytes)
 {
     std::vector<TEtherCAT_Rule> Rules;
     int Row_Number = 0;
-    for (const xml::TXMLNode& Row : Child_Elements(Reader.Section(Variables, Name))) {
-        if (Row.NodeName() != u"row")
-            continue;
+    for (const xml::TXMLNode& Row : Reader.Rows({"EtherCAT_Slave_Variables", Name})) {
         ++Row_Number;
         if (Row.Attribute("Enable") != QStringLiteral("Y"))
             continue;
@@ -89,12 +87,11 @@ void Read_ESI_Variables(TESI_Sources& Sources)
     if (File_EtherCAT_Slave.isEmpty() || !FileExists(File_EtherCAT_Slave))
         return;
     const TTable_File_Reader Reader(File_EtherCAT_Slave);
-    const xml::TXMLNode Variables = Reader.Section("EtherCAT_Slave_Variables");
     TESI_Byte_Count Input;
-    Sources.Slave_To_Master = Read_ESI_Section(Reader, Variables, "EtherCAT_Slave_To_Master", Input);
+    Sources.Slave_To_Master = Read_ESI_Section(Reader, "EtherCAT_Slave_To_Master", Input);
     Sources.Input_Bytes = Input.Bytes();
     TESI_Byte_Count Output;
-    Sources.Master_To_Slave = Read_ESI_Section(Reader, Variables, "EtherCAT_Master_To_Slave", Output);
+    Sources.Master_To_Slave = Read_ESI_Section(Reader, "EtherCAT_Master_To_Slave", Output);
 }
 
 // One process-data direction of the file.

@@ -4,6 +4,8 @@
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 TFNMEA_0183_Set_Access* FNMEA_0183_Set_Access = nullptr;
@@ -133,13 +135,26 @@ void TFNMEA_0183_Set_Access::Prepare_Tables()
     FKept.assign(FKept.size(), {});
 }
 
+// In one walk over the row's attributes, each kept once (the first of a
+// name counts, as for the own ones), so the save can append them unsearched.
 void TFNMEA_0183_Set_Access::Load_Row(Integer Table_Index, const xml::TXMLNode& Row, Integer ARow)
 {
     TTable_Form::Load_Row(Table_Index, Row, ARow);
     TAttributes& Kept = FKept[std::size_t(ARow)];
-    for (int I = 0; I < Row.AttributeCount(); ++I)
-        if (!listener::Own_Attribute(Table(Table_Index), Row.AttributeName(I)))
-            Kept.emplace_back(Row.AttributeName(I), Row.AttributeValue(I));
+    QSet<String> Names;
+    for (auto& [Name, Value] : Row.Attributes()) {
+        if (listener::Own_Attribute(Table(Table_Index), Name) || Names.contains(Name))
+            continue;
+        if (!xml::IsName(Name)) {
+            Note_Incomplete(QStringLiteral("row %1 of \"NMEA_Listener\" holds an attribute \"%2\" that cannot be "
+                                           "written again; it is left out")
+                                .arg(ARow)
+                                .arg(Name));
+            continue;
+        }
+        Names.insert(Name);
+        Kept.emplace_back(std::move(Name), std::move(Value));
+    }
 }
 
 void TFNMEA_0183_Set_Access::Load_Value(Integer Table_Index, const TTable_Attribute& A, Integer ARow,
@@ -219,7 +234,7 @@ String TFNMEA_0183_Set_Access::Save_Value(Integer Table_Index, const TTable_Attr
 void TFNMEA_0183_Set_Access::Row_Saved(Integer, Integer ARow, xml::TXMLNode& Row)
 {
     for (const auto& [Name, Value] : FKept[std::size_t(ARow)])
-        Row.SetAttribute(Name, Value);
+        Row.AppendAttribute(Name, Value);
 }
 
 std::optional<String> TFNMEA_0183_Set_Access::Check_Row(Integer, Integer ARow)

@@ -140,11 +140,21 @@ TEST_F(CANFramesTest, LoadingGivesTheDefaultsAndOkWritesTheRawTexts)
     WriteFile(File_CAN_Rec_Frames,
               "<?xml version=\"1.0\"?><!-- kept elsewhere --><Receive_Frames>"
               "<row COBID=\"0x181\" Dim=\"2\" Byte1=\"0\" Mnemonic=\"a&amp;b &lt;&quot;c&quot;&gt; \u00e9\"/>"
-              "<!-- between --><frame Enable=\"N\" COBID=\"abc\" Dim=\"9\"/>"
+              "<!-- between --><frame COBID=\"7\"/><row Enable=\"N\" COBID=\"abc\" Dim=\"9\"/>"
               "<row Enable=\"Y\" COBID=\" \" Dim=\"1\"/><row COBID=\"5\" Dim=\"1\"/></Receive_Frames>");
+    Dialogs->BoxAnswers = {mrOk, mrYes};
     ASSERT_TRUE(Show_And_OK(FReceiveCAN)) << Box_Texts().join(u'|').toStdString();
-    EXPECT_TRUE(Dialogs->Boxes.empty());
-    // The blank COB-ID of row 3 ends the table: row 4 is neither checked nor saved.
+    // An element of another name is no row; the blank COB-ID of row 3 ends
+    // the table, so row 4 is neither checked nor saved: both are reported,
+    // and OK asks before the file is replaced.
+    EXPECT_EQ(QStringLiteral("Error!! The file %1 could not be read completely: \"Receive_Frames\" holds elements "
+                             "that are not rows; they are left out (1, the first \"frame\"); row 3 of "
+                             "\"Receive_Frames\" has an empty key: the table ends there, and the rows after it would "
+                             "not be saved|The file %1 could not be read completely. Do you want to replace it with "
+                             "the rows shown?")
+                  .arg(File_CAN_Rec_Frames)
+                  .toStdString(),
+              Box_Texts().join(u'|').toStdString());
     EXPECT_EQ(QByteArray("<Receive_Frames>"
                          "<row Enable=\"Y\" COBID=\"0x181\" CAN_Type=\"\" Dim=\"2\" TimeOut=\"0\" Byte1=\"0\""
                          " Byte2=\"\" Byte3=\"\" Byte4=\"\" Byte5=\"\" Byte6=\"\" Byte7=\"\" Byte8=\"\""

@@ -133,6 +133,44 @@ TEST_F(NMEA0183ListenerWindowTest, SavingKeepsWhatTheStepWindowWrote)
               File_Bytes());
 }
 
+TEST_F(NMEA0183ListenerWindowTest, KeptAttributesAreWrittenOnceEachInTheirOrder)
+{
+    // A name twice keeps its first value; a name the writer refuses is
+    // reported and left out, and OK asks before the file is replaced.
+    const QByteArray Rows = "<row Sentence=\"GGA\" Serial_Channel=\"RS232\" Zeta=\"1\" Alpha=\"2\" Zeta=\"3\" "
+                            "\xc2\xb7x=\"4\" Sentence=\"RMC\"/>";
+    Write_File(Rows);
+    Form->FormShow(Form);
+    ASSERT_EQ(1u, Dialogs->Boxes.size());
+    EXPECT_EQ(QStringLiteral("Error!! The file %1 could not be read completely: row 1 of \"NMEA_Listener\" holds an "
+                             "attribute \"\u00b7x\" that cannot be written again; it is left out")
+                  .arg(File_NMEA_0183_Set_Access),
+              Dialogs->Boxes[0].Text);
+    EXPECT_EQ(QStringLiteral("GGA"), Grid->Cells(L::Col_Sentence, 1));
+    Dialogs->BoxAnswers = {mrYes};
+    ASSERT_TRUE(Press_OK());
+    EXPECT_EQ(QByteArray("<NMEA_0183><NMEA_Listener>"
+                         "<row Enable=\"Y\" Sentence=\"GGA\" Index=\"\" Serial_Channel=\"RS232\" Mnemonic=\"\" Zeta=\"1\" "
+                         "Alpha=\"2\"/></NMEA_Listener></NMEA_0183><!--SW_VERSION = 1.000-->"),
+              File_Bytes());
+
+    // Many of them, each once, in the file's order.
+    QByteArray Many = "<row Sentence=\"GGA\" Serial_Channel=\"RS232\"";
+    QByteArray Written = "<row Enable=\"Y\" Sentence=\"GGA\" Index=\"\" Serial_Channel=\"RS232\" Mnemonic=\"\"";
+    for (int I = 20000; I > 0; --I) {
+        const QByteArray Attribute = " k" + QByteArray::number(I) + "=\"" + QByteArray::number(I % 7) + "\"";
+        Many += Attribute;
+        Written += Attribute;
+    }
+    Write_File(Many + "/>");
+    Dialogs->Boxes.clear();
+    Form->FormShow(Form);
+    ASSERT_TRUE(Press_OK());
+    EXPECT_TRUE(Dialogs->Boxes.empty());
+    EXPECT_EQ("<NMEA_0183><NMEA_Listener>" + Written + "/></NMEA_Listener></NMEA_0183><!--SW_VERSION = 1.000-->",
+              File_Bytes());
+}
+
 TEST_F(NMEA0183ListenerWindowTest, HeaderHintsFollowTheLanguage)
 {
     ASSERT_EQ(5, Form->Hint_Listener->Count());

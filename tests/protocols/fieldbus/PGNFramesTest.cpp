@@ -265,7 +265,15 @@ TEST_F(PGNFramesTest, OkWritesTheRootTheVersionAndTheRawTexts)
               "<?xml version=\"1.0\"?><Receive_J1939><row DP=\"0\" PGN=\"0xFEF1\" SA=\"0\" TP=\"N\" TP_Start=\"\""
               " TP_NByte=\"\" Delete=\"Y\" OnRequest=\"N\" OnReq_Time=\"1000\" Mnemonic=\"a&amp;b &lt;&quot;c&quot;&gt;\"/>"
               "<!-- a comment is not a row --><row DP=\"1\" PGN=\"\" SA=\"1\"/><row PGN=\"7\"/></Receive_J1939>");
+    // The empty PGN of row 2 ends the table: that is reported, and OK asks
+    // before row 3 is dropped.
+    Dialogs->BoxAnswers = {mrOk, mrYes};
     ASSERT_TRUE(Show_And_OK(FReceiveJ1939)) << Box_Texts().join(u'|').toStdString();
+    EXPECT_EQ(QStringLiteral("Error!! The file %1 could not be read completely: row 2 of \"Receive_J1939\" has an "
+                             "empty key: the table ends there, and the rows after it would not be saved")
+                  .arg(File_J1939_Rec_Frames)
+                  .toStdString(),
+              Box_Texts().value(0).toStdString());
     EXPECT_EQ(QByteArray("<Receive_J1939><row DP=\"0\" PGN=\"0xFEF1\" SA=\"0\" TP=\"N\" TP_Start=\"\" TP_NByte=\"\""
                          " Delete=\"Y\" OnRequest=\"N\" OnReq_Time=\"1000\""
                          " Mnemonic=\"a&amp;b &lt;&quot;c&quot;>\"/></Receive_J1939><!--SW_VERSION = 1.000-->"),
