@@ -417,12 +417,17 @@ bool KillTimer(HWND Wnd, UINT_PTR IDEvent)
 
 // ---------------------------------------------------------------- TControl
 
-TControl::TControl(TComponent* AOwner)
+TControl::TControl(TComponent* AOwner) : TControl(AOwner, new TBridge<QWidget>())
+{
+    SetWidget(FWidget);
+}
+
+TControl::TControl(TComponent* AOwner, QWidget* AWidget)
     : TComponent(AOwner), FFont(std::make_unique<TFont>())
 {
     WindowProc = [this](TMessage& M) { WndProc(M); };
     FFont->OnChange = [this](TObject* Sender) { FontChangedByUser(Sender); };
-    SetWidget(new TBridge<QWidget>());
+    LinkWidget(AWidget);
 }
 
 TControl::~TControl()
@@ -447,17 +452,22 @@ TControl::~TControl()
     *FAlive = false;
 }
 
-void TControl::SetWidget(QWidget* AWidget)
+void TControl::LinkWidget(QWidget* AWidget)
 {
     auto* Link = dynamic_cast<TWidgetLink*>(AWidget);
     Q_ASSERT(Link);
-    if (FWidget) {
-        FLink->Control = nullptr;
-        delete FWidget;
-    }
     FWidget = AWidget;
     FLink = Link;
     FLink->Control = this;
+}
+
+void TControl::SetWidget(QWidget* AWidget)
+{
+    if (AWidget != FWidget) {
+        FLink->Control = nullptr;
+        delete FWidget;
+        LinkWidget(AWidget);
+    }
     FWidget->setMouseTracking(true);
     // Hints are ours; Qt's tooltips stay off.
     FWidget->setToolTip(QString());
@@ -1503,6 +1513,10 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
     ApplyFocusPolicy();
 }
 
+TWinControl::TWinControl(TComponent* AOwner, QWidget* AWidget) : TControl(AOwner, AWidget)
+{
+}
+
 TWinControl::~TWinControl()
 {
     // The derived parts are gone: the widget's signals and paints must not
@@ -2210,6 +2224,11 @@ TCustomControl::TCustomControl(TComponent* AOwner)
     ApplyFocusPolicy();
 }
 
+TCustomControl::TCustomControl(TComponent* AOwner, QWidget* AWidget)
+    : TWinControl(AOwner, AWidget), FCanvas(std::make_unique<TCanvas>())
+{
+}
+
 TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::ApplyFocusPolicy()
@@ -2305,11 +2324,11 @@ bool SetWindowRgn(HWND Wnd, const std::vector<TPoint>& Polygon, bool Redraw)
 
 // ---------------------------------------------------------------- THintWindow
 
-THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner)
+THintWindow::THintWindow(TComponent* AOwner)
+    : TCustomControl(AOwner, new TBridge<QWidget>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint))
 {
-    auto* W = new TBridge<QWidget>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
-    W->setAttribute(Qt::WA_ShowWithoutActivating);
-    SetWidget(W);
+    Handle()->setAttribute(Qt::WA_ShowWithoutActivating);
+    SetWidget(Handle());
     SetParentColor(false);
     SetColor(clInfoBk);
     SetParentFont(false);
