@@ -1200,6 +1200,11 @@ TScreen* const Screen = MakeScreen();
 void DoneApplication()
 {
     Application->CancelHint();
+    // Every widget made since the last run of the message loop (all of them
+    // when none ran, as in cfgtool start) still waits for its polish
+    // request, of no use once it goes. Dropped at once here: otherwise each
+    // widget that goes searches the whole queue of posted events for its own.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     Application->DestroyComponents();
     Screen->DestroyComponents();
 }
