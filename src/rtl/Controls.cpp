@@ -845,16 +845,30 @@ void SetEnabledPaletteColor(QPalette& P, QPalette::ColorRole Role, const QColor&
     P.setColor(QPalette::Inactive, Role, C);
 }
 
+void SetWidgetPalette(QWidget* W, const QPalette& P)
+{
+    const QPalette& Current = W->palette();
+    if (P.resolveMask() != Current.resolveMask() || P != Current)
+        W->setPalette(P);
+}
+
+void SetWidgetFont(QWidget* W, const QFont& F)
+{
+    const QFont& Current = W->font();
+    if (F.resolveMask() != Current.resolveMask() || F != Current)
+        W->setFont(F);
+}
+
 void TControl::ApplyFont()
 {
-    FWidget->setFont(FFont->ToQFont());
+    SetWidgetFont(FWidget, FFont->ToQFont());
     QPalette P = FWidget->palette();
     const QColor C = ColorToQColor(FFont->Color());
     if (C.isValid()) {
         // A disabled control keeps the platform's grey text.
         for (const QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             SetEnabledPaletteColor(P, Role, C);
-        FWidget->setPalette(P);
+        SetWidgetPalette(FWidget, P);
     }
 }
 
@@ -868,7 +882,7 @@ void TControl::ApplyColor()
     P.setColor(QPalette::Button, C);
     // A disabled edit shows the platform's disabled background.
     SetEnabledPaletteColor(P, QPalette::Base, C);
-    FWidget->setPalette(P);
+    SetWidgetPalette(FWidget, P);
 }
 
 void TControl::SetPopupMenu(TPopupMenu* Value)

@@ -34,7 +34,7 @@ void SetBaseColor(QWidget* W, TColor Color)
         return;
     QPalette P = W->palette();
     SetEnabledPaletteColor(P, QPalette::Base, C);
-    W->setPalette(P);
+    SetWidgetPalette(W, P);
 }
 
 namespace {
@@ -55,7 +55,7 @@ void SetWindowColor(QWidget* W, TColor Color)
     QPalette P = W->palette();
     P.setColor(QPalette::Window, C);
     P.setColor(QPalette::Button, C);
-    W->setPalette(P);
+    SetWidgetPalette(W, P);
 }
 
 Qt::Alignment HorizontalAlignment(TAlignment A)
