@@ -73,8 +73,7 @@ struct TWindowBenchSetup {
 
 TWindowBenchSetup& WindowSetup()
 {
-    static TWindowBenchSetup Setup;
-    return Setup;
+    return bench::Once<TWindowBenchSetup>();
 }
 
 TFIO_Link_Set_Access* BenchWindow(benchmark::State& State)
