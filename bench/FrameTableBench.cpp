@@ -3,9 +3,9 @@
 // atomic replace), beside a bare parse and attribute walk of the same file.
 #include "BenchSupport.h"
 #include "NoDialogs.h"
+#include "ProjectScope.h"
 
 #include "protocols/fieldbus/UReceiveCAN.h"
-#include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
 #include <QFile>
@@ -40,9 +40,8 @@ struct TFixture {
     {
         bench::EnsureApplication();
         Load_Lang_English();
-        Path_Project = Dir.path();
-        File_CAN_Rec_Frames = Dir.path() + QStringLiteral("/CAN_Rec_Frames.xml");
     }
+    // Within the benchmark's project scope.
     void Write() const
     {
         QFile F(File_CAN_Rec_Frames);
@@ -54,6 +53,7 @@ struct TFixture {
 void BM_ReceiveCAN_ShowAndOK(benchmark::State& State)
 {
     TFixture& F = bench::Once<TFixture>();
+    const bench::TProjectScope Scope(F.Dir.path());
     F.Write();
     const bench::TNoDialogs Dialogs;
     TComponent Owner(nullptr);
@@ -75,6 +75,7 @@ void BM_ReceiveCAN_ShowAndOK(benchmark::State& State)
 void BM_ReceiveCAN_BareParseAndWalk(benchmark::State& State)
 {
     TFixture& F = bench::Once<TFixture>();
+    const bench::TProjectScope Scope(F.Dir.path());
     F.Write();
     const QByteArray Path = QFile::encodeName(File_CAN_Rec_Frames);
     std::int64_t Characters = 0;
