@@ -445,8 +445,9 @@ std::optional<String> TTable_Form::Row_Error(Integer Table_Index, Integer ARow)
 Boolean TTable_Form::Controllo_dati()
 {
     Before_Check();
+    // Each table's bound once: finding it walks the key column.
     for (Integer I = 0; I < Table_Count(); ++I)
-        for (Integer R = 1; R <= Last_Table_Row(I); ++R) {
+        for (Integer R = 1, Last = Last_Table_Row(I); R <= Last; ++R) {
             if (!Row_Checked(I, R))
                 continue;
             if (const std::optional<String> Error = Row_Error(I, R)) {
@@ -475,7 +476,7 @@ void TTable_Form::Build_Document(xml::TXMLDocument& Doc)
     for (Integer I = 0; I < Table_Count(); ++I) {
         const char* const Name = Table(I).Desc.Section;
         xml::TXMLNode Section = Name ? Root.AppendElement(QLatin1String(Name)) : Root;
-        for (Integer R = 1; R <= Last_Table_Row(I); ++R) {
+        for (Integer R = 1, Last = Last_Table_Row(I); R <= Last; ++R) {
             if (!Has_Key(I, R))
                 continue;
             xml::TXMLNode Row = Section.AppendElement(QStringLiteral("row"));
