@@ -9,9 +9,31 @@
 
 #include <cstdio>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace bench {
+
+// What FreeAll frees, newest first: the objects of Once, then the
+// application. The benchmarks' main frees them before the program ends,
+// while Qt's own process-wide objects still exist (freed at exit, a
+// widget or the application would outlive some of them).
+inline std::vector<std::function<void()>>& Owned()
+{
+    static std::vector<std::function<void()>> Frees;
+    return Frees;
+}
+
+inline void FreeAll()
+{
+    auto& Frees = Owned();
+    while (!Frees.empty()) {
+        const std::function<void()> Free = std::move(Frees.back());
+        Frees.pop_back();
+        Free();
+    }
+}
 
 // The widgets need an application; the benchmarks run headless.
 inline void EnsureApplication()
@@ -22,16 +44,23 @@ inline void EnsureApplication()
     static int Argc = 1;
     static char Name[] = "cfg_bench";
     static char* Argv[] = {Name, nullptr};
-    static QApplication App(Argc, Argv);
+    auto* App = new QApplication(Argc, Argv);
+    Owned().push_back([App] { delete App; });
 }
 
-// One object of T for the whole run, made on first use (outside any timing
-// when a benchmark asks for it before its loop).
-template <class T>
-T& Once()
+// One object of T for the whole run, made with Args on first use (outside
+// any timing when a benchmark asks for it before its loop).
+template <class T, class... TArgs>
+T& Once(TArgs&&... Args)
 {
-    static T Instance;
-    return Instance;
+    static T* const Instance = [&] {
+        auto Made = std::make_unique<T>(std::forward<TArgs>(Args)...);
+        T* Kept = Made.get();
+        Owned().push_back([Kept] { delete Kept; });
+        Made.release();
+        return Kept;
+    }();
+    return *Instance;
 }
 
 constexpr Integer GridCols = 10;

@@ -47,8 +47,7 @@ struct TColumnBenchGrid {
 
 TColumnBenchGrid& Source()
 {
-    static TColumnBenchGrid G(true);
-    return G;
+    return bench::Once<TColumnBenchGrid>(true);
 }
 
 void BM_ColumnStreamSave(benchmark::State& State)

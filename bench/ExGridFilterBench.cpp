@@ -84,8 +84,7 @@ struct TFilterGrid {
 
 TExStringGrid& Grid()
 {
-    static TFilterGrid G;
-    return *G.Grid;
+    return *bench::Once<TFilterGrid>().Grid;
 }
 
 // Rows pass while the number filter is off, or when the number is above the limit.

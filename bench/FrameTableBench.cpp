@@ -34,6 +34,7 @@ struct TFixture : bench::TTableProject {
 void BM_ReceiveCAN_ShowAndOK(benchmark::State& State)
 {
     TFixture& F = bench::Once<TFixture>();
+    const bench::TProjectScope Scope(F.Dir.path());
     F.Write();
     const bench::TNoDialogs Dialogs;
     TComponent Owner(nullptr);
@@ -48,6 +49,7 @@ void BM_ReceiveCAN_ShowAndOK(benchmark::State& State)
 void BM_ReceiveCAN_BareParseAndWalk(benchmark::State& State)
 {
     TFixture& F = bench::Once<TFixture>();
+    const bench::TProjectScope Scope(F.Dir.path());
     F.Write();
     const QByteArray Path = QFile::encodeName(File_CAN_Rec_Frames);
     std::int64_t Characters = 0;

@@ -41,8 +41,7 @@ struct TFilesBenchGrid {
 
 TFilesBenchGrid& Source()
 {
-    static TFilesBenchGrid G(true);
-    return G;
+    return bench::Once<TFilesBenchGrid>(true);
 }
 
 void BM_GridBinSave(benchmark::State& State)

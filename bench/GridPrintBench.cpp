@@ -60,8 +60,7 @@ struct TPrintGrid {
 
 TPrintGrid& LargeGrid()
 {
-    static TPrintGrid G(bench::GridRows);
-    return G;
+    return bench::Once<TPrintGrid>(bench::GridRows);
 }
 
 void BM_GridPrintCountPages(benchmark::State& State)

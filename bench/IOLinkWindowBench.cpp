@@ -4,9 +4,9 @@
 // alone (Create_Channels + Load_Configuration), and a QStandardItemModel in
 // a QTableView filled with the same cells.
 #include "BenchSupport.h"
+#include "ProjectScope.h"
 
 #include "iolink/UIO_Link_Set_Access_Form.h"
-#include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
 #include <QDir>
@@ -50,9 +50,7 @@ struct TWindowBenchSetup {
             return;
         bench::EnsureApplication();
         Load_Lang_English();
-        Path_Project = Project.path();
-        Path_IOLink_StaDef = WindowBenchShared() + u'/';
-        Set_Table_Files();
+        const bench::TProjectScope Scope = Use();
         TIO_Link_Set_Access_Core Core;
         Core.Create_Channels();
         for (Integer Port = 0; Port < Ports; ++Port) {
@@ -67,14 +65,16 @@ struct TWindowBenchSetup {
         Window->Core.OnMessage = [](TIOLink_MsgKind, const String&) {};
     }
 
+    // The configuration's folder, for the time a benchmark runs.
+    bench::TProjectScope Use() const { return bench::TProjectScope(Project.path(), WindowBenchShared() + u'/'); }
+
     QTemporaryDir Project;
     std::unique_ptr<TFIO_Link_Set_Access> Window;
 };
 
 TWindowBenchSetup& WindowSetup()
 {
-    static TWindowBenchSetup Setup;
-    return Setup;
+    return bench::Once<TWindowBenchSetup>();
 }
 
 TFIO_Link_Set_Access* BenchWindow(benchmark::State& State)
@@ -108,6 +108,7 @@ void BM_IOLinkWindow_Show_8_Ports(benchmark::State& State)
     TFIO_Link_Set_Access* W = BenchWindow(State);
     if (!W)
         return;
+    const bench::TProjectScope Scope = WindowSetup().Use();
     for (auto _ : State) {
         W->Show();
         benchmark::DoNotOptimize(W->ESG_Var->RowCount());
@@ -123,6 +124,7 @@ void BM_IOLinkWindow_Click_8_Ports(benchmark::State& State)
     TFIO_Link_Set_Access* W = BenchWindow(State);
     if (!W)
         return;
+    const bench::TProjectScope Scope = WindowSetup().Use();
     W->Show();
     for (auto _ : State) {
         for (Integer Row = 1; Row <= Ports; ++Row)
@@ -136,6 +138,7 @@ void BM_IOLinkCore_Load_8_Ports(benchmark::State& State)
 {
     if (!BenchWindow(State))
         return;
+    const bench::TProjectScope Scope = WindowSetup().Use();
     for (auto _ : State) {
         TIO_Link_Set_Access_Core Core;
         Core.OnMessage = [](TIOLink_MsgKind, const String&) {};
@@ -150,6 +153,7 @@ void BM_QTableView_Same_Cells(benchmark::State& State)
     TFIO_Link_Set_Access* W = BenchWindow(State);
     if (!W)
         return;
+    const bench::TProjectScope Scope = WindowSetup().Use();
     W->Show();
     const std::vector<std::vector<String>> Cells = Shown_Cells(W);
     W->Hide();

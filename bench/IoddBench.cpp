@@ -2,8 +2,12 @@
 // in one run: the published descriptions beside the project in full mode
 // (with the standard definitions of the same folder) and in simple mode, and
 // a catalog of 1,000 description files listed as the catalog window lists
-// them. Each iteration times both sides file by file, interleaved, so a
-// busy machine slows both alike.
+// them. Each iteration times both sides, one after the other, so a busy
+// machine slows both alike; each side runs as it runs on its own: all its
+// files back to back, several passes. Timed file by file, interleaved, each
+// side would find the heap as the other left it (pages given back to the
+// system and faulted in again), which the bare parse would not pay by
+// itself; those figures are reported beside the others.
 #include "iolink/UIOLink_IODD_Decode.h"
 
 #include <QDir>
@@ -48,6 +52,8 @@ struct TIoddPair {
     double Parse = 0;
     double Decode = 0;
     qint64 Bytes = 0;
+    // Passes of each side in one iteration.
+    int Passes = 1;
 
     static double Now()
     {
@@ -64,13 +70,13 @@ struct TIoddPair {
         return Now() - Start;
     }
 
-    void Report(benchmark::State& State) const
+    // The counters, their names ending in Suffix.
+    void Report(benchmark::State& State, const std::string& Suffix = std::string()) const
     {
-        const double MB = double(Bytes) * double(State.iterations()) / 1e6;
-        State.counters["parse_ms_per_MB"] = Parse * 1e3 / MB;
-        State.counters["decode_ms_per_MB"] = Decode * 1e3 / MB;
-        State.counters["ratio"] = Decode / Parse;
-        State.SetBytesProcessed(State.iterations() * Bytes);
+        const double MB = double(Bytes) * double(Passes) * double(State.iterations()) / 1e6;
+        State.counters["parse_ms_per_MB" + Suffix] = Parse * 1e3 / MB;
+        State.counters["decode_ms_per_MB" + Suffix] = Decode * 1e3 / MB;
+        State.counters["ratio" + Suffix] = Decode / Parse;
     }
 };
 
@@ -81,6 +87,8 @@ void IoddDecode(const QString& File, Boolean Simple)
     IODD.Decode_IODD(File, Simple);
     benchmark::DoNotOptimize(IODD.ExtTextCol->PriLang_Values.data());
 }
+
+constexpr int IoddPasses = 5;
 
 // Every published description, decoded and parsed bare from the same bytes.
 // The standard definitions are decoded once per process, before the timing.
@@ -98,13 +106,28 @@ void IoddDecodeAgainstParse(benchmark::State& State, Boolean Simple)
         Pair.Bytes += Bytes.back().size();
         IoddDecode(File, Simple);
     }
+    Pair.Passes = IoddPasses;
+    TIoddPair Interleaved = Pair;
+    Interleaved.Passes = 1;
     for (auto _ : State) {
+        Pair.Parse += TIoddPair::Time([&] {
+            for (int Pass = 0; Pass < IoddPasses; ++Pass)
+                for (const QByteArray& File : Bytes)
+                    IoddBareParse(File);
+        });
+        Pair.Decode += TIoddPair::Time([&] {
+            for (int Pass = 0; Pass < IoddPasses; ++Pass)
+                for (const QString& File : Files)
+                    IoddDecode(File, Simple);
+        });
         for (qsizetype I = 0; I < Files.size(); ++I) {
-            Pair.Parse += TIoddPair::Time([&] { IoddBareParse(Bytes[std::size_t(I)]); });
-            Pair.Decode += TIoddPair::Time([&] { IoddDecode(Files[I], Simple); });
+            Interleaved.Parse += TIoddPair::Time([&] { IoddBareParse(Bytes[std::size_t(I)]); });
+            Interleaved.Decode += TIoddPair::Time([&] { IoddDecode(Files[I], Simple); });
         }
     }
     Pair.Report(State);
+    Interleaved.Report(State, "_interleaved");
+    State.SetBytesProcessed(State.iterations() * Pair.Bytes * (IoddPasses + 1));
 }
 
 void BM_IoddDecodeFull(benchmark::State& State) { IoddDecodeAgainstParse(State, false); }
@@ -170,6 +193,7 @@ void BM_IoddCatalog1000(benchmark::State& State)
     }
     State.counters["files"] = double(Dir.entryList({QStringLiteral("*.xml")}, QDir::Files).size());
     Pair.Report(State);
+    State.SetBytesProcessed(State.iterations() * Pair.Bytes);
 }
 
 } // namespace

@@ -27,10 +27,10 @@ QByteArray Listener_File(Integer Attributes)
     return Data + "/></NMEA_Listener></NMEA_0183><!--SW_VERSION = 1.000-->";
 }
 
-// The file of Attributes kept attributes, written for the run.
+// The file of Attributes kept attributes, written for the run (within the
+// project's scope).
 QByteArray Write_Listener_File(Integer Attributes)
 {
-    bench::Once<bench::TTableProject>();
     const QByteArray Data = Listener_File(Attributes);
     bench::TTableProject::Write(File_NMEA_0183_Set_Access, Data);
     return Data;
@@ -38,6 +38,7 @@ QByteArray Write_Listener_File(Integer Attributes)
 
 void BM_NMEA0183Listener_KeptAttributes(benchmark::State& State)
 {
+    const bench::TProjectScope Scope = bench::Once<bench::TTableProject>().Use();
     const QByteArray Data = Write_Listener_File(Integer(State.range(0)));
     const bench::TNoDialogs Dialogs;
     TComponent Owner(nullptr);
@@ -55,6 +56,7 @@ void BM_NMEA0183Listener_KeptAttributes(benchmark::State& State)
 // alone.
 void BM_Pugixml_KeptAttributes(benchmark::State& State)
 {
+    const bench::TProjectScope Scope = bench::Once<bench::TTableProject>().Use();
     Write_Listener_File(Integer(State.range(0)));
     const QByteArray Path = QFile::encodeName(File_NMEA_0183_Set_Access);
     for (auto _ : State) {

@@ -1,8 +1,9 @@
 // Building the two device images of a configuration whose eight ports all
 // hold the largest published device description, every variable enabled.
+#include "ProjectScope.h"
+
 #include "iolink/UIO_Link_Set_Access.h"
 #include "iolink/USaveBincc.h"
-#include "shell/UComon.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,9 +39,7 @@ void BM_Compile_Bin_8_Ports(benchmark::State& State)
         return;
     }
     QTemporaryDir Project;
-    Path_Project = Project.path();
-    Path_IOLink_StaDef = SaveBinShared() + u'/';
-    Set_Table_Files();
+    const bench::TProjectScope Scope(Project.path(), SaveBinShared() + u'/');
     {
         TIO_Link_Set_Access_Core Core;
         Core.Create_Channels();
@@ -70,8 +69,6 @@ void BM_Compile_Bin_8_Ports(benchmark::State& State)
     }
     State.counters["bank2_bytes"] = double(Bin_Bank2().size());
     State.counters["description_bytes"] = double(QFileInfo(Description).size());
-    Path_Project.clear();
-    Set_Table_Files();
 }
 
 BENCHMARK(BM_Compile_Bin_8_Ports)->Unit(benchmark::kMillisecond);

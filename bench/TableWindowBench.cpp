@@ -1,12 +1,14 @@
 // The BACnet object window, whose two grids hold 2 x 2000 rows: showing it
 // (clearing, position lists, loading the file) and pressing OK (checks,
 // document, atomic replace), beside a QStandardItemModel in a QTableView
-// doing the same work on the same file in the same run.
+// doing the same work on the same file in the same run; and OK alone, beside
+// the model's rows written back.
 // Argument: the rows each table of the file holds. 1000 a table is the
 // window's limit of checked rows, so OK writes; with 2000 a table OK checks
 // every row and then refuses at the limit.
 #include "BenchSupport.h"
 #include "NoDialogs.h"
+#include "ProjectScope.h"
 
 #include "protocols/ethernet/UBACnetSlaveSetAccess.h"
 #include "shell/UComon.h"
@@ -55,10 +57,8 @@ struct TFixture {
     {
         bench::EnsureApplication();
         Load_Lang_English();
-        Path_Project = Dir.path();
-        File_ParGen.clear();
-        File_BACnet_Slave_SetAccess = Dir.path() + QStringLiteral("/BACnet_Slave_SetAccess.xml");
     }
+    // Within the benchmark's project scope, which holds no "ParGen.xml".
     static QByteArray Write(Integer Rows)
     {
         const QByteArray Data = Table_File(Rows);
@@ -69,9 +69,11 @@ struct TFixture {
     }
 };
 
-void BM_BACnetWindow_ShowAndOK(benchmark::State& State)
+// OK pressed after a showing of the file; Showing: each iteration shows it
+// again first.
+void BACnet_Window(benchmark::State& State, bool Showing)
 {
-    bench::Once<TFixture>();
+    const bench::TProjectScope Scope(bench::Once<TFixture>().Dir.path());
     const Integer Rows = Integer(State.range(0));
     const QByteArray Data = TFixture::Write(Rows);
     const bool Over_Limit = 2 * Rows > TFBACnetSlaveSetAccess::Data_Rows;
@@ -81,9 +83,15 @@ void BM_BACnetWindow_ShowAndOK(benchmark::State& State)
     Window->DoCreate();
     Window->Show();
     const String Limit_Box = Lang.Strings(2159) + QString::number(TFBACnetSlaveSetAccess::Data_Rows);
-    for (auto _ : State) {
+    const auto Show = [Window] {
         Window->FormShow(Window);
         QCoreApplication::processEvents();
+    };
+    if (!Showing)
+        Show();
+    for (auto _ : State) {
+        if (Showing)
+            Show();
         Window->SetModalResult(mrNone);
         Window->Btn_OKClick(Window);
         const bool Expected = Over_Limit ? Dialogs.Shown() == Limit_Box && Window->ModalResult() == mrNone
@@ -98,6 +106,10 @@ void BM_BACnetWindow_ShowAndOK(benchmark::State& State)
     Window->Hide();
     State.SetBytesProcessed(State.iterations() * Data.size());
 }
+
+void BM_BACnetWindow_ShowAndOK(benchmark::State& State) { BACnet_Window(State, true); }
+
+void BM_BACnetWindow_OK(benchmark::State& State) { BACnet_Window(State, false); }
 
 // The same work with Qt's own table: each section into a model of the
 // window's row count shown in a view, then the rows up to the first empty
@@ -154,20 +166,31 @@ struct TQt_Tables {
     }
 };
 
-void BM_QtTableView_ShowAndOK(benchmark::State& State)
+// The rows written back after a loading of the file; Loading: each
+// iteration loads it again first.
+void Qt_Table_View(benchmark::State& State, bool Loading)
 {
-    bench::Once<TFixture>();
+    const bench::TProjectScope Scope(bench::Once<TFixture>().Dir.path());
     const QByteArray Data = TFixture::Write(Integer(State.range(0)));
     const QByteArray Path = QFile::encodeName(File_BACnet_Slave_SetAccess);
     TQt_Tables Qt_Tables;
-    for (auto _ : State) {
+    const auto Load = [&] {
         pugi::xml_document Doc;
-        if (!Doc.load_file(Path.constData())) {
+        if (!Doc.load_file(Path.constData()))
+            return false;
+        Qt_Tables.Load(Doc.document_element());
+        QCoreApplication::processEvents();
+        return true;
+    };
+    if (!Loading && !Load()) {
+        State.SkipWithError("the parser refused the file");
+        return;
+    }
+    for (auto _ : State) {
+        if (Loading && !Load()) {
             State.SkipWithError("the parser refused the file");
             break;
         }
-        Qt_Tables.Load(Doc.document_element());
-        QCoreApplication::processEvents();
         if (!Qt_Tables.Save(File_BACnet_Slave_SetAccess)) {
             State.SkipWithError("the file could not be written");
             break;
@@ -176,7 +199,13 @@ void BM_QtTableView_ShowAndOK(benchmark::State& State)
     State.SetBytesProcessed(State.iterations() * Data.size());
 }
 
+void BM_QtTableView_ShowAndOK(benchmark::State& State) { Qt_Table_View(State, true); }
+
+void BM_QtTableView_Save(benchmark::State& State) { Qt_Table_View(State, false); }
+
 } // namespace
 
-BENCHMARK(BM_BACnetWindow_ShowAndOK)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtTableView_ShowAndOK)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BACnetWindow_ShowAndOK)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtTableView_ShowAndOK)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BACnetWindow_OK)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtTableView_Save)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // their own with the English texts, and one showing of a window with OK.
 #include "BenchSupport.h"
 #include "NoDialogs.h"
+#include "ProjectScope.h"
 
 #include "protocols/UTable_Form.h"
 #include "shell/UComon.h"
@@ -17,16 +18,16 @@
 
 namespace bench {
 
-// A configuration in a temporary folder: the table files' paths lead into it.
+// A configuration in a temporary folder, with the English texts; the table
+// files' paths lead into it within a TProjectScope of Dir.
 struct TTableProject {
     QTemporaryDir Dir;
     TTableProject()
     {
         EnsureApplication();
         Load_Lang_English();
-        Path_Project = Dir.path();
-        Set_Table_Files();
     }
+    TProjectScope Use() const { return TProjectScope(Dir.path()); }
     static void Write(const String& File, const QByteArray& Data)
     {
         QFile F(File);

@@ -1,9 +1,11 @@
 #include "platform/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <memory>
-#include <mutex>
+#include <optional>
+#include <type_traits>
 
 namespace platform {
 
@@ -12,10 +14,46 @@ namespace {
 constexpr long HttpConnectTimeoutMs = 5000;
 constexpr long HttpTotalTimeoutMs = 15000;
 
-void HttpGlobalInit()
+// libcurl is opened at the first request instead of being linked: the
+// request is made only when the user turned the version check on, while the
+// library and the TLS, Kerberos, LDAP and SSH libraries it brings would be
+// loaded and relocated at every start (a tenth of the program's memory).
+struct TCurlApi {
+    decltype(&curl_easy_init) EasyInit = nullptr;
+    decltype(&curl_easy_setopt) EasySetopt = nullptr;
+    decltype(&curl_easy_perform) EasyPerform = nullptr;
+    decltype(&curl_easy_getinfo) EasyGetinfo = nullptr;
+    decltype(&curl_easy_cleanup) EasyCleanup = nullptr;
+    decltype(&curl_slist_append) SlistAppend = nullptr;
+    decltype(&curl_slist_free_all) SlistFreeAll = nullptr;
+};
+
+std::optional<TCurlApi> OpenCurl()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    void* Library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!Library)
+        return std::nullopt;
+    const auto Load = [Library](auto& Function, const char* Name) {
+        Function = reinterpret_cast<std::remove_reference_t<decltype(Function)>>(dlsym(Library, Name));
+        return Function != nullptr;
+    };
+    TCurlApi Api;
+    decltype(&curl_global_init) GlobalInit = nullptr;
+    if (!Load(GlobalInit, "curl_global_init") || !Load(Api.EasyInit, "curl_easy_init") ||
+        !Load(Api.EasySetopt, "curl_easy_setopt") || !Load(Api.EasyPerform, "curl_easy_perform") ||
+        !Load(Api.EasyGetinfo, "curl_easy_getinfo") || !Load(Api.EasyCleanup, "curl_easy_cleanup") ||
+        !Load(Api.SlistAppend, "curl_slist_append") || !Load(Api.SlistFreeAll, "curl_slist_free_all"))
+        return std::nullopt;
+    GlobalInit(CURL_GLOBAL_DEFAULT);
+    return Api;
+}
+
+// Null when the library cannot be opened; the request then fails as any
+// other failure does.
+const TCurlApi* Curl()
+{
+    static const std::optional<TCurlApi> Api = OpenCurl();
+    return Api ? &*Api : nullptr;
 }
 
 struct THttpBody {
@@ -36,18 +74,20 @@ size_t HttpWriteBody(char* Ptr, size_t Size, size_t Count, void* User)
 }
 
 struct TCurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    void operator()(CURL* c) const { Curl()->EasyCleanup(c); }
 };
 struct TSListDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist* l) const { Curl()->SlistFreeAll(l); }
 };
 
 } // namespace
 
 QByteArray HttpGet(const String& Url, const THttpHeaders& Headers)
 {
-    HttpGlobalInit();
-    std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
+    const TCurlApi* Api = Curl();
+    if (!Api)
+        return {};
+    std::unique_ptr<CURL, TCurlDeleter> curl(Api->EasyInit());
     if (!curl)
         return {};
 
@@ -55,8 +95,8 @@ QByteArray HttpGet(const String& Url, const THttpHeaders& Headers)
     // caller's headers go out.
     bool hasAccept = false;
     std::unique_ptr<curl_slist, TSListDeleter> list;
-    auto append = [&list](const QByteArray& line) {
-        curl_slist* grown = curl_slist_append(list.get(), line.constData());
+    auto append = [&list, Api](const QByteArray& line) {
+        curl_slist* grown = Api->SlistAppend(list.get(), line.constData());
         if (!grown)
             return false;
         list.release();
@@ -80,24 +120,24 @@ QByteArray HttpGet(const String& Url, const THttpHeaders& Headers)
     const QByteArray url = Url.toUtf8();
     THttpBody body;
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(c, CURLOPT_PROXY, "");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, HttpConnectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, HttpTotalTimeoutMs);
+    Api->EasySetopt(c, CURLOPT_URL, url.constData());
+    Api->EasySetopt(c, CURLOPT_PROTOCOLS_STR, "http");
+    Api->EasySetopt(c, CURLOPT_HTTPGET, 1L);
+    Api->EasySetopt(c, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
+    Api->EasySetopt(c, CURLOPT_PROXY, "");
+    Api->EasySetopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    Api->EasySetopt(c, CURLOPT_HTTPHEADER, list.get());
+    Api->EasySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, HttpConnectTimeoutMs);
+    Api->EasySetopt(c, CURLOPT_TIMEOUT_MS, HttpTotalTimeoutMs);
     // No signals: the resolver time-out must not use SIGALRM in a GUI program.
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, HttpWriteBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    Api->EasySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    Api->EasySetopt(c, CURLOPT_WRITEFUNCTION, HttpWriteBody);
+    Api->EasySetopt(c, CURLOPT_WRITEDATA, &body);
 
-    if (curl_easy_perform(c) != CURLE_OK || body.TooLarge)
+    if (Api->EasyPerform(c) != CURLE_OK || body.TooLarge)
         return {};
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    Api->EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status >= 300)
         return {};
     return body.Data;

@@ -488,8 +488,9 @@ Boolean TTable_Form::Controllo_dati()
     if (!Saved_Texts_Valid())
         return false;
     Before_Check();
+    // Each table's bound once: finding it walks the key column.
     for (Integer I = 0; I < Table_Count(); ++I)
-        for (Integer R = 1; R <= Last_Table_Row(I); ++R) {
+        for (Integer R = 1, Last = Last_Table_Row(I); R <= Last; ++R) {
             if (!Row_Checked(I, R))
                 continue;
             if (const std::optional<String> Error = Row_Error(I, R)) {
@@ -518,7 +519,7 @@ void TTable_Form::Build_Document(xml::TXMLDocument& Doc)
     for (Integer I = 0; I < Table_Count(); ++I) {
         const char* const Name = Table(I).Desc.Section;
         xml::TXMLNode Section = Name ? Root.AppendElement(QLatin1String(Name)) : Root;
-        for (Integer R = 1; R <= Last_Table_Row(I); ++R) {
+        for (Integer R = 1, Last = Last_Table_Row(I); R <= Last; ++R) {
             if (!Has_Key(I, R))
                 continue;
             xml::TXMLNode Row = Section.AppendElement(QStringLiteral("row"));

@@ -98,9 +98,9 @@ void TTabSheet::PlaceWidget()
 
 // ---------------------------------------------------------------- TPageControl
 
-TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner)
+TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QTabWidget>())
 {
-    auto* T = new TBridge<QTabWidget>();
+    auto* T = static_cast<QTabWidget*>(Handle());
     SetWidget(T);
     SetTabStop(true);
     SetBounds(Left(), Top(), 289, 193);
@@ -375,9 +375,9 @@ void TUpDown::Notification(TComponent* AComponent, TOperation Operation)
 
 // ---------------------------------------------------------------- TTrackBar
 
-TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner)
+TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QSlider>())
 {
-    auto* S = new TBridge<QSlider>();
+    auto* S = static_cast<QSlider*>(Handle());
     SetWidget(S);
     S->setOrientation(Qt::Horizontal);
     S->setTickPosition(QSlider::TicksBelow);

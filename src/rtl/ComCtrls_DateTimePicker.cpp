@@ -362,9 +362,9 @@ TPickerBridge* Bridge(const TDateTimePicker* P)
 
 // ---------------------------------------------------------------- TDateTimePicker
 
-TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TWinControl(AOwner)
+TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TWinControl(AOwner, new TPickerBridge())
 {
-    SetWidget(new TPickerBridge());
+    SetWidget(Handle());
     SetTabStop(true);
     SetParentColor(false);
     SetColor(clWindow);

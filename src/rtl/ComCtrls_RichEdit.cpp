@@ -122,9 +122,9 @@ void TRichEditStrings::SaveToStream(TStream* Stream) const
 
 // ---------------------------------------------------------------- TCustomRichEdit
 
-TCustomRichEdit::TCustomRichEdit(TComponent* AOwner) : TWinControl(AOwner)
+TCustomRichEdit::TCustomRichEdit(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QTextEdit>())
 {
-    auto* E = new TBridge<QTextEdit>();
+    auto* E = static_cast<QTextEdit*>(Handle());
     SetWidget(E);
     E->setAcceptRichText(false);
     FLines = std::make_unique<TRichEditStrings>(this);

@@ -11,6 +11,11 @@
 // Sets a palette colour for the enabled states only, so that a disabled
 // widget keeps the platform's disabled look.
 void SetEnabledPaletteColor(QPalette& P, QPalette::ColorRole Role, const QColor& C);
+// W's palette (a copy of W->palette() changed) and font, each given to the
+// widget only when it differs from what W holds: otherwise Qt would resolve
+// it against the parent's only to find nothing changed.
+void SetWidgetPalette(QWidget* W, const QPalette& P);
+void SetWidgetFont(QWidget* W, const QFont& F);
 // The background of an edit's text; clNone and clDefault change nothing.
 void SetBaseColor(QWidget* W, TColor Color);
 

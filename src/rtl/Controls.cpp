@@ -417,12 +417,17 @@ bool KillTimer(HWND Wnd, UINT_PTR IDEvent)
 
 // ---------------------------------------------------------------- TControl
 
-TControl::TControl(TComponent* AOwner)
+TControl::TControl(TComponent* AOwner) : TControl(AOwner, new TBridge<QWidget>())
+{
+    SetWidget(FWidget);
+}
+
+TControl::TControl(TComponent* AOwner, QWidget* AWidget)
     : TComponent(AOwner), FFont(std::make_unique<TFont>())
 {
     WindowProc = [this](TMessage& M) { WndProc(M); };
     FFont->OnChange = [this](TObject* Sender) { FontChangedByUser(Sender); };
-    SetWidget(new TBridge<QWidget>());
+    LinkWidget(AWidget);
 }
 
 TControl::~TControl()
@@ -447,17 +452,22 @@ TControl::~TControl()
     *FAlive = false;
 }
 
-void TControl::SetWidget(QWidget* AWidget)
+void TControl::LinkWidget(QWidget* AWidget)
 {
     auto* Link = dynamic_cast<TWidgetLink*>(AWidget);
     Q_ASSERT(Link);
-    if (FWidget) {
-        FLink->Control = nullptr;
-        delete FWidget;
-    }
     FWidget = AWidget;
     FLink = Link;
     FLink->Control = this;
+}
+
+void TControl::SetWidget(QWidget* AWidget)
+{
+    if (AWidget != FWidget) {
+        FLink->Control = nullptr;
+        delete FWidget;
+        LinkWidget(AWidget);
+    }
     FWidget->setMouseTracking(true);
     // Hints are ours; Qt's tooltips stay off.
     FWidget->setToolTip(QString());
@@ -835,16 +845,30 @@ void SetEnabledPaletteColor(QPalette& P, QPalette::ColorRole Role, const QColor&
     P.setColor(QPalette::Inactive, Role, C);
 }
 
+void SetWidgetPalette(QWidget* W, const QPalette& P)
+{
+    const QPalette& Current = W->palette();
+    if (P.resolveMask() != Current.resolveMask() || P != Current)
+        W->setPalette(P);
+}
+
+void SetWidgetFont(QWidget* W, const QFont& F)
+{
+    const QFont& Current = W->font();
+    if (F.resolveMask() != Current.resolveMask() || F != Current)
+        W->setFont(F);
+}
+
 void TControl::ApplyFont()
 {
-    FWidget->setFont(FFont->ToQFont());
+    SetWidgetFont(FWidget, FFont->ToQFont());
     QPalette P = FWidget->palette();
     const QColor C = ColorToQColor(FFont->Color());
     if (C.isValid()) {
         // A disabled control keeps the platform's grey text.
         for (const QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             SetEnabledPaletteColor(P, Role, C);
-        FWidget->setPalette(P);
+        SetWidgetPalette(FWidget, P);
     }
 }
 
@@ -858,7 +882,7 @@ void TControl::ApplyColor()
     P.setColor(QPalette::Button, C);
     // A disabled edit shows the platform's disabled background.
     SetEnabledPaletteColor(P, QPalette::Base, C);
-    FWidget->setPalette(P);
+    SetWidgetPalette(FWidget, P);
 }
 
 void TControl::SetPopupMenu(TPopupMenu* Value)
@@ -1501,6 +1525,10 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
 {
     FWidget->setAutoFillBackground(true);
     ApplyFocusPolicy();
+}
+
+TWinControl::TWinControl(TComponent* AOwner, QWidget* AWidget) : TControl(AOwner, AWidget)
+{
 }
 
 TWinControl::~TWinControl()
@@ -2210,6 +2238,11 @@ TCustomControl::TCustomControl(TComponent* AOwner)
     ApplyFocusPolicy();
 }
 
+TCustomControl::TCustomControl(TComponent* AOwner, QWidget* AWidget)
+    : TWinControl(AOwner, AWidget), FCanvas(std::make_unique<TCanvas>())
+{
+}
+
 TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::ApplyFocusPolicy()
@@ -2305,11 +2338,11 @@ bool SetWindowRgn(HWND Wnd, const std::vector<TPoint>& Polygon, bool Redraw)
 
 // ---------------------------------------------------------------- THintWindow
 
-THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner)
+THintWindow::THintWindow(TComponent* AOwner)
+    : TCustomControl(AOwner, new TBridge<QWidget>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint))
 {
-    auto* W = new TBridge<QWidget>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
-    W->setAttribute(Qt::WA_ShowWithoutActivating);
-    SetWidget(W);
+    Handle()->setAttribute(Qt::WA_ShowWithoutActivating);
+    SetWidget(Handle());
     SetParentColor(false);
     SetColor(clInfoBk);
     SetParentFont(false);

@@ -331,8 +331,14 @@ public:
     virtual bool WidgetPaint(QPaintEvent* Event);
 
 protected:
-    // Takes AWidget as the control's widget; call from the constructor of a
-    // class that needs another widget than its base (before anything else).
+    // For a class that needs another widget than a plain one: the control
+    // owns AWidget from the start (no plain widget is made and thrown away);
+    // the class's constructor then calls SetWidget(AWidget).
+    TControl(TComponent* AOwner, QWidget* AWidget);
+    // Takes AWidget as the control's widget and applies the control's state
+    // to it (also to the widget the control was made with); call from the
+    // constructor of a class that needs another widget than its base
+    // (before anything else).
     void SetWidget(QWidget* AWidget);
     // Shows or hides the widget for Visible (forms show their window).
     virtual void ApplyVisibility();
@@ -438,6 +444,8 @@ private:
     // Puts the widget into the parent's client area, or makes it a window
     // owned by the parent's for a pop-up.
     void AttachWidget();
+    // Makes AWidget the control's widget, nothing applied yet.
+    void LinkWidget(QWidget* AWidget);
 
 protected:
 
@@ -567,6 +575,8 @@ public:
     virtual bool DoKeyPress(TWMKey& Message);
 
 protected:
+    // Made with its own widget (TControl's constructor of the same kind).
+    TWinControl(TComponent* AOwner, QWidget* AWidget);
     virtual void KeyDown(Word& Key, TShiftState Shift);
     virtual void KeyUp(Word& Key, TShiftState Shift);
     virtual void KeyPress(Char& Key);
@@ -634,6 +644,8 @@ public:
     TCanvas* Canvas() const { return FCanvas.get(); }
 
 protected:
+    // Made with its own widget (TControl's constructor of the same kind).
+    TCustomControl(TComponent* AOwner, QWidget* AWidget);
     virtual void Paint();
     bool PaintsItself() const override { return true; }
     bool WidgetPaint(QPaintEvent* Event) override;

@@ -527,9 +527,9 @@ std::vector<TLinkPart> ParseLinkCaption(const String& Caption)
 
 } // namespace
 
-TLinkLabel::TLinkLabel(TComponent* AOwner) : TWinControl(AOwner)
+TLinkLabel::TLinkLabel(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QLabel>())
 {
-    auto* L = new TBridge<QLabel>();
+    auto* L = static_cast<QLabel*>(Handle());
     L->setTextFormat(Qt::RichText);
     L->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     L->setOpenExternalLinks(false);

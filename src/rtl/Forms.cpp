@@ -92,9 +92,10 @@ bool TControlScrollBar::IsScrollBarVisible() const
     return (FVertical ? A->verticalScrollBar() : A->horizontalScrollBar())->isVisible();
 }
 
-TScrollingWinControl::TScrollingWinControl(TComponent* AOwner) : TWinControl(AOwner)
+TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
+    : TWinControl(AOwner, new TBridge<QScrollArea>())
 {
-    auto* Area = new TBridge<QScrollArea>();
+    auto* Area = static_cast<QScrollArea*>(Handle());
     Area->setFrameShape(QFrame::NoFrame);
     Area->setWidgetResizable(false);
     FSurface = new TScrollSurface();
@@ -261,10 +262,10 @@ public:
 } // namespace
 
 TCustomForm::TCustomForm(TComponent* AOwner)
-    : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>())
+    : TWinControl(AOwner, new TFormWindow()), FCanvas(std::make_unique<TCanvas>())
 {
     FVisible = false;
-    SetWidget(new TFormWindow());
+    SetWidget(Handle());
     SetParentFont(false);
     SetColor(clBtnFace);
     ApplyWindowFlags();
@@ -1199,6 +1200,11 @@ TScreen* const Screen = MakeScreen();
 void DoneApplication()
 {
     Application->CancelHint();
+    // Every widget made since the last run of the message loop (all of them
+    // when none ran, as in cfgtool start) still waits for its polish
+    // request, of no use once it goes. Dropped at once here: otherwise each
+    // widget that goes searches the whole queue of posted events for its own.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     Application->DestroyComponents();
     Screen->DestroyComponents();
 }

@@ -6,8 +6,10 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMutex>
 #include <QPainter>
 
 #include <limits>
@@ -332,6 +334,18 @@ void TBitmap::SetTransparentMode(TTransparentMode Value)
 
 void TBitmap::LoadFromResourceName(const String& ResName)
 {
+    // Resources do not change while the program runs, and every grid and
+    // button loads the same few: each is decoded once (the copies share it).
+    static QHash<String, QImage> Decoded;
+    static QMutex DecodedLock;
+    {
+        const QMutexLocker Lock(&DecodedLock);
+        if (const auto Found = Decoded.constFind(ResName); Found != Decoded.cend()) {
+            const QImage Img = *Found;
+            SetImage(Img);
+            return;
+        }
+    }
     static const char* const Suffixes[] = {"", ".bmp", ".png"};
     for (const char* Suffix : Suffixes) {
         const QString Path = QStringLiteral(":/bitmaps/") + ResName + QLatin1String(Suffix);
@@ -340,6 +354,10 @@ void TBitmap::LoadFromResourceName(const String& ResName)
         QImage Img;
         if (!Img.load(Path))
             throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid (resource %1)").arg(ResName));
+        {
+            const QMutexLocker Lock(&DecodedLock);
+            Decoded.insert(ResName, Img);
+        }
         SetImage(Img);
         return;
     }

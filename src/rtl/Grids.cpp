@@ -36,11 +36,11 @@ Integer MovedIndex(Integer Index, Integer From, Integer To)
     return Index;
 }
 
-TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner)
+TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner, NewGridWidget())
 {
     FColWidths.assign(std::size_t(FColCount), FDefaultColWidth);
     FRowHeights.assign(std::size_t(FRowCount), FDefaultRowHeight);
-    CreateGridWidget();
+    SetUpGridWidget();
     SetTabStop(true);
     SetParentColor(false);
     SetColor(clWindow);

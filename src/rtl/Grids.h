@@ -368,8 +368,9 @@ private:
     TGridCoord NextTabCell(bool Backward) const;
     void HideEdit();
 
-    // The widget (Grids_Widget.cpp).
-    void CreateGridWidget();
+    // The widget (Grids_Widget.cpp): made for the constructor, then set up.
+    static QWidget* NewGridWidget();
+    void SetUpGridWidget();
     void ApplyBorder();
     void PaintFrameColor();
     void UpdateScrollRange();

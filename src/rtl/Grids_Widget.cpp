@@ -217,9 +217,14 @@ private:
 
 // ---------------------------------------------------------------- TCustomGrid: widget
 
-void TCustomGrid::CreateGridWidget()
+QWidget* TCustomGrid::NewGridWidget()
 {
-    auto* W = new TGridWidget();
+    return new TGridWidget();
+}
+
+void TCustomGrid::SetUpGridWidget()
+{
+    auto* W = static_cast<TGridWidget*>(Handle());
     SetWidget(W);
     FArea = W;
     W->Grid = this;

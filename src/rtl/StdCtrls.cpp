@@ -34,7 +34,7 @@ void SetBaseColor(QWidget* W, TColor Color)
         return;
     QPalette P = W->palette();
     SetEnabledPaletteColor(P, QPalette::Base, C);
-    W->setPalette(P);
+    SetWidgetPalette(W, P);
 }
 
 namespace {
@@ -55,7 +55,7 @@ void SetWindowColor(QWidget* W, TColor Color)
     QPalette P = W->palette();
     P.setColor(QPalette::Window, C);
     P.setColor(QPalette::Button, C);
-    W->setPalette(P);
+    SetWidgetPalette(W, P);
 }
 
 Qt::Alignment HorizontalAlignment(TAlignment A)
@@ -377,7 +377,7 @@ QString TextToPlain(String Text)
 
 } // namespace
 
-TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QLineEdit>())
 {
     BuildWidget();
     SetTabStop(true);
@@ -410,7 +410,8 @@ void TCustomEdit::BuildWidget()
         QObject::connect(E, &QPlainTextEdit::textChanged, E, Notify);
         SetWidget(E);
     } else {
-        auto* E = new TBridge<QLineEdit>();
+        // The first build takes the line edit the control was made with.
+        auto* E = Old ? new TBridge<QLineEdit>() : static_cast<QLineEdit*>(Handle());
         QObject::connect(E, &QLineEdit::textChanged, E, [Notify](const QString&) { Notify(); });
         SetWidget(E);
     }
@@ -982,9 +983,9 @@ void TTextDocumentStrings::ClearItems()
     Doc()->clear();
 }
 
-TCustomMemo::TCustomMemo(TComponent* AOwner) : TWinControl(AOwner)
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QPlainTextEdit>())
 {
-    auto* E = new TBridge<QPlainTextEdit>();
+    auto* E = static_cast<QPlainTextEdit*>(Handle());
     SetWidget(E);
     FLines = std::make_unique<TMemoStrings>(this);
     SetTabStop(true);
@@ -1226,9 +1227,9 @@ private:
     QLineEdit* Edit = nullptr;
 };
 
-TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner)
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner, new TComboBridge())
 {
-    auto* C = new TComboBridge();
+    auto* C = static_cast<TComboBridge*>(Handle());
     SetWidget(C);
     C->setInsertPolicy(QComboBox::NoInsert);
     FItems = std::make_unique<TComboStrings>(this);
@@ -1470,9 +1471,9 @@ void TCustomComboBox::WMGetDlgCode(TWMGetDlgCode& Message)
 
 // ---------------------------------------------------------------- TCustomCheckBox
 
-TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TWinControl(AOwner)
+TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QCheckBox>())
 {
-    auto* B = new TBridge<QCheckBox>();
+    auto* B = static_cast<QCheckBox*>(Handle());
     SetWidget(B);
     SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
     SetTabStop(true);
@@ -1552,9 +1553,9 @@ void TCustomCheckBox::WMGetDlgCode(TWMGetDlgCode& Message)
 
 // ---------------------------------------------------------------- TButton
 
-TButton::TButton(TComponent* AOwner) : TWinControl(AOwner)
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QPushButton>())
 {
-    SetWidget(new TBridge<QPushButton>());
+    SetWidget(Handle());
     SetTabStop(true);
     SetBounds(Left(), Top(), 75, 25);
 }
@@ -1581,9 +1582,9 @@ void TButton::ApplyFocusPolicy()
 
 // ---------------------------------------------------------------- TRadioButton
 
-TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner)
+TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QRadioButton>())
 {
-    auto* B = new TBridge<QRadioButton>();
+    auto* B = static_cast<QRadioButton*>(Handle());
     SetWidget(B);
     SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
     SetTabStop(true);
@@ -1645,9 +1646,9 @@ void TRadioButton::WMGetDlgCode(TWMGetDlgCode& Message)
 
 // ---------------------------------------------------------------- TCustomGroupBox
 
-TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner)
+TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner, new TBridge<QGroupBox>())
 {
-    SetWidget(new TBridge<QGroupBox>());
+    SetWidget(Handle());
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
     SetTabStop(false);
     SetBounds(Left(), Top(), 185, 105);
@@ -1709,9 +1710,9 @@ private:
 
 } // namespace
 
-TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner)
+TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QListWidget>())
 {
-    auto* L = new TBridge<QListWidget>();
+    auto* L = static_cast<QListWidget*>(Handle());
     SetWidget(L);
     FItems = std::make_unique<TListStrings>(this);
     SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
@@ -1968,9 +1969,9 @@ void TCheckListBox::ClickCheck()
 
 // ---------------------------------------------------------------- TScrollBar
 
-TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner)
+TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QScrollBar>(Qt::Horizontal))
 {
-    auto* S = new TBridge<QScrollBar>(Qt::Horizontal);
+    auto* S = static_cast<QScrollBar*>(Handle());
     SetWidget(S);
     SetTabStop(true);
     SetBounds(Left(), Top(), 121, 17);

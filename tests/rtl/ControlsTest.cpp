@@ -418,6 +418,52 @@ TEST_F(ControlsTest, ParentFontAndColorFlowToChildrenUntilTheyHaveTheirOwn)
     EXPECT_EQ(P->Color(), clRed);
 }
 
+// The widget shows the control's font and colours after every change, also
+// when a value comes back that the widget held before.
+TEST_F(ControlsTest, WidgetsShowTheirControlsFontAndColourAfterEveryChange)
+{
+    auto* Panel = new TPanel(Form.get());
+    Panel->SetParent(Form.get());
+    auto* Edit = new TEdit(Form.get());
+    Edit->SetParent(Panel);
+    auto* Combo = new TComboBox(Form.get());
+    Combo->SetParent(Panel);
+    const auto Shown = [](TControl* C, QPalette::ColorRole Background) {
+        const QWidget* W = C->Handle();
+        const QFont F = C->Font()->ToQFont();
+        return W->font().family() == F.family() && W->font().pixelSize() == F.pixelSize() &&
+               W->font().bold() == F.bold() &&
+               W->palette().color(QPalette::Active, QPalette::Text) == ColorToQColor(C->Font()->Color()) &&
+               W->palette().color(QPalette::Inactive, QPalette::WindowText) == ColorToQColor(C->Font()->Color()) &&
+               W->palette().color(QPalette::Active, Background) == ColorToQColor(C->Color());
+    };
+    const auto AllShown = [&] {
+        return Shown(Panel, QPalette::Window) && Shown(Edit, QPalette::Base) && Shown(Combo, QPalette::Base);
+    };
+    EXPECT_TRUE(AllShown());
+    const std::vector<std::function<void()>> Steps = {
+        [&] { Form->Font()->SetName(QStringLiteral("Verdana")); },
+        [&] { Form->Font()->SetHeight(-11); },
+        [&] { Form->SetColor(RGB(248, 247, 237)); },
+        [&] { Form->Font()->SetStyle(TFontStyles{fsBold}); },
+        [&] { Form->Font()->SetStyle(TFontStyles{}); },
+        [&] { Form->Font()->SetColor(clRed); },
+        [&] { Form->Font()->SetColor(clWindowText); },
+        [&] { Edit->Font()->SetColor(clBlue); },
+        [&] { Edit->Font()->SetColor(clWindowText); },
+        [&] { Edit->SetColor(clYellow); },
+        [&] { Edit->SetColor(clWindow); },
+        [&] { Form->SetColor(clBlue); },
+        [&] { Form->SetColor(RGB(248, 247, 237)); },
+        [&] { Form->Font()->SetHeight(-15); },
+        [&] { Form->Font()->SetHeight(-11); },
+    };
+    for (std::size_t I = 0; I < Steps.size(); ++I) {
+        Steps[I]();
+        EXPECT_TRUE(AllShown()) << "after step " << I;
+    }
+}
+
 TEST_F(ControlsTest, AlignLaysOutChildrenInTheFrameworkOrder)
 {
     auto* Panel = new TPanel(Form.get());

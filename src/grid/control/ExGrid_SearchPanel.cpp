@@ -78,15 +78,17 @@ TSearchPanel::TSearchPanel(TComponent* AOwner) : TPanel(AOwner)
         Button->SetParentFont(true);
     }
     Init_Grid_Resources();
-    SetGlyphFrom(FForwardButton, &TExGridButton::SetGlyph, "ESGARDOWN");
+    // Disabled pictures first: a glyph set without one makes its own grey
+    // copy, pixel by pixel, which the picture would then replace.
     SetGlyphFrom(FForwardButton, &TExGridButton::SetGlyphDisabled, "ESGARDOWND");
-    SetGlyphFrom(FBackwardButton, &TExGridButton::SetGlyph, "ESGARUP");
+    SetGlyphFrom(FForwardButton, &TExGridButton::SetGlyph, "ESGARDOWN");
     SetGlyphFrom(FBackwardButton, &TExGridButton::SetGlyphDisabled, "ESGARUPD");
+    SetGlyphFrom(FBackwardButton, &TExGridButton::SetGlyph, "ESGARUP");
     SetGlyphFrom(FExitButton, &TExGridButton::SetGlyph, "ESGCLOSE");
     SetGlyphFrom(FExitButton, &TExGridButton::SetGlyphHot, "ESGCLOSEH");
     SetGlyphFrom(FExitButton, &TExGridButton::SetGlyphDown, "ESGCLOSED");
-    SetGlyphFrom(FHighlightButton, &TExGridButton::SetGlyph, "ESGHI");
     SetGlyphFrom(FHighlightButton, &TExGridButton::SetGlyphDisabled, "ESGHID");
+    SetGlyphFrom(FHighlightButton, &TExGridButton::SetGlyph, "ESGHI");
     FMatchCase = new TExCheckBox(this);
     FMatchCase->SetParent(this);
     PlaceControls();

@@ -1,0 +1,127 @@
+// The peer of the program's start-up: a plain Qt program that creates 29
+// dialogs of 40 controls each (the program's window count), every dialog
+// with its font, colour and controls placed by coordinates, then frees them
+// and ends, as `cfgtool start` does with the program's windows. It uses Qt
+// only, none of the project's libraries.
+//
+// Without arguments it runs on the offscreen platform, as cfgtool does;
+// with --show it shows the first dialog on the screen's platform and runs
+// until it is ended from outside (the time until the main window shows).
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int Dialogs = 29;
+constexpr int ControlsPerDialog = 40;
+
+// One control of each kind in turn, at the next free place of a grid of
+// 8 rows: 10 labels, 8 edits, 6 buttons, 5 combo boxes, 4 check boxes,
+// 2 radio buttons, a group box, a tab widget, a table, a list and a spin
+// box.
+enum class Kind { Label, Edit, Button, Combo, Check, Radio, Group, Tabs, Table, List, Spin };
+
+std::vector<Kind> ControlKinds()
+{
+    const std::pair<Kind, int> Counts[] = {{Kind::Label, 10}, {Kind::Edit, 8},  {Kind::Button, 6}, {Kind::Combo, 5},
+                                           {Kind::Check, 4},  {Kind::Radio, 2}, {Kind::Group, 1},  {Kind::Tabs, 1},
+                                           {Kind::Table, 1},  {Kind::List, 1},  {Kind::Spin, 1}};
+    std::vector<Kind> Kinds;
+    for (const auto& [K, N] : Counts)
+        Kinds.insert(Kinds.end(), std::size_t(N), K);
+    return Kinds;
+}
+
+QWidget* MakeControl(Kind K, int Index, QWidget* Parent)
+{
+    const QString Text = QStringLiteral("Control %1").arg(Index);
+    switch (K) {
+    case Kind::Label:
+        return new QLabel(Text, Parent);
+    case Kind::Edit:
+        return new QLineEdit(Text, Parent);
+    case Kind::Button:
+        return new QPushButton(Text, Parent);
+    case Kind::Combo: {
+        auto* Combo = new QComboBox(Parent);
+        Combo->addItems({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")});
+        return Combo;
+    }
+    case Kind::Check:
+        return new QCheckBox(Text, Parent);
+    case Kind::Radio:
+        return new QRadioButton(Text, Parent);
+    case Kind::Group:
+        return new QGroupBox(Text, Parent);
+    case Kind::Tabs: {
+        auto* Tabs = new QTabWidget(Parent);
+        Tabs->addTab(new QWidget, QStringLiteral("First"));
+        Tabs->addTab(new QWidget, QStringLiteral("Second"));
+        return Tabs;
+    }
+    case Kind::Table:
+        return new QTableWidget(20, 8, Parent);
+    case Kind::List: {
+        auto* List = new QListWidget(Parent);
+        List->addItems({QStringLiteral("First"), QStringLiteral("Second")});
+        return List;
+    }
+    case Kind::Spin:
+        return new QSpinBox(Parent);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<QDialog> MakeDialog(int Number, const std::vector<Kind>& Kinds)
+{
+    auto Dialog = std::make_unique<QDialog>();
+    Dialog->setWindowTitle(QStringLiteral("Dialog %1").arg(Number));
+    QFont Font(QStringLiteral("Verdana"));
+    Font.setPixelSize(11);
+    Dialog->setFont(Font);
+    QPalette Palette = Dialog->palette();
+    Palette.setColor(QPalette::Window, QColor(248, 247, 237));
+    Dialog->setPalette(Palette);
+    Dialog->resize(700, 400);
+    for (int I = 0; I < ControlsPerDialog; ++I) {
+        QWidget* Control = MakeControl(Kinds[std::size_t(I)], I, Dialog.get());
+        Control->setGeometry(8 + (I / 8) * 136, 8 + (I % 8) * 48, 128, 40);
+    }
+    return Dialog;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool Show = argc > 1 && std::strcmp(argv[1], "--show") == 0;
+    if (!Show)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int QtArgc = 1;
+    QApplication App(QtArgc, argv);
+    const std::vector<Kind> Kinds = ControlKinds();
+    std::vector<std::unique_ptr<QDialog>> All;
+    for (int D = 0; D < Dialogs; ++D)
+        All.push_back(MakeDialog(D + 1, Kinds));
+    if (Show) {
+        All.front()->show();
+        return App.exec();
+    }
+    All.clear();
+    return 0;
+}
