@@ -5,6 +5,8 @@
 
 #include "rtl/Forms.h"
 
+#include <QCursor>
+#include <QEnterEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -155,6 +157,78 @@ TEST_F(DropDownTest, PlacementBelowAboveAndAtTheRightEdge)
     QTest::qWait(20);
     D->ShowDropDown();
     EXPECT_EQ(F->Left() + F->Width(), WorkArea.Right);
+}
+
+// F4 opens a pop-up below the edit, else above it, else on the larger side
+// cut to the work area: never off the screen.
+TEST_F(DropDownTest, APopupOpensOnTheScreenThatHoldsItsEdit)
+{
+    ShowForm();
+    auto* D = MakeDropDown(20, 20);
+    Host(D, 150, 80);
+    const TRect Area = Screen->MonitorWorkAreaAt(Form->ClientToScreen(TPoint(0, 0)));
+    const Integer H = Area.Height();
+    // Opens with F4 at the edit's place, the remembered size forgotten.
+    const auto Open = [&](Integer EditTop, Integer Height) {
+        Form->SetBounds(Area.Left + 10, Area.Top + EditTop - 20, Form->Width(), Form->Height());
+        QTest::qWait(20);
+        D->SetDropDownHeight(0);
+        D->SetDropDownHeight(Height);
+        D->SetFocus();
+        Press(D, Qt::Key_F4);
+    };
+    struct TCase {
+        Integer EditTop; // from the work area's top
+        bool Below;
+    };
+    for (const TCase C : {TCase{H / 4, true}, TCase{H - H / 4, false}}) {
+        Open(C.EditTop, H / 3);
+        Press(D, Qt::Key_F4);
+        TDropDownForm* F = D->DropDownForm();
+        ASSERT_TRUE(D->DroppedDown());
+        const TPoint P = Form->ClientToScreen(TPoint(D->Left(), D->Top()));
+        EXPECT_EQ(F->Height(), H / 3) << C.EditTop;
+        EXPECT_EQ(F->Top(), C.Below ? P.Y + D->Height() - 1 : P.Y - F->Height()) << C.EditTop;
+        Press(D, Qt::Key_Escape);
+    }
+    // Too tall for either side: the larger side, cut to the work area.
+    for (const bool LowEdit : {false, true}) {
+        Open(LowEdit ? H - H / 3 : H / 3, 2 * H);
+        TDropDownForm* F = D->DropDownForm();
+        ASSERT_TRUE(D->DroppedDown());
+        const TPoint P = Form->ClientToScreen(TPoint(D->Left(), D->Top()));
+        if (LowEdit) {
+            EXPECT_EQ(F->Top(), Area.Top);
+            EXPECT_EQ(F->Top() + F->Height(), P.Y);
+        } else {
+            EXPECT_EQ(F->Top(), P.Y + D->Height() - 1);
+            EXPECT_EQ(F->Top() + F->Height(), Area.Bottom);
+        }
+        Press(D, Qt::Key_Escape);
+    }
+}
+
+// The button was hot when a click opened the pop-up; the pointer went on
+// while the pop-up was open, and no leave reached the button. Closing the
+// pop-up takes the hot look away.
+TEST_F(DropDownTest, TheHotLookGoesWhenThePopupCloses)
+{
+    ShowForm();
+    auto* D = MakeDropDown(20, 20);
+    Host(D, 150, 80);
+    TExDropDownSpeedButton* B = D->Button()->SpeedButton();
+    QWidget* W = B->Handle();
+    const QPoint On(W->width() / 2, W->height() / 2);
+    QEnterEvent Enter(On, On, W->mapToGlobal(On));
+    QApplication::sendEvent(W, &Enter);
+    ASSERT_TRUE(B->Hot());
+    QTest::mouseClick(W, Qt::LeftButton, {}, On);
+    ASSERT_TRUE(D->DroppedDown());
+    QCursor::setPos(Form->Handle()->mapToGlobal(QPoint(-400, -400)));
+    EXPECT_TRUE(B->Hot()) << "nothing told the button";
+    PressInPopup(D, Qt::Key_Escape);
+    ASSERT_FALSE(D->DroppedDown());
+    EXPECT_FALSE(B->Hot());
 }
 
 TEST_F(DropDownTest, TheSizeLeftAtClosingIsRemembered)
