@@ -15,6 +15,12 @@ String EntryCondition(const String& Entry);
 
 using TDropSelectEvent = std::function<void(TObject* Sender, Integer ItemIndex)>;
 
+// Both lists close where the platform would send them cancel mode, which
+// never comes here: when the focus leaves them, on a press outside them,
+// when their window is deactivated, and on Escape and Alt+Up or Alt+Down.
+// A press on the grid leaves the open column to the grid's release, so that
+// the same header button closes the list instead of opening it again.
+
 // The single-choice list: Enter and every mouse release over the items hide
 // it and report the selected entry.
 class TDropList : public TListBox {
@@ -35,7 +41,9 @@ private:
     TExStringGrid* FGrid;
 };
 
-// The check list: every toggled check mark reports OnSelect with -1.
+// The check list: every toggled check mark reports OnSelect with -1; a
+// click on an entry's text ticks it as a click on its box does; Enter
+// closes it.
 class TDropCheckList : public TCheckListBox {
 public:
     explicit TDropCheckList(TExStringGrid* AGrid);
@@ -44,6 +52,7 @@ public:
 
 protected:
     void ClickCheck() override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
     void WMCancelMode(TMessage& Message) override;
 
 private:
