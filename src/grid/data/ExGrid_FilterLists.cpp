@@ -81,6 +81,7 @@ public:
     {
         List->installEventFilter(this);
     }
+    ~TDropListCloser() override { qApp->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* Object, QEvent* Event) override
@@ -155,8 +156,14 @@ TDropList::TDropList(TExStringGrid* AGrid) : TListBox(AGrid), FGrid(AGrid)
 {
     QWidget* Viewport = ListWidget()->viewport();
     Viewport->installEventFilter(new TReleaseFilter(Viewport, [this] { Choose(); }));
-    new TDropListCloser(this, AGrid->Handle(),
-                        [this](bool KeepColumn) { CloseFilterList(this, FGrid, FGrid->FFilterCol, KeepColumn); });
+    FCloser = new TDropListCloser(this, AGrid->Handle(), [this](bool KeepColumn) {
+        CloseFilterList(this, FGrid, FGrid->FFilterCol, KeepColumn);
+    });
+}
+
+TDropList::~TDropList()
+{
+    delete FCloser;
 }
 
 void TDropList::Choose()
@@ -189,8 +196,9 @@ void TDropList::WMCancelMode(TMessage& Message)
 
 TDropCheckList::TDropCheckList(TExStringGrid* AGrid) : TCheckListBox(AGrid), FGrid(AGrid)
 {
-    new TDropListCloser(this, AGrid->Handle(),
-                        [this](bool KeepColumn) { CloseFilterList(this, FGrid, FGrid->FFilterCol, KeepColumn); });
+    FCloser = new TDropListCloser(this, AGrid->Handle(), [this](bool KeepColumn) {
+        CloseFilterList(this, FGrid, FGrid->FFilterCol, KeepColumn);
+    });
     // A click that left the entry's mark as it was fell on its text.
     QListWidget* L = ListWidget();
     auto Pressed = std::make_shared<std::pair<QListWidgetItem*, Qt::CheckState>>(nullptr, Qt::Unchecked);
@@ -205,6 +213,11 @@ TDropCheckList::TDropCheckList(TExStringGrid* AGrid) : TCheckListBox(AGrid), FGr
         SetChecked(Index, !Checked(Index));
         RunAsEvent([this] { ClickCheck(); });
     });
+}
+
+TDropCheckList::~TDropCheckList()
+{
+    delete FCloser;
 }
 
 void TDropCheckList::ClickCheck()

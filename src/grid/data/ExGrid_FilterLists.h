@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QObject;
 class TExStringGrid;
 
 // A drop-down entry "name=condition", or one text that is both: the name
@@ -27,6 +28,8 @@ class TDropList : public TListBox {
 public:
     // AGrid owns the list and is its parent.
     explicit TDropList(TExStringGrid* AGrid);
+    // Closes no more: the grid may be going away with it.
+    ~TDropList() override;
 
     TDropSelectEvent OnSelect;
 
@@ -39,6 +42,7 @@ private:
     void Choose();
 
     TExStringGrid* FGrid;
+    QObject* FCloser;
 };
 
 // The check list: every toggled check mark reports OnSelect with -1; a
@@ -47,6 +51,7 @@ private:
 class TDropCheckList : public TCheckListBox {
 public:
     explicit TDropCheckList(TExStringGrid* AGrid);
+    ~TDropCheckList() override;
 
     TDropSelectEvent OnSelect;
 
@@ -57,6 +62,7 @@ protected:
 
 private:
     TExStringGrid* FGrid;
+    QObject* FCloser;
 };
 
 // A frameless window that never becomes active nor takes the focus, shown

@@ -274,7 +274,7 @@ TEST(ExGridFilterDrop, AnOpenListClosesWhereCancelModeWouldCome)
              OtherWindow = std::make_unique<TForm>(nullptr);
              OtherWindow->Show();
              QApplication::setActiveWindow(OtherWindow->Handle());
-             QTest::qWaitFor([&OtherWindow] { return QApplication::activeWindow() == OtherWindow->Handle(); });
+             (void)QTest::qWaitFor([&OtherWindow] { return QApplication::activeWindow() == OtherWindow->Handle(); });
          }},
     };
     for (const bool Check : {true, false}) {
