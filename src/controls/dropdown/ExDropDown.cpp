@@ -306,11 +306,11 @@ void TExCustomDropDown::PlaceDropDown(const TPoint& P)
     const Integer RoomAbove = std::max<Integer>(0, P.Y - WorkArea.Top);
     Integer H = FDropDownForm->Height();
     bool Below = FDropPosition == dpDown;
-    if (FDropPosition == dpAuto)
+    if (FDropPosition == dpAuto) {
         Below = H <= RoomBelow || (H > RoomAbove && RoomBelow >= RoomAbove);
-    // A pop-up taller than its side is cut to the work area; its control
-    // scrolls.
-    H = std::min(H, Below ? RoomBelow : RoomAbove);
+        // Taller than both sides: cut to the work area; its control scrolls.
+        H = std::min(H, Below ? RoomBelow : RoomAbove);
+    }
     FDropDownForm->SetBounds(P.X, Below ? BelowTop : P.Y - H, FDropDownForm->Width(), H);
 }
 

@@ -168,14 +168,18 @@ TEST_F(DropDownTest, APopupOpensOnTheScreenThatHoldsItsEdit)
     Host(D, 150, 80);
     const TRect Area = Screen->MonitorWorkAreaAt(Form->ClientToScreen(TPoint(0, 0)));
     const Integer H = Area.Height();
-    // Opens with F4 at the edit's place, the remembered size forgotten.
+    // Opens with a click on its button at the edit's place, the remembered
+    // size forgotten.
     const auto Open = [&](Integer EditTop, Integer Height) {
         Form->SetBounds(Area.Left + 10, Area.Top + EditTop - 20, Form->Width(), Form->Height());
-        QTest::qWait(20);
+        QTest::qWait(300); // past the button's 250 ms after the last closing
+        // Moved, the form is active again before the pop-up takes over.
+        QApplication::setActiveWindow(Form->Handle());
+        QApplication::processEvents();
         D->SetDropDownHeight(0);
         D->SetDropDownHeight(Height);
-        D->SetFocus();
-        Press(D, Qt::Key_F4);
+        QWidget* Button = D->Button()->SpeedButton()->Handle();
+        QTest::mouseClick(Button, Qt::LeftButton, {}, QPoint(Button->width() / 2, Button->height() / 2));
     };
     struct TCase {
         Integer EditTop; // from the work area's top

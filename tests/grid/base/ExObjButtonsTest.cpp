@@ -334,7 +334,7 @@ TEST(ExGridButton, RightToLeftReadingPutsTheGlyphOnTheOtherSide)
     ButtonForm F;
     auto* Panel = new TPanel(F.Form.get());
     Panel->SetParent(F.Form.get());
-    Panel->SetBounds(0, 50, 300, 60);
+    Panel->SetBounds(0, 0, 300, 60); // the button's place on the panel is its place on the form
     TProbeButton* B = F.Add(10, 10, 80, 24);
     B->SetParent(Panel);
     B->SetCaption("Go");
