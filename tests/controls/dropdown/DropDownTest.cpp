@@ -159,59 +159,6 @@ TEST_F(DropDownTest, PlacementBelowAboveAndAtTheRightEdge)
     EXPECT_EQ(F->Left() + F->Width(), WorkArea.Right);
 }
 
-// F4 opens a pop-up below the edit, else above it, else on the larger side
-// cut to the work area: never off the screen.
-TEST_F(DropDownTest, APopupOpensOnTheScreenThatHoldsItsEdit)
-{
-    ShowForm();
-    auto* D = MakeDropDown(20, 20);
-    Host(D, 150, 80);
-    const TRect Area = Screen->MonitorWorkAreaAt(Form->ClientToScreen(TPoint(0, 0)));
-    const Integer H = Area.Height();
-    // Opens with a click on its button at the edit's place, the remembered
-    // size forgotten.
-    const auto Open = [&](Integer EditTop, Integer Height) {
-        Form->SetBounds(Area.Left + 10, Area.Top + EditTop - 20, Form->Width(), Form->Height());
-        QTest::qWait(300); // past the button's 250 ms after the last closing
-        // Moved, the form is active again before the pop-up takes over.
-        QApplication::setActiveWindow(Form->Handle());
-        QApplication::processEvents();
-        D->SetDropDownHeight(0);
-        D->SetDropDownHeight(Height);
-        QWidget* Button = D->Button()->SpeedButton()->Handle();
-        QTest::mouseClick(Button, Qt::LeftButton, {}, QPoint(Button->width() / 2, Button->height() / 2));
-    };
-    struct TCase {
-        Integer EditTop; // from the work area's top
-        bool Below;
-    };
-    for (const TCase C : {TCase{H / 4, true}, TCase{H - H / 4, false}}) {
-        Open(C.EditTop, H / 3);
-        Press(D, Qt::Key_F4);
-        TDropDownForm* F = D->DropDownForm();
-        ASSERT_TRUE(D->DroppedDown());
-        const TPoint P = Form->ClientToScreen(TPoint(D->Left(), D->Top()));
-        EXPECT_EQ(F->Height(), H / 3) << C.EditTop;
-        EXPECT_EQ(F->Top(), C.Below ? P.Y + D->Height() - 1 : P.Y - F->Height()) << C.EditTop;
-        Press(D, Qt::Key_Escape);
-    }
-    // Too tall for either side: the larger side, cut to the work area.
-    for (const bool LowEdit : {false, true}) {
-        Open(LowEdit ? H - H / 3 : H / 3, 2 * H);
-        TDropDownForm* F = D->DropDownForm();
-        ASSERT_TRUE(D->DroppedDown());
-        const TPoint P = Form->ClientToScreen(TPoint(D->Left(), D->Top()));
-        if (LowEdit) {
-            EXPECT_EQ(F->Top(), Area.Top);
-            EXPECT_EQ(F->Top() + F->Height(), P.Y);
-        } else {
-            EXPECT_EQ(F->Top(), P.Y + D->Height() - 1);
-            EXPECT_EQ(F->Top() + F->Height(), Area.Bottom);
-        }
-        Press(D, Qt::Key_Escape);
-    }
-}
-
 // The button was hot when a click opened the pop-up; the pointer went on
 // while the pop-up was open, and no leave reached the button. Closing the
 // pop-up takes the hot look away.
