@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,7 +76,7 @@ void TProcessHandle::Release()
     FPid = 0;
 }
 
-TProcessHandle StartProcess(const String& Program, const QStringList& Args)
+TProcessHandle StartProcess(const String& Program, const QStringList& Args, bool Hidden)
 {
     TProcessHandle handle;
     const QByteArray path = QFile::encodeName(Program);
@@ -97,11 +98,20 @@ TProcessHandle StartProcess(const String& Program, const QStringList& Args)
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | (Hidden ? POSIX_SPAWN_SETSID : 0));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (Hidden) {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
 
     pid_t pid = 0;
     // The exec failure of the child comes back as the error of the call.
-    const int rc = path.isEmpty() ? ENOENT : ::posix_spawn(&pid, path.constData(), nullptr, &attr, argv.data(), environ);
+    const int rc =
+        path.isEmpty() ? ENOENT : ::posix_spawn(&pid, path.constData(), &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
         handle.FStartError = QStringLiteral("Cannot start \"%1\": %2").arg(Program, QString::fromLocal8Bit(std::strerror(rc)));

@@ -35,7 +35,7 @@ public:
     int ExitCode() const { return FExitCode; }
 
 private:
-    friend TProcessHandle StartProcess(const String& Program, const QStringList& Args);
+    friend TProcessHandle StartProcess(const String& Program, const QStringList& Args, bool Hidden);
     friend bool WaitForExit(TProcessHandle& Handle, int TimeoutMs, const std::function<void()>& OnPoll);
     void Release();
 
@@ -47,8 +47,11 @@ private:
 
 // Starts the program file Program (no search path, no shell) with Args. A
 // missing, non-executable or unloadable file is a failed start: the handle
-// is not Started() and tells why.
-TProcessHandle StartProcess(const String& Program, const QStringList& Args);
+// is not Started() and tells why. Hidden starts it detached: in a session of
+// its own, without a controlling terminal, its standard streams on the null
+// device (never left unopened, so that no file of its own takes their
+// numbers).
+TProcessHandle StartProcess(const String& Program, const QStringList& Args, bool Hidden = false);
 
 // Polls the child's end every ProcessPollIntervalMs up to TimeoutMs, calling
 // OnPoll (if set) between polls, for example to let a window repaint. True

@@ -407,6 +407,13 @@ void TCustomRichEdit::Dispatch(TMessage& Message)
             GetCharFormat(*reinterpret_cast<TCharFormat*>(Message.LParam));
         break;
     case EM_REQUESTRESIZE: NotifyRequestSize(); break;
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+        // The document keeps one margin on all sides: the rectangle's left.
+        if (Message.LParam)
+            RichTextEdit()->document()->setDocumentMargin(
+                std::max(0, reinterpret_cast<const TRect*>(Message.LParam)->Left));
+        break;
     default: TWinControl::Dispatch(Message); break;
     }
 }

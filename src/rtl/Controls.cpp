@@ -508,6 +508,8 @@ void TControl::SetParent(TWinControl* AParent)
             CMParentFontChanged(M);
         if (FParentColor)
             CMParentColorChanged(M);
+        if (FParentBiDiMode)
+            ApplyBiDiMode(FParent->BiDiMode());
         PlaceWidget();
         ApplyVisibility();
         UpdateAnchorRules();
@@ -547,10 +549,36 @@ void TControl::SetPopupWindow(const TPopupWindowStyle& Style)
 
 void TControl::SetBiDiMode(TBiDiMode Value)
 {
+    FParentBiDiMode = false;
+    ApplyBiDiMode(Value);
+}
+
+Cardinal TControl::DrawTextBiDiModeFlags(Cardinal Flags) const
+{
+    if (UseRightToLeftAlignment() && !(Flags & DT_CENTER))
+        Flags ^= DT_RIGHT;
+    if (UseRightToLeftReading())
+        Flags |= DT_RTLREADING;
+    return Flags;
+}
+
+void TControl::SetParentBiDiMode(bool Value)
+{
+    if (FParentBiDiMode == Value)
+        return;
+    FParentBiDiMode = Value;
+    if (Value && FParent)
+        ApplyBiDiMode(FParent->BiDiMode());
+}
+
+void TControl::ApplyBiDiMode(TBiDiMode Value)
+{
     if (FBiDiMode == Value)
         return;
     FBiDiMode = Value;
     Invalidate();
+    if (auto* Win = dynamic_cast<TWinControl*>(this))
+        Win->NotifyControls(CM_PARENTBIDIMODECHANGED);
 }
 
 void TControl::PlaceWidget()
@@ -1077,6 +1105,10 @@ void TControl::Dispatch(TMessage& M)
     case CM_PARENTFONTCHANGED: CMParentFontChanged(M); break;
     case CM_PARENTCOLORCHANGED: CMParentColorChanged(M); break;
     case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(M); break;
+    case CM_PARENTBIDIMODECHANGED:
+        if (FParentBiDiMode && FParent)
+            ApplyBiDiMode(FParent->BiDiMode());
+        break;
     case CM_FOCUSCHANGED: CMFocusChanged(M); break;
     case CM_ENTER: CMEnter(M); break;
     case CM_EXIT: CMExit(M); break;

@@ -268,9 +268,18 @@ public:
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* Value);
 
-    // Left to right unless set.
+    // The parent's unless set (ParentBiDiMode, on by default, follows the
+    // parent; setting BiDiMode switches it off).
     TBiDiMode BiDiMode() const { return FBiDiMode; }
     void SetBiDiMode(TBiDiMode Value);
+    bool ParentBiDiMode() const { return FParentBiDiMode; }
+    void SetParentBiDiMode(bool Value);
+    // The texts read right to left (every mode but bdLeftToRight).
+    bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
+    // DrawText flags in the control's reading order: left and right
+    // alignment swapped where the alignment is mirrored, DT_RTLREADING where
+    // the texts read right to left.
+    Cardinal DrawTextBiDiModeFlags(Cardinal Flags) const;
     bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
     bool IsPopupWindow() const { return FPopupWindow; }
     // The action the control is linked to; linking takes the action's
@@ -440,6 +449,8 @@ private:
     void MouseLeft();
     void DispatchKey(QEvent* Event);
     void FontChangedByUser(TObject* Sender);
+    // The reading order changes; controls inside that follow it follow.
+    void ApplyBiDiMode(TBiDiMode Value);
     bool DispatchWheel(QEvent* Event);
     // Puts the widget into the parent's client area, or makes it a window
     // owned by the parent's for a pop-up.
@@ -473,6 +484,7 @@ protected:
     bool FApplyingParentFont = false;
     TPopupMenu* FPopupMenu = nullptr;
     TBiDiMode FBiDiMode = bdLeftToRight;
+    bool FParentBiDiMode = true;
     bool FPopupWindow = false;
     TPopupWindowStyle FPopupStyle;
     std::unique_ptr<TControlActionLink> FActionLink;

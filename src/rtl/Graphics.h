@@ -700,17 +700,42 @@ protected:
     std::unique_ptr<TDataGraphic> CloneAs() const
     {
         auto N = std::make_unique<T>();
-        static_cast<TDataGraphic*>(N.get())->FData = FData;
+        N->LoadFromBytes(FData);
         return N;
     }
+    const QByteArray& Data() const { return FData; }
 
 private:
     QByteArray FData;
 };
 
+// A Windows metafile (Graphics_Metafile.cpp), kept as read. A WMF, with or
+// without its placeable header, is played record by record on the canvas
+// it is drawn on, scaled into the rectangle: lines, rectangles, ellipses,
+// arcs, polygons, text, pens, brushes, fonts and device-independent
+// bitmaps. An enhanced metafile (EMF), and data that is neither, is kept
+// and written back but draws nothing and is 0 x 0; TPicture refuses a file
+// named as a metafile that holds neither.
 class TMetafile : public TDataGraphic {
 public:
     std::unique_ptr<TDataGraphic> Clone() const override { return CloneAs<TMetafile>(); }
+
+    // At 96 pixels per inch: the placeable header's frame, else the window
+    // extent the records set (0 x 0 without one).
+    Integer Width() const override { return FSize.cx; }
+    Integer Height() const override { return FSize.cy; }
+    bool Enhanced() const { return FEnhanced; }
+    void LoadFromBytes(const QByteArray& Data) override;
+    void Draw(TCanvas* ACanvas, const TRect& R) override;
+    QImage ToImage() const override;
+
+    // A placeable or standard WMF, or an EMF, by its first bytes.
+    static bool IsWindowsMetafile(const QByteArray& Data);
+    static bool IsEnhancedMetafile(const QByteArray& Data);
+
+private:
+    TSize FSize;
+    bool FEnhanced = false;
 };
 
 class TWICImage : public TDataGraphic {

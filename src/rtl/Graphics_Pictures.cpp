@@ -42,7 +42,7 @@ void WriteToStream(TStream* Stream, const QByteArray& Data)
     throw;
 }
 
-enum class TPictureKind { Unknown, Bitmap, Jpeg, Png, Gif, Icon };
+enum class TPictureKind { Unknown, Bitmap, Jpeg, Png, Gif, Icon, Metafile };
 
 TPictureKind SniffPicture(const QByteArray& D)
 {
@@ -57,6 +57,8 @@ TPictureKind SniffPicture(const QByteArray& D)
         return TPictureKind::Gif;
     if (B(0) == 0 && B(1) == 0 && B(2) == 1 && B(3) == 0)
         return TPictureKind::Icon;
+    if (TMetafile::IsWindowsMetafile(D) || TMetafile::IsEnhancedMetafile(D))
+        return TPictureKind::Metafile;
     return TPictureKind::Unknown;
 }
 
@@ -73,6 +75,8 @@ TPictureKind PictureKindForExtension(const String& FileName)
         return TPictureKind::Gif;
     if (Ext == u"ico")
         return TPictureKind::Icon;
+    if (Ext == u"wmf" || Ext == u"emf")
+        return TPictureKind::Metafile;
     return TPictureKind::Unknown;
 }
 
@@ -84,6 +88,7 @@ std::unique_ptr<TGraphic> MakeGraphic(TPictureKind Kind)
     case TPictureKind::Png: return std::make_unique<TPngImage>();
     case TPictureKind::Gif: return std::make_unique<TGIFImage>();
     case TPictureKind::Icon: return std::make_unique<TIcon>();
+    case TPictureKind::Metafile: return std::make_unique<TMetafile>();
     default: return nullptr;
     }
 }
@@ -440,8 +445,7 @@ void TDataGraphic::Assign(TPersistent* Source)
         TGraphic::Assign(Source);
         return;
     }
-    FData = D->FData;
-    Changed();
+    LoadFromBytes(D->FData);
 }
 
 void TDataGraphic::LoadFromBytes(const QByteArray& Data)
@@ -660,6 +664,9 @@ void TPicture::LoadFromFile(const String& FileName)
         Kind = PictureKindForExtension(FileName);
     if (Kind == TPictureKind::Unknown)
         throw EInvalidGraphic(QStringLiteral("Unknown picture file extension (.%1)").arg(QFileInfo(FileName).suffix()));
+    // A metafile by its name only: its bytes are no metafile.
+    if (Kind == TPictureKind::Metafile && SniffPicture(Data) != TPictureKind::Metafile)
+        throw EInvalidGraphic(QStringLiteral("Invalid metafile (\"%1\")").arg(FileName));
     std::unique_ptr<TGraphic> G = MakeGraphic(Kind);
     try {
         G->LoadFromBytes(Data);

@@ -19,13 +19,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
 
 void SetBaseColor(QWidget* W, TColor Color)
 {
@@ -746,6 +752,11 @@ void TCustomEdit::Dispatch(TMessage& Message)
         break;
     case EM_SETSEL: SetSelection(Integer(Message.WParam), Integer(Message.LParam)); break;
     case EM_CHARFROMPOS: Message.Result = CharFromPos(TPoint(SmallInt(Message.LParamLo()), SmallInt(Message.LParamHi()))); break;
+    case EM_POSFROMCHAR: {
+        const TPoint P = PosFromChar(Integer(Message.WParam));
+        Message.Result = LRESULT(Word(SmallInt(P.X))) | (LRESULT(Word(SmallInt(P.Y))) << 16);
+        break;
+    }
     case EM_SETREADONLY:
         if (QPlainTextEdit* P = TextEdit())
             P->setReadOnly(Message.WParam != 0);
@@ -763,6 +774,27 @@ Integer TCustomEdit::CharFromPos(TPoint Pos) const
     if (const QPlainTextEdit* P = TextEdit())
         return TextPosition(P->toPlainText(), P->cursorForPosition(At - P->viewport()->pos()).position());
     return LineEdit()->cursorPositionAt(At);
+}
+
+TPoint TCustomEdit::PosFromChar(Integer Index) const
+{
+    if (const QPlainTextEdit* P = TextEdit()) {
+        QTextCursor C(P->document());
+        C.setPosition(std::clamp<int>(DocumentPosition(P->toPlainText(), Index), 0, P->document()->characterCount() - 1));
+        const QPoint At = P->viewport()->mapToParent(P->cursorRect(C).topLeft());
+        return TPoint(At.x(), At.y());
+    }
+    // The line edit tells only its caret's place: the character's is that
+    // less the text between them.
+    const QLineEdit* E = LineEdit();
+    const QString Text = E->displayText();
+    const int Caret = E->cursorPosition();
+    const int At = std::clamp<int>(Index, 0, int(Text.length()));
+    const QFontMetrics Metrics(E->font());
+    const QRect CaretRect = E->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int Between = At <= Caret ? -Metrics.horizontalAdvance(Text.mid(At, Caret - At))
+                                    : Metrics.horizontalAdvance(Text.mid(Caret, At - Caret));
+    return TPoint(CaretRect.left() + Between, CaretRect.top());
 }
 
 void TCustomEdit::SetSelection(Integer Start, Integer End)
@@ -1175,10 +1207,38 @@ private:
 
 } // namespace
 
+// The items of an owner-drawn combo box, drawn and measured by its control.
+class TComboItemDelegate : public QStyledItemDelegate {
+public:
+    TComboItemDelegate(TCustomComboBox* ABox, QObject* Parent) : QStyledItemDelegate(Parent), Box(ABox) {}
+
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        TOwnerDrawState State;
+        if (Option.state & QStyle::State_Selected)
+            State.Include(odSelected);
+        if (Option.state & QStyle::State_HasFocus)
+            State.Include(odFocused);
+        if (!(Option.state & QStyle::State_Enabled))
+            State.Include(odDisabled);
+        const QRect& R = Option.rect;
+        Box->PaintItem(Painter, Index.row(), TRect(R.left(), R.top(), R.right() + 1, R.bottom() + 1), State);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(Option, Index).width(), Box->MeasuredItemHeight(Index.row()));
+    }
+
+private:
+    TCustomComboBox* Box;
+};
+
 // The combo box widget tells its control when the list drops down (before
 // it shows) and when it closes up.
 class TComboBridge : public TBridge<QComboBox> {
 public:
+    void FaceOption(QStyleOptionComboBox* Option) const { initStyleOption(Option); }
+
     // Takes a line edit the box made; false when it has it already.
     bool AdoptEdit(QLineEdit* E)
     {
@@ -1195,6 +1255,9 @@ public:
             Box->RunAsEvent([Box] { Box->SendCommandNotification(CBN_DROPDOWN); });
             if (!Control)
                 return; // freed by its handler
+            // Owner-drawn heights may have changed since the list last showed.
+            if (Box->OwnerDrawn())
+                view()->doItemsLayout();
         }
         QComboBox::showPopup();
     }
@@ -1274,6 +1337,14 @@ void TCustomComboBox::ConnectEdit()
 void TCustomComboBox::SetStyle(TComboBoxStyle Value)
 {
     FStyle = Value;
+    if (OwnerDrawn() && !FPlainDelegate) {
+        FPlainDelegate = ComboBox()->itemDelegate();
+        ComboBox()->setItemDelegate(new TComboItemDelegate(this, ComboBox()));
+    } else if (!OwnerDrawn() && FPlainDelegate) {
+        QAbstractItemDelegate* Drawn = ComboBox()->itemDelegate();
+        ComboBox()->setItemDelegate(std::exchange(FPlainDelegate, nullptr));
+        delete Drawn;
+    }
     const bool Editable = Value == csDropDown || Value == csSimple;
     if (ComboBox()->isEditable() != Editable) {
         const int Index = ComboBox()->currentIndex();
@@ -1283,6 +1354,70 @@ void TCustomComboBox::SetStyle(TComboBoxStyle Value)
     } else if (Editable) {
         ConnectEdit();
     }
+}
+
+void TCustomComboBox::SetItemHeight(Integer Value)
+{
+    FItemHeight = std::max<Integer>(Value, 0);
+    Invalidate();
+}
+
+Integer TCustomComboBox::MeasuredItemHeight(Integer Index)
+{
+    Integer Height = FItemHeight > 0 ? FItemHeight : QFontMetrics(ComboBox()->font()).height() + 2;
+    if (FStyle == csOwnerDrawVariable)
+        MeasureItem(Index, Height);
+    return std::max<Integer>(Height, 1);
+}
+
+void TCustomComboBox::MeasureItem(Integer Index, Integer& Height)
+{
+    if (OnMeasureItem)
+        OnMeasureItem(this, Index, Height);
+}
+
+void TCustomComboBox::PaintItem(QPainter* Painter, Integer Index, const TRect& Rect, TOwnerDrawState State)
+{
+    TCanvas Canvas(Painter);
+    Canvas.Font()->Assign(Font());
+    const bool Selected = State.Contains(odSelected);
+    Canvas.Brush()->SetColor(Selected ? clHighlight : Color());
+    Canvas.Font()->SetColor(Selected ? clHighlightText : Font()->Color());
+    TCanvas* Outer = std::exchange(FCanvas, &Canvas);
+    RunAsEvent([&] { DrawItem(Index, Rect, State); });
+    FCanvas = Outer;
+}
+
+void TCustomComboBox::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State)
+{
+    if (OnDrawItem) {
+        OnDrawItem(this, Index, Rect, State);
+        return;
+    }
+    FCanvas->FillRect(Rect);
+    if (Index >= 0 && Index < FItems->Count())
+        FCanvas->TextOut(Rect.Left + 2, Rect.Top, FItems->Strings(Index));
+}
+
+bool TCustomComboBox::WidgetPaint(QPaintEvent*)
+{
+    if (!OwnerDrawn() || !OnDrawItem)
+        return false;
+    auto* C = static_cast<TComboBridge*>(ComboBox());
+    QStylePainter Painter(C);
+    QStyleOptionComboBox Face;
+    C->FaceOption(&Face);
+    Face.currentText.clear();
+    Face.currentIcon = QIcon();
+    Painter.drawComplexControl(QStyle::CC_ComboBox, Face);
+    const QRect Field = C->style()->subControlRect(QStyle::CC_ComboBox, &Face, QStyle::SC_ComboBoxEditField, C);
+    TOwnerDrawState State{odComboBoxEdit};
+    if (C->hasFocus())
+        State.Include(odSelected).Include(odFocused);
+    if (ItemIndex() >= 0)
+        PaintItem(&Painter, ItemIndex(), TRect(Field.left(), Field.top(), Field.right() + 1, Field.bottom() + 1),
+                  State);
+    return true;
 }
 
 void TCustomComboBox::SetItems(TStrings* Value)

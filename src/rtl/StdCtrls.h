@@ -11,6 +11,7 @@ class QPlainTextEdit;
 class QTextDocument;
 class QComboBox;
 class QListWidget;
+class QAbstractItemDelegate;
 
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -21,6 +22,19 @@ enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTra
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
 
 using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, Integer& ScrollPos)>;
+
+// The state an owner-drawn item is drawn in; odComboBoxEdit is the item in
+// a combo box's own face.
+enum TOwnerDrawStateItem {
+    odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive,
+    odNoAccel, odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
+};
+using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
+// The framework's TDrawItemEvent; the drop-down controls have an event of
+// that name of their own. The canvas is the control's while it draws.
+using TOwnerDrawItemEvent =
+    std::function<void(TWinControl* Control, Integer Index, const TRect& Rect, TOwnerDrawState State)>;
+using TMeasureItemEvent = std::function<void(TWinControl* Control, Integer Index, Integer& Height)>;
 
 // A TStrings whose entries live in a control (items of a list, lines of a
 // memo); an index outside the list raises EStringListError.
@@ -214,6 +228,8 @@ private:
     void SetSelection(Integer Start, Integer End);
     // EM_CHARFROMPOS: the text position under a point of the window.
     Integer CharFromPos(TPoint Pos) const;
+    // EM_POSFROMCHAR: the client point of the character's top-left.
+    TPoint PosFromChar(Integer Index) const;
     void SetFormattingRect(const TRect& R);
     TRect FormattingRect() const;
     std::optional<TRect> FEditRect;
@@ -326,12 +342,29 @@ public:
     // Selects Length characters from Start.
     void SetSelection(Integer Start, Integer Length);
 
+    // The height of an owner-drawn item (csOwnerDrawFixed, and the start of
+    // OnMeasureItem with csOwnerDrawVariable); 0: the font's.
+    Integer ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(Integer Value);
+    // The canvas owner-drawn items and the owner-drawn face draw on; valid
+    // while OnDrawItem runs.
+    TCanvas* Canvas() const { return FCanvas; }
+
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;
     TNotifyEvent OnDropDown;
     TNotifyEvent OnCloseUp;
+    // csOwnerDrawFixed and csOwnerDrawVariable (a list that cannot be typed
+    // in) draw their items, and their face, through OnDrawItem;
+    // csOwnerDrawVariable asks each item's height of OnMeasureItem.
+    TOwnerDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
 
     QComboBox* ComboBox() const;
+    bool OwnerDrawn() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
+    // For the item delegate: draws item Index on the painter's device.
+    void PaintItem(QPainter* Painter, Integer Index, const TRect& Rect, TOwnerDrawState State);
+    Integer MeasuredItemHeight(Integer Index);
 
     // Adds CB_SETDROPPEDWIDTH and CB_GETDROPPEDWIDTH: the list is at least
     // that wide when it drops (0: as wide as the box).
@@ -352,6 +385,11 @@ protected:
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void ApplyFocusPolicy() override;
     void ApplyColor() override;
+    virtual void DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State);
+    virtual void MeasureItem(Integer Index, Integer& Height);
+    // The owner-drawn face: the box without text, the current item drawn
+    // into its text field.
+    bool WidgetPaint(QPaintEvent* Event) override;
 
 private:
     friend class TComboBridge;
@@ -359,6 +397,10 @@ private:
 
     std::unique_ptr<TStrings> FItems;
     TComboBoxStyle FStyle = csDropDown;
+    Integer FItemHeight = 0;
+    TCanvas* FCanvas = nullptr;
+    // The list's own delegate while the items are owner-drawn.
+    QAbstractItemDelegate* FPlainDelegate = nullptr;
     Integer FMaxLength = 0;
     bool FSettingText = false;
 };

@@ -64,9 +64,10 @@ enum : Cardinal {
     // Edit messages: the formatting rectangle (LParam: TRect*), the
     // selection (EM_SETSEL: start and end), the character at a client point
     // (EM_CHARFROMPOS: LParam x | y << 16; answers the index in the low
-    // word), the read-only state (WParam).
+    // word), the client point of a character's top-left (EM_POSFROMCHAR:
+    // WParam the index; answers x | y << 16), the read-only state (WParam).
     EM_SETSEL = 0x00B1, EM_GETRECT = 0x00B2, EM_SETRECT = 0x00B3, EM_SETRECTNP = 0x00B4,
-    EM_CHARFROMPOS = 0x00D7, EM_SETREADONLY = 0x00CF,
+    EM_CHARFROMPOS = 0x00D7, EM_POSFROMCHAR = 0x00D6, EM_SETREADONLY = 0x00CF,
     // Notification codes of WM_COMMAND (high word of WParam; LParam the
     // control that sends it): an edit's text changed; a combo box's
     // selection changed, its edit part was typed in, its list dropped down

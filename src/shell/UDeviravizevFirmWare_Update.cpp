@@ -14,9 +14,12 @@ constexpr int Launcher_Wait_Ms = 150000;
 
 } // namespace
 
-Boolean TFDeviravizevFirmWare::Start_Program(const String& NomeSW, const String& Parameter, Byte)
+Boolean TFDeviravizevFirmWare::Start_Program(const String& NomeSW, const String& Parameter, Byte tipo)
 {
-    platform::TProcessHandle Process = platform::StartProcess(NomeSW, QProcess::splitCommand(Parameter));
+    // Hidden (tipo other than 0): detached, without terminal or standard
+    // streams; the desktop has no way to keep a program's windows hidden.
+    platform::TProcessHandle Process =
+        platform::StartProcess(NomeSW, QProcess::splitCommand(Parameter), tipo != 0);
     if (!Process.Started())
         return false;
     // Windows are repainted while the program runs; clicks and keys wait,

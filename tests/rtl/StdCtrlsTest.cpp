@@ -9,6 +9,7 @@
 #include "common/FormFixture.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -168,6 +170,60 @@ TEST_F(StdCtrlsTest, DropDownComboTakesTypedTextWithOnChange)
     EXPECT_EQ(Combo->Text(), QStringLiteral("abc"));
     EXPECT_EQ(Changes, 3);
     EXPECT_EQ(Combo->ItemIndex(), -1);
+}
+
+// Owner-drawn combo boxes draw their items and their face through
+// OnDrawItem, in the heights ItemHeight or OnMeasureItem give.
+TEST_F(StdCtrlsTest, OwnerDrawnComboItemsAreDrawnAndMeasuredByTheirEvents)
+{
+    auto* Combo = Make<TComboBox>();
+    Combo->SetBounds(10, 10, 160, 24);
+    for (const char* Item : {"red", "green", "blue"})
+        Combo->Items()->Add(QString::fromLatin1(Item));
+    const TColor Colours[] = {clRed, clLime, clBlue};
+    std::vector<Integer> Drawn;
+    bool FaceDrawn = false;
+    Combo->OnDrawItem = [&](TWinControl* Control, Integer Index, const TRect& Rect, TOwnerDrawState State) {
+        EXPECT_EQ(Control, Combo);
+        ASSERT_NE(Combo->Canvas(), nullptr);
+        if (State.Contains(odComboBoxEdit))
+            FaceDrawn = true;
+        else
+            Drawn.push_back(Index);
+        Combo->Canvas()->Brush()->SetColor(Colours[Index]);
+        Combo->Canvas()->FillRect(Rect);
+    };
+    Combo->SetStyle(csOwnerDrawFixed);
+    Combo->SetItemHeight(30);
+    Combo->SetItemIndex(2);
+    ShowForm();
+    QComboBox* Box = Combo->ComboBox();
+    Combo->SetDroppedDown(true);
+    QApplication::processEvents();
+    auto* View = Box->view();
+    ASSERT_TRUE(View->isVisible());
+    EXPECT_EQ(View->visualRect(Box->model()->index(1, 0)).height(), 30);
+    const QImage List = View->viewport()->grab().toImage();
+    const QRect Second = View->visualRect(Box->model()->index(1, 0));
+    EXPECT_EQ(List.pixelColor(Second.center()), QColor(0, 255, 0));
+    EXPECT_NE(std::find(Drawn.begin(), Drawn.end(), 1), Drawn.end());
+    Combo->SetDroppedDown(false);
+
+    // The face shows the chosen item as OnDrawItem draws it.
+    const QImage Face = Box->grab().toImage();
+    EXPECT_TRUE(FaceDrawn);
+    EXPECT_EQ(Face.pixelColor(Face.width() / 4, Face.height() / 2), QColor(0, 0, 255));
+
+    // Variable heights come from OnMeasureItem.
+    Combo->SetStyle(csOwnerDrawVariable);
+    Combo->OnMeasureItem = [](TWinControl*, Integer Index, Integer& Height) { Height = 12 * (Index + 1); };
+    Combo->SetDroppedDown(true);
+    QApplication::processEvents();
+    for (int I = 0; I < 3; ++I)
+        EXPECT_EQ(View->visualRect(Box->model()->index(I, 0)).height(), 12 * (I + 1)) << I;
+    Combo->SetDroppedDown(false);
+    Combo->SetStyle(csDropDownList);
+    EXPECT_FALSE(Combo->OwnerDrawn());
 }
 
 TEST_F(StdCtrlsTest, CheckBoxClickTogglesAndEveryStateChangeRaisesOnClick)

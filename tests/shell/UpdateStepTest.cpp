@@ -74,6 +74,32 @@ TEST_F(UpdateStepTest, LauncherWaitsForTheProgram)
         EXPECT_FALSE(TFDeviravizevFirmWare::Start_Program(Program, String(), 0)) << Program.toStdString();
 }
 
+// A hidden start (tipo other than 0) runs the program detached: in a
+// session of its own, without a terminal, its standard streams on the null
+// device; it is still waited for. A shown start keeps the caller's session.
+TEST_F(UpdateStepTest, AHiddenStartRunsTheProgramDetachedWithoutStreams)
+{
+    const String Tells = Script("tells.sh",
+                                "i=$(readlink /proc/$$/fd/0); o=$(readlink /proc/$$/fd/1); e=$(readlink /proc/$$/fd/2)\n"
+                                "s=$(cut -d' ' -f6,7 /proc/$$/stat)\n"
+                                "sleep 0.2\n"
+                                "printf '%s\\n' \"$i\" \"$o\" \"$e\" \"$s\" \"$$\" > \"$(dirname \"$0\")/told\"\n");
+    const String Told = Dir.path() + QStringLiteral("/told");
+    ASSERT_TRUE(TFDeviravizevFirmWare::Start_Program(Tells, String(), 1));
+    const QList<QByteArray> Hidden = Read(Told).split('\n');
+    ASSERT_GE(Hidden.size(), 5) << Read(Told).toStdString();
+    EXPECT_EQ(Hidden[0], "/dev/null");
+    EXPECT_EQ(Hidden[1], "/dev/null");
+    EXPECT_EQ(Hidden[2], "/dev/null");
+    EXPECT_EQ(Hidden[3], Hidden[4] + " 0") << "a session of its own, no controlling terminal";
+
+    QFile::remove(Told);
+    ASSERT_TRUE(TFDeviravizevFirmWare::Start_Program(Tells, String(), 0));
+    const QList<QByteArray> Shown = Read(Told).split('\n');
+    ASSERT_GE(Shown.size(), 5);
+    EXPECT_NE(Shown[3].split(' ').value(0), Shown[4]) << "the caller's session";
+}
+
 // The whole road: the images, the dialog, the real echo to 127.0.0.1, the
 // job written before the updater starts, the wait for it, the address
 // remembered in the settings file. The dialog stays open afterwards.

@@ -83,8 +83,6 @@ protected:
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void TopLeftChanged() override;
-    void DoStartBlockFocus() override;
-    void DoEndBlockFocus() override;
 
 private:
     friend class TCustomExGridDropDown;
@@ -94,7 +92,6 @@ private:
     // The image part of a cell of column Index in data row ARow.
     Integer ImagePart(Integer Index, Integer ARow, Integer Extra, bool Height) const;
     bool WheelStep(bool Down, TShiftState Shift, TPoint MousePos);
-    void SetBlockActivate(bool Value) const;
 
     TCustomExGridDropDown* FExDropDown = nullptr;
     std::unique_ptr<TDropDownColumns> FColumns;

@@ -311,24 +311,6 @@ void TExColGrid::TopLeftChanged()
         FExDropDown->OnGridTopLeftChanged(this);
 }
 
-void TExColGrid::SetBlockActivate(bool Value) const
-{
-    if (FExDropDown && FExDropDown->DropDownForm())
-        FExDropDown->DropDownForm()->SetBlockActivate(Value);
-}
-
-void TExColGrid::DoStartBlockFocus()
-{
-    TExStringGrid::DoStartBlockFocus();
-    SetBlockActivate(true);
-}
-
-void TExColGrid::DoEndBlockFocus()
-{
-    TExStringGrid::DoEndBlockFocus();
-    SetBlockActivate(false);
-}
-
 // ---------------------------------------------------------------- the list's events
 
 void TCustomExGridDropDown::ConnectGridEvents()
@@ -337,6 +319,9 @@ void TCustomExGridDropDown::ConnectGridEvents()
     TDropDownForm* F = DropDownForm();
     G->OnSelectCell = [this](TObject*, Integer, Integer ARow, bool&) { GridSelectCell(ARow); };
     G->OnSelect = [this](TObject*) { GridSelect(); };
+    // A drag or move in the list keeps the pop-up open.
+    G->OnStartBlockFocus = [F](TObject*) { F->SetBlockActivate(true); };
+    G->OnEndBlockFocus = [F](TObject*) { F->SetBlockActivate(false); };
     G->OnCheckBoxClick = Relay(OnGridCheckBoxClick);
     G->OnAnchorClick = RelayBlocking(OnGridAnchorClick, F);
     G->OnAnchorEnter = Relay(OnGridAnchorEnter);

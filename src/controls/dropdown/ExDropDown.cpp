@@ -2,6 +2,7 @@
 
 #include "rtl/ImgList.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -31,6 +32,16 @@ void KeepPopupWhole(TExCustomDropDown* DropDown, bool& DroppedDown, F&& Body)
         DroppedDown = false;
         throw;
     }
+}
+
+// While a pop-up is open the pointer's leaving a control may never be
+// told; told now when the pointer is elsewhere.
+void TellLeaveWhenAway(TControl* C)
+{
+    if (PtInRect(C->ClientRect(), C->ScreenToClient(Mouse->CursorPos())))
+        return;
+    QEvent Leave(QEvent::Leave);
+    QApplication::sendEvent(C->Handle(), &Leave);
 }
 
 } // namespace
@@ -290,9 +301,17 @@ TPoint TExCustomDropDown::ScreenPointOfControl() const
 void TExCustomDropDown::PlaceDropDown(const TPoint& P)
 {
     const TRect WorkArea = Screen->MonitorWorkAreaAt(P);
-    const Integer H = FDropDownForm->Height();
-    const bool Below = FDropPosition == dpDown || (FDropPosition == dpAuto && P.Y + H < WorkArea.Bottom);
-    FDropDownForm->SetBounds(P.X, Below ? P.Y + Height() - 1 : P.Y - H, FDropDownForm->Width(), H);
+    const Integer BelowTop = P.Y + Height() - 1;
+    const Integer RoomBelow = std::max<Integer>(0, WorkArea.Bottom - BelowTop);
+    const Integer RoomAbove = std::max<Integer>(0, P.Y - WorkArea.Top);
+    Integer H = FDropDownForm->Height();
+    bool Below = FDropPosition == dpDown;
+    if (FDropPosition == dpAuto) {
+        Below = H <= RoomBelow || (H > RoomAbove && RoomBelow >= RoomAbove);
+        // Taller than both sides: cut to the work area; its control scrolls.
+        H = std::min(H, Below ? RoomBelow : RoomAbove);
+    }
+    FDropDownForm->SetBounds(P.X, Below ? BelowTop : P.Y - H, FDropDownForm->Width(), H);
 }
 
 void TExCustomDropDown::CorrectRightEdge(const TPoint& P)
@@ -397,6 +416,10 @@ void TExCustomDropDown::DropDownClosed()
     FDroppedDown = false;
     if (ComponentState().Contains(csDestroying))
         return;
+    // The hot look goes with the pop-up unless the pointer is over the control.
+    if (FButton)
+        TellLeaveWhenAway(FButton->SpeedButton());
+    TellLeaveWhenAway(this);
     // The drop-down's window is active again.
     if (QWidget* Window = Handle()->window(); Window->isVisible())
         Window->activateWindow();

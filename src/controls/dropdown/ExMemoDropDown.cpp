@@ -61,6 +61,7 @@ void TExMemoDropDown::DoBeforeDropDown()
 {
     TExCustomDropDown::DoBeforeDropDown();
     DropDownForm()->SetCancelOnDeActivate(false);
+    FOpenedText = FMemoText->Text();
     if (!FMemo)
         return;
     FMemo->Lines()->SetText(FMemoText->Text());
@@ -77,9 +78,15 @@ void TExMemoDropDown::DoHideDropDown(bool Cancel)
     FAutoDrop = false;
     FCancelling = Cancel;
     try {
-        if (Cancel && FMemo && DroppedDown())
-            FMemo->Lines()->Assign(FMemoText.get());
+        if (Cancel && DroppedDown()) {
+            if (FMemo)
+                FMemo->Lines()->Assign(FMemoText.get());
+            // The cancel step's restore gives back the lines of the opening.
+            FOldText = FOpenedText;
+        }
         TExCustomDropDown::DoHideDropDown(Cancel);
+        if (Cancel)
+            UpdateEditText();
     } catch (...) {
         FAutoDrop = SavedAutoDrop;
         FCancelling = false;

@@ -58,4 +58,7 @@ private:
     bool FAutoDrop = false;
     // A cancelled close is under way: the edit gets its old text back.
     bool FCancelling = false;
+    // The lines when the pop-up opened: what a cancelled close restores,
+    // however they were set.
+    String FOpenedText;
 };

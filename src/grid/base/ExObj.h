@@ -768,6 +768,8 @@ private:
     void PaintDropDownArrow(TRect& R);
     void PaintGlyphAndCaption(const TRect& R, TPoint Offset, bool IsHot);
     TBitmap* CurrentGlyph(TButtonState GlyphState, bool IsHot) const;
+    // The layout with the glyph's sides swapped for right-to-left reading.
+    TButtonLayout ReadingLayout() const;
     // A face: a plain rectangle (in the brush colour where Pen is clNone)
     // or a 16-step vertical gradient framed in Pen.
     void PaintFace(const TRect& R, TColor From, TColor To, TColor Pen);

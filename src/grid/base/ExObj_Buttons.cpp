@@ -690,7 +690,7 @@ void TExGridButton::PaintGlyphAndCaption(const TRect& R, TPoint Offset, bool IsH
     TBitmap* Glyph = CurrentGlyph(GlyphState, IsHot);
     const TSize GlyphSize(Glyph->Width(), Glyph->Height());
     TExBtnLayout L = ExBtnCalcLayout(TSize(R.Width(), R.Height()), GlyphSize, TSize(Measure.Width(), Measure.Height()),
-                                     FLayout, FMargin, FSpacing);
+                                     ReadingLayout(), FMargin, FSpacing);
     const TPoint Shift(R.Left + Offset.X, R.Top + Offset.Y);
     L.GlyphPos = Text.isEmpty() ? TPoint(0, 0) : TPoint(L.GlyphPos.X + Shift.X, L.GlyphPos.Y + Shift.Y);
     OffsetRect(L.TextBounds, Shift.X, Shift.Y);
@@ -708,13 +708,20 @@ void TExGridButton::PaintGlyphAndCaption(const TRect& R, TPoint Offset, bool IsH
     if (FState == bsDisabled) {
         OffsetRect(L.TextBounds, 1, 1);
         C->Font()->SetColor(clBtnHighlight);
-        DrawText(C, Text, -1, L.TextBounds, DT_CENTER | DT_VCENTER);
+        DrawText(C, Text, -1, L.TextBounds, DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER));
         OffsetRect(L.TextBounds, -1, -1);
         C->Font()->SetColor(clBtnShadow);
     } else if (IsHot && FFlat && FShaded && FState != bsDown && FState != bsExclusive) {
         OffsetRect(L.TextBounds, 1, 1);
     }
-    DrawText(C, Text, -1, L.TextBounds, DT_CENTER | DT_VCENTER);
+    DrawText(C, Text, -1, L.TextBounds, DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER));
+}
+
+TButtonLayout TExGridButton::ReadingLayout() const
+{
+    if (!UseRightToLeftReading())
+        return FLayout;
+    return FLayout == blGlyphLeft ? blGlyphRight : FLayout == blGlyphRight ? blGlyphLeft : FLayout;
 }
 
 // ---------------------------------------------------------------- TExGridButtonActionLink
@@ -929,7 +936,7 @@ void TExCheckBox::PaintText()
     R.Top = 4;
     C->Font()->Assign(Font());
     C->Brush()->SetStyle(bsClear);
-    const Cardinal Flags = DT_LEFT | DT_SINGLELINE | (FEllipsis ? DT_END_ELLIPSIS : 0);
+    const Cardinal Flags = DrawTextBiDiModeFlags(DT_LEFT | DT_SINGLELINE | (FEllipsis ? DT_END_ELLIPSIS : 0));
     if (Enabled()) {
         DrawText(C, FCaption, -1, R, Flags);
     } else {

@@ -11,8 +11,7 @@
 // checks, look and behaviour writers), ExGrid_Decorations.cpp (border,
 // background, glow, move lines), ExGrid_Balloon.cpp (notifications, balloon
 // text), ExGrid_DesignHelper.cpp,
-// ExGrid_UnitServices.cpp, ExGrid_Interim.cpp (the bodies that stand in until the grid's
-// later parts land, each marked there).
+// ExGrid_UnitServices.cpp.
 //
 // Index spaces: cell access (Cells, the per-cell queries, cell graphics)
 // takes the real column and the display row; Col, ColCount, ColWidths,
@@ -121,7 +120,16 @@ RTL_NAMED_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
 enum TDragScrollDirection : Integer { dsdUp = 1, dsdDown = 2, dsdLeft = 4, dsdRight = 8 };
 
 // The states ExportNotification is told while cells are written.
-enum TGridExportState : Integer { esExportStart = 0, esExportNextRow = 1, esExportDone = 2 };
+// Printing tells each row as esExportSelRow when only part of the grid is
+// printed, else as esExportNewRow (4 and 5 are the find and calculation
+// states of the data services).
+enum TGridExportState : Integer {
+    esExportStart = 0,
+    esExportNextRow = 1,
+    esExportDone = 2,
+    esExportSelRow = 3,
+    esExportNewRow = 6
+};
 // The states ImportNotification is told while cells are read or pasted.
 enum TGridImportState : Integer { isImportStart = 0, isImportNewRow = 1, isImportDone = 2, isImportSelRow = 3 };
 // The last clipboard operation of a grid.
@@ -812,8 +820,7 @@ public:
     TFont* ActiveCellFont() const { return FActiveCellFont.get(); }
     void SetActiveCellFont(TFont* Value);
 
-    // ----------------------------------------------------------- row workers (interim
-    // bodies until the row operations land; see ExGrid_Interim.cpp)
+    // ----------------------------------------------------------- row workers
     void AddRow();
     void DoInsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls);
     void DoRemoveRows(Integer RowIndex, Integer RCount, bool UpdateCellControls);
@@ -969,7 +976,6 @@ public:
     void EditorLostFocus();
     // The cursor walk out of an editor at ACol: forced, left to right.
     void WalkToNextCell(Integer ACol, bool Backward, bool ShowEditor);
-    // Interim until the grid's keyboard handling lands.
     bool TabToNextCell(bool Backward);
     void EditHTMLControl(Integer ACol, Integer ARow, const String& ID);
     TGridCombo* Combobox() const { return EditCombo; }
@@ -1789,6 +1795,8 @@ public:
     bool EditMode() const { return FEditMode; }
     TEditorType EditControl() const { return FEditControlType; }
     TEditorType CurrentEditor() const { return FEditControlType; }
+    // The current cell's text when its editor opened; Escape puts it back.
+    const String& OriginalCellValue() const { return FCellCache; }
     String CurrentCell()
     {
         String S;
@@ -1902,6 +1910,8 @@ public:
     THasSpinEditEvent OnHasSpinEdit;
     TGetEditorTypeEvent OnGetEditorType;
     TGetEditorPropEvent OnGetEditorProp;
+    // After OnGetEditorProp, row first.
+    TClickCellEvent OnGetEditorPropInt;
     TFloatFormatEvent OnGetFloatFormat;
     TEllipsClickEvent OnEllipsClick;
     TButtonClickEvent OnButtonClick;
@@ -1929,6 +1939,10 @@ public:
     TNotifyEvent OnRichEditSelectionChange;
     TDragScrollEvent OnDragScroll;
     TNotifyEvent OnEditingDone;
+    // Around a drag of cells out of the grid and the grid's own row or
+    // column move, while focus changes belong to the drag.
+    TNotifyEvent OnStartBlockFocus;
+    TNotifyEvent OnEndBlockFocus;
     TEditCellDoneEvent OnEditCellDone;
     TEditChangeEvent OnEditChange;
     TDateTimeChangeEvent OnDateTimeChange;
@@ -2000,7 +2014,9 @@ public:
     virtual void DoCheckBoxClick(Integer ACol, Integer ARow, bool State);
     virtual void DoFixedEdit(Integer ACol, Integer ARow, TGridFixedCellEditor& AEditor, TStrings* Values);
     virtual void DoSelectionChanged(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom);
-    virtual void EditorKeyUp(Word& Key, TShiftState Shift);
+    // The text editor's text, the pixel position of the character before the
+    // caret and the caret; (-1, -1) and -1 when the editor closes.
+    virtual void EditorKeyUp(const String& Text, TPoint CaretPos, Integer SelStart);
     virtual void DoInsertRow(Integer ARow);
     virtual void DoDeleteRow(Integer ARow);
     virtual void DoFilterDone();
@@ -2052,13 +2068,17 @@ public:
     virtual void MouseWheelHook(TShiftState Shift, Integer WheelDelta, bool& Handled);
     virtual void AppendRow();
     virtual void EmptySlot77() {}
-    virtual bool EditorFormulaMode();
+    // Told after every key-up whether the editor's text starts with "=";
+    // false when the editor closes.
+    virtual void EditorFormulaMode(bool Formula);
     virtual void EmptySlot79() {}
     virtual void EmptySlot80() {}                                                      // 80
     virtual bool IsDesigning();
     virtual void InvalidateGrid();
     virtual void DisableEditing();
     virtual void EditorKeyDown(Word& Key, TShiftState Shift);
+    // Called with every key-down message the text editor receives, first.
+    virtual void EditorWMKeyDown(TWMKey& Message);
     virtual void EmptySlot85() {}
     virtual void EmptySlot86() {}
     virtual void GotoFirstRow();
@@ -2153,6 +2173,11 @@ public:
     void CellSelectorClick(Integer ACol, Integer ARow);
 
 protected:
+    // A drag out of the grid or the grid's own move raises OnStartBlockFocus
+    // (at every step of a move) and, however it ends, OnEndBlockFocus once.
+    void StartFocusBlock();
+    void EndFocusBlock();
+
     void WMLButtonDown(TWMMouse& Message) override;
     void WMLButtonUp(TWMMouse& Message) override;
     void WMLButtonDblClk(TWMMouse& Message) override;
@@ -2491,6 +2516,7 @@ protected:
     bool FLastValidation = true;
     bool FNoAutoAdvance = false;
     bool FBlockFocus = false;
+    bool FFocusBlocked = false;
     // The edit in progress changed something; Modified is FGridModified.
     bool FModified = false;
     bool FGridModified = false;
@@ -2896,6 +2922,8 @@ private:
     void ShowComboEditor(TRect R, Integer ACol, Integer ARow, const String& Text);
     void ShowDatePicker(TRect R, const String& Text);
     void ShowCustomEditor(TRect R, Integer ACol, Integer ARow, TColor C);
+    // The rich editor over the cell, the cell's rich text loaded.
+    void ShowRichEditor(TRect R, Integer ACol, Integer ARow, TColor C);
     // The nine drop-down kinds: the editor filled from the cell and shown
     // over it; its result written back and the editor hidden.
     void StartCellEditor(TRect R, Integer ACol, Integer ARow, TColor C);

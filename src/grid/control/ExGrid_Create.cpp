@@ -340,8 +340,10 @@ void TExStringGrid::Loaded()
     FSearchFooter->SetAutoThemeAdapt(FAutoThemeAdapt);
     UpdateSearchFooter();
     UpdateScrollBarAlways(false);
-    if (FAutoThemeAdapt && !IsDesigning())
+    if (FAutoThemeAdapt && !IsDesigning()) {
         AdaptToOfficeTheme();
+        GetThemeNotifier(this)->RegisterWindow(Handle());
+    }
     InitOrigColSizes();
     SetColumnOrder();
     if (FBalloonSettings->Enable())

@@ -124,13 +124,19 @@ bool TExStringGrid::OleDragStart(Integer ACol, Integer ARow, Integer X, Integer 
     if (OnOleDragStart)
         OnOleDragStart(this, ARow, RealCol);
     const TPoint Pt = ClientToScreen(TPoint(X, Y));
-    DoStartBlockFocus();
-    if (Settings->ShowCells())
-        ShowDragCellsForm(RealCol, Pt);
-    if (ARow < TBaseGrid::FixedRows() && Settings->OleColumnDragDrop())
-        OleColumnDrag(Source, RealCol, Pt);
-    else
-        OleCellDrag(Source, RealCol, ARow);
+    StartFocusBlock();
+    try {
+        if (Settings->ShowCells())
+            ShowDragCellsForm(RealCol, Pt);
+        if (ARow < TBaseGrid::FixedRows() && Settings->OleColumnDragDrop())
+            OleColumnDrag(Source, RealCol, Pt);
+        else
+            OleCellDrag(Source, RealCol, ARow);
+    } catch (...) {
+        EndFocusBlock();
+        throw;
+    }
+    EndFocusBlock();
     return true;
 }
 

@@ -5,12 +5,15 @@
 #include "grid/base/ExUtil.h"
 #include "grid/control/ExGrid.h"
 #include "grid/control/ExGrid_Editors.h"
+#include "grid/control/ExGrid_RichEdit.h"
 
 #include "rtl/Forms.h"
 
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QTextCharFormat>
+
+#include <utility>
 
 namespace {
 
@@ -355,6 +358,9 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
     case edCustom:
         ShowCustomEditor(R, ACol, ARow, C);
         break;
+    case edRichEdit:
+        ShowRichEditor(R, ACol, ARow, C);
+        break;
     case edTrackbarDropDown:
     case edMemoDropDown:
     case edCalculatorDropDown:
@@ -367,8 +373,6 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
         StartCellEditor(R, ACol, ARow, C);
         break;
     default:
-        // The rich editor comes with its control; until then it opens
-        // nothing.
         break;
     }
     FStartEditChar = Char(0);
@@ -491,6 +495,21 @@ void TExStringGrid::ShowDatePicker(TRect, const String& Text)
     Picker->SetDateTime(Value);
 }
 
+void TExStringGrid::ShowRichEditor(TRect R, Integer ACol, Integer ARow, TColor C)
+{
+    TExRichEdit* Editor = GetInplaceRichEdit();
+    Editor->ReCreate();
+    Editor->SetParent(this);
+    Editor->SetBorderStyle(bsNone);
+    CellToRich(RealColIndex(ACol), ARow, Editor);
+    if (FNavigation->EditSelectAll())
+        Editor->SelectAll();
+    PresentEditor(Editor, R, C, ACol, ARow);
+    TRect Text = Editor->ClientRect();
+    InflateRect(Text, -2, -2);
+    Editor->Perform(EM_SETRECT, 0, LPARAM(&Text));
+}
+
 void TExStringGrid::ShowCustomEditor(TRect R, Integer ACol, Integer ARow, TColor C)
 {
     if (!FEditLink)
@@ -590,6 +609,9 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
                 FEditLink->SetVisible(false);
             FEditLink->RestoreWinProc();
         }
+    } else if (Kind == edRichEdit && FInplaceRichEdit) {
+        Close(FInplaceRichEdit);
+        EditorToCell(RealC, ARow, RichToString(FInplaceRichEdit));
     } else if (Kind >= edTrackbarDropDown && Kind <= edExGridDropDown) {
         EndCellEditor(ACol, ARow);
     } else if (Kind == edDateTimeEdit && FEditDateTime && DoDatePicker) {
@@ -738,6 +760,8 @@ void TExStringGrid::DoGetEditorProp(Integer ACol, Integer ARow, TEditLink* AEdit
 {
     if (OnGetEditorProp)
         OnGetEditorProp(this, ACol, ARow, AEditLink);
+    if (OnGetEditorPropInt)
+        OnGetEditorPropInt(this, ARow, ACol);
 }
 
 bool TExStringGrid::DoCellChanging(Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol)
@@ -763,6 +787,40 @@ bool TExStringGrid::CanShowFixedDropDown(Integer ACol, Integer ARow)
 void TExStringGrid::DisableEditing()
 {
     SetOptions(Options() - TGridOptions{goEditing});
+}
+
+bool TExStringGrid::IsDesigning()
+{
+    return ComponentState().Contains(csDesigning);
+}
+
+void TExStringGrid::InvalidateGrid()
+{
+    Invalidate();
+}
+
+void TExStringGrid::DoStartBlockFocus()
+{
+    if (OnStartBlockFocus)
+        OnStartBlockFocus(this);
+}
+
+void TExStringGrid::DoEndBlockFocus()
+{
+    if (OnEndBlockFocus)
+        OnEndBlockFocus(this);
+}
+
+void TExStringGrid::StartFocusBlock()
+{
+    FFocusBlocked = true;
+    DoStartBlockFocus();
+}
+
+void TExStringGrid::EndFocusBlock()
+{
+    if (std::exchange(FFocusBlocked, false))
+        DoEndBlockFocus();
 }
 
 // ---------------------------------------------------------------- entering a cell

@@ -40,8 +40,9 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, I
     MouseToCell(X, Y, ACol, ARow);
     const Integer RealCol = ACol >= 0 ? RealColIndex(ACol) : -1;
     if (!OpenFilterDropDown(ACol, ARow, RealCol, X, Y)) {
-        if (FDropList->Visible())
-            FDropList->SetVisible(false);
+        // Also the list whose header button was released on again.
+        FDropList->SetVisible(false);
+        FDropCheckList->SetVisible(false);
         FFilterCol = -1;
     }
     FDropDownDown = false;

@@ -3,6 +3,8 @@
 // buttons, balloons, error markers and the other cell graphics.
 #include "grid/control/ExGrid.h"
 
+#include "controls/dropdown/ExGrid_DropDownEditors.h"
+
 #include <QFontMetrics>
 
 #include <cmath>
@@ -483,6 +485,22 @@ void TExStringGrid::DoScrollCell(Integer ACol, Integer ARow)
 {
     if (OnScrollCell && FScrollBar)
         OnScrollCell(this, ACol, ARow, GetScrollPosition(ACol, ARow), FScrollBar->Min(), FScrollBar->Max());
+}
+
+// ---------------------------------------------------------------- colour and image pickers
+
+void TExStringGrid::DoColorSelect(Integer ACol, Integer ARow)
+{
+    if (!OnColorSelect || !FEditColorPicker)
+        return;
+    TGridColorDropDown* Picker = GetColorPickerDropDown();
+    OnColorSelect(this, ACol, ARow, Picker->SelectedColor(), Picker->SelectedColorText());
+}
+
+void TExStringGrid::DoImageSelect(Integer ACol, Integer ARow)
+{
+    if (OnImageSelect && FEditImagePicker)
+        OnImageSelect(this, ACol, ARow, GetImagePickerDropDown()->ItemIndex());
 }
 
 // ---------------------------------------------------------------- buttons

@@ -275,6 +275,7 @@ bool TExInplaceEdit::StoreAndValidate(const String& T)
 
 void TExInplaceEdit::WMKeyDown(TWMKey& Message)
 {
+    FGrid->EditorWMKeyDown(Message);
     Word Key = Message.CharCode;
     if (Message.Msg == WM_SYSKEYDOWN && Key == VK_BACK)
         FAltBack = true;
@@ -466,10 +467,12 @@ void TExInplaceEdit::WMKeyUp(TWMKey& Message)
     if (Message.Msg == WM_SYSKEYUP && Message.CharCode == VK_BACK)
         FAltBack = false;
     TInplaceEdit::WMKeyUp(Message);
-    if (SelStart() > 0) {
-        Word Key = 0;
-        FGrid->EditorKeyUp(Key, TShiftState{});
+    const Integer Caret = SelStart();
+    if (Caret > 0) {
+        const LRESULT Pos = Perform(EM_POSFROMCHAR, WPARAM(Caret - 1), 0);
+        FGrid->EditorKeyUp(Text(), TPoint(SmallInt(Word(Pos)), SmallInt(Word(Pos >> 16))), Caret);
     }
+    FGrid->EditorFormulaMode(Text().startsWith(u'='));
 }
 
 bool TExInplaceEdit::FilterChar(Char& Key, bool Ctrl)
@@ -670,6 +673,7 @@ void TExInplaceEdit::CMExit(TMessage& Message)
     FGrid->FStartEditChar = Char(0);
     if (FGrid->LookupHistory() && FGrid->LookupItems()->IndexOf(Text()) < 0)
         FGrid->LookupItems()->Add(Text());
+    FGrid->EditorFormulaMode(false);
     TInplaceEdit::CMExit(Message);
     // A refusal hides the editor only to reopen it on the refused cell.
     if (FAltBack || FGrid->FValidating || FGrid->ComponentState().Contains(csDestroying))
@@ -683,6 +687,7 @@ void TExInplaceEdit::CMExit(TMessage& Message)
     FGrid->HideInplaceEdit();
     FGrid->FEditing = false;
     FGrid->FEditMode = false;
+    FGrid->EditorKeyUp(Text(), TPoint(-1, -1), -1);
     if (FGotFocus) {
         FGotFocus = false;
         FGrid->DoEditingDone(FGrid->RealColIndex(FColE), FRowE);

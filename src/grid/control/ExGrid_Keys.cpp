@@ -109,6 +109,12 @@ bool TExStringGrid::IsLastDataRow()
 
 void TExStringGrid::EditorKeyDown(Word&, TShiftState) {}
 
+void TExStringGrid::EditorWMKeyDown(TWMKey&) {}
+
+void TExStringGrid::EditorFormulaMode(bool) {}
+
+void TExStringGrid::BeforeSelectAll(bool&) {}
+
 TShiftState TExStringGrid::KeyShiftState()
 {
     // AltGr is no Alt: it types characters.

@@ -64,8 +64,10 @@ void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
             const auto& Ask = FGridState == gsColMoving ? OnColumnMove : OnRowMove;
             if (Ask)
                 Ask(this, Movecell, Allow);
-            if (!Allow)
+            if (!Allow) {
                 FGridState = gsNormal;
+                EndFocusBlock();
+            }
         }
         if ((FGridState == gsColMoving || FGridState == gsRowMoving) && RowCount() > 1 &&
             P != TPoint(Clickposx, Clickposy) && FEnhRowColMove && !FSizingFixed && !FSizingFixedR)
@@ -258,7 +260,7 @@ bool TExStringGrid::InFillHandle(TPoint P)
 void TExStringGrid::OwnMoveStep(Integer ACol, Integer ARow, TPoint P)
 {
     bool Ok = true;
-    DoStartBlockFocus();
+    StartFocusBlock();
     const bool Cols = FGridState == gsColMoving;
     const bool ShowCells = FDragDropSettings->ShowCells();
     if (Cols && Movecell >= TBaseGrid::FixedCols() && ARow >= 0) {

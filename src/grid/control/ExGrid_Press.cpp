@@ -789,6 +789,8 @@ void TExStringGrid::ClickRadioGroup(Integer ACol, Integer ARow, Integer XOffset,
     }
 }
 
+void TExStringGrid::CellSelectorClick(Integer, Integer) {}
+
 void TExStringGrid::DoCheckBoxClick(Integer ACol, Integer ARow, bool State)
 {
     if (OnCheckBoxClick)

@@ -300,7 +300,7 @@ void TLeftRelease::EndOwnMove()
     if ((Cursor != crDrag && Cursor != crNoDrop) || (State != gsRowMoving && State != gsColMoving) ||
         !G.FEnhRowColMove)
         return;
-    G.DoEndBlockFocus();
+    G.EndFocusBlock();
     // The drag image and the cells' picture go with the move.
     if (G.MoveButton) {
         G.MoveButton->SetEnabled(false);

@@ -23,7 +23,7 @@ void TExStringGrid::DoSelectionChanged(Integer ALeft, Integer ATop, Integer ARig
         OnSelectionChanged(this, ALeft, ATop, ARight, ABottom);
 }
 
-void TExStringGrid::EditorKeyUp(Word&, TShiftState) {}
+void TExStringGrid::EditorKeyUp(const String&, TPoint, Integer) {}
 
 // ARow is a display row, as the keyboard gives it.
 void TExStringGrid::DoInsertRow(Integer ARow)

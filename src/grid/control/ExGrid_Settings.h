@@ -490,8 +490,7 @@ void SetHintFontName(const String& Name);
 
 // ---------------------------------------------------------------------------
 // Settings of the data services: export, print, sort, footer, search,
-// filter, grouping. Interim holders of the values; the services that read
-// them come with the data services.
+// filter, grouping; the services of grid/data read them.
 
 // HTML export (grid/data/ExGrid_HTML.cpp).
 class THTMLSettings : public TPersistent {

@@ -191,6 +191,12 @@ void TExStringGrid::SetPreviewPage(Integer Value)
     FPrintPageTo = Value;
 }
 
+void TExStringGrid::DoPrintGetPageNum(Integer PageNum, Integer PageColNum, String& Text)
+{
+    if (OnPrintGetPageNum)
+        OnPrintGetPageNum(this, PageNum, PageColNum, Text);
+}
+
 Integer TExStringGrid::MapFontHeight(Integer PointSize) const
 {
     return -Integer(std::trunc(PointSize * 254.0 / 72.0 * Fontscalefactor));

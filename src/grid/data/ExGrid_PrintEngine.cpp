@@ -450,9 +450,11 @@ bool TGridPrintEngine::PrintPage(const TBand& Band, Integer BandNr, Integer Page
             if (RowPrinted(F))
                 Place(F);
     const Integer Limit = FBottom + FFooterSpace;
+    // Rows of a part of the grid are told as selected rows.
+    const bool Part = R.Top > Fixed || R.Bottom < FGrid->RowCount() - 1;
     Integer Placed = 0;
     while (Row <= R.Bottom) {
-        FGrid->ExportNotification(esExportNextRow, Row);
+        FGrid->ExportNotification(Part ? esExportSelRow : esExportNewRow, Row);
         if (!RowPrinted(Row)) {
             ++Row;
             continue;

@@ -185,6 +185,12 @@ void TExStringGrid::SearchFooterFind(bool Backward)
     FSearchPanel->Invalidate();
 }
 
+void TExStringGrid::DoSearchFooterAction(const String& Value, Integer ACol, Integer ARow, TSearchAction Action)
+{
+    if (OnSearchFooterAction)
+        OnSearchFooterAction(this, Value, ACol, ARow, Action);
+}
+
 void TExStringGrid::KeepFoundRowAboveFooter()
 {
     const bool Footer = FFloatingFooter->Visible();

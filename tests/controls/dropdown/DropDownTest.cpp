@@ -5,6 +5,8 @@
 
 #include "rtl/Forms.h"
 
+#include <QCursor>
+#include <QEnterEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -155,6 +157,69 @@ TEST_F(DropDownTest, PlacementBelowAboveAndAtTheRightEdge)
     QTest::qWait(20);
     D->ShowDropDown();
     EXPECT_EQ(F->Left() + F->Width(), WorkArea.Right);
+}
+
+// A click on the button of an edit near the top or the bottom of the screen
+// opens the pop-up on the work area: below the edit, else above it, else on
+// the larger side cut to the work area.
+TEST_F(DropDownTest, APopupOpenedByItsButtonLiesOnTheWorkArea)
+{
+    ShowForm();
+    auto* D = MakeDropDown(20, 20);
+    Host(D, 150, 80);
+    TDropDownForm* F = D->DropDownForm();
+    const TRect Area = Screen->MonitorWorkAreaAt(Form->ClientToScreen(TPoint(0, 0)));
+    const Integer H = Area.Height();
+    const auto Edit = [&] { return Form->ClientToScreen(TPoint(D->Left(), D->Top())); };
+    for (const bool Tall : {false, true}) {
+        for (const bool Low : {false, true}) {
+            const Integer EditTop = Low ? H - H / 3 : H / 3;
+            Form->SetBounds(Form->Left(), Form->Top() + Area.Top + EditTop - Edit().Y, Form->Width(), Form->Height());
+            QTest::qWait(300); // the button takes no press just after a closing
+            ASSERT_EQ(Edit().Y, Area.Top + EditTop);
+            D->SetDropDownHeight(0); // the size of the last opening forgotten
+            D->SetDropDownHeight(Tall ? 2 * H : H / 4);
+            QWidget* Button = D->Button()->SpeedButton()->Handle();
+            QTest::mouseClick(Button, Qt::LeftButton, {}, QPoint(Button->width() / 2, Button->height() / 2));
+            ASSERT_TRUE(D->DroppedDown()) << "low " << Low << ", tall " << Tall;
+            const TPoint P = Edit();
+            const Integer Top = F->Top(), Bottom = F->Top() + F->Height();
+            EXPECT_GE(Top, Area.Top);
+            EXPECT_LE(Bottom, Area.Bottom);
+            if (Low) {
+                EXPECT_EQ(Bottom, P.Y) << "above, tall " << Tall;
+                EXPECT_EQ(Top, Tall ? Area.Top : P.Y - H / 4);
+            } else {
+                EXPECT_EQ(Top, P.Y + D->Height() - 1) << "below, tall " << Tall;
+                EXPECT_EQ(Bottom, Tall ? Area.Bottom : Top + H / 4);
+            }
+            PressInPopup(D, Qt::Key_Escape);
+            ASSERT_FALSE(D->DroppedDown());
+        }
+    }
+}
+
+// The button was hot when a click opened the pop-up; the pointer went on
+// while the pop-up was open, and no leave reached the button. Closing the
+// pop-up takes the hot look away.
+TEST_F(DropDownTest, TheHotLookGoesWhenThePopupCloses)
+{
+    ShowForm();
+    auto* D = MakeDropDown(20, 20);
+    Host(D, 150, 80);
+    TExDropDownSpeedButton* B = D->Button()->SpeedButton();
+    QWidget* W = B->Handle();
+    const QPoint On(W->width() / 2, W->height() / 2);
+    QEnterEvent Enter(On, On, W->mapToGlobal(On));
+    QApplication::sendEvent(W, &Enter);
+    ASSERT_TRUE(B->Hot());
+    QTest::mouseClick(W, Qt::LeftButton, {}, On);
+    ASSERT_TRUE(D->DroppedDown());
+    QCursor::setPos(Form->Handle()->mapToGlobal(QPoint(-400, -400)));
+    EXPECT_TRUE(B->Hot()) << "nothing told the button";
+    PressInPopup(D, Qt::Key_Escape);
+    ASSERT_FALSE(D->DroppedDown());
+    EXPECT_FALSE(B->Hot());
 }
 
 TEST_F(DropDownTest, TheSizeLeftAtClosingIsRemembered)

@@ -178,7 +178,7 @@ TEST_F(MemoTest, EscapeInTheMemoDiscardsItsEdits)
     EXPECT_EQ(M->MemoText()->Strings(0), QStringLiteral("A"));
 }
 
-TEST_F(MemoTest, ACancelRestoresTheValueOfTheLastSetText)
+TEST_F(MemoTest, ACancelRestoresTheLinesOfTheOpening)
 {
     M->SetText(QStringLiteral("A"));
     M->ShowDropDown();
@@ -186,9 +186,33 @@ TEST_F(MemoTest, ACancelRestoresTheValueOfTheLastSetText)
     M->HideDropDown(false);
     EXPECT_EQ(M->MemoText()->Count(), 2);
     M->ShowDropDown();
+    M->Memo()->Lines()->Add(QStringLiteral("C"));
     M->HideDropDown(true);
-    ASSERT_EQ(M->MemoText()->Count(), 1);
-    EXPECT_EQ(M->MemoText()->Strings(0), QStringLiteral("A"));
+    ASSERT_EQ(M->MemoText()->Count(), 2) << "the lines as they were when the pop-up opened";
+    EXPECT_EQ(M->MemoText()->Strings(1), QStringLiteral("B"));
+}
+
+// Lines given through MemoText, not SetText: Escape keeps them.
+TEST_F(MemoTest, EscapeInTheMemoKeepsLinesSetThroughMemoText)
+{
+    for (const bool Typing : {false, true}) {
+        M->SetEditorEnabled(Typing);
+        Lines({"First line", "Second line"});
+        const String Shown = M->RawText();
+        M->SetFocus();
+        OpenPopup(M);
+        ASSERT_TRUE(M->DroppedDown());
+        QTest::keyClick(M->Memo()->Handle(), Qt::Key_X);
+        QTest::keyClick(M->Memo()->Handle(), Qt::Key_Escape);
+        EXPECT_FALSE(M->DroppedDown());
+        ASSERT_EQ(M->MemoText()->Count(), 2) << Typing;
+        EXPECT_EQ(M->MemoText()->Strings(0), QStringLiteral("First line"));
+        EXPECT_EQ(M->MemoText()->Strings(1), QStringLiteral("Second line"));
+        EXPECT_EQ(M->RawText(), Shown) << Typing;
+        OpenPopup(M);
+        EXPECT_EQ(M->Memo()->Lines()->Count(), 2) << "the next opening shows the lines again";
+        Press(M->Memo(), Qt::Key_Escape);
+    }
 }
 
 TEST_F(MemoTest, ReadOnlyAppliesAtOnceWhileOpen)

@@ -327,6 +327,37 @@ TEST(ExGridButton, GlyphAndCaptionStandWhereTheLayoutPutsThem)
     EXPECT_EQ(FirstPixel(F.Grab(B), QColor(255, 0, 0)), QPoint(2, 2));
 }
 
+// Right-to-left reading swaps the glyph's side; a button on a right-to-left
+// parent reads so itself while ParentBiDiMode is on.
+TEST(ExGridButton, RightToLeftReadingPutsTheGlyphOnTheOtherSide)
+{
+    ButtonForm F;
+    auto* Panel = new TPanel(F.Form.get());
+    Panel->SetParent(F.Form.get());
+    Panel->SetBounds(0, 0, 300, 60); // the button's place on the panel is its place on the form
+    TProbeButton* B = F.Add(10, 10, 80, 24);
+    B->SetParent(Panel);
+    B->SetCaption("Go");
+    const std::unique_ptr<TBitmap> G = Glyph(8, 8, 4);
+    B->SetGlyph(G.get());
+    B->SetMargin(3);
+    B->SetSpacing(5);
+    for (const TButtonLayout Layout : {blGlyphLeft, blGlyphRight}) {
+        B->SetLayout(Layout);
+        B->SetBiDiMode(bdLeftToRight);
+        const QPoint Reading = FirstPixel(F.Grab(B), QColor(255, 0, 0));
+        EXPECT_FALSE(B->ParentBiDiMode()) << "setting BiDiMode leaves the parent's";
+        B->SetParentBiDiMode(true);
+        Panel->SetBiDiMode(bdRightToLeft);
+        EXPECT_EQ(B->BiDiMode(), bdRightToLeft) << "taken from the parent";
+        const QPoint Mirrored = FirstPixel(F.Grab(B), QColor(255, 0, 0));
+        EXPECT_EQ(Mirrored.y(), Reading.y());
+        EXPECT_EQ(Mirrored.x(), 76 - Reading.x()) << "where the other layout puts it: " << Layout;
+        Panel->SetBiDiMode(bdLeftToRight);
+        EXPECT_EQ(B->BiDiMode(), bdLeftToRight);
+    }
+}
+
 TEST(ExGridButton, ThemeAdaptationGivesLookOneAndFollowsThemeChanges)
 {
     ButtonForm F;

@@ -3,6 +3,11 @@
 #include "ExGridTestForm.h"
 
 #include "rtl/Themes.h"
+#include "grid/base/ExStyleIF.h"
+#include "platform/ScopedEnv.h"
+#include "rtl/Registry.h"
+
+#include <QTemporaryDir>
 
 #include <tuple>
 #include <typeinfo>
@@ -299,6 +304,39 @@ TEST(ExGridFree, PropertiesAndGraphicsAreFreedEverywhere)
     G.SetRowCount(2);
     EXPECT_EQ(G.NumHiddenRows(), 2);
     EXPECT_EQ(G.NumHiddenColumns(), 1);
+}
+
+namespace {
+
+// A grid built in code, marked as loading as a window's does.
+class TLoadingGrid : public TExStringGrid {
+public:
+    using TExStringGrid::TExStringGrid;
+    using TComponent::Loading;
+};
+
+} // namespace
+
+// A grid loaded with AutoThemeAdapt takes part in the office theme changes:
+// its window is one the theme notifier tells.
+TEST(ExGridLoaded, AutoThemeAdaptRegistersTheGridWithTheThemeNotifier)
+{
+    QTemporaryDir Dir;
+    ScopedEnv RegistryFile{"CFG_REGISTRY_FILE", Dir.filePath("registry.ini").toLocal8Bit()};
+    {
+        TRegistry Reg;
+        ASSERT_TRUE(Reg.OpenKey("Software\\Microsoft\\Office\\12.0\\Common\\General", true));
+    }
+    auto Form = std::make_unique<TForm>(nullptr);
+    TThemeNotifier* Notifier = GetThemeNotifier(Form.get());
+    ASSERT_NE(Notifier->RegMonitorThread(), nullptr);
+    auto* G = new TLoadingGrid(Form.get());
+    G->SetParent(Form.get());
+    G->Loading();
+    G->SetAutoThemeAdapt(true);
+    EXPECT_TRUE(Notifier->RegMonitorThread()->Windows().empty()) << "not while loading";
+    G->Loaded();
+    EXPECT_EQ(Notifier->RegMonitorThread()->Windows(), std::vector<HWND>{G->Handle()});
 }
 
 } // namespace ex_grid_create_test

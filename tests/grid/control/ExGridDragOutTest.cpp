@@ -6,6 +6,7 @@
 
 #include "grid/control/ExGrid_Settings.h"
 #include "rtl/ActiveX.h"
+#include "rtl/StdCtrls.h"
 
 #include <QMimeData>
 #include <QStringList>
@@ -123,4 +124,29 @@ TEST(ExGridDragOut, AMoveClearsOrRemovesTheSourceUnlessCopyAlwaysAndACancelRepor
         EXPECT_EQ(F.Log, QStringList{QStringLiteral("drag a\tb\r\nc\td")});
         EXPECT_EQ(F.Grid->Cells(1, 1), QStringLiteral("a"));
     }
+}
+
+// A drag out of the grid is one block of focus changes, told by
+// OnStartBlockFocus and OnEndBlockFocus; afterwards the grid raises OnEnter
+// when the focus comes back to it.
+TEST(ExGridDragOut, ADragIsOneFocusBlockAndTheGridIsEnteredAgainAfterIt)
+{
+    TDragOutForm F;
+    F.Grid->OnStartBlockFocus = [&](TObject*) { F.Log << QStringLiteral("block"); };
+    F.Grid->OnEndBlockFocus = [&](TObject*) { F.Log << QStringLiteral("unblock"); };
+    F.PressAndMove(0, 6);
+    F.Mouse.Release(F.Mouse.At(1, 1, 5, 11));
+    EXPECT_EQ(F.Log, (QStringList{QStringLiteral("block"), QStringLiteral("drag a\tb\r\nc\td"),
+                                  QStringLiteral("stop 1"), QStringLiteral("unblock")}));
+
+    auto* Other = new TEdit(F.Form.get());
+    Other->SetParent(F.Form.get());
+    Other->SetBounds(0, 285, 100, 15);
+    Other->SetFocus();
+    Integer Entered = 0;
+    F.Grid->OnEnter = [&](TObject*) { ++Entered; };
+    F.Mouse.Click(F.Mouse.At(2, 3, 5, 5));
+    QApplication::processEvents();
+    EXPECT_TRUE(F.Grid->Focused());
+    EXPECT_EQ(Entered, 1);
 }

@@ -4,8 +4,13 @@
 #include "ExGridOnForm.h"
 
 #include "grid/data/ExGrid_FilterLists.h"
+#include "rtl/StdCtrls.h"
 
+#include <QListWidget>
 #include <QtTest/QTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -236,4 +241,93 @@ TEST(ExGridFilterDrop, RefusedSelectCellLeavesTheListAndRaisesNoMouseUp)
     F.Click(F.In(2, 3), Qt::ControlModifier);
     EXPECT_EQ(Listed(F.Grid), TCells({{1, 1}}));
     EXPECT_EQ(Ups, 1);
+}
+
+// The platform's cancel mode never comes here: the lists close where it
+// would, and a second press on the same header button closes instead of
+// opening again.
+TEST(ExGridFilterDrop, AnOpenListClosesWhereCancelModeWouldCome)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TFilterFixture&, TCustomListBox*)> Act;
+    };
+    std::unique_ptr<TForm> OtherWindow;
+    const auto Key = [](Qt::Key K, Qt::KeyboardModifiers Mods = {}) {
+        return [K, Mods](TFilterFixture&, TCustomListBox* L) { QTest::keyClick(L->Handle(), K, Mods); };
+    };
+    const TCase Cases[] = {
+        {"Escape", Key(Qt::Key_Escape)},
+        {"Alt+Up", Key(Qt::Key_Up, Qt::AltModifier)},
+        {"Alt+Down", Key(Qt::Key_Down, Qt::AltModifier)},
+        {"a click in a cell", [](TFilterFixture& F, TCustomListBox*) { F.Click(F.In(1, 4)); }},
+        {"the same header button", [](TFilterFixture& F, TCustomListBox*) { F.Click(F.OnButton(1)); }},
+        {"the focus to another control",
+         [](TFilterFixture& F, TCustomListBox*) {
+             auto* Other = new TEdit(F.Form.get());
+             Other->SetParent(F.Form.get());
+             Other->SetBounds(0, 250, 100, 21);
+             Other->SetFocus();
+         }},
+        {"another window activated",
+         [&OtherWindow](TFilterFixture&, TCustomListBox*) {
+             OtherWindow = std::make_unique<TForm>(nullptr);
+             OtherWindow->Show();
+             QApplication::setActiveWindow(OtherWindow->Handle());
+             (void)QTest::qWaitFor([&OtherWindow] { return QApplication::activeWindow() == OtherWindow->Handle(); });
+         }},
+    };
+    for (const bool Check : {true, false}) {
+        for (const TCase& C : Cases) {
+            TFilterFixture F;
+            F.Grid->SetFilterDropDownCheck(Check);
+            QApplication::setActiveWindow(F.Form->Handle());
+            F.Click(F.OnButton(1));
+            TCustomListBox* L = Check ? static_cast<TCustomListBox*>(F.Grid->FDropCheckList) : F.Grid->FDropList;
+            ASSERT_TRUE(L->Visible()) << C.Name;
+            ASSERT_TRUE(L->Focused()) << C.Name;
+            C.Act(F, L);
+            QApplication::processEvents();
+            EXPECT_FALSE(L->Visible()) << C.Name << (Check ? ", check list" : ", list");
+            EXPECT_EQ(F.Grid->FFilterCol, -1) << C.Name;
+            OtherWindow.reset();
+        }
+    }
+}
+
+TEST(ExGridFilterDrop, EnterClosesTheCheckListAndKeepsItsMarks)
+{
+    TFilterFixture F;
+    F.Grid->SetFilterDropDownCheck(true);
+    F.Click(F.OnButton(1));
+    TDropCheckList* L = F.Grid->FDropCheckList;
+    ASSERT_TRUE(L->Visible());
+    L->SetChecked(1, true);
+    QTest::keyClick(L->Handle(), Qt::Key_Return);
+    EXPECT_FALSE(L->Visible());
+    EXPECT_TRUE(F.Grid->Focused()) << "the focus goes back to the grid";
+    F.Click(F.OnButton(1));
+    ASSERT_TRUE(L->Visible()) << "the next click opens it again";
+}
+
+TEST(ExGridFilterDrop, AClickOnAnEntrysTextTicksItAsItsBoxDoes)
+{
+    TFilterFixture F;
+    F.Grid->SetFilterDropDownCheck(true);
+    F.Click(F.OnButton(1));
+    TDropCheckList* L = F.Grid->FDropCheckList;
+    ASSERT_TRUE(L->Visible());
+    QWidget* Items = L->ListWidget()->viewport();
+    const TRect Entry = L->ItemRect(1);
+    const QPoint OnText(Entry.Left + Entry.Width() / 2, (Entry.Top + Entry.Bottom) / 2);
+    QTest::mouseClick(Items, Qt::LeftButton, {}, OnText);
+    QApplication::processEvents();
+    EXPECT_TRUE(L->Checked(1));
+    ASSERT_EQ(F.Grid->Filter()->Count(), 1) << "the tick filters as a click on the box does";
+    EXPECT_EQ(F.Grid->Filter()->Items(0)->Condition(), QStringLiteral("b c"));
+    QTest::mouseClick(Items, Qt::LeftButton, {}, OnText);
+    QApplication::processEvents();
+    EXPECT_FALSE(L->Checked(1)) << "a second click takes the tick away";
+    EXPECT_EQ(F.Grid->Filter()->Count(), 0);
+    EXPECT_TRUE(L->Visible());
 }

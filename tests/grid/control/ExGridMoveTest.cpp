@@ -4,6 +4,9 @@
 // row-selection drag.
 #include "ExGridOnForm.h"
 
+#include "rtl/StdCtrls.h"
+
+#include <QStringList>
 #include <QtTest/QTest>
 
 namespace {
@@ -281,4 +284,38 @@ TEST(ExGridMove, HeaderRowSelectionDragNearTheBottomScrollsOneRowPerMovement)
         EXPECT_EQ(F.Grid->TopRow(), Top + Step);
     }
     EXPECT_EQ(F.Grid->Selection().Top, 2) << "from the row the drag started on";
+}
+
+// A move that OnColumnMove refuses ends the grid's block of focus changes:
+// OnEndBlockFocus comes once, and the grid raises OnEnter again.
+TEST(ExGridMove, ARefusedColumnMoveEndsTheFocusBlock)
+{
+    TMoveFixture F;
+    F.Grid->SetEnhRowColMove(true);
+    QStringList Log;
+    F.Grid->OnStartBlockFocus = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, F.Grid);
+        Log << QStringLiteral("start");
+    };
+    F.Grid->OnEndBlockFocus = [&](TObject*) { Log << QStringLiteral("end"); };
+    StartColumnMove(F);
+    F.Move(F.In(3, 0), Qt::LeftButton);
+    ASSERT_FALSE(Log.isEmpty());
+    EXPECT_EQ(Log.last(), QStringLiteral("start"));
+    F.Grid->OnColumnMove = [](TObject*, Integer, bool& Allow) { Allow = false; };
+    F.Move(F.In(4, 0), Qt::LeftButton);
+    QTest::mouseRelease(F.View(), Qt::LeftButton, {}, F.In(4, 0));
+    EXPECT_EQ(Log.count(QStringLiteral("end")), 1);
+    EXPECT_EQ(Log.last(), QStringLiteral("end"));
+
+    auto* Other = new TEdit(F.Form.get());
+    Other->SetParent(F.Form.get());
+    Other->SetBounds(0, 285, 100, 15);
+    Other->SetFocus();
+    Integer Entered = 0;
+    F.Grid->OnEnter = [&](TObject*) { ++Entered; };
+    QTest::mouseClick(F.View(), Qt::LeftButton, {}, F.In(2, 3));
+    QApplication::processEvents();
+    EXPECT_TRUE(F.Grid->Focused());
+    EXPECT_EQ(Entered, 1) << "the focus block ended with the move";
 }

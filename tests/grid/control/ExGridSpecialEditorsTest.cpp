@@ -92,6 +92,39 @@ TEST_F(ExGridSpecialEditorsTest, TheMemoDropDownWritesItsTextIntoTheCurrentCell)
     EXPECT_EQ(Grid->Cells(2, 3), "memo text");
 }
 
+// The pickers' choices raise the grid's select events with the current
+// cell, the colour and its text, or the image's index.
+TEST_F(ExGridSpecialEditorsTest, ThePickersChoicesRaiseOnColorSelectAndOnImageSelect)
+{
+    EditorsByColumn({{2, edColorPickerDropDown}, {3, edImagePickerDropDown}});
+    QStringList Calls;
+    Grid->OnColorSelect = [&](TObject* Sender, Integer ACol, Integer ARow, TColor Color, const String& Value) {
+        EXPECT_EQ(Sender, Grid);
+        Calls << QStringLiteral("colour %1,%2 %3 %4").arg(ACol).arg(ARow).arg(Color).arg(Value);
+    };
+    Grid->OnImageSelect = [&](TObject*, Integer ACol, Integer ARow, Integer Index) {
+        Calls << QStringLiteral("image %1,%2 %3").arg(ACol).arg(ARow).arg(Index);
+    };
+    Open(2, 1);
+    TGridColorDropDown* Colours = Grid->ColorPickerDropDown();
+    ASSERT_TRUE(Colours->Visible());
+    Calls.clear(); // the opening sets the cell's colour
+    Colours->SetItemIndex(2);
+    ASSERT_EQ(Calls.size(), 1);
+    EXPECT_EQ(Calls[0], QStringLiteral("colour 2,1 %1 %2").arg(Colours->SelectedColor()).arg(Colours->SelectedColorText()));
+    Key(Qt::Key_Escape);
+
+    TGridImageDropDown* Images = Grid->ImagePickerDropDown();
+    for (const char* Caption : {"first", "second"})
+        Images->Items()->Add()->SetCaption(QString::fromLatin1(Caption));
+    Open(3, 2);
+    ASSERT_TRUE(Images->Visible());
+    Calls.clear();
+    Images->SetItemIndex(1);
+    ASSERT_EQ(Calls.size(), 1);
+    EXPECT_EQ(Calls[0], QStringLiteral("image 3,2 1"));
+}
+
 // ---------------------------------------------------------------- combo notifications
 
 TEST_F(ExGridSpecialEditorsTest, TypingInAnEditableComboRaisesComboChangeTwicePerChange)
@@ -188,6 +221,32 @@ TEST_F(ExGridSpecialEditorsTest, ARichCellRoundTripsThroughTheRichEditor)
     EXPECT_NE(Grid->Cells(3, 2), Rtf);
     EXPECT_EQ(ReadRtf(Grid->Cells(3, 2).toLatin1()), ReadRtf(Rtf.toLatin1()));
     EXPECT_EQ(RichCellPlainText(Grid->Cells(3, 2)), "bold red x2\rsecond");
+}
+
+// An edRichEdit cell opens the grid's rich editor over it with the cell's
+// rich text; typed text and the formatting go back into the cell as rich
+// text when the focus comes back to the grid.
+TEST_F(ExGridSpecialEditorsTest, ARichCellEditsInTheInplaceRichEditor)
+{
+    EditorsByColumn({{2, edRichEdit}});
+    Grid->SetCells(2, 2, QStringLiteral("{\\rtf1 {\\b bold} plain}"));
+    Open(2, 2);
+    TExRichEdit* E = Grid->InplaceRichEdit();
+    ASSERT_TRUE(E->Visible());
+    EXPECT_EQ(Grid->EditCtrl, E);
+    EXPECT_EQ(E->Text(), "bold plain");
+    EXPECT_TRUE(E->Focused());
+    const TRect Cell = Grid->CellRect(2, 2);
+    EXPECT_EQ(E->BoundsRect(), TRect(Cell.Left, Cell.Top, Cell.Right - 1, Cell.Bottom - 1));
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Type(QStringLiteral(" x"));
+    Grid->SetFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(E->Visible());
+    const String Cell22 = Grid->Cells(2, 2);
+    EXPECT_TRUE(Cell22.startsWith(QStringLiteral("{\\rtf"))) << Cell22.toStdString();
+    EXPECT_EQ(RichCellPlainText(Cell22), "bold plain x");
+    EXPECT_TRUE(ReadRtf(Cell22.toLatin1()).Paragraphs.front().Runs.front().Format.Bold) << "the bold run stays";
 }
 
 TEST_F(ExGridSpecialEditorsTest, EveryByteOfAnEscapeSurvivesTheCellRoundTrip)

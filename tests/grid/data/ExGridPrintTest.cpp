@@ -2,6 +2,8 @@
 // preview into a bitmap, the print settings and the painting routines.
 #include "ExGridPrintFixture.h"
 
+#include <utility>
+
 TEST_F(ExGridPrintTest, NewSettingsHoldEveryDefault)
 {
     EXPECT_EQ(PS()->Borders(), pbSingle);
@@ -333,5 +335,53 @@ TEST_F(ExGridPrintTest, RotatedTextStartsByQuadrantAndAlignment)
         G.DrawRotatedText(B.Canvas(), R, C.Angle, C.HA, C.VA, QStringLiteral("ab"));
         EXPECT_EQ(R.Left, C.Left) << C.Angle << " " << C.HA;
         EXPECT_EQ(R.Top, C.Top) << C.Angle << " " << C.VA;
+    }
+}
+
+namespace {
+
+// Records the row states printing tells.
+class TNotedGrid : public TExStringGrid {
+public:
+    using TExStringGrid::TExStringGrid;
+    std::vector<std::pair<Integer, Integer>> Rows;
+
+protected:
+    void ExportNotification(Integer AState, Integer ARow) override
+    {
+        if (ARow >= 0)
+            Rows.emplace_back(AState, ARow);
+    }
+};
+
+} // namespace
+
+// Each printed row is told as a selected row when only part of the grid is
+// printed, else as a new row.
+TEST_F(ExGridPrintTest, RowsAreToldAsSelectedRowsOnlyWhenPartOfTheGridPrints)
+{
+    TForm Form(nullptr);
+    auto* N = new TNotedGrid(&Form);
+    N->SetParent(&Form);
+    N->SetColCount(3);
+    N->SetRowCount(5);
+    N->SetFixedRows(1);
+    struct TCase {
+        TGridRect Rect;
+        Integer State;
+    };
+    const TCase Cases[] = {
+        {TGridRect{0, 0, 2, 4}, esExportNewRow},
+        {TGridRect{0, 1, 2, 4}, esExportNewRow},
+        {TGridRect{0, 2, 2, 4}, esExportSelRow},
+        {TGridRect{0, 0, 2, 3}, esExportSelRow},
+    };
+    for (const TCase& C : Cases) {
+        N->Rows.clear();
+        N->PrintRect(C.Rect);
+        ASSERT_FALSE(N->Rows.empty()) << C.Rect.Top << "-" << C.Rect.Bottom;
+        for (const auto& [State, Row] : N->Rows)
+            EXPECT_EQ(State, C.State) << C.Rect.Top << "-" << C.Rect.Bottom << " row " << Row;
+        EXPECT_EQ(N->Rows.back().second, C.Rect.Bottom);
     }
 }

@@ -1,0 +1,246 @@
+// Windows metafiles: WMF pictures written record by record here, loaded
+// through TPicture and drawn scaled; enhanced metafiles kept as read.
+#include "rtl/Graphics.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+
+// A WMF built record by record.
+class TWmfWriter {
+public:
+    void Record(quint16 Function, std::initializer_list<qint16> Params)
+    {
+        QByteArray Payload;
+        for (const qint16 P : Params)
+            Put16(Payload, quint16(P));
+        RecordBytes(Function, Payload);
+    }
+    // Payload is padded to whole words.
+    void RecordBytes(quint16 Function, QByteArray Payload)
+    {
+        if (Payload.size() % 2)
+            Payload.append('\0');
+        Put32(Records, quint32(3 + Payload.size() / 2));
+        Put16(Records, Function);
+        Records.append(Payload);
+    }
+    void Colour(QByteArray& B, TColor C) const { Put32(B, quint32(C)); }
+    // The placeable header over Frame at Inch units an inch, then the file.
+    QByteArray Placeable(TRect Frame, int Inch) const
+    {
+        QByteArray B;
+        Put32(B, 0x9AC6CDD7);
+        Put16(B, 0);
+        for (const Integer V : {Frame.Left, Frame.Top, Frame.Right, Frame.Bottom})
+            Put16(B, quint16(V));
+        Put16(B, quint16(Inch));
+        Put32(B, 0);
+        Put16(B, 0);
+        return B + Standard();
+    }
+    QByteArray Standard() const
+    {
+        QByteArray B;
+        for (const quint16 W : {1, 9, 0x300})
+            Put16(B, W);
+        Put32(B, quint32(9 + Records.size() / 2 + 3));
+        Put16(B, 8);
+        Put32(B, 64);
+        Put16(B, 0);
+        QByteArray End;
+        Put32(End, 3);
+        Put16(End, 0);
+        return B + Records + End;
+    }
+    static void Put16(QByteArray& B, quint16 V)
+    {
+        B.append(char(V & 0xFF));
+        B.append(char(V >> 8));
+    }
+    static void Put32(QByteArray& B, quint32 V)
+    {
+        Put16(B, quint16(V & 0xFFFF));
+        Put16(B, quint16(V >> 16));
+    }
+
+    QByteArray Records;
+};
+
+// A brush of Colour in the next object slot.
+void Brush(TWmfWriter& W, TColor Colour)
+{
+    QByteArray B;
+    TWmfWriter::Put16(B, 0);
+    W.Colour(B, Colour);
+    TWmfWriter::Put16(B, 0);
+    W.RecordBytes(0x02FC, B);
+}
+
+// No outline: a null pen in the next slot.
+void NullPen(TWmfWriter& W)
+{
+    QByteArray B;
+    for (const quint16 V : {5, 0, 0})
+        TWmfWriter::Put16(B, V);
+    W.Colour(B, clBlack);
+    W.RecordBytes(0x02FA, B);
+}
+
+// A picture of 96 x 48 pixels (1000 x 500 units at 1000 an inch): the left
+// half red, a blue ellipse in the right half, "Hi" in black at the top left
+// and a bitmap of a green and a yellow pixel along the bottom.
+QByteArray SamplePicture()
+{
+    TWmfWriter W;
+    Brush(W, clRed);  // 0
+    NullPen(W);       // 1
+    Brush(W, clBlue); // 2
+    W.Record(0x012D, {0});
+    W.Record(0x012D, {1});
+    W.Record(0x041B, {500, 500, 0, 0});
+    W.Record(0x012D, {2});
+    W.Record(0x0418, {500, 1000, 0, 500});
+    QByteArray Font; // 150 units high (14 pixels), normal weight, "Arial"
+    for (const int V : {-150, 0, 0, 0, 400, 0, 0, 0, 0})
+        TWmfWriter::Put16(Font, quint16(V));
+    Font.append(QByteArray("Arial").leftJustified(32, '\0'));
+    W.RecordBytes(0x02FB, Font); // 3
+    W.Record(0x012D, {3});
+    W.Record(0x0102, {1});    // transparent text
+    W.Record(0x0209, {0, 0}); // black text
+    QByteArray Text;
+    TWmfWriter::Put16(Text, 2);
+    Text.append("Hi");
+    TWmfWriter::Put16(Text, 20);  // y
+    TWmfWriter::Put16(Text, 20);  // x
+    W.RecordBytes(0x0521, Text);
+    // StretchDIB: a 2 x 1 bitmap of 24 bits over (0, 400) .. (1000, 500).
+    QByteArray Dib;
+    TWmfWriter::Put32(Dib, 0x00CC0020);
+    for (const quint16 V : {0, 1, 2, 0, 0, 100, 1000, 400, 0})
+        TWmfWriter::Put16(Dib, V);
+    TWmfWriter::Put32(Dib, 40);
+    TWmfWriter::Put32(Dib, 2);
+    TWmfWriter::Put32(Dib, 1);
+    TWmfWriter::Put16(Dib, 1);
+    TWmfWriter::Put16(Dib, 24);
+    for (int I = 0; I < 6; ++I)
+        TWmfWriter::Put32(Dib, 0);
+    Dib.append(QByteArray::fromHex("00ff00" "00ffff" "0000")); // blue, green, red order; padded row
+    W.RecordBytes(0x0F43, Dib);
+    return W.Placeable(TRect(0, 0, 1000, 500), 1000);
+}
+
+QImage Drawn(TGraphic* G, Integer Width, Integer Height)
+{
+    TBitmap B(Width, Height);
+    B.Canvas()->StretchDraw(TRect(0, 0, Width, Height), G);
+    B.Canvas()->Release();
+    return B.ToImage();
+}
+
+bool AnyDark(const QImage& I, QRect Area)
+{
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
+        for (int X = Area.left(); X <= Area.right(); ++X)
+            if (qGray(I.pixel(X, Y)) < 96)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(GraphicsMetafile, APlaceableWmfDrawsItsRecordsScaledIntoTheRectangle)
+{
+    TPicture Picture;
+    Picture.LoadFromBytes(SamplePicture());
+    auto* M = dynamic_cast<TMetafile*>(Picture.Graphic());
+    ASSERT_NE(M, nullptr);
+    EXPECT_FALSE(M->Enhanced());
+    EXPECT_EQ(M->Width(), 96);
+    EXPECT_EQ(M->Height(), 48);
+    for (const int Scale : {1, 2}) {
+        const QImage I = Drawn(M, 96 * Scale, 48 * Scale);
+        EXPECT_EQ(I.pixelColor(30 * Scale, 20 * Scale), QColor(255, 0, 0)) << Scale;
+        EXPECT_EQ(I.pixelColor(72 * Scale, 20 * Scale), QColor(0, 0, 255)) << Scale;
+        EXPECT_EQ(I.pixelColor(95 * Scale, 1 * Scale), QColor(255, 255, 255)) << "outside the ellipse";
+        EXPECT_EQ(I.pixelColor(20 * Scale, 45 * Scale), QColor(0, 255, 0)) << "the bitmap's first pixel";
+        EXPECT_EQ(I.pixelColor(70 * Scale, 45 * Scale), QColor(255, 255, 0)) << "its second";
+        EXPECT_TRUE(AnyDark(I, QRect(2 * Scale, 2 * Scale, 20 * Scale, 12 * Scale))) << "the text";
+    }
+    EXPECT_EQ(M->ToImage().size(), QSize(96, 48));
+    EXPECT_EQ(M->SaveToBytes(), SamplePicture()) << "kept as read";
+}
+
+TEST(GraphicsMetafile, AStandardWmfTakesItsSizeFromTheWindowExtent)
+{
+    TWmfWriter W;
+    W.Record(0x020B, {0, 0});  // window origin
+    W.Record(0x020C, {20, 40}); // window extent: y, x
+    Brush(W, clLime);
+    NullPen(W);
+    W.Record(0x012D, {0});
+    W.Record(0x012D, {1});
+    W.Record(0x041B, {20, 40, 0, 0});
+    TPicture Picture;
+    Picture.LoadFromBytes(W.Standard());
+    ASSERT_EQ(Picture.Width(), 40);
+    ASSERT_EQ(Picture.Height(), 20);
+    EXPECT_EQ(Drawn(Picture.Graphic(), 40, 20).pixelColor(10, 10), QColor(0, 255, 0));
+}
+
+TEST(GraphicsMetafile, DamagedAndForeignDataAreHandledSafely)
+{
+    // A record longer than the data ends the playing; what came before stays.
+    QByteArray Cut = SamplePicture();
+    Cut.chop(40);
+    TMetafile M;
+    M.LoadFromBytes(Cut);
+    const QImage I = Drawn(&M, 96, 48);
+    EXPECT_EQ(I.pixelColor(30, 20), QColor(255, 0, 0));
+
+    // An enhanced metafile is kept as read and draws nothing.
+    QByteArray Emf(88, '\0');
+    Emf[0] = 1;
+    Emf.replace(40, 4, " EMF");
+    TPicture Picture;
+    Picture.LoadFromBytes(Emf);
+    auto* E = dynamic_cast<TMetafile*>(Picture.Graphic());
+    ASSERT_NE(E, nullptr);
+    EXPECT_TRUE(E->Enhanced());
+    EXPECT_EQ(E->Width(), 0);
+    EXPECT_EQ(E->SaveToBytes(), Emf);
+
+    // Bytes that are no metafile are kept and draw nothing; a file named as
+    // a metafile that holds them is refused.
+    M.LoadFromBytes(QByteArray("not a metafile"));
+    EXPECT_EQ(M.Width(), 0);
+    EXPECT_EQ(Drawn(&M, 10, 10).pixelColor(5, 5), QColor(255, 255, 255));
+    QTemporaryDir Dir;
+    const String Name = Dir.filePath(QStringLiteral("bad.wmf"));
+    QFile F(Name);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("not a metafile either");
+    F.close();
+    EXPECT_THROW(Picture.LoadFromFile(Name), EInvalidGraphic);
+}
+
+TEST(GraphicsMetafile, AWmfFileLoadsByItsContent)
+{
+    QTemporaryDir Dir;
+    const String Name = Dir.filePath(QStringLiteral("picture.bin"));
+    QFile F(Name);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(SamplePicture());
+    F.close();
+    TPicture Picture;
+    Picture.LoadFromFile(Name);
+    ASSERT_NE(dynamic_cast<TMetafile*>(Picture.Graphic()), nullptr);
+    EXPECT_EQ(Picture.Width(), 96);
+}
