@@ -7,7 +7,7 @@
 TExMemoDropDown::TExMemoDropDown(TComponent* AOwner)
     : TExCustomDropDown(AOwner), FMemoText(std::make_unique<TStringList>())
 {
-    FMemoText->OnChange = [this](TObject*) { UpdateEditText(); };
+    FMemoText->OnChange = [this](TObject*) { LinesSet(); };
 }
 
 TExMemoDropDown::~TExMemoDropDown()
@@ -61,7 +61,6 @@ void TExMemoDropDown::DoBeforeDropDown()
 {
     TExCustomDropDown::DoBeforeDropDown();
     DropDownForm()->SetCancelOnDeActivate(false);
-    FOpenedText = FMemoText->Text();
     if (!FMemo)
         return;
     FMemo->Lines()->SetText(FMemoText->Text());
@@ -71,6 +70,14 @@ void TExMemoDropDown::DoBeforeDropDown()
     FMemo->SetReadOnly(FMemoReadOnly);
 }
 
+void TExMemoDropDown::LinesSet()
+{
+    // Lines given as lines (not typed) count as the text last set, so that
+    // a cancelled pop-up gives them back as they were shown.
+    FOldText = FMemoText->Text();
+    UpdateEditText();
+}
+
 void TExMemoDropDown::DoHideDropDown(bool Cancel)
 {
     // The focus coming back to the edit must not open the pop-up again.
@@ -78,14 +85,11 @@ void TExMemoDropDown::DoHideDropDown(bool Cancel)
     FAutoDrop = false;
     FCancelling = Cancel;
     try {
-        if (Cancel && DroppedDown()) {
-            if (FMemo)
-                FMemo->Lines()->Assign(FMemoText.get());
-            // The cancel step's restore gives back the lines of the opening.
-            FOldText = FOpenedText;
-        }
+        if (Cancel && FMemo && DroppedDown())
+            FMemo->Lines()->Assign(FMemoText.get());
         TExCustomDropDown::DoHideDropDown(Cancel);
-        if (Cancel)
+        // The restored text shows shortened again where it cannot be typed.
+        if (Cancel && !EditorEnabled())
             UpdateEditText();
     } catch (...) {
         FAutoDrop = SavedAutoDrop;

@@ -48,6 +48,8 @@ private:
     void MemoChanged(TObject* Sender);
     // Only Alt, Escape and F4 leave the memo.
     static bool RelaysKey(Word Key);
+    // The lines were set through MemoText or a closed pop-up.
+    void LinesSet();
 
     TPopupMenu* FMemoPopup = nullptr;
     std::unique_ptr<TStringList> FMemoText;
@@ -58,7 +60,4 @@ private:
     bool FAutoDrop = false;
     // A cancelled close is under way: the edit gets its old text back.
     bool FCancelling = false;
-    // The lines when the pop-up opened: what a cancelled close restores,
-    // however they were set.
-    String FOpenedText;
 };

@@ -178,7 +178,8 @@ TEST_F(DropDownTest, APopupOpenedByItsButtonLiesOnTheWorkArea)
             QTest::qWait(300); // the button takes no press just after a closing
             ASSERT_EQ(Edit().Y, Area.Top + EditTop);
             D->SetDropDownHeight(0); // the size of the last opening forgotten
-            D->SetDropDownHeight(Tall ? 2 * H : H / 4);
+            // Half the height fits only on the larger side of the edit.
+            D->SetDropDownHeight(Tall ? 2 * H : H / 2);
             QWidget* Button = D->Button()->SpeedButton()->Handle();
             QTest::mouseClick(Button, Qt::LeftButton, {}, QPoint(Button->width() / 2, Button->height() / 2));
             ASSERT_TRUE(D->DroppedDown()) << "low " << Low << ", tall " << Tall;
@@ -188,10 +189,10 @@ TEST_F(DropDownTest, APopupOpenedByItsButtonLiesOnTheWorkArea)
             EXPECT_LE(Bottom, Area.Bottom);
             if (Low) {
                 EXPECT_EQ(Bottom, P.Y) << "above, tall " << Tall;
-                EXPECT_EQ(Top, Tall ? Area.Top : P.Y - H / 4);
+                EXPECT_EQ(Top, Tall ? Area.Top : P.Y - H / 2);
             } else {
                 EXPECT_EQ(Top, P.Y + D->Height() - 1) << "below, tall " << Tall;
-                EXPECT_EQ(Bottom, Tall ? Area.Bottom : Top + H / 4);
+                EXPECT_EQ(Bottom, Tall ? Area.Bottom : Top + H / 2);
             }
             PressInPopup(D, Qt::Key_Escape);
             ASSERT_FALSE(D->DroppedDown());
