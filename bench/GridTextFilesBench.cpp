@@ -1,6 +1,10 @@
 // CSV of 100,000 rows of 10 columns: the string grid's export and import
 // beside a plain Qt reading of the same file (QTextStream lines split at ","
-// into a QStandardItemModel).
+// into a QStandardItemModel). The saves of CSV and of the own cell list at
+// 10,000 and 100,000 rows (the argument) beside a QTextStream writing the
+// same texts into the same lines: once through a QSaveFile, which syncs and
+// renames as the grid's save does, once into a plain QFile; and the cell
+// texts alone as the grid's save route gives them.
 #include "BenchSupport.h"
 
 #include "grid/control/ExGrid.h"
@@ -8,6 +12,7 @@
 #include "rtl/Forms.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -33,10 +38,10 @@ struct TBenchTextGrid {
         Grid->SetBounds(0, 0, 800, 600);
         Grid->SetColCount(GridCols);
     }
-    void Fill()
+    void Fill(Integer Rows = GridRows)
     {
-        Grid->SetRowCount(GridRows);
-        for (Integer R = 0; R < GridRows; ++R)
+        Grid->SetRowCount(Rows);
+        for (Integer R = 0; R < Rows; ++R)
             for (Integer C = 0; C < GridCols; ++C)
                 Grid->SetCells(C, R, bench::GridText(C, R));
     }
@@ -59,16 +64,108 @@ const String& CsvFile()
     return File;
 }
 
+// The grid without fixed cells, so that its files hold exactly the texts.
+struct TBenchSaveGrid : TBenchTextGrid {
+    explicit TBenchSaveGrid(Integer Rows)
+    {
+        Grid->SetFixedRows(0);
+        Grid->SetFixedCols(0);
+        Fill(Rows);
+        File = Dir.filePath(QStringLiteral("out.txt"));
+    }
+    QTemporaryDir Dir;
+    String File;
+};
+
 void BM_GridSaveCSV(benchmark::State& State)
 {
-    TBenchTextGrid B;
-    B.Fill();
-    QTemporaryDir Dir;
-    const String File = Dir.filePath(QStringLiteral("out.csv"));
+    TBenchSaveGrid B(Integer(State.range(0)));
     for (auto _ : State)
-        B.Grid->SaveToCSV(File);
+        B.Grid->SaveToCSV(B.File);
 }
-BENCHMARK(BM_GridSaveCSV)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridSaveCSV)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The texts every export takes, through the grid's save route (formatting,
+// shown text, mini-HTML and rich-text checks, OnSaveCell), without a file:
+// the part of a save that is not the writer's.
+void BM_GridSaveCellTexts(benchmark::State& State)
+{
+    TBenchSaveGrid B(Integer(State.range(0)));
+    for (auto _ : State)
+        for (Integer R = 0; R < B.Grid->RowCount(); ++R)
+            for (Integer C = 0; C < GridCols; ++C)
+                benchmark::DoNotOptimize(B.Grid->GetSaveCell(C, R));
+}
+BENCHMARK(BM_GridSaveCellTexts)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same lines as the grid's CSV of these texts (none needs quotes).
+void WriteCsvLines(QTextStream& Out, Integer Rows)
+{
+    for (Integer R = 0; R < Rows; ++R) {
+        for (Integer C = 0; C < GridCols; ++C) {
+            if (C > 0)
+                Out << ',';
+            Out << bench::GridText(C, R);
+        }
+        Out << "\r\n";
+    }
+}
+
+// The own cell list of these texts: counts, widths, one line a cell.
+void WriteCellListLines(QTextStream& Out, Integer Rows)
+{
+    Out << GridCols << ',' << Rows << "\r\n";
+    for (Integer C = 0; C < GridCols; ++C)
+        Out << "cw " << C << ",64\r\n";
+    for (Integer R = 0; R < Rows; ++R)
+        for (Integer C = 0; C < GridCols; ++C)
+            Out << C << ',' << R << ',' << bench::GridText(C, R) << "\r\n";
+}
+
+// The lines through a QTextStream into a QSaveFile (Synced: written beside
+// the file, synced and renamed over it) or into a plain QFile.
+template <void (*Lines)(QTextStream&, Integer), bool Synced>
+void BM_QtSave(benchmark::State& State)
+{
+    bench::GridTexts();
+    QTemporaryDir Dir;
+    const String File = Dir.filePath(QStringLiteral("out.txt"));
+    for (auto _ : State) {
+        std::unique_ptr<QFileDevice> F;
+        if constexpr (Synced)
+            F = std::make_unique<QSaveFile>(File);
+        else
+            F = std::make_unique<QFile>(File);
+        F->open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QTextStream Out(F.get());
+        Lines(Out, Integer(State.range(0)));
+        Out.flush();
+        if constexpr (Synced)
+            benchmark::DoNotOptimize(static_cast<QSaveFile&>(*F).commit());
+    }
+}
+
+BENCHMARK(BM_QtSave<WriteCsvLines, true>)->Name("BM_QtSaveCSV")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtSave<WriteCsvLines, false>)->Name("BM_QtWriteCSV")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_GridSaveText(benchmark::State& State)
+{
+    TBenchSaveGrid B(Integer(State.range(0)));
+    for (auto _ : State)
+        B.Grid->SaveToFile(B.File);
+}
+BENCHMARK(BM_GridSaveText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_QtSave<WriteCellListLines, true>)
+    ->Name("BM_QtSaveText")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtSave<WriteCellListLines, false>)
+    ->Name("BM_QtWriteText")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GridLoadCSV(benchmark::State& State)
 {

@@ -1,7 +1,11 @@
 #include "platform/TextCodec.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <utility>
 
 #include <iconv.h>
 
@@ -166,6 +170,62 @@ QByteArray StringToSingleByte(const String& Text, const TCodePage& Page, TIconv&
     return result;
 }
 
+// The byte of every BMP character a code page holds, 0 for none (U+0000 is
+// byte 0 and tested apart): the inverse of its decoding, so that the table
+// writes what iconv writes.
+using TByteTable = std::array<unsigned char, 0x10000>;
+
+TByteTable InverseOfDecoding(String (*Decode)(const QByteArray&))
+{
+    QByteArray All(256, Qt::Uninitialized);
+    for (int B = 0; B < 256; ++B)
+        All[B] = char(B);
+    const String Chars = Decode(All);
+    TByteTable Table{};
+    for (int B = 0; B < 256; ++B)
+        Table[Chars[B].unicode()] = static_cast<unsigned char>(B);
+    return Table;
+}
+
+// The table of a code page; null for the Unicode forms.
+const unsigned char* ByteTable(TTextEncoding Encoding)
+{
+    if (Encoding == TTextEncoding::teAnsi) {
+        static const TByteTable Ansi = InverseOfDecoding(AnsiToString);
+        return Ansi.data();
+    }
+    if (Encoding == TTextEncoding::teOem) {
+        static const TByteTable Oem = InverseOfDecoding(OemToString);
+        return Oem.data();
+    }
+    return nullptr;
+}
+
+bool IsCodePage(TTextEncoding Encoding)
+{
+    return Encoding == TTextEncoding::teAnsi || Encoding == TTextEncoding::teOem;
+}
+
+char* Utf8Of(char32_t Code, char* Out)
+{
+    if (Code < 0x80) {
+        *Out++ = char(Code);
+    } else if (Code < 0x800) {
+        *Out++ = char(0xC0 | Code >> 6);
+        *Out++ = char(0x80 | (Code & 0x3F));
+    } else if (Code < 0x10000) {
+        *Out++ = char(0xE0 | Code >> 12);
+        *Out++ = char(0x80 | (Code >> 6 & 0x3F));
+        *Out++ = char(0x80 | (Code & 0x3F));
+    } else {
+        *Out++ = char(0xF0 | Code >> 18);
+        *Out++ = char(0x80 | (Code >> 12 & 0x3F));
+        *Out++ = char(0x80 | (Code >> 6 & 0x3F));
+        *Out++ = char(0x80 | (Code & 0x3F));
+    }
+    return Out;
+}
+
 } // namespace
 
 String AnsiToString(const QByteArray& Bytes)
@@ -218,6 +278,8 @@ String DecodeText(const QByteArray& Bytes, bool BomlessIsUtf8)
     switch (encoding) {
     case TTextEncoding::teAnsi:
         return AnsiToString(Bytes);
+    case TTextEncoding::teOem:
+        return OemToString(Bytes);
     case TTextEncoding::teUtf8:
         return String::fromUtf8(data, size);
     case TTextEncoding::teUtf16LE:
@@ -233,6 +295,8 @@ QByteArray EncodeText(const String& Text, TTextEncoding Encoding, bool WithBom)
     switch (Encoding) {
     case TTextEncoding::teAnsi:
         return StringToAnsi(Text);
+    case TTextEncoding::teOem:
+        return StringToOem(Text);
     case TTextEncoding::teUtf8:
         return (WithBom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + Text.toUtf8();
     case TTextEncoding::teUtf16LE:
@@ -243,19 +307,172 @@ QByteArray EncodeText(const String& Text, TTextEncoding Encoding, bool WithBom)
     return QByteArray();
 }
 
+bool HoldsEveryCharacter(QStringView Text, TTextEncoding Encoding)
+{
+    const unsigned char* Table = ByteTable(Encoding);
+    if (!Table)
+        return true;
+    for (const QChar C : Text)
+        if (C.unicode() >= 0x80 && Table[C.unicode()] == 0)
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- TTextWriter
+
+TTextWriter::TTextWriter(TTextEncoding Encoding, bool WithBom) : FEncoding(Encoding), FTable(ByteTable(Encoding))
+{
+    if (WithBom && !IsCodePage(Encoding))
+        FBytes = EncodeText(String(), Encoding, true);
+}
+
+char* TTextWriter::Room(qsizetype Count)
+{
+    const qsizetype Size = FBytes.size();
+    if (FBytes.capacity() - Size < Count)
+        FBytes.reserve(std::max(Size + Count, 2 * FBytes.capacity()));
+    FBytes.resize(Size + Count);
+    return FBytes.data() + Size;
+}
+
+char* TTextWriter::WritePending(char* Out, QStringView& Text)
+{
+    const char16_t High = std::exchange(FPending, 0);
+    if (!Text.isEmpty() && Text.front().isLowSurrogate()) {
+        const char32_t Code = QChar::surrogateToUcs4(High, Text.front().unicode());
+        Text = Text.sliced(1);
+        if (FEncoding == TTextEncoding::teUtf8)
+            return Utf8Of(Code, Out);
+    }
+    *Out++ = '?';
+    return Out;
+}
+
+char* TTextWriter::WriteSingleByte(char* Out, QStringView Text)
+{
+    const qsizetype N = Text.size();
+    const QChar* In = Text.data();
+    for (qsizetype I = 0; I < N; ++I) {
+        const char16_t C = In[I].unicode();
+        if (C < 0x80 || FTable[C] != 0) {
+            *Out++ = C < 0x80 ? char(C) : char(FTable[C]);
+            continue;
+        }
+        if (QChar::isHighSurrogate(C)) {
+            if (I + 1 == N) {
+                FPending = C;
+                break;
+            }
+            if (In[I + 1].isLowSurrogate())
+                ++I;
+        }
+        *Out++ = '?';
+    }
+    return Out;
+}
+
+char* TTextWriter::WriteUtf8(char* Out, QStringView Text)
+{
+    const qsizetype N = Text.size();
+    const QChar* In = Text.data();
+    for (qsizetype I = 0; I < N; ++I) {
+        const char16_t C = In[I].unicode();
+        if (C < 0x80) {
+            *Out++ = char(C);
+        } else if (!QChar::isSurrogate(C)) {
+            Out = Utf8Of(C, Out);
+        } else if (QChar::isHighSurrogate(C) && I + 1 == N) {
+            FPending = C;
+        } else if (QChar::isHighSurrogate(C) && In[I + 1].isLowSurrogate()) {
+            Out = Utf8Of(QChar::surrogateToUcs4(C, In[I + 1].unicode()), Out);
+            ++I;
+        } else {
+            *Out++ = '?';   // a lone surrogate, as QString::toUtf8 writes it
+        }
+    }
+    return Out;
+}
+
+char* TTextWriter::WriteUtf16(char* Out, QStringView Text) const
+{
+    const bool BigEndian = FEncoding == TTextEncoding::teUtf16BE;
+    if (BigEndian == (Q_BYTE_ORDER == Q_BIG_ENDIAN)) {
+        std::memcpy(Out, Text.data(), std::size_t(Text.size()) * 2);
+        return Out + Text.size() * 2;
+    }
+    for (const QChar C : Text) {
+        const char High = char(C.unicode() >> 8), Low = char(C.unicode() & 0xFF);
+        *Out++ = BigEndian ? High : Low;
+        *Out++ = BigEndian ? Low : High;
+    }
+    return Out;
+}
+
+void TTextWriter::Write(QStringView Text)
+{
+    if (Text.isEmpty())
+        return;
+    // At most three bytes a unit, four for a pair, and a pending character.
+    char* Out = Room(Text.size() * 3 + 4);
+    if (FPending)
+        Out = WritePending(Out, Text);
+    if (FTable)
+        Out = WriteSingleByte(Out, Text);
+    else if (FEncoding == TTextEncoding::teUtf8)
+        Out = WriteUtf8(Out, Text);
+    else
+        Out = WriteUtf16(Out, Text);
+    Used(Out);
+}
+
+void TTextWriter::WriteAscii(QLatin1StringView Text)
+{
+    const bool Wide = FTable == nullptr && FEncoding != TTextEncoding::teUtf8;
+    char* Out = Room(Text.size() * (Wide ? 2 : 1) + 4);
+    if (FPending) {
+        QStringView None;
+        Out = WritePending(Out, None);
+    }
+    if (!Wide) {
+        std::memcpy(Out, Text.data(), std::size_t(Text.size()));
+        Out += Text.size();
+    } else {
+        const bool BigEndian = FEncoding == TTextEncoding::teUtf16BE;
+        for (const char C : Text) {
+            *Out++ = BigEndian ? '\0' : C;
+            *Out++ = BigEndian ? C : '\0';
+        }
+    }
+    Used(Out);
+}
+
+void TTextWriter::WriteNumber(qint64 Value)
+{
+    char Digits[24];
+    const auto Result = std::to_chars(Digits, Digits + sizeof Digits, Value);
+    WriteAscii(QLatin1StringView(Digits, Result.ptr - Digits));
+}
+
+void TTextWriter::EndLine() { WriteAscii(QLatin1StringView("\r\n")); }
+
+QByteArrayView TTextWriter::Bytes()
+{
+    if (FPending) {
+        QStringView None;
+        Used(WritePending(Room(1), None));
+    }
+    return FBytes;
+}
+
+void TTextWriter::SaveToFile(const String& FileName) { WriteFileAtomically(FileName, Bytes()); }
+
 void WriteTextLines(const String& FileName, const QStringList& Lines, TTextEncoding Encoding,
                     bool WithBom)
 {
-    qsizetype length = 0;
-    for (const String& line : Lines)
-        length += line.size() + 2;
-    String text;
-    text.reserve(length);
-    for (const String& line : Lines) {
-        text += line;
-        text += QLatin1String("\r\n");
-    }
-    WriteFileAtomically(FileName, EncodeText(text, Encoding, WithBom));
+    TTextWriter Writer(Encoding, WithBom);
+    for (const String& Line : Lines)
+        Writer.WriteLine(Line);
+    Writer.SaveToFile(FileName);
 }
 
 QStringList SplitTextLines(const String& text)

@@ -11,7 +11,8 @@
 
 namespace textcodec {
 
-enum class TTextEncoding { teAnsi, teUtf8, teUtf16LE, teUtf16BE };
+// teOem is the OEM code page below; files never name it by a mark.
+enum class TTextEncoding { teAnsi, teUtf8, teUtf16LE, teUtf16BE, teOem };
 
 // Windows-1252 through iconv. The five bytes the code page leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) decode to the control characters of the same
@@ -38,10 +39,60 @@ String DecodeText(const QByteArray& Bytes, bool BomlessIsUtf8 = false);
 // WithBom has no effect on ANSI, which has no mark.
 QByteArray EncodeText(const String& Text, TTextEncoding Encoding, bool WithBom);
 
+// Whether Encoding holds every character of Text: always for the Unicode
+// forms; for a code page, only when it writes no '?' in place of one.
+bool HoldsEveryCharacter(QStringView Text, TTextEncoding Encoding);
+
 // The one writer of whole files, of the runtime (rtl/SysUtils.h).
 using ::WriteFileAtomically;
 
-// Writes Lines, each followed by CR LF, in Encoding, atomically.
+// A text file built in memory: each text goes straight into the file's
+// bytes in its encoding, with no string or conversion of its own, and the
+// bytes are those EncodeText gives for the whole text. A code page writes
+// '?' for what it cannot hold; a surrogate pair split between two writes
+// counts as the one character it is, as it would in one text.
+class TTextWriter {
+public:
+    // The byte-order mark goes first when asked (never for a code page).
+    TTextWriter(TTextEncoding Encoding, bool WithBom);
+
+    void Write(QStringView Text);
+    // Text of ASCII characters only.
+    void WriteAscii(QLatin1StringView Text);
+    void WriteNumber(qint64 Value);
+    // CR LF.
+    void EndLine();
+    void WriteLine(QStringView Line)
+    {
+        Write(Line);
+        EndLine();
+    }
+    // The bytes so far.
+    qsizetype Size() const { return FBytes.size(); }
+    QByteArrayView Bytes();
+    // The bytes as the file, atomically.
+    void SaveToFile(const String& FileName);
+
+private:
+    // Count bytes to fill at the end; Used gives back what was not filled.
+    char* Room(qsizetype Count);
+    void Used(const char* End) { FBytes.truncate(End - FBytes.constData()); }
+    char* WriteUtf8(char* Out, QStringView Text);
+    char* WriteSingleByte(char* Out, QStringView Text);
+    char* WriteUtf16(char* Out, QStringView Text) const;
+    // A high surrogate that ended the last write: with the low one that
+    // begins Text (taken from it), or alone.
+    char* WritePending(char* Out, QStringView& Text);
+
+    TTextEncoding FEncoding;
+    // The code page's byte of each character; null for the Unicode forms.
+    const unsigned char* FTable;
+    QByteArray FBytes;
+    char16_t FPending = 0;
+};
+
+// Writes Lines, each followed by CR LF, in Encoding, atomically, through
+// TTextWriter.
 void WriteTextLines(const String& FileName, const QStringList& Lines, TTextEncoding Encoding,
                     bool WithBom);
 // Text split at CR LF, LF or CR; a line end at the end adds no empty line.

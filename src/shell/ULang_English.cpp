@@ -2167,7 +2167,7 @@ const char16_t* const Lang_English_Texts[3800] = {
     /* 2158 */ u"!! [BACnet in Write] Too many bytes to save starting from the Position indicate",
     /* 2159 */ u"Error!! Too many Requests. Max requests ",
     /* 2160 */ u"Are you sure to delete the Row number ",
-    /* 2161 */ u" ",
+    /* 2161 */ u"Warning!! Characters outside Windows-1252 were written as \"?\" in the EDE file: %s",
     /* 2162 */ u" ",
     /* 2163 */ u" ",
     /* 2164 */ u" ",

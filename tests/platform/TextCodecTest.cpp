@@ -196,6 +196,96 @@ TEST(TextCodec, TextLinesEndWithCrLfInTheirEncoding)
     EXPECT_TRUE(ReadTextLines(name).isEmpty());
 }
 
+namespace {
+
+// Every UTF-16 unit once, lone surrogates among them (the last high one and
+// the first low one make a pair), and pairs of every plane's edges.
+String EveryUnitAndPairs()
+{
+    String Text;
+    for (int Unit = 0; Unit < 0x10000; ++Unit)
+        Text += QChar(char16_t(Unit));
+    return Text + String::fromUtf16(u"a\U0001F600b\U00010000\U0010FFFF");
+}
+
+const TTextEncoding AllEncodings[] = {TTextEncoding::teAnsi, TTextEncoding::teOem, TTextEncoding::teUtf8,
+                                      TTextEncoding::teUtf16LE, TTextEncoding::teUtf16BE};
+
+// The first byte where two byte strings differ, for a short message.
+qsizetype FirstDifference(QByteArrayView A, QByteArrayView B)
+{
+    qsizetype I = 0;
+    while (I < A.size() && I < B.size() && A[I] == B[I])
+        ++I;
+    return I == A.size() && I == B.size() ? -1 : I;
+}
+
+} // namespace
+
+// The writer writes what EncodeText writes for the whole text, however the
+// text is cut into writes: a surrogate pair split between two writes is
+// still one character.
+TEST(TextCodec, TheWriterWritesWhatEncodeTextWrites)
+{
+    const String Whole = EveryUnitAndPairs();
+    for (const TTextEncoding Encoding : AllEncodings) {
+        for (const bool WithBom : {false, true}) {
+            const QByteArray Expected = EncodeText(Whole, Encoding, WithBom);
+            for (const qsizetype Step : {Whole.size(), qsizetype(1), qsizetype(2), qsizetype(7)}) {
+                SCOPED_TRACE(testing::Message() << "encoding " << int(Encoding) << ", mark " << WithBom << ", writes of "
+                                                << Step);
+                TTextWriter Writer(Encoding, WithBom);
+                for (qsizetype I = 0; I < Whole.size(); I += Step)
+                    Writer.Write(QStringView(Whole).mid(I, Step));
+                EXPECT_EQ(FirstDifference(Writer.Bytes(), Expected), -1);
+                EXPECT_EQ(Writer.Size(), Expected.size());
+            }
+        }
+    }
+}
+
+TEST(TextCodec, TheWriterWritesNumbersAsciiAndLineEnds)
+{
+    const String High(QChar(0xD83D));
+    for (const TTextEncoding Encoding : AllEncodings) {
+        SCOPED_TRACE(int(Encoding));
+        TTextWriter Writer(Encoding, false);
+        Writer.Write(QStringLiteral("x"));
+        Writer.WriteNumber(-12);
+        Writer.WriteAscii(QLatin1StringView(","));
+        Writer.WriteNumber(Q_INT64_C(9007199254740993));
+        Writer.WriteLine(QStringLiteral("\u00E9"));
+        // A high surrogate that no low one follows is a character of its own.
+        Writer.Write(High);
+        Writer.WriteAscii(QLatin1StringView("a"));
+        Writer.Write(High);
+        Writer.EndLine();
+        Writer.Write(High);
+        EXPECT_EQ(Hex(Writer.Bytes().toByteArray()),
+                  Hex(EncodeText(QStringLiteral("x-12,9007199254740993\u00E9\r\n") + High + u'a' + High +
+                                     QStringLiteral("\r\n") + High,
+                                 Encoding, false)));
+    }
+}
+
+TEST(TextCodec, ACodePageHoldsWhatItWritesWithoutAQuestionMark)
+{
+    for (const TTextEncoding Encoding : {TTextEncoding::teAnsi, TTextEncoding::teOem}) {
+        qsizetype Held = 0;
+        for (int Unit = 0; Unit < 0x10000; ++Unit) {
+            const QChar C{char16_t(Unit)};
+            const bool Holds = HoldsEveryCharacter(QStringView(&C, 1), Encoding);
+            EXPECT_EQ(Holds, C == u'?' || EncodeText(String(C), Encoding, false) != "?") << int(C.unicode());
+            Held += Holds ? 1 : 0;
+        }
+        EXPECT_EQ(Held, 256) << int(Encoding);
+        EXPECT_FALSE(HoldsEveryCharacter(u"ok\U0001F600", Encoding));
+        EXPECT_TRUE(HoldsEveryCharacter(u"ok \u00E9", Encoding));
+    }
+    for (const TTextEncoding Encoding : {TTextEncoding::teUtf8, TTextEncoding::teUtf16LE, TTextEncoding::teUtf16BE})
+        EXPECT_TRUE(HoldsEveryCharacter(EveryUnitAndPairs(), Encoding));
+}
+
 TEST(TextCodec, ReadTextLinesSplitsAtEveryKindOfLineEnd)
 {
     QTemporaryDir dir;

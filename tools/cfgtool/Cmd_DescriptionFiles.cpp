@@ -11,6 +11,8 @@
 // as given and asks as the main window's step does before it replaces
 // OUT_FILE: the question is printed as "confirmation: " and its text and
 // answered with --answer (default yes); No writes nothing (exit code 1).
+// ede-gen prints the writer's warning as "warning: " and its text on
+// standard error; the file is written all the same.
 #include "Command.h"
 #include "PrintingDialogs.h"
 #include "ProjectArgs.h"
@@ -120,7 +122,11 @@ int MibGen(const QStringList& Argv)
 
 int EdeGen(const QStringList& Argv)
 {
-    return DescFileCommand(Argv, "ede-gen", Write_EDE_File);
+    return DescFileCommand(Argv, "ede-gen", [](const QString& File) {
+        const String Warning = Write_EDE_File(File);
+        if (!Warning.isEmpty())
+            cfgtool::Err(QStringLiteral("warning: ") + Warning);
+    });
 }
 
 int EsiGen(const QStringList& Argv)

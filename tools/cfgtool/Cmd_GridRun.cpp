@@ -4,7 +4,8 @@
 // arguments separated by one blank, a TEXT argument the rest of the line;
 // blank lines and lines starting with "#" are skipped. A grid exception
 // prints "error: <message>" and the script goes on (exit code 1); an unknown
-// command or a malformed argument stops it with exit code 2.
+// command or a malformed argument stops it with exit code 2. An export's
+// warning prints "warning: <message>".
 //
 // cfgtool grid-export FORMAT SCRIPT OUT_FILE [options] and cfgtool
 // grid-import FORMAT IN_FILE [SCRIPT] [options] run a script, then one
@@ -62,6 +63,9 @@ public:
         FGrid->SetBounds(0, 0, 800, 600);
         FGrid->OnCheckBoxChange = [](TObject*, Integer C, Integer R, bool State) {
             cfgtool::Out(QStringLiteral("event checkboxchange %1 %2 %3").arg(C).arg(R).arg(State ? 1 : 0));
+        };
+        FGrid->OnExportWarning = [](TObject*, const QString& Message) {
+            cfgtool::Out(QStringLiteral("warning: ") + Message);
         };
     }
 

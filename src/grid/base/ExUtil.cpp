@@ -67,20 +67,20 @@ String GetShortDateFormat() { return FormatSettings.ShortDateFormat; }
 // ---------------------------------------------------------------------------
 // Cell text conventions
 
+// Read in place: every export asks it of every cell.
 Integer GetCellTextKind(const String& S, bool HTML)
 {
-    const String T = S + QLatin1Char(' ');
-    if (T.size() < 2)
+    if (S.isEmpty())
         return 0;
-    if (T[0] == u'=')
+    if (S[0] == u'=')
         return 3;
-    if (T.startsWith(QLatin1String("|\\")))
-        return T.size() >= 5 && T[3] == u'=' && T[4] == QChar(0) ? 3 : 5;
-    if (T.startsWith(QLatin1String("{\\")))
+    if (S.startsWith(QLatin1String("|\\")))
+        return S.size() >= 5 && S[3] == u'=' && S[4] == QChar(0) ? 3 : 5;
+    if (S.startsWith(QLatin1String("{\\")))
         return 2;
     if (HTML) {
         for (const char* Mark : {"</", "<B", "<I", "<C"})
-            if (T.contains(QLatin1String(Mark)))
+            if (S.contains(QLatin1String(Mark)))
                 return 1;
     }
     return 0;
@@ -108,8 +108,11 @@ String WideToCellText(const String& W)
 
 String EncodeCellLineBreaks(const String& S)
 {
-    if (!S.contains(CellCR))
-        return S;
+    return S.contains(CellCR) ? CodeCellLineBreaks(S) : S;
+}
+
+String CodeCellLineBreaks(const String& S)
+{
     String T = S;
     T.replace(CellCR, QChar(9)).replace(CellLF, QChar(8)).replace(QChar(0), QChar(1));
     return T;

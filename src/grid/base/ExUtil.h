@@ -33,6 +33,8 @@ String WideToCellText(const String& W);
 // Line breaks as the grid's own files write them: CR to #9, LF to #8, #0 to
 // #1, only when the text holds a CR.
 String EncodeCellLineBreaks(const String& S);
+// The same coding of any text.
+String CodeCellLineBreaks(const String& S);
 // Back again when the text holds a #8; without MultiLine only the first line.
 String DecodeCellLineBreaks(const String& S, bool MultiLine);
 // CSV and clipboard: CR LF becomes #11 and the text is quoted.

@@ -204,6 +204,7 @@ using TCellValidateEvent =
     std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid)>;
 using TCellsChangedEvent = std::function<void(TObject* Sender, TRect R)>;
 using TGridProgressEvent = std::function<void(TObject* Sender, SmallInt Progress)>;
+using TGridMessageEvent = std::function<void(TObject* Sender, const String& Message)>;
 using THasComboEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& HasComboBox)>;
 using THasSpinEditEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& HasSpinEdit)>;
 using TGetEditorPropEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, TEditLink* AEditLink)>;
@@ -557,7 +558,9 @@ public:
     void UnRegisterNotifier(TGridChangeNotifier* ANotifier);
 
     // ----------------------------------------------------------- text files (grid/data/):
-    // the own cell list, aligned text, CSV and fixed width
+    // the own cell list, aligned text, CSV and fixed width. A file in a code
+    // page names the cells it could not hold faithfully in OnExportWarning;
+    // one the grid reads back is refused beyond its reader's 64 MB.
     void SaveToFile(const String& FileName, bool Unicode = false);
     void LoadFromFile(const String& FileName);
     void SaveToASCII(const String& FileName, bool Unicode = false);
@@ -1905,6 +1908,7 @@ public:
     TCellValidateEvent OnCellValidateWide;
     TCellsChangedEvent OnCellsChanged;
     TGridProgressEvent OnFileProgress;
+    TGridMessageEvent OnExportWarning;
     TGridProgressEvent OnFilterProgress;
     THasComboEvent OnHasComboBox;
     THasSpinEditEvent OnHasSpinEdit;

@@ -11,27 +11,38 @@
 
 namespace {
 
+// Widths count characters, a surrogate pair as one.
+String PadToWidth(const String& Text, Integer Width)
+{
+    const Integer Count = CharCount(Text);
+    return Count >= Width ? Text : Text + String(Width - Count, u' ');
+}
+
 String AlignAsciiText(const String& Text, Integer Width, TAlignment Alignment)
 {
     String Aligned = Text;
-    if (Alignment == taRightJustify && Aligned.size() < Width)
-        Aligned = String(Width - Aligned.size(), u' ') + Aligned;
+    const Integer Count = CharCount(Text);
+    if (Alignment == taRightJustify && Count < Width)
+        Aligned = String(Width - Count, u' ') + Aligned;
     if (Alignment == taCenter)
-        while (Aligned.size() < Width)
+        for (Integer Length = Count; Length < Width; Length += 2)
             Aligned = QLatin1Char(' ') + Aligned + QLatin1Char(' ');
     return Aligned;
+}
+
+// The first Width characters of Text.
+String LeftChars(const String& Text, Integer Width)
+{
+    qsizetype End = 0;
+    for (Integer Taken = 0; Taken < Width && End < Text.size(); ++Taken)
+        End += Text[End].isHighSurrogate() && End + 1 < Text.size() && Text[End + 1].isLowSurrogate() ? 2 : 1;
+    return Text.left(End);
 }
 
 // Padded with blanks to Width, or cut to it.
 String FitToFixedWidth(const String& Text, Integer Width)
 {
-    return Text.size() >= Width ? Text.left(std::max(0, Width)) : Text.leftJustified(Width, u' ');
-}
-
-String FixedFirstLine(const String& Text)
-{
-    const qsizetype Break = Text.indexOf(u'\r');
-    return Break < 0 ? Text : Text.left(Break);
+    return CharCount(Text) >= Width ? LeftChars(Text, Width) : PadToWidth(Text, Width);
 }
 
 // The 1-based position at which a plain number text stops being a number
@@ -70,7 +81,7 @@ Integer BadRealPosition(const String& Plain)
 
 // ---------------------------------------------------------------- aligned text
 
-QStringList TGridTextIO::ASCIILines()
+QStringList TGridTextIO::ASCIILines(TGridTextOut& Out)
 {
     const Integer FirstCol = G.SaveStartCol(), FirstRow = G.SaveStartRow();
     std::vector<Integer> Widths;
@@ -86,16 +97,17 @@ QStringList TGridTextIO::ASCIILines()
             const Integer RealCol = SaveRealCol(C), Width = Widths[std::size_t(C - FirstCol)];
             const TAlignment Alignment = G.GetCellAlignment(RealCol, R).first;
             const String Text = G.GetSaveCell(RealCol, R);
-            QStringList Parts = MultiLine() ? textcodec::SplitTextLines(Text) : QStringList{FixedFirstLine(Text)};
+            Out.CheckCell(C, R, Text);
+            QStringList Parts = MultiLine() ? textcodec::SplitTextLines(Text) : QStringList{FirstTextLine(Text)};
             if (Parts.isEmpty())
                 Parts << String();
             for (qsizetype L = 1; L < Parts.size(); ++L) {
                 if (More.size() < L)
                     More << String();
-                More[L - 1] = More[L - 1].leftJustified(Main.size(), u' ') + AlignAsciiText(Parts[L], Width, Alignment);
+                More[L - 1] = PadToWidth(More[L - 1], CharCount(Main)) + AlignAsciiText(Parts[L], Width, Alignment);
             }
             const String Piece = AlignAsciiText(Parts[0], Width, Alignment);
-            Main += Piece.size() > Width ? Piece : Piece.leftJustified(Width + 1, u' ');
+            Main += CharCount(Piece) > Width ? Piece : PadToWidth(Piece, Width + 1);
         }
         Lines << Main << More;
     }
@@ -106,10 +118,12 @@ QStringList TGridTextIO::ASCIILines()
 void TGridTextIO::SaveToASCII(const String& FileName, bool Unicode, bool Append)
 {
     TGridHourGlass HourGlass;
-    QStringList Lines = ExistingLines(FileName, Append);
+    TGridTextOut Out(G, FileName, Unicode ? textcodec::TTextEncoding::teUtf16LE : textcodec::TTextEncoding::teAnsi,
+                     Unicode, false);
+    Out.WriteLines(ExistingLines(FileName, Append));
     ShowAllColumns();
-    Lines << ASCIILines();
-    WriteLines(FileName, Lines, Unicode ? textcodec::TTextEncoding::teUtf16LE : textcodec::TTextEncoding::teAnsi);
+    Out.WriteLines(ASCIILines(Out));
+    Out.Save();
 }
 
 // ---------------------------------------------------------------- fixed width
@@ -120,18 +134,22 @@ void TGridTextIO::SaveToFixed(const String& FileName, TIntList* Positions)
     const Integer FirstCol = FirstSaveCol(), LastCol = LastSaveCol();
     for (Integer C = FirstCol + Positions->Count(); C <= LastCol; ++C)
         Positions->Add(1 + ColumnTextWidth(SaveRealCol(C)));
-    QStringList Lines;
+    TGridTextOut Out(G, FileName, textcodec::TTextEncoding::teAnsi, false, true);
     Notify(esExportStart, G.SaveStartRow());
     for (Integer R = G.SaveStartRow(); R <= G.SaveEndRow(); ++R) {
         Notify(esExportNextRow, R);
         String Line;
-        for (Integer C = FirstCol; C <= LastCol; ++C)
-            Line += FitToFixedWidth(FixedFirstLine(G.GetSaveCell(SaveRealCol(C), R)), Positions->Items(C - FirstCol));
-        Lines << Line;
+        for (Integer C = FirstCol; C <= LastCol; ++C) {
+            const String Text = G.GetSaveCell(SaveRealCol(C), R);
+            Out.CheckCell(C, R, Text);
+            Line += FitToFixedWidth(FirstTextLine(Text), Positions->Items(C - FirstCol));
+        }
+        Out.Writer().WriteLine(Line);
+        Out.CheckSize();
     }
     Notify(esExportDone, -1);
     try {
-        WriteLines(FileName, Lines, textcodec::TTextEncoding::teAnsi);
+        Out.Save();
     } catch (const EFCreateError&) {
         throw EExGridError(QStringLiteral("Cannot Create file ") + FileName);
     }

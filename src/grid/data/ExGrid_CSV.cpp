@@ -14,24 +14,21 @@ namespace {
 constexpr Char CSVQuote = u'"';
 constexpr Integer CSVRowGrowth = 1000;
 
-// With OemConvert an ANSI CSV file holds the OEM bytes of its texts, one
-// character a byte.
+// With OemConvert a CSV file without a byte-order mark holds the OEM bytes
+// of its texts.
 QStringList CSVTextLines(const QByteArray& Bytes, bool OemBytes)
 {
-    const bool Plain = OemBytes && !textcodec::DetectBom(Bytes);
-    return textcodec::SplitTextLines(Plain ? QString::fromLatin1(Bytes) : textcodec::DecodeText(Bytes));
+    const bool Oem = OemBytes && !textcodec::DetectBom(Bytes);
+    return textcodec::SplitTextLines(Oem ? textcodec::OemToString(Bytes) : textcodec::DecodeText(Bytes));
 }
 
-void WriteCSVLines(const String& FileName, const QStringList& Lines, bool Unicode, bool OemBytes)
+// A field written as it stands: no quote, delimiter or line break to code.
+bool IsPlainCSVText(const String& Text, Char Delimiter)
 {
-    if (Unicode || !OemBytes) {
-        WriteLines(FileName, Lines, Unicode ? textcodec::TTextEncoding::teUtf8 : textcodec::TTextEncoding::teAnsi);
-        return;
-    }
-    String Text;
-    for (const String& Line : Lines)
-        Text += Line + QLatin1String("\r\n");
-    WriteFileAtomically(FileName, Text.toLatin1());
+    for (const QChar C : Text)
+        if (C == CSVQuote || C == Delimiter || C == u'\r' || C == u'\n')
+            return false;
+    return !Text.isEmpty();
 }
 
 // The maximal runs of Ch in S from From on, each told whether it is odd,
@@ -122,8 +119,8 @@ Char DetectCSVDelimiter(const String& S1, const String& S2)
 // The records of a CSV text, one per line unless a quoted field goes on.
 class TCSVRecords {
 public:
-    TCSVRecords(const QStringList& Lines, qsizetype First, Char Delimiter, bool Java, bool Oem)
-        : FLines(Lines), FNext(First), FDelimiter(Delimiter), FJava(Java), FOem(Oem)
+    TCSVRecords(const QStringList& Lines, qsizetype First, Char Delimiter, bool Java)
+        : FLines(Lines), FNext(First), FDelimiter(Delimiter), FJava(Java)
     {
     }
 
@@ -131,13 +128,7 @@ public:
     std::vector<String> Next();
 
 private:
-    String TakeLine()
-    {
-        String Line = FLines[FNext++];
-        if (FOem)
-            OemToStr(Line);
-        return Line;
-    }
+    String TakeLine() { return FLines[FNext++]; }
     // A quoted field opening at Pos takes the following lines, joined by
     // CR LF, until a closing quote turns up or the text ends.
     void ContinueQuotedField(String& Line, qsizetype Pos)
@@ -168,7 +159,6 @@ private:
     qsizetype FNext;
     Char FDelimiter;
     bool FJava;
-    bool FOem;
 };
 
 String TCSVRecords::DelimitedField(String& Line, qsizetype& Pos)
@@ -230,11 +220,10 @@ std::vector<String> TCSVRecords::Next()
 
 // ---------------------------------------------------------------- writing
 
+// The field of a text that is not plain; the file's encoding comes after.
 String TGridTextIO::CSVField(const String& Text, Char Delimiter) const
 {
-    String Field = DoubleQuoteChars(Text);
-    if (G.OemConvert())
-        StrToOem(Field);
+    String Field = DoubleQuoteChars(WithCRLFBreaks(Text));
     bool Quoted = false;
     if (G.AlwaysQuotes() || (!Field.contains(Delimiter) && Field.contains(CSVQuote))) {
         Field = CSVQuote + Field + CSVQuote;
@@ -255,36 +244,44 @@ String TGridTextIO::CSVField(const String& Text, Char Delimiter) const
     return Field;
 }
 
-QStringList TGridTextIO::CSVLines()
+void TGridTextIO::WriteCSVRows(TGridTextOut& Out)
 {
     ShowAllColumns();
     const Char Delimiter = G.Delimiter() == Char(0) ? Char(u',') : G.Delimiter();
-    QStringList Lines;
+    const bool Plain = !G.AlwaysQuotes();
+    textcodec::TTextWriter& Writer = Out.Writer();
     TFileProgress Progress(G);
     Notify(esExportStart, G.SaveStartRow());
     for (Integer R = G.SaveStartRow(); R <= G.SaveEndRow(); ++R) {
         Notify(esExportNextRow, R);
-        String Line;
         for (Integer C = FirstSaveCol(); C <= LastSaveCol(); ++C) {
             if (C > FirstSaveCol())
-                Line += Delimiter;
-            Line += CSVField(G.GetSaveCell(SaveRealCol(C), R), Delimiter);
+                Writer.Write(QStringView(&Delimiter, 1));
+            const String Text = G.GetSaveCell(SaveRealCol(C), R);
+            Out.CheckCell(C, R, Text);
+            if (Plain && IsPlainCSVText(Text, Delimiter))
+                Writer.Write(Text);
+            else
+                Writer.Write(CSVField(Text, Delimiter));
         }
-        Lines << Line;
+        Writer.EndLine();
+        Out.CheckSize();
         Progress.Report(R, G.RowCount() - 1);
     }
     Notify(esExportDone, -1);
-    return Lines;
 }
 
 void TGridTextIO::SaveToCSV(const String& FileName, bool Unicode, bool Append)
 {
-    const bool OemBytes = G.OemConvert() && !Unicode;
-    QStringList Lines;
+    const bool Oem = G.OemConvert() && !Unicode;
+    TGridTextOut Out(G, FileName,
+                     Unicode ? textcodec::TTextEncoding::teUtf8
+                             : (Oem ? textcodec::TTextEncoding::teOem : textcodec::TTextEncoding::teAnsi),
+                     Unicode, true);
     if (Append && FileExists(FileName))
-        Lines = CSVTextLines(ReadFileBytes(FileName), OemBytes);
-    Lines << CSVLines();
-    WriteCSVLines(FileName, Lines, Unicode, OemBytes);
+        Out.WriteLines(CSVTextLines(ReadFileBytes(FileName), Oem));
+    WriteCSVRows(Out);
+    Out.Save();
 }
 
 // ---------------------------------------------------------------- reading
@@ -312,7 +309,7 @@ void TGridTextIO::LoadFromCSV(const QByteArray& Bytes, bool Insert, Integer MaxR
     if (Progress.Wanted())
         SetRowCountInPlace(Insert ? G.RowCount() + DataLines : G.SaveStartRow() + DataLines + G.FixedFooters());
     const Integer Hidden = G.SaveHiddenCells() ? G.NumHiddenColumns() : 0;
-    TCSVRecords Records(Lines, FirstLine, Delimiter, G.JavaCSV(), G.OemConvert());
+    TCSVRecords Records(Lines, FirstLine, Delimiter, G.JavaCSV());
     Integer Done = 0;
     while (!Records.AtEnd() && (MaxRows <= 0 || Done < MaxRows)) {
         if (Row >= G.RowCount() - G.FixedFooters())

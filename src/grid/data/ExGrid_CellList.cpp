@@ -2,6 +2,9 @@
 // per column width, then "C,R,text" per non-empty cell with its line breaks
 // coded. As a file the coordinates are absolute; as a stream (UTF-16LE
 // without mark, which AssignCells uses) relative to the savable area.
+// Line breaks are coded for any text that holds one, a lone LF or CR too;
+// reading decodes a text that holds the code of an LF, so a text whose
+// breaks are all lone CRs is written with CR LF breaks.
 #include "grid/data/ExGrid_TextIO.h"
 
 #include "grid/base/ExUtil.h"
@@ -71,11 +74,27 @@ bool ReadListStreamLine(TStream* Stream, String& Line)
 
 bool ListStreamAtEnd(TStream* Stream) { return Stream->Position() >= Stream->Size(); }
 
+String CellListText(const String& Text)
+{
+    if (Text.contains(u'\n'))
+        return CodeCellLineBreaks(Text);
+    if (Text.contains(u'\r'))
+        return CodeCellLineBreaks(String(Text).replace(u'\r', QStringLiteral("\r\n")));
+    return Text;
+}
+
+void WriteListPair(textcodec::TTextWriter& Writer, Integer First, Integer Second)
+{
+    Writer.WriteNumber(First);
+    Writer.WriteAscii(QLatin1StringView(","));
+    Writer.WriteNumber(Second);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- lines
 
-QStringList TGridTextIO::CellListLines(bool Relative)
+void TGridTextIO::WriteCellList(TGridTextOut& Out, bool Relative)
 {
     if (!Relative)
         ShowAllColumns();
@@ -83,12 +102,16 @@ QStringList TGridTextIO::CellListLines(bool Relative)
         FLastSaveCol = G.SaveEndCol();
     const Integer FirstCol = FirstSaveCol(), LastCol = LastSaveCol();
     const Integer FirstRow = G.SaveStartRow(), LastRow = G.SaveEndRow();
-    QStringList Lines;
-    Lines << QStringLiteral("%1,%2").arg(LastCol - FirstCol + 1).arg(G.SaveRowCount());
+    textcodec::TTextWriter& Writer = Out.Writer();
+    WriteListPair(Writer, LastCol - FirstCol + 1, G.SaveRowCount());
+    Writer.EndLine();
     const Integer FirstWidth = Relative ? 0 : FirstCol;
     const Integer LastWidth = Relative ? G.ColCount() - 1 : LastCol;
-    for (Integer C = FirstWidth; C <= LastWidth; ++C)
-        Lines << QStringLiteral("cw %1,%2").arg(C).arg(G.ColWidths(C));
+    for (Integer C = FirstWidth; C <= LastWidth; ++C) {
+        Writer.WriteAscii(QLatin1StringView("cw "));
+        WriteListPair(Writer, C, G.ColWidths(C));
+        Writer.EndLine();
+    }
     TFileProgress Progress(G);
     Notify(esExportStart, FirstRow);
     for (Integer R = FirstRow; R <= LastRow; ++R) {
@@ -97,14 +120,16 @@ QStringList TGridTextIO::CellListLines(bool Relative)
             const String Text = G.GetSaveCell(SaveRealCol(C), R);
             if (Text.isEmpty())
                 continue;
-            const Integer Col = Relative ? C - FirstCol : C, Row = Relative ? R - FirstRow : R;
-            Lines << QStringLiteral("%1,%2,").arg(Col).arg(Row) + EncodeCellLineBreaks(Text);
+            Out.CheckCell(C, R, Text);
+            WriteListPair(Writer, Relative ? C - FirstCol : C, Relative ? R - FirstRow : R);
+            Writer.WriteAscii(QLatin1StringView(","));
+            Writer.WriteLine(CellListText(Text));
         }
+        Out.CheckSize();
         if (!Relative)
             Progress.Report(R, G.SaveRowCount() - 1);
     }
     Notify(esExportDone, -1);
-    return Lines;
 }
 
 void TGridTextIO::ApplyWidthLine(const String& Line)
@@ -139,8 +164,10 @@ void TGridTextIO::ApplyCellLine(const String& Line, Integer ColOffset, Integer R
 
 void TGridTextIO::SaveToFile(const String& FileName, bool Unicode)
 {
-    WriteLines(FileName, CellListLines(false),
-               Unicode ? textcodec::TTextEncoding::teUtf16LE : textcodec::TTextEncoding::teAnsi);
+    TGridTextOut Out(G, FileName, Unicode ? textcodec::TTextEncoding::teUtf16LE : textcodec::TTextEncoding::teAnsi,
+                     Unicode, true);
+    WriteCellList(Out, false);
+    Out.Save();
 }
 
 void TGridTextIO::LoadFromFile(const String& FileName)
@@ -179,10 +206,10 @@ void TGridTextIO::LoadFromFile(const String& FileName)
 
 void TGridTextIO::SaveToStream(TStream* Stream)
 {
-    String Text;
-    for (const String& Line : CellListLines(true))
-        Text += Line + QLatin1String("\r\n");
-    Stream->WriteBuffer(Text.utf16(), Integer(Text.size() * 2));
+    TGridTextOut Out(G, String(), textcodec::TTextEncoding::teUtf16LE, false, false);
+    WriteCellList(Out, true);
+    const QByteArrayView Bytes = Out.Writer().Bytes();
+    Stream->WriteBuffer(Bytes.data(), Integer(Bytes.size()));
 }
 
 void TGridTextIO::LoadFromStream(TStream* Stream)

@@ -32,10 +32,10 @@ void TGridTextIO::ShowAllColumns()
 Integer TGridTextIO::TextWidth(const String& Text) const
 {
     if (!MultiLine())
-        return Integer(Text.indexOf(u'\r') < 0 ? Text.size() : Text.indexOf(u'\r'));
+        return CharCount(FirstTextLine(Text));
     Integer Width = 0;
     for (const String& Line : textcodec::SplitTextLines(Text))
-        Width = std::max(Width, Integer(Line.size()));
+        Width = std::max(Width, CharCount(Line));
     return Width;
 }
 
@@ -67,6 +67,107 @@ QStringList ExistingLines(const String& FileName, bool Append)
 void WriteLines(const String& FileName, const QStringList& Lines, textcodec::TTextEncoding Encoding)
 {
     textcodec::WriteTextLines(FileName, Lines, Encoding, Encoding != textcodec::TTextEncoding::teAnsi);
+}
+
+Integer CharCount(QStringView Text)
+{
+    Integer Count = Integer(Text.size());
+    for (qsizetype I = 1; I < Text.size(); ++I)
+        if (Text[I].isLowSurrogate() && Text[I - 1].isHighSurrogate())
+            --Count;
+    return Count;
+}
+
+String FirstTextLine(const String& Text)
+{
+    for (qsizetype I = 0; I < Text.size(); ++I)
+        if (Text[I] == u'\r' || Text[I] == u'\n')
+            return Text.left(I);
+    return Text;
+}
+
+String WithCRLFBreaks(const String& Text)
+{
+    String Result;
+    qsizetype From = 0;
+    bool Changed = false;
+    for (qsizetype I = Text.indexOf(u'\n'); I >= 0; I = Text.indexOf(u'\n', I + 1)) {
+        if (I > 0 && Text[I - 1] == u'\r')
+            continue;
+        Result += QStringView(Text).sliced(From, I - From);
+        Result += u'\r';
+        From = I;
+        Changed = true;
+    }
+    if (!Changed)
+        return Text;
+    Result += QStringView(Text).sliced(From);
+    return Result;
+}
+
+// ---------------------------------------------------------------- the file of an export
+
+namespace {
+
+// Cells an export's warning names; the rest are counted.
+constexpr std::size_t NamedUnfaithfulCells = 5;
+
+String UnfaithfulCellsMessage(textcodec::TTextEncoding Encoding, const std::vector<std::pair<Integer, Integer>>& Named,
+                              Integer Count)
+{
+    QStringList Cells;
+    for (const auto& [Col, Row] : Named)
+        Cells << QStringLiteral("[%1, %2]").arg(Col).arg(Row);
+    String Message = QStringLiteral("Characters outside %1 were written as \"?\" in %2 %3: %4")
+                         .arg(QLatin1String(Encoding == textcodec::TTextEncoding::teOem ? "code page 850"
+                                                                                          : "Windows-1252"))
+                         .arg(Count)
+                         .arg(QLatin1String(Count == 1 ? "cell" : "cells"))
+                         .arg(Cells.join(QStringLiteral(", ")));
+    if (Count > Integer(Named.size()))
+        Message += QStringLiteral(" and %1 more").arg(Count - Integer(Named.size()));
+    return Message;
+}
+
+} // namespace
+
+TGridTextOut::TGridTextOut(TExStringGrid& AGrid, const String& FileName, textcodec::TTextEncoding Encoding,
+                           bool WithBom, bool ReadBack)
+    : G(AGrid), FFileName(FileName), FEncoding(Encoding), FReadBack(ReadBack && !FileName.isEmpty()),
+      FWriter(Encoding, WithBom)
+{
+}
+
+void TGridTextOut::WriteLines(const QStringList& Lines)
+{
+    for (const String& Line : Lines)
+        FWriter.WriteLine(Line);
+}
+
+void TGridTextOut::CheckCell(Integer Col, Integer Row, const String& Text)
+{
+    if (textcodec::HoldsEveryCharacter(Text, FEncoding))
+        return;
+    if (FUnfaithful.size() < NamedUnfaithfulCells)
+        FUnfaithful.emplace_back(Col, Row);
+    ++FUnfaithfulCount;
+}
+
+void TGridTextOut::CheckSize() const
+{
+    if (FReadBack && FWriter.Size() > MaxFileReadSize)
+        throw EExGridError(QStringLiteral("File %1 not written: it would be larger than %2 MB, more than the grid "
+                                          "reads back")
+                               .arg(FFileName)
+                               .arg(MaxFileReadSize >> 20));
+}
+
+void TGridTextOut::Save()
+{
+    CheckSize();
+    FWriter.SaveToFile(FFileName);
+    if (FUnfaithfulCount > 0 && G.OnExportWarning)
+        G.OnExportWarning(&G, UnfaithfulCellsMessage(FEncoding, FUnfaithful, FUnfaithfulCount));
 }
 
 // ---------------------------------------------------------------- the grid's methods

@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 // Fires the grid's OnFileProgress when the rounded percentage changes.
 class TFileProgress {
@@ -35,6 +37,43 @@ public:
 private:
     TCursor FOld;
 };
+
+// The file of one export: its bytes, built by one writer; the cells whose
+// characters its code page cannot hold, named in OnExportWarning once the
+// file is written; and for a file the grid reads back, its reader's limit.
+class TGridTextOut {
+public:
+    // An empty FileName: bytes for a stream, neither saved nor limited.
+    TGridTextOut(TExStringGrid& AGrid, const String& FileName, textcodec::TTextEncoding Encoding, bool WithBom,
+                 bool ReadBack);
+
+    textcodec::TTextWriter& Writer() { return FWriter; }
+    void WriteLines(const QStringList& Lines);
+    // The save text of the cell (Col, Row), before it is written.
+    void CheckCell(Integer Col, Integer Row, const String& Text);
+    // EExGridError, before anything is written, once the file is larger
+    // than the grid's reader takes.
+    void CheckSize() const;
+    // Writes the file, then tells the warning.
+    void Save();
+
+private:
+    TExStringGrid& G;
+    String FFileName;
+    textcodec::TTextEncoding FEncoding;
+    bool FReadBack;
+    textcodec::TTextWriter FWriter;
+    std::vector<std::pair<Integer, Integer>> FUnfaithful;
+    Integer FUnfaithfulCount = 0;
+};
+
+// The characters of a text: a surrogate pair counts as one.
+Integer CharCount(QStringView Text);
+// The text up to its first line break (CR or LF).
+String FirstTextLine(const String& Text);
+// A text with each LF that follows no CR made CR LF: a lone LF breaks a
+// line as CR LF does.
+String WithCRLFBreaks(const String& Text);
 
 class TGridTextIO {
 public:
@@ -73,12 +112,12 @@ private:
     void ImportDone();
     // RowCount without moving the floating footer's row.
     void SetRowCountInPlace(Integer Value);
-    QStringList CellListLines(bool Relative);
+    void WriteCellList(TGridTextOut& Out, bool Relative);
     void ApplyCellLine(const String& Line, Integer ColOffset, Integer RowOffset);
     void ApplyWidthLine(const String& Line);
-    QStringList ASCIILines();
+    QStringList ASCIILines(TGridTextOut& Out);
     String CSVField(const String& Text, Char Delimiter) const;
-    QStringList CSVLines();
+    void WriteCSVRows(TGridTextOut& Out);
 
     TExStringGrid& G;
     std::unique_ptr<TExStringGrid::TAllColumns> FAllColumns;

@@ -3,9 +3,12 @@
 #include "platform/TextCodec.h"
 #include "protocols/ethernet/UDescription_Files.h"
 #include "shell/UComon.h"
+#include "shell/ULanguage.h"
+#include "rtl/Dialogs.h"
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -16,22 +19,33 @@ struct TEDE_Device {
     bool Long_Names = false;
 };
 
-// One run of the writer: the device and one instance counter per type.
+// The texts the warning names; the others are left to "...".
+constexpr qsizetype EDE_Named_Texts = 5;
+
+// One run of the writer: the device, one instance counter per type, and the
+// texts the code page could not hold.
 struct TEDE_Run {
     TEDE_Device Device;
     std::map<int, int> Next_Instance;
     std::vector<std::unique_ptr<TBACnet_EDE_Obj>> Objects;
-};
+    QStringList Unfaithful;
 
-// A ";" or a line break in a field would shift or split the columns.
-String EDE_Field(const String& Text)
-{
-    String Field = Text;
-    for (QChar& C : Field)
-        if (C == u';' || C == u'\r' || C == u'\n')
-            C = u' ';
-    return Field;
-}
+    // Text as the file holds it: a ";" or a line break would shift or split
+    // the columns and becomes a blank; a character outside Windows-1252
+    // becomes "?", and the text is noted for the warning.
+    String Field(const String& Text)
+    {
+        String Field = Text;
+        for (QChar& C : Field)
+            if (C == u';' || C == u'\r' || C == u'\n')
+                C = u' ';
+        if (textcodec::HoldsEveryCharacter(Field, textcodec::TTextEncoding::teAnsi))
+            return Field;
+        if (!Unfaithful.contains(Text))
+            Unfaithful << Text;
+        return textcodec::AnsiToString(textcodec::StringToAnsi(Field));
+    }
+};
 
 int EDE_Object_Type(const String& Data_Type)
 {
@@ -67,6 +81,8 @@ std::optional<String> EDE_Key(const xml::TXMLNode& Root, const char* Name)
     return Node ? std::optional<String>(Node.Text()) : std::nullopt;
 }
 
+int EDE_Name_Length(const TEDE_Device& Device) { return Device.Long_Names ? 32 : 16; }
+
 TEDE_Device EDE_Read_Device()
 {
     TEDE_Device Device;
@@ -91,17 +107,57 @@ void EDE_Read_Section(TEDE_Run& Run, const TTable_File_Reader& Reader, const cha
         ++Row_Number;
         const int Type = EDE_Object_Type(Reader.Required(Row, Row_Number, "Data_Type"));
         const String Unit = Reader.Required(Row, Row_Number, "Eng_Unit");
-        const String Mnemonic = EDE_Field(Reader.Required(Row, Row_Number, "Mnemonic"));
+        const String Mnemonic = Run.Field(Reader.Required(Row, Row_Number, "Mnemonic"));
         auto Obj = std::make_unique<TBACnet_EDE_Obj>();
         Obj->ObjectInstance = IntToStr(Run.Next_Instance[Type]++);
-        Obj->DevObjInstance = EDE_Field(Run.Device.Instance);
-        Obj->Keyname = Obj->DevObjInstance + u'_' + Mnemonic + u'_' + Obj->ObjectInstance;
-        Obj->ObjectName = Mnemonic.left(Run.Device.Long_Names ? 32 : 16);
         Obj->ObjectType = IntToStr(Type);
-        Obj->Description = Obj->ObjectName;
-        Obj->UnitCode = EDE_Field(Unit);
+        // BACnet wants a name; a row without one is named by its object.
+        const String Object_Name = QStringLiteral("Object_") + Obj->ObjectType + u'_' + Obj->ObjectInstance;
+        const String Name = Mnemonic.left(EDE_Name_Length(Run.Device));
+        Obj->DevObjInstance = Run.Field(Run.Device.Instance);
+        Obj->Keyname = Obj->DevObjInstance + u'_' + (Trim(Mnemonic).isEmpty() ? Object_Name : Mnemonic) + u'_' +
+                       Obj->ObjectInstance;
+        Obj->ObjectName = Trim(Name).isEmpty() ? Object_Name : Name;
+        Obj->UnitCode = Run.Field(Unit);
         Run.Objects.push_back(std::move(Obj));
     }
+}
+
+// Names unique: each name met again is cut to leave room for "_" and the
+// first number from 2 on that gives a name no other object has; the first
+// of each name keeps it. Max_Length 0: no limit.
+void EDE_Make_Unique(const std::vector<String*>& Names, int Max_Length)
+{
+    std::set<String> Taken, Met;
+    for (const String* Name : Names)
+        Taken.insert(*Name);
+    for (String* Name : Names) {
+        if (Met.insert(*Name).second)
+            continue;
+        for (int N = 2;; ++N) {
+            const String Suffix = u'_' + IntToStr(N);
+            const String Candidate = (Max_Length > 0 ? Name->left(Max_Length - Suffix.size()) : *Name) + Suffix;
+            if (Taken.insert(Candidate).second) {
+                *Name = Candidate;
+                break;
+            }
+        }
+    }
+}
+
+// Object names and keynames unique within the device, as BACnet requires;
+// the description repeats the name.
+void EDE_Unique_Names(TEDE_Run& Run)
+{
+    std::vector<String*> Names, Keynames;
+    for (const auto& Obj : Run.Objects) {
+        Names.push_back(&Obj->ObjectName);
+        Keynames.push_back(&Obj->Keyname);
+    }
+    EDE_Make_Unique(Names, EDE_Name_Length(Run.Device));
+    EDE_Make_Unique(Keynames, 0);
+    for (const auto& Obj : Run.Objects)
+        Obj->Description = Obj->ObjectName;
 }
 
 String EDE_Time(TDateTime Time)
@@ -112,19 +168,20 @@ String EDE_Time(TDateTime Time)
     return Format("%.2d:%.2d:%.2d %.2d/%.2d/%.4d", {Hour, Minute, Second, Day, Month, Year});
 }
 
-} // namespace
-
-QStringList EDE_Lines(TDateTime Written_At)
+// The file's lines and the texts it could not hold.
+TEDE_Run EDE_Build(TDateTime Written_At, QStringList& Lines)
 {
     TEDE_Run Run;
+    const String Project = Run.Field(Name_Project);
     Run.Device = EDE_Read_Device();
     if (!File_BACnet_Slave_SetAccess.isEmpty() && FileExists(File_BACnet_Slave_SetAccess)) {
         const TTable_File_Reader Reader(File_BACnet_Slave_SetAccess);
         EDE_Read_Section(Run, Reader, "BACnet_in_Read");
         EDE_Read_Section(Run, Reader, "BACnet_in_Write");
     }
-    QStringList Lines{
-        QStringLiteral("PROJECT_NAME; Tarnix--") + EDE_Field(Name_Project) + QStringLiteral(";;;;;;"),
+    EDE_Unique_Names(Run);
+    Lines = QStringList{
+        QStringLiteral("PROJECT_NAME; Tarnix--") + Project + QStringLiteral(";;;;;;"),
         QStringLiteral("VERSION_OF_REFERENCEFILE;1.0;;;;;;"),
         QStringLiteral("TIMESTAMP_OF_LAST_CHANGE;") + EDE_Time(Written_At) + QStringLiteral(";;;;;;"),
         QStringLiteral("AUTHOR_OF_LAST_CHANGE;Tarnix;;;;;;"),
@@ -137,15 +194,38 @@ QStringList EDE_Lines(TDateTime Written_At)
                              Obj->ObjectInstance, Obj->Description,    Obj->UnitCode}
                          .join(u';') +
                      u';';
+    return Run;
+}
+
+} // namespace
+
+QStringList EDE_Lines(TDateTime Written_At)
+{
+    QStringList Lines;
+    EDE_Build(Written_At, Lines);
     return Lines;
 }
 
-void Write_EDE_File(const String& FileName)
+String Write_EDE_File(const String& FileName)
 {
-    textcodec::WriteTextLines(FileName, EDE_Lines(Now()), textcodec::TTextEncoding::teAnsi, false);
+    QStringList Lines;
+    const TEDE_Run Run = EDE_Build(Now(), Lines);
+    textcodec::WriteTextLines(FileName, Lines, textcodec::TTextEncoding::teAnsi, false);
+    if (Run.Unfaithful.isEmpty())
+        return String();
+    QStringList Named;
+    for (const String& Text : Run.Unfaithful.mid(0, EDE_Named_Texts))
+        Named << u'"' + Text + u'"';
+    if (Run.Unfaithful.size() > EDE_Named_Texts)
+        Named << QStringLiteral("...");
+    return LangFormat(2161, {Named.join(QStringLiteral(", "))});
 }
 
 void Create_EDE_File(const String& FileName)
 {
-    Run_Description_Writer([&FileName] { Write_EDE_File(FileName); });
+    Run_Description_Writer([&FileName] {
+        const String Warning = Write_EDE_File(FileName);
+        if (!Warning.isEmpty())
+            MessageDlg(Warning, mtWarning, TMsgDlgButtons{mbOK}, 0);
+    });
 }

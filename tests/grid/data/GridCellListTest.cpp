@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <functional>
+#include <vector>
+
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace grid_cell_list_test {
 
@@ -165,6 +168,40 @@ TEST_F(GridCellListTest, AssignCellsCopiesThroughTheStream)
     Other.Grid->AssignCells(&G);
     EXPECT_EQ(Other.Grid->ColCount(), 2);
     EXPECT_EQ(Other.Grid->Cells(1, 1), "d\r\ne");
+}
+
+// A lone LF (from a workbook or XML import) and a lone CR break a line as
+// CR LF does: the file and the stream code them, so that no line of the file
+// splits and the cell comes back. A text whose breaks are all lone CRs is
+// written with CR LF breaks: reading decodes only a text holding an LF code.
+TEST_F(GridCellListTest, LoneLineFeedsAndCarriageReturnsComeBack)
+{
+    Put({{"lf1\nlf2", "cr1\rcr2", "a\rb\nc"}, {"", "", ""}});
+    G.SaveToFile(Path("a.txt"));
+    EXPECT_EQ(ReadFileBytes(Path("a.txt")),
+              QByteArray("3,2\r\ncw 0,64\r\ncw 1,64\r\ncw 2,64\r\n0,0,lf1\blf2\r\n1,0,cr1\t\bcr2\r\n2,0,a\tb\bc\r\n"));
+    G.SaveToFile(Path("u.txt"), true);
+    TMemoryStream Stream;
+    G.SaveToStream(&Stream);
+    const std::vector<std::pair<const char*, std::function<void(TExStringGrid&)>>> Reads = {
+        {"ANSI file", [&](TExStringGrid& T) { T.LoadFromFile(Path("a.txt")); }},
+        {"UTF-16 file", [&](TExStringGrid& T) { T.LoadFromFile(Path("u.txt")); }},
+        {"stream",
+         [&](TExStringGrid& T) {
+             Stream.SetPosition(0);
+             T.LoadFromStream(&Stream);
+         }},
+    };
+    for (const auto& [Name, Read] : Reads) {
+        SCOPED_TRACE(Name);
+        TExGridForm Other;
+        Other.Grid->SetMultilinecells(QStringLiteral("1"));
+        Read(*Other.Grid);
+        EXPECT_EQ(Other.Grid->RowCount(), 2);
+        EXPECT_EQ(Other.Grid->Cells(0, 0), "lf1\nlf2");
+        EXPECT_EQ(Other.Grid->Cells(1, 0), "cr1\r\ncr2");
+        EXPECT_EQ(Other.Grid->Cells(2, 0), "a\rb\nc");
+    }
 }
 
 TEST_F(GridCellListTest, ProgressFiresOnChangeWithoutProcessingEvents)

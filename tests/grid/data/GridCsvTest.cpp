@@ -1,6 +1,7 @@
 // CSV writing and reading.
 #include "GridTextTestSupport.h"
 
+#include "common/PythonCsv.h"
 #include "rtl/Classes.h"
 
 #include <set>
@@ -208,4 +209,76 @@ TEST_F(GridCsvTest, HostileFilesGiveTheCellsThatCanBeRead)
     Load(Wide + "end\r\n");
     EXPECT_EQ(G.ColCount(), 100001);
     EXPECT_EQ(G.Cells(100000, 0), "end");
+}
+
+// A cell's line breaks of any kind keep it one field, also a lone LF (the
+// grid's workbook and XML imports give them) and a lone CR: for the grid's
+// own reader, which gives them back as the grid's line breaks, and for
+// Python's csv module.
+namespace {
+
+struct TLineBreakCase {
+    const char* Name;
+    std::function<void(TExStringGrid&)> Set;
+    QByteArray Bytes;
+    QStringList Python;
+};
+
+const std::vector<TLineBreakCase>& LineBreakCases()
+{
+    static const std::vector<TLineBreakCase> Cases = {
+        {"default", [](TExStringGrid&) {}, "\"lf1\x0Blf2\",x\r\n\"cr1\rcr2\",y\r\n\"say \"\"a\nb\"\"\",z\r\n",
+         {"lf1\x0Blf2|x", "cr1\rcr2|y", "say \"a\nb\"|z"}},
+        {"AlwaysQuotes", [](TExStringGrid& T) { T.SetAlwaysQuotes(true); },
+         "\"lf1\nlf2\",\"x\"\r\n\"cr1\rcr2\",\"y\"\r\n\"say \"\"a\nb\"\"\",\"z\"\r\n",
+         {"lf1\nlf2|x", "cr1\rcr2|y", "say \"a\nb\"|z"}},
+        {"JavaCSV", [](TExStringGrid& T) { T.SetJavaCSV(true); },
+         "lf1~lf2,x\r\ncr1~cr2,y\r\n\"say \"\"a~b\"\"\",z\r\n", {"lf1~lf2|x", "cr1~cr2|y", "say \"a~b\"|z"}},
+    };
+    return Cases;
+}
+
+class GridCsvLineBreakTest : public GridCsvTest {
+protected:
+    QByteArray SavedWith(const TLineBreakCase& C)
+    {
+        G.SetAlwaysQuotes(false);
+        G.SetJavaCSV(false);
+        Put({{"lf1\nlf2", "x"}, {"cr1\rcr2", "y"}, {"say \"a\nb\"", "z"}});
+        C.Set(G);
+        return Saved();
+    }
+};
+
+} // namespace
+
+TEST_F(GridCsvLineBreakTest, LoneLineFeedsAndCarriageReturnsReadBackAsOneCell)
+{
+    for (const TLineBreakCase& C : LineBreakCases()) {
+        SCOPED_TRACE(C.Name);
+        TExGridForm Form;
+        TTestExGrid& Grid = *Form.Grid;
+        EXPECT_EQ(SavedWith(C), C.Bytes);
+        C.Set(Grid);
+        Grid.LoadFromCSV(Path("out.csv"));
+        EXPECT_EQ(Grid.RowCount(), 3);
+        EXPECT_EQ(Grid.Cells(0, 0), "lf1\r\nlf2");
+        EXPECT_EQ(Grid.Cells(0, 1), "cr1\r\ncr2");
+        EXPECT_EQ(Grid.Cells(0, 2), "say \"a\r\nb\"");
+        EXPECT_EQ(Grid.Cells(1, 2), "z");
+    }
+}
+
+TEST_F(GridCsvLineBreakTest, PythonsCsvModuleReadsOneFieldPerCell)
+{
+    if (!pythoncsv::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    for (const TLineBreakCase& C : LineBreakCases()) {
+        SCOPED_TRACE(C.Name);
+        SavedWith(C);
+        QStringList Rows;
+        for (const QStringList& Record : pythoncsv::Read(Path("out.csv"), "cp1252", u','))
+            Rows << Record.join(u'|');
+        EXPECT_EQ(Rows, C.Python);
+    }
 }

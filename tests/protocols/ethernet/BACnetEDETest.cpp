@@ -2,9 +2,12 @@
 // "BACnet_Slave_SetAccess.xml", the columns and the code page of the file.
 #include "DescriptionTestEnv.h"
 
+#include "common/PythonCsv.h"
 #include "protocols/ethernet/UBACnet_EDE_File.h"
 
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace bacnet_edetest {
@@ -190,6 +193,109 @@ TEST_F(BACnetEDETest, ObjectTypesOfTheStandard)
         EXPECT_EQ(QByteArray::number(Zero >= 0 ? Zero : 0), R[4]) << Types[K].first;
         EXPECT_EQ(QByteArray::number(Zero >= 0 ? Zero + 2 : 1), W[4]) << Types[K].first;
     }
+}
+
+// BACnet wants object names unique and not empty within a device, and the
+// keynames are the file's key: a blank name is made from the object, a name
+// met again takes the first free number within the name's length.
+TEST_F(BACnetEDETest, ObjectNamesAndKeynamesAreUniqueAndNeverBlank)
+{
+    const QList<QByteArray> Lines = Write(ObjectFile(
+        Object("Analog Value", "62", "Vorlauftemperatur Kessel 1") +
+            Object("Analog Value", "62", "Vorlauftemperatur Kessel 2") + Object("Analog Input", "62", "") +
+            Object("Analog Input", "62", " ") + Object("Binary Input", "95", "Door"),
+        Object("Analog Value", "62", "Vorlauftempera_2") + Object("Binary Value", "95", "Door")));
+    ASSERT_EQ(14, Lines.size());
+    EXPECT_EQ((QList<QByteArray>{
+                  "_Vorlauftemperatur Kessel 1_0;;Vorlauftemperatu;2;0;Vorlauftemperatu;62;",
+                  "_Vorlauftemperatur Kessel 2_1;;Vorlauftempera_3;2;1;Vorlauftempera_3;62;",
+                  "_Object_0_0_0;;Object_0_0;0;0;Object_0_0;62;",
+                  "_Object_0_1_1;;Object_0_1;0;1;Object_0_1;62;",
+                  "_Door_0;;Door;3;0;Door;95;",
+                  "_Vorlauftempera_2_2;;Vorlauftempera_2;2;2;Vorlauftempera_2;62;",
+                  "_Door_0_2;;Door_2;5;0;Door_2;95;",
+              }),
+              Lines.mid(7));
+}
+
+// What an EDE reader of another tool sees: Python's csv module reads the
+// columns; every object name is there once, and so is every keyname.
+TEST_F(BACnetEDETest, AnOutsideReaderFindsUniqueNames)
+{
+    if (!pythoncsv::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    QByteArray Rows;
+    for (int K = 0; K < 40; ++K)
+        Rows += Object(K % 2 ? "Analog Value" : "Binary Value", "62", K % 5 ? "Pumpe Heizkreis Nord" : "");
+    Write(ObjectFile(Rows, Rows));
+    const QList<QStringList> Records = pythoncsv::Read(Ede(), "cp1252", u';');
+    ASSERT_EQ(Records.size(), 7 + 80);
+    QSet<QString> Names, Keynames;
+    for (const QStringList& Record : Records.mid(7)) {
+        ASSERT_EQ(Record.size(), 8);
+        EXPECT_FALSE(Record[2].trimmed().isEmpty());
+        EXPECT_LE(Record[2].size(), 16);
+        EXPECT_EQ(Record[5], Record[2]);
+        Names << Record[2];
+        Keynames << Record[0];
+    }
+    EXPECT_EQ(Names.size(), 80);
+    EXPECT_EQ(Keynames.size(), 80);
+}
+
+// The file is Windows-1252 only: what it cannot hold is written as "?", and
+// the writer names the texts concerned; the step shows it in a warning box.
+TEST_F(BACnetEDETest, TextsOutsideTheCodePageAreNamedInAWarning)
+{
+    Name_Project = QStringLiteral("Anlage \u03A9");
+    WriteBytes(File_BACnet_Slave_SetAccess,
+               ObjectFile(Object("Analog Input", "62", "\xCE\x94p Filter") + Object("Analog Input", "62", "caf\xC3\xA9"),
+                          ""));
+    const String Warning = QStringLiteral("Warning!! Characters outside Windows-1252 were written as \"?\" in the "
+                                          "EDE file: \"Anlage \u03A9\", \"\u0394p Filter\"");
+    EXPECT_EQ(Write_EDE_File(Ede()), Warning);
+    const QList<QByteArray> Lines = AnsiLines(Ede());
+    ASSERT_EQ(9, Lines.size());
+    EXPECT_EQ("PROJECT_NAME; Tarnix--Anlage ?;;;;;;", Lines[0]);
+    EXPECT_EQ("_?p Filter_0;;?p Filter;0;0;?p Filter;62;", Lines[7]);
+    EXPECT_EQ("_caf\xE9_1;;caf\xE9;0;1;caf\xE9;62;", Lines[8]);
+
+    Dialogs->Boxes.clear();
+    Create_EDE_File(Ede());
+    ASSERT_EQ(1u, Dialogs->Boxes.size());
+    EXPECT_EQ(mtWarning, Dialogs->Boxes[0].DlgType);
+    EXPECT_EQ(Warning, Dialogs->Boxes[0].Text);
+
+    Name_Project = QStringLiteral("Anlage");
+    WriteBytes(File_BACnet_Slave_SetAccess, ObjectFile(Object("Analog Input", "62", "caf\xC3\xA9"), ""));
+    EXPECT_EQ(Write_EDE_File(Ede()), String());
+    Dialogs->Boxes.clear();
+    Create_EDE_File(Ede());
+    EXPECT_TRUE(Dialogs->Boxes.empty());
+}
+
+// cfgtool ede-gen writes the file all the same and prints the warning.
+TEST_F(BACnetEDETest, TheToolPrintsTheWarning)
+{
+    WriteBytes(File_BACnet_Slave_SetAccess, ObjectFile(Object("Analog Input", "62", "\xCE\x94p"), ""));
+    const QString Exe = Out(QStringLiteral("exe"));
+    ASSERT_TRUE(QDir().mkpath(Exe));
+    QProcess Tool;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    Tool.setProcessEnvironment(Env);
+    Tool.start(QStringLiteral(CFG_CFGTOOL), {QStringLiteral("ede-gen"), Path_Project, Ede(), QStringLiteral("--exe"), Exe});
+    ASSERT_TRUE(Tool.waitForFinished(120000));
+    EXPECT_EQ(Tool.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(Tool.readAllStandardOutput()), QStringLiteral("written: ") + Ede() + u'\n');
+    // Qt may add notes of its own on standard error.
+    QStringList Warnings;
+    for (const QString& Line : QString::fromUtf8(Tool.readAllStandardError()).split(u'\n'))
+        if (Line.startsWith(QStringLiteral("warning: ")))
+            Warnings << Line;
+    EXPECT_EQ(Warnings, QStringList(QStringLiteral("warning: Warning!! Characters outside Windows-1252 were written as "
+                                                   "\"?\" in the EDE file: \"\u0394p\"")));
+    EXPECT_EQ(AnsiLines(Ede()).value(7), "_?p_0;;?p;0;0;?p;62;");
 }
 
 } // namespace bacnet_edetest

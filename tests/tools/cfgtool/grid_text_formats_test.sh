@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cfgtool grid-export and grid-import with the grid's text files: the own
 # cell list (text), the text stream, aligned text, CSV and fixed width,
-# each once with its options, and an import failure.
+# each once with its options, a code page's warning and an import failure.
 # Usage: grid_text_formats_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
@@ -68,6 +68,13 @@ colwidth 0 64
 colwidth 1 64
 rowheight 0 22
 celltext 0 0 a' "$CFGTOOL" grid-import fixed "$WORK/fixed.txt" --positions 1,4,6 --trim --max-rows 1
+
+# A code page that cannot hold a cell's characters: written as "?", named.
+printf 'new 2 1 0 0\ncelltext 0 0 \\u0394p\ncelltext 1 0 ok\n' >"$WORK/wide"
+check export-csv-warning 0 'warning: Characters outside Windows-1252 were written as "?" in 1 cell: [0, 0]' \
+  "$CFGTOOL" grid-export csv "$WORK/wide" "$WORK/wide-ansi.csv"
+bytes csv-warning-bytes "$WORK/wide-ansi.csv" '?p,ok\r\n'
+check export-csv-unicode-no-warning 0 '' "$CFGTOOL" grid-export csv "$WORK/wide" "$WORK/wide-utf8.csv" --unicode
 
 check import-failure 1 "error: File $WORK/none.txt not found
 new 1 1 0 0
