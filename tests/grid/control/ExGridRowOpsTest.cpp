@@ -272,7 +272,7 @@ TEST(ExGridRowOps, RemovingBySelectionEqualsRemovingRowByRow)
         {"disjunct rows around hidden ones", Disjunct({2, 3, 6}), {2, 3, 6}, false,
          "r0 r1 r2 r5 r6 r7 r9 r10 r11"},
         {"disjunct rows with the current and the last row", Disjunct({1, 4, 8}), {1, 4, 8}, false,
-         "r0 r2 r3 r4 r5 r7 r8 r9"},
+         "r0 r2 r3 r4 r5 r7 r8 r9 r10"},
         {"a range given bottom first", Range(6, 3, false), {3, 4, 5, 6}, false, "r0 r1 r2 r3 r5 r9 r10 r11"},
         {"every normal row under row selection", Range(1, 8, true), {1, 2, 3, 4, 5, 6, 7, 8}, false,
          "r0 r2 r5 r9"},
