@@ -3151,8 +3151,8 @@ private:
     void DeleteRowSelectFlags(const std::vector<Integer>& Rows);
     void RemoveStoreRows(const std::vector<Integer>& Rows, bool MoveHeights);
     void RemoveStoreRows(Integer RowIndex, Integer RCount, bool MoveHeights);
-    // DoRemoveRows over display rows (ascending); RowByRow reports and keeps
-    // the row selection as removing one row at a time from the bottom up.
+    // DoRemoveRows over display rows (ascending); RowByRow reports the
+    // changed cells as removing one row at a time from the bottom up.
     void RemoveRowSet(const std::vector<Integer>& Rows, bool UpdateCellControls, bool RowByRow);
     void SetRowCountInPlace(Integer Value);
     void RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTopRow);

@@ -330,8 +330,7 @@ void TExStringGrid::RemoveRowSet(const std::vector<Integer>& Rows, bool UpdateCe
             SetOptions(TGridOptions(Options()).Include(goRowSelect));
         HideSelection();
         FSelHidden = false;
-    } else if (TookRowSelect && (TBaseGrid::FixedRows() < RowCount() || (RowByRow && RCount > 1)))
-        // Row by row, the last row went without taking the option off.
+    } else if (TookRowSelect && TBaseGrid::FixedRows() < RowCount())
         SetOptions(Options() + goRowSelect);
     if (FControlList->Count() > 0)
         CellControlsUpdate(false);

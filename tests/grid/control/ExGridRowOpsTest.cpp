@@ -266,6 +266,7 @@ TEST(ExGridRowOps, RemovingBySelectionEqualsRemovingRowByRow)
             if (RowSelect)
                 G.SetOptions(G.Options() + goRowSelect);
             G.SetSelection(TGridRect{1, Top, 1, Bottom});
+            EXPECT_EQ(G.Options().Contains(goRowSelect), RowSelect);
         };
     };
     const std::vector<TSelectionRemoval> Cases = {
