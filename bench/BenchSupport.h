@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <stdexcept>
 
 #include <functional>
 #include <memory>
@@ -61,6 +62,19 @@ T& Once(TArgs&&... Args)
         return Kept;
     }();
     return *Instance;
+}
+
+// One object of T for each size, made with its rows on first use. Like
+// Once, it ends at exit before the statics its making created.
+template <class T>
+T& OnceOfSize(Integer Rows)
+{
+    switch (Rows) {
+    case 1000: { static T Small(1000); return Small; }
+    case 10000: { static T Medium(10000); return Medium; }
+    case 100000: { static T Large(100000); return Large; }
+    default: throw std::invalid_argument("no benchmark object of that size");
+    }
 }
 
 constexpr Integer GridCols = 10;

@@ -1,5 +1,6 @@
-// The string grid's sort against Qt's sort proxy, 100,000 data rows of 10
-// columns made from a fixed seed before any timing: column 0 holds words
+// The string grid's sort against Qt's sort proxy, 1,000, 10,000 and
+// 100,000 data rows of 10 columns (the argument; the first rows of the
+// same data) made from a fixed seed before any timing: column 0 holds words
 // of eight letters, column 1 numbers such as "48213.75", the others short
 // words. The grid sorts with its default settings (the automatic style);
 // the proxy sorts a QStandardItemModel of the same cells, the number
@@ -67,7 +68,7 @@ const TSortData& Data()
 
 // A header row and the data rows below it.
 struct TSortGrid {
-    TSortGrid()
+    explicit TSortGrid(Integer Rows)
     {
         bench::EnsureApplication();
         Form = std::make_unique<TForm>(nullptr);
@@ -75,9 +76,9 @@ struct TSortGrid {
         Grid->SetParent(Form.get());
         Grid->SetBounds(0, 0, 800, 600);
         Grid->SetColCount(GridCols);
-        Grid->SetRowCount(GridRows + 1);
+        Grid->SetRowCount(Rows + 1);
         Grid->SetFixedRows(1);
-        for (Integer R = 0; R < GridRows; ++R)
+        for (Integer R = 0; R < Rows; ++R)
             for (Integer C = 0; C < GridCols; ++C)
                 Grid->SetCells(C, R + 1, Data().Text(C, R));
     }
@@ -87,9 +88,9 @@ struct TSortGrid {
 };
 
 struct TSortModel {
-    TSortModel() : Model(GridRows, GridCols)
+    explicit TSortModel(Integer Rows) : Model(Rows, GridCols)
     {
-        for (Integer R = 0; R < GridRows; ++R)
+        for (Integer R = 0; R < Rows; ++R)
             for (Integer C = 0; C < GridCols; ++C) {
                 auto* Item = new QStandardItem;
                 if (C == NumberColumn)
@@ -103,16 +104,6 @@ struct TSortModel {
     QStandardItemModel Model;
 };
 
-TSortGrid& Grid()
-{
-    return bench::Once<TSortGrid>();
-}
-
-TSortModel& Model()
-{
-    return bench::Once<TSortModel>();
-}
-
 bool SortedAscending(TExStringGrid& G, Integer Col, bool Numbers)
 {
     for (Integer R = 2; R < G.RowCount(); ++R) {
@@ -125,7 +116,7 @@ bool SortedAscending(TExStringGrid& G, Integer Col, bool Numbers)
 
 void GridSort(benchmark::State& State, Integer Col)
 {
-    TExStringGrid& G = *Grid().Grid;
+    TExStringGrid& G = *bench::OnceOfSize<TSortGrid>(Integer(State.range(0))).Grid;
     G.InitSortXRef();
     for (auto _ : State) {
         G.Sort(Col, sdAscending);
@@ -142,7 +133,7 @@ void GridSort(benchmark::State& State, Integer Col)
 
 void ProxySort(benchmark::State& State, Integer Col)
 {
-    QStandardItemModel& M = Model().Model;
+    QStandardItemModel& M = bench::OnceOfSize<TSortModel>(Integer(State.range(0))).Model;
     for (auto _ : State) {
         State.PauseTiming();
         auto Proxy = std::make_unique<QSortFilterProxyModel>();
@@ -160,24 +151,24 @@ void BM_ExGridSortTextColumn(benchmark::State& State)
 {
     GridSort(State, TextColumn);
 }
-BENCHMARK(BM_ExGridSortTextColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridSortTextColumn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ProxySortTextColumn(benchmark::State& State)
 {
     ProxySort(State, TextColumn);
 }
-BENCHMARK(BM_ProxySortTextColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProxySortTextColumn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ExGridSortNumberColumn(benchmark::State& State)
 {
     GridSort(State, NumberColumn);
 }
-BENCHMARK(BM_ExGridSortNumberColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridSortNumberColumn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ProxySortNumberColumn(benchmark::State& State)
 {
     ProxySort(State, NumberColumn);
 }
-BENCHMARK(BM_ProxySortNumberColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProxySortNumberColumn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

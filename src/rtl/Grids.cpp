@@ -183,6 +183,15 @@ void TCustomGrid::SetRowHeightList(const std::vector<Integer>& Heights)
     LayoutChanged();
 }
 
+void TCustomGrid::OpenRowHeights(Integer At, Integer Count, Integer Height)
+{
+    Count = std::clamp<Integer>(Count, 0, Integer(FRowHeights.size()));
+    At = std::clamp<Integer>(At, 0, Integer(FRowHeights.size()) - Count);
+    FRowHeights.resize(FRowHeights.size() - std::size_t(Count));
+    FRowHeights.insert(FRowHeights.begin() + At, std::size_t(Count), Height);
+    LayoutChanged();
+}
+
 void TCustomGrid::SetGridLineWidth(Integer Value)
 {
     Value = std::max(Value, 0);

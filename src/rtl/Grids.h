@@ -24,6 +24,25 @@ class TGridWidget;
 // between shift by one).
 Integer MovedIndex(Integer Index, Integer From, Integer To);
 
+// Drops the entries at the indices Gone (ascending, those past the end
+// ignored) and closes the gaps in one pass: the kept entries keep their order.
+template <class T>
+void EraseIndices(std::vector<T>& Entries, const std::vector<Integer>& Gone)
+{
+    std::size_t To = 0;
+    auto Next = Gone.begin();
+    for (std::size_t From = 0; From < Entries.size(); ++From) {
+        if (Next != Gone.end() && std::size_t(*Next) == From) {
+            ++Next;
+            continue;
+        }
+        if (To != From)
+            Entries[To] = std::move(Entries[From]);
+        ++To;
+    }
+    Entries.resize(To);
+}
+
 RTL_DECLARE_EXCEPTION(EInvalidGridOperation, Exception)
 
 enum TGridOption {
@@ -258,6 +277,9 @@ protected:
     // than RowCount leaves the other rows as they are.
     const std::vector<Integer>& RowHeightList() const { return FRowHeights; }
     void SetRowHeightList(const std::vector<Integer>& Heights);
+    // After the row count grew by Count: the heights it added move to At
+    // as Height, the rows from At keep theirs (one move of the later ones).
+    void OpenRowHeights(Integer At, Integer Count, Integer Height);
 
     // EInvalidGridOperation "Grid index out of range" outside the grid.
     void CheckCoord(Integer ACol, Integer ARow) const;
@@ -523,6 +545,9 @@ protected:
     void PutSlotRow(Integer ARow, TSlotRow Line);
     void InsertSlotRows(Integer At, Integer Count);
     void DeleteSlotRows(Integer At, Integer Count);
+    // Drops the rows Rows (ascending) in one pass, as DeleteSlotRows would
+    // one by one from the bottom up.
+    void DeleteSlotRowSet(const std::vector<Integer>& Rows) { EraseIndices(FData, Rows); }
 
     void DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) override;
     String GetEditText(Integer ACol, Integer ARow) override;

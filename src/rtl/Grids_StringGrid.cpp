@@ -121,9 +121,12 @@ const String& TStringGrid::EmptySlotText()
 TStringGrid::TCellSlot& TStringGrid::WritableSlot(Integer ACol, Integer ARow)
 {
     // A grid is filled line by line: room for the whole grid (row) at once
-    // spares a reallocation per cell written.
+    // spares a reallocation per cell written. Rows added one at a time grow
+    // the room by half again, not by one row (a copy of the store a row).
     if (std::size_t(ARow) >= FData.size()) {
-        FData.reserve(std::max(std::size_t(ARow) + 1, std::size_t(RowCount())));
+        const std::size_t Wanted = std::max(std::size_t(ARow) + 1, std::size_t(RowCount()));
+        if (Wanted > FData.capacity())
+            FData.reserve(std::max(Wanted, FData.capacity() + FData.capacity() / 2));
         FData.resize(std::size_t(ARow) + 1);
     }
     auto& Line = FData[std::size_t(ARow)];

@@ -3172,18 +3172,26 @@ private:
     void FreeCellSlot(Integer ACol, Integer ARow);
     // Hidden rows move up by the removed real rows (ascending) before them.
     void RenumberAfterRemoval(const std::vector<Integer>& RemovedReal);
-    std::vector<Integer> RealRowsOf(Integer RowIndex, Integer RCount) const;
+    std::vector<Integer> RealRowsOf(const std::vector<Integer>& Rows) const;
+    // OnCellsChanged and the notifiers, without the footer's recalculation.
+    void NotifyCellsChanged(TRect R);
     // Hides and drops the hosted controls of the removed real rows
     // (columns); those after them move up (left).
     void DropRowControls(const std::vector<Integer>& RemovedReal);
     void DropColumnControls(Integer ColIndex, Integer CCount);
     void DeleteRowFlags(Integer RowIndex, Integer RCount, bool Selection);
+    void DeleteRowSelectFlags(const std::vector<Integer>& Rows);
+    void RemoveStoreRows(const std::vector<Integer>& Rows, bool MoveHeights);
     void RemoveStoreRows(Integer RowIndex, Integer RCount, bool MoveHeights);
+    // DoRemoveRows over display rows (ascending); RowByRow reports the
+    // changed cells as removing one row at a time from the bottom up.
+    void RemoveRowSet(const std::vector<Integer>& Rows, bool UpdateCellControls, bool RowByRow);
     void SetRowCountInPlace(Integer Value);
     void RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTopRow);
     void ShiftColumnTables(Integer From, Integer Count);
-    // Removes the display rows from the bottom up, freeing their cells.
-    void RemoveRowsBottomUp(const std::vector<Integer>& Rows);
+    // Removes the display rows (ascending) with their cells' objects, in one
+    // pass, as FreeAndRemoveRows of each from the bottom up would.
+    void FreeAndRemoveRowSet(std::vector<Integer> Rows);
     void HideRowsBottomUp(const std::vector<Integer>& Rows);
     // Display columns; their flags go with them under disjunct selection.
     void RemoveDisplayCols(const std::vector<Integer>& Cols);

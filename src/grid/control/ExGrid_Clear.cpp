@@ -280,12 +280,6 @@ void TExStringGrid::RemoveCheckedRows(Integer CheckBoxColumn, bool RemoveChecked
 
 // ---------------------------------------------------------------- removing and hiding by selection
 
-void TExStringGrid::RemoveRowsBottomUp(const std::vector<Integer>& Rows)
-{
-    for (auto R = Rows.rbegin(); R != Rows.rend(); ++R)
-        FreeAndRemoveRows(*R, 1);
-}
-
 // Rows are collected first and hidden from the bottom up, so that no
 // hiding shifts a row (or its flag) still to be looked at.
 void TExStringGrid::HideRowsBottomUp(const std::vector<Integer>& Rows)
@@ -305,7 +299,7 @@ void TExStringGrid::RemoveSelectedRows()
         for (Integer R = TBaseGrid::FixedRows(); R < RowCount() - FFixedFooters; ++R)
             if (RowSelect(FlagRow(R)))
                 Rows.push_back(R);
-        RemoveRowsBottomUp(Rows);
+        FreeAndRemoveRowSet(Rows);
         ClearRowSelect();
         return;
     }
@@ -313,7 +307,7 @@ void TExStringGrid::RemoveSelectedRows()
     std::vector<Integer> Rows;
     for (Integer R = std::min(S.Top, S.Bottom); R <= std::max(S.Top, S.Bottom); ++R)
         Rows.push_back(R);
-    RemoveRowsBottomUp(Rows);
+    FreeAndRemoveRowSet(Rows);
 }
 
 void TExStringGrid::RemoveUnSelectedRows()
@@ -323,7 +317,7 @@ void TExStringGrid::RemoveUnSelectedRows()
     for (Integer R = TBaseGrid::FixedRows(); R < RowCount() - FFixedFooters; ++R)
         if (!RowSelect(FlagRow(R)))
             Rows.push_back(R);
-    RemoveRowsBottomUp(Rows);
+    FreeAndRemoveRowSet(Rows);
     if (FMouseActions->RowSelectPersistent())
         SelectRows(TBaseGrid::FixedRows(), RowCount() - TBaseGrid::FixedRows());
     else

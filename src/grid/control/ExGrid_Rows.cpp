@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 
 namespace {
 
@@ -34,6 +35,13 @@ private:
     std::function<void()> FAction;
 };
 
+std::vector<Integer> RowRange(Integer RowIndex, Integer RCount)
+{
+    std::vector<Integer> Rows(std::size_t(std::max(RCount, 0)));
+    std::iota(Rows.begin(), Rows.end(), RowIndex);
+    return Rows;
+}
+
 // Removed entries before Value (the removed list ascending).
 Integer RemovedBefore(const std::vector<Integer>& Removed, Integer Value)
 {
@@ -44,11 +52,11 @@ Integer RemovedBefore(const std::vector<Integer>& Removed, Integer Value)
 
 // ---------------------------------------------------------------- shared steps
 
-std::vector<Integer> TExStringGrid::RealRowsOf(Integer RowIndex, Integer RCount) const
+std::vector<Integer> TExStringGrid::RealRowsOf(const std::vector<Integer>& Rows) const
 {
     std::vector<Integer> Reals;
-    Reals.reserve(std::size_t(RCount));
-    for (Integer R = RowIndex; R < RowIndex + RCount; ++R)
+    Reals.reserve(Rows.size());
+    for (const Integer R : Rows)
         Reals.push_back(RealRowIndex(R));
     return Reals;
 }
@@ -92,21 +100,42 @@ void TExStringGrid::DeleteRowFlags(Integer RowIndex, Integer RCount, bool Select
             FRowSelect->Delete(RowIndex);
 }
 
-// The store's rows go with their heights (Heights: the list after the
-// removal); the rows' own objects are freed, nothing else holds them.
-void TExStringGrid::RemoveStoreRows(Integer RowIndex, Integer RCount, bool MoveHeights)
+// The flags of removed rows go, those after them move up.
+void TExStringGrid::DeleteRowSelectFlags(const std::vector<Integer>& Rows)
+{
+    if (Rows.empty() || Rows.front() >= FRowSelect->Count())
+        return;
+    std::vector<void*> Flags;
+    Flags.reserve(std::size_t(FRowSelect->Count()));
+    for (int I = 0; I < FRowSelect->Count(); ++I)
+        Flags.push_back(FRowSelect->Items(I));
+    EraseIndices(Flags, Rows);
+    FRowSelect->Clear();
+    for (void* Flag : Flags)
+        FRowSelect->Add(Flag);
+}
+
+// The store's rows (display rows, ascending) go with their heights
+// (Heights: the list after the removal), all in one pass; the rows' own
+// objects are freed, nothing else holds them.
+void TExStringGrid::RemoveStoreRows(const std::vector<Integer>& Rows, bool MoveHeights)
 {
     TAllColumns Bracket(this);
-    for (Integer R = RowIndex; R < RowIndex + RCount; ++R)
+    for (const Integer R : Rows)
         for (auto& Slot : TakeSlotRow(R))
             FreeCellObject(Slot.Object);
     std::vector<Integer> Heights = RowHeightList();
     if (MoveHeights)
-        Heights.erase(Heights.begin() + RowIndex, Heights.begin() + RowIndex + RCount);
-    DeleteSlotRows(RowIndex, RCount);
-    SetRowCountInPlace(RowCount() - RCount);
+        EraseIndices(Heights, Rows);
+    DeleteSlotRowSet(Rows);
+    SetRowCountInPlace(RowCount() - Integer(Rows.size()));
     Heights.resize(std::size_t(RowCount()));
     SetRowHeightList(Heights);
+}
+
+void TExStringGrid::RemoveStoreRows(Integer RowIndex, Integer RCount, bool MoveHeights)
+{
+    RemoveStoreRows(RowRange(RowIndex, RCount), MoveHeights);
 }
 
 // The footer row is not moved to the end by the count change: the caller
@@ -137,7 +166,8 @@ void TExStringGrid::RemoveRows(Integer RowIndex, Integer RCount)
 {
     if (!ClampRowRemoval(RowCount(), RowIndex, RCount))
         return;
-    const std::vector<Integer> Removed = RealRowsOf(RowIndex, RCount);
+    const std::vector<Integer> Rows = RowRange(RowIndex, RCount);
+    const std::vector<Integer> Removed = RealRowsOf(Rows);
     DropRowControls(Removed);
     const Integer LastWidth = ColWidths(ColCount() - 1);
     const bool Entered = std::exchange(FEntered, false);
@@ -158,7 +188,7 @@ void TExStringGrid::RemoveRows(Integer RowIndex, Integer RCount)
         });
         RenumberAfterRemoval(Removed);
         DeleteRowFlags(RowIndex, RCount, FMouseActions->DisjunctRowSelect());
-        RemoveStoreRows(RowIndex, RCount, true);
+        RemoveStoreRows(Rows, true);
         FMaxRowCount -= RCount;
         const Integer LastNormal = RowCount() - FFixedFooters;
         if (OldRow < LastNormal) {
@@ -186,7 +216,8 @@ void TExStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount)
 {
     if (!ClampRowRemoval(RowCount(), RowIndex, RCount))
         return;
-    const std::vector<Integer> Removed = RealRowsOf(RowIndex, RCount);
+    const std::vector<Integer> Rows = RowRange(RowIndex, RCount);
+    const std::vector<Integer> Removed = RealRowsOf(Rows);
     const Integer LastWidth = ColWidths(ColCount() - 1);
     const Integer OldRow = Row();
     const Integer OldTop = TopRow();
@@ -194,9 +225,8 @@ void TExStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount)
         BeginUpdate();
         TRowsFinally Restore([this] { EndUpdate(); });
         if (FMouseActions->DisjunctRowSelect())
-            for (Integer I = 0; I < RCount && RowIndex < FRowSelect->Count(); ++I)
-                FRowSelect->Delete(RowIndex);
-        RemoveStoreRows(RowIndex, RCount, false);
+            DeleteRowSelectFlags(Rows);
+        RemoveStoreRows(Rows, false);
         FMaxRowCount -= RCount;
         SetColWidths(ColCount() - 1, LastWidth);
         if (OldRow < RowCount()) {
@@ -221,11 +251,30 @@ void TExStringGrid::FreeAndRemoveRows(Integer ARow, Integer RCount)
     DoRemoveRows(ARow, RCount, true);
 }
 
+// Rows outside the grid are left out, as the one-row removal leaves them.
+void TExStringGrid::FreeAndRemoveRowSet(std::vector<Integer> Rows)
+{
+    std::erase_if(Rows, [this](Integer R) { return R < 0 || R >= RowCount(); });
+    if (Rows.empty())
+        return;
+    for (const Integer R : Rows)
+        for (Integer C = 0; C < ColCount(); ++C)
+            FreeCellSlot(C, R);
+    RemoveRowSet(Rows, true, true);
+}
+
 void TExStringGrid::DoRemoveRows(Integer ARow, Integer RCount, bool UpdateCellControls)
 {
     if (!ClampRowRemoval(RowCount(), ARow, RCount))
         return;
-    const std::vector<Integer> Removed = RealRowsOf(ARow, RCount);
+    RemoveRowSet(RowRange(ARow, RCount), UpdateCellControls, false);
+}
+
+void TExStringGrid::RemoveRowSet(const std::vector<Integer>& Rows, bool UpdateCellControls, bool RowByRow)
+{
+    const Integer ARow = Rows.front();
+    const Integer RCount = Integer(Rows.size());
+    const std::vector<Integer> Removed = RealRowsOf(Rows);
     if (UpdateCellControls)
         DropRowControls(Removed);
     const Integer Footers = std::exchange(FFixedFooters, 0);
@@ -259,13 +308,18 @@ void TExStringGrid::DoRemoveRows(Integer ARow, Integer RCount, bool UpdateCellCo
         // Hiding keeps the flags of its rows; a removal drops them unless
         // they belong to real rows.
         if (UpdateCellControls && !FMouseActions->RowSelectPersistent())
-            for (Integer I = 0; I < RCount && ARow < FRowSelect->Count(); ++I)
-                FRowSelect->Delete(ARow);
+            DeleteRowSelectFlags(Rows);
         // The store drops the rows itself: no row is reported moved.
-        RemoveStoreRows(ARow, RCount, true);
+        RemoveStoreRows(Rows, true);
         RestoreCurrentRowAfterRemoval(OldRow, OldTop);
     }
-    DoCellsChanged(TRect(0, ARow, ColCount() - 1, ARow + RCount));
+    if (RowByRow) {
+        // One report a row, bottom first; the footer is summed once.
+        for (auto R = Rows.rbegin(); R != Rows.rend(); ++R)
+            NotifyCellsChanged(TRect(0, *R, ColCount() - 1, *R + 1));
+        CalcFooter(-1);
+    } else
+        DoCellsChanged(TRect(0, ARow, ColCount() - 1, ARow + RCount));
     if (TopRow() >= RowCount() - 1)
         SetTopRow(RowCount() - 1);
     if (Row() >= RowCount() && TBaseGrid::FixedRows() < RowCount()) {
@@ -308,11 +362,9 @@ void TExStringGrid::InsertRowsInternal(Integer RowIndex, Integer RCount, bool Up
     const Integer Real = RealRowIndex(RowIndex);
     {
         TAllColumns Bracket(this);
-        std::vector<Integer> Heights = RowHeightList();
-        Heights.insert(Heights.begin() + RowIndex, std::size_t(RCount), DefaultRowHeight());
         InsertSlotRows(RowIndex, RCount);
         SetRowCountInPlace(RowCount() + RCount);
-        SetRowHeightList(Heights);
+        OpenRowHeights(RowIndex, RCount, DefaultRowHeight());
     }
     auto InsertInto = [&](TIntList* Flags) {
         for (Integer I = 0; I < RCount && RowIndex < Flags->Count(); ++I)

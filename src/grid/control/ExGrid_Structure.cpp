@@ -506,9 +506,14 @@ void TExStringGrid::UnRegisterNotifier(TGridChangeNotifier* ANotifier)
 
 void TExStringGrid::DoCellsChanged(TRect R)
 {
+    NotifyCellsChanged(R);
+    CalcFooter(-1);
+}
+
+void TExStringGrid::NotifyCellsChanged(TRect R)
+{
     if (OnCellsChanged)
         OnCellsChanged(this, R);
     for (Integer I = 0; I < FNotifierList->Count(); ++I)
         static_cast<TGridChangeNotifier*>(FNotifierList->Items(I))->CellsChanged(R);
-    CalcFooter(-1);
 }

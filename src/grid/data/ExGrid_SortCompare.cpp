@@ -219,7 +219,10 @@ bool TSortCell::Number(double& Value, bool& PreparedEmpty, bool Financial)
         const String Prepared = PreparedNumberText(Text(), Column, Financial);
         Key.NumberTextEmpty = Prepared.isEmpty();
         Key.Number = 0;
-        Key.NumberRead = TryStrToFloat(Prepared, Key.Number, TFormatSettings::Create());
+        // The built-in settings never change: made once, not once a key
+        // (their texts cost more than the reading).
+        static const TFormatSettings BuiltIn = TFormatSettings::Create();
+        Key.NumberRead = TryStrToFloat(Prepared, Key.Number, BuiltIn);
         // An empty cell reads as 0.
         if (!Key.NumberRead && Text().isEmpty()) {
             Key.Number = 0;

@@ -201,6 +201,103 @@ TEST_F(ExGridRowOpsTest, AddRowGoesBeforeTheFloatingFooterRow)
     EXPECT_EQ(G.Cells(1, Rows - 1), "sum");
 }
 
+// Removing by selection takes every row at once; each result must be what
+// FreeAndRemoveRows of one row at a time, from the bottom up, leaves: the
+// cells, hidden rows, heights, flags, controls, current row, row selection
+// and every cells-changed report in its order.
+struct TRemovalState {
+    std::vector<Integer> Idx, Heights, Modified, Controls, Selected;
+    Integer Row = 0, TopRow = 0;
+    bool RowSelectOption = false;
+    std::vector<TRect> Reports;
+    String Order;
+};
+
+struct TSelectionRemoval {
+    const char* Name;
+    std::function<void(TExStringGrid&)> Select;
+    std::vector<Integer> Rows;  // display rows the selection removes
+    bool Unselected;
+    const char* Order;
+};
+
+TRemovalState RemoveBySelection(const TSelectionRemoval& Case, bool OneByOne)
+{
+    TRowsFixture X;
+    TExStringGrid& G = X.G;
+    std::vector<TRect> Reports;
+    Case.Select(G);
+    G.OnCellsChanged = [&](TObject*, TRect R) { Reports.push_back(R); };
+    if (!OneByOne)
+        Case.Unselected ? G.RemoveUnSelectedRows() : G.RemoveSelectedRows();
+    else {
+        for (auto R = Case.Rows.rbegin(); R != Case.Rows.rend(); ++R)
+            G.FreeAndRemoveRows(*R, 1);
+        if (G.MouseActions()->DisjunctRowSelect())
+            G.ClearRowSelect();
+    }
+    TRemovalState S;
+    S.Idx = X.HiddenIdx();
+    S.Heights = X.Heights();
+    S.Modified = X.ModifiedRows();
+    S.Controls = X.ControlRows();
+    for (Integer D = 0; D < G.RowCount(); ++D)
+        if (G.RowSelect(D))
+            S.Selected.push_back(D);
+    S.Row = G.Row();
+    S.TopRow = G.TopRow();
+    S.RowSelectOption = G.Options().Contains(goRowSelect);
+    S.Reports = Reports;
+    S.Order = X.RowsAfterUnhide();
+    return S;
+}
+
+TEST(ExGridRowOps, RemovingBySelectionEqualsRemovingRowByRow)
+{
+    auto Disjunct = [](std::vector<Integer> Rows) {
+        return [Rows](TExStringGrid& G) {
+            G.MouseActions()->SetDisjunctRowSelect(true);
+            for (const Integer R : Rows)
+                G.SetRowSelect(R, true);
+        };
+    };
+    auto Range = [](Integer Top, Integer Bottom, bool RowSelect) {
+        return [=](TExStringGrid& G) {
+            if (RowSelect)
+                G.SetOptions(G.Options() + goRowSelect);
+            G.SetSelection(TGridRect{1, Top, 1, Bottom});
+            EXPECT_EQ(G.Options().Contains(goRowSelect), RowSelect);
+        };
+    };
+    const std::vector<TSelectionRemoval> Cases = {
+        {"disjunct rows around hidden ones", Disjunct({2, 3, 6}), {2, 3, 6}, false,
+         "r0 r1 r2 r5 r6 r7 r9 r10 r11"},
+        {"disjunct rows with the current and the last row", Disjunct({1, 4, 8}), {1, 4, 8}, false,
+         "r0 r2 r3 r4 r5 r7 r8 r9 r10"},
+        {"a range given bottom first", Range(6, 3, false), {3, 4, 5, 6}, false, "r0 r1 r2 r3 r5 r9 r10 r11"},
+        {"every normal row under row selection", Range(1, 8, true), {1, 2, 3, 4, 5, 6, 7, 8}, false,
+         "r0 r2 r5 r9"},
+        {"the unselected rows", Disjunct({2, 5}), {1, 3, 4, 6, 7, 8}, true, "r0 r2 r3 r5 r7 r9"},
+    };
+    for (const TSelectionRemoval& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TRemovalState AtOnce = RemoveBySelection(Case, false);
+        const TRemovalState OneByOne = RemoveBySelection(Case, true);
+        EXPECT_EQ(AtOnce.Order, Case.Order);
+        EXPECT_EQ(AtOnce.Order, OneByOne.Order);
+        EXPECT_EQ(AtOnce.Idx, OneByOne.Idx);
+        EXPECT_EQ(AtOnce.Heights, OneByOne.Heights);
+        EXPECT_EQ(AtOnce.Modified, OneByOne.Modified);
+        EXPECT_EQ(AtOnce.Controls, OneByOne.Controls);
+        EXPECT_EQ(AtOnce.Selected, OneByOne.Selected);
+        EXPECT_EQ(AtOnce.Row, OneByOne.Row);
+        EXPECT_EQ(AtOnce.TopRow, OneByOne.TopRow);
+        EXPECT_EQ(AtOnce.RowSelectOption, OneByOne.RowSelectOption);
+        EXPECT_EQ(AtOnce.Reports, OneByOne.Reports);
+        EXPECT_EQ(AtOnce.Reports.size(), Case.Rows.size());
+    }
+}
+
 // ---------------------------------------------------------------- columns
 
 class ExGridColOpsTest : public ::testing::Test {

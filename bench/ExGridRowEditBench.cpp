@@ -1,0 +1,342 @@
+// The string grid's row edits that touch few rows of a large grid, against
+// a QStandardItemModel doing the same, at 10,000 and 100,000 rows of 10
+// columns (argument: the rows):
+// - removing the selected rows: the lower half as one selected block (the
+//   model removes the same block with one removeRows), and every other row
+//   of the upper half under disjunct row selection (the model, at 10,000
+//   rows only, removes the same rows one by one from the bottom up, as a
+//   Qt program would);
+// - appending rows one at a time with their texts (AddRow, appendRow);
+// - inserting 1,000 single rows in the middle (InsertRows(Row, 1),
+//   insertRow);
+// - pasting 1,000 lines in insert mode in the middle (InsertTextBlock; the
+//   model inserts a row a line and sets its items).
+// The grid of each size is filled once; what a run adds or removes is put
+// back untimed, and each run checks the rows it left.
+#include "BenchSupport.h"
+
+#include "grid/control/ExGrid.h"
+
+#include "rtl/Forms.h"
+
+#include <QStandardItemModel>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using bench::GridCols;
+
+constexpr Integer EditRows = 1000;
+
+// A grid of GridCols columns and one row on an offscreen form.
+TExStringGrid* NewGrid(TForm& Form)
+{
+    auto* Grid = new TExStringGrid(&Form);
+    Grid->SetParent(&Form);
+    Grid->SetBounds(0, 0, 800, 600);
+    Grid->SetColCount(GridCols);
+    Grid->SetRowCount(1);
+    Grid->SetFixedRows(0);
+    return Grid;
+}
+
+struct TEditGrid {
+    explicit TEditGrid(Integer Rows)
+    {
+        bench::EnsureApplication();
+        Form = std::make_unique<TForm>(nullptr);
+        Grid = NewGrid(*Form);
+        Fill(0, Rows);
+    }
+
+    // Rows From..To - 1 get their texts (the grid grows to To rows).
+    void Fill(Integer From, Integer To)
+    {
+        if (Grid->RowCount() < To)
+            Grid->SetRowCount(To);
+        for (Integer R = From; R < To; ++R)
+            for (Integer C = 0; C < GridCols; ++C)
+                Grid->SetCells(C, R, bench::GridText(C, R));
+    }
+
+    std::unique_ptr<TForm> Form;
+    TExStringGrid* Grid = nullptr;
+};
+
+QList<QStandardItem*> ModelRow(Integer R)
+{
+    QList<QStandardItem*> Items;
+    Items.reserve(GridCols);
+    for (Integer C = 0; C < GridCols; ++C)
+        Items.append(new QStandardItem(bench::GridText(C, R)));
+    return Items;
+}
+
+struct TEditModel {
+    explicit TEditModel(Integer Rows) : Model(0, GridCols) { Fill(0, Rows); }
+
+    void Fill(Integer From, Integer To)
+    {
+        for (Integer R = From; R < To; ++R)
+            Model.insertRow(int(R), ModelRow(R));
+    }
+
+    QStandardItemModel Model;
+};
+
+// The grid has its Rows rows again, with their texts (every 997th row looked at).
+bool GridRowsIntact(TExStringGrid& G, Integer Rows)
+{
+    if (G.RowCount() != Rows)
+        return false;
+    for (Integer R = 0; R < Rows; R += 997)
+        if (G.Cells(GridCols - 1, R) != bench::GridText(GridCols - 1, R))
+            return false;
+    return true;
+}
+
+bool ModelRowsIntact(QStandardItemModel& M, Integer Rows)
+{
+    if (M.rowCount() != Rows)
+        return false;
+    for (Integer R = 0; R < Rows; R += 997)
+        if (M.item(int(R), GridCols - 1)->text() != bench::GridText(GridCols - 1, R))
+            return false;
+    return true;
+}
+
+void BM_ExGridRemoveSelectedBlock(benchmark::State& State)
+{
+    const Integer Rows = Integer(State.range(0));
+    TEditGrid& E = bench::OnceOfSize<TEditGrid>(Rows);
+    TExStringGrid& G = *E.Grid;
+    G.MouseActions()->SetDisjunctRowSelect(false);
+    for (auto _ : State) {
+        G.SetSelection(TGridRect{0, Rows / 2, 0, Rows - 1});
+        G.RemoveSelectedRows();
+        State.PauseTiming();
+        const bool Removed = G.RowCount() == Rows / 2;
+        E.Fill(Rows / 2, Rows);
+        State.ResumeTiming();
+        if (!Removed)
+            State.SkipWithError("rows not removed");
+    }
+    if (!GridRowsIntact(G, Rows))
+        State.SkipWithError("rows not in step");
+}
+BENCHMARK(BM_ExGridRemoveSelectedBlock)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ModelRemoveBlock(benchmark::State& State)
+{
+    const Integer Rows = Integer(State.range(0));
+    TEditModel& E = bench::OnceOfSize<TEditModel>(Rows);
+    for (auto _ : State) {
+        E.Model.removeRows(int(Rows / 2), int(Rows - Rows / 2));
+        State.PauseTiming();
+        E.Fill(Rows / 2, Rows);
+        State.ResumeTiming();
+    }
+    if (!ModelRowsIntact(E.Model, Rows))
+        State.SkipWithError("rows not in step");
+}
+BENCHMARK(BM_ModelRemoveBlock)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Every other row of the grid's upper half: the other half keeps its place.
+void BM_ExGridRemoveDisjunctRows(benchmark::State& State)
+{
+    const Integer Rows = Integer(State.range(0));
+    const Integer Half = Rows / 2;
+    TEditGrid& E = bench::OnceOfSize<TEditGrid>(Rows);
+    TExStringGrid& G = *E.Grid;
+    G.MouseActions()->SetDisjunctRowSelect(true);
+    for (auto _ : State) {
+        State.PauseTiming();
+        G.ClearRowSelect();
+        for (Integer R = 0; R < Half; R += 2)
+            G.SetRowSelect(R, true);
+        State.ResumeTiming();
+        G.RemoveSelectedRows();
+        State.PauseTiming();
+        const bool Removed = G.RowCount() == Rows - Half / 2 && G.Cells(0, 0) == bench::GridText(0, 1);
+        G.RemoveRows(0, Half / 2);
+        G.InsertRows(0, Half, true);
+        E.Fill(0, Half);
+        State.ResumeTiming();
+        if (!Removed)
+            State.SkipWithError("rows not removed");
+    }
+    G.MouseActions()->SetDisjunctRowSelect(false);
+    if (!GridRowsIntact(G, Rows))
+        State.SkipWithError("rows not in step");
+}
+BENCHMARK(BM_ExGridRemoveDisjunctRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ModelRemoveDisjunctRows(benchmark::State& State)
+{
+    const Integer Rows = Integer(State.range(0));
+    const Integer Half = Rows / 2;
+    TEditModel& E = bench::OnceOfSize<TEditModel>(Rows);
+    for (auto _ : State) {
+        for (Integer R = Half - 2; R >= 0; R -= 2)
+            E.Model.removeRows(int(R), 1);
+        State.PauseTiming();
+        const bool Removed = E.Model.item(0, 0)->text() == bench::GridText(0, 1);
+        E.Model.removeRows(0, int(Half / 2));
+        for (Integer R = 0; R < Half; ++R)
+            E.Model.insertRow(int(R), ModelRow(R));
+        State.ResumeTiming();
+        if (!Removed)
+            State.SkipWithError("rows not removed");
+    }
+    if (!ModelRowsIntact(E.Model, Rows))
+        State.SkipWithError("rows not in step");
+}
+BENCHMARK(BM_ModelRemoveDisjunctRows)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ExGridAddRowEach(benchmark::State& State)
+{
+    const Integer Rows = Integer(State.range(0));
+    bench::EnsureApplication();
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto Form = std::make_unique<TForm>(nullptr);
+        TExStringGrid* G = NewGrid(*Form);
+        State.ResumeTiming();
+        for (Integer R = 1; R < Rows; ++R) {
+            G->AddRow();
+            for (Integer C = 0; C < GridCols; ++C)
+                G->SetCells(C, R, bench::GridText(C, R));
+        }
+        State.PauseTiming();
+        if (G->RowCount() != Rows || G->Cells(0, Rows - 1) != bench::GridText(0, Rows - 1))
+            State.SkipWithError("rows not added");
+        Form.reset();
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ExGridAddRowEach)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ModelAppendRowEach(benchmark::State& State)
+{
+    const Integer Rows = Integer(State.range(0));
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto M = std::make_unique<QStandardItemModel>(0, GridCols);
+        State.ResumeTiming();
+        for (Integer R = 0; R < Rows; ++R)
+            M->appendRow(ModelRow(R));
+        State.PauseTiming();
+        if (!ModelRowsIntact(*M, Rows))
+            State.SkipWithError("rows not added");
+        M.reset();
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ModelAppendRowEach)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ExGridInsertRowEach(benchmark::State& State)
+{
+    const Integer Rows = Integer(State.range(0));
+    TEditGrid& E = bench::OnceOfSize<TEditGrid>(Rows);
+    TExStringGrid& G = *E.Grid;
+    for (auto _ : State) {
+        for (Integer I = 0; I < EditRows; ++I)
+            G.InsertRows(Rows / 2, 1);
+        State.PauseTiming();
+        const bool Inserted = G.RowCount() == Rows + EditRows && G.Cells(0, Rows / 2).isEmpty();
+        G.RemoveRows(Rows / 2, EditRows);
+        State.ResumeTiming();
+        if (!Inserted)
+            State.SkipWithError("rows not inserted");
+    }
+    if (!GridRowsIntact(G, Rows))
+        State.SkipWithError("rows not in step");
+}
+BENCHMARK(BM_ExGridInsertRowEach)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ModelInsertRowEach(benchmark::State& State)
+{
+    const Integer Rows = Integer(State.range(0));
+    TEditModel& E = bench::OnceOfSize<TEditModel>(Rows);
+    for (auto _ : State) {
+        for (Integer I = 0; I < EditRows; ++I)
+            E.Model.insertRow(int(Rows / 2));
+        State.PauseTiming();
+        const bool Inserted = E.Model.rowCount() == Rows + EditRows;
+        E.Model.removeRows(int(Rows / 2), int(EditRows));
+        State.ResumeTiming();
+        if (!Inserted)
+            State.SkipWithError("rows not inserted");
+    }
+    if (!ModelRowsIntact(E.Model, Rows))
+        State.SkipWithError("rows not in step");
+}
+BENCHMARK(BM_ModelInsertRowEach)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// 1,000 lines of 10 tab-separated fields, as the clipboard holds them.
+const String& PasteText()
+{
+    static const String Text = [] {
+        String T;
+        for (Integer R = 0; R < EditRows; ++R)
+            for (Integer C = 0; C < GridCols; ++C)
+                T += bench::GridText(C, R) + (C + 1 < GridCols ? QStringLiteral("\t") : QStringLiteral("\r\n"));
+        return T;
+    }();
+    return Text;
+}
+
+void BM_ExGridPasteInsertLines(benchmark::State& State)
+{
+    const Integer Rows = Integer(State.range(0));
+    TEditGrid& E = bench::OnceOfSize<TEditGrid>(Rows);
+    TExStringGrid& G = *E.Grid;
+    G.SetOptions(G.Options() + goEditing);
+    G.Navigation()->SetClipboardPasteAction(paInsert);
+    const String& Text = PasteText();
+    for (auto _ : State) {
+        Integer Cols = 0, Lines = 0;
+        G.InsertTextBlock(0, Rows / 2, Text, Cols, Lines);
+        State.PauseTiming();
+        const bool Inserted = G.RowCount() == Rows + EditRows &&
+                              G.Cells(GridCols - 1, Rows / 2 + EditRows - 1) == bench::GridText(GridCols - 1, EditRows - 1);
+        G.RemoveRows(Rows / 2, EditRows);
+        State.ResumeTiming();
+        if (!Inserted)
+            State.SkipWithError("lines not inserted");
+    }
+    G.Navigation()->SetClipboardPasteAction(paReplace);
+    if (!GridRowsIntact(G, Rows))
+        State.SkipWithError("rows not in step");
+}
+BENCHMARK(BM_ExGridPasteInsertLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ModelInsertLines(benchmark::State& State)
+{
+    const Integer Rows = Integer(State.range(0));
+    TEditModel& E = bench::OnceOfSize<TEditModel>(Rows);
+    const String& Text = PasteText();
+    for (auto _ : State) {
+        int Row = int(Rows / 2);
+        for (const QStringView Line : QStringView(Text).split(u"\r\n", Qt::SkipEmptyParts)) {
+            QList<QStandardItem*> Items;
+            for (const QStringView Field : Line.split(u'\t'))
+                Items.append(new QStandardItem(Field.toString()));
+            E.Model.insertRow(Row++, Items);
+        }
+        State.PauseTiming();
+        const bool Inserted = E.Model.rowCount() == Rows + EditRows;
+        E.Model.removeRows(int(Rows / 2), int(EditRows));
+        State.ResumeTiming();
+        if (!Inserted)
+            State.SkipWithError("lines not inserted");
+    }
+    if (!ModelRowsIntact(E.Model, Rows))
+        State.SkipWithError("rows not in step");
+}
+BENCHMARK(BM_ModelInsertLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
