@@ -27,22 +27,34 @@ String ZipErrorText(int Code)
     return Text;
 }
 
+// A copy of Bytes for libzip to own and free; null when empty.
+void* OwnedCopy(const QByteArray& Bytes)
+{
+    if (Bytes.isEmpty())
+        return nullptr;
+    void* Copy = malloc(size_t(Bytes.size()));
+    if (!Copy)
+        throw std::bad_alloc();
+    memcpy(Copy, Bytes.constData(), size_t(Bytes.size()));
+    return Copy;
+}
+
 } // namespace
 
 TOfficePackage::TOfficePackage(const String& FileName, TMode Mode) : FFileName(FileName)
 {
     if (Mode == TMode::pmCreate) {
-        OpenInMemory(ZIP_TRUNCATE);
+        OpenInMemory(QByteArray(), ZIP_TRUNCATE);
         return;
     }
     if (Mode == TMode::pmEdit) {
         QFile File(FileName);
         if (!QFileInfo(FileName).isFile() || !File.open(QIODevice::ReadOnly))
             Fail(QStringLiteral("the file cannot be read"));
-        FOriginal = File.readAll();
+        const QByteArray Original = File.readAll();
         if (File.error() != QFileDevice::NoError)
             Fail(QStringLiteral("the file cannot be read"));
-        OpenInMemory(0);
+        OpenInMemory(Original, 0);
         return;
     }
     int Error = 0;
@@ -51,12 +63,17 @@ TOfficePackage::TOfficePackage(const String& FileName, TMode Mode) : FFileName(F
         Fail(ZipErrorText(Error));
 }
 
-void TOfficePackage::OpenInMemory(int Flags)
+void TOfficePackage::OpenInMemory(const QByteArray& Original, int Flags)
 {
+    // libzip owns a copy of the bytes: writing clones the buffer and the
+    // new package may free fragments it shares with the original.
+    void* Copy = OwnedCopy(Original);
     zip_error_t Error;
     zip_error_init(&Error);
-    FSource = zip_source_buffer_create(FOriginal.constData(), zip_uint64_t(FOriginal.size()), 0, &Error);
-    if (FSource)
+    FSource = zip_source_buffer_create(Copy, zip_uint64_t(Original.size()), Copy ? 1 : 0, &Error);
+    if (!FSource)
+        free(Copy);
+    else
         FZip = zip_open_from_source(FSource, Flags, &Error);
     if (FZip) {
         // Kept past zip_close, which leaves the new package in it.
@@ -133,10 +150,7 @@ pugi::xml_document TOfficePackage::ReadXml(const std::string& Part) const
 
 void TOfficePackage::Write(const std::string& Part, const QByteArray& Bytes)
 {
-    void* Copy = malloc(size_t(std::max<qsizetype>(1, Bytes.size())));
-    if (!Copy)
-        throw std::bad_alloc();
-    memcpy(Copy, Bytes.constData(), size_t(Bytes.size()));
+    void* Copy = OwnedCopy(Bytes);
     // The source owns the copy from here (freed by libzip).
     zip_source_t* Source = zip_source_buffer(FZip, Copy, zip_uint64_t(Bytes.size()), 1);
     if (!Source) {

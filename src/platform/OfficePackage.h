@@ -53,14 +53,12 @@ public:
 
 private:
     [[noreturn]] void Fail(const String& Reason) const;
-    void OpenInMemory(int Flags);
+    void OpenInMemory(const QByteArray& Original, int Flags);
 
     String FFileName;
     zip* FZip = nullptr;
-    // The package in memory (pmEdit, pmCreate) and the file's bytes it
-    // starts from.
+    // The package in memory (pmEdit, pmCreate).
     zip_source* FSource = nullptr;
-    QByteArray FOriginal;
 };
 
 // Element names compared without their namespace prefix.

@@ -62,7 +62,7 @@ QStringList Look(TExStringGrid& G)
 }
 
 // The folder the inputs are written to for the readers that take files.
-const QString& Scratch()
+QString Scratch()
 {
     static QTemporaryDir Dir;
     return Dir.path();
@@ -200,7 +200,8 @@ void GridBin(const QByteArray& Bytes)
     const QByteArray First = BinBlock(*Target.Grid);
     TFuzzGrid Fresh;
     LoadBin(*Fresh.Grid, First, TPoint(0, 0));
-    GridFuzzExpect(BinBlock(*Fresh.Grid) == First, "a saved block loads and saves other bytes");
+    // Each save numbers its block anew, so the grids are compared, not the bytes.
+    GridFuzzExpect(Look(*Fresh.Grid) == Look(*Target.Grid), "a saved block loads back as another grid");
 }
 
 void Workbook(const QByteArray& Bytes)

@@ -21,7 +21,7 @@ void GridCsv(const QByteArray& Bytes);
 void GridText(const QByteArray& Bytes);
 // The binary cell block at the origin and at a cell: a refused block
 // leaves the grid as it was; a loaded one, saved and loaded into a fresh
-// grid, saves the same bytes again.
+// grid, gives the same grid.
 void GridBin(const QByteArray& Bytes);
 // A workbook (package or legacy, by its signature): every sheet's range
 // and cells through the reader, then the grid's load, which leaves the

@@ -82,7 +82,7 @@ TEST_F(ExGridXMLTest, FieldsGoToTheColumnsTheirNamesCarry)
     G.LoadFromXML(Path("s.xml"));
     EXPECT_EQ(Texts(), QStringList({"a||c|", "|e||g"}));
 
-    Put({{""}, {""}, {""}});
+    Put({{"", "", "", ""}, {"", "", "", ""}, {"", "", "", ""}});
     G.SetFixedRows(1);
     Load("<L><R><FIELD2>c</FIELD2><X>d</X><FIELD0>a</FIELD0></R><R><FIELD1>b</FIELD1><FIELD7/></R></L>", false, true);
     EXPECT_EQ(Texts(), QStringList({"FIELD0|FIELD1|FIELD2|X", "a||c|d", "|b||"}));

@@ -70,7 +70,7 @@ TEST_F(GridWorkbookSaveTest, TextsStayTextsAndCarriageReturnsGo)
 // the package carries them.
 TEST_F(GridWorkbookSaveTest, EveryTextReadsBackAsThePackageCarriesIt)
 {
-    Put({{"   ", "\t", "a\x01b", "\xF0\x9F\x98\x80 x "}, {"_x000D_", " lead", "", "\xEF\xBF\xBE"}});
+    Put({{"   ", "\t", "a\x01" "b", "\xF0\x9F\x98\x80 x "}, {"_x000D_", " lead", "", "\xEF\xBF\xBE"}});
     G.SetSaveFixedCells(true);
     G.SaveToXLS(Path("b.xlsx"));
     EXPECT_EQ(SheetTexts(Path("b.xlsx"), "Sheet1"),
