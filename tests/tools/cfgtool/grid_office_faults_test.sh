@@ -72,7 +72,7 @@ else
 
   # The workbook's own folder full, then 4 KB given back, then room.
   for room in 0 4096; do
-    mkdir -p "$WORK/full$room"
+    mkdir -p "$WORK/full$room/mnt"
     unshare -rm sh -c '
       mount -t tmpfs -o size=256k tmpfs "$3" || exit 90
       cp "$4" "$3/book.xlsx"
