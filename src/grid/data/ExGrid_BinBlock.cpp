@@ -865,7 +865,7 @@ std::atomic<Integer> BinBlockCounter{0};
 
 // The block goes to its stream in pieces of about this size, so it is
 // never held twice.
-constexpr qsizetype BinWriteChunk = qsizetype(1) << 20;
+constexpr qsizetype BinWriteChunk = qsizetype(16) << 20;
 
 // Appends what is written to a byte array: the file's block built once.
 class TBinBytesStream : public TStream {
