@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # cfgtool grid-export xlsx when writing goes wrong: the system's temporary
 # folder full (a tmpfs over /tmp in a mount namespace of the test), the
-# workbook's own folder full, each write of the export failed with EIO and
-# each write of an export killed (strace). An export that fails says so
+# workbook's own folder full, writes of the export failed with EIO and
+# killed (strace; every write with CFG_FAULT_SWEEP=all). An export that fails says so
 # and leaves the old workbook byte for byte; one that succeeds leaves the
 # whole new workbook (read back by cfgtool and, when installed, by
 # openpyxl); the next export removes what a killed one left.
@@ -115,6 +115,11 @@ else
     mkdir -p "$WORK/run"
     calls=$(writes_in "$WORK/run" "${args[@]}")
     [ -n "$calls" ] || fail "$export: no write of the export was seen"
+    # Every write with CFG_FAULT_SWEEP=all; else eight spread over the
+    # export, the first and the last among them.
+    if [ "${CFG_FAULT_SWEEP:-}" != all ]; then
+      calls=$(awk '{ w[NR] = $1 } END { k = NR < 8 ? NR : 8; for (i = 0; i < k; i++) print w[1 + int(i * (NR - 1) / (k > 1 ? k - 1 : 1))] }' <<<"$calls" | uniq)
+    fi
     for n in $calls; do
       for fault in error=EIO signal=KILL; do
         rm -rf "$WORK/run" && mkdir -p "$WORK/run"
