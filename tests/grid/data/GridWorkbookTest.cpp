@@ -94,7 +94,7 @@ TEST_F(GridWorkbookTest, LegacyAndPackageWorkbooksLoadTheSameTexts)
     const String Legacy = Path("same.xls");
     const QString Why = officefiles::WriteLegacyWorkbook(
         Legacy, "sheet.write(0, 0, True)\nsheet.write(0, 1, False)\nsheet.write(0, 2, 7)\nsheet.write(0, 3, 'x')\n"
-                "sheet.row(0).set_cell_error(4, '#N/A')");
+                "sheet.row(0).set_cell_error(4, '#DIV/0!')");
     if (!Why.isEmpty())
         GTEST_SKIP() << Why.toStdString();
     const String Package = Path("same.xlsx");
@@ -107,7 +107,7 @@ TEST_F(GridWorkbookTest, LegacyAndPackageWorkbooksLoadTheSameTexts)
     ASSERT_EQ(workbook_close(Book), LXW_NO_ERROR);
     officefiles::EditPart(Package, "xl/worksheets/sheet1.xml", [](QByteArray X) {
         X.replace("<dimension ref=\"A1:D1\"/>", "<dimension ref=\"A1:E1\"/>");
-        return X.replace("</row>", "<c r=\"E1\" t=\"e\"><v>#N/A</v></c></row>");
+        return X.replace("</row>", "<c r=\"E1\" t=\"e\"><v>#DIV/0!</v></c></row>");
     });
     for (const String& File : {Legacy, Package}) {
         SCOPED_TRACE(File.toStdString());
