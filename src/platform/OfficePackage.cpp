@@ -1,6 +1,7 @@
 #include "platform/OfficePackage.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <zip.h>
 
@@ -15,28 +16,84 @@ bool HasZipSignature(const String& FileName)
     return File.open(QIODevice::ReadOnly) && File.read(4) == QByteArray("PK\x03\x04", 4);
 }
 
+namespace {
+
+String ZipErrorText(int Code)
+{
+    zip_error_t Error;
+    zip_error_init_with_code(&Error, Code);
+    const String Text = String::fromUtf8(zip_error_strerror(&Error));
+    zip_error_fini(&Error);
+    return Text;
+}
+
+// A copy of Bytes for libzip to own and free; null when empty.
+void* OwnedCopy(const QByteArray& Bytes)
+{
+    if (Bytes.isEmpty())
+        return nullptr;
+    void* Copy = malloc(size_t(Bytes.size()));
+    if (!Copy)
+        throw std::bad_alloc();
+    memcpy(Copy, Bytes.constData(), size_t(Bytes.size()));
+    return Copy;
+}
+
+} // namespace
+
 TOfficePackage::TOfficePackage(const String& FileName, TMode Mode) : FFileName(FileName)
 {
-    int Flags = ZIP_RDONLY;
-    if (Mode == TMode::pmEdit)
-        Flags = 0;
-    else if (Mode == TMode::pmCreate)
-        Flags = ZIP_CREATE | ZIP_TRUNCATE;
-    int Error = 0;
-    FZip = zip_open(QFile::encodeName(FileName).constData(), Flags, &Error);
-    if (!FZip) {
-        zip_error_t Err;
-        zip_error_init_with_code(&Err, Error);
-        const String Reason = String::fromUtf8(zip_error_strerror(&Err));
-        zip_error_fini(&Err);
-        Fail(Reason);
+    if (Mode == TMode::pmCreate) {
+        OpenInMemory(QByteArray(), ZIP_TRUNCATE);
+        return;
     }
+    if (Mode == TMode::pmEdit) {
+        QFile File(FileName);
+        if (!QFileInfo(FileName).isFile() || !File.open(QIODevice::ReadOnly))
+            Fail(QStringLiteral("the file cannot be read"));
+        const QByteArray Original = File.readAll();
+        if (File.error() != QFileDevice::NoError)
+            Fail(QStringLiteral("the file cannot be read"));
+        OpenInMemory(Original, 0);
+        return;
+    }
+    int Error = 0;
+    FZip = zip_open(QFile::encodeName(FileName).constData(), ZIP_RDONLY, &Error);
+    if (!FZip)
+        Fail(ZipErrorText(Error));
+}
+
+void TOfficePackage::OpenInMemory(const QByteArray& Original, int Flags)
+{
+    // libzip owns a copy of the bytes: writing clones the buffer and the
+    // new package may free fragments it shares with the original.
+    void* Copy = OwnedCopy(Original);
+    zip_error_t Error;
+    zip_error_init(&Error);
+    FSource = zip_source_buffer_create(Copy, zip_uint64_t(Original.size()), Copy ? 1 : 0, &Error);
+    if (!FSource)
+        free(Copy);
+    else
+        FZip = zip_open_from_source(FSource, Flags, &Error);
+    if (FZip) {
+        // Kept past zip_close, which leaves the new package in it.
+        zip_source_keep(FSource);
+    } else if (FSource) {
+        zip_source_free(FSource);
+        FSource = nullptr;
+    }
+    const String Reason = String::fromUtf8(zip_error_strerror(&Error));
+    zip_error_fini(&Error);
+    if (!FZip)
+        Fail(Reason);
 }
 
 TOfficePackage::~TOfficePackage()
 {
     if (FZip)
         zip_discard(FZip);
+    if (FSource)
+        zip_source_free(FSource);
 }
 
 void TOfficePackage::Fail(const String& Reason) const
@@ -47,6 +104,16 @@ void TOfficePackage::Fail(const String& Reason) const
 bool TOfficePackage::Has(const std::string& Part) const
 {
     return zip_name_locate(FZip, Part.c_str(), 0) >= 0;
+}
+
+std::vector<std::string> TOfficePackage::PartNames() const
+{
+    std::vector<std::string> Names;
+    const zip_int64_t Count = zip_get_num_entries(FZip, 0);
+    for (zip_int64_t I = 0; I < Count; ++I)
+        if (const char* Name = zip_get_name(FZip, zip_uint64_t(I), 0))
+            Names.emplace_back(Name);
+    return Names;
 }
 
 QByteArray TOfficePackage::Read(const std::string& Part) const
@@ -72,7 +139,9 @@ pugi::xml_document TOfficePackage::ReadXml(const std::string& Part) const
 {
     const QByteArray Bytes = Read(Part);
     pugi::xml_document Doc;
-    const pugi::xml_parse_result Result = Doc.load_buffer(Bytes.constData(), size_t(Bytes.size()), pugi::parse_default);
+    // A text of blanks only (a cell, a run of a document) is kept.
+    const pugi::xml_parse_result Result =
+        Doc.load_buffer(Bytes.constData(), size_t(Bytes.size()), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!Result)
         Fail(QStringLiteral("part %1 is not well-formed XML (%2)")
                  .arg(String::fromStdString(Part), String::fromUtf8(Result.description())));
@@ -81,10 +150,7 @@ pugi::xml_document TOfficePackage::ReadXml(const std::string& Part) const
 
 void TOfficePackage::Write(const std::string& Part, const QByteArray& Bytes)
 {
-    void* Copy = malloc(size_t(std::max<qsizetype>(1, Bytes.size())));
-    if (!Copy)
-        throw std::bad_alloc();
-    memcpy(Copy, Bytes.constData(), size_t(Bytes.size()));
+    void* Copy = OwnedCopy(Bytes);
     // The source owns the copy from here (freed by libzip).
     zip_source_t* Source = zip_source_buffer(FZip, Copy, zip_uint64_t(Bytes.size()), 1);
     if (!Source) {
@@ -114,11 +180,26 @@ void TOfficePackage::Remove(const std::string& Part)
 
 void TOfficePackage::Commit()
 {
-    if (zip_close(FZip) != 0) {
-        const String Reason = String::fromUtf8(zip_strerror(FZip));
-        Fail(Reason);
-    }
+    if (!FSource)
+        Fail(QStringLiteral("the package was opened for reading"));
+    if (zip_close(FZip) != 0)
+        Fail(String::fromUtf8(zip_strerror(FZip)));
     FZip = nullptr;
+    QByteArray Bytes;
+    zip_stat_t Stat;
+    zip_stat_init(&Stat);
+    if (zip_source_stat(FSource, &Stat) != 0 || !(Stat.valid & ZIP_STAT_SIZE) || zip_source_open(FSource) != 0)
+        Fail(QStringLiteral("the package cannot be read back"));
+    Bytes.resize(qsizetype(Stat.size));
+    const zip_int64_t Got = zip_source_read(FSource, Bytes.data(), Stat.size);
+    zip_source_close(FSource);
+    if (Got < 0 || zip_uint64_t(Got) != Stat.size)
+        Fail(QStringLiteral("the package cannot be read back"));
+    try {
+        WriteFileAtomically(FFileName, Bytes);
+    } catch (const Exception& E) {
+        Fail(E.Message());
+    }
 }
 
 std::string PartFolder(const std::string& Part)

@@ -9,8 +9,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 struct zip;
+struct zip_source;
 
 RTL_DECLARE_EXCEPTION(EOfficeFileError, Exception)
 
@@ -26,13 +28,16 @@ class TOfficePackage {
 public:
     enum class TMode { pmRead, pmEdit, pmCreate };
     // Raises EOfficeFileError when the file is no zip package (pmCreate
-    // starts an empty one that replaces the file on Commit).
+    // starts an empty one that replaces the file on Commit). A package to
+    // edit or create is built in memory; the file changes only on Commit.
     TOfficePackage(const String& FileName, TMode Mode);
     ~TOfficePackage();
     TOfficePackage(const TOfficePackage&) = delete;
     TOfficePackage& operator=(const TOfficePackage&) = delete;
 
     bool Has(const std::string& Part) const;
+    // Every part, in the package's order.
+    std::vector<std::string> PartNames() const;
     // The part's bytes; raises when it is missing or inflates beyond
     // OfficeMaxPartBytes.
     QByteArray Read(const std::string& Part) const;
@@ -41,14 +46,19 @@ public:
     void Write(const std::string& Part, const QByteArray& Bytes);
     void WriteXml(const std::string& Part, const pugi::xml_document& Doc);
     void Remove(const std::string& Part);
-    // Writes the package to a temporary file and renames it over the file.
+    // Replaces the file with the package through WriteFileAtomically
+    // (synced, the old file kept on any failure, leftovers of an earlier
+    // interrupted save removed).
     void Commit();
 
 private:
     [[noreturn]] void Fail(const String& Reason) const;
+    void OpenInMemory(const QByteArray& Original, int Flags);
 
     String FFileName;
     zip* FZip = nullptr;
+    // The package in memory (pmEdit, pmCreate).
+    zip_source* FSource = nullptr;
 };
 
 // Element names compared without their namespace prefix.

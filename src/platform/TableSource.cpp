@@ -121,6 +121,106 @@ private:
     TBoundRow FRow;
 };
 
+// Access's names of the column types.
+String AccessTypeName(int Type)
+{
+    switch (Type) {
+    case MDB_BOOL: return QStringLiteral("Yes/No");
+    case MDB_BYTE: return QStringLiteral("Byte");
+    case MDB_INT: return QStringLiteral("Integer");
+    case MDB_LONGINT: return QStringLiteral("Long Integer");
+    case MDB_MONEY: return QStringLiteral("Currency");
+    case MDB_FLOAT: return QStringLiteral("Single");
+    case MDB_DOUBLE: return QStringLiteral("Double");
+    case MDB_DATETIME: return QStringLiteral("Date/Time");
+    case MDB_BINARY: return QStringLiteral("Binary");
+    case MDB_TEXT: return QStringLiteral("Text");
+    case MDB_OLE: return QStringLiteral("OLE Object");
+    case MDB_MEMO: return QStringLiteral("Memo");
+    case MDB_REPID: return QStringLiteral("Replication ID");
+    case MDB_NUMERIC: return QStringLiteral("Decimal");
+    default: return QStringLiteral("type %1").arg(Type);
+    }
+}
+
+bool IsComparison(int Op)
+{
+    return Op == MDB_EQUAL || Op == MDB_GT || Op == MDB_LT || Op == MDB_GTEQ || Op == MDB_LTEQ || Op == MDB_NEQ;
+}
+
+// Whether the database library gives the right answer for a condition on
+// a column, as tried on the shared sample database: Yes/No and integer
+// columns against whole numbers, Single and Double against numbers,
+// Date/Time against day numbers with a fraction ("< 34655.0"), Text and
+// Memo against texts, also with LIKE. It lets every row pass a condition
+// on any other type (Currency among them) and answers null tests and
+// other constants wrongly.
+bool LibraryEvaluates(const MdbSargNode& Node)
+{
+    const bool Compares = IsComparison(Node.op);
+    switch (Node.col->col_type) {
+    case MDB_BOOL:
+    case MDB_INT:
+    case MDB_LONGINT:
+        return Compares && Node.val_type == MDB_INT;
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+        return Compares && (Node.val_type == MDB_INT || Node.val_type == MDB_DOUBLE);
+    case MDB_DATETIME:
+        return Compares && Node.val_type == MDB_DOUBLE;
+    case MDB_TEXT:
+    case MDB_MEMO:
+        return (Compares || Node.op == MDB_LIKE || Node.op == MDB_ILIKE) && Node.val_type == MDB_TEXT;
+    default:
+        return false;
+    }
+}
+
+String ConditionKind(const MdbSargNode& Node)
+{
+    if (Node.op == MDB_ISNULL || Node.op == MDB_NOTNULL)
+        return QStringLiteral("a null test");
+    if (Node.op == MDB_LIKE || Node.op == MDB_ILIKE)
+        return QStringLiteral("a LIKE pattern");
+    switch (Node.val_type) {
+    case MDB_INT: return QStringLiteral("a whole number");
+    case MDB_DOUBLE: return QStringLiteral("a decimal number");
+    case MDB_TEXT: return QStringLiteral("a text");
+    default: return QStringLiteral("a value");
+    }
+}
+
+// The first condition of the query's tree the library cannot evaluate,
+// null when it can evaluate them all. The tree is walked without
+// recursion (a long chain of ANDs is deep).
+const MdbSargNode* UnevaluatedCondition(const MdbSargNode* Root)
+{
+    std::vector<const MdbSargNode*> Pending{Root};
+    while (!Pending.empty()) {
+        const MdbSargNode* Node = Pending.back();
+        Pending.pop_back();
+        if (!Node)
+            continue;
+        if (Node->op == MDB_AND || Node->op == MDB_OR || Node->op == MDB_NOT) {
+            Pending.push_back(Node->right);
+            Pending.push_back(Node->left);
+        } else if (Node->col && !LibraryEvaluates(*Node)) {
+            return Node;
+        }
+    }
+    return nullptr;
+}
+
+// The library leaves the condition tree of the query's table behind.
+void ExitQuery(MdbSQL* Sql)
+{
+    if (Sql->cur_table && Sql->cur_table->sarg_tree) {
+        mdb_sql_free_tree(Sql->cur_table->sarg_tree);
+        Sql->cur_table->sarg_tree = nullptr;
+    }
+    mdb_sql_exit(Sql);
+}
+
 class TAccessQuery : public ITableSource {
 public:
     TAccessQuery(const String& FileName, const String& SQL) : FSql(mdb_sql_init())
@@ -128,7 +228,7 @@ public:
         try {
             Open(FileName, SQL);
         } catch (...) {
-            mdb_sql_exit(FSql);
+            ExitQuery(FSql);
             throw;
         }
     }
@@ -142,10 +242,16 @@ public:
         mdb_sql_run_query(FSql, SQL.toUtf8().constData());
         if (mdb_sql_has_error(FSql) || !FSql->cur_table)
             SourceFail(FileName, QStringLiteral("the query failed: %1").arg(String::fromUtf8(mdb_sql_last_error(FSql))));
+        // Never the unfiltered table in place of the result.
+        if (const MdbSargNode* Node = UnevaluatedCondition(FSql->cur_table->sarg_tree))
+            SourceFail(FileName, QStringLiteral("the query cannot be run: the database library cannot evaluate the "
+                                                "condition on column %1 (%2) with %3")
+                                     .arg(String::fromUtf8(Node->col->name), AccessTypeName(Node->col->col_type),
+                                          ConditionKind(*Node)));
         for (unsigned int I = 0; I < FSql->num_columns; ++I)
             FNames << String::fromUtf8(static_cast<MdbSQLColumn*>(g_ptr_array_index(FSql->columns, I))->name);
     }
-    ~TAccessQuery() override { mdb_sql_exit(FSql); }
+    ~TAccessQuery() override { ExitQuery(FSql); }
     TAccessQuery(const TAccessQuery&) = delete;
     TAccessQuery& operator=(const TAccessQuery&) = delete;
 

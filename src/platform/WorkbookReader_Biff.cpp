@@ -27,10 +27,31 @@ double SerialOfDateText(const String& Text)
     return Days;
 }
 
+// The texts of the error codes, as a workbook package writes them.
+String BiffErrorText(int Code)
+{
+    switch (Code) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    default: return QStringLiteral("#N/A");
+    }
+}
+
 class TBiffWorkbook : public IWorkbookReader {
 public:
-    explicit TBiffWorkbook(const String& FileName) : FFileName(FileName)
+    explicit TBiffWorkbook(const String& FileName) : FFileName(FileName), FFacts(ScanBiffWorkbook(FileName))
     {
+        if (FFacts.UnreadableText >= 0)
+            throw EOfficeFileError(
+                QStringLiteral("%1: the workbook holds a text cell of %2 characters that FreeXL, the library reading "
+                               "legacy workbooks, cannot read: it reads a text only when the text lies within two of "
+                               "the file's records of 8,224 bytes, which texts of up to about 8,200 characters always do")
+                    .arg(FileName)
+                    .arg(FFacts.UnreadableText));
         Check(freexl_open(QFile::encodeName(FileName).constData(), &FHandle.Handle), QStringLiteral("cannot be opened"));
         unsigned int Count = 0;
         Check(freexl_get_info(FHandle, FREEXL_BIFF_SHEET_COUNT, &Count), QStringLiteral("lists no sheets"));
@@ -40,6 +61,7 @@ public:
                   QStringLiteral("has an unreadable sheet name"));
             FNames << String::fromUtf8(Name);
         }
+        MatchSheetFacts();
     }
 
     QStringList SheetNames() const override { return FNames; }
@@ -74,17 +96,47 @@ private:
         Check(freexl_worksheet_dimensions(FHandle, &Rows, &Cols), QStringLiteral("has an unreadable sheet"));
         if (qint64(Rows) * Cols > WorkbookMaxCells)
             throw EOfficeFileError(QStringLiteral("%1: the used range holds more than %2 cells").arg(FFileName).arg(WorkbookMaxCells));
+        const auto& BoolErrs = FSheetFacts[size_t(Sheet)]->Cells;
         for (unsigned int R = 0; R < Rows; ++R)
             for (unsigned short C = 0; C < Cols; ++C) {
                 FreeXL_CellValue Value;
                 Check(freexl_get_cell_value(FHandle, R, C, &Value), QStringLiteral("has an unreadable cell"));
                 TWorkbookCell Cell;
-                if (!Convert(Value, Cell))
+                const auto BoolErr = BoolErrs.find(quint32(R) << 16 | C);
+                if (BoolErr != BoolErrs.end())
+                    ConvertBoolErr(BoolErr->second, Cell);
+                else if (!Convert(Value, Cell))
                     continue;
                 Cell.Col = C + 1;
                 Cell.Row = int(R) + 1;
                 Visit(Cell);
             }
+    }
+
+    // The facts of each of FreeXL's sheets: by name, else by place when
+    // the two lists agree in length.
+    void MatchSheetFacts()
+    {
+        std::vector<bool> Taken(FFacts.Sheets.size());
+        for (qsizetype I = 0; I < FNames.size(); ++I) {
+            const TBiffSheetFacts* Found = nullptr;
+            for (size_t J = 0; J < FFacts.Sheets.size() && !Found; ++J)
+                if (!Taken[J] && FFacts.Sheets[J].Name == FNames[I]) {
+                    Taken[J] = true;
+                    Found = &FFacts.Sheets[J];
+                }
+            if (!Found && FFacts.Sheets.size() == size_t(FNames.size()))
+                Found = &FFacts.Sheets[size_t(I)];
+            FSheetFacts.push_back(Found ? Found : &FNoFacts);
+        }
+    }
+
+    static void ConvertBoolErr(const TBiffBoolErr& Value, TWorkbookCell& Cell)
+    {
+        Cell.Kind = Value.IsError ? TWorkbookValueKind::wvError : TWorkbookValueKind::wvBoolean;
+        Cell.Number = Value.IsError ? 0 : Value.Value != 0;
+        if (Value.IsError)
+            Cell.Text = BiffErrorText(Value.Value);
     }
 
     static bool Convert(const FreeXL_CellValue& Value, TWorkbookCell& Cell)
@@ -128,8 +180,11 @@ private:
     };
 
     String FFileName;
+    TBiffFacts FFacts;
     THandle FHandle;
     QStringList FNames;
+    TBiffSheetFacts FNoFacts;
+    std::vector<const TBiffSheetFacts*> FSheetFacts;  // per entry of FNames
 };
 
 } // namespace

@@ -4,11 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
-#include <cstdio>
 #include <map>
 
 namespace platform {
@@ -41,16 +39,87 @@ std::string XmlSafeUtf8(const String& Text)
     return Safe.toStdString();
 }
 
-// The temporary file beside the target, renamed over it on success.
-void ReplaceWith(const String& FileName, QTemporaryFile& Temp)
+String CellRef(int Col, int Row)
 {
-    const QFileInfo Old(FileName);
-    const QFile::Permissions Mode = Old.exists() ? Old.permissions()
-                                                 : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    QFile::setPermissions(Temp.fileName(), Mode);
-    if (std::rename(QFile::encodeName(Temp.fileName()).constData(), QFile::encodeName(FileName).constData()) != 0)
-        WriterFail(FileName, QStringLiteral("the file cannot be replaced"));
-    Temp.setAutoRemove(false);
+    return ColumnLetters(Col) + QString::number(Row);
+}
+
+// The text of a cell as it reads back from the package: what XML carries
+// of it, line ends as the parser gives them.
+String ReadBackText(const String& Text)
+{
+    String Back = String::fromStdString(XmlSafeUtf8(Text));
+    Back.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Back.replace(u'\r', u'\n');
+    return Back;
+}
+
+// A file beside the target that is removed when it goes out of scope;
+// named as the project's atomic writer names its own, so that one left by
+// a killed save is removed by the next.
+class TScratchFile {
+public:
+    explicit TScratchFile(const String& Target) : FPath(TemporaryFileName(QFileInfo(Target).absoluteFilePath())) {}
+    ~TScratchFile() { QFile::remove(FPath); }
+    TScratchFile(const TScratchFile&) = delete;
+    TScratchFile& operator=(const TScratchFile&) = delete;
+    const String& Path() const { return FPath; }
+
+private:
+    String FPath;
+};
+
+[[noreturn]] void PackageDamaged(const String& Reason)
+{
+    throw EOfficeFileError(Reason);
+}
+
+// The workbook library ignores failed writes of its parts: every part of
+// the package must be there, not empty and well-formed, and the cells must
+// read back as they were written. Raises with the reason.
+void CheckPackage(const String& Path, const TTextRows& Rows)
+{
+    const TOfficePackage Package(Path, TOfficePackage::TMode::pmRead);
+    for (const std::string& Part : Package.PartNames()) {
+        if (Package.Read(Part).isEmpty())
+            PackageDamaged(QStringLiteral("part %1 is empty").arg(String::fromStdString(Part)));
+        if (EndsWith(Part.c_str(), ".xml") || EndsWith(Part.c_str(), ".rels"))
+            Package.ReadXml(Part);
+    }
+    const pugi::xml_document Types = Package.ReadXml("[Content_Types].xml");
+    ForChildren(Types.document_element(), "Override", [&](const pugi::xml_node& Override) {
+        const std::string Part = ResolvePartTarget("", Override.attribute("PartName").value());
+        if (!Package.Has(Part))
+            PackageDamaged(QStringLiteral("part %1 is missing").arg(String::fromStdString(Part)));
+    });
+    size_t Row = 0, Col = 0;
+    const auto NextExpected = [&] {
+        for (; Row < Rows.size(); ++Row, Col = 0)
+            for (; Col < Rows[Row].size(); ++Col)
+                if (!ReadBackText(Rows[Row][Col]).isEmpty())
+                    return true;
+        return false;
+    };
+    OpenWorkbook(Path)->ReadCells(0, [&](const TWorkbookCell& Cell) {
+        if (!NextExpected() || Cell.Row != int(Row) + 1 || Cell.Col != int(Col) + 1 ||
+            Cell.Text != ReadBackText(Rows[Row][Col]))
+            PackageDamaged(QStringLiteral("cell %1 does not read back as written").arg(CellRef(Cell.Col, Cell.Row)));
+        ++Col;
+    });
+    if (NextExpected())
+        PackageDamaged(QStringLiteral("cell %1 is missing").arg(CellRef(int(Col) + 1, int(Row) + 1)));
+}
+
+void CheckWrittenWorkbook(const String& FileName, const String& Path, const TTextRows& Rows)
+{
+    try {
+        CheckPackage(Path, Rows);
+    } catch (const EOfficeFileError& E) {
+        String Reason = E.Message();
+        if (Reason.startsWith(Path + QStringLiteral(": ")))
+            Reason.remove(0, Path.size() + 2);
+        WriterFail(FileName, QStringLiteral("the workbook written is damaged (%1); the file was not replaced").arg(Reason));
+    }
 }
 
 } // namespace
@@ -68,11 +137,12 @@ bool IsValidSheetName(const String& Name)
 void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const String& SheetName)
 {
     CheckSize(FileName, Rows);
-    QTemporaryFile Temp(QFileInfo(FileName).absolutePath() + QStringLiteral("/.workbook-XXXXXX"));
-    if (!Temp.open())
-        WriterFail(FileName, QStringLiteral("no file can be created in its folder"));
-    Temp.close();
-    lxw_workbook* Book = workbook_new(QFile::encodeName(Temp.fileName()).constData());
+    // The library builds its parts in temporary files of the target's
+    // folder, so a full system temporary folder cannot empty them.
+    const TScratchFile Scratch(FileName);
+    QByteArray Folder = QFile::encodeName(QFileInfo(Scratch.Path()).absolutePath());
+    lxw_workbook_options Options = {LXW_FALSE, Folder.data(), LXW_FALSE};
+    lxw_workbook* Book = workbook_new_opt(QFile::encodeName(Scratch.Path()).constData(), &Options);
     if (!Book)
         WriterFail(FileName, QStringLiteral("the workbook cannot be created"));
     const std::string Name = SheetName.toStdString();
@@ -80,12 +150,23 @@ void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const Strin
     lxw_error Error = Sheet ? LXW_NO_ERROR : LXW_ERROR_SHEETNAME_ALREADY_USED;
     for (size_t R = 0; R < Rows.size() && Error == LXW_NO_ERROR; ++R)
         for (size_t C = 0; C < Rows[R].size() && Error == LXW_NO_ERROR; ++C)
-            if (!Rows[R][C].isEmpty())
-                Error = worksheet_write_string(Sheet, lxw_row_t(R), lxw_col_t(C), XmlSafeUtf8(Rows[R][C]).c_str(), nullptr);
+            if (const std::string Text = XmlSafeUtf8(Rows[R][C]); !Text.empty())
+                Error = worksheet_write_string(Sheet, lxw_row_t(R), lxw_col_t(C), Text.c_str(), nullptr);
     const lxw_error Closed = workbook_close(Book);
     if (Error != LXW_NO_ERROR || Closed != LXW_NO_ERROR)
         WriterFail(FileName, String::fromUtf8(lxw_strerror(Error != LXW_NO_ERROR ? Error : Closed)));
-    ReplaceWith(FileName, Temp);
+    CheckWrittenWorkbook(FileName, Scratch.Path(), Rows);
+    QFile Written(Scratch.Path());
+    if (!Written.open(QIODevice::ReadOnly))
+        WriterFail(FileName, QStringLiteral("the written package cannot be read back"));
+    const QByteArray Bytes = Written.readAll();
+    if (Written.error() != QFileDevice::NoError)
+        WriterFail(FileName, QStringLiteral("the written package cannot be read back"));
+    try {
+        WriteFileAtomically(FileName, Bytes);
+    } catch (const Exception& E) {
+        WriterFail(FileName, E.Message());
+    }
 }
 
 namespace {
@@ -100,11 +181,6 @@ std::string NameLike(const pugi::xml_node& Like, const char* Local)
     const std::string Name = Like.name();
     const size_t Colon = Name.find(':');
     return Colon == std::string::npos ? std::string(Local) : Name.substr(0, Colon + 1) + Local;
-}
-
-String CellRef(int Col, int Row)
-{
-    return ColumnLetters(Col) + QString::number(Row);
 }
 
 // One sheet of an existing package, edited in place.

@@ -819,15 +819,34 @@ int TXMLNode::AttributeCount() const
 }
 
 namespace {
+// The attribute last reached by index, so that a walk over an element's
+// attributes by rising index takes one step per attribute. Attributes are
+// never removed; a tree change or a new document drops the cursor.
+struct TXmlAttributeCursor {
+    std::uint64_t Version = 0;
+    pugi::xml_node_struct* Node = nullptr;
+    int Index = -1;
+    pugi::xml_attribute_struct* Attribute = nullptr;
+};
+
+constinit thread_local TXmlAttributeCursor GXmlAttributeCursor;
+
 xml_attribute XmlAttributeAt(const TXMLNode& Node, int Index)
 {
-    xml_attribute attr = Index >= 0 ? TNodeImpl::Get(Node).first_attribute() : xml_attribute();
-    for (int i = 0; attr && i < Index; ++i)
+    const xml_node node = TNodeImpl::Get(Node);
+    TXmlAttributeCursor& cursor = GXmlAttributeCursor;
+    const std::uint64_t version = GXmlTreeVersion.load(std::memory_order_relaxed);
+    const bool resume = cursor.Version == version && cursor.Node == node.internal_object() && cursor.Index >= 0 &&
+                        cursor.Index <= Index;
+    xml_attribute attr = resume ? xml_attribute(cursor.Attribute)
+                                : Index >= 0 ? node.first_attribute() : xml_attribute();
+    for (int i = resume ? cursor.Index : 0; attr && i < Index; ++i)
         attr = attr.next_attribute();
     if (!attr)
         throw EXMLError(QStringLiteral("Attribute index %1 out of range (%2 attributes)")
                             .arg(Index)
                             .arg(Node.AttributeCount()));
+    cursor = {version, node.internal_object(), Index, attr.internal_object()};
     return attr;
 }
 } // namespace

@@ -775,6 +775,8 @@ public:
     bool ReadBoolean();
     // Types 6, 12, 18 and 20.
     String ReadString();
+    // The same checked and passed over, for a reader that needs no text.
+    void SkipString();
     QByteArrayView ReadIdent();
     std::vector<QByteArrayView> ReadSet();
     QByteArrayView ReadBinary();
@@ -793,6 +795,7 @@ private:
     Byte ReadByte();
     QByteArrayView ReadBytes(qsizetype Count);
     QByteArrayView ReadShortName();
+    QByteArrayView StringBytes(TValueType Type);
     String ReadStringOfType(TValueType Type);
     void Expect(TValueType Type);
     template <typename T>

@@ -297,28 +297,46 @@ bool TObjectRecordReader::ReadBoolean()
     return Type == vaTrue;
 }
 
-String TObjectRecordReader::ReadStringOfType(TValueType Type)
+QByteArrayView TObjectRecordReader::StringBytes(TValueType Type)
 {
     switch (Type) {
     case vaString:
-        return QString::fromLatin1(ReadBytes(ReadByte()));
+        return ReadBytes(ReadByte());
     case vaLString:
-        return QString::fromLatin1(ReadBytes(ReadLittleEndian<std::uint32_t>()));
     case vaUTF8String:
-        return QString::fromUtf8(ReadBytes(ReadLittleEndian<std::uint32_t>()));
+        return ReadBytes(ReadLittleEndian<std::uint32_t>());
     case vaWString: {
         const qsizetype Units = ReadLittleEndian<std::uint32_t>();
         if (Units > Remaining() / 2)
             InvalidFormat();
-        const QByteArrayView Bytes = ReadBytes(Units * 2);
+        return ReadBytes(Units * 2);
+    }
+    default:
+        InvalidFormat();
+    }
+}
+
+String TObjectRecordReader::ReadStringOfType(TValueType Type)
+{
+    const QByteArrayView Bytes = StringBytes(Type);
+    switch (Type) {
+    case vaUTF8String:
+        return QString::fromUtf8(Bytes);
+    case vaWString: {
+        const qsizetype Units = Bytes.size() / 2;
         String Text(Units, Qt::Uninitialized);
         for (qsizetype I = 0; I < Units; ++I)
             Text[I] = QChar(char16_t(Byte(Bytes[2 * I]) | (Byte(Bytes[2 * I + 1]) << 8)));
         return Text;
     }
     default:
-        InvalidFormat();
+        return QString::fromLatin1(Bytes);
     }
+}
+
+void TObjectRecordReader::SkipString()
+{
+    StringBytes(TValueType(ReadByte()));
 }
 
 String TObjectRecordReader::ReadString()

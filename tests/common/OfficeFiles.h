@@ -4,6 +4,7 @@
 #include "platform/OfficePackage.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QString>
 
 #include <xlsxwriter.h>
@@ -94,6 +95,23 @@ inline void DeclarePartSize(const QString& FileName, const std::string& Part, qu
         Entry += 46 + NameLength + U16(Entry + 30) + U16(Entry + 32);
     }
     throw std::runtime_error("part not in the package");
+}
+
+// Writes a legacy workbook with python3-xlwt, as other programs make them:
+// Script fills "sheet", the first sheet "S" of "book". The reason when it
+// cannot (python3-xlwt missing), else empty.
+inline QString WriteLegacyWorkbook(const QString& FileName, const QString& Script)
+{
+    QProcess Python;
+    Python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, xlwt\nbook = xlwt.Workbook()\nsheet = book.add_sheet('S')\n") + Script +
+                      QStringLiteral("\nbook.save(sys.argv[1])\n"),
+                  FileName});
+    if (!Python.waitForFinished(60000) || Python.exitStatus() != QProcess::NormalExit || Python.exitCode() != 0)
+        return QStringLiteral("python3-xlwt cannot write a legacy workbook here: ") +
+               QString::fromLocal8Bit(Python.readAllStandardError()).trimmed();
+    return QString();
 }
 
 } // namespace officefiles

@@ -144,6 +144,80 @@ TEST_F(WorkbookReaderTest, LegacyBiffWorkbook)
     EXPECT_EQ(ReadAll(*Reader, 1).size(), 1u);
 }
 
+// Booleans and error cells of a legacy workbook read as those of a
+// workbook package do, not as the integers FreeXL gives for them.
+TEST_F(WorkbookReaderTest, LegacyBooleansAndErrorsReadAsInAPackage)
+{
+    const QString File = Path(QStringLiteral("bools.xls"));
+    const QString Why = officefiles::WriteLegacyWorkbook(
+        File, QStringLiteral("sheet.write(1, 1, True)\nsheet.write(1, 2, False)\nsheet.write(1, 3, 1)\n"
+                             "sheet.write(1, 4, 0)\nsheet.row(2).set_cell_error(1, '#DIV/0!')\n"
+                             "book.add_sheet('Two').write(0, 0, True)"));
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    auto Reader = OpenWorkbook(File);
+    const TCellMap Cells = ReadAll(*Reader, 0);
+    const std::pair<int, TWorkbookValueKind> Kinds[] = {{2, TWorkbookValueKind::wvBoolean},
+                                                        {3, TWorkbookValueKind::wvBoolean},
+                                                        {4, TWorkbookValueKind::wvNumber},
+                                                        {5, TWorkbookValueKind::wvNumber}};
+    for (const auto& [Col, Kind] : Kinds) {
+        EXPECT_EQ(Cells.at({Col, 2}).Kind, Kind) << Col;
+        EXPECT_EQ(Cells.at({Col, 2}).Number, Col % 2 == 0 ? 1 : 0) << Col;
+    }
+    EXPECT_EQ(Cells.at({2, 3}).Kind, TWorkbookValueKind::wvError);
+    EXPECT_EQ(Cells.at({2, 3}).Text, "#DIV/0!");
+    EXPECT_EQ(ReadAll(*Reader, 1).at({1, 1}).Kind, TWorkbookValueKind::wvBoolean);
+}
+
+// FreeXL cannot read a shared text that spans more than two of the file's
+// records (it gave no workbook, or a cut text): such a workbook is refused
+// with the limit named; texts within two records read whole.
+TEST_F(WorkbookReaderTest, LegacyTextsBeyondWhatFreeXLReadsAreRefusedByName)
+{
+    struct TCase {
+        const char* Name;
+        const char* Script;
+        qint64 Chars;  // of the refused text, -1 when the workbook reads
+    };
+    const TCase Cases[] = {
+        {"16000 one-byte characters in two records", "sheet.write(0, 0, 'x' * 16000)", -1},
+        {"8000 characters from the second record on",
+         "for i in range(120): sheet.write(i + 1, 0, 's%05d' % i + 'y' * 94)\nsheet.write(0, 0, 'z' * 8000)", -1},
+        {"8000 two-byte characters", "sheet.write(0, 0, '\\u0394' * 8000)", -1},
+        {"16500 one-byte characters", "sheet.write(0, 0, 'x' * 16500)", 16500},
+        {"12000 characters over three records",
+         "for i in range(50): sheet.write(i + 1, 0, 's%05d' % i + 'y' * 94)\nsheet.write(0, 0, 'z' * 12000)", 12000},
+        {"10000 two-byte characters, cut before", "sheet.write(0, 0, '\\u0394' * 10000)", 10000},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const QString File = Path(QStringLiteral("long.xls"));
+        const QString Why = officefiles::WriteLegacyWorkbook(File, QString::fromLatin1(Case.Script));
+        if (!Why.isEmpty())
+            GTEST_SKIP() << Why.toStdString();
+        try {
+            auto Reader = OpenWorkbook(File);
+            String Longest;
+            Reader->ReadCells(0, [&](const TWorkbookCell& Cell) {
+                if (Cell.Text.size() > Longest.size())
+                    Longest = Cell.Text;
+            });
+            EXPECT_EQ(Case.Chars, -1) << "read";
+            EXPECT_GE(Longest.size(), 8000);
+            EXPECT_TRUE(Longest == String(Longest.size(), Longest[0])) << "a text came back changed";
+        } catch (const EOfficeFileError& E) {
+            EXPECT_NE(Case.Chars, -1) << E.Message().toStdString();
+            EXPECT_EQ(E.Message(), File + QStringLiteral(": the workbook holds a text cell of %1 characters that FreeXL, the "
+                                                          "library reading legacy workbooks, cannot read: it reads a "
+                                                          "text only when the text lies within two of the file's "
+                                                          "records of 8,224 bytes, which texts of up to about 8,200 "
+                                                          "characters always do")
+                                          .arg(Case.Chars));
+        }
+    }
+}
+
 // Every bad input ends in EOfficeFileError naming the file, never a crash.
 TEST_F(WorkbookReaderTest, BadInputRaisesNamingTheFile)
 {

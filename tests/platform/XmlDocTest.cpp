@@ -258,6 +258,34 @@ TEST(XmlDoc, ChildByIndexMatchesTheSiblingChainInAnyOrderAndAfterChanges)
     EXPECT_EQ(doc.DocumentElement().Child(0).NodeName(), QStringLiteral("a"));
 }
 
+TEST(XmlDoc, AttributeByIndexMatchesTheNamesInAnyOrderAndAfterChanges)
+{
+    TXMLDocument doc;
+    TXMLNode a = doc.AppendElement(QStringLiteral("a"));
+    TXMLNode b = a.AppendElement(QStringLiteral("b"));
+    for (int i = 0; i < 20; ++i) {
+        a.SetAttribute(QStringLiteral("a%1").arg(i), QString::number(i));
+        b.SetAttribute(QStringLiteral("b%1").arg(i), QString::number(100 + i));
+    }
+    // Forward, back and between two elements, as a walk by index goes.
+    for (int index : {0, 1, 2, 19, 18, 5, 6, 0, 19}) {
+        EXPECT_EQ(a.AttributeName(index), QStringLiteral("a%1").arg(index));
+        EXPECT_EQ(b.AttributeValue(index), QString::number(100 + index));
+        EXPECT_EQ(a.AttributeValue(index), QString::number(index));
+    }
+    // A value set again keeps its place; a new attribute goes last.
+    a.SetAttribute(QStringLiteral("a3"), QStringLiteral("x"));
+    a.SetAttribute(QStringLiteral("z"), QStringLiteral("last"));
+    EXPECT_EQ(a.AttributeValue(3), QStringLiteral("x"));
+    EXPECT_EQ(a.AttributeName(20), QStringLiteral("z"));
+    EXPECT_THROW(a.AttributeName(21), EXMLError);
+    EXPECT_THROW(a.AttributeName(-1), EXMLError);
+    // A new document in the place of the old one is walked afresh.
+    doc.LoadFromString(QStringLiteral("<r p=\"1\" q=\"2\"/>"));
+    EXPECT_EQ(doc.DocumentElement().AttributeName(1), QStringLiteral("q"));
+    EXPECT_EQ(doc.DocumentElement().AttributeValue(0), QStringLiteral("1"));
+}
+
 TEST(XmlDoc, ElementTextIsItsTextAndCDataChildren)
 {
     TXMLDocument doc;

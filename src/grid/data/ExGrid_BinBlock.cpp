@@ -373,20 +373,22 @@ struct TBinHeader {
     Int64 ID = 0;
 };
 
-// What a cell carries besides its text.
+// What a cell carries besides its text, read by the checking walk and
+// kept for the storing walk, which passes over its records up to End.
 struct TBinCellExtra {
     std::vector<TPropApply> Props;
     QByteArray Control;
     std::unique_ptr<TCellGraphic> Graphic;
     std::unique_ptr<TObject> Object;  // bitmap, icon, picture, file picture or captions
     std::vector<Integer> Images;
+    qsizetype End = 0;
 };
 
 struct TBinCell {
     Integer Col = 0;
     Integer Row = 0;
     String Text;
-    std::unique_ptr<TBinCellExtra> Extra;  // only with HasProp
+    bool HasProp = false;
 };
 
 std::vector<Integer> BinSizeList(const String& Text, Integer Count)
@@ -445,8 +447,8 @@ TBinHeader BinReadHeader(TObjectRecordReader& R)
     return H;
 }
 
-// The cell record; true when HasProp.
-bool BinReadCell(TObjectRecordReader& R, TBinCell& Cell)
+// The cell record, its text only when WithText.
+void BinReadCell(TObjectRecordReader& R, TBinCell& Cell, bool WithText)
 {
     BinExpectClass(R, BinCellClass);
     std::optional<Integer> Col, Row;
@@ -457,8 +459,10 @@ bool BinReadCell(TObjectRecordReader& R, TBinCell& Cell)
             Col = BinInteger(R);
         else if (Name == "Row")
             Row = BinInteger(R);
-        else if (Name == "Cell")
+        else if (Name == "Cell" && WithText)
             Cell.Text = R.ReadString();
+        else if (Name == "Cell")
+            R.SkipString();
         else if (Name == "HasProp")
             HasProp = R.ReadBoolean();
         else if (Name == BinTag)
@@ -470,7 +474,7 @@ bool BinReadCell(TObjectRecordReader& R, TBinCell& Cell)
         BinInvalid();
     Cell.Col = *Col;
     Cell.Row = *Row;
-    return *HasProp;
+    Cell.HasProp = *HasProp;
 }
 
 // The properties record; true when HasGraphic.
@@ -585,21 +589,55 @@ void BinReadPayload(TObjectRecordReader& R, TBinCellExtra& Extra)
     }
 }
 
-std::vector<TBinCell> BinReadCells(TObjectRecordReader& R)
+// The checking walk over a block: its header, every record, the cells'
+// place and what cells with properties carry, before the grid changes.
+struct TBinCheckedBlock {
+    TBinHeader Header;
+    qsizetype CellsStart = 0;
+    qsizetype End = 0;
+    TPoint Origin;
+    TPoint High{-1, -1};  // the last column and row from the origin
+    std::vector<TBinCellExtra> Extras;  // in the order of their cells
+};
+
+TBinCheckedBlock BinCheckBlock(QByteArrayView Data)
 {
-    std::vector<TBinCell> Cells;
+    TObjectRecordReader R(Data);
+    TBinCheckedBlock Block;
+    Block.Header = BinReadHeader(R);
+    Block.CellsStart = R.Position();
+    TPoint Low(std::numeric_limits<Integer>::max(), std::numeric_limits<Integer>::max());
+    bool First = true;
     // A single trailing byte is ignored.
     while (R.Remaining() > 1) {
-        TBinCell& Cell = Cells.emplace_back();
-        if (!BinReadCell(R, Cell))
+        TBinCell Cell;
+        BinReadCell(R, Cell, false);
+        // The origin: (0, 0) for a full-grid block, else its first cell.
+        // Every cell lies inside the block's own rectangle from there.
+        if (First && !Block.Header.FullGrid)
+            Block.Origin = TPoint(Cell.Col, Cell.Row);
+        First = false;
+        const Int64 X = Int64(Cell.Col) - Block.Origin.X;
+        const Int64 Y = Int64(Cell.Row) - Block.Origin.Y;
+        if (X < 0 || Y < 0 ||
+            (Block.Header.FullGrid && (X >= BinMaxFixedOffset + Int64(Block.Header.ColCount) ||
+                                       Y >= BinMaxFixedOffset + Int64(Block.Header.RowCount))))
+            BinInvalid();
+        Low = TPoint(std::min<Integer>(Low.X, Integer(X)), std::min<Integer>(Low.Y, Integer(Y)));
+        Block.High = TPoint(std::max<Integer>(Block.High.X, Integer(X)), std::max<Integer>(Block.High.Y, Integer(Y)));
+        if (!Cell.HasProp)
             continue;
-        Cell.Extra = std::make_unique<TBinCellExtra>();
-        if (!BinReadProps(R, *Cell.Extra))
-            continue;
-        Cell.Extra->Graphic = BinReadGraphic(R);
-        BinReadPayload(R, *Cell.Extra);
+        TBinCellExtra& Extra = Block.Extras.emplace_back();
+        if (BinReadProps(R, Extra)) {
+            Extra.Graphic = BinReadGraphic(R);
+            BinReadPayload(R, Extra);
+        }
+        Extra.End = R.Position();
     }
-    return Cells;
+    if (!First && (Block.High.X - Low.X >= Block.Header.ColCount || Block.High.Y - Low.Y >= Block.Header.RowCount))
+        BinInvalid();
+    Block.End = R.Position();
+    return Block;
 }
 
 // ------------------------------------------------------------------ writing a cell
@@ -772,12 +810,13 @@ private:
 };
 
 // The checked block into the grid: a full-grid block clears and sizes it
-// first; the grid grows to hold every cell (High is the block's last
-// column and row from its origin).
-void BinApply(TExStringGrid& Grid, const TBinHeader& Header, std::vector<TBinCell>& Cells, TPoint Origin,
-              TPoint Point, TPoint High)
+// first; the grid grows to hold every cell. The storing walk reads the
+// cell records again, now with their texts, and passes over the records
+// the checking walk kept.
+void BinApply(TExStringGrid& Grid, QByteArrayView Data, TBinCheckedBlock& Block, TPoint Point)
 {
     TBinUpdateLock Lock(Grid);
+    const TBinHeader& Header = Block.Header;
     if (Header.FullGrid) {
         Grid.Clear();
         Grid.SetRowCount(Header.RowCount);
@@ -787,35 +826,62 @@ void BinApply(TExStringGrid& Grid, const TBinHeader& Header, std::vector<TBinCel
         for (Integer J = 0; J < Header.RowCount; ++J)
             Grid.SetRowHeights(J, Header.RowHeights[J]);
     }
-    if (!Cells.empty()) {
-        const Int64 NeedCols = Int64(Point.X) + High.X + 1;
-        const Int64 NeedRows = Int64(Point.Y) + High.Y + 1;
+    if (Block.High.X >= 0) {
+        const Int64 NeedCols = Int64(Point.X) + Block.High.X + 1;
+        const Int64 NeedRows = Int64(Point.Y) + Block.High.Y + 1;
         if (NeedCols > Grid.TotalColCount())
             Grid.SetColCount(Integer(Grid.ColCount() + NeedCols - Grid.TotalColCount()));
         if (NeedRows > Grid.RowCount())
             Grid.SetRowCount(Integer(NeedRows));
     }
+    TObjectRecordReader R(Data, Block.CellsStart);
+    auto Extra = Block.Extras.begin();
     Integer LastRow = -1;
     Integer LastProgress = -1;
-    for (TBinCell& Cell : Cells) {
-        const Integer C = Cell.Col - Origin.X + Point.X;
-        const Integer R = Cell.Row - Origin.Y + Point.Y;
-        if (C < 0 || R < 0)
+    while (R.Position() < Block.End) {
+        TBinCell Cell;
+        BinReadCell(R, Cell, true);
+        TBinCellExtra* CellExtra = Cell.HasProp ? &*Extra++ : nullptr;
+        if (CellExtra)
+            R = TObjectRecordReader(Data, CellExtra->End);
+        const Integer C = Cell.Col - Block.Origin.X + Point.X;
+        const Integer Row = Cell.Row - Block.Origin.Y + Point.Y;
+        if (C < 0 || Row < 0)
             continue;
-        Grid.SetCells(C, R, Cell.Text);
-        if (R != LastRow && Grid.OnFileProgress) {
-            const Integer Progress = Integer(Round(R * 100.0 / std::max(1, Grid.RowCount())));
+        Grid.SetCells(C, Row, Cell.Text);
+        if (Row != LastRow && Grid.OnFileProgress) {
+            const Integer Progress = Integer(Round(Row * 100.0 / std::max(1, Grid.RowCount())));
             if (Progress != LastProgress)
                 Grid.OnFileProgress(&Grid, SmallInt(Progress));
             LastProgress = Progress;
         }
-        LastRow = R;
-        if (Cell.Extra)
-            BinApplyExtra(Grid, C, R, *Cell.Extra);
+        LastRow = Row;
+        if (CellExtra)
+            BinApplyExtra(Grid, C, Row, *CellExtra);
     }
 }
 
 std::atomic<Integer> BinBlockCounter{0};
+
+// The block goes to its stream in pieces of about this size, so it is
+// never held twice.
+constexpr qsizetype BinWriteChunk = qsizetype(16) << 20;
+
+// Appends what is written to a byte array: the file's block built once.
+class TBinBytesStream : public TStream {
+public:
+    explicit TBinBytesStream(QByteArray& Bytes) : FBytes(Bytes) {}
+    Integer Read(void*, Integer) override { return 0; }
+    Integer Write(const void* Buffer, Integer Count) override
+    {
+        FBytes.append(static_cast<const char*>(Buffer), Count);
+        return Count;
+    }
+    Int64 Seek(Int64, TSeekOrigin) override { return FBytes.size(); }
+
+private:
+    QByteArray& FBytes;
+};
 
 } // namespace
 
@@ -838,9 +904,10 @@ Integer TExStringGrid::BlockID()
 
 void TExStringGrid::SaveToBinFile(const String& FileName)
 {
-    TMemoryStream Stream;
+    QByteArray Block;
+    TBinBytesStream Stream(Block);
     SaveToBinStream(&Stream);
-    Stream.SaveToFile(FileName);
+    WriteFileAtomically(FileName, Block);
 }
 
 void TExStringGrid::SaveToBinStream(TStream* Stream)
@@ -878,6 +945,10 @@ void TExStringGrid::SaveRectToBinStream(TRect Rect, TStream* Stream)
         ExportNotification(esExportNextRow, R);
         for (Integer C = Rect.Left; C <= Rect.Right; ++C)
             BinWriteCell(*this, W, C, R);
+        if (Out.size() >= BinWriteChunk) {
+            Stream->WriteBuffer(Out.constData(), Integer(Out.size()));
+            Out.resize(0);   // keeps its room for the next rows
+        }
         if (OnFileProgress) {
             const Integer Progress = Integer(Round(R * 100.0 / std::max(1, Rect.Bottom - Rect.Top)));
             if (Progress != LastProgress)
@@ -913,29 +984,17 @@ void TExStringGrid::LoadFromBinStream(TStream* Stream)
 void TExStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream)
 {
     const Int64 Start = Stream->Position();
-    QByteArray Data(qsizetype(std::max<Int64>(0, Stream->Size() - Start)), Qt::Uninitialized);
-    Stream->ReadBuffer(Data.data(), Integer(Data.size()));
-    TObjectRecordReader Reader(Data);
-    const TBinHeader Header = BinReadHeader(Reader);
-    std::vector<TBinCell> Cells = BinReadCells(Reader);
-    Stream->SetPosition(Start + Reader.Position());
-
-    // The origin: (0, 0) for a full-grid block, else its first cell. Every
-    // cell lies inside the block's own rectangle from there.
-    const TPoint Origin =
-        Header.FullGrid || Cells.empty() ? TPoint(0, 0) : TPoint(Cells.front().Col, Cells.front().Row);
-    TPoint Low(std::numeric_limits<Integer>::max(), std::numeric_limits<Integer>::max());
-    TPoint High(-1, -1);
-    for (const TBinCell& Cell : Cells) {
-        const Int64 X = Int64(Cell.Col) - Origin.X;
-        const Int64 Y = Int64(Cell.Row) - Origin.Y;
-        if (X < 0 || Y < 0 || (Header.FullGrid && (X >= BinMaxFixedOffset + Int64(Header.ColCount) ||
-                                                   Y >= BinMaxFixedOffset + Int64(Header.RowCount))))
-            BinInvalid();
-        Low = TPoint(std::min<Integer>(Low.X, Integer(X)), std::min<Integer>(Low.Y, Integer(Y)));
-        High = TPoint(std::max<Integer>(High.X, Integer(X)), std::max<Integer>(High.Y, Integer(Y)));
+    // A memory stream is read where it is; any other stream once into memory.
+    QByteArray Copy;
+    QByteArrayView Data;
+    if (auto* Memory = dynamic_cast<TMemoryStream*>(Stream); Memory && Start <= Memory->Size()) {
+        Data = QByteArrayView(static_cast<const char*>(Memory->Memory()) + Start, qsizetype(Memory->Size() - Start));
+    } else {
+        Copy = QByteArray(qsizetype(std::max<Int64>(0, Stream->Size() - Start)), Qt::Uninitialized);
+        Stream->ReadBuffer(Copy.data(), Integer(Copy.size()));
+        Data = Copy;
     }
-    if (!Cells.empty() && (High.X - Low.X >= Header.ColCount || High.Y - Low.Y >= Header.RowCount))
-        BinInvalid();
-    BinApply(*this, Header, Cells, Origin, Point, High);
+    TBinCheckedBlock Block = BinCheckBlock(Data);
+    Stream->SetPosition(Start + Block.End);
+    BinApply(*this, Data, Block, Point);
 }

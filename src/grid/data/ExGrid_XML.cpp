@@ -7,14 +7,18 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <vector>
 
 namespace {
 
-// Rows or columns an XML file may fill.
-constexpr Integer XmlMaxCells = 1000000;
+// The columns and rows an import may fill; a file that needs more is
+// refused before the grid changes.
+constexpr Integer XmlMaxCols = 100000;
+constexpr Integer XmlMaxRows = 1000000;
 
 const QLatin1String OldAmpersand("$amp;");
 
@@ -95,24 +99,51 @@ void CheckXmlName(const String& Name)
         throw EExGridError(QStringLiteral("Invalid XML name: \"%1\"").arg(Name));
 }
 
+// Pushes the children of Node so that the first is taken first; walked
+// from sibling to sibling, a step each.
+void XmlPushChildren(std::vector<xml::TXMLNode>& Pending, const xml::TXMLNode& Node)
+{
+    const std::size_t Mark = Pending.size();
+    for (xml::TXMLNode Child = Node.FirstChild(); Child; Child = Child.NextSibling())
+        Pending.push_back(Child);
+    std::reverse(Pending.begin() + qsizetype(Mark), Pending.end());
+}
+
 // Descendant texts in document order, without recursion.
 String DeepText(const xml::TXMLNode& Node)
 {
     String Text;
-    std::vector<std::pair<xml::TXMLNode, int>> Stack{{Node, 0}};
-    while (!Stack.empty()) {
-        auto& [N, Next] = Stack.back();
-        if (N.NodeType() == xml::TNodeType::ntText || N.NodeType() == xml::TNodeType::ntCData) {
+    std::vector<xml::TXMLNode> Pending{Node};
+    while (!Pending.empty()) {
+        const xml::TXMLNode N = Pending.back();
+        Pending.pop_back();
+        if (N.NodeType() == xml::TNodeType::ntText || N.NodeType() == xml::TNodeType::ntCData)
             Text += N.Text();
-            Stack.pop_back();
-        } else if (Next < N.ChildCount()) {
-            const xml::TXMLNode Child = N.Child(Next++);
-            Stack.emplace_back(Child, 0);
-        } else {
-            Stack.pop_back();
-        }
+        else
+            XmlPushChildren(Pending, N);
     }
     return Text;
+}
+
+// The column a field's name carries, as the writer names fields: n of
+// "FIELDn" (decimal, no leading zero); -1 for any other name.
+Integer XmlFieldColumn(const char* Name)
+{
+    constexpr char Prefix[] = "FIELD";
+    if (std::strncmp(Name, Prefix, sizeof Prefix - 1) != 0)
+        return -1;
+    const char* Digits = Name + sizeof Prefix - 1;
+    if (*Digits < '0' || *Digits > '9' || (*Digits == '0' && Digits[1] != 0))
+        return -1;
+    Int64 Column = 0;
+    for (const char* D = Digits; *D; ++D) {
+        if (*D < '0' || *D > '9')
+            return -1;
+        Column = Column * 10 + (*D - '0');
+        if (Column >= XmlMaxCols)
+            return XmlMaxCols;   // beyond the cap, refused with the others
+    }
+    return Integer(Column);
 }
 
 } // namespace
@@ -128,8 +159,12 @@ public:
 private:
     bool WithFixedRows() const { return G.SaveFixedCells() || G.SaveFixedRows(); }
     QStringList RowLines(Integer Row, const String& RecordDescr, TStrings* FieldDescr, bool ExportEmptyCells);
-    // Import.
+    // Import: one walk that only measures the cells the file fills, then,
+    // when they fit, the grid grows once and a second walk stores them.
+    void Walk(const xml::TXMLNode& Root, bool Storing);
+    void CheckSize() const;
     void Visit(const xml::TXMLNode& Node);
+    void VisitField(const xml::TXMLNode& Node, int Children);
     void Store(Integer Col, Integer Row, const String& Value, bool Grow);
     void StoreFieldName(const String& Name, bool Wanted);
     String Unescaped(const String& Text) const;
@@ -139,6 +174,7 @@ private:
     TExStringGrid& G;
     bool FLevelToRow = false;
     bool FLoadFieldDescr = false;
+    bool FStoring = false;
     Integer FC0 = 0;
     Integer FR0 = 0;
     Integer FCo = 0;
@@ -146,6 +182,10 @@ private:
     Integer FLevel = 1;
     Integer FMaxCol = 0;
     Integer FMaxRow = 0;
+    // The grid's size as the design grows it cell by cell; an empty field
+    // is stored only inside it.
+    Integer FGrownCols = 0;
+    Integer FGrownRows = 0;
 };
 
 // ---------------------------------------------------------------- export
@@ -226,20 +266,15 @@ void TGridXML::Load(const String& FileName, bool LevelToRow, bool LoadFieldDescr
     FLoadFieldDescr = LoadFieldDescr;
     FC0 = G.SaveStartCol();
     FR0 = LoadFieldDescr || !WithFixedRows() ? G.FixedRows() : 0;
-    FMaxCol = FC0;
-    FMaxRow = FR0;
     const xml::TXMLNode Root = Doc.DocumentElement();
     try {
-        for (int I = 0; I < Root.ChildCount(); ++I) {
-            const xml::TXMLNode Node = Root.Child(I);
-            FCo = 0;
-            FLevel = 1;
-            if (LevelToRow && I == 0 && Node.AttributeCount() == 0)
-                FRo = -1;
-            Visit(Node);
-            if (!LevelToRow)
-                ++FRo;
-        }
+        Walk(Root, false);
+        CheckSize();
+        if (FMaxCol >= G.ColCount())
+            G.SetColCount(FMaxCol + 1);
+        if (FMaxRow >= G.RowCount())
+            G.SetRowCount(FMaxRow + 1);
+        Walk(Root, true);
     } catch (...) {
         G.GridChanged();
         throw;
@@ -247,6 +282,34 @@ void TGridXML::Load(const String& FileName, bool LevelToRow, bool LoadFieldDescr
     G.SetColCount(FMaxCol + 1);
     G.SetRowCount(FMaxRow + 1);
     G.GridChanged();
+}
+
+void TGridXML::Walk(const xml::TXMLNode& Root, bool Storing)
+{
+    FStoring = Storing;
+    FRo = 0;
+    FMaxCol = FC0;
+    FMaxRow = FR0;
+    FGrownCols = G.ColCount();
+    FGrownRows = G.RowCount();
+    int I = 0;
+    for (xml::TXMLNode Node = Root.FirstChild(); Node; Node = Node.NextSibling(), ++I) {
+        FCo = 0;
+        FLevel = 1;
+        if (FLevelToRow && I == 0 && Node.AttributeCount() == 0)
+            FRo = -1;
+        Visit(Node);
+        if (!FLevelToRow)
+            ++FRo;
+    }
+}
+
+void TGridXML::CheckSize() const
+{
+    if (FMaxCol >= XmlMaxCols)
+        throw EExGridError(QStringLiteral("The XML file needs more than %1 columns; nothing was read").arg(XmlMaxCols));
+    if (FMaxRow >= XmlMaxRows)
+        throw EExGridError(QStringLiteral("The XML file needs more than %1 rows; nothing was read").arg(XmlMaxRows));
 }
 
 String TGridXML::Unescaped(const String& Text) const
@@ -258,25 +321,27 @@ String TGridXML::Unescaped(const String& Text) const
 
 void TGridXML::Store(Integer Col, Integer Row, const String& Value, bool Grow)
 {
-    if (Col < 0 || Row < 0 || Col >= XmlMaxCells || Row >= XmlMaxCells)
+    if (Col < 0 || Row < 0)
         return;
     if (Grow) {
-        if (Col >= G.ColCount())
-            G.SetColCount(Col + 1);
-        if (Row >= G.RowCount())
-            G.SetRowCount(Row + 1);
+        FGrownCols = std::max(FGrownCols, Col + 1);
+        FGrownRows = std::max(FGrownRows, Row + 1);
         FMaxCol = std::max(FMaxCol, Col);
         FMaxRow = std::max(FMaxRow, Row);
-    } else if (Col >= G.ColCount() || Row >= G.RowCount()) {
+    } else if (Col >= FGrownCols || Row >= FGrownRows) {
         return;
     }
-    G.PutLoadCell(Col, Row, Value);
+    if (FStoring)
+        G.PutLoadCell(Col, Row, Value);
 }
 
+// Into row 0 when that cell is empty; the measuring walk counts the place
+// whether or not it will be taken.
 void TGridXML::StoreFieldName(const String& Name, bool Wanted)
 {
-    const bool Empty = CurrentCol() >= G.ColCount() || G.RowCount() == 0 || G.GetGridCell(CurrentCol(), 0).isEmpty();
-    if (Wanted && WithFixedRows() && Empty)
+    if (!Wanted || !WithFixedRows())
+        return;
+    if (!FStoring || CurrentCol() >= FGrownCols || FGrownRows == 0 || G.GetGridCell(CurrentCol(), 0).isEmpty())
         Store(CurrentCol(), 0, Name, true);
 }
 
@@ -291,8 +356,8 @@ void TGridXML::Visit(const xml::TXMLNode& Top)
         bool Moved = false;
         const int Attributes = N.NodeType() == xml::TNodeType::ntElement ? N.AttributeCount() : 0;
         for (int K = 0; K < Attributes; ++K) {
-            StoreFieldName(N.AttributeName(K), true);
-            Store(CurrentCol(), CurrentRow(), Unescaped(N.AttributeValue(K)), true);
+            StoreFieldName(FStoring ? N.AttributeName(K) : String(), true);
+            Store(CurrentCol(), CurrentRow(), FStoring ? Unescaped(N.AttributeValue(K)) : String(), true);
             ++FCo;
         }
         if (FLevelToRow && Attributes > 0) {
@@ -307,21 +372,37 @@ void TGridXML::Visit(const xml::TXMLNode& Top)
                 FCo = 0;
             }
             ++FLevel;
-            for (int C = Children - 1; C >= 0; --C)
-                Pending.push_back(N.Child(C));
-        } else if (Children == 0) {
-            Store(CurrentCol(), CurrentRow(), String(), false);
-            ++FCo;
+            XmlPushChildren(Pending, N);
         } else {
-            StoreFieldName(N.NodeName(), FLoadFieldDescr);
-            const xml::TXMLNode Only = N.Child(0);
-            String Text = Unescaped(Only.NodeType() == xml::TNodeType::ntText ? N.Text() : DeepText(Only));
-            if (G.QuoteEmptyCells() && Text == QLatin1String("\"\""))
-                Text.clear();
-            Store(CurrentCol(), CurrentRow(), Text, true);
-            ++FCo;
+            VisitField(N, Children);
         }
     }
+}
+
+// A node with one child or none is a field: named "FIELDn" it goes to
+// column n, any other goes to the next column.
+void TGridXML::VisitField(const xml::TXMLNode& N, int Children)
+{
+    if (N.NodeType() == xml::TNodeType::ntElement) {
+        const Integer Named = XmlFieldColumn(N.NameUtf8());
+        if (Named >= 0)
+            FCo = Named;
+    }
+    if (Children == 0) {
+        Store(CurrentCol(), CurrentRow(), String(), false);
+        ++FCo;
+        return;
+    }
+    StoreFieldName(FStoring ? N.NodeName() : String(), FLoadFieldDescr);
+    String Text;
+    if (FStoring) {
+        const xml::TXMLNode Only = N.FirstChild();
+        Text = Unescaped(Only.NodeType() == xml::TNodeType::ntText ? N.Text() : DeepText(Only));
+        if (G.QuoteEmptyCells() && Text == QLatin1String("\"\""))
+            Text.clear();
+    }
+    Store(CurrentCol(), CurrentRow(), Text, true);
+    ++FCo;
 }
 
 // ---------------------------------------------------------------- the grid's entries

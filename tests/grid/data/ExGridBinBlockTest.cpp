@@ -474,3 +474,25 @@ TEST_F(ExGridBinBlockTest, LoadingTheWholeStreamCountsTheNodesAndFilesRoundTrip)
     EXPECT_EQ(Snapshot(G2), Snapshot(G));
     EXPECT_THROW(G2.LoadFromBinFile(Dir.filePath("missing.bin")), EFOpenError);
 }
+
+// A block of more than one piece (16 MB), with cells of properties between
+// the plain ones, goes to a stream in pieces and to a file: both are the
+// same bytes, and the stream loads back every cell and its properties.
+TEST_F(ExGridBinBlockTest, ABlockOfManyPiecesReadsBackWhole)
+{
+    Size(G, 8, 6000);
+    for (Integer R = 0; R < G.RowCount(); ++R)
+        for (Integer C = 0; C < G.ColCount(); ++C)
+            G.SetCells(C, R, QStringLiteral("row %1 col %2 ").arg(R).arg(C).repeated(24));
+    for (Integer R = 0; R < G.RowCount(); R += 997)
+        G.CellProperties(R % 8, R)->SetBrushColor(clYellow);
+    const QByteArray Bytes = SaveWhole(G);
+    ASSERT_GT(Bytes.size(), 16 << 20);
+    QTemporaryDir Dir;
+    G.SaveToBinFile(Dir.filePath("big.bin"));
+    EXPECT_EQ(ReadFileBytes(Dir.filePath("big.bin")), Bytes);
+    LoadAt(G2, Bytes, TPoint(0, 0));
+    EXPECT_EQ(Snapshot(G2), Snapshot(G));
+    const Integer Row = 997 * 5;
+    EXPECT_EQ(G2.CellProperties(Row % 8, Row)->BrushColor(), clYellow);
+}

@@ -70,6 +70,48 @@ TEST_F(ExGridXMLTest, EveryTextReadsBack)
     EXPECT_EQ(G.Cells(0, 0), "a&b");
 }
 
+// Empty cells are not written by default: each field goes back to the
+// column its "FIELDn" name carries; other names go to the next column.
+TEST_F(ExGridXMLTest, FieldsGoToTheColumnsTheirNamesCarry)
+{
+    Put({{"a", "", "c", ""}, {"", "e", "", "g"}});
+    TStringList Names;
+    Names.Add("A");
+    Saved(&Names);
+    Put({{"", "", "", ""}, {"", "", "", ""}});
+    G.LoadFromXML(Path("s.xml"));
+    EXPECT_EQ(Texts(), QStringList({"a||c|", "|e||g"}));
+
+    Put({{"", "", "", ""}, {"", "", "", ""}, {"", "", "", ""}});
+    G.SetFixedRows(1);
+    Load("<L><R><FIELD2>c</FIELD2><X>d</X><FIELD0>a</FIELD0></R><R><FIELD1>b</FIELD1><FIELD7/></R></L>", false, true);
+    EXPECT_EQ(Texts(), QStringList({"FIELD0|FIELD1|FIELD2|X", "a||c|d", "|b||"}));
+    // Not the writer's names: read in order, as before.
+    Put({{"", "", ""}});
+    Load("<L><R><FIELD01>x</FIELD01><FIELD>y</FIELD><FIELD-2>z</FIELD-2></R></L>");
+    EXPECT_EQ(Texts(), QStringList({"x|y|z"}));
+}
+
+// A file that needs more columns or rows than an import may make is
+// refused with a message before the grid changes.
+TEST_F(ExGridXMLTest, ColumnsAndRowsBeyondTheCapsAreRefused)
+{
+    Put({{"keep", "me"}});
+    const String Columns = RaisedMessage([&] { Load("<L><R><a>1</a><FIELD100000>x</FIELD100000></R></L>"); });
+    EXPECT_EQ(Columns, "The XML file needs more than 100000 columns; nothing was read");
+    QByteArray Many = "<L><R>";
+    for (int I = 0; I < 100000; ++I)
+        Many += "<a/>";
+    Many += "<b id=\"1\">x</b></R></L>";
+    EXPECT_EQ(RaisedMessage([&] { Load(Many); }), Columns);
+    QByteArray Long = "<L>";
+    for (int I = 0; I <= 1000000; ++I)
+        Long += "<r>x</r>";
+    Long += "</L>";
+    EXPECT_EQ(RaisedMessage([&] { Load(Long); }), "The XML file needs more than 1000000 rows; nothing was read");
+    EXPECT_EQ(Texts(), QStringList({"keep|me"}));
+}
+
 TEST_F(ExGridXMLTest, ThreeRecordsFillThreeRowsOfTwoColumns)
 {
     Put({{"", "", "", ""}});

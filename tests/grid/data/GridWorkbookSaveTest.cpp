@@ -65,6 +65,20 @@ TEST_F(GridWorkbookSaveTest, TextsStayTextsAndCarriageReturnsGo)
     EXPECT_EQ(Texts(), (QStringList{"007|a\nb", "|1.5"}));
 }
 
+// What the workbook holds is read back before it replaces the file: texts
+// of blanks, control characters and characters beyond the BMP come back as
+// the package carries them.
+TEST_F(GridWorkbookSaveTest, EveryTextReadsBackAsThePackageCarriesIt)
+{
+    Put({{"   ", "\t", "a\x01" "b", "\xF0\x9F\x98\x80 x "}, {"_x000D_", " lead", "", "\xEF\xBF\xBE"}});
+    G.SetSaveFixedCells(true);
+    G.SaveToXLS(Path("b.xlsx"));
+    EXPECT_EQ(SheetTexts(Path("b.xlsx"), "Sheet1"),
+              (QStringList{"A1=   ", "B1=\t", "C1=ab", "D1=\xF0\x9F\x98\x80 x ", "A2=_x000D_", "B2= lead"}));
+    G.LoadFromXLS(Path("b.xlsx"));
+    EXPECT_EQ(Texts(), (QStringList{"   |\t|ab|\xF0\x9F\x98\x80 x ", "_x000D_| lead||"}));
+}
+
 TEST_F(GridWorkbookSaveTest, NewSheetKeepsTheOtherSheets)
 {
     const String File = Path("book.xlsx");

@@ -86,6 +86,38 @@ TEST_F(GridWorkbookTest, LegacyWorkbookLoads)
     EXPECT_EQ(Texts(), (QStringList{"Name|12.5", QString::fromUtf8("Ölfilter|") + DateToStr(45366)}));
 }
 
+// The same cells saved as a legacy workbook and as a workbook package
+// load as the same texts: booleans spelled alike, error cells keeping
+// what the grid held.
+TEST_F(GridWorkbookTest, LegacyAndPackageWorkbooksLoadTheSameTexts)
+{
+    const String Legacy = Path("same.xls");
+    const QString Why = officefiles::WriteLegacyWorkbook(
+        Legacy, "sheet.write(0, 0, True)\nsheet.write(0, 1, False)\nsheet.write(0, 2, 7)\nsheet.write(0, 3, 'x')\n"
+                "sheet.row(0).set_cell_error(4, '#DIV/0!')");
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    const String Package = Path("same.xlsx");
+    lxw_workbook* Book = workbook_new(QFile::encodeName(Package).constData());
+    lxw_worksheet* Sheet = workbook_add_worksheet(Book, "S");
+    worksheet_write_boolean(Sheet, 0, 0, 1, nullptr);
+    worksheet_write_boolean(Sheet, 0, 1, 0, nullptr);
+    worksheet_write_number(Sheet, 0, 2, 7, nullptr);
+    worksheet_write_string(Sheet, 0, 3, "x", nullptr);
+    ASSERT_EQ(workbook_close(Book), LXW_NO_ERROR);
+    officefiles::EditPart(Package, "xl/worksheets/sheet1.xml", [](QByteArray X) {
+        X.replace("<dimension ref=\"A1:D1\"/>", "<dimension ref=\"A1:E1\"/>");
+        return X.replace("</row>", "<c r=\"E1\" t=\"e\"><v>#DIV/0!</v></c></row>");
+    });
+    for (const String& File : {Legacy, Package}) {
+        SCOPED_TRACE(File.toStdString());
+        Put({{"", "", "", "", "kept"}});
+        G.SetSaveFixedCells(true);
+        G.LoadFromXLS(File);
+        EXPECT_EQ(Texts(), QStringList{"True|False|7|x|kept"});
+    }
+}
+
 TEST_F(GridWorkbookTest, NoWorkbookIsAnIncorrectFileAndTheGridStays)
 {
     Put({{"a", "b"}});

@@ -129,6 +129,17 @@ celltext 1 1 4
 celltext 0 2 5
 celltext 1 2 6' "$CFGTOOL" grid-import xml "$WORK/three.xml"
 
+# Empty cells are left out of the file: the fields keep their columns.
+printf 'new 3 1 0 0\ncelltext 0 0 a\ncelltext 2 0 c\n' >"$WORK/gap"
+check xml-gap-export 0 '' "$CFGTOOL" grid-export xml "$WORK/gap" "$WORK/gap.xml"
+check xml-gap 0 'new 3 1 0 0
+colwidth 0 64
+colwidth 1 64
+colwidth 2 64
+rowheight 0 22
+celltext 0 0 a
+celltext 2 0 c' "$CFGTOOL" grid-import xml "$WORK/gap.xml"
+
 printf 'new 2 2 0 1\n' >"$WORK/fixedrow"
 printf '<L><R><A>1</A><B>2</B></R><R><A>3</A><B>4</B></R></L>' >"$WORK/two.xml"
 check xml-field-names 0 'new 2 3 0 1

@@ -38,6 +38,10 @@ MDB="$(dirname "$0")/../../../../shared/data/mdb/nwind.mdb"
 if [ -f "$MDB" ]; then
   out=$("$CFGTOOL" grid-import mdb "$MDB" --table Shippers 2>/dev/null) || fail "mdb import"
   grep -qx 'celltext 1 0 Speedy Express' <<<"$out" || fail "mdb values"
+  # A condition the database library cannot evaluate: an error, not all 77 products.
+  out=$("$CFGTOOL" grid-import mdb "$MDB" --sql 'SELECT ProductName, UnitPrice FROM Products WHERE UnitPrice > 50' 2>/dev/null)
+  [ $? = 1 ] || fail "mdb query with a Currency condition: exit code"
+  grep -q '^error: .*cannot evaluate the condition on column UnitPrice (Currency)' <<<"$out" || fail "mdb Currency condition refused"
 else
   echo "published Access file absent: mdb import skipped"
 fi

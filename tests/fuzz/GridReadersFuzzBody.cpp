@@ -1,0 +1,259 @@
+#include "GridReadersFuzzBody.h"
+
+#include "grid/control/ExGrid.h"
+#include "platform/WorkbookReader.h"
+#include "rtl/Forms.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace fuzzbodies {
+
+namespace {
+
+void GridFuzzExpect(bool Holds, const char* What)
+{
+    if (Holds)
+        return;
+    std::fprintf(stderr, "fuzz finding: %s\n", What);
+    std::abort();
+}
+
+// The most cells an input's round trip goes over.
+constexpr Int64 FuzzRoundTripCells = 1000000;
+
+// A grid on its form without fixed cells, holding cells of its own unless
+// Empty.
+struct TFuzzGrid {
+    explicit TFuzzGrid(bool Empty = false) : Form(std::make_unique<TForm>(nullptr)), Grid(new TExStringGrid(Form.get()))
+    {
+        Grid->SetParent(Form.get());
+        Grid->SetFixedCols(0);
+        Grid->SetFixedRows(0);
+        Grid->SetColCount(Empty ? 1 : 3);
+        Grid->SetRowCount(Empty ? 1 : 3);
+        if (Empty)
+            return;
+        for (Integer R = 0; R < 3; ++R)
+            for (Integer C = 0; C < 3; ++C)
+                Grid->SetCells(C, R, QStringLiteral("k%1%2").arg(C).arg(R));
+        Grid->CellProperties(1, 1)->SetBrushColor(clYellow);
+    }
+    bool Small() const { return Int64(Grid->ColCount()) * Grid->RowCount() <= FuzzRoundTripCells; }
+    std::unique_ptr<TForm> Form;
+    TExStringGrid* Grid;
+};
+
+// Every count, width and text of the grid and which cells have properties.
+QStringList Look(TExStringGrid& G)
+{
+    QStringList S{QStringLiteral("%1x%2/%3x%4").arg(G.ColCount()).arg(G.RowCount()).arg(G.FixedCols()).arg(G.FixedRows())};
+    for (Integer C = 0; C < G.ColCount(); ++C)
+        S << QString::number(G.ColWidths(C));
+    for (Integer R = 0; R < G.RowCount(); ++R)
+        for (Integer C = 0; C < G.ColCount(); ++C)
+            S << G.Cells(C, R) + (G.HasCellProperties(C, R) ? QStringLiteral("*") : QString());
+    return S;
+}
+
+// The folder the inputs are written to for the readers that take files.
+QString Scratch()
+{
+    static QTemporaryDir Dir;
+    return Dir.path();
+}
+
+QString WriteInput(const QString& Name, const QByteArray& Bytes)
+{
+    const QString File = Scratch() + u'/' + Name;
+    WriteFileAtomically(File, Bytes);
+    return File;
+}
+
+// Runs Load on a grid of its own cells: true when it loaded; a refusal with
+// the reader's error must leave the grid as it was when Unchanged.
+bool LoadsOrLeaves(TExStringGrid& G, bool Unchanged, const std::function<void()>& Load)
+{
+    const QStringList Before = Look(G);
+    try {
+        Load();
+        return true;
+    } catch (const Exception&) {
+        GridFuzzExpect(!Unchanged || Look(G) == Before, "a refused input changed the grid");
+        return false;
+    }
+}
+
+QByteArray BinBlock(TExStringGrid& G)
+{
+    TMemoryStream Stream;
+    G.SaveToBinStream(&Stream);
+    return QByteArray(static_cast<const char*>(Stream.Memory()), qsizetype(Stream.Size()));
+}
+
+void LoadBin(TExStringGrid& G, const QByteArray& Bytes, TPoint At)
+{
+    TMemoryStream Stream;
+    Stream.WriteBuffer(Bytes.constData(), Integer(Bytes.size()));
+    Stream.SetPosition(0);
+    G.LoadAtPointFromBinStream(At, &Stream);
+}
+
+// A text as the grid's XML export and import carry it: the characters XML
+// cannot hold left out, line ends as the parser gives them, a text of
+// blanks only read as no text, and the marker of an empty cell as one.
+QString AsXmlCarriesIt(const QString& Text)
+{
+    QString Out;
+    for (const QChar C : Text)
+        if ((C.unicode() >= 0x20 && C.unicode() != 0xFFFE && C.unicode() != 0xFFFF) || C == u'\t' || C == u'\n' ||
+            C == u'\r')
+            Out += C;
+    Out.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (Out == QLatin1String("\"\""))
+        return QString();
+    for (const QChar C : Out)
+        if (C != u' ' && C != u'\t' && C != u'\n')
+            return Out;
+    return QString();
+}
+
+// Whether every cell of Loaded, as XML carries it, is in Back at its place
+// (empty beyond Back's size).
+bool ReadsBack(TExStringGrid& Loaded, TExStringGrid& Back)
+{
+    if (Back.ColCount() > Loaded.ColCount() || Back.RowCount() > Loaded.RowCount())
+        return false;
+    for (Integer R = 0; R < Loaded.RowCount(); ++R)
+        for (Integer C = 0; C < Loaded.ColCount(); ++C) {
+            const QString Got = C < Back.ColCount() && R < Back.RowCount() ? Back.Cells(C, R) : QString();
+            if (AsXmlCarriesIt(Loaded.Cells(C, R)) != Got)
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
+void GridXml(const QByteArray& Bytes)
+{
+    const QString File = WriteInput(QStringLiteral("in.xml"), Bytes);
+    for (int Mode = 0; Mode < 4; ++Mode) {
+        TFuzzGrid Target;
+        if (!LoadsOrLeaves(*Target.Grid, true, [&] { Target.Grid->LoadFromXML(File, Mode & 1, Mode & 2); }))
+            return;
+        if (Mode != 0 || !Target.Small())
+            continue;
+        // The grid's own export of what it read, empty cells left out,
+        // reads back to the same texts in the same places.
+        Target.Grid->SetXMLEncoding(QStringLiteral("UTF-8"));
+        const QString Out = Scratch() + QStringLiteral("/out.xml");
+        Target.Grid->SaveToXML(Out, QStringLiteral("L"), QStringLiteral("R"), nullptr, false);
+        TFuzzGrid Back(true);
+        Back.Grid->LoadFromXML(Out);
+        GridFuzzExpect(ReadsBack(*Target.Grid, *Back.Grid), "the grid's XML export does not read back");
+    }
+}
+
+void GridCsv(const QByteArray& Bytes)
+{
+    for (const bool Insert : {false, true}) {
+        TFuzzGrid Target;
+        LoadsOrLeaves(*Target.Grid, false, [&] {
+            if (Insert) {
+                Target.Grid->InsertFromCSV(WriteInput(QStringLiteral("in.csv"), Bytes), 1000);
+            } else {
+                TMemoryStream Stream;
+                Stream.WriteBuffer(Bytes.constData(), Integer(Bytes.size()));
+                Stream.SetPosition(0);
+                Target.Grid->LoadFromCSVStream(&Stream);
+            }
+        });
+    }
+}
+
+void GridText(const QByteArray& Bytes)
+{
+    TFuzzGrid File;
+    LoadsOrLeaves(*File.Grid, true, [&] { File.Grid->LoadFromFile(WriteInput(QStringLiteral("in.txt"), Bytes)); });
+    TFuzzGrid Stream;
+    LoadsOrLeaves(*Stream.Grid, false, [&] {
+        TMemoryStream In;
+        In.WriteBuffer(Bytes.constData(), Integer(Bytes.size()));
+        In.SetPosition(0);
+        Stream.Grid->LoadFromStream(&In);
+    });
+}
+
+void GridBin(const QByteArray& Bytes)
+{
+    TFuzzGrid AtCell;
+    LoadsOrLeaves(*AtCell.Grid, true, [&] { LoadBin(*AtCell.Grid, Bytes, TPoint(2, 1)); });
+    TFuzzGrid Target;
+    if (!LoadsOrLeaves(*Target.Grid, true, [&] { LoadBin(*Target.Grid, Bytes, TPoint(0, 0)); }) || !Target.Small())
+        return;
+    const QByteArray First = BinBlock(*Target.Grid);
+    TFuzzGrid Fresh;
+    LoadBin(*Fresh.Grid, First, TPoint(0, 0));
+    // Each save numbers its block anew, so the grids are compared, not the bytes.
+    GridFuzzExpect(Look(*Fresh.Grid) == Look(*Target.Grid), "a saved block loads back as another grid");
+}
+
+void Workbook(const QByteArray& Bytes)
+{
+    const QString File = WriteInput(QStringLiteral("in.book"), Bytes);
+    try {
+        auto Reader = platform::OpenWorkbook(File);
+        const QStringList Sheets = Reader->SheetNames();
+        GridFuzzExpect(Sheets.isEmpty() || (Reader->ActiveSheet() >= 0 && Reader->ActiveSheet() < Sheets.size()),
+                       "the active sheet is no sheet");
+        for (int Sheet = 0; Sheet < Sheets.size(); ++Sheet) {
+            const platform::TCellRange Range = Reader->UsedRange(Sheet);
+            Reader->ReadCells(Sheet, [&](const platform::TWorkbookCell& Cell) {
+                GridFuzzExpect(Range.Contains(Cell.Col, Cell.Row), "a cell outside the used range");
+            });
+        }
+    } catch (const EOfficeFileError&) {
+    }
+    TFuzzGrid Target;
+    Target.Grid->SetSaveFixedCells(true);
+    LoadsOrLeaves(*Target.Grid, true, [&] { Target.Grid->LoadFromXLS(File); });
+}
+
+void WriteSeeds(const QString& Folder)
+{
+    QDir().mkpath(Folder);
+    TFuzzGrid Source;
+    TExStringGrid& G = *Source.Grid;
+    G.SetColCount(5);
+    G.SetRowCount(4);
+    const char* const Texts[] = {"plain", "", "two\r\nlines", "quote \"q\", comma", "\xC3\x96l \xCE\x94p & <b>",
+                                 "  padded ", "1.5", "=A1", "tab\there", "last"};
+    for (Integer I = 0; I < 20; ++I)
+        G.SetCells(I % 5, I / 5, String::fromUtf8(Texts[I % 10]));
+    G.AddCheckBox(3, 3, true, false);
+    G.CellProperties(4, 0)->SetFontName(QStringLiteral("Sans"));
+    const auto Seed = [&](const char* Name) { return Folder + u'/' + QLatin1String(Name); };
+    G.SaveToXML(Seed("gridxml-export.xml"), QStringLiteral("LIST"), QStringLiteral("ROW"), nullptr, false);
+    G.SaveToXML(Seed("gridxml-empty-cells.xml"), QStringLiteral("LIST"), QStringLiteral("ROW"), nullptr, true);
+    G.SaveToCSV(Seed("gridcsv-export.csv"));
+    G.SaveToCSV(Seed("gridcsv-unicode.csv"), true);
+    G.SaveToFile(Seed("gridtext-export.txt"));
+    G.SaveToFile(Seed("gridtext-unicode.txt"), true);
+    TMemoryStream Stream;
+    G.SaveToStream(&Stream);
+    Stream.SaveToFile(Seed("gridtext-stream"));
+    G.SaveToBinFile(Seed("gridbin-whole.bin"));
+    TMemoryStream Rect;
+    G.SaveRectToBinStream(TRect(1, 1, 3, 2), &Rect);
+    Rect.SaveToFile(Seed("gridbin-rect.bin"));
+    G.SaveToXLS(Seed("workbook-new.xlsx"));
+    G.SaveToXLSSheet(Seed("workbook-new.xlsx"), QStringLiteral("Second"));
+}
+
+} // namespace fuzzbodies

@@ -1,0 +1,35 @@
+#pragma once
+// What the fuzz targets of the grid's readers do with one input, shared
+// with the test that replays the inputs once found (tests/fixtures/grid/
+// regress/<target>-*). A refusal with the reader's own error is fine; a
+// crash, a sanitizer report, another exception or a broken invariant
+// (which aborts) is a finding. The grid under test sits on an offscreen
+// form and holds cells of its own before each load.
+#include <QByteArray>
+#include <QString>
+
+namespace fuzzbodies {
+
+// The grid's XML list, with and without levels to rows and field names: a
+// refused file leaves the grid as it was; a loaded one, exported and
+// imported again, gives back its texts as XML carries them.
+void GridXml(const QByteArray& Bytes);
+// CSV from a stream, loaded and inserted.
+void GridCsv(const QByteArray& Bytes);
+// The grid's own text file (a refused one leaves the grid as it was) and
+// its text stream.
+void GridText(const QByteArray& Bytes);
+// The binary cell block at the origin and at a cell: a refused block
+// leaves the grid as it was; a loaded one, saved and loaded into a fresh
+// grid, gives the same grid.
+void GridBin(const QByteArray& Bytes);
+// A workbook (package or legacy, by its signature): every sheet's range
+// and cells through the reader, then the grid's load, which leaves the
+// grid as it was when it refuses the file.
+void Workbook(const QByteArray& Bytes);
+
+// With the environment variable CFG_FUZZ_WRITE_SEEDS naming a folder, the
+// grid's own writers put seed files for every target there.
+void WriteSeeds(const QString& Folder);
+
+} // namespace fuzzbodies

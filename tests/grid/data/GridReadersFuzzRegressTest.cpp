@@ -1,0 +1,40 @@
+// The bodies of the grid readers' fuzz targets (tests/fuzz/
+// GridReadersFuzzBody.h) over the seeds the grid's writers make, the
+// legacy workbook fixture and every input that once broke a target
+// (tests/fixtures/grid/regress/<target>-*).
+#include "common/TestPaths.h"
+#include "fuzz/GridReadersFuzzBody.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(GridReadersFuzz, SeedsAndRegressionInputsKeepEveryInvariant)
+{
+    QTemporaryDir Seeds;
+    fuzzbodies::WriteSeeds(Seeds.path());
+    const std::pair<const char*, void (*)(const QByteArray&)> Bodies[] = {
+        {"gridxml", fuzzbodies::GridXml}, {"gridcsv", fuzzbodies::GridCsv}, {"gridtext", fuzzbodies::GridText},
+        {"gridbin", fuzzbodies::GridBin}, {"workbook", fuzzbodies::Workbook},
+    };
+    const QDir Regress(testpaths::Fixture(QStringLiteral("grid/regress")));
+    for (const auto& [Prefix, Body] : Bodies) {
+        const QStringList Pattern{QLatin1String(Prefix) + QStringLiteral("-*")};
+        QStringList Inputs;
+        for (const QString& Name : QDir(Seeds.path()).entryList(Pattern, QDir::Files))
+            Inputs << Seeds.filePath(Name);
+        for (const QString& Name : Regress.entryList(Pattern, QDir::Files))
+            Inputs << Regress.filePath(Name);
+        if (QByteArrayView(Prefix) == "workbook")
+            Inputs << testpaths::Fixture(QStringLiteral("office/legacy.xls"));
+        ASSERT_FALSE(Inputs.isEmpty()) << Prefix;
+        for (const QString& Input : Inputs) {
+            SCOPED_TRACE(Input.toStdString());
+            QFile File(Input);
+            ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+            EXPECT_NO_THROW(Body(File.readAll()));
+        }
+    }
+}

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# cfgtool grid-export xlsx when writing goes wrong: the system's temporary
+# folder full (a tmpfs over /tmp in a mount namespace of the test), the
+# workbook's own folder full, writes of the export failed with EIO and
+# killed (strace; every write with CFG_FAULT_SWEEP=all). An export that fails says so
+# and leaves the old workbook byte for byte; one that succeeds leaves the
+# whole new workbook (read back by cfgtool and, when installed, by
+# openpyxl); the next export removes what a killed one left.
+# Usage: grid_office_faults_test.sh CFGTOOL
+set -uo pipefail
+CFGTOOL=$1
+# Not below /tmp, which the first case covers with a full tmpfs.
+WORK=$(mktemp -d "$PWD/office-faults.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+fail() { echo "FAIL $1"; failures=$((failures + 1)); }
+
+{
+  echo 'new 3 40 0 0'
+  for r in $(seq 0 39); do for c in 0 1 2; do echo "cell $c $r r${r}c${c}"; done; done
+} >"$WORK/grid.txt"
+printf 'new 1 1 0 0\ncell 0 0 old\n' >"$WORK/old.txt"
+"$CFGTOOL" grid-export xlsx "$WORK/old.txt" "$WORK/old.xlsx" >/dev/null 2>&1 || fail "old workbook"
+"$CFGTOOL" grid-export xlsx "$WORK/grid.txt" "$WORK/new.xlsx" >/dev/null 2>&1 || fail "reference export"
+new_listing=$("$CFGTOOL" grid-import xlsx "$WORK/new.xlsx" 2>/dev/null)
+grep -qx 'celltext 2 39 r39c2' <<<"$new_listing" || fail "reference workbook"
+
+if /usr/bin/python3 -c 'import openpyxl' 2>/dev/null; then
+  openpyxl_cells() {
+    /usr/bin/python3 -c 'import openpyxl, sys
+for row in openpyxl.load_workbook(sys.argv[1]).active.iter_rows():
+    print(" ".join(str(c.value) for c in row))' "$1" 2>&1 | md5sum
+  }
+  new_cells=$(openpyxl_cells "$WORK/new.xlsx")
+else
+  echo "python3-openpyxl is not installed: the workbooks are read back by cfgtool only"
+  openpyxl_cells() { :; }
+  new_cells=
+fi
+
+# check NAME FOLDER EXIT: the workbook in FOLDER is the old one byte for
+# byte after a failure, the whole new one after success, and nothing else
+# is left in the folder.
+check() {
+  local name=$1 folder=$2 code=$3
+  if [ "$code" != 0 ]; then
+    cmp -s "$folder/book.xlsx" "$WORK/old.xlsx" || fail "$name: a failed export changed the workbook"
+  else
+    [ "$("$CFGTOOL" grid-import xlsx "$folder/book.xlsx" 2>/dev/null)" = "$new_listing" ] ||
+      fail "$name: an export reported as done left a workbook that does not read back"
+    [ "$(openpyxl_cells "$folder/book.xlsx")" = "$new_cells" ] || fail "$name: openpyxl reads another workbook"
+  fi
+  local left
+  left=$(ls -A "$folder" | grep -vx -e book.xlsx -e filler)
+  [ -z "$left" ] || fail "$name: left behind: $left"
+}
+
+if ! reason=$(unshare -rm sh -c 'mount -t tmpfs tmpfs "$1"' sh "$WORK" 2>&1); then
+  echo "no tmpfs can be mounted in a namespace of the test (unshare -rm): $reason: the full-folder cases are skipped"
+else
+  # The system's temporary folder full: the export builds its parts beside
+  # the workbook and completes.
+  mkdir -p "$WORK/tmpfull"
+  cp "$WORK/old.xlsx" "$WORK/tmpfull/book.xlsx"
+  unshare -rm sh -c '
+    mount -t tmpfs -o size=64k tmpfs /tmp || exit 90
+    dd if=/dev/zero of=/tmp/filler bs=4096 2>/dev/null
+    TMPDIR=/tmp TMP=/tmp TEMP=/tmp "$1" grid-export xlsx "$2" "$3/book.xlsx" >/dev/null 2>&1; echo $? >"$3/../tmpfull.exit"
+  ' sh "$CFGTOOL" "$WORK/grid.txt" "$WORK/tmpfull"
+  [ "$(cat "$WORK/tmpfull.exit")" = 0 ] || fail "full system temporary folder: the export failed"
+  check "full system temporary folder" "$WORK/tmpfull" "$(cat "$WORK/tmpfull.exit")"
+
+  # The workbook's own folder full, then 4 KB given back, then room.
+  for room in 0 4096; do
+    mkdir -p "$WORK/full$room/mnt"
+    unshare -rm sh -c '
+      mount -t tmpfs -o size=256k tmpfs "$3" || exit 90
+      cp "$4" "$3/book.xlsx"
+      dd if=/dev/zero of="$3/filler" bs=4096 2>/dev/null
+      truncate -s -"$5" "$3/filler"
+      "$1" grid-export xlsx "$2" "$3/book.xlsx" >"$3/../full.out" 2>&1; echo $? >"$3/../full.exit"
+      cp -a "$3/." "$3/../first"
+      rm "$3/filler"
+      "$1" grid-export xlsx "$2" "$3/book.xlsx" >/dev/null 2>&1; echo $? >"$3/../second.exit"
+      cp -a "$3/." "$3/../second"
+    ' sh "$CFGTOOL" "$WORK/grid.txt" "$WORK/full$room/mnt" "$WORK/old.xlsx" "$room"
+    code=$(cat "$WORK/full$room/full.exit")
+    check "full folder, $room bytes of room" "$WORK/full$room/first" "$code"
+    if [ "$code" != 0 ]; then
+      grep -q 'error: Workbook not written' "$WORK/full$room/full.out" || fail "full folder: no message"
+    fi
+    [ "$(cat "$WORK/full$room/second.exit")" = 0 ] || fail "full folder, $room bytes: the export after it failed"
+    check "full folder, $room bytes, then room" "$WORK/full$room/second" 0
+  done
+fi
+
+if ! command -v strace >/dev/null; then
+  echo "strace is not installed: the failed and killed writes are skipped"
+elif ! strace -qq -e trace=none true 2>/dev/null; then
+  echo "strace cannot trace here (ptrace is not permitted): the failed and killed writes are skipped"
+else
+  # writes_in FOLDER ARGS...: the numbers of the writes of a reference run
+  # that go to files in FOLDER.
+  writes_in() {
+    local folder=$1
+    shift
+    cp "$WORK/old.xlsx" "$folder/book.xlsx"
+    ASAN_OPTIONS=detect_leaks=0 strace -qq -y -e trace=write -o "$WORK/writes.log" "$CFGTOOL" "$@" >/dev/null 2>&1
+    rm -f "$folder/book.xlsx"
+    awk -v dir="$folder/" '/^write\(/ { n++; if (index($0, "<" dir)) print n }' "$WORK/writes.log"
+  }
+  for export in new sheet; do
+    args=(grid-export xlsx "$WORK/grid.txt" "$WORK/run/book.xlsx")
+    [ $export = sheet ] && args+=(--sheet Sheet1)
+    mkdir -p "$WORK/run"
+    calls=$(writes_in "$WORK/run" "${args[@]}")
+    [ -n "$calls" ] || fail "$export: no write of the export was seen"
+    # Every write with CFG_FAULT_SWEEP=all; else eight spread over the
+    # export, the first and the last among them.
+    if [ "${CFG_FAULT_SWEEP:-}" != all ]; then
+      calls=$(awk '{ w[NR] = $1 } END { k = NR < 8 ? NR : 8; for (i = 0; i < k; i++) print w[1 + int(i * (NR - 1) / (k > 1 ? k - 1 : 1))] }' <<<"$calls" | uniq)
+    fi
+    for n in $calls; do
+      for fault in error=EIO signal=KILL; do
+        rm -rf "$WORK/run" && mkdir -p "$WORK/run"
+        cp "$WORK/old.xlsx" "$WORK/run/book.xlsx"
+        ASAN_OPTIONS=detect_leaks=0 strace -qq -e trace=none -e inject=write:$fault:when=$n \
+          "$CFGTOOL" "${args[@]}" >/dev/null 2>&1
+        code=$?
+        if [ $fault = signal=KILL ]; then
+          # Old or new after the kill; the next export completes and
+          # removes what the kill left.
+          cmp -s "$WORK/run/book.xlsx" "$WORK/old.xlsx" ||
+            [ "$("$CFGTOOL" grid-import xlsx "$WORK/run/book.xlsx" 2>/dev/null)" = "$new_listing" ] ||
+            fail "$export, write $n killed: the workbook is neither old nor new"
+          "$CFGTOOL" "${args[@]}" >/dev/null 2>&1 || fail "$export, write $n killed: the next export failed"
+          code=0
+        fi
+        check "$export export, write $n $fault" "$WORK/run" "$code"
+      done
+    done
+  done
+fi
+
+[ "$failures" -eq 0 ] && echo "grid office faults: all passed"
+exit $((failures > 0))
