@@ -290,6 +290,39 @@ TEST_F(LoadLanguageTest, ChoosesTheFileOrFallsBackToEnglish)
     }
 }
 
+// The build ships the built-in texts as "English.lng" in the program
+// folder's "LANGUAGE", so that English stays among the languages offered.
+// Read over a table of other texts, it gives back all 3800 exactly.
+TEST_F(LoadLanguageTest, TheShippedEnglishFileHoldsExactlyTheBuiltInTexts)
+{
+    const QString Shipped = QStringLiteral(CFG_ENGLISH_LNG);
+    ASSERT_TRUE(QFile::exists(Shipped)) << Shipped.toStdString();
+    Load_Lang_English();
+    for (int i = 0; i < Lang.Count(); ++i)
+        Lang.SetStrings(i, QStringLiteral("other %1").arg(i));
+    Read_Lang_File(Shipped);
+    ASSERT_EQ(Lang.Count(), 3800);
+    int same = 0;
+    for (int i = 0; i < Lang.Count(); ++i) {
+        const bool equal = Lang.Strings(i) == Lang_English(i);
+        same += equal;
+        EXPECT_TRUE(equal) << i << ": \"" << Lang.Strings(i).toStdString() << "\"";
+        if (!equal)
+            break;
+    }
+    EXPECT_EQ(same, 3800);
+
+    // Back from another language to English.
+    ASSERT_TRUE(QFile::copy(Shipped, Path_Language + QStringLiteral("/English.lng")));
+    Language_Name = QStringLiteral("Lingua");
+    Load_Language();
+    ASSERT_FALSE(ChangedEntries().empty());
+    Language_Name = QStringLiteral("English");
+    Load_Language();
+    EXPECT_EQ(Language_Name, QStringLiteral("English"));
+    EXPECT_TRUE(ChangedEntries().empty());
+}
+
 TEST(LangFormat, FallsBackToEnglishWhenTheTranslationDoesNotFit)
 {
     QTemporaryDir dir;
