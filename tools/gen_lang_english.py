@@ -43,6 +43,9 @@ ADDED_TEXTS = {
     1734: "Error in Channel #%.2d!! Event Code %s, Start Bit must be a valid value [0..7]",
     1735: "Error in Channel #%.2d!! Start Bit of Variable Index %s and SubIndex %s must be a valid value [0..7]",
     1736: "Error in Channel #%.2d!! Time of Variable Index %s and SubIndex %s must be between 0 and 4294967295",
+    1737: "Do you really want to remove the IO-Link device %s from Channel #%.2d?",
+    1738: "Error in Channel #%.2d!! The IODD file %s is missing from the configuration",
+    1739: "Error in Channel #%.2d!! The IODD file %s cannot be used: %s",
     1812: "Error!! The User Part cannot hold the characters \\ / : * ? \" < > | or control characters",
 }
 

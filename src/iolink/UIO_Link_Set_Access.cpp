@@ -130,6 +130,8 @@ void TIO_Link_Set_Access_Core::Erase_Port(Integer index)
     IODD_List[index].reset();
     Ch.Erase_Lists();
     Ch.Stored_Elements.reset();
+    if (std::size_t(index) < FDescription_Errors.size())
+        FDescription_Errors[index].clear();
 }
 
 Boolean TIO_Link_Set_Access_Core::Insert_IODD_File(Integer index, const String& FileName)

@@ -125,9 +125,14 @@ public:
     // ignoring case); empty for a name that is not a plain file name, so
     // no stored name reaches outside the folder, and for a missing file.
     static String IODD_File_Path(const String& Name);
-    // Why the description of the port could not be used at the last load;
-    // empty when it could, or when it was not found.
+    // Why the description of the port could not be used at the last load
+    // (not found, or not decoded); empty when it could.
     String Description_Error(Integer index) const;
+    // For a port in IO-Link mode that names a description file: the error,
+    // naming the port and the file, when that file is not in the "IODD"
+    // folder now or its description could not be used; empty otherwise.
+    // The check and the images stop at it.
+    String IOLink_Description_Error(Integer index) const;
 
     // What the image takes of a port: entries addressed by an 8-bit
     // sub-index, 255 process data items each way, and no more variable

@@ -19,6 +19,9 @@ namespace {
 constexpr Integer IOLinkEventBitText = 1734;
 constexpr Integer IOLinkVariableBitText = 1735;
 constexpr Integer IOLinkVariableTimeText = 1736;
+// An IO-Link port whose description file is missing, or cannot be used.
+constexpr Integer IOLinkMissingIODDText = 1738;
+constexpr Integer IOLinkUnusableIODDText = 1739;
 
 const TWide IOLinkMaxPos = IOLink_Max_Position;
 
@@ -67,11 +70,30 @@ Boolean TIO_Link_Set_Access_Core::Check_Configuration()
     return true;
 }
 
+String TIO_Link_Set_Access_Core::IOLink_Description_Error(Integer index) const
+{
+    if (!Valid_Port(index))
+        return String();
+    const TChannel_IOLink& Ch = Channel(index);
+    if (Ch.Pin4Mode != u"IO-Link" || Ch.IODD_File.isEmpty())
+        return String();
+    // Looked for again: the file may have gone since it was read.
+    if (IODD_File_Path(Ch.IODD_File).isEmpty())
+        return LangFormat(IOLinkMissingIODDText, {index + 1, Ch.IODD_File});
+    if (!Description(index) && !Description_Error(index).isEmpty())
+        return LangFormat(IOLinkUnusableIODDText, {index + 1, Ch.IODD_File, Description_Error(index)});
+    return String();
+}
+
 Boolean TIO_Link_Set_Access_Core::Check_IOLink_Port(Integer Port, Integer& TotIn, Integer& TotOut, Integer& MaxIn)
 {
     const TChannel_IOLink& Ch = Channel(Port - 1);
     if (Ch.IODD_File.isEmpty()) {
         Error(LangFormat(1700, {Port}));
+        return false;
+    }
+    if (const String Unusable = IOLink_Description_Error(Port - 1); !Unusable.isEmpty()) {
+        Error(Unusable);
         return false;
     }
     if (!Ch.TimeOut.isEmpty() && !InRange(Ch.TimeOut, 0, 65000)) {

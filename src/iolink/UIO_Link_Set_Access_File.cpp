@@ -26,6 +26,7 @@ const String IOLinkVersionComment = u"SW_VERSION = "_s + C_SW_Version;
 // one that cannot be used.
 constexpr const char* SIOLinkMissingIODD = "Channel #%.2d: IODD file \"%s\" not found; its settings are kept as stored";
 constexpr const char* SIOLinkKeptAsStored = "Channel #%.2d: %s; its settings are kept as stored";
+constexpr const char* SIOLinkNotInFolder = "\"%s\" is not in \"%s\"";
 // A file whose shape would lose ports or their data when read.
 constexpr const char* SIOLinkUnreadable = "\"%s\" cannot be read: %s";
 // A load failed, so the file is kept as it is.
@@ -389,6 +390,7 @@ std::shared_ptr<TIODD> TIO_Link_Set_Access_Core::Load_Description(Integer k, con
 {
     const String Path = IODD_File_Path(FileName);
     if (Path.isEmpty()) {
+        FDescription_Errors[k] = Format(SIOLinkNotInFolder, {FileName, IODD_Folder()});
         Message(imkWarning, Format(SIOLinkMissingIODD, {k + 1, FileName}));
         return nullptr;
     }

@@ -23,7 +23,8 @@ constexpr Integer Button_Width = 110;
 // 1202, hints from 1206.
 constexpr Integer Button_Caption_Texts = 1202, Button_Hint_Texts = 1206;
 constexpr Integer Text_Channels_Title = 1210;
-constexpr Integer Text_Delete_Question = 1243;
+// The question of Delete names the port and its device.
+constexpr Integer Text_Delete_Port_Question = 1737;
 
 String Port_Caption(Integer Port)
 {
@@ -106,6 +107,11 @@ void TFIO_Link_Set_Access::Create_Port_Grid()
 
     ECG_IODD->OnClickCell = [this](TObject* Sender, Integer ARow, Integer ACol) {
         ECG_IODDClickCell(Sender, ARow, ACol);
+    };
+    ECG_IODD->OnRowUpdate = [this](TObject* Sender, Integer OldRow, Integer NewRow) {
+        // The grid's teardown moves its row after the window has gone.
+        if (!static_cast<TComponent*>(Sender)->ComponentState().Contains(csDestroying))
+            ECG_IODDRowUpdate(Sender, OldRow, NewRow);
     };
     ECG_IODD->OnDblClickCell = [this](TObject* Sender, Integer ARow, Integer ACol) {
         ECG_IODDDblClickCell(Sender, ARow, ACol);
@@ -221,6 +227,18 @@ Integer TFIO_Link_Set_Access::Current_Port() const
 
 void TFIO_Link_Set_Access::ECG_IODDClickCell(TObject*, Integer ARow, Integer)
 {
+    Show_Port_Of_Row(ARow);
+}
+
+// Whatever moved the current row (mouse, arrows, pages, Home/End, Tab), the
+// pages follow it, so they and Delete always mean the same port.
+void TFIO_Link_Set_Access::ECG_IODDRowUpdate(TObject*, Integer, Integer NewRow)
+{
+    Show_Port_Of_Row(NewRow);
+}
+
+void TFIO_Link_Set_Access::Show_Port_Of_Row(Integer ARow)
+{
     if (const Integer Port = Port_Of_Row(ARow); Port >= 0)
         Show_Data_IODD(Port);
 }
@@ -287,9 +305,14 @@ void TFIO_Link_Set_Access::Insert_IODD_File(Integer ARoW)
 void TFIO_Link_Set_Access::Btn_DelIODDClick(TObject*)
 {
     const Integer Port = Current_Port();
-    if (Port < 0 || Trim(ECG_IODD->Cells(colFileName, ECG_IODD->Row())).isEmpty())
+    const String File = Trim(ECG_IODD->Cells(colFileName, ECG_IODD->Row()));
+    if (Port < 0 || File.isEmpty())
         return;
-    if (MessageDlg(Lang.Strings(Text_Delete_Question), mtConfirmation, mbYesNoCancel, 0) != mrYes)
+    // A port whose description could not be read shows no device; its file
+    // names it then.
+    const String Device = Trim(ECG_IODD->Cells(colDevice, ECG_IODD->Row()));
+    const String Question = LangFormat(Text_Delete_Port_Question, {Device.isEmpty() ? File : Device, Port + 1});
+    if (MessageDlg(Question, mtConfirmation, mbYesNoCancel, 0) != mrYes)
         return;
     // Pin 4 mode, Read Pin 2 and the time-out stay, in the port and its row.
     Core.Delete_IODD(Port);

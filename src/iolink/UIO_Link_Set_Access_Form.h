@@ -78,6 +78,7 @@ public:
     void Set_Lang() override;
     void FormShow(TObject* Sender);
     void ECG_IODDClickCell(TObject* Sender, Integer ARow, Integer ACol);
+    void ECG_IODDRowUpdate(TObject* Sender, Integer OldRow, Integer NewRow);
     void ECG_IODDDblClickCell(TObject* Sender, Integer ARow, Integer ACol);
     void Btn_InsIODDClick(TObject* Sender);
     void Btn_DelIODDClick(TObject* Sender);
@@ -188,6 +189,8 @@ private:
     void Show_Port_Description(Integer Port);
     // The port of a grid row (from 0); -1 on the header or below the ports.
     Integer Port_Of_Row(Integer ARow) const;
+    // The pages of the port of a grid row; nothing on the header.
+    void Show_Port_Of_Row(Integer ARow);
 };
 
 extern TFIO_Link_Set_Access* FIO_Link_Set_Access;

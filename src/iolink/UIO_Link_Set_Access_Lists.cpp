@@ -4,6 +4,9 @@
 
 #include "iolink/UIO_Link_Set_Access_Internal.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using iolink_sa::IntDef;
 using iolink_sa::ClampPosition;
@@ -52,6 +55,18 @@ struct TIOLinkScaling {
     String UnitCode;
 };
 
+// The image holds a process-data offset as a 16-bit integer, and the check
+// takes nothing else: a fractional offset of a menu (a unit conversion such
+// as Fahrenheit) becomes the nearest integer in that range. A text that is
+// no number stays as it is, for the check to report.
+String IOLinkWholeOffset(const String& Offset)
+{
+    double Value = 0;
+    if (!TryStrToFloat(Offset, Value, TFormatSettings()) || std::isnan(Value))
+        return Offset;
+    return IntToStr(Integer(std::clamp(std::round(Value), -32768.0, 32767.0)));
+}
+
 // The first menu entry about the whole process data (Record false) or about
 // record item SubIndex (Record true) that sets a value. An empty gradient
 // or offset in that entry keeps "1" or "0": a device that scales without an
@@ -64,7 +79,7 @@ TIOLinkScaling IOLinkMenuScaling(const TIODD* IODD, Boolean ProcessDataIn, Boole
         if (!Ref.Gradient.isEmpty())
             Scaling.Gradient = Ref.Gradient;
         if (!Ref.Offset.isEmpty())
-            Scaling.Offset = Ref.Offset;
+            Scaling.Offset = IOLinkWholeOffset(Ref.Offset);
         Scaling.UnitCode = Ref.UnitCode;
     };
     for (const auto& Menu : IODD->ProfileBody->DeviceFunction->UserInterface->MenuCollection->Menu_List) {

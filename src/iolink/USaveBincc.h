@@ -137,8 +137,8 @@ void Fill_Bin_Channel(int K, const TChannel_IOLink& Channel, const TIODD* Descri
                       TIO_Link_Channels& Channels);
 // Reads File_IOLink_SetAccess with the ports' descriptions into the channel
 // tables; a missing file leaves every port out of use. A file that is not
-// well-formed, or a description of an IO-Link port that cannot be decoded,
-// raises.
+// well-formed, or a description of an IO-Link port that is missing or
+// cannot be decoded, raises.
 void Read_IO_Link_Channels(TIO_Link_Channels& Channels);
 
 // Sets the list addresses of the headers and gives the bytes of

@@ -301,10 +301,10 @@ void Read_IO_Link_Channels(TIO_Link_Channels& Channels)
     for (int K = 0; K < Ports; ++K) {
         const TChannel_IOLink& Channel = *Core.Channels[K];
         const TIODD* Description = Core.IODD_List[K].get();
-        // The window goes on without a description it cannot use; the
-        // image must not.
-        if (Channel.Pin4Mode == u"IO-Link" && !Core.Description_Error(K).isEmpty())
-            throw ESaveBinError(Format("Error in Channel #%.2d!! %s", {K + 1, Core.Description_Error(K)}));
+        // The window goes on without a description it cannot find or use;
+        // the image must not.
+        if (const String Unusable = Core.IOLink_Description_Error(K); !Unusable.isEmpty())
+            throw ESaveBinError(Unusable);
         Fill_Bin_Channel(K, Channel, Description, Channels);
     }
 }

@@ -4,6 +4,7 @@
 #include "rtl/TextEditSelection.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QValidator>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -23,6 +25,7 @@
 #include <QIcon>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleFactory>
 #include <QStyleOptionGroupBox>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
@@ -1233,6 +1236,34 @@ private:
     TCustomComboBox* Box;
 };
 
+namespace {
+
+// A combo box's list drops below the box, or above it where the screen has
+// no room, DropDownCount rows high, as the design's combo box does; a style
+// that would open it over the box with every item (Fusion, for a box that
+// cannot be typed into) is told not to.
+class TComboListStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Return) const override
+    {
+        return Hint == SH_ComboBox_Popup ? 0 : QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+};
+
+QStyle* Combo_List_Style()
+{
+    static QPointer<TComboListStyle> Style;
+    if (!Style) {
+        Style = new TComboListStyle(QStyleFactory::create(QApplication::style()->name()));
+        Style->setParent(qApp);
+    }
+    return Style;
+}
+
+} // namespace
+
 // The combo box widget tells its control when the list drops down (before
 // it shows) and when it closes up.
 class TComboBridge : public TBridge<QComboBox> {
@@ -1293,6 +1324,7 @@ private:
 TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner, new TComboBridge())
 {
     auto* C = static_cast<TComboBridge*>(Handle());
+    C->setStyle(Combo_List_Style());
     SetWidget(C);
     C->setInsertPolicy(QComboBox::NoInsert);
     FItems = std::make_unique<TComboStrings>(this);

@@ -40,7 +40,9 @@ String Program_Data_Folder()
 
 void Report_Read_Only_Data_Folder()
 {
-    if (platform::IsFolderWritable(Path_Exe))
+    // The folder written to: the program folder of an installed copy is
+    // read-only and the per-user folder serves.
+    if (platform::IsFolderWritable(Path_Data))
         return;
     MessageDlg(QStringLiteral("Error! Neither the program folder nor the user data folder can be written; "
                               "existing configurations can be opened, but nothing can be created or saved.\n") +

@@ -46,7 +46,7 @@ TEST_F(IOLinkWindowDeleteTest, YesRemovesTheDescriptionAndKeepsThePortsValues)
 
     Delete(1, mrYes);
     ASSERT_EQ(1u, Dialogs->Boxes.size());
-    EXPECT_EQ(Lang.Strings(1243), Dialogs->Boxes[0].Text);
+    EXPECT_EQ(LangFormat(1737, {QStringLiteral("Fixture Valve"), 1}), Dialogs->Boxes[0].Text);
     EXPECT_EQ(mtConfirmation, Dialogs->Boxes[0].DlgType);
     EXPECT_EQ(mbYesNoCancel, Dialogs->Boxes[0].Buttons);
     const std::vector<String> Row1{"Channel #01", "IO-Link", "Y", "", "", "", "40"};

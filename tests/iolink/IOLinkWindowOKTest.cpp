@@ -96,4 +96,84 @@ TEST_F(IOLinkWindowTest, UnreadableFileIsReportedAndNeverReplaced)
     EXPECT_EQ(Before, ConfigBytes());
 }
 
+// A description that is missing, or goes while the window is open, stops OK
+// for a port in IO-Link mode with an error naming the port and the file; a
+// port in another mode keeps its stored settings.
+TEST_F(IOLinkWindowTest, MissingDescriptionOfAnIOLinkPortStopsOK)
+{
+    WriteParGen(Get_Model_Code() + QStringLiteral("-A1-4A"));
+    CopyToProject(ValveFile);
+    CopyToProject(SwitchFile);
+    WriteConfig("<Channel><IODD_File FileName=\"Gone-IODD1.1.xml\" Pin4Mode=\"DIn\" Pin4Pos=\"30\" Pin4Bit=\"0\"/>"
+                "</Channel>"
+                + PortXml(SwitchFile.toUtf8(), "IO-Link") + PortXml(ValveFile.toUtf8(), "IO-Link"));
+    Show();
+    Dialogs->Boxes.clear();
+    ASSERT_TRUE(PressOK()) << BoxTexts().back().toStdString();
+
+    // The valve's file goes after the window opened.
+    W->Hide();
+    Show();
+    ASSERT_TRUE(QFile::remove(Path_Project + QStringLiteral("/IODD/") + ValveFile));
+    const QByteArray Before = ConfigBytes();
+    Dialogs->Boxes.clear();
+    EXPECT_FALSE(PressOK());
+    EXPECT_EQ(std::vector<String>{LangFormat(1738, {3, ValveFile})}, BoxTexts());
+    EXPECT_EQ("Error in Channel #03!! The IODD file Fixture-Valve-IODD1.1.xml is missing from the configuration",
+              Dialogs->Boxes.back().Text);
+    EXPECT_EQ(Before, ConfigBytes());
+
+    // Opened without it, the same.
+    CancelAndShowAgain();
+    Dialogs->Boxes.clear();
+    EXPECT_FALSE(PressOK());
+    EXPECT_EQ(std::vector<String>{LangFormat(1738, {3, ValveFile})}, BoxTexts());
+    EXPECT_EQ(Before, ConfigBytes());
+}
+
+// What the program fills in from a description passes its own check: the
+// published descriptions and one whose menu gives a fractional process-data
+// offset, each inserted into a port in IO-Link mode, pass OK with no edit.
+TEST_F(IOLinkWindowTest, InsertedDescriptionsPassOKWithNoEdit)
+{
+    QTemporaryDir Catalog;
+    const QString Fractional = QStringLiteral("Fractional-IODD1.1.xml");
+    QByteArray Valve = ReadBytes(CatalogFile(ValveFile));
+    const QByteArray Offset = "offset=\"-10\"";
+    ASSERT_TRUE(Valve.contains(Offset));
+    WriteBytes(Catalog.filePath(Fractional), Valve.replace(Offset, "offset=\"-17.777778\""));
+    QStringList Names{Fractional};
+    const QDir Published(testpaths::SharedData() + QStringLiteral("/iodd"));
+    if (!testpaths::SharedData().isEmpty() && Published.exists()) {
+        Path_IOLink_StaDef = Published.path() + u'/';
+        for (const QString& Name : Published.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+            if (!Name.startsWith(QLatin1String("IODD-StandardDefinitions"))
+                && QFile::copy(Published.filePath(Name), Catalog.filePath(Name)))
+                Names << Name;
+    }
+    ASSERT_LE(Names.size(), 8);
+    Path_IODD_Catalog = Catalog.path();
+    WriteParGen(Get_Model_Code() + QStringLiteral("-A1-8A"));
+    Show();
+    for (Integer K = 0; K < Integer(Names.size()); ++K) {
+        SCOPED_TRACE(Names[K].toStdString());
+        const Integer Row = K + 1;
+        ChooseInCatalog(Names[K]);
+        ClickCell(F::colChannel, Row, true);
+        ASSERT_EQ(Names[K], Cell(F::colFileName, Row));
+        OpenEditor(F::colPin4Mode, Row);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QApplication::processEvents();
+        ASSERT_EQ("IO-Link", Ch(Row).Pin4Mode);
+    }
+    // The menu's offset for record item 3, rounded.
+    const auto& Items = *Ch(1).PD_List(true);
+    const auto Item3 = std::find_if(Items.begin(), Items.end(), [](const auto& I) { return I->SubIndex == u"3"; });
+    ASSERT_NE(Items.end(), Item3);
+    EXPECT_EQ("-18", (*Item3)->offset);
+    Dialogs->Boxes.clear();
+    EXPECT_TRUE(PressOK()) << (Dialogs->Boxes.empty() ? std::string() : Dialogs->Boxes.back().Text.toStdString());
+    EXPECT_TRUE(Dialogs->Boxes.empty());
+}
+
 } // namespace iolink_window_oktest

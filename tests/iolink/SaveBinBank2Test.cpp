@@ -169,19 +169,19 @@ TEST_F(SaveBinBank2Test, ValuesOutsideTheirFieldStopTheBuild)
 
 TEST_F(SaveBinBank2Test, PortsWithoutTheirDescription)
 {
-    // An IO-Link port whose description is gone keeps pins and time-out;
-    // a DOut port takes no time-out and no description even when it has
-    // one that cannot be read.
+    // A DIn port whose description is gone keeps its pins; a DOut port
+    // takes no time-out and no description even when it has one that
+    // cannot be read. (An IO-Link port stops the build then.)
     PutDescription(QStringLiteral("broken.xml"), "<IODevice>");
     WriteFile(File_IOLink_SetAccess,
               "<IO-Link><IO-Link_Channels>"
-              "<Channel><IODD_File FileName=\"gone.xml\" Pin4Mode=\"IO-Link\" Pin2Pos=\"3\" Pin4Pos=\"3\" Pin4Bit=\"1\" "
+              "<Channel><IODD_File FileName=\"gone.xml\" Pin4Mode=\"DIn\" Pin2Pos=\"3\" Pin4Pos=\"3\" Pin4Bit=\"1\" "
               "TimeOut=\"12\"/><Variables><Variable Enable=\"True\" Index=\"64\"/></Variables></Channel>"
               "<Channel><IODD_File FileName=\"broken.xml\" Pin4Mode=\"DOut\" Pin4Pos=\"6\" Pin4Bit=\"2\" "
               "TimeOut=\"40\"/></Channel>"
               "</IO-Link_Channels></IO-Link>");
     TExpected E(112 + 96 + 96 + 6 * 96);
-    Header(E, 0, {0, 0, 0, 0, 0, 12, 0, 0x80070, 0x80094, 0x800AC, 1, 0, 0, 3, 3, 0, 1, 0, 0, 0, 0x800C4});
+    Header(E, 0, {0, 0, 0, 0, 0, 0, 0, 0x80070, 0x80094, 0x800AC, 1, 0, 1, 3, 3, 0, 1, 0, 0, 0, 0x800C4});
     Header(E, 56, {0, 0, 0, 0, 0, 0, 0, 0x800D0, 0x800F4, 0x8010C, 2, 0, 2, 0, 6, 0, 2, 0, 0, 0, 0x80124});
     Compile_Bin();
     EXPECT_EQ(Bin_Bank2(), E.Image());
@@ -202,6 +202,10 @@ TEST_F(SaveBinBank2Test, UnreadableFilesStopTheBuild)
          "<IO-Link><IO-Link_Channels><Channel><IODD_File FileName=\"broken.xml\" Pin4Mode=\"IO-Link\"/>"
          "</Channel></IO-Link_Channels></IO-Link>",
          QStringLiteral("broken.xml")},
+        {"description of an IO-Link port gone",
+         "<IO-Link><IO-Link_Channels><Channel><IODD_File FileName=\"\" Pin4Mode=\"DIn\"/></Channel>"
+         "<Channel><IODD_File FileName=\"gone.xml\" Pin4Mode=\"IO-Link\"/></Channel></IO-Link_Channels></IO-Link>",
+         QStringLiteral("Error in Channel #02!! The IODD file gone.xml is missing from the configuration")},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);

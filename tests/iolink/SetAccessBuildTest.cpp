@@ -2,6 +2,8 @@
 // automatic positions of process data, pins and events.
 #include "SetAccessTestEnv.h"
 
+#include "shell/ULanguage.h"
+
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace set_access_build_test {
 
@@ -304,6 +306,42 @@ TEST(SetAccessInsert, ItemsCarryTheirLengthsAndTheScalingOfTheFirstMenuEntry)
     EXPECT_EQ(Events[1]->Name, QStringLiteral("Leak & drip"));
     EXPECT_EQ(Events[2]->RealCode, 6145);
     EXPECT_EQ(Events[2]->EventType, QStringLiteral("Error"));
+}
+
+// The image holds a process-data offset as a 16-bit integer, and so does
+// the check: a menu's fractional offset (a unit conversion) is rounded to
+// the nearest integer in that range when the item is built, so what the
+// program fills in passes; a text that is no number is left to the check.
+TEST(SetAccessInsert, MenuOffsetsBecomeWholeNumbersOfTheImagesRange)
+{
+    const struct {
+        const char* Menu;
+        const char* Built;
+    } Cases[] = {
+        {"-17.777778", "-18"}, {"2.5", "3"},        {"-2.5", "-3"},     {"0.49", "0"},   {" 7.5 ", "8"},
+        {"1E2", "100"},        {"32767.4", "32767"}, {"40000", "32767"}, {"-1e9", "-32768"}, {"12", "12"},
+        {"abc", "abc"},
+    };
+    const QByteArray Valve = ReadBytes(CatalogFile(ValveFile));
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Menu);
+        TSetAccessEnv Env;
+        Env.WriteParGen(Get_Model_Code() + QStringLiteral("-A1-2A"));
+        QByteArray Bytes = Valve;
+        Bytes.replace("offset=\"-10\"", "offset=\"" + QByteArray(C.Menu) + "\"");
+        const QString File = Path_Project + QStringLiteral("/Offset-IODD1.1.xml");
+        WriteBytes(File, Bytes);
+        Env.Core.Create_Channels();
+        ASSERT_TRUE(Env.Core.Insert_IODD_File(0, File));
+        const TProcDataObjValue& Item3 = *Env.Ch(1).PD_List(true)->at(2);
+        ASSERT_EQ("3", Item3.SubIndex);
+        EXPECT_EQ(QLatin1String(C.Built), Item3.offset);
+        Env.Ch(1).Pin4Mode = QStringLiteral("IO-Link");
+        const bool Number = QByteArray(C.Built) != "abc";
+        EXPECT_EQ(Number, Env.Core.Check_Configuration());
+        if (!Number)
+            EXPECT_EQ(LangFormat(1284, {1, QStringLiteral("PDI_Main"), QStringLiteral("3")}), Env.TakeMessages().back().Text);
+    }
 }
 
 TEST(SetAccessInsert, EventsTakeOneBitEachEightToAByte)

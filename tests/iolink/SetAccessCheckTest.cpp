@@ -168,7 +168,51 @@ TEST(SetAccessCheck, PortsAndTheirSettings)
          "Error in Channel #01!! TimeOut must be between 0 and 65000 seconds"},
         {"time-out no number", SetChannel(1, &TChannel_IOLink::TimeOut, "abc"),
          "Error in Channel #01!! TimeOut must be between 0 and 65000 seconds"},
+        {"IO-Link with its description file gone since",
+         [](TSetAccessEnv& Env) { QFile::remove(Env.Core.IODD_File_Path(ValveFile)); },
+         "Error in Channel #01!! The IODD file Fixture-Valve-IODD1.1.xml is missing from the configuration"},
+        {"another mode with its description file gone",
+         Both([](TSetAccessEnv& Env) { QFile::remove(Env.Core.IODD_File_Path(ValveFile)); },
+              SetChannel(1, &TChannel_IOLink::Pin4Mode, "DIn")),
+         nullptr},
     });
+}
+
+// Read from the file: a port in IO-Link mode whose description is not in
+// the "IODD" folder, or cannot be used, fails naming the port and the file;
+// a port in another mode keeps its stored settings and passes.
+TEST(SetAccessCheck, DescriptionsALoadCouldNotUseStopOnlyIOLinkPorts)
+{
+    const QString Broken = QStringLiteral("Broken-IODD1.1.xml");
+    const struct {
+        const char* File;
+        const char* Mode;
+        const char* Error;   // null: passes; "%reason" stands for the load's reason
+    } Cases[] = {
+        {"Gone-IODD1.1.xml", "IO-Link",
+         "Error in Channel #01!! The IODD file Gone-IODD1.1.xml is missing from the configuration"},
+        {"../catalog/Fixture-Valve-IODD1.1.xml", "IO-Link",
+         "Error in Channel #01!! The IODD file ../catalog/Fixture-Valve-IODD1.1.xml is missing from the configuration"},
+        {"Broken-IODD1.1.xml", "IO-Link", "Error in Channel #01!! The IODD file Broken-IODD1.1.xml cannot be used: %reason"},
+        {"Gone-IODD1.1.xml", "DIn", nullptr},
+        {"Broken-IODD1.1.xml", "DOut", nullptr},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string(C.File) + " " + C.Mode);
+        TSetAccessEnv Env;
+        CopyToProject(Broken);
+        Env.WriteParGen(QStringLiteral("GV52303-A1-2A"));
+        WriteBytes(File_IOLink_SetAccess, ConfigFile("<Channel><IODD_File FileName=\"" + QByteArray(C.File) + "\" Pin4Mode=\""
+                                                     + C.Mode + "\" Pin4Pos=\"0\" Pin4Bit=\"0\"/></Channel>"));
+        Env.Core.Create_Channels();
+        ASSERT_TRUE(Env.Core.Load_Configuration());
+        Env.TakeMessages();
+        const String Reason = Env.Core.Description_Error(0);
+        EXPECT_FALSE(Reason.isEmpty());
+        EXPECT_EQ(C.Error == nullptr, Env.Core.Check_Configuration());
+        if (C.Error)
+            Env.ExpectOneError(QString::fromUtf8(C.Error).replace(QStringLiteral("%reason"), Reason));
+    }
 }
 
 TEST(SetAccessCheck, ValuesOfVariablesAgainstTheirTypes)

@@ -3,6 +3,8 @@
 // that has gone, and a file that is not well-formed.
 #include "SetAccessTestEnv.h"
 
+#include "shell/ULanguage.h"
+
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace set_access_file_test {
 
@@ -231,8 +233,9 @@ TEST(SetAccessFile, PortWhoseDescriptionIsGoneKeepsItsStoredItemsUntilAnotherIns
         EXPECT_TRUE(Env.Ch(Port).Var_List.empty());
         EXPECT_FALSE(Env.Ch(Port).IODD_File.isEmpty());
     }
-    // the check does not ask for a file the port still names
-    EXPECT_TRUE(Env.Core.Check_Configuration());
+    // the check stops at the first port in IO-Link mode without its file
+    EXPECT_FALSE(Env.Core.Check_Configuration());
+    Env.ExpectOneError(LangFormat(1738, {1, QStringLiteral("Gone-IODD1.1.xml")}));
 
     ASSERT_TRUE(Env.Core.Save_Configuration());
     ExpectSameBytes(ReadBytes(File_IOLink_SetAccess), Original);

@@ -46,8 +46,9 @@ QByteArray Nested(int Depth)
 } // namespace
 
 // Every reader of the configuration meets 100,000 levels of nesting without
-// recursion: the kept items of a port and "ParGen.xml" are read, checked,
-// written back unchanged and built into images.
+// recursion: the kept items of a port (in a mode that needs no description)
+// and "ParGen.xml" are read, checked, written back unchanged and built into
+// images.
 TEST(SetAccessHostile, AHundredThousandLevelsAreReadCheckedKeptAndBuilt)
 {
     TSetAccessEnv Env;
@@ -55,7 +56,7 @@ TEST(SetAccessHostile, AHundredThousandLevelsAreReadCheckedKeptAndBuilt)
                               + "<EtherNetIP_IP4>7</EtherNetIP_IP4></Par_Gen>";
     WriteBytes(File_ParGen, ParGen);
     const QByteArray Original = ConfigFile(
-        PortXml("Gone.xml", "IO-Link",
+        PortXml("Gone.xml", "Disable",
                 "<Variables><Variable Enable=\"True\" Index=\"80\">" + Nested(100000) + "</Variable></Variables>")
         + EmptyPortXml);
     WriteBytes(File_IOLink_SetAccess, Original);
@@ -101,7 +102,13 @@ TEST(SetAccessHostile, MissingStandardDefinitionsKeepThePortAsStored)
     EXPECT_EQ(Load[0].Kind, imkWarning);
     EXPECT_TRUE(Load[0].Text.contains(Missing)) << Load[0].Text.toStdString();
     EXPECT_EQ(Env.Core.IODD_List[0], nullptr);
-    EXPECT_TRUE(Env.Core.Check_Configuration());
+    // The port in IO-Link mode cannot go to the device as stored.
+    EXPECT_FALSE(Env.Core.Check_Configuration());
+    const std::vector<TMessage> Check = Env.TakeMessages();
+    ASSERT_EQ(Check.size(), 1u);
+    EXPECT_TRUE(Check[0].Text.startsWith(QStringLiteral("Error in Channel #01!! The IODD file %1 cannot be used: ").arg(ValveFile)))
+        << Check[0].Text.toStdString();
+    EXPECT_TRUE(Check[0].Text.contains(Missing)) << Check[0].Text.toStdString();
     ASSERT_TRUE(Env.Core.Save_Configuration());
     ExpectSameBytes(ReadBytes(File_IOLink_SetAccess), Saved);
 
@@ -129,10 +136,10 @@ TEST(SetAccessHostile, StoredNamesReachNothingOutsideTheFolderNorNonFiles)
     struct TCase {
         QByteArray Name;
         const char* Load;      // part of the load's warning
-        const char* Compile;   // part of the build's error; empty: it builds
+        const char* Compile;   // part of the build's error
     };
     const TCase Cases[] = {
-        {"../../../../../../etc/passwd", "not found", ""},
+        {"../../../../../../etc/passwd", "not found", "is missing from the configuration"},
         {"fifo.xml", "Not a regular file", "Not a regular file"},
         {"zero.xml", "Not a regular file", "Not a regular file"},
         {"large.xml", "larger than 64 MB", "larger than 64 MB"},
@@ -146,8 +153,7 @@ TEST(SetAccessHostile, StoredNamesReachNothingOutsideTheFolderNorNonFiles)
         ASSERT_EQ(Load.size(), 1u);
         EXPECT_TRUE(Load[0].Text.contains(QLatin1String(C.Load))) << Load[0].Text.toStdString();
         const String Error = CompileError();
-        EXPECT_TRUE(QByteArrayView(C.Compile).isEmpty() ? Error.isEmpty() : Error.contains(QLatin1String(C.Compile)))
-            << Error.toStdString();
+        EXPECT_TRUE(Error.contains(QLatin1String(C.Compile))) << Error.toStdString();
     }
 }
 

@@ -273,6 +273,8 @@ TEST_F(MainWindowTest, UnwritableProgramFolderUsesTheUserDataFolder)
     const String User = Dir.path() + QStringLiteral("/data/QP11211");
     EXPECT_EQ(NotAFolder, Path_Exe);
     EXPECT_EQ(User, Path_Data);
+    // What the program writes has its place: nothing to report.
+    EXPECT_TRUE(Dialogs->Boxes.empty());
     EXPECT_EQ(User + QStringLiteral("/PROJECTS"), Path_Projects);
     for (const String* Shipped : {&Path_Master, &Path_IOLink_StaDef, &Path_Language, &Path_IODD_Catalog})
         EXPECT_TRUE(Shipped->startsWith(NotAFolder + u'/')) << Shipped->toStdString();

@@ -240,6 +240,29 @@ TEST_F(SoftOptionsTest, AChosenLanguageRelabelsEveryWindowAndCancelKeepsTheStart
     EXPECT_EQ(QStringLiteral("Software Options"), FSoftOptions->Caption());
 }
 
+// The shipped "English.lng" keeps English among the languages offered, so a
+// user who chose another language can choose English again.
+TEST_F(SoftOptionsTest, TheShippedEnglishFileLeadsBackToEnglish)
+{
+    ASSERT_TRUE(ForceDirectories(Language_Folder()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CFG_ENGLISH_LNG), Language_Folder() + QStringLiteral("/English.lng")));
+    Write_Language(QStringLiteral("Numbers"), Numbered_Language());
+    Start();
+    Main->Show();
+    for (const auto& [Slot, Begin] : {std::pair{1, "T0"}, std::pair{0, "Begin"}}) {
+        SCOPED_TRACE(Begin);
+        With_Options([this, Slot] {
+            EXPECT_EQ((QStringList{QStringLiteral("English"), QStringLiteral("Numbers")}),
+                      Shown_Languages(FSoftOptions));
+            Dialogs->BoxAnswers = {mrYes};
+            Click(FSoftOptions->L_L[std::size_t(Slot)]);
+            Click(FSoftOptions->Btn_OK);
+        });
+        EXPECT_EQ(QString::fromLatin1(Begin), Main->L_Begin->Caption());
+    }
+    EXPECT_EQ(QStringLiteral("English"), Language_Name);
+}
+
 // OK stores the language and the four options and the main window writes
 // the settings file at once; the next start uses them.
 TEST_F(SoftOptionsTest, OkStoresTheOptionsAndWritesTheSettingsFile)

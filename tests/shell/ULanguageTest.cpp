@@ -91,13 +91,13 @@ TEST(LangEnglish, HoldsEveryIndexWithBlankFillers)
         EXPECT_EQ(Lang.Strings(index), QString::fromUtf16(text)) << index;
 
     // Unused indices are a single blank, never empty; the blocks in use
-    // and the texts the program added leave 1559 of them.
+    // and the texts the program added leave 1556 of them.
     int blanks = 0;
     for (int i = 0; i < Lang.Count(); ++i) {
         EXPECT_FALSE(Lang.Strings(i).isEmpty()) << i;
         blanks += Lang.Strings(i) == QLatin1String(" ");
     }
-    EXPECT_EQ(blanks, 1559);
+    EXPECT_EQ(blanks, 1556);
     for (int unused : {61, 99, 111, 199, 208, 322, 1126, 1299, 1313, 1510, 3399, 3760})
         EXPECT_EQ(Lang.Strings(unused), QLatin1String(" ")) << unused;
     EXPECT_EQ(Lang_English(-1), QString());
@@ -292,6 +292,39 @@ TEST_F(LoadLanguageTest, ChoosesTheFileOrFallsBackToEnglish)
         EXPECT_EQ(Lang.Strings(0), QString::fromUtf8(c.text0));
         EXPECT_EQ(int(ChangedEntries().size()), c.changed);
     }
+}
+
+// The build ships the built-in texts as "English.lng" in the program
+// folder's "LANGUAGE", so that English stays among the languages offered.
+// Read over a table of other texts, it gives back all 3800 exactly.
+TEST_F(LoadLanguageTest, TheShippedEnglishFileHoldsExactlyTheBuiltInTexts)
+{
+    const QString Shipped = QStringLiteral(CFG_ENGLISH_LNG);
+    ASSERT_TRUE(QFile::exists(Shipped)) << Shipped.toStdString();
+    Load_Lang_English();
+    for (int i = 0; i < Lang.Count(); ++i)
+        Lang.SetStrings(i, QStringLiteral("other %1").arg(i));
+    Read_Lang_File(Shipped);
+    ASSERT_EQ(Lang.Count(), 3800);
+    int same = 0;
+    for (int i = 0; i < Lang.Count(); ++i) {
+        const bool equal = Lang.Strings(i) == Lang_English(i);
+        same += equal;
+        EXPECT_TRUE(equal) << i << ": \"" << Lang.Strings(i).toStdString() << "\"";
+        if (!equal)
+            break;
+    }
+    EXPECT_EQ(same, 3800);
+
+    // Back from another language to English.
+    ASSERT_TRUE(QFile::copy(Shipped, Path_Language + QStringLiteral("/English.lng")));
+    Language_Name = QStringLiteral("Lingua");
+    Load_Language();
+    ASSERT_FALSE(ChangedEntries().empty());
+    Language_Name = QStringLiteral("English");
+    Load_Language();
+    EXPECT_EQ(Language_Name, QStringLiteral("English"));
+    EXPECT_TRUE(ChangedEntries().empty());
 }
 
 TEST(LangFormat, FallsBackToEnglishWhenTheTranslationDoesNotFit)

@@ -165,3 +165,27 @@ TEST_F(UpdateStepTest, FailedBuildNamesTheFileAndKeepsTheDialogClosed)
     EXPECT_FALSE(FileExists(Update_Job_File()));
     QTest::qWait(0);
 }
+
+// A port in IO-Link mode whose description file is missing stops the step
+// with an error naming the port and the file: no images, no dialog.
+TEST_F(UpdateStepTest, MissingDescriptionOfAnIOLinkPortStopsTheStep)
+{
+    Start();
+    Open_Configuration();
+    WriteFile(File_ParGen, "<Par_Gen><IOLink_SelectDevice>GV52303-A1-2A</IOLink_SelectDevice></Par_Gen>");
+    WriteFile(File_IOLink_SetAccess, "<IO-Link><IO-Link_Channels><Channel><IODD_File FileName=\"\" Pin4Mode=\"Disable\"/>"
+                                     "</Channel><Channel><IODD_File FileName=\"Gone-IODD1.1.xml\" Pin4Mode=\"IO-Link\"/>"
+                                     "</Channel></IO-Link_Channels></IO-Link>");
+    bool Shown = false;
+    OnModal(FBoot, [&Shown] { Shown = true; });
+    Main->Show();
+    QTest::mouseClick(Main->Btn_CreateBin->Handle(), Qt::LeftButton, {}, QPoint(20, 18));
+    EXPECT_FALSE(Shown);
+    ASSERT_EQ(1u, Dialogs->Boxes.size());
+    EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
+    // The box ends the message with a full stop, as it does every error's.
+    EXPECT_EQ("Error in Channel #02!! The IODD file Gone-IODD1.1.xml is missing from the configuration.",
+              Dialogs->Boxes[0].Text.toStdString());
+    EXPECT_FALSE(QDir(Path_Project + QStringLiteral("/bin")).exists());
+    QTest::qWait(0);
+}

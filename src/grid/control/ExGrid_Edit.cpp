@@ -411,22 +411,21 @@ void TExStringGrid::ShowSpinEditor(TRect, const String& Text)
     }
 }
 
+// The combo is the cell's height: here its list is a window of its own,
+// below the cell (above where the screen has no room), DropDownCount rows
+// high, not part of the combo's height.
 void TExStringGrid::ShowComboEditor(TRect R, Integer ACol, Integer ARow, const String& Text)
 {
-    const Integer H = R.Height() - 1;
     TGridCombo* Combo = EditCombo;
-    const Integer DropCount = FControlLook->DropDownCount();
     Combo->SetBounds(R.Left, R.Top, 0, 0);
     Combo->SetDroppedDown(false);
     Combo->SetStyle(FEditControlType == edComboEdit ? csDropDown : csDropDownList);
-    Combo->SetDropDownCount(DropCount);
-    const Integer ItemHeight = H - 6;
+    Combo->SetDropDownCount(FControlLook->DropDownCount());
     const bool FlatLook = FLook == glSoft || FLook == glQVX || FLook == glXP || FLook == glListView ||
                           FLook == glVista || FLook == glWin7 || FLook == glOffice2007;
     Combo->SetFlat(FlatLook);
     Combo->SetEtched(FlatLook);
     PresentEditor(Combo, R, Combo->Color(), ACol, ARow);
-    Combo->SetBounds(R.Left, R.Top, R.Width() - 1, ItemHeight * (DropCount + 1) + H);
     bool RaiseFirst = false;
     if (FEditControlType == edComboEdit) {
         Combo->SetText(Text);

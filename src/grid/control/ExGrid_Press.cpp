@@ -152,8 +152,10 @@ void TLeftPress::Run()
     G.MoveOfsX = X - CR.Left;
     G.MoveOfsY = Y - CR.Top;
     // The cell's answer only narrows: a column grid answers from its items
-    // alone, and without editing no press edits.
-    const bool Editing = G.Options().Contains(goEditing) || G.FMouseActions->RangeSelectAndEdit();
+    // alone, and without editing no press edits. Editing counts as on while
+    // a read-only current cell has only suspended it, so one press on a
+    // check box of another cell toggles it.
+    const bool Editing = G.EditingOn();
     CanEdit = Editing;
     G.CanEditCell(RealCol, ARow, CanEdit);
     CanEdit = CanEdit && Editing;

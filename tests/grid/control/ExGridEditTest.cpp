@@ -2,6 +2,10 @@
 // editor open, and committing each kind.
 #include "ExGridEditTestSupport.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QScreen>
+
 #include <vector>
 
 namespace {
@@ -163,14 +167,53 @@ TEST_F(ExGridChooseEditorTest, ButtonEditorsArePlacedOverTheCell)
     EXPECT_EQ(Grid->Btn()->Caption(), "31");
 }
 
-TEST_F(ExGridChooseEditorTest, EditableComboHeightFollowsTheItemHeightRule)
+// A combo editor is as high as its cell; its list is a window of its own,
+// DropDownCount rows high, below the cell or, where the screen has no room
+// below, above it: never over the cell, also on the last row.
+TEST_F(ExGridChooseEditorTest, ComboEditorsHaveTheCellsHeightAndTheirListBesideTheCell)
 {
-    EditorsByColumn({{2, edComboEdit}});
-    Open(2, 1);
-    const TRect R = Grid->CellRect(2, 1);
-    const Integer H = R.Height() - 1;
-    EXPECT_EQ(Grid->Combobox()->Height(), (H - 6) * (Grid->ControlLook()->DropDownCount() + 1) + H);
-    EXPECT_EQ(Grid->Combobox()->Text(), "21");
+    EditorsByColumn({{2, edComboEdit}, {3, edComboList}});
+    Grid->OnGetEditorProp = [this](TObject*, Integer, Integer, TEditLink*) {
+        Grid->ClearComboString();
+        for (Integer I = 0; I < 30; ++I)
+            Grid->AddComboString(QString::number(I));
+    };
+    const Integer DropCount = Grid->ControlLook()->DropDownCount();
+    const QRect Screen = Form->Handle()->screen()->availableGeometry();
+    // The form high on the screen, then with its last row near the bottom.
+    for (const Integer FormTop : {Screen.top(), Screen.bottom() - Grid->CellRect(1, 5).Bottom - 40}) {
+        Form->SetTop(FormTop);
+        QApplication::processEvents();
+        for (const Integer Col : {2, 3}) {
+            for (const Integer Row : {1, 5}) {
+                SCOPED_TRACE(QStringLiteral("form at %1, cell %2,%3").arg(FormTop).arg(Col).arg(Row).toStdString());
+                Open(Col, Row);
+                TGridCombo* Combo = Grid->Combobox();
+                ASSERT_TRUE(Combo->Visible());
+                const TRect R = Grid->CellRect(Col, Row);
+                EXPECT_EQ(Combo->Top(), R.Top);
+                EXPECT_EQ(Combo->Height(), R.Height() - 1);
+                if (Col == 2)
+                    EXPECT_EQ(Combo->Text(), QStringLiteral("2%1").arg(Row));
+                Key(Qt::Key_Down, Qt::AltModifier);
+                QAbstractItemView* View = Combo->ComboBox()->view();
+                ASSERT_TRUE(View->window()->isVisible());
+                const QRect List = View->window()->geometry();
+                QWidget* Box = Combo->ComboBox();
+                const QRect Edit(Box->mapToGlobal(QPoint(0, 0)), Box->size());
+                // The list's frame may share the box's edge line, no more.
+                EXPECT_TRUE(List.top() >= Edit.bottom() || List.bottom() <= Edit.top())
+                    << List.top() << ".." << List.bottom() << " box " << Edit.top() << ".." << Edit.bottom();
+                EXPECT_TRUE(Screen.contains(List));
+                // DropDownCount rows, whole.
+                const Integer RowHeight = View->sizeHintForRow(0);
+                EXPECT_GE(View->viewport()->height(), DropCount * RowHeight);
+                EXPECT_LT(View->viewport()->height(), (DropCount + 1) * RowHeight);
+                Key(Qt::Key_Escape);
+                Grid->HideInplaceEdit();
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- moving between cells

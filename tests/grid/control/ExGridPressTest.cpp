@@ -72,6 +72,22 @@ TEST(ExGridPress, CheckBoxesNeedEditingOrAlwaysActive)
     EXPECT_EQ(F.Grid->Cells(3, 3), "Y");
 }
 
+// A read-only current cell only suspends editing: one press on a check box
+// of another row toggles it, as in any other editable cell.
+TEST(ExGridPress, OnePressTogglesACheckBoxAfterAReadOnlyCell)
+{
+    TCheckGrid F;
+    F.Grid->Columns()->Items(1)->SetReadOnly(true);
+    F.Mouse.Click(F.Mouse.At(1, 2, 10, 8));
+    ASSERT_EQ(F.Grid->Row(), 2);
+    ASSERT_FALSE(F.Grid->Options().Contains(goEditing));
+    F.Log.clear();
+    F.Mouse.Click(F.Mouse.At(3, 4, 30, 8));
+    EXPECT_EQ(F.Grid->Cells(3, 4), "Y");
+    EXPECT_EQ(F.Log, QStringList({"change 3 4 1 current 2", "click 3 4 1 current 4", "down", "onclick"}));
+    EXPECT_TRUE(F.Grid->Options().Contains(goEditing));
+}
+
 TEST(ExGridPress, CheckAllCheckInFixedRowSetsTheColumn)
 {
     TGridOnForm<TExStringGrid> F;

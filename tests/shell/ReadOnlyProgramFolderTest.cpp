@@ -1,0 +1,37 @@
+// An installed copy: its program folder is read-only (a read-only bind
+// mount in a mount namespace of the test, so that it holds for root too)
+// and the per-user data folder takes what the program writes. The start
+// reports nothing, so it does not wait for anyone to close a box.
+#include "iolink/ToolRun.h"
+
+using namespace toolrun;
+
+TEST(ReadOnlyProgramFolder, TheStartUsesTheUserFolderWithoutABox)
+{
+    QTemporaryDir Work;
+    ASSERT_TRUE(Work.isValid());
+    const QString Program = Work.filePath(QStringLiteral("program"));
+    const QString Data = Work.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(Program + QStringLiteral("/LANGUAGE")));
+    const QString Script = QStringLiteral(
+        "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" || exit 90\n"
+        "touch \"$1/probe\" 2>/dev/null && exit 91\n"
+        "XDG_DATA_HOME=\"$2\" exec \"$3\" start --exe \"$1\"\n");
+    QProcess P;
+    P.setProcessEnvironment(ToolEnvironment());
+    P.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), Script,
+                                        QStringLiteral("sh"), Program, Data, QStringLiteral(CFG_CFGTOOL)});
+    if (!P.waitForStarted(20000))
+        GTEST_SKIP() << "unshare cannot be started: " << P.errorString().toStdString();
+    if (!P.waitForFinished(60000)) {
+        P.kill();
+        P.waitForFinished();
+        FAIL() << "the start did not end: it waits for a box to be closed";
+    }
+    const QByteArray Errors = P.readAllStandardError();
+    if (P.exitCode() == 90 || P.exitCode() == 91)
+        GTEST_SKIP() << "no read-only bind mount in a namespace of the test (unshare -rm): " << Errors.toStdString();
+    ASSERT_EQ(0, P.exitCode()) << Errors.toStdString();
+    EXPECT_TRUE(QFile::exists(Data + QStringLiteral("/QP11211/Pantovisor.xml")));
+    EXPECT_FALSE(QFile::exists(Program + QStringLiteral("/Pantovisor.xml")));
+}
