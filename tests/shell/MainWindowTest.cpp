@@ -274,7 +274,7 @@ TEST_F(MainWindowTest, UnwritableProgramFolderUsesTheUserDataFolder)
     EXPECT_EQ(NotAFolder, Path_Exe);
     EXPECT_EQ(User, Path_Data);
     // What the program writes has its place: nothing to report.
-    EXPECT_TRUE(Dialogs->Boxes.empty());
+    EXPECT_TRUE(Dialogs->Boxes.empty()) << (Dialogs->Boxes.empty() ? std::string() : Dialogs->Boxes[0].Text.toStdString());
     EXPECT_EQ(User + QStringLiteral("/PROJECTS"), Path_Projects);
     for (const String* Shipped : {&Path_Master, &Path_IOLink_StaDef, &Path_Language, &Path_IODD_Catalog})
         EXPECT_TRUE(Shipped->startsWith(NotAFolder + u'/')) << Shipped->toStdString();
