@@ -8,6 +8,7 @@
 // process's peak and means something when one case runs alone
 // (--benchmark_filter).
 #include "BenchSupport.h"
+#include "HeadlessGrid.h"
 
 #include "grid/control/ExGrid.h"
 
@@ -26,22 +27,6 @@
 namespace {
 
 using bench::GridCols;
-
-struct TFilesBenchGrid {
-    TFilesBenchGrid()
-    {
-        bench::EnsureApplication();
-        Form = std::make_unique<TForm>(nullptr);
-        Grid = new TExStringGrid(Form.get());
-        Grid->SetParent(Form.get());
-        Grid->SetBounds(0, 0, 800, 600);
-        Grid->SetFixedCols(0);
-        Grid->SetFixedRows(0);
-    }
-
-    std::unique_ptr<TForm> Form;
-    TExStringGrid* Grid = nullptr;
-};
 
 // One size's texts, the grid holding them, its block and the peer's bytes,
 // made outside the timing; a new size frees the one before.
@@ -69,14 +54,15 @@ struct TSizedSource {
 
     Integer Rows;
     std::vector<QString> Texts;
-    TFilesBenchGrid Grid;
+    bench::THeadlessGrid Grid;
     TMemoryStream Block;
     QByteArray PeerBytes;
 };
 
 TSizedSource& SourceOf(Integer Rows)
 {
-    // Held through Once, so that its grid goes before the application.
+    // Held through Once after the application, so that its grid goes first.
+    bench::EnsureApplication();
     auto& Current = bench::Once<std::unique_ptr<TSizedSource>>();
     if (!Current || Current->Rows != Rows) {
         Current.reset();
@@ -125,7 +111,7 @@ void BM_QtDataStreamSave(benchmark::State& State)
 void BM_GridBinLoad(benchmark::State& State)
 {
     TSizedSource& Source = SourceOf(Integer(State.range(0)));
-    TFilesBenchGrid Target;
+    bench::THeadlessGrid Target;
     for (auto _ : State) {
         Source.Block.SetPosition(0);
         Target.Grid->LoadFromBinStream(&Source.Block);

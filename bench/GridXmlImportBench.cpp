@@ -3,6 +3,7 @@
 // record of 20,000 fields, beside a plain Qt reading of the same file
 // (QXmlStreamReader, a row of QStandardItems per record).
 #include "BenchSupport.h"
+#include "HeadlessGrid.h"
 
 #include "grid/control/ExGrid.h"
 
@@ -20,22 +21,6 @@
 
 namespace {
 
-struct TXmlBenchGrid {
-    TXmlBenchGrid()
-    {
-        bench::EnsureApplication();
-        Form = std::make_unique<TForm>(nullptr);
-        Grid = new TExStringGrid(Form.get());
-        Grid->SetParent(Form.get());
-        Grid->SetBounds(0, 0, 800, 600);
-        Grid->SetFixedCols(0);
-        Grid->SetFixedRows(0);
-    }
-
-    std::unique_ptr<TForm> Form;
-    TExStringGrid* Grid = nullptr;
-};
-
 // The file of Rows records of Cols fields, written once by the grid.
 const String& XmlFile(Integer Rows, Integer Cols)
 {
@@ -43,7 +28,7 @@ const String& XmlFile(Integer Rows, Integer Cols)
     static std::map<std::pair<Integer, Integer>, String> Files;
     String& File = Files[{Rows, Cols}];
     if (File.isEmpty()) {
-        TXmlBenchGrid B;
+        bench::THeadlessGrid B;
         B.Grid->SetColCount(Cols);
         B.Grid->SetRowCount(Rows);
         for (Integer R = 0; R < Rows; ++R)
@@ -61,7 +46,7 @@ void BM_GridLoadXML(benchmark::State& State)
     const String& File = XmlFile(Rows, Cols);
     for (auto _ : State) {
         State.PauseTiming();
-        auto B = std::make_unique<TXmlBenchGrid>();
+        auto B = std::make_unique<bench::THeadlessGrid>();
         State.ResumeTiming();
         B->Grid->LoadFromXML(File, false, false);
         if (B->Grid->RowCount() != Rows || B->Grid->ColCount() != Cols)
