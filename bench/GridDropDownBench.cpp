@@ -6,7 +6,7 @@
 // that proxy.
 #include "BenchSupport.h"
 
-#include "controls/dropdown/ExCustomGridDropDown.h"
+#include "grid/control/ExCustomGridDropDown.h"
 #include "rtl/Forms.h"
 
 #include <QHeaderView>

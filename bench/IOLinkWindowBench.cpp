@@ -7,7 +7,7 @@
 #include "ProjectScope.h"
 
 #include "iolink/UIO_Link_Set_Access_Form.h"
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 #include <QDir>
 #include <QFileInfo>

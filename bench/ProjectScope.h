@@ -3,7 +3,7 @@
 // benchmark that uses them sets its own for the time it runs, so that the
 // order of the runs (--benchmark_enable_random_interleaving) changes no
 // result.
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 namespace bench {
 

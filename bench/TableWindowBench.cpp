@@ -11,8 +11,8 @@
 #include "ProjectScope.h"
 
 #include "protocols/ethernet/UBACnetSlaveSetAccess.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -5,9 +5,9 @@
 #include "NoDialogs.h"
 #include "ProjectScope.h"
 
-#include "protocols/UTable_Form.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "protocols/tables/UTable_Form.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,10 +3,10 @@
 // the program ends when the main window closes.
 #include "grid/control/ExGrid.h"
 #include "iolink/UBoot.h"
-#include "iolink/UIO_Link_Set_Access_Form.h"
 #include "iolink/UIOLink_IODD_Catalog.h"
+#include "iolink/UIO_Link_Set_Access_Form.h"
 #include "protocols/ethernet/UBACnetSlaveSetAccess.h"
-#include "protocols/ethernet/UDescription_Files.h"
+#include "protocols/ethernet/UDescription_Steps.h"
 #include "protocols/ethernet/UMQTT_Set_Topic.h"
 #include "protocols/ethernet/UModbus_TCP_Master_Set_Access.h"
 #include "protocols/ethernet/USNMP_Trap_Access.h"

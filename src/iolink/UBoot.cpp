@@ -3,10 +3,10 @@
 #include "iolink/USaveBincc.h"
 #include "platform/IcmpEcho.h"
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
-#include "shell/UDeviravizevFirmWare.h"
-#include "shell/ULanguage.h"
-#include "shell/USettingsFile.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
+#include "shellcore/USettingsFile.h"
+#include "shellcore/UShell_Services.h"
 
 TFBoot* FBoot = nullptr;
 
@@ -390,7 +390,7 @@ void TFBoot::Btn_UpdateClick(TObject*)
     Write_Settings();
     Compile_XML_Parameter_New_Boot();
     const String Updater = Path_Exe + PathDelim + QLatin1String(Updater_File_Name);
-    if (!TFDeviravizevFirmWare::Start_Program(Updater, String(), 0))
+    if (!Start_Program(Updater, String(), 0))
         MessageDlg(LangFormat(1438, {Updater}), mtError, TMsgDlgButtons{mbOK}, 0);
 }
 

@@ -7,7 +7,7 @@
 // also in the settings file.
 #include "platform/XmlDoc.h"
 #include "rtl/Windows.h"
-#include "shell/UShellForm.h"
+#include "shellcore/UShellForm.h"
 
 inline constexpr const char* Update_Job_File_Name = "Ethernet_Update.xml";
 inline constexpr const char* Updater_File_Name = "Ethernet_Update.exe";

@@ -1,8 +1,8 @@
 #include "iolink/UIOLink_IODD_Catalog.h"
 
 #include "iolink/UIOLink_IODD_Decode.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <algorithm>
 #include <vector>

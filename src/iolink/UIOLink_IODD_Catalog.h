@@ -4,7 +4,7 @@
 // shows it modally and takes the file name of its current row.
 #include "grid/control/ExGrid.h"
 #include "rtl/Dialogs.h"
-#include "shell/UShellForm.h"
+#include "shellcore/UShellForm.h"
 
 class TFIOLink_IODD_Catalog : public TShellForm {
 public:

@@ -3,7 +3,7 @@
 #include "iolink/UIO_Link_Set_Access.h"
 
 #include "iolink/UIO_Link_Set_Access_Internal.h"
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,8 +4,8 @@
 #include "iolink/UIO_Link_Set_Access.h"
 
 #include "iolink/UIO_Link_Set_Access_Internal.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 using namespace Qt::StringLiterals;
 using iolink_sa::InRange;

@@ -4,8 +4,8 @@
 
 #include "iolink/UIOLink_IODD_Catalog.h"
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 using namespace Qt::StringLiterals;
 

@@ -11,7 +11,7 @@
 #include "grid/control/ExCGrid.h"
 #include "iolink/UIO_Link_Set_Access.h"
 #include "rtl/ComCtrls.h"
-#include "shell/UShellForm.h"
+#include "shellcore/UShellForm.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include "iolink/UIO_Link_Set_Access_Form.h"
 
 #include "iolink/UIO_Link_Set_Access_Internal.h"
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 using namespace Qt::StringLiterals;
 using namespace iolink_sa;

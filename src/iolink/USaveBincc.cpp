@@ -1,7 +1,7 @@
 // The image builder's two entries and the images they share.
 #include "iolink/USaveBincc.h"
 
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 #include <QDir>
 #include <QFile>

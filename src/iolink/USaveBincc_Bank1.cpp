@@ -4,7 +4,7 @@
 #include "iolink/BinWriter.h"
 #include "iolink/USaveBincc_Fields.h"
 #include "platform/XmlDoc.h"
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 namespace {
 

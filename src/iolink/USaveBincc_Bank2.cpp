@@ -2,11 +2,11 @@
 #include "iolink/USaveBincc.h"
 
 #include "iolink/BinWriter.h"
-#include "iolink/USaveBincc_Fields.h"
 #include "iolink/UIOLink_Channel.h"
-#include "iolink/UIO_Link_Set_Access.h"
 #include "iolink/UIOLink_IODD_Decode.h"
-#include "shell/UComon.h"
+#include "iolink/UIO_Link_Set_Access.h"
+#include "iolink/USaveBincc_Fields.h"
+#include "shellcore/UComon.h"
 
 namespace {
 

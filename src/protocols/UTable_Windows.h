@@ -1,7 +1,7 @@
 #pragma once
 // Every protocol table window by the name scripts, tests and fuzzing call
 // it: "modbus", "can-rx", "nmea0183-listener" ...
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 #include <span>
 

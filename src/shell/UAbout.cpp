@@ -1,9 +1,9 @@
 #include "shell/UAbout.h"
 
 #include "platform/Process.h"
-#include "shell/UComon.h"
 #include "shell/UDeviravizevFirmWare.h"
-#include "shell/UShellForm.h"
+#include "shellcore/UComon.h"
+#include "shellcore/UShellForm.h"
 
 TFAbout* FAbout = nullptr;
 

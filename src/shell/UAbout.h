@@ -5,7 +5,7 @@
 #include "rtl/ExtCtrls.h"
 #include "rtl/Forms.h"
 #include "rtl/StdCtrls.h"
-#include "shell/LbButton.h"
+#include "shellcore/LbButton.h"
 
 // The document that describes this software.
 inline constexpr const char* C_Document_Code = "DL33811";

@@ -3,15 +3,14 @@
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
-#include "shell/USettingsFile.h"
-#include "shell/UShellForm.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
+#include "shellcore/USettingsFile.h"
+#include "shellcore/UShellForm.h"
 
 TFDeviravizevFirmWare* FDeviravizevFirmWare = nullptr;
-TStep_Routines Step_Routines;
 
 namespace {
 
@@ -73,6 +72,7 @@ TFDeviravizevFirmWare::TFDeviravizevFirmWare(TComponent* AOwner) : TForm(AOwner)
 TFDeviravizevFirmWare::~TFDeviravizevFirmWare()
 {
     Application->OnException = nullptr;
+    Main_Window_Dialogs = {};
 }
 
 TLabel* TFDeviravizevFirmWare::Make_Label(Integer Left, Integer Top, bool Bold)
@@ -206,6 +206,7 @@ void TFDeviravizevFirmWare::Create_Components()
     SaveESI = new TSaveDialog(this);
     SaveESI->SetFilter(QStringLiteral("EtherCAT ESI File (*.xml)|*.xml"));
     SaveESI->SetDefaultExt(QStringLiteral("*.xml"));
+    Main_Window_Dialogs = {this, SaveMIB, SaveESI};
 }
 
 std::vector<TLbButton*> TFDeviravizevFirmWare::Buttons() const

@@ -9,7 +9,8 @@
 #include "rtl/ExtCtrls.h"
 #include "rtl/Forms.h"
 #include "rtl/StdCtrls.h"
-#include "shell/LbButton.h"
+#include "shellcore/LbButton.h"
+#include "shellcore/UShell_Services.h"
 
 #include <functional>
 #include <memory>
@@ -41,19 +42,6 @@ String Program_Data_Folder();
 // When Path_Data, the folder chosen, cannot be written either: one error box
 // naming both folders; the program goes on with what it can read.
 void Report_Read_Only_Data_Folder();
-
-// Routines of other steps the main window calls; each is set by the program
-// entry once its step is part of the program. An entry that is not set
-// makes its step do nothing after its own dialogs.
-struct TStep_Routines {
-    // Description-file generators.
-    std::function<void(const String& FileName)> Create_GSDML_File;
-    std::function<void(const String& FileName)> Create_EDE_File;
-    std::function<void(const String& FileName)> Create_EDS_File;
-    std::function<void()> Create_MIB_File;
-    std::function<void()> Create_ESI_File;
-};
-extern TStep_Routines Step_Routines;
 
 class TFDeviravizevFirmWare : public TForm {
 public:
@@ -92,13 +80,12 @@ public:
     // when the file, the element or the number is missing.
     Integer Get_Type_BACnet();
 
-    // Starts the program file NomeSW with the blank-separated Parameter and
-    // waits until it ends, at most 150 s, polling every 10 ms; meanwhile the
-    // windows repaint but take no input. tipo (0 shown, else hidden) has no
-    // effect here. False when the program could not be started. A program
-    // still running after the wait goes on; it is collected when it ends.
-    // (UDeviravizevFirmWare_Update.cpp)
-    static Boolean Start_Program(const String& NomeSW, const String& Parameter, Byte tipo);
+    // The launcher of the update step (shellcore/UShell_Services.h), under
+    // the main window's name.
+    static Boolean Start_Program(const String& NomeSW, const String& Parameter, Byte tipo)
+    {
+        return ::Start_Program(NomeSW, Parameter, tipo);
+    }
 
     // A tick of Timer_Update: asks the maker's server, shows LL_Update when
     // a newer version exists and hides it otherwise, then waits two hours.

@@ -17,10 +17,10 @@
 #include "protocols/fieldbus/USet_SDO_Server_Access.h"
 #include "protocols/fieldbus/UTransmitCAN.h"
 #include "shell/UAbout.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
 #include "shell/UParGen.h"
 #include "shell/USoftOptions.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "platform/HttpClient.h"
 #include "platform/Process.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 namespace {
 

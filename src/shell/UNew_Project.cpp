@@ -1,9 +1,9 @@
 #include "shell/UNew_Project.h"
 
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
 #include "shell/UDeviravizevFirmWare.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 TFNew_Project* FNew_Project = nullptr;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The new-configuration window: asks for a name and makes its folder (with
 // the sub-folder "bin") inside PROJECTS; on OK the configuration is open.
-#include "shell/UShellForm.h"
+#include "shellcore/UShellForm.h"
 
 class TFNew_Project : public TShellForm {
 public:

@@ -1,8 +1,8 @@
 #include "shell/UOpenConf.h"
 
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The open-configuration window: lists the configuration folders inside
 // PROJECTS and gives the chosen name in Name_Conf.
-#include "shell/UShellForm.h"
+#include "shellcore/UShellForm.h"
 
 #include <memory>
 

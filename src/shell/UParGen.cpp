@@ -5,8 +5,8 @@
 #include "shell/UParGen.h"
 
 #include "rtl/Windows.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 TFParGen* FParGen = nullptr;
 

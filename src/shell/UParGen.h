@@ -11,7 +11,7 @@
 #include "rtl/CategoryPanels.h"
 #include "rtl/ComCtrls.h"
 #include "rtl/ImgList.h"
-#include "shell/UShellForm.h"
+#include "shellcore/UShellForm.h"
 
 #include <array>
 #include <map>

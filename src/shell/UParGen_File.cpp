@@ -4,8 +4,8 @@
 
 #include "platform/XmlDoc.h"
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 namespace {
 

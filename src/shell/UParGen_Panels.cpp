@@ -3,7 +3,7 @@
 #include "shell/UParGen.h"
 
 #include "rtl/ComCtrls.h"
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 // The table's vocabulary, named apart so that it meets no other unit's
 // helpers in a unity build.

@@ -3,7 +3,7 @@
 // panel, and the changes and clicks that lay the window out again.
 #include "shell/UParGen.h"
 
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 #include <algorithm>
 

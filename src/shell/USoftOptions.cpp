@@ -2,9 +2,9 @@
 
 #include "platform/Process.h"
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
 #include "shell/UDeviravizevFirmWare.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 TFSoftOptions* FSoftOptions = nullptr;
 

@@ -6,7 +6,7 @@
 // the language of the next start only on OK; OK stores the options, and the
 // main window then writes the settings file.
 #include "rtl/ComCtrls.h"
-#include "shell/UShellForm.h"
+#include "shellcore/UShellForm.h"
 
 #include <array>
 #include <memory>

@@ -8,9 +8,9 @@
 #include "protocols/fieldbus/UEds.h"
 #include "protocols/fieldbus/UEtherCAT_ESI_File.h"
 #include "rtl/DialogsTestService.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
-#include "shell/USettingsFile.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
+#include "shellcore/USettingsFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "iolink/BootTestSupport.h"
 #include "rtl/DialogsTestService.h"
 #include "shell/ShellState.h"
-#include "shell/USettingsFile.h"
+#include "shellcore/USettingsFile.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,8 +3,8 @@
 // here through the same body the target runs.
 #include "common/TestPaths.h"
 #include "fuzz/FuzzBodies.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "grid/control/ExGridMouse.h"
 #include "iolink/UIOLink_IODD_Catalog.h"
 #include "shell/MainWindowFixture.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "SetAccessTestEnv.h"
 
 #include "iolink/UIO_Link_Set_Access_Form.h"
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 // written by hand: every value is poked at the offset the image format
 // gives, little-endian, independently of the builder's own serialiser.
 #include "common/TestPaths.h"
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -2,7 +2,7 @@
 // automatic positions of process data, pins and events.
 #include "SetAccessTestEnv.h"
 
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace set_access_build_test {

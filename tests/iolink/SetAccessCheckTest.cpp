@@ -2,7 +2,7 @@
 // a pass at its boundary, the one warning, and nothing saved on an error.
 #include "SetAccessTestEnv.h"
 
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // that has gone, and a file that is not well-formed.
 #include "SetAccessTestEnv.h"
 
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace set_access_file_test {

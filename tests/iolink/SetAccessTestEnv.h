@@ -6,7 +6,7 @@
 
 #include "iolink/UIO_Link_Set_Access.h"
 #include "platform/UserLocale.h"
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 #include <QByteArray>
 #include <QDir>

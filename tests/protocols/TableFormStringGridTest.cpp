@@ -1,7 +1,7 @@
 // The frame's string-grid tables: check boxes in cells through showing,
 // loading, saving and the row buttons, the combo editor per cell, and a
 // table whose blank keys do not end it.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 #include "grid/control/ExGrid_Editors.h"
 #include "rtl/DialogsTestService.h"

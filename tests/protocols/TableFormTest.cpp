@@ -1,7 +1,7 @@
 // The frame of the protocol table windows on a small window of two tables:
 // showing, loading (also of damaged files), the checks walk, OK and the row
 // buttons.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 #include "rtl/DialogsTestService.h"
 #include "shell/ShellState.h"

@@ -1,7 +1,7 @@
 // The push button: faces of its styles probed pixel by pixel, hot tracking
 // and pressing by mouse and keyboard, glyph frames, kinds and presets.
 #include "rtl/Forms.h"
-#include "shell/LbButton.h"
+#include "shellcore/LbButton.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -1,8 +1,8 @@
 #pragma once
 // A fresh program folder for the shell's tests, with the shared globals put
 // back to their start values before and after each test.
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 // Shared state and the common routines: program folders, table paths,
 // address splitting, number reading, the decimal separator and serial ports.
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 #include "ShellState.h"
 #include "platform/UserLocale.h"

@@ -1,12 +1,12 @@
 // The text table: built-in English texts, language files in every encoding
 // and by every line rule, choosing the language, and safe patterns.
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 #include "ShellState.h"
 #include "common/TestPaths.h"
 #include "platform/TextCodec.h"
-#include "shell/UComon.h"
-#include "shell/USettingsFile.h"
+#include "shellcore/UComon.h"
+#include "shellcore/USettingsFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The settings file: reading value by value with defaults, the decisions on
 // malformed files, and writing in the fixed order.
-#include "shell/USettingsFile.h"
+#include "shellcore/USettingsFile.h"
 
 #include "ShellState.h"
 #include "platform/XmlDoc.h"

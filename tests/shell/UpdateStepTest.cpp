@@ -2,7 +2,7 @@
 // the real echo to the loopback address, and the start of the updater.
 #include "iolink/UBoot.h"
 #include "shell/MainWindowFixture.h"
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Draws the program's own pictures (button glyphs, step pictures, the maker's
 // logo, the standard-kind strips of the push button) into
-// src/shell/resources, the grid's (the spin arrows, check boxes, radio
+// src/shellcore/resources, the grid's (the spin arrows, check boxes, radio
 // buttons, node, leaf, filter, close and search-bar glyphs) into
 // src/grid/base/resources
 // the drop-downs' (the spectrum's pipette cursor) into
@@ -10,7 +10,7 @@
 //
 //   g++ -std=c++20 -fPIC tools/artwork/make_artwork.cpp -o /tmp/make_artwork \
 //       $(pkg-config --cflags --libs Qt6Gui) && \
-//       /tmp/make_artwork src/shell/resources src/grid/base/resources \
+//       /tmp/make_artwork src/shellcore/resources src/grid/base/resources \
 //       src/controls/dropdown/resources src/grid/control/resources
 //
 // Glyphs are opaque on the windows' background colour (248, 247, 237), which

@@ -6,7 +6,7 @@
 #include "ProjectArgs.h"
 
 #include "iolink/USaveBincc.h"
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "ProjectArgs.h"
 
 #include "protocols/ethernet/UBACnet_EDE_File.h"
-#include "protocols/ethernet/UDescription_Files.h"
 #include "protocols/ethernet/UProfinetFileName.h"
 #include "protocols/ethernet/UProfinetXML.h"
 #include "protocols/ethernet/USNMP_MIB.h"
 #include "protocols/fieldbus/UEtherCAT_ESI_File.h"
-#include "shell/ULanguage.h"
+#include "protocols/tables/UTable_Files.h"
+#include "shellcore/ULanguage.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -9,7 +9,7 @@
 #include "ProjectArgs.h"
 
 #include "iolink/UIO_Link_Set_Access.h"
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "iolink/UIOLink_IODD_Catalog.h"
 #include "iolink/UIO_Link_Set_Access_Form.h"
 #include "platform/ProgramFolder.h"
-#include "shell/UComon.h"
 #include "shell/UDeviravizevFirmWare.h"
-#include "shell/ULanguage.h"
-#include "shell/USettingsFile.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
+#include "shellcore/USettingsFile.h"
 
 #include <QDir>
 #include <QTimer>

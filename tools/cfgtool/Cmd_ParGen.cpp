@@ -8,8 +8,8 @@
 #include "PrintingDialogs.h"
 #include "ProjectArgs.h"
 
-#include "shell/UComon.h"
 #include "shell/UParGen.h"
+#include "shellcore/UComon.h"
 
 #include <QTimer>
 

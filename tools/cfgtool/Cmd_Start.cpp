@@ -5,8 +5,8 @@
 
 #include "platform/ProgramFolder.h"
 #include "rtl/Forms.h"
-#include "shell/UComon.h"
 #include "shell/UDeviravizevFirmWare.h"
+#include "shellcore/UComon.h"
 
 #include <QDir>
 

@@ -13,7 +13,7 @@
 
 #include "protocols/UTable_Windows.h"
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 #include <QTimer>
 

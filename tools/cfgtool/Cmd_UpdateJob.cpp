@@ -8,8 +8,8 @@
 #include "Command.h"
 
 #include "iolink/UBoot.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <QDir>
 

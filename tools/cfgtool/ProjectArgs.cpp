@@ -3,9 +3,9 @@
 #include "Command.h"
 
 #include "platform/ProgramFolder.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
-#include "shell/USettingsFile.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
+#include "shellcore/USettingsFile.h"
 
 #include <QDir>
 

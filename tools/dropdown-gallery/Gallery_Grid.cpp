@@ -2,8 +2,8 @@
 // click and looked up while typing; one whose owner fills its grid, narrowed
 // while typing.
 #include "Gallery.h"
-#include "controls/dropdown/ExCustomGridDropDown.h"
-#include "controls/dropdown/ExGrid_DropDownEditors.h"
+#include "grid/control/ExCustomGridDropDown.h"
+#include "grid/control/ExGrid_DropDownEditors.h"
 #include "grid/control/ExGrid_Graphic.h"
 #include "rtl/ImgList.h"
 

@@ -4,7 +4,7 @@
 // reads back to exactly its built-in text: a text with blanks at either end
 // is quoted with pilcrows, and a text the format cannot hold (a comment
 // mark, a pilcrow, a line break, nothing) stops the build.
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 #include <QDir>
 #include <QFileInfo>

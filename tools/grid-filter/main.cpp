@@ -3,7 +3,7 @@
 // the "Type" column open and two of its values checked, so that only their
 // rows show; --screenshot writes the window and ends.
 #include "grid/control/ExGrid.h"
-#include "grid/data/ExGrid_FilterLists.h"
+#include "grid/control/ExGrid_FilterLists.h"
 #include "rtl/Forms.h"
 
 #include <QApplication>

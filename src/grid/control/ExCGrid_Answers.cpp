@@ -6,8 +6,8 @@
 #include "grid/base/ExUtil.h"
 #include "grid/base/esgspin.h"
 #include "grid/control/ExGrid_Editors.h"
+#include "grid/control/ExGrid_FilterLists.h"
 #include "grid/control/ExGrid_Paint.h"
-#include "grid/data/ExGrid_FilterLists.h"
 #include "platform/UserLocale.h"
 
 #include <QScopedValueRollback>

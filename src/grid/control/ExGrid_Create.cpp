@@ -2,7 +2,7 @@
 // assignment, sizing and destruction.
 #include "grid/control/ExGrid.h"
 #include "grid/control/ExGrid_Editors.h"
-#include "grid/data/ExGrid_FilterLists.h"
+#include "grid/control/ExGrid_FilterLists.h"
 
 #include "rtl/Forms.h"
 #include "rtl/Themes.h"

@@ -3,7 +3,7 @@
 // notification.
 #include "grid/control/ExGrid.h"
 
-#include "grid/data/ExGrid_FilterLists.h"
+#include "grid/control/ExGrid_FilterLists.h"
 
 #include <QFontMetrics>
 

@@ -3,7 +3,7 @@
 // buttons, balloons, error markers and the other cell graphics.
 #include "grid/control/ExGrid.h"
 
-#include "controls/dropdown/ExGrid_DropDownEditors.h"
+#include "grid/control/ExGrid_DropDownEditors.h"
 
 #include <QFontMetrics>
 

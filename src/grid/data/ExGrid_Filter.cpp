@@ -1,7 +1,7 @@
 // The string grid's filtering: the row test, the stacked filter levels,
 // narrowing while typing and the choices of the filter drop-down lists.
 #include "grid/control/ExGrid.h"
-#include "grid/data/ExGrid_FilterLists.h"
+#include "grid/control/ExGrid_FilterLists.h"
 
 #include "rtl/SysUtils.h"
 

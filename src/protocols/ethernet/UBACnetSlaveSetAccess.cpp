@@ -2,8 +2,8 @@
 
 #include "protocols/ethernet/UBACnet_Eng_Unit.h"
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <QFileInfo>
 

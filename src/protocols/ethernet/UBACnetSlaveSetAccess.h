@@ -1,7 +1,7 @@
 #pragma once
 // The BACnet object table window ("BACnet_Slave_SetAccess.xml"): the objects
 // BACnet clients read and write, each mapped onto the gateway's data.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 class TFBACnetSlaveSetAccess : public TTable_Form {
 public:

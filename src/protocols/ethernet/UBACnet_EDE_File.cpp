@@ -1,10 +1,10 @@
 #include "protocols/ethernet/UBACnet_EDE_File.h"
 
 #include "platform/TextCodec.h"
-#include "protocols/ethernet/UDescription_Files.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "protocols/tables/UTable_Files.h"
 #include "rtl/Dialogs.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "protocols/ethernet/UBACnet_Eng_Unit.h"
 
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 TFBACnet_Eng_Unit* FBACnet_Eng_Unit = nullptr;
 

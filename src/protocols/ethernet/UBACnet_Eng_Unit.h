@@ -3,7 +3,7 @@
 // category and name instead of typing its number. The BACnet object tables
 // put the cell's number into E_Selected_EU and its name into Label5, show
 // the picker and take E_Selected_EU back on OK.
-#include "shell/UShellForm.h"
+#include "shellcore/UShellForm.h"
 
 #include <span>
 

@@ -1,8 +1,8 @@
 #include "protocols/ethernet/UMQTT_Set_Topic.h"
 
 #include "protocols/ethernet/UTopicTemplate.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 TFMQTT_Set_Topic* FMQTT_Set_Topic = nullptr;
 

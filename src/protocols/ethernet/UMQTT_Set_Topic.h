@@ -2,7 +2,7 @@
 // The MQTT topic table window ("MQTT_Set_Topic.xml"): the topics the gateway
 // publishes and those it subscribes to, each tied to a position of its data
 // and, optionally, to a message template.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 class TFMQTT_Set_Topic : public TTable_Form {
 public:

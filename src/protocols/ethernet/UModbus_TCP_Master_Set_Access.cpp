@@ -1,7 +1,7 @@
 #include "protocols/ethernet/UModbus_TCP_Master_Set_Access.h"
 
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 TFModbus_TCP_Master_Set_Access* FModbus_TCP_Master_Set_Access = nullptr;
 

@@ -1,7 +1,7 @@
 #include "protocols/ethernet/UProfinetFileName.h"
 
 #include "rtl/Dialogs.h"
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 TFProfinetFileName* FProfinetFileName = nullptr;
 

@@ -2,7 +2,7 @@
 // The dialog that composes the name of the GSDML file: a fixed first part
 // (schema version, maker, model), the user's part, and the date of the
 // program's start.
-#include "shell/UShellForm.h"
+#include "shellcore/UShellForm.h"
 
 // The fixed first part of every GSDML file name.
 inline constexpr const char* C_GSDML_Fix1 = "GSDML-V2.31-Tarnix-GV52304";

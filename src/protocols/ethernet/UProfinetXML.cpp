@@ -3,11 +3,11 @@
 #include "iolink/UIO_Link_Set_Access.h"
 #include "platform/TextCodec.h"
 #include "platform/XmlDoc.h"
-#include "protocols/ethernet/UDescription_Files.h"
+#include "protocols/tables/UTable_Files.h"
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
-#include "shell/UDeviravizevFirmWare.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
+#include "shellcore/UShell_Services.h"
 
 #include <algorithm>
 #include <memory>
@@ -441,7 +441,7 @@ void Create_GSDML_File(const String& FileName)
     // folder the user picks.
     if (FileName.isEmpty() || ExtractFileName(FileName) != FileName || FileName == u"." || FileName == u"..")
         return;
-    auto Dialog = std::make_unique<TSaveDialog>(FDeviravizevFirmWare);
+    auto Dialog = std::make_unique<TSaveDialog>(Main_Window_Dialogs.Owner);
     Dialog->SetInitialDir(Path_Project);
     Dialog->SetFilter(QStringLiteral("PROFINET XML (*.xml)|") + FileName);
     Dialog->SetFileName(FileName);

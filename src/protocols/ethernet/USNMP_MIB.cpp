@@ -1,11 +1,11 @@
 #include "protocols/ethernet/USNMP_MIB.h"
 
 #include "platform/TextCodec.h"
-#include "protocols/ethernet/UDescription_Files.h"
+#include "protocols/tables/UTable_Files.h"
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
-#include "shell/UDeviravizevFirmWare.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
+#include "shellcore/UShell_Services.h"
 
 #include <QRegularExpression>
 
@@ -176,7 +176,7 @@ void Write_MIB(const String& FileName)
 void Create_MIB_File()
 {
     const std::optional<String> FileName =
-        Ask_Description_File(FDeviravizevFirmWare ? FDeviravizevFirmWare->SaveMIB : nullptr);
+        Ask_Description_File(Main_Window_Dialogs.SaveMIB);
     if (!FileName)
         return;
     Run_Description_Writer([&FileName] {

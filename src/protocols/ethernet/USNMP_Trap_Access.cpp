@@ -2,8 +2,8 @@
 
 #include "protocols/ethernet/USNMP_MIB.h"
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 TFSNMP_Trap_Access* FSNMP_Trap_Access = nullptr;
 

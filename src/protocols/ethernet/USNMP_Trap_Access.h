@@ -2,7 +2,7 @@
 // The SNMP trap table window ("SNMP_Trap.xml"): the objects the gateway
 // offers from its input data and sends as traps, and those managers write
 // into its output data. Each row's description names its object in the MIB.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 class TFSNMP_Trap_Access : public TTable_Form {
 public:

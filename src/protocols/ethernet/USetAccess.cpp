@@ -1,7 +1,7 @@
 #include "protocols/ethernet/USetAccess.h"
 
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <cstring>
 

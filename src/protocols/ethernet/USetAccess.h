@@ -1,7 +1,7 @@
 #pragma once
 // The Modbus master table window ("ModbusM_SetAccess.xml"): a read and a
 // write table of the requests the gateway sends to Modbus slaves.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 // Where a Modbus row keeps its values, and the texts of its checks. The
 // Modbus TCP tables use the same checks with other columns and texts.

@@ -1,6 +1,6 @@
 #include "protocols/ethernet/UTopicTemplate.h"
 
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 TFTopicTemplate* FTopicTemplate = nullptr;
 

@@ -4,7 +4,7 @@
 // take the text back on OK.
 #include "grid/control/ExGrid.h"
 #include "rtl/ComCtrls.h"
-#include "shell/UShellForm.h"
+#include "shellcore/UShellForm.h"
 
 class TFTopicTemplate : public TShellForm {
 public:

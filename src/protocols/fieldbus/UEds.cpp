@@ -1,8 +1,8 @@
 #include "protocols/fieldbus/UEds.h"
 
 #include "platform/TextCodec.h"
-#include "protocols/ethernet/UDescription_Files.h"
-#include "shell/UComon.h"
+#include "protocols/tables/UTable_Files.h"
+#include "shellcore/UComon.h"
 
 #include <algorithm>
 

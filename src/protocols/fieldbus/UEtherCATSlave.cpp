@@ -2,8 +2,8 @@
 
 #include "protocols/fieldbus/UEtherCAT_ESI_File.h"
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <algorithm>
 #include <optional>

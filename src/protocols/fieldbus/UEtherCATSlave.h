@@ -3,7 +3,7 @@
 // the gateway sends to the master and those the master writes, each with
 // the byte position and start bit it takes in the gateway's exchange data
 // (bits packed eight to a byte). The ESI generator reads the same file.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 class TFEtherCATSlave : public TTable_Form {
 public:

@@ -1,10 +1,10 @@
 #include "protocols/fieldbus/UEtherCAT_ESI_File.h"
 
 #include "platform/TextCodec.h"
-#include "protocols/ethernet/UDescription_Files.h"
+#include "protocols/tables/UTable_Files.h"
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
-#include "shell/UDeviravizevFirmWare.h"
+#include "shellcore/UComon.h"
+#include "shellcore/UShell_Services.h"
 
 #include <QStringList>
 
@@ -357,7 +357,7 @@ void Build_ESI_File(const String& FileName)
 void Create_ESI_File()
 {
     const std::optional<String> FileName =
-        Ask_Description_File(FDeviravizevFirmWare ? FDeviravizevFirmWare->SaveESI : nullptr);
+        Ask_Description_File(Main_Window_Dialogs.SaveESI);
     if (FileName)
         Run_Description_Writer([&FileName] { Build_ESI_File(*FileName); });
 }

@@ -1,8 +1,8 @@
 #include "protocols/fieldbus/UNMEA_0183_Set_Access.h"
 
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <QSet>
 

@@ -3,7 +3,7 @@
 // TFNMEA_0183_Set_Access2): per row a sentence and the serial channel it is
 // listened for on. It keeps the attributes of the step window that it does
 // not show. Its unit holds the table of known sentences.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "protocols/fieldbus/UNMEA_0183_Set_Access2.h"
 
 #include "protocols/fieldbus/UNMEA_0183_Set_Access.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 TFNMEA_0183_Set_Access2* FNMEA_0183_Set_Access2 = nullptr;
 

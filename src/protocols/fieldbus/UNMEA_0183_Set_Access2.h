@@ -3,8 +3,8 @@
 // TFNMEA_0183_Set_Access): per row a serial channel, a sentence and one of
 // its data fields, a post operation, swaps and the position where the
 // gateway stores the field. The sentence lookups serve both windows.
-#include "protocols/UTable_Form.h"
 #include "protocols/fieldbus/UNMEA_0183_Objects_Map.h"
+#include "protocols/tables/UTable_Form.h"
 
 class TFNMEA_0183_Set_Access2 : public TTable_Form {
 public:

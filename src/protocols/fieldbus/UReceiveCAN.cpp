@@ -1,7 +1,7 @@
 #include "protocols/fieldbus/UReceiveCAN.h"
 
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 TFReceiveCAN* FReceiveCAN = nullptr;
 

@@ -2,7 +2,7 @@
 // The CAN receive frame table window ("CAN_Rec_Frames.xml"): the frames the
 // gateway takes from the CAN network and where each of their bytes goes in
 // the exchange data. The helpers below serve the transmit window too.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 // Colours of the CAN columns.
 inline constexpr TColor CAN_Enable_Color = RGB(0xFF, 0xD8, 0xB0);

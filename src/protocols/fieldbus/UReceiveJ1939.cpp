@@ -1,7 +1,7 @@
 #include "protocols/fieldbus/UReceiveJ1939.h"
 
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 TFReceiveJ1939* FReceiveJ1939 = nullptr;
 

@@ -3,7 +3,7 @@
 // parameter groups the gateway picks up from the bus and which of their
 // bytes it keeps. TPGN_Receive_Form holds what it shares with the NMEA 2000
 // receive window.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 // Colours of the J1939 and NMEA 2000 columns.
 inline constexpr TColor PGN_Blue_Color = RGB(0xE0, 0xFA, 0xFE);

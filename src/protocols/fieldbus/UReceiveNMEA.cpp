@@ -1,6 +1,6 @@
 #include "protocols/fieldbus/UReceiveNMEA.h"
 
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 TFReceiveNMEA* FReceiveNMEA = nullptr;
 

@@ -1,8 +1,8 @@
 #include "protocols/fieldbus/USet_PDO_Access.h"
 
 #include "protocols/fieldbus/UReceiveCAN.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 TFSet_PDO_Access* FSet_PDO_Access = nullptr;
 

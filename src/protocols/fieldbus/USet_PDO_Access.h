@@ -3,7 +3,7 @@
 // bytes go to positions of the input side of the exchange data, and the
 // transmit PDOs, whose bytes come from the output side. The EDS writer
 // declares these PDOs.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 // Address columns First_Col to First_Col + Count - 1 of a row in 0 to
 // Max_Byte - 1; the failing column k (from 0) gives Lang[First_Text + k]

@@ -2,8 +2,8 @@
 
 #include "protocols/fieldbus/UReceiveCAN.h"
 #include "protocols/fieldbus/USet_PDO_Access.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 TFSet_SDO_Client_Access* FSet_SDO_Client_Access = nullptr;
 

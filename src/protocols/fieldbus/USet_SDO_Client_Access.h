@@ -3,7 +3,7 @@
 // requests the gateway sends to other devices, read requests whose answer
 // goes to the input side of the exchange data and write requests whose
 // bytes come from the output side.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 class TFSet_SDO_Client_Access : public TTable_Form {
 public:

@@ -3,7 +3,7 @@
 // manufacturer objects the gateway offers to a CANopen master, objects the
 // master reads (from the input side of the exchange data) and objects it
 // writes (to the output side). The EDS writer declares them.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 #include <set>
 

@@ -1,8 +1,8 @@
 #include "protocols/fieldbus/UTransmitCAN.h"
 
 #include "protocols/fieldbus/UReceiveCAN.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 TFTransmitCAN* FTransmitCAN = nullptr;
 

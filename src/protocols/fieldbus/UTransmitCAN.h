@@ -2,7 +2,7 @@
 // The CAN transmit frame table window ("CAN_Send_Frames.xml"): the frames
 // the gateway sends, where each of their bytes comes from in the exchange
 // data, and whether a frame goes on a data change, on command or on a timer.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 class TFTransmitCAN : public TTable_Form {
 public:

@@ -1,8 +1,8 @@
 #include "protocols/fieldbus/UTransmitJ1939.h"
 
 #include "protocols/fieldbus/UReceiveJ1939.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 TFTransmitJ1939* FTransmitJ1939 = nullptr;
 

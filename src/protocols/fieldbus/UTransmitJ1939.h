@@ -2,7 +2,7 @@
 // The J1939 transmit frame table window ("J1939_Send_Frames.xml"): the
 // parameter groups the gateway sends and their triggers.
 // TPGN_Transmit_Form holds what it shares with the NMEA 2000 transmit window.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
 // Where a transmit row keeps its values (-1: the window has no such column)
 // and the Source Address limit.

@@ -1,7 +1,7 @@
 #include "protocols/fieldbus/UTransmitNMEA.h"
 
 #include "protocols/fieldbus/UReceiveJ1939.h"
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 TFTransmitNMEA* FTransmitNMEA = nullptr;
 

@@ -1,7 +1,7 @@
 // The grid's drop-down cell editors driven through the window system, so
 // that the keyboard state the framework reads comes with each key: Alt+Down
 // on a closed editor; and the caret of a mouse-started edit.
-#include "controls/dropdown/ExGrid_DropDownEditors.h"
+#include "grid/control/ExGrid_DropDownEditors.h"
 
 #include "grid/control/ExGridEditTestSupport.h"
 

@@ -3,7 +3,7 @@
 // committing through validation, Escape, Tab, the arrows with the pop-up
 // open, the colour picker's keys, the grid's key-press and change events,
 // the caret at the click, the drop-down header and footer, and the owner.
-#include "controls/dropdown/ExGrid_DropDownEditors.h"
+#include "grid/control/ExGrid_DropDownEditors.h"
 
 #include "grid/control/ExGridEditTestSupport.h"
 

@@ -2,7 +2,7 @@
 // items and grid mode, choosing, cancelling, sorting and the keys of the
 // closed edit, the list's events, the presets; then the typed lookup,
 // narrowing and the completion of the edit's text.
-#include "controls/dropdown/ExCustomGridDropDown.h"
+#include "grid/control/ExCustomGridDropDown.h"
 
 #include "DropDownFixture.h"
 

@@ -5,7 +5,7 @@
 // the memo's changes.
 #include "DropDownFixture.h"
 
-#include "controls/dropdown/ExGrid_DropDownEditors.h"
+#include "grid/control/ExGrid_DropDownEditors.h"
 
 #include "grid/control/ExGridEditTestSupport.h"
 

@@ -3,7 +3,7 @@
 // selection.
 #include "ExGridOnForm.h"
 
-#include "grid/data/ExGrid_FilterLists.h"
+#include "grid/control/ExGrid_FilterLists.h"
 #include "rtl/StdCtrls.h"
 
 #include <QListWidget>

@@ -4,7 +4,7 @@
 #include "ExGridOnForm.h"
 
 #include "grid/control/ExCGrid.h"
-#include "grid/data/ExGrid_FilterLists.h"
+#include "grid/control/ExGrid_FilterLists.h"
 #include "rtl/Forms.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Filtering the rows of the string grid: the row test, stacked levels,
 // narrowing while typing and the filter drop-down lists, on small grids.
 #include "grid/control/ExGrid.h"
-#include "grid/data/ExGrid_FilterLists.h"
+#include "grid/control/ExGrid_FilterLists.h"
 
 #include "rtl/Forms.h"
 #include "rtl/Windows.h"

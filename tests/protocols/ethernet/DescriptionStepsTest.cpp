@@ -2,7 +2,7 @@
 // running the writers the program entry gives them.
 #include "shell/MainWindowFixture.h"
 
-#include "protocols/ethernet/UDescription_Files.h"
+#include "protocols/ethernet/UDescription_Steps.h"
 #include "protocols/ethernet/UProfinetFileName.h"
 #include "protocols/ethernet/UProfinetXML.h"
 

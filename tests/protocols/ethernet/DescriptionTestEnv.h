@@ -3,8 +3,8 @@
 // writers, with the shared paths pointing at it, the English texts loaded
 // and a scripted dialog service recording the boxes.
 #include "rtl/DialogsTestService.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <QByteArray>
 #include <QDir>

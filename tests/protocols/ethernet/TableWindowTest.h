@@ -1,7 +1,7 @@
 #pragma once
 // The program's windows with a configuration open, for the tests of the
 // protocol table windows: the window's file, OK and the boxes shown.
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 #include "shell/MainWindowFixture.h"
 
 #include <utility>

@@ -9,8 +9,8 @@
 #include "protocols/ethernet/USNMP_Trap_Access.h"
 #include "protocols/ethernet/USetAccess.h"
 #include "protocols/ethernet/UTopicTemplate.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 namespace {
 

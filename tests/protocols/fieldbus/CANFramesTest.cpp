@@ -5,7 +5,7 @@
 
 #include "protocols/fieldbus/UReceiveCAN.h"
 #include "protocols/fieldbus/UTransmitCAN.h"
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "protocols/fieldbus/USet_PDO_Access.h"
 #include "protocols/fieldbus/USet_SDO_Client_Access.h"
 #include "protocols/fieldbus/USet_SDO_Server_Access.h"
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 TEST_F(TableWindowTest, TheEdsStepWritesTheChosenFileWithoutAsking)
 {

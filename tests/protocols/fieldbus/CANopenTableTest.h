@@ -3,7 +3,7 @@
 // rows, and a table of check cases run against it.
 #include "protocols/ethernet/TableWindowTest.h"
 
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 struct TCheck_Case {
     Integer Table;       // 0: first page, 1: second

@@ -5,8 +5,8 @@
 
 #include "common/TestPaths.h"
 #include "platform/XmlDoc.h"
-#include "protocols/ethernet/UDescription_Files.h"
 #include "protocols/fieldbus/UEtherCAT_ESI_File.h"
+#include "protocols/tables/UTable_Files.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -6,7 +6,7 @@
 #include "../../grid/control/ExGridMouse.h"
 #include "protocols/fieldbus/UEtherCATSlave.h"
 #include "rtl/Clipbrd.h"
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 #include <QApplication>
 #include <QTest>

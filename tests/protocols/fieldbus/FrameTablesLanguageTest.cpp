@@ -8,8 +8,8 @@
 #include "protocols/fieldbus/UTransmitCAN.h"
 #include "protocols/fieldbus/UTransmitJ1939.h"
 #include "protocols/fieldbus/UTransmitNMEA.h"
-#include "shell/UComon.h"
 #include "shell/UDeviravizevFirmWare.h"
+#include "shellcore/UComon.h"
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace frame_tables_language_test {

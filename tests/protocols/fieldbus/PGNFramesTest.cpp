@@ -8,7 +8,7 @@
 #include "protocols/fieldbus/UReceiveNMEA.h"
 #include "protocols/fieldbus/UTransmitJ1939.h"
 #include "protocols/fieldbus/UTransmitNMEA.h"
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 #include <vector>
 

@@ -8,13 +8,13 @@
 // Construct them with NewObject<T>(Grid), as every drop-down editor.
 #include "controls/dropdown/ExCalculatorDropDown.h"
 #include "controls/dropdown/ExColorPickerDropDown.h"
-#include "controls/dropdown/ExCustomGridDropDown.h"
 #include "controls/dropdown/ExDetailDropDown.h"
 #include "controls/dropdown/ExImagePickerDropDown.h"
 #include "controls/dropdown/ExMemoDropDown.h"
 #include "controls/dropdown/ExMultiColumnDropDown.h"
 #include "controls/dropdown/ExTimePickerDropDown.h"
 #include "controls/dropdown/ExTrackBarDropDown.h"
+#include "grid/control/ExCustomGridDropDown.h"
 #include "grid/control/ExGrid.h"
 
 // KeysToBase: the keys the family does not take go on to the base editor's

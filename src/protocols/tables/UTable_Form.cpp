@@ -1,9 +1,9 @@
-#include "protocols/UTable_Form.h"
+#include "protocols/tables/UTable_Form.h"
 
-#include "protocols/ethernet/UDescription_Files.h"
+#include "protocols/tables/UTable_Files.h"
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
-#include "shell/UShellForm.h"
+#include "shellcore/UShellForm.h"
 
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // colour while the pointer is over it, pressed visibly, with a modal result,
 // a pop-up menu, accelerator and dialog keys and ten standard kinds.
 #include "rtl/Controls.h"
-#include "shell/LbButtons.h"
+#include "shellcore/LbButtons.h"
 
 #include <memory>
 

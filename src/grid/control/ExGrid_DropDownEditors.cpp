@@ -1,7 +1,7 @@
 // The grid's drop-down cell editors: the family's keys, changes, exit and
 // caret; and the grid's side of these editors, which fills one from its
 // cell and writes its result back.
-#include "controls/dropdown/ExGrid_DropDownEditors.h"
+#include "grid/control/ExGrid_DropDownEditors.h"
 
 #include "grid/control/ExGrid_Graphic.h"
 #include "grid/control/ExGrid_Settings.h"

@@ -1,7 +1,7 @@
-#include "shell/USettingsFile.h"
+#include "shellcore/USettingsFile.h"
 
 #include "platform/XmlDoc.h"
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 namespace {
 

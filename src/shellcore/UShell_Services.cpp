@@ -1,6 +1,4 @@
-// The launcher of the update step: the update dialog starts the updater
-// through it and waits for its end.
-#include "shell/UDeviravizevFirmWare.h"
+#include "shellcore/UShell_Services.h"
 
 #include "platform/Process.h"
 
@@ -14,7 +12,11 @@ constexpr int Launcher_Wait_Ms = 150000;
 
 } // namespace
 
-Boolean TFDeviravizevFirmWare::Start_Program(const String& NomeSW, const String& Parameter, Byte tipo)
+TStep_Routines Step_Routines;
+TMain_Window_Dialogs Main_Window_Dialogs;
+
+// The update dialog starts the updater through it and waits for its end.
+Boolean Start_Program(const String& NomeSW, const String& Parameter, Byte tipo)
 {
     // Hidden (tipo other than 0): detached, without terminal or standard
     // streams; the desktop has no way to keep a program's windows hidden.

@@ -1,12 +1,8 @@
-#include "protocols/ethernet/UDescription_Files.h"
+#include "protocols/tables/UTable_Files.h"
 
-#include "protocols/ethernet/UBACnet_EDE_File.h"
-#include "protocols/ethernet/UProfinetXML.h"
-#include "protocols/ethernet/USNMP_MIB.h"
 #include "rtl/Dialogs.h"
-#include "shell/UComon.h"
-#include "shell/ULanguage.h"
-#include "shell/UDeviravizevFirmWare.h"
+#include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <cstring>
 
@@ -117,11 +113,4 @@ void Run_Description_Writer(const std::function<void()>& Writer)
     } catch (const Exception& E) {
         MessageDlg(E.Message(), mtError, TMsgDlgButtons{mbOK}, 0);
     }
-}
-
-void Set_Ethernet_Step_Routines()
-{
-    Step_Routines.Create_GSDML_File = Create_GSDML_File;
-    Step_Routines.Create_EDE_File = Create_EDE_File;
-    Step_Routines.Create_MIB_File = Create_MIB_File;
 }

@@ -1,4 +1,4 @@
-#include "shell/LbButtons.h"
+#include "shellcore/LbButtons.h"
 
 #include <QTimer>
 

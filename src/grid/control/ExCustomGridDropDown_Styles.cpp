@@ -1,6 +1,6 @@
 // The grid drop-down's selection presets and component styles, each style
 // one row of data.
-#include "controls/dropdown/ExCustomGridDropDown.h"
+#include "grid/control/ExCustomGridDropDown.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // The filter drop-down lists and the window that never takes the focus.
-#include "grid/data/ExGrid_FilterLists.h"
+#include "grid/control/ExGrid_FilterLists.h"
 
 #include "grid/control/ExGrid.h"
 

@@ -1,7 +1,7 @@
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 #include "platform/TextCodec.h"
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 TStringList Lang;
 Integer Lang_Count = 0;

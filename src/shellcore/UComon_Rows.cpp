@@ -1,9 +1,9 @@
 // The row operations of the table editors and the two table options.
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 #include "grid/control/ExCGrid.h"
 #include "rtl/Dialogs.h"
-#include "shell/ULanguage.h"
+#include "shellcore/ULanguage.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "grid/control/ExCGrid.h"
 #include "platform/XmlDoc.h"
 #include "rtl/ComCtrls.h"
-#include "shell/UShellForm.h"
+#include "shellcore/UShellForm.h"
 
 #include <deque>
 #include <optional>

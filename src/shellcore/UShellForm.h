@@ -9,7 +9,7 @@
 #include "rtl/ExtCtrls.h"
 #include "rtl/Forms.h"
 #include "rtl/StdCtrls.h"
-#include "shell/LbButton.h"
+#include "shellcore/LbButton.h"
 
 // Colour of every window of the system: RGB(248, 247, 237).
 inline constexpr TColor Shell_Window_Color = 15595512;

@@ -1,4 +1,4 @@
-#include "shell/UComon.h"
+#include "shellcore/UComon.h"
 
 #include "platform/UserLocale.h"
 

@@ -1,4 +1,4 @@
-#include "shell/LbButton.h"
+#include "shellcore/LbButton.h"
 
 #include "rtl/Forms.h"
 #include "rtl/Menus.h"

@@ -1,7 +1,7 @@
 #pragma once
-// What the description-file writers (GSDML, MIB, EDE, ESI) share: reading
-// the step table files they are built from, asking for the file to write,
-// and showing their failures.
+// The step table files as the table windows and the description-file
+// writers (GSDML, MIB, EDE, ESI) read them, and what the writers share:
+// asking for the file to write and showing their failures.
 #include "platform/XmlDoc.h"
 
 #include <functional>
@@ -66,6 +66,3 @@ std::optional<String> Ask_Description_File(TSaveDialog* Dialog);
 
 // Runs a writer; an error it raises is shown in an error box with its text.
 void Run_Description_Writer(const std::function<void()>& Writer);
-
-// Gives the main window's hidden generator steps their writers.
-void Set_Ethernet_Step_Routines();
