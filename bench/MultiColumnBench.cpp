@@ -6,7 +6,7 @@
 // prefix completion over the same strings.
 #include "BenchSupport.h"
 
-#include "controls/dropdown/ExMultiColumnDropDown.h"
+#include "grid/dropdown/ExMultiColumnDropDown.h"
 #include "rtl/Forms.h"
 
 #include <QComboBox>

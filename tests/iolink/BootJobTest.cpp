@@ -1,6 +1,6 @@
 // The update job file "Ethernet_Update.xml" for each choice.
 #include "iolink/UBoot.h"
-#include "shell/ShellState.h"
+#include "shellcore/ShellState.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // messages, and what a successful test remembers and writes.
 #include "iolink/BootTestSupport.h"
 #include "rtl/DialogsTestService.h"
-#include "shell/ShellState.h"
+#include "shellcore/ShellState.h"
 #include "shellcore/USettingsFile.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "iolink/UIOLink_IODD_Catalog.h"
 #include "iolink/UIO_Link_Set_Access_Form.h"
 #include "rtl/DialogsTestService.h"
-#include "shell/ShellState.h"
+#include "shellcore/ShellState.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 
 #include "grid/control/ExGrid_Editors.h"
 #include "rtl/DialogsTestService.h"
-#include "shell/ShellState.h"
+#include "shellcore/ShellState.h"
 
 #include <QFile>
 

@@ -4,7 +4,7 @@
 #include "protocols/tables/UTable_Form.h"
 
 #include "rtl/DialogsTestService.h"
-#include "shell/ShellState.h"
+#include "shellcore/ShellState.h"
 
 #include <QFile>
 

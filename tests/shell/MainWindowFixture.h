@@ -4,7 +4,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ScopedEnv.h"
 #include "rtl/DialogsTestService.h"
-#include "shell/ShellState.h"
+#include "shellcore/ShellState.h"
 #include "shell/UDeviravizevFirmWare.h"
 
 #include <QDir>

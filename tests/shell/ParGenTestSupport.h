@@ -4,7 +4,7 @@
 #include "common/TestPaths.h"
 #include "platform/XmlDoc.h"
 #include "rtl/DialogsTestService.h"
-#include "shell/ShellState.h"
+#include "shellcore/ShellState.h"
 #include "shell/UParGen.h"
 
 #include <QFile>

@@ -4,14 +4,14 @@
 // buttons, node, leaf, filter, close and search-bar glyphs) into
 // src/grid/base/resources
 // the drop-downs' (the spectrum's pipette cursor) into
-// src/controls/dropdown/resources and the grid control's cursors and pan
+// src/grid/dropdown/resources and the grid control's cursors and pan
 // marks into src/grid/control/resources. Run once when a picture changes and commit
 // the PNGs:
 //
 //   g++ -std=c++20 -fPIC tools/artwork/make_artwork.cpp -o /tmp/make_artwork \
 //       $(pkg-config --cflags --libs Qt6Gui) && \
 //       /tmp/make_artwork src/shellcore/resources src/grid/base/resources \
-//       src/controls/dropdown/resources src/grid/control/resources
+//       src/grid/dropdown/resources src/grid/control/resources
 //
 // Glyphs are opaque on the windows' background colour (248, 247, 237), which
 // the push button takes as the transparent colour (bottom-left pixel); kind

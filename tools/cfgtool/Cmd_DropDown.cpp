@@ -9,7 +9,7 @@
 #include "DropDownForm.h"
 #include "TextLines.h"
 
-#include "controls/dropdown/ExDropDown.h"
+#include "grid/dropdown/ExDropDown.h"
 #include "platform/UserLocale.h"
 
 #include <QApplication>

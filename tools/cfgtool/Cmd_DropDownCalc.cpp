@@ -9,7 +9,7 @@
 #include "DropDownForm.h"
 #include "TextLines.h"
 
-#include "controls/dropdown/ExCalculatorDropDown.h"
+#include "grid/dropdown/ExCalculatorDropDown.h"
 
 #include <QTest>
 

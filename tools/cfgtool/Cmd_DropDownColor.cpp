@@ -7,7 +7,7 @@
 #include "Command.h"
 #include "DropDownForm.h"
 
-#include "controls/dropdown/ExColorPickerDropDown.h"
+#include "grid/dropdown/ExColorPickerDropDown.h"
 
 #include <QMouseEvent>
 #include <QTest>

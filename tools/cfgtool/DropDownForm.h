@@ -1,7 +1,7 @@
 #pragma once
 // The offscreen form that the drop-down commands drive one editor on, with
 // the user's separators fixed for the run.
-#include "controls/dropdown/ExDropDown.h"
+#include "grid/dropdown/ExDropDown.h"
 #include "platform/UserLocale.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // drop-down editors adds its examples through a function of its own file.
 #pragma once
 
-#include "controls/dropdown/ExDropDown.h"
-#include "controls/dropdown/ExItemSelector.h"
+#include "grid/dropdown/ExDropDown.h"
+#include "grid/dropdown/ExItemSelector.h"
 #include "rtl/Forms.h"
 
 #include <QPoint>

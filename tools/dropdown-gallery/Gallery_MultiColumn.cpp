@@ -1,7 +1,7 @@
 // The multi-column drop-down of the gallery: a few dozen devices in four
 // columns, one of them a status image and one word-wrapped.
 #include "Gallery.h"
-#include "controls/dropdown/ExMultiColumnDropDown.h"
+#include "grid/dropdown/ExMultiColumnDropDown.h"
 #include "rtl/ImgList.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 // The colour picker in its four styles and two image pickers, one filled
 // from an image list of the grid's own pictures, one from a folder of them.
 #include "Gallery.h"
-#include "controls/dropdown/ExColorPickerDropDown.h"
-#include "controls/dropdown/ExImagePickerDropDown.h"
 #include "grid/base/GridResources.h"
+#include "grid/dropdown/ExColorPickerDropDown.h"
+#include "grid/dropdown/ExImagePickerDropDown.h"
 #include "rtl/ImgList.h"
 
 namespace {

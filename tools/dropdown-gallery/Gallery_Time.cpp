@@ -1,9 +1,9 @@
 // The gallery's time and detail examples: two time pickers, a clock face
 // on its own with a chooser of its presets, and a detail list.
 #include "Gallery.h"
-#include "controls/dropdown/ExDetailDropDown.h"
-#include "controls/dropdown/ExTimePickerDropDown.h"
-#include "controls/dropdown/ExWatch.h"
+#include "grid/dropdown/ExDetailDropDown.h"
+#include "grid/dropdown/ExTimePickerDropDown.h"
+#include "grid/dropdown/ExWatch.h"
 
 namespace {
 

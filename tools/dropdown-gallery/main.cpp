@@ -5,11 +5,11 @@
 // that example's pop-up once the window shows; --screenshot writes a
 // picture of the window with the open pop-up where it stands, then ends.
 #include "Gallery.h"
-#include "controls/dropdown/ExCalculatorDropDown.h"
-#include "controls/dropdown/ExItemSelector.h"
-#include "controls/dropdown/ExMemoDropDown.h"
-#include "controls/dropdown/ExTrackBarDropDown.h"
 #include "grid/base/EsgHTMLE.h"
+#include "grid/dropdown/ExCalculatorDropDown.h"
+#include "grid/dropdown/ExItemSelector.h"
+#include "grid/dropdown/ExMemoDropDown.h"
+#include "grid/dropdown/ExTrackBarDropDown.h"
 #include "rtl/Forms.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The grid drop-down: construction, the chosen item, the pop-up with its
 // sizing and fitting, choosing in the list and the keys of the closed edit.
-#include "controls/dropdown/FlagScope.h"
 #include "grid/control/ExCustomGridDropDown.h"
+#include "grid/dropdown/FlagScope.h"
 
 #include "rtl/ImgList.h"
 

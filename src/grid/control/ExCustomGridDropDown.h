@@ -6,9 +6,9 @@
 // list or completes the text. The multi-column drop-down has classes of the
 // same names, so this unit keeps its own in the namespace exgriddropdown;
 // its columns and items are the same kinds of collections.
-#include "controls/dropdown/ExDropDown.h"
-#include "controls/dropdown/ExMultiColumnDropDown.h"
 #include "grid/control/ExGrid.h"
+#include "grid/dropdown/ExDropDown.h"
+#include "grid/dropdown/ExMultiColumnDropDown.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // The grid drop-down's list (TExColGrid): settings taken from the drop-down,
 // filling from the items, automatic widths and word-wrap heights, its keys,
 // mouse and wheel; and the relays of the list's events to the drop-down.
-#include "controls/dropdown/FlagScope.h"
 #include "grid/control/ExCustomGridDropDown.h"
+#include "grid/dropdown/FlagScope.h"
 
 #include "rtl/ImgList.h"
 

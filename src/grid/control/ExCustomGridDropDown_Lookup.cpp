@@ -1,8 +1,8 @@
 // The grid drop-down's typing: the typed lookup and narrowing, the keys
 // while the list has the focus, and the completion of the edit's text from
 // the items' lookup texts.
-#include "controls/dropdown/FlagScope.h"
 #include "grid/control/ExCustomGridDropDown.h"
+#include "grid/dropdown/FlagScope.h"
 
 #include <QLineEdit>
 

@@ -6,16 +6,16 @@
 // ends the grid's editing. One family, written once as TGridDropDownEditor
 // over the base editor; each member adds its differences.
 // Construct them with NewObject<T>(Grid), as every drop-down editor.
-#include "controls/dropdown/ExCalculatorDropDown.h"
-#include "controls/dropdown/ExColorPickerDropDown.h"
-#include "controls/dropdown/ExDetailDropDown.h"
-#include "controls/dropdown/ExImagePickerDropDown.h"
-#include "controls/dropdown/ExMemoDropDown.h"
-#include "controls/dropdown/ExMultiColumnDropDown.h"
-#include "controls/dropdown/ExTimePickerDropDown.h"
-#include "controls/dropdown/ExTrackBarDropDown.h"
 #include "grid/control/ExCustomGridDropDown.h"
 #include "grid/control/ExGrid.h"
+#include "grid/dropdown/ExCalculatorDropDown.h"
+#include "grid/dropdown/ExColorPickerDropDown.h"
+#include "grid/dropdown/ExDetailDropDown.h"
+#include "grid/dropdown/ExImagePickerDropDown.h"
+#include "grid/dropdown/ExMemoDropDown.h"
+#include "grid/dropdown/ExMultiColumnDropDown.h"
+#include "grid/dropdown/ExTimePickerDropDown.h"
+#include "grid/dropdown/ExTrackBarDropDown.h"
 
 // KeysToBase: the keys the family does not take go on to the base editor's
 // own key handling (else to the drop-down's); PressesToBase the same for

@@ -3,9 +3,9 @@
 // and image-list properties.
 #include "grid/control/ExGrid.h"
 
-#include "controls/dropdown/ExDropDown.h"
 #include "grid/base/ExUtil.h"
 #include "grid/base/GridResources.h"
+#include "grid/dropdown/ExDropDown.h"
 
 #include <initializer_list>
 #include <vector>

@@ -6,9 +6,9 @@
 #include "grid/control/ExGrid_Paint.h"
 #include "grid/control/ExGrid_RichEdit.h"
 
-#include "controls/dropdown/ExDropDown_Draw.h"
 #include "grid/base/EsgHTMLE.h"
 #include "grid/base/ExUtil.h"
+#include "grid/dropdown/ExDropDown_Draw.h"
 
 #include <QApplication>
 #include <QPainter>
