@@ -6,7 +6,7 @@
 //
 // Formats travel between programs as MIME data by one table (the formats a
 // QMimeData holds, a format's block from it, a block into it), which the
-// clipboard uses as well; docs/architecture.md lists it.
+// clipboard uses as well; docs/runtime.md lists it.
 #include "rtl/Classes.h"
 #include "rtl/Types.h"
 #include "rtl/Windows.h"

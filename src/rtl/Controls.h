@@ -5,7 +5,7 @@
 // widget are turned into the framework's messages and delivered through
 // WindowProc to the handler methods (WMSize, WMKeyDown, CMMouseEnter ...),
 // which call the virtual operations (MouseDown, KeyDown, Click, Paint ...)
-// and the On... events. docs/architecture.md has the table of the mapping.
+// and the On... events. docs/runtime.md has the table of the mapping.
 // An exception escaping any of this is shown to the user by the application
 // and never reaches Qt.
 #include "rtl/Classes.h"

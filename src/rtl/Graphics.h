@@ -107,7 +107,7 @@ constexpr Byte GetGValue(TColor C) { return Byte((Cardinal(C) >> 8) & 0xFF); }
 constexpr Byte GetBValue(TColor C) { return Byte((Cardinal(C) >> 16) & 0xFF); }
 
 // A system colour becomes its value from the fixed table (see
-// docs/architecture.md); every other value is returned unchanged.
+// docs/runtime.md); every other value is returned unchanged.
 TColor ColorToRGB(TColor Color);
 // The colour to paint with; clNone and clDefault give an invalid QColor,
 // which the canvas treats as "paint nothing".

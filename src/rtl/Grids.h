@@ -7,7 +7,7 @@
 // in-place editor) live on it. The two scroll bars are the scroll area's;
 // their actions arrive as WM_HSCROLL / WM_VSCROLL with positions 0 to 127.
 // TDrawGrid adds the events, TStringGrid one text and one object per cell.
-// docs/architecture.md describes the layout and the behaviour.
+// docs/runtime.md describes the layout and the behaviour.
 #include "rtl/Controls.h"
 #include "rtl/Mask.h"
 #include "rtl/StdCtrls.h"

@@ -324,7 +324,7 @@ enum : UINT {
 // leaves R as the inside. Nothing is drawn into an empty rectangle.
 bool DrawEdge(TCanvas* Canvas, TRect& R, UINT Edge, UINT Flags);
 // Push buttons, check boxes and radio buttons (DFC_BUTTON) and the scroll
-// and combo buttons (DFC_SCROLL) in the classic look; see docs/architecture.md.
+// and combo buttons (DFC_SCROLL) in the classic look; see docs/grid.md.
 bool DrawFrameControl(TCanvas* Canvas, TRect& R, UINT Type, UINT State);
 
 enum : Integer {

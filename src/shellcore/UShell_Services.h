@@ -34,7 +34,8 @@ extern TMain_Window_Dialogs Main_Window_Dialogs;
 
 // Starts the program file NomeSW with the blank-separated Parameter and
 // waits until it ends, at most 150 s, polling every 10 ms; meanwhile the
-// windows repaint but take no input. tipo (0 shown, else hidden) has no
-// effect here. False when the program could not be started. A program
-// still running after the wait goes on; it is collected when it ends.
+// windows repaint but take no input. A tipo other than 0 starts it hidden:
+// detached, without terminal or standard streams. False when the program
+// could not be started. A program still running after the wait goes on;
+// it is collected when it ends.
 Boolean Start_Program(const String& NomeSW, const String& Parameter, Byte tipo);

@@ -129,7 +129,7 @@ Integer FindFromOffset(const String& Search, const String& Text, Integer Offset,
 // ---------------------------------------------------------------------------
 // Layout and drawing
 
-// Measures, draws and hit-tests S in R (see docs/architecture.md). The
+// Measures, draws and hit-tests S in R (see docs/grid.md). The
 // canvas's font, pen and brush are the starting state and are put back.
 bool DrawHTMLText(TCanvas* Canvas, const String& S, TRect R, TImageList* FImages, Integer XPos, Integer YPos,
                   Integer FocusLink, Integer HoverLink, Integer ShadowOffset, bool CheckHotSpot, bool CheckHeight,

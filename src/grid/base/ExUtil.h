@@ -243,7 +243,7 @@ struct TProgressAppearance {
     TColor CompleteFontColor = clNone;
     TColor UnCompleteColor = clNone;
 };
-// A bar along the longer side of R; see docs/architecture.md for the levels
+// A bar along the longer side of R; see docs/grid.md for the levels
 // and blocks.
 void DrawProgressXP(TCanvas* Canvas, TRect R, Integer Percentage, const TProgressAppearance& Appearance);
 // A bar of Value / Range of the half width from the centre, right in
