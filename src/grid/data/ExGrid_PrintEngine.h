@@ -39,7 +39,7 @@ private:
 
 // Column widths and row extents from one measuring pass over the cells; the
 // counting pass hands them to the drawing pass of the same print, which then
-// measures only the rows of the pages it draws.
+// measures cells again only for rows laid out at a fit-to-page scale.
 struct TPrintMeasures {
     bool Measured = false;
     // Before fit to page and the width event; by column.
