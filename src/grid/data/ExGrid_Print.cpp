@@ -69,17 +69,20 @@ void TGridPrintEngine::PrintOnPrinter(TExStringGrid* Grid, const TGridRect& Rect
     Pr->SetTitle(PS->JobName());
     Pr->BeginDoc();
     Integer Pages = INT_MAX;
+    TPrintMeasures Measures;
     try {
         if (!Grid->FFastPrint) {
             const TMetricScope Metric(Pr->Canvas());
             Grid->FPrintPageFrom = 1;
             Grid->FPrintPageTo = INT_MAX;
-            Pages = TGridPrintEngine(Grid, Pr->Canvas(), pmCountPrinter, Choice).Run();
+            Pages = TGridPrintEngine(Grid, Pr->Canvas(), pmCountPrinter, Choice, {}, &Measures).Run();
         }
         Grid->FPrintPageFrom = 1;
         Grid->FPrintPageTo = Pages;
         Grid->FPrintPageNum = Pages;
         if (Grid->OnPrintStart) {
+            // The event may change the grid: the printout measures it again.
+            Measures = TPrintMeasures();
             Pr->Abort();
             Grid->OnPrintStart(Grid, Pages, Grid->FPrintPageFrom, Grid->FPrintPageTo);
             if (Grid->FPrintPageFrom == 0 || Grid->FPrintPageTo == 0 || Grid->FPrintPageTo < Grid->FPrintPageFrom)
@@ -89,7 +92,7 @@ void TGridPrintEngine::PrintOnPrinter(TExStringGrid* Grid, const TGridRect& Rect
         Grid->FPrintPageNum = Grid->FFastPrint ? Grid->FPrintPageTo : Pages;
         {
             const TMetricScope Metric(Pr->Canvas());
-            TGridPrintEngine(Grid, Pr->Canvas(), pmPrint, Choice, [Pr] { Pr->NewPage(); }).Run();
+            TGridPrintEngine(Grid, Pr->Canvas(), pmPrint, Choice, [Pr] { Pr->NewPage(); }, &Measures).Run();
         }
         Pr->EndDoc();
     } catch (...) {
@@ -110,20 +113,24 @@ void TGridPrintEngine::Preview(TExStringGrid* Grid, TCanvas* Canvas, TRect Displ
     Grid->PrevRect = Display;
     const TMetricScope Metric(Canvas);
     const Integer From = Grid->FPrintPageFrom, To = Grid->FPrintPageTo;
+    TPrintMeasures Measures;
     if (!Grid->FFastPrint) {
         Grid->FPrintPageFrom = 1;
         Grid->FPrintPageTo = INT_MAX;
-        Grid->FPrintPageNum = TGridPrintEngine(Grid, Canvas, pmCountPreview, Choice).Run();
+        Grid->FPrintPageNum = TGridPrintEngine(Grid, Canvas, pmCountPreview, Choice, {}, &Measures).Run();
     }
     Grid->FPrintPageFrom = From;
     Grid->FPrintPageTo = To;
     Grid->FIsPrintPreview = true;
     Integer First = 1, Last = Grid->FPrintPageNum;
-    if (Grid->OnPrintStart)
+    if (Grid->OnPrintStart) {
+        // The event may change the grid: the page is measured again.
+        Measures = TPrintMeasures();
         Grid->OnPrintStart(Grid, Grid->FPrintPageNum, First, Last);
+    }
     if (First == 0 || Last == 0 || Last < First)
         return;
-    TGridPrintEngine(Grid, Canvas, pmPreview, Choice).Run();
+    TGridPrintEngine(Grid, Canvas, pmPreview, Choice, {}, &Measures).Run();
 }
 
 void TGridPrintEngine::DrawPage(TExStringGrid* Grid, TCanvas* Canvas, TRect DrawRect, const TGridRect& Rect)

@@ -16,6 +16,9 @@ namespace grid_print {
 // Cell texts break at CR, CR LF or LF.
 QStringList TextLines(const String& Text, bool MultiLine)
 {
+    // Most cells hold one line: no pattern search for them.
+    if (std::none_of(Text.begin(), Text.end(), [](QChar C) { return C == u'\r' || C == u'\n'; }))
+        return {Text};
     static const QRegularExpression Breaks(QStringLiteral("\r\n|\r|\n"));
     QStringList Lines = Text.split(Breaks);
     if (!MultiLine)
@@ -53,9 +56,9 @@ TDeviceScope::~TDeviceScope()
 }
 
 TGridPrintEngine::TGridPrintEngine(TExStringGrid* Grid, TCanvas* Canvas, TPrintMode Mode, TPrintChoice Choice,
-                                   std::function<void()> NewPage)
+                                   std::function<void()> NewPage, TPrintMeasures* Measures)
     : FGrid(Grid), FCanvas(Canvas), FMode(Mode), FChoice(Choice), FNewPage(std::move(NewPage)),
-      FSettings(Grid->PrintSettings())
+      FMeasures(Measures ? Measures : &FOwnMeasures), FSettings(Grid->PrintSettings())
 {
 }
 
@@ -146,9 +149,18 @@ bool TGridPrintEngine::RowPrinted(Integer Row)
     return Row >= Sel.Top && Row <= Sel.Bottom;
 }
 
+// One pass over the cells: each measured cell gives its width to its column
+// and its height to its row, so that row heights need no second measuring.
 void TGridPrintEngine::MeasureColumns()
 {
     const TGridRect& R = FGrid->FPrintRect;
+    if (FMeasures->Measured) {
+        FGrid->MaxWidths = FMeasures->Widths;
+        return;
+    }
+    const bool Measure = !FSettings->NoAutoSize() && !FSettings->UseFixedWidth();
+    std::vector<Integer>& Extents = FMeasures->RowExtents;
+    Extents.assign(Measure ? std::size_t(R.Bottom) + 1 : 0, 0);
     for (Integer C = R.Left; C <= R.Right; ++C) {
         if (!ColPrinted(C))
             continue;
@@ -156,19 +168,43 @@ void TGridPrintEngine::MeasureColumns()
         if (FSettings->NoAutoSize()) {
             Width = Scaled(FGrid->ColWidths(C));
         } else {
-            auto Measure = [&](Integer Row) {
-                if (FGrid->CellSpan(FGrid->RealColIndex(C), Row).X > 0)
+            const Integer Real = FGrid->RealColIndex(C);
+            auto MeasureRow = [&](Integer Row) {
+                // Cells merged across columns give no width, across rows no height.
+                const TPoint Span = FGrid->CellSpan(Real, Row);
+                if (!Measure) {
+                    if (Span.X == 0)
+                        Width = std::max(Width, FSettings->FixedWidth());
                     return;
-                Width = std::max(Width, FSettings->UseFixedWidth() ? FSettings->FixedWidth() : CellExtent(C, Row).X);
+                }
+                if (Span.X > 0 && Span.Y > 0)
+                    return;
+                const TPoint Size = CellExtent(C, Row);
+                if (Span.X == 0)
+                    Width = std::max(Width, Size.X);
+                if (Span.Y == 0)
+                    Extents[std::size_t(Row)] = std::max(Extents[std::size_t(Row)], Size.Y);
             };
             for (Integer Row = R.Top; Row <= R.Bottom; ++Row)
-                Measure(Row);
+                MeasureRow(Row);
             if (FSettings->RepeatFixedRows())
                 for (Integer Row = 0; Row < std::min(FGrid->FixedRows(), R.Top); ++Row)
-                    Measure(Row);
+                    MeasureRow(Row);
         }
         FGrid->MaxWidths[std::size_t(C)] = Width;
     }
+    FMeasures->Widths.assign(FGrid->MaxWidths.begin(), FGrid->MaxWidths.end());
+    FMeasures->Measured = true;
+}
+
+bool TGridPrintEngine::RowMeasured(Integer Row) const
+{
+    if (FMeasures->RowExtents.empty())
+        return false;
+    const TGridRect& R = FGrid->FPrintRect;
+    if (Row >= R.Top && Row <= R.Bottom)
+        return true;
+    return FSettings->RepeatFixedRows() && Row < std::min(FGrid->FixedRows(), R.Top);
 }
 
 void TGridPrintEngine::FitToPage()
@@ -543,16 +579,26 @@ Integer TGridPrintEngine::RowHeight(Integer Row)
     } else if (FSettings->UseFixedHeight()) {
         Height = FSettings->FixedHeight();
     } else {
-        const TGridRect& R = FGrid->FPrintRect;
-        for (Integer C = R.Left; C <= R.Right; ++C)
-            if (ColPrinted(C) && FGrid->CellSpan(FGrid->RealColIndex(C), Row).Y == 0)
-                Height = std::max(Height, CellExtent(C, Row).Y);
+        Height = CellsHeight(Row);
         Height += Height / 8;
         if (FGrid->OnPrintSetRowHeight)
             FGrid->OnPrintSetRowHeight(FGrid, Row, Height);
     }
     FCachedRow = Row;
     FCachedHeight = Height;
+    return Height;
+}
+
+Integer TGridPrintEngine::CellsHeight(Integer Row)
+{
+    // The measuring pass measured at the unscaled font.
+    if (FGrid->Fontscalefactor == 1.0 && RowMeasured(Row))
+        return FMeasures->RowExtents[std::size_t(Row)];
+    Integer Height = 0;
+    const TGridRect& R = FGrid->FPrintRect;
+    for (Integer C = R.Left; C <= R.Right; ++C)
+        if (ColPrinted(C) && FGrid->CellSpan(FGrid->RealColIndex(C), Row).Y == 0)
+            Height = std::max(Height, CellExtent(C, Row).Y);
     return Height;
 }
 

@@ -37,11 +37,24 @@ private:
 };
 } // namespace grid_print
 
+// Column widths and row extents from one measuring pass over the cells; the
+// counting pass hands them to the drawing pass of the same print, which then
+// measures cells again only for rows laid out at a fit-to-page scale.
+struct TPrintMeasures {
+    bool Measured = false;
+    // Before fit to page and the width event; by column.
+    std::vector<Integer> Widths;
+    // The largest cell height of each row at the unscaled print font, from
+    // the pass that measured the widths; empty when that pass measured none.
+    std::vector<Integer> RowExtents;
+};
+
 class TGridPrintEngine {
 public:
-    // NewPage starts the next printed page (printing only).
+    // NewPage starts the next printed page (printing only). Measures, when
+    // given, holds or receives the measuring pass's results.
     TGridPrintEngine(TExStringGrid* Grid, TCanvas* Canvas, TPrintMode Mode, TPrintChoice Choice,
-                     std::function<void()> NewPage = {});
+                     std::function<void()> NewPage = {}, TPrintMeasures* Measures = nullptr);
     // The number of pages laid out.
     Integer Run();
 
@@ -73,6 +86,8 @@ private:
     void TakeMetrics();
     void TakePageSize();
     void MeasureColumns();
+    // Whether the measuring pass measured Row's cells.
+    bool RowMeasured(Integer Row) const;
     void FitToPage();
     void MakeBands();
     void PlaceBand(const TBand& Band);
@@ -126,6 +141,8 @@ private:
     bool RowPrinted(Integer Row);
     bool ColPrinted(Integer Col);
     Integer RowHeight(Integer Row);
+    // The largest cell height of Row, cells merged across rows left out.
+    Integer CellsHeight(Integer Row);
     Integer PrintedRowHeight(Integer Row) { return 2 * FPad + RowHeight(Row) + FSettings->RowSpacing(); }
     TPoint CellExtent(Integer Col, Integer Row);
     TPoint GraphicSize(Integer Col, Integer Row);
@@ -148,6 +165,8 @@ private:
     TPrintMode FMode;
     TPrintChoice FChoice;
     std::function<void()> FNewPage;
+    TPrintMeasures FOwnMeasures;
+    TPrintMeasures* FMeasures;
     TPrintSettings* FSettings;
     // Tenths of a millimetre per screen pixel.
     double FL = 254.0 / 96;

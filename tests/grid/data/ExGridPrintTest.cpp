@@ -171,6 +171,26 @@ TEST_F(ExGridPrintTest, EventsNarrowStopAndBreakPages)
     EXPECT_TRUE(Text(2).contains(QStringLiteral("1,3")));
 }
 
+// The drawing run measures the grid as OnPrintStart left it, also where it
+// could take the counting run's measures.
+TEST_F(ExGridPrintTest, ACellChangedWhenPrintingStartsIsMeasuredForTheDrawing)
+{
+    Make(3, 4);
+    TBitmap B;
+    B.SetSize(794, 1123);
+    for (const bool Preview : {true, false}) {
+        G.SetCells(1, 2, QStringLiteral("1,2"));
+        G.OnPrintStart = nullptr;
+        Preview ? G.PrintPreview(B.Canvas(), TRect(0, 0, 794, 1123)) : G.Print();
+        const Integer Narrow = G.MaxWidths[1];
+        G.OnPrintStart = [this](TObject*, Integer, Integer&, Integer&) {
+            G.SetCells(1, 2, QString(30, QLatin1Char('W')));
+        };
+        Preview ? G.PrintPreview(B.Canvas(), TRect(0, 0, 794, 1123)) : G.Print();
+        EXPECT_GT(G.MaxWidths[1], 3 * Narrow) << Preview;
+    }
+}
+
 TEST_F(ExGridPrintTest, SelectedRowsKeepTheFixedRowWithFixedCellsAlways)
 {
     Make(3, 60);
