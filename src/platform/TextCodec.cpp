@@ -324,15 +324,17 @@ TTextWriter::TTextWriter(TTextEncoding Encoding, bool WithBom) : FEncoding(Encod
 {
     if (WithBom && !IsCodePage(Encoding))
         FBytes = EncodeText(String(), Encoding, true);
+    FSize = FBytes.size();
 }
 
-char* TTextWriter::Room(qsizetype Count)
+char* TTextWriter::Grow(qsizetype Count)
 {
-    const qsizetype Size = FBytes.size();
-    if (FBytes.capacity() - Size < Count)
-        FBytes.reserve(std::max(Size + Count, 2 * FBytes.capacity()));
-    FBytes.resize(Size + Count);
-    return FBytes.data() + Size;
+    // Grown as reserve grows it (exactly, in doublings), then all of it made
+    // room: growing the size itself lets the array round it up and costs a
+    // copy more often.
+    FBytes.reserve(std::max(FSize + Count, 2 * FBytes.capacity()));
+    FBytes.resize(FBytes.capacity());
+    return FBytes.data() + FSize;
 }
 
 char* TTextWriter::WritePending(char* Out, QStringView& Text)
@@ -461,7 +463,7 @@ QByteArrayView TTextWriter::Bytes()
         QStringView None;
         Used(WritePending(Room(1), None));
     }
-    return FBytes;
+    return QByteArrayView(FBytes.constData(), FSize);
 }
 
 void TTextWriter::SaveToFile(const String& FileName) { WriteFileAtomically(FileName, Bytes()); }

@@ -68,15 +68,16 @@ public:
         EndLine();
     }
     // The bytes so far.
-    qsizetype Size() const { return FBytes.size(); }
+    qsizetype Size() const { return FSize; }
     QByteArrayView Bytes();
     // The bytes as the file, atomically.
     void SaveToFile(const String& FileName);
 
 private:
     // Count bytes to fill at the end; Used gives back what was not filled.
-    char* Room(qsizetype Count);
-    void Used(const char* End) { FBytes.truncate(End - FBytes.constData()); }
+    char* Room(qsizetype Count) { return FBytes.size() - FSize >= Count ? FBytes.data() + FSize : Grow(Count); }
+    char* Grow(qsizetype Count);
+    void Used(const char* End) { FSize = End - FBytes.constData(); }
     char* WriteUtf8(char* Out, QStringView Text);
     char* WriteSingleByte(char* Out, QStringView Text);
     char* WriteUtf16(char* Out, QStringView Text) const;
@@ -87,7 +88,10 @@ private:
     TTextEncoding FEncoding;
     // The code page's byte of each character; null for the Unicode forms.
     const unsigned char* FTable;
+    // Room ahead of the bytes written, so a write does not resize: the
+    // first FSize bytes are the text.
     QByteArray FBytes;
+    qsizetype FSize = 0;
     char16_t FPending = 0;
 };
 

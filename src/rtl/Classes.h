@@ -642,7 +642,7 @@ public:
     void SetSize(Int64 NewSize) override;
 
     void* Memory() { return FData.data(); }
-    const void* Memory() const { return FData.data(); }
+    const void* Memory() const { return FData.constData(); }
     void Clear();
     // The whole of Stream, read from its start.
     void LoadFromStream(TStream* Stream);
@@ -652,7 +652,10 @@ public:
     void SaveToFile(const String& FileName);
 
 private:
-    std::vector<Byte> FData;
+    // NewSize bytes; those before ZeroedUpTo that are new are zero.
+    void Grow(Int64 NewSize, Int64 ZeroedUpTo);
+
+    QByteArray FData;
     Int64 FPosition = 0;
 };
 
@@ -740,10 +743,13 @@ public:
     void EndList() { WriteByte(vaNull); }
 
 private:
+    // Count bytes more at the end of the array, to be filled.
+    char* Room(qsizetype Count);
     void WriteName(QByteArrayView Name);
     void WriteStringValue(const String& Value);
-    void WriteRaw(QByteArrayView Bytes) { FOut.append(Bytes); }
-    void WriteByte(Byte Value) { FOut.append(char(Value)); }
+    bool WriteAsciiString(const String& Value);
+    void WriteRaw(QByteArrayView Bytes);
+    void WriteByte(Byte Value);
     template <typename T>
     void WriteLittleEndian(T Value);
 

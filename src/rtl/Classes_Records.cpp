@@ -66,63 +66,134 @@ double ExtendedToDouble(const Byte* Bytes)
 // ---------------------------------------------------------------------------
 // TObjectRecordWriter
 
+namespace {
+
+// A field is put whole into room made for it: one growth of the array per
+// field, not one per byte.
+char* PutByte(char* Out, Byte Value)
+{
+    *Out = char(Value);
+    return Out + 1;
+}
+
+char* PutBytes(char* Out, QByteArrayView Bytes)
+{
+    std::memcpy(Out, Bytes.data(), std::size_t(Bytes.size()));
+    return Out + Bytes.size();
+}
+
 template <typename T>
-void TObjectRecordWriter::WriteLittleEndian(T Value)
+char* PutLittleEndian(char* Out, T Value)
 {
     using U = std::make_unsigned_t<T>;
     const U Bits = U(Value);
-    char Bytes[sizeof(T)];
     for (std::size_t I = 0; I < sizeof(T); ++I)
-        Bytes[I] = char(Byte(Bits >> (8 * I)));
-    FOut.append(Bytes, qsizetype(sizeof(T)));
+        *Out++ = char(Byte(Bits >> (8 * I)));
+    return Out;
 }
+
+QByteArrayView ShortName(QByteArrayView Name) { return Name.first(std::min<qsizetype>(Name.size(), 255)); }
+
+qsizetype NameSize(QByteArrayView Name) { return 1 + ShortName(Name).size(); }
+
+char* PutName(char* Out, QByteArrayView Name)
+{
+    const QByteArrayView Short = ShortName(Name);
+    return PutBytes(PutByte(Out, Byte(Short.size())), Short);
+}
+
+// The smallest of types 2, 3 and 4 that holds the value; type 19 beyond.
+TValueType IntegerType(Int64 Value)
+{
+    if (Value >= -128 && Value <= 127)
+        return vaInt8;
+    if (Value >= -32768 && Value <= 32767)
+        return vaInt16;
+    if (Value >= std::numeric_limits<std::int32_t>::min() && Value <= std::numeric_limits<std::int32_t>::max())
+        return vaInt32;
+    return vaInt64;
+}
+
+qsizetype IntegerSize(TValueType Type)
+{
+    switch (Type) {
+    case vaInt8: return 1;
+    case vaInt16: return 2;
+    case vaInt32: return 4;
+    default: return 8;
+    }
+}
+
+char* PutInteger(char* Out, TValueType Type, Int64 Value)
+{
+    Out = PutByte(Out, Type);
+    switch (Type) {
+    case vaInt8: return PutLittleEndian(Out, std::int8_t(Value));
+    case vaInt16: return PutLittleEndian(Out, std::int16_t(Value));
+    case vaInt32: return PutLittleEndian(Out, std::int32_t(Value));
+    default: return PutLittleEndian(Out, std::int64_t(Value));
+    }
+}
+
+// The type and the length of a string: one byte for type 6, four for the
+// others.
+qsizetype StringHeadSize(TValueType Type) { return Type == vaString ? 2 : 5; }
+
+char* PutStringHead(char* Out, TValueType Type, qsizetype Size)
+{
+    Out = PutByte(Out, Type);
+    return Type == vaString ? PutByte(Out, Byte(Size)) : PutLittleEndian(Out, std::uint32_t(Size));
+}
+
+} // namespace
+
+char* TObjectRecordWriter::Room(qsizetype Count)
+{
+    const qsizetype Size = FOut.size();
+    if (FOut.capacity() - Size < Count)
+        FOut.reserve(std::max(Size + Count, 2 * FOut.capacity()));
+    FOut.resize(Size + Count);
+    return FOut.data() + Size;
+}
+
+template <typename T>
+void TObjectRecordWriter::WriteLittleEndian(T Value)
+{
+    PutLittleEndian(Room(qsizetype(sizeof(T))), Value);
+}
+
+void TObjectRecordWriter::WriteRaw(QByteArrayView Bytes) { PutBytes(Room(Bytes.size()), Bytes); }
+
+void TObjectRecordWriter::WriteByte(Byte Value) { PutByte(Room(1), Value); }
 
 void TObjectRecordWriter::BeginRecord(QByteArrayView ClassName)
 {
-    WriteRaw(RecordSignature);
-    WriteName(ClassName);
-    WriteByte(0);
+    char* Out = Room(RecordSignature.size() + NameSize(ClassName) + 1);
+    PutByte(PutName(PutBytes(Out, RecordSignature), ClassName), 0);
 }
 
 void TObjectRecordWriter::EndRecord()
 {
-    WriteByte(0);
-    WriteByte(0);
+    PutByte(PutByte(Room(2), 0), 0);
 }
 
-void TObjectRecordWriter::WriteName(QByteArrayView Name)
-{
-    const QByteArrayView Short = Name.first(std::min<qsizetype>(Name.size(), 255));
-    WriteByte(Byte(Short.size()));
-    WriteRaw(Short);
-}
+void TObjectRecordWriter::WriteName(QByteArrayView Name) { PutName(Room(NameSize(Name)), Name); }
 
 void TObjectRecordWriter::WriteInteger(QByteArrayView Name, Int64 Value)
 {
-    WriteName(Name);
-    if (Value >= -128 && Value <= 127) {
-        WriteByte(vaInt8);
-        WriteLittleEndian(std::int8_t(Value));
-    } else if (Value >= -32768 && Value <= 32767) {
-        WriteByte(vaInt16);
-        WriteLittleEndian(std::int16_t(Value));
-    } else if (Value >= std::numeric_limits<std::int32_t>::min() && Value <= std::numeric_limits<std::int32_t>::max()) {
-        WriteByte(vaInt32);
-        WriteLittleEndian(std::int32_t(Value));
-    } else {
-        WriteByte(vaInt64);
-        WriteLittleEndian(std::int64_t(Value));
-    }
+    const TValueType Type = IntegerType(Value);
+    PutInteger(PutName(Room(NameSize(Name) + 1 + IntegerSize(Type)), Name), Type, Value);
 }
 
 void TObjectRecordWriter::WriteBoolean(QByteArrayView Name, bool Value)
 {
-    WriteName(Name);
-    WriteByte(Value ? vaTrue : vaFalse);
+    PutByte(PutName(Room(NameSize(Name) + 1), Name), Value ? vaTrue : vaFalse);
 }
 
 void TObjectRecordWriter::WriteStringValue(const String& Value)
 {
+    if (WriteAsciiString(Value))
+        return;
     const QByteArray Utf8 = Value.toUtf8();
     if (Utf8.size() >= 2 * Value.size()) {
         WriteByte(vaWString);
@@ -132,17 +203,28 @@ void TObjectRecordWriter::WriteStringValue(const String& Value)
         return;
     }
     const bool Ascii = std::all_of(Utf8.begin(), Utf8.end(), [](char C) { return Byte(C) < 128; });
-    if (!Ascii) {
-        WriteByte(vaUTF8String);
-        WriteLittleEndian(std::uint32_t(Utf8.size()));
-    } else if (Utf8.size() >= 256) {
-        WriteByte(vaLString);
-        WriteLittleEndian(std::uint32_t(Utf8.size()));
-    } else {
-        WriteByte(vaString);
-        WriteByte(Byte(Utf8.size()));
+    const TValueType Type = Ascii ? (Utf8.size() >= 256 ? vaLString : vaString) : vaUTF8String;
+    PutBytes(PutStringHead(Room(StringHeadSize(Type) + Utf8.size()), Type, Utf8.size()), Utf8);
+}
+
+// Most texts are ASCII: their bytes go in without a UTF-8 copy. False, with
+// nothing written, for any other text.
+bool TObjectRecordWriter::WriteAsciiString(const String& Value)
+{
+    const qsizetype Size = Value.size();
+    if (Size == 0)
+        return false;
+    const qsizetype Start = FOut.size();
+    const TValueType Type = Size >= 256 ? vaLString : vaString;
+    char* Out = PutStringHead(Room(StringHeadSize(Type) + Size), Type, Size);
+    for (const QChar C : Value) {
+        if (C.unicode() >= 0x80) {
+            FOut.truncate(Start);
+            return false;
+        }
+        *Out++ = char(C.unicode());
     }
-    WriteRaw(Utf8);
+    return true;
 }
 
 void TObjectRecordWriter::WriteString(QByteArrayView Name, const String& Value)
@@ -180,7 +262,7 @@ void TObjectRecordWriter::WriteFloat(QByteArrayView Name, double Value)
     WriteName(Name);
     WriteByte(vaExtended);
     const std::array<Byte, 10> Bytes = DoubleToExtended(Value);
-    FOut.append(reinterpret_cast<const char*>(Bytes.data()), qsizetype(Bytes.size()));
+    WriteRaw(QByteArrayView(Bytes.data(), qsizetype(Bytes.size())));
 }
 
 void TObjectRecordWriter::WriteStringList(QByteArrayView Name, const QStringList& Items)

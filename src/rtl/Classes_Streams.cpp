@@ -87,7 +87,7 @@ Integer TMemoryStream::Read(void* Buffer, Integer Count)
     if (Available <= 0)
         return 0;
     const auto N = static_cast<Integer>(std::min<Int64>(Available, Count));
-    std::memcpy(Buffer, FData.data() + FPosition, static_cast<std::size_t>(N));
+    std::memcpy(Buffer, FData.constData() + FPosition, static_cast<std::size_t>(N));
     FPosition += N;
     return N;
 }
@@ -98,7 +98,7 @@ Integer TMemoryStream::Write(const void* Buffer, Integer Count)
         return 0;
     const Int64 End = FPosition + Count;
     if (End > Size())
-        FData.resize(static_cast<std::size_t>(End));
+        Grow(End, FPosition);
     std::memcpy(FData.data() + FPosition, Buffer, static_cast<std::size_t>(Count));
     FPosition = End;
     return Count;
@@ -114,17 +114,30 @@ Int64 TMemoryStream::Seek(Int64 Offset, TSeekOrigin Origin)
     return FPosition;
 }
 
+// The array grows by reallocation, which moves a large block's pages
+// instead of copying them; only bytes that no write fills are zeroed.
+void TMemoryStream::Grow(Int64 NewSize, Int64 ZeroedUpTo)
+{
+    const Int64 Old = Size();
+    FData.resize(qsizetype(NewSize));
+    if (ZeroedUpTo > Old)
+        std::memset(FData.data() + Old, 0, std::size_t(ZeroedUpTo - Old));
+}
+
 void TMemoryStream::SetSize(Int64 NewSize)
 {
-    FData.resize(static_cast<std::size_t>(std::max<Int64>(NewSize, 0)));
+    NewSize = std::max<Int64>(NewSize, 0);
+    if (NewSize > Size())
+        Grow(NewSize, NewSize);
+    else
+        FData.truncate(qsizetype(NewSize));
     if (FPosition > Size())
         FPosition = Size();
 }
 
 void TMemoryStream::Clear()
 {
-    FData.clear();
-    FData.shrink_to_fit();
+    FData = QByteArray();
     FPosition = 0;
 }
 
@@ -145,13 +158,13 @@ void TMemoryStream::LoadFromFile(const String& FileName)
 
 void TMemoryStream::SaveToStream(TStream* Stream)
 {
-    if (!FData.empty())
-        Stream->WriteBuffer(FData.data(), static_cast<Integer>(FData.size()));
+    if (!FData.isEmpty())
+        Stream->WriteBuffer(FData.constData(), static_cast<Integer>(FData.size()));
 }
 
 void TMemoryStream::SaveToFile(const String& FileName)
 {
-    WriteFileAtomically(FileName, QByteArrayView(FData.data(), qsizetype(FData.size())));
+    WriteFileAtomically(FileName, FData);
 }
 
 // ---------------------------------------------------------------- TStringStream

@@ -87,6 +87,9 @@ TEST(ClassesRecordsTest, StringsChooseWideUtf8OrAsciiByTheirBytes)
         {QString(), Hex("12 00 00 00 00")},
         {QStringLiteral("ab"), Hex("06 02 61 62")},
         {Long, Hex("0C 2C 01 00 00")},
+        {QString(255, u'a'), Hex("06 FF")},
+        {QString(256, u'a'), Hex("0C 00 01 00 00")},
+        {QString(255, u'a') + QChar(0xE9), Hex("14 01 01 00 00")},
         {QStringLiteral("\u20AC\u20AC"), Hex("12 02 00 00 00 AC 20 AC 20")},
     };
     for (const Case& C : Cases) {

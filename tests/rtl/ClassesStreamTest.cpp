@@ -57,6 +57,8 @@ TEST(MemoryStream, ReadWriteAndSeekMoveThePosition)
     S.SetPosition(2);
     S.SetSize(8);
     EXPECT_EQ(S.Position(), 2);
+    // Growing zeroes the new bytes, also where bytes were cut before.
+    EXPECT_EQ(QByteArray(static_cast<const char*>(S.Memory()), 8), QByteArray("hello\0\0\0", 8));
     S.Clear();
     EXPECT_EQ(S.Size(), 0);
     EXPECT_EQ(S.Position(), 0);

@@ -67,23 +67,36 @@ String GetShortDateFormat() { return FormatSettings.ShortDateFormat; }
 // ---------------------------------------------------------------------------
 // Cell text conventions
 
-// Read in place: every export asks it of every cell.
+namespace {
+
+// Any of the mini-HTML marks "</", "<B", "<I" and "<C", in one pass.
+bool HasHTMLMark(QStringView S)
+{
+    for (qsizetype I = 0; I + 1 < S.size(); ++I) {
+        if (S[I] != u'<')
+            continue;
+        const char16_t Next = S[I + 1].unicode();
+        if (Next == u'/' || Next == u'B' || Next == u'I' || Next == u'C')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Read in place, without a copy: every export asks it of every cell.
 Integer GetCellTextKind(const String& S, bool HTML)
 {
     if (S.isEmpty())
         return 0;
     if (S[0] == u'=')
         return 3;
-    if (S.startsWith(QLatin1String("|\\")))
+    const bool Escaped = S.size() >= 2 && S[1] == u'\\';
+    if (Escaped && S[0] == u'|')
         return S.size() >= 5 && S[3] == u'=' && S[4] == QChar(0) ? 3 : 5;
-    if (S.startsWith(QLatin1String("{\\")))
+    if (Escaped && S[0] == u'{')
         return 2;
-    if (HTML) {
-        for (const char* Mark : {"</", "<B", "<I", "<C"})
-            if (S.contains(QLatin1String(Mark)))
-                return 1;
-    }
-    return 0;
+    return HTML && HasHTMLMark(S) ? 1 : 0;
 }
 
 String CellTextToWide(const String& S)

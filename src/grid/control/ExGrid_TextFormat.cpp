@@ -36,7 +36,9 @@ void LinkFirstURL(String& Value)
 
 String TExStringGrid::GetFormattedCell(Integer ACol, Integer ARow)
 {
-    const String Text = Cells(ACol, ARow);
+    // Not const, so that the returns move it: every export takes each cell
+    // through here.
+    String Text = Cells(ACol, ARow);
     if (!OnGetFloatFormat || !ReadsAsNumber(Text))
         return Text;
     bool IsFloat = true;

@@ -865,7 +865,7 @@ std::atomic<Integer> BinBlockCounter{0};
 
 // The block goes to its stream in pieces of about this size, so it is
 // never held twice.
-constexpr qsizetype BinWriteChunk = qsizetype(16) << 20;
+constexpr qsizetype BinWriteChunk = qsizetype(1) << 20;
 
 // Appends what is written to a byte array: the file's block built once.
 class TBinBytesStream : public TStream {
@@ -918,6 +918,7 @@ void TExStringGrid::SaveToBinStream(TStream* Stream)
 void TExStringGrid::SaveRectToBinStream(TRect Rect, TStream* Stream)
 {
     QByteArray Out;
+    Out.reserve(BinWriteChunk + BinWriteChunk / 4);
     TObjectRecordWriter W(Out);
     const Integer Cols = Rect.Right - Rect.Left + 1;
     const Integer Rows = Rect.Bottom - Rect.Top + 1;

@@ -51,6 +51,14 @@ TEST(ExUtilText, CellTextKinds)
         {"<b>x", true, 0},
         {"<C x", true, 1},
         {"a</b>", false, 0},
+        // The marks anywhere, after a "<" that is none, or cut at the end.
+        {"a<", true, 0},
+        {"1 < 2 <I>", true, 1},
+        {"<<B", true, 1},
+        {"< B", true, 0},
+        {"{", true, 0},
+        {"|", true, 0},
+        {"{\\", false, 2},
     };
     for (const TCase& C : Cases)
         EXPECT_EQ(GetCellTextKind(C.Text, C.Html), C.Kind) << C.Text.toStdString();
