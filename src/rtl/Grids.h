@@ -543,6 +543,11 @@ protected:
     // caller's) and shifts the later rows up.
     TSlotRow TakeSlotRow(Integer ARow);
     void PutSlotRow(Integer ARow, TSlotRow Line);
+    // Two rows exchanged in place (as Take and Put of both would).
+    void SwapSlotRows(Integer ARow1, Integer ARow2);
+    // To holds what From holds (texts shared, objects the same), in the
+    // room To already has.
+    void CopySlotRow(Integer From, Integer To);
     void InsertSlotRows(Integer At, Integer Count);
     void DeleteSlotRows(Integer At, Integer Count);
     // Drops the rows Rows (ascending) in one pass, as DeleteSlotRows would

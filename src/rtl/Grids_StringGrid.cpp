@@ -154,6 +154,22 @@ void TStringGrid::PutSlotRow(Integer ARow, TSlotRow Line)
     FData[std::size_t(ARow)] = std::move(Line);
 }
 
+void TStringGrid::SwapSlotRows(Integer ARow1, Integer ARow2)
+{
+    const std::size_t Needed = std::size_t(std::max(ARow1, ARow2)) + 1;
+    if (Needed > FData.size())
+        FData.resize(Needed);
+    std::swap(FData[std::size_t(ARow1)], FData[std::size_t(ARow2)]);
+}
+
+void TStringGrid::CopySlotRow(Integer From, Integer To)
+{
+    const std::size_t Needed = std::size_t(std::max(From, To)) + 1;
+    if (Needed > FData.size())
+        FData.resize(Needed);
+    FData[std::size_t(To)] = FData[std::size_t(From)];
+}
+
 void TStringGrid::InsertSlotRows(Integer At, Integer Count)
 {
     if (Count <= 0 || std::size_t(At) >= FData.size())

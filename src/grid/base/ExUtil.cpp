@@ -351,16 +351,21 @@ Integer GetNumberKind(const String& S)
 {
     if (S.isEmpty())
         return 2;
+    // The separators read once, not once a character (the sort reads a
+    // kind for every row).
     const QChar Thousand = GetThousandSeparator(), Decimal = GetDecimalSeparator();
     bool IsInt = true, IsFloat = true, HasExp = false, ExpValid = true;
-    qsizetype LastThousand = -1;
+    qsizetype LastThousand = -1, Minus = 0, Decimals = 0;
     for (qsizetype I = 0; I < S.size(); ++I) {
         const QChar C = S[I];
-        if (!IsNumberChar(C) && !(C == u'-' && I == 0))
+        const bool Digit = IsNumberChar(C);
+        Minus += C == u'-';
+        Decimals += C == Decimal;
+        if (!Digit && !(C == u'-' && I == 0))
             IsInt = false;
         if (C == u'-' && I > 0)
             IsFloat = false;
-        if (!IsNumberOrMinus(C) && C != Thousand && C != Decimal)
+        if (!Digit && C != u'-' && C != Thousand && C != Decimal)
             IsFloat = false;
         if (C == Thousand) {
             if (LastThousand >= 0 && I - LastThousand < 4)
@@ -368,12 +373,13 @@ Integer GetNumberKind(const String& S)
             LastThousand = I;
             ExpValid = false;
         }
-        if (C == u'e' || C == u'E') {
+        const bool Exp = C == u'e' || C == u'E';
+        if (Exp) {
             if (HasExp || I == 0)
                 ExpValid = false;
             HasExp = true;
         }
-        if (!IsSignedFloatChar(C))
+        if (!Digit && !Exp && C != Thousand && C != Decimal && C != u'+' && C != u'-')
             ExpValid = false;
     }
     const QChar Last = S.back();
@@ -387,8 +393,7 @@ Integer GetNumberKind(const String& S)
         Kind = ExpValid ? 5 : 2;
     else if (IsFloat)
         Kind = 1;
-    const qsizetype Minus = S.count(QLatin1Char('-'));
-    if (Minus > (Kind == 5 ? 2 : 1) || S.count(Decimal) > 1)
+    if (Minus > (Kind == 5 ? 2 : 1) || Decimals > 1)
         return 2;
     return Kind;
 }

@@ -83,6 +83,8 @@ protected:
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void TopLeftChanged() override;
+    // The display-text hook only relays the drop-down's.
+    bool SortTextsFollowRows() const override;
 
 private:
     friend class TCustomExGridDropDown;

@@ -311,6 +311,13 @@ void TExColGrid::TopLeftChanged()
         FExDropDown->OnGridTopLeftChanged(this);
 }
 
+bool TExColGrid::SortTextsFollowRows() const
+{
+    if (FExDropDown && !FExDropDown->OnGridGetDiplText && !OnGetDisplWideText)
+        return true;
+    return TExStringGrid::SortTextsFollowRows();
+}
+
 // ---------------------------------------------------------------- the list's events
 
 void TCustomExGridDropDown::ConnectGridEvents()

@@ -2380,7 +2380,16 @@ protected:
     // sort reads once per row and carries with the row.
     class TSortFrame;
     class TSortKeys;
+    // The sort column read ahead for a range, when its rows compare by
+    // prepared values.
+    class TSortLead;
     void CopySortPivot(Integer FromRow, Integer PivotRow);
+    void QuickSortPart(Integer Col, Integer Left, Integer Right, const TSortLead& Lead);
+    Integer CompareRowsLed(const TSortLead& Lead, Integer Col, Integer ARow1, Integer ARow2);
+    Integer CompareRowWithItself(Integer FromCol, Integer ARow1, Integer ARow2);
+    // True when no display text can depend on where its row stands (no
+    // display-text hook): a sort may then read them before rows move.
+    virtual bool SortTextsFollowRows() const { return !OnGetDisplText && !OnGetDisplWideText; }
     // +1 ascending, -1 descending; the row that held the current row.
     Integer SortDir = 1;
     Integer SortRow = -1;
@@ -2446,6 +2455,8 @@ protected:
     TGridItem* SaveRowToItem(Integer ADisplRow, Integer AIdx, Integer ALevel, Integer AHeight, int AtIndex);
     void RestoreItemToRow(TGridItem* Item, Integer ADisplRow);
     void PlaceSlotRow(Integer ARow, TStringGrid::TSlotRow Line);
+    // The cell properties of the row told the row they are at now.
+    void RenumberCellProperties(Integer ARow);
     // Moves the rows after the range up; hidden rows keep their indices.
     void RemoveDisplayRows(Integer RowIndex, Integer RCount);
     // The real and display rows of the range that are still shown.

@@ -257,13 +257,19 @@ Integer TExStringGrid::DisplRowIndex(Integer ARow) const
 
 void TExStringGrid::PlaceSlotRow(Integer ARow, TStringGrid::TSlotRow Line)
 {
+    PutSlotRow(ARow, std::move(Line));
+    RenumberCellProperties(ARow);
+}
+
+void TExStringGrid::RenumberCellProperties(Integer ARow)
+{
     // A grid that never made cell properties has none to renumber; the walk
     // would only read every cell of the row.
-    if (FHasCellProps)
-        for (const auto& Slot : Line)
-            if (auto* Props = dynamic_cast<TCellProperties*>(Slot.Object))
-                Props->SetOwnerRow(ARow);
-    PutSlotRow(ARow, std::move(Line));
+    if (!FHasCellProps)
+        return;
+    for (Integer C = 0; const TCellSlot* Cell = Slot(C, ARow); ++C)
+        if (auto* Props = dynamic_cast<TCellProperties*>(Cell->Object))
+            Props->SetOwnerRow(ARow);
 }
 
 TGridItem* TExStringGrid::SaveRowToItem(Integer ADisplRow, Integer AIdx, Integer ALevel, Integer AHeight, int AtIndex)

@@ -319,19 +319,26 @@ void TExStringGrid::CopySortPivot(Integer FromRow, Integer PivotRow)
             SetSlotObject(C, PivotRow, SlotObject(C, FromRow));
         }
     } else {
-        TStringGrid::TSlotRow Line = TakeSlotRow(FromRow);
-        TStringGrid::TSlotRow Copy = Line;
-        PutSlotRow(FromRow, std::move(Line));
-        PutSlotRow(PivotRow, std::move(Copy));
+        CopySlotRow(FromRow, PivotRow);
     }
     if (FSortKeys)
         FSortKeys->CopyRow(FromRow, PivotRow);
 }
 
+void TExStringGrid::QuickSortRange(Integer Col, Integer Left, Integer Right)
+{
+    static const TSortLead CellByCell;
+    if (FSortKeys && Left < Right && FSortKeys->Lead().Read(*this, *FSortKeys, Col, Left, Right)) {
+        QuickSortPart(Col, Left, Right, FSortKeys->Lead());
+        return;
+    }
+    QuickSortPart(Col, Left, Right, CellByCell);
+}
+
 // Hoare partition around a copy of the middle row. The smaller part is
 // sorted by recursion and the larger by the loop, so the depth stays
 // logarithmic; the parts are disjoint, so order and counts are the same.
-void TExStringGrid::QuickSortRange(Integer Col, Integer Left, Integer Right)
+void TExStringGrid::QuickSortPart(Integer Col, Integer Left, Integer Right, const TSortLead& Lead)
 {
     while (Left < Right) {
         SortDir = FSortSettings->Direction() == sdAscending ? 1 : -1;
@@ -339,13 +346,13 @@ void TExStringGrid::QuickSortRange(Integer Col, Integer Left, Integer Right)
         CopySortPivot((Left + Right) / 2, Pivot);
         Integer I = Left, J = Right;
         PartitionRange(
-            Left, Right, I, J, [&](Integer R) { return CompareRowsFull(Col, Pivot, R) == SortDir; },
-            [&](Integer R) { return CompareRowsFull(Col, R, Pivot) == SortDir; },
+            Left, Right, I, J, [&](Integer R) { return CompareRowsLed(Lead, Col, Pivot, R) == SortDir; },
+            [&](Integer R) { return CompareRowsLed(Lead, Col, R, Pivot) == SortDir; },
             [&](Integer A, Integer B) {
-                if (CompareRowsFull(Col, A, B) != 0)
+                if (CompareRowsLed(Lead, Col, A, B) != 0)
                     SortSwapRows(A, B);
             });
-        SortSmallerPart(Left, Right, I, J, [&](Integer L, Integer R) { QuickSortRange(Col, L, R); });
+        SortSmallerPart(Left, Right, I, J, [&](Integer L, Integer R) { QuickSortPart(Col, L, R, Lead); });
     }
 }
 
@@ -416,9 +423,9 @@ void TExStringGrid::SortSwapRows(Integer ARow1, Integer ARow2)
         ExchangeGridCells(C, ARow1, C, ARow2);
         return;
     }
-    TStringGrid::TSlotRow First = TakeSlotRow(ARow1);
-    PlaceSlotRow(ARow1, TakeSlotRow(ARow2));
-    PlaceSlotRow(ARow2, std::move(First));
+    SwapSlotRows(ARow1, ARow2);
+    RenumberCellProperties(ARow1);
+    RenumberCellProperties(ARow2);
     const Integer Height1 = RowHeights(ARow1), Height2 = RowHeights(ARow2);
     if (Height1 != Height2) {
         SetRowHeights(ARow1, Height2);

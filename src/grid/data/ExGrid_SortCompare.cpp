@@ -78,6 +78,17 @@ struct TPreparedBlanks {
     bool Second;
 };
 
+Integer WithBlankRule(const TSortSettings& S, Integer Result, TPreparedBlanks Blanks, TSortDirection Direction)
+{
+    if (!S.IgnoreBlanks() || Blanks.First == Blanks.Second)
+        return Result;
+    // Blanks go to BlankPos whatever the direction: the descending sort
+    // reverses the negated answer again.
+    const Integer FirstBlank = S.BlankPos() == blFirst ? -1 : 1;
+    const Integer Answer = Blanks.First ? FirstBlank : -FirstBlank;
+    return Direction == sdAscending ? Answer : -Answer;
+}
+
 // The style the automatic detection gives for the pair, from the first cell.
 TSortStyle AutomaticStyle(const TExStringGrid& Grid, TSortCell& A, TSortCell& B)
 {
@@ -333,14 +344,95 @@ Integer CompareSortCells(TExStringGrid& Grid, const TSortColumn& Column, Integer
     const TSortStyle Style = ResolvedStyle(Grid, Column.Style, A, B);
     TPreparedBlanks Blanks{};
     const Integer Result = CompareByStyle(Grid, Style, ACol, A, B, Blanks);
-    const TSortSettings* S = Grid.SortSettings();
-    if (!S->IgnoreBlanks() || Blanks.First == Blanks.Second)
-        return Result;
-    // Blanks go to BlankPos whatever the direction: the descending sort
-    // reverses the negated answer again.
-    const Integer FirstBlank = S->BlankPos() == blFirst ? -1 : 1;
-    const Integer Answer = Blanks.First ? FirstBlank : -FirstBlank;
-    return Direction == sdAscending ? Answer : -Answer;
+    return WithBlankRule(*Grid.SortSettings(), Result, Blanks, Direction);
+}
+
+// ---------------------------------------------------------------- the lead column
+
+namespace {
+
+// How one cell of the lead column compares with any other of the range.
+enum TLeadClass { lcNumber, lcText, lcOther };
+
+// The text style a pair of texts resolves to under the column's style.
+TSortStyle LeadTextStyle(const TSortSettings& S, TSortStyle Style)
+{
+    switch (Style) {
+    case ssAutomatic: return S.IgnoreCase() ? ssAlphaNoCase : ssAlphabetic;
+    case ssAlphaNumeric: return ssAlphabetic;
+    case ssAlphaNumericNoCase: return ssAlphaNoCase;
+    default: return Style;
+    }
+}
+
+// As ResolvedStyle decides it for any pair that has this cell first: a
+// class shared by every row means one style for every pair (a date or
+// time shape would look at the second cell too, so it is lcOther).
+TLeadClass LeadClassOf(TSortStyle Style, TSortCell& Cell)
+{
+    switch (Style) {
+    case ssAutomatic:
+        if (Cell.IsCheckBox())
+            return lcOther;
+        if (Cell.IsNumber())
+            return lcNumber;
+        return Cell.Shape() == TSortCellKey::shText ? lcText : lcOther;
+    case ssNumeric:
+    case ssFinancial: return lcNumber;
+    case ssAlphabetic:
+    case ssAlphaCase:
+    case ssAlphaNoCase: return lcText;
+    case ssAlphaNumeric:
+    case ssAlphaNumericNoCase: return Cell.IsNumber() ? lcNumber : lcText;
+    default: return lcOther;
+    }
+}
+
+} // namespace
+
+bool TExStringGrid::TSortLead::Read(TExStringGrid& Grid, TSortKeys& Keys, Integer Col, Integer Left, Integer Right)
+{
+    Kind = lkNone;
+    const bool PlaceFree = !Grid.SortSettings()->SortOnVirtualCells() || Grid.SortTextsFollowRows();
+    if (!PlaceFree || Left > Right || !Keys.HasRow(Left) || !Keys.HasRow(Right))
+        return false;
+    const TSortColumn& Column = Keys.Column(Grid, Col);
+    if (Column.Ignored)
+        return false;
+    const TSortStyle TextStyle = LeadTextStyle(*Grid.SortSettings(), Column.Style);
+    const bool Financial = Column.Style == ssFinancial;
+    const std::size_t Count = std::size_t(Keys.KeyCount());
+    Numbers.resize(Count);
+    Texts.resize(Count);
+    Blanks.resize(Count);
+    TLeadClass Shared = lcOther;
+    for (Integer R = Left; R <= Right; ++R) {
+        TSortCell Cell(Grid, Column, Col, R, Keys.ReadRow(R), Keys.Key(Col, R));
+        const TLeadClass Class = LeadClassOf(Column.Style, Cell);
+        if (Class == lcOther || (R > Left && Class != Shared))
+            return false;
+        Shared = Class;
+        const std::size_t K = std::size_t(Keys.KeyNumber(R));
+        if (Class == lcNumber) {
+            double Value = 0;
+            bool Empty = false;
+            Numbers[K] = Cell.Number(Value, Empty, Financial) ? Value : 0.0;
+            Blanks[K] = Empty;
+        } else {
+            Texts[K] = TextStyle == ssAlphaNoCase ? &Cell.Upper() : &Cell.Text();
+            Blanks[K] = Cell.Text().isEmpty();
+        }
+    }
+    Kind = Shared == lcNumber ? lkNumbers : lkTexts;
+    return true;
+}
+
+Integer TExStringGrid::TSortLead::Compare(const TSortSettings& Settings, Integer KeyA, Integer KeyB) const
+{
+    const std::size_t A = std::size_t(KeyA), B = std::size_t(KeyB);
+    const Integer Result = Kind == lkNumbers ? CompareValues(Numbers[A], Numbers[B])
+                                             : SignOf(QString::compare(*Texts[A], *Texts[B]));
+    return WithBlankRule(Settings, Result, {Blanks[A] != 0, Blanks[B] != 0}, Settings.Direction());
 }
 
 std::unique_ptr<TExStringGrid::TSortKeys>& TExStringGrid::TSortKeys::Spare()
@@ -390,7 +482,7 @@ void TExStringGrid::TSortKeys::SwapRows(Integer ARow1, Integer ARow2)
     KeyRow[std::size_t(Key2)] = ARow2;
 }
 
-const TSortColumn& TExStringGrid::TSortKeys::Column(TExStringGrid& Grid, Integer ACol)
+const TSortColumn& TExStringGrid::TSortKeys::AskColumn(TExStringGrid& Grid, Integer ACol)
 {
     if (std::size_t(ACol) >= Columns.size())
         Columns.resize(std::size_t(ACol) + 1);
@@ -445,6 +537,36 @@ Integer TExStringGrid::CompareRowsFull(Integer ACol, Integer ARow1, Integer ARow
         const Integer Result = Ignored ? 0 : CompareCells(C, ARow1, ARow2, Direction);
         if (Result != 0 || !Full)
             return Result;
+    }
+    return 0;
+}
+
+Integer TExStringGrid::CompareRowsLed(const TSortLead& Lead, Integer Col, Integer ARow1, Integer ARow2)
+{
+    if (!Lead.Active())
+        return CompareRowsFull(Col, ARow1, ARow2);
+    ++Compares;
+    const Integer Result = Lead.Compare(*FSortSettings, FSortKeys->KeyNumber(ARow1), FSortKeys->KeyNumber(ARow2));
+    if (Result != 0 || !FSortSettings->Full())
+        return Result;
+    if (FSortKeys->KeyNumber(ARow1) == FSortKeys->KeyNumber(ARow2))
+        return CompareRowWithItself(Col + 1, ARow1, ARow2);
+    return CompareRowsFull(Col + 1, ARow1, ARow2);
+}
+
+// A row against its own copy (the pivot against the row it came from):
+// every built-in style finds equal cells equal, so the columns to the
+// right are asked for their format and counted as compared, not read.
+// The user's comparisons still decide from the first column they own.
+Integer TExStringGrid::CompareRowWithItself(Integer FromCol, Integer ARow1, Integer ARow2)
+{
+    for (Integer C = FromCol; C < TotalColCount(); ++C) {
+        const TSortColumn& Column = FSortKeys->Column(*this, C);
+        const bool Reflexive = Column.Style <= ssAlphaNumericNoCase && Column.Style != ssCustom && Column.Style != ssRaw;
+        if (!Reflexive)
+            return CompareRowsFull(C, ARow1, ARow2);
+        if (!Column.Ignored)
+            ++Compares;
     }
     return 0;
 }

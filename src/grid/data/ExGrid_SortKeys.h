@@ -112,6 +112,31 @@ TSortColumn ReadSortColumn(TExStringGrid& Grid, Integer ACol);
 Integer CompareSortCells(TExStringGrid& Grid, const TSortColumn& Column, Integer ACol, TSortCell& A, TSortCell& B,
                          TSortDirection Direction);
 
+// The sort column of a range read ahead: when every row of the range
+// resolves to the same comparison (all numbers, or all plain texts), two
+// rows compare by their prepared values, found by key number, instead of
+// cell by cell with the style resolved for each pair. Only where the
+// readings cannot depend on the row's place (no display-text hooks), so
+// reading them before any row moves gives what the lazy readings give.
+class TExStringGrid::TSortLead {
+public:
+    // Reads the keys of rows Left .. Right in column Col; False (and the
+    // cell-by-cell comparison) when the rows do not share one comparison.
+    bool Read(TExStringGrid& Grid, TSortKeys& Keys, Integer Col, Integer Left, Integer Right);
+    bool Active() const { return Kind != lkNone; }
+    // CompareCells of the read column, for the rows of two key numbers.
+    Integer Compare(const TSortSettings& Settings, Integer KeyA, Integer KeyB) const;
+
+private:
+    enum TKind { lkNone, lkNumbers, lkTexts };
+    TKind Kind = lkNone;
+    // By key number; a number that did not read is 0.
+    std::vector<double> Numbers;
+    std::vector<const String*> Texts;
+    // The prepared text is empty (for the blank rule).
+    std::vector<unsigned char> Blanks;
+};
+
 // The keys of a running sort: a key number per display row (spare rows
 // included), moved by the row swap and copied with the pivot.
 class TExStringGrid::TSortKeys {
@@ -129,8 +154,18 @@ public:
     void CopyRow(Integer From, Integer To) { RowKey[std::size_t(To)] = RowKey[std::size_t(From)]; }
     // The row whose cells a key of ARow is read from.
     Integer ReadRow(Integer ARow) const { return KeyRow[std::size_t(RowKey[std::size_t(ARow)])]; }
+    Integer KeyNumber(Integer ARow) const { return RowKey[std::size_t(ARow)]; }
+    Integer KeyCount() const { return Integer(RowKey.size()); }
+    // The lead of the running range sort; its memory is kept as the keys'.
+    TSortLead& Lead() { return FLead; }
     // The column's hook answer, asked once per sort.
-    const TSortColumn& Column(TExStringGrid& Grid, Integer ACol);
+    const TSortColumn& Column(TExStringGrid& Grid, Integer ACol)
+    {
+        const std::size_t C = std::size_t(ACol);
+        if (C < Columns.size() && Columns[C] && Columns[C]->Asked)
+            return Columns[C]->Column;
+        return AskColumn(Grid, ACol);
+    }
     // Made on first use; stays at its place while the sort runs.
     TSortCellKey& Key(Integer ACol, Integer ARow);
 
@@ -145,6 +180,7 @@ private:
         std::vector<Integer> Slot;
         std::vector<TSortCellKey> Keys;
     };
+    const TSortColumn& AskColumn(TExStringGrid& Grid, Integer ACol);
     void Reset(Integer Rows);
     void Clear();
     static std::unique_ptr<TSortKeys>& Spare();
@@ -153,4 +189,5 @@ private:
     // The display row of each key's own row.
     std::vector<Integer> KeyRow;
     std::vector<std::unique_ptr<TColumnKeys>> Columns;
+    TSortLead FLead;
 };

@@ -470,6 +470,95 @@ TEST_F(ExGridSortTest, RowsKeepTheirHeightsModifiedMarksAndCellLooks)
     EXPECT_EQ(G->CellProperties(1, 2)->OwnerRow(), 2);
 }
 
+// A sort column whose rows share one comparison (all numbers, all plain
+// texts) is compared by values read ahead; a display-text hook that
+// changes nothing makes the sort compare cell by cell. Both must give the
+// same order with the same counts, ties, blanks and directions included.
+TEST_F(ExGridSortTest, ValuesReadAheadSortAsCellByCell)
+{
+    Locale->DecimalSeparator = u'.';
+    Locale->ThousandSeparator = u',';
+    Locale->DateSeparator = u'/';
+    struct TCase {
+        const char* Lead;
+        TSortStyle Style;
+        bool IgnoreCase;
+        bool IgnoreBlanks;
+        TSortBlankPosition BlankPos;
+    };
+    const TCase Cases[] = {
+        {"10|2|-3.5|2|0.25|7|2|1e3|-0|10", ssAutomatic, false, false, blFirst},
+        {"b|A|a||b|c|B|a|||ab|b", ssAutomatic, false, false, blFirst},
+        {"b|A|a||b|c|B|a|||ab|b", ssAutomatic, true, true, blLast},
+        {"b|A|a||b|c|B|a|||ab|b", ssAutomatic, false, true, blFirst},
+        {"10|2|x|2||7|a2|-1", ssAutomatic, false, true, blFirst},
+        {"01/02/2020|3/4/2019|01/02/2020|12/12/2012", ssAutomatic, false, false, blFirst},
+        {"$1,000.50|$20|$-3|$20|$1,000.50|x|$0", ssFinancial, false, true, blLast},
+        {"5|40|5|-2|30|5", ssAlphaNumeric, false, false, blFirst},
+        {"b5|40|a|5|B5|40", ssAlphaNumericNoCase, false, false, blFirst},
+        {"b|A|a|B|c|a", ssAlphaNoCase, false, false, blFirst},
+        {"10|9|100|9", ssAlphabetic, false, false, blFirst},
+    };
+    const QStringList Ties = {"3", "1", "2", "1", "", "3", "2", "1", "3", "2", "1", "2"};
+    for (const TCase& C : Cases) {
+        const QStringList Lead = QString::fromLatin1(C.Lead).split(u'|');
+        G->OnGetFormat = [&](TObject*, Integer ACol, TSortStyle& S, String& Prefix, String&) {
+            if (ACol == 1 && C.Style != ssAutomatic)
+                S = C.Style;
+            if (ACol == 1 && C.Style == ssFinancial)
+                Prefix = QStringLiteral("$");
+        };
+        G->SortSettings()->SetIgnoreCase(C.IgnoreCase);
+        G->SortSettings()->SetIgnoreBlanks(C.IgnoreBlanks);
+        G->SortSettings()->SetBlankPos(C.BlankPos);
+        for (const TSortDirection Direction : {sdAscending, sdDescending}) {
+            String Orders[2];
+            Int64 Counts[2][2] = {};
+            for (int CellByCell = 0; CellByCell < 2; ++CellByCell) {
+                G->OnGetDisplText = nullptr;
+                if (CellByCell)
+                    G->OnGetDisplText = [](TObject*, Integer, Integer, String&) {};
+                Rows(Lead, Ties.mid(0, Lead.size()));
+                const Int64 Compares = G->Compares, Swaps = G->Swaps;
+                G->Sort(1, Direction);
+                Orders[CellByCell] = Column(1) + u'/' + Column(2);
+                Counts[CellByCell][0] = G->Compares - Compares;
+                Counts[CellByCell][1] = G->Swaps - Swaps;
+            }
+            G->OnGetDisplText = nullptr;
+            const std::string Name = std::string(C.Lead) + (Direction == sdAscending ? " ascending" : " descending");
+            EXPECT_EQ(Orders[0], Orders[1]) << Name;
+            EXPECT_EQ(Counts[0][0], Counts[1][0]) << Name << ": comparisons";
+            EXPECT_EQ(Counts[0][1], Counts[1][1]) << Name << ": swaps";
+        }
+    }
+}
+
+// The user's comparison of a tie-break column is called as often, with the
+// same texts, whether the sort column is read ahead or cell by cell.
+TEST_F(ExGridSortTest, TheUsersTieBreakIsAskedAsBefore)
+{
+    QStringList Calls[2];
+    G->OnGetFormat = [](TObject*, Integer ACol, TSortStyle& S, String&, String&) {
+        if (ACol == 2)
+            S = ssCustom;
+    };
+    for (int CellByCell = 0; CellByCell < 2; ++CellByCell) {
+        G->OnCustomCompare = [&](TObject*, const String& A, const String& B, Integer& Res) {
+            Calls[CellByCell] << A + u'~' + B;
+            Res = A.compare(B) < 0 ? -1 : (A.compare(B) > 0 ? 1 : 0);
+        };
+        G->OnGetDisplText = nullptr;
+        if (CellByCell)
+            G->OnGetDisplText = [](TObject*, Integer, Integer, String&) {};
+        Rows({"3", "1", "2", "1", "3", "1"}, {"f", "e", "d", "c", "b", "a"});
+        G->Sort(1, sdAscending);
+        EXPECT_EQ(Column(1) + u'/' + Column(2), "1|1|1|2|3|3/a|c|e|d|b|f") << CellByCell;
+    }
+    EXPECT_FALSE(Calls[0].isEmpty());
+    EXPECT_EQ(Calls[0], Calls[1]);
+}
+
 TEST_F(ExGridSortTest, SingleColumnMovesOnlyTheSortColumn)
 {
     Rows({"b", "a"}, {"1", "2"});
