@@ -78,7 +78,9 @@ char* PutByte(char* Out, Byte Value)
 
 char* PutBytes(char* Out, QByteArrayView Bytes)
 {
-    std::memcpy(Out, Bytes.data(), std::size_t(Bytes.size()));
+    // An empty view may hold no pointer at all.
+    if (!Bytes.isEmpty())
+        std::memcpy(Out, Bytes.data(), std::size_t(Bytes.size()));
     return Out + Bytes.size();
 }
 
