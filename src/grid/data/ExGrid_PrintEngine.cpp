@@ -609,6 +609,9 @@ void TGridPrintEngine::CellLook(Integer Col, Integer Row, TCellLook& Look)
         State.Include(gdFixed);
     TColor Mirror = clNone, MirrorTo = clNone;
     TCellGradientDirection Direction = GradientVertical;
+    // Word wrap starts from the grid's, as on screen; the cell's properties
+    // and the per-cell hook may change it.
+    Look.WW = FGrid->TBaseGrid::WordWrap();
     FGrid->GetVisualProperties(Col, Row, State, true, false, true, &Look.Brush, Look.ColorTo, Mirror, MirrorTo,
                                &Look.Font, Look.HA, Look.VA, Look.WW, Direction);
     UseFont(&Look.Font);

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          "f785ca409dd6cd8f190c82c5e075e7aa10e544b7"},
                       TLayoutExpectation{TLayoutCase::WrappedTexts, "WrappedTexts",
                                          "4 1:1 2:41 3:79 4:120 print 1:1 2:39 3:77 4:114",
-                                         "1819ba54201a45455b66686f4e3f2fab34fec595"},
+                                         "c3c4423e25e184b4ceb14f3ddadb7ae1e5d3bf1d"},
                       TLayoutExpectation{TLayoutCase::FittedToPage, "FittedToPage",
                                          "4 1:1 2:39 3:75 4:111 print 1:1 2:36 3:71 4:105 5:140",
                                          "6877c9f884d85d83869ce8080df630a12b8cf2cd"}),

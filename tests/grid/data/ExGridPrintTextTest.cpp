@@ -1,11 +1,13 @@
 // Printed single-line texts at the grid's text offset with their ellipsis,
-// and the graphics kinds printed with PrintGraphics staying in their cells.
+// word-wrapped texts in columns of fixed width, and the graphics kinds
+// printed with PrintGraphics staying in their cells.
 #include "ExGridPrintFixture.h"
 
 #include "grid/base/ExUtil.h"
 #include "rtl/ImgList.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
@@ -87,6 +89,8 @@ TEST_F(ExGridPrintTextTest, ALineTooLongForItsScreenWidthEndsInAnEllipsis)
     MakeCell(QStringLiteral("Temperature of the second channel"));
     G.SetColWidths(1, 60);
     PS()->SetNoAutoSize(true);
+    // Word wrap would break the line instead.
+    G.SetWordWrap(false);
     G.Print();
     EXPECT_FALSE(Text(1).contains(QStringLiteral("...")));
 
@@ -114,6 +118,8 @@ TEST_F(ExGridPrintTextTest, TheTextOffsetPlacesASingleLine)
     MakeCell(QStringLiteral("HH"));
     G.SetColWidths(1, 120);
     PS()->SetNoAutoSize(true);
+    // A wrapped text is not placed by the offset.
+    G.SetWordWrap(false);
     G.SetEnhTextSize(true);
     G.SetXYOffset(TPoint(2, 2));
     const QRect Near = PrintedInk();
@@ -134,6 +140,64 @@ TEST_F(ExGridPrintTextTest, TheTextOffsetPlacesASingleLine)
     ASSERT_FALSE(Right.isEmpty());
     EXPECT_NEAR(Edge.right() - Right.right(), ProbePixels(30), 2);
     EXPECT_LE(Edge.right(), CellBox().right());
+}
+
+// A column of fixed width breaks long texts into lines where word wrap is on:
+// the grid's, or the per-cell hook's where it answers for a cell.
+TEST_F(ExGridPrintTextTest, WordWrapBreaksLongTextsInTheirScreenWidth)
+{
+    const String Temperature = QStringLiteral("Temperature of the second channel");
+    const String Pressure = QStringLiteral("Pressure at the outlet valve");
+    MakeCell(Temperature);
+    G.SetRowCount(3);
+    G.SetCells(1, 2, Pressure);
+    G.SetColWidths(1, 60);
+    PS()->SetNoAutoSize(true);
+    PS()->SetUseFixedHeight(false);
+    std::map<Integer, Integer> Heights;
+    G.OnPrintSetRowHeight = [&](TObject*, Integer ARow, Integer& Height) { Heights[ARow] = Height; };
+    std::optional<bool> HookAnswer;
+    G.OnGetWordWrap = [&](TObject*, Integer ACol, Integer ARow, bool& WordWrap) {
+        if (ACol == 1 && ARow == 1 && HookAnswer)
+            WordWrap = *HookAnswer;
+    };
+
+    struct Case {
+        const char* Name;
+        bool GridWraps;
+        std::optional<bool> Hook; // its answer for (1, 1)
+        bool TemperatureWrapped;
+        bool PressureWrapped;
+    };
+    const Case Cases[] = {
+        {"grid wraps", true, std::nullopt, true, true},
+        {"grid wraps, hook not for one cell", true, false, false, true},
+        {"grid does not wrap", false, std::nullopt, false, false},
+        {"grid does not wrap, hook for one cell", false, true, true, false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        G.SetWordWrap(C.GridWraps);
+        HookAnswer = C.Hook;
+        Heights.clear();
+        G.Print();
+        const QString T = Text(1);
+        // Row 0 is empty: one line high.
+        ASSERT_GT(Heights[0], 0);
+        const auto Check = [&](const String& Long, Integer Row, bool Wrapped) {
+            const QString Last = Long.section(u' ', -1);
+            EXPECT_TRUE(T.contains(Last)) << T.toStdString();
+            if (Wrapped) {
+                EXPECT_FALSE(T.contains(Long)) << T.toStdString();
+                EXPECT_GE(Heights[Row], 2 * Heights[0]) << Row;
+            } else {
+                EXPECT_TRUE(T.contains(Long)) << T.toStdString();
+                EXPECT_LT(Heights[Row], Heights[0] * 3 / 2) << Row;
+            }
+        };
+        Check(Temperature, 1, C.TemperatureWrapped);
+        Check(Pressure, 2, C.PressureWrapped);
+    }
 }
 
 TEST_F(ExGridPrintTextTest, GraphicsArePrintedInsideTheirCells)
