@@ -58,7 +58,7 @@ const std::map<QString, Qt::Key> Keys = {
     {QStringLiteral("Enter"), Qt::Key_Return},  {QStringLiteral("Escape"), Qt::Key_Escape}};
 
 // A named key or one letter.
-std::optional<Qt::Key> KeyNamed(const QString& Name)
+std::optional<Qt::Key> ColorKeyNamed(const QString& Name)
 {
     if (Name.size() == 1 && Name[0].isLetter() && Name[0].unicode() < 128)
         return Qt::Key(Name[0].toUpper().unicode());
@@ -107,7 +107,7 @@ bool IsKnownAction(const QString& Action)
     if (Name == QLatin1String("index"))
         return IndexOf(Value).has_value();
     if (Name == QLatin1String("key"))
-        return KeyNamed(Value).has_value();
+        return ColorKeyNamed(Value).has_value();
     if (Name == QLatin1String("click"))
         return PointOf(Value).has_value();
     if (Name == QLatin1String("wheel"))
@@ -198,7 +198,7 @@ void PerformColorAction(TExColorPickerDropDown* D, const QString& Action)
             QTest::keyClick(D->Handle(), Qt::Key_F4);
     } else if (Name == QLatin1String("key")) {
         QWidget* Focus = D->DroppedDown() ? D->DropDownForm()->Handle() : D->Handle();
-        QTest::keyClick(Focus, *KeyNamed(Value));
+        QTest::keyClick(Focus, *ColorKeyNamed(Value));
     } else if (Name == QLatin1String("click")) {
         ClickChooser(D, *PointOf(Value));
     } else {
