@@ -1,5 +1,7 @@
 #include "platform/OfficePackage.h"
 
+#include "platform/LazyLibrary.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,6 +11,42 @@
 #include <vector>
 
 namespace platform {
+
+namespace {
+
+// libzip, with the compression and crypto libraries it brings, is opened at
+// the first office file; these stand for its functions in this file.
+constexpr TSymbolName Libzip("libzip.so.4");
+
+constexpr auto zip_close = LazyFunction<Libzip, "zip_close", decltype(&::zip_close)>;
+constexpr auto zip_delete = LazyFunction<Libzip, "zip_delete", decltype(&::zip_delete)>;
+constexpr auto zip_discard = LazyFunction<Libzip, "zip_discard", decltype(&::zip_discard)>;
+constexpr auto zip_error_fini = LazyFunction<Libzip, "zip_error_fini", decltype(&::zip_error_fini)>;
+constexpr auto zip_error_init = LazyFunction<Libzip, "zip_error_init", decltype(&::zip_error_init)>;
+constexpr auto zip_error_init_with_code = LazyFunction<Libzip, "zip_error_init_with_code", decltype(&::zip_error_init_with_code)>;
+constexpr auto zip_error_strerror = LazyFunction<Libzip, "zip_error_strerror", decltype(&::zip_error_strerror)>;
+constexpr auto zip_fclose = LazyFunction<Libzip, "zip_fclose", decltype(&::zip_fclose)>;
+constexpr auto zip_file_add = LazyFunction<Libzip, "zip_file_add", decltype(&::zip_file_add)>;
+constexpr auto zip_fopen = LazyFunction<Libzip, "zip_fopen", decltype(&::zip_fopen)>;
+constexpr auto zip_fread = LazyFunction<Libzip, "zip_fread", decltype(&::zip_fread)>;
+constexpr auto zip_get_name = LazyFunction<Libzip, "zip_get_name", decltype(&::zip_get_name)>;
+constexpr auto zip_get_num_entries = LazyFunction<Libzip, "zip_get_num_entries", decltype(&::zip_get_num_entries)>;
+constexpr auto zip_name_locate = LazyFunction<Libzip, "zip_name_locate", decltype(&::zip_name_locate)>;
+constexpr auto zip_open = LazyFunction<Libzip, "zip_open", decltype(&::zip_open)>;
+constexpr auto zip_open_from_source = LazyFunction<Libzip, "zip_open_from_source", decltype(&::zip_open_from_source)>;
+constexpr auto zip_source_buffer = LazyFunction<Libzip, "zip_source_buffer", decltype(&::zip_source_buffer)>;
+constexpr auto zip_source_buffer_create = LazyFunction<Libzip, "zip_source_buffer_create", decltype(&::zip_source_buffer_create)>;
+constexpr auto zip_source_close = LazyFunction<Libzip, "zip_source_close", decltype(&::zip_source_close)>;
+constexpr auto zip_source_free = LazyFunction<Libzip, "zip_source_free", decltype(&::zip_source_free)>;
+constexpr auto zip_source_keep = LazyFunction<Libzip, "zip_source_keep", decltype(&::zip_source_keep)>;
+constexpr auto zip_source_open = LazyFunction<Libzip, "zip_source_open", decltype(&::zip_source_open)>;
+constexpr auto zip_source_read = LazyFunction<Libzip, "zip_source_read", decltype(&::zip_source_read)>;
+constexpr auto zip_source_stat = LazyFunction<Libzip, "zip_source_stat", decltype(&::zip_source_stat)>;
+constexpr auto zip_stat = LazyFunction<Libzip, "zip_stat", decltype(&::zip_stat)>;
+constexpr auto zip_stat_init = LazyFunction<Libzip, "zip_stat_init", decltype(&::zip_stat_init)>;
+constexpr auto zip_strerror = LazyFunction<Libzip, "zip_strerror", decltype(&::zip_strerror)>;
+
+} // namespace
 
 bool HasZipSignature(const String& FileName)
 {

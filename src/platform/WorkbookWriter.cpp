@@ -1,5 +1,6 @@
 #include "platform/WorkbookWriter.h"
 
+#include "platform/LazyLibrary.h"
 #include "platform/WorkbookReader.h"
 
 #include <QFile>
@@ -10,6 +11,20 @@
 #include <map>
 
 namespace platform {
+
+namespace {
+
+// libxlsxwriter, with the zip and crypto libraries it brings, is opened at
+// the first workbook written; these stand for its functions in this file.
+constexpr TSymbolName Libxlsxwriter("libxlsxwriter.so.4");
+
+constexpr auto lxw_strerror = LazyFunction<Libxlsxwriter, "lxw_strerror", decltype(&::lxw_strerror)>;
+constexpr auto workbook_add_worksheet = LazyFunction<Libxlsxwriter, "workbook_add_worksheet", decltype(&::workbook_add_worksheet)>;
+constexpr auto workbook_close = LazyFunction<Libxlsxwriter, "workbook_close", decltype(&::workbook_close)>;
+constexpr auto workbook_new_opt = LazyFunction<Libxlsxwriter, "workbook_new_opt", decltype(&::workbook_new_opt)>;
+constexpr auto worksheet_write_string = LazyFunction<Libxlsxwriter, "worksheet_write_string", decltype(&::worksheet_write_string)>;
+
+} // namespace
 
 namespace {
 
