@@ -166,8 +166,10 @@ TComponent* TComponent::FindComponent(const String& AName) const
 {
     if (AName.isEmpty())
         return nullptr;
+    // Names that differ in length never match (case folding keeps the
+    // length), so most siblings are passed over without comparing letters.
     for (TComponent* C : FComponents)
-        if (C->FName.compare(AName, Qt::CaseInsensitive) == 0)
+        if (C->FName.size() == AName.size() && C->FName.compare(AName, Qt::CaseInsensitive) == 0)
             return C;
     return nullptr;
 }
