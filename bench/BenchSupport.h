@@ -121,16 +121,26 @@ T& OnceLarge()
     return *static_cast<T*>(Held.Object.get());
 }
 
-// One object of T for each size, made with its rows on first use. Like
-// Once, it ends at exit before the statics its making created; the one of
-// LargeRows is held as OnceLarge holds it.
+// A T of Rows rows for the rest of the run, freed by FreeAll before the
+// application (a widget freed by the exit handlers after it crashed).
+template <class T>
+T& KeptOfSize(Integer Rows)
+{
+    EnsureApplication();
+    auto* Made = new T(Rows);
+    Owned().push_back([Made] { delete Made; });
+    return *Made;
+}
+
+// One object of T for each size, made with its rows on first use; the one
+// of LargeRows is held as OnceLarge holds it.
 template <class T>
 T& OnceOfSize(Integer Rows)
 {
     switch (Rows) {
-    case 1000: { static T Small(1000); return Small; }
-    case 10000: { static T Medium(10000); return Medium; }
-    case GridRows: { static T Large(GridRows); return Large; }
+    case 1000: { static T& Small = KeptOfSize<T>(1000); return Small; }
+    case 10000: { static T& Medium = KeptOfSize<T>(10000); return Medium; }
+    case GridRows: { static T& Large = KeptOfSize<T>(GridRows); return Large; }
     case LargeRows: return OnceLarge<T>();
     default: throw std::invalid_argument("no benchmark object of that size");
     }

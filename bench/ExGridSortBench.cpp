@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -132,8 +133,10 @@ bool SortedAscending(TExStringGrid& G, Integer Col, bool Numbers)
 
 void GridSort(benchmark::State& State, Integer Col)
 {
-    TExStringGrid& G = *bench::OnceOfSize<TSortGrid>(Integer(State.range(0))).Grid;
+    const Integer Rows = Integer(State.range(0));
+    TExStringGrid& G = *bench::OnceOfSize<TSortGrid>(Rows).Grid;
     G.InitSortXRef();
+    const Int64 ComparesBefore = G.Compares;
     for (auto _ : State) {
         G.Sort(Col, sdAscending);
         State.PauseTiming();
@@ -145,6 +148,10 @@ void GridSort(benchmark::State& State, Integer Col)
     }
     if (G.Cells(TextColumn, 1) != Data().Text(TextColumn, 0))
         State.SkipWithError("unsorted order not restored");
+    // The comparisons a sort makes over n log2 n: flat where the sort's
+    // work grows as n log n, whatever the caches do to its time.
+    const double Compares = double(G.Compares - ComparesBefore) / double(State.iterations());
+    State.counters["compares_per_nlogn"] = Compares / (double(Rows) * std::log2(double(Rows)));
 }
 
 void ProxySort(benchmark::State& State, Integer Col)
