@@ -3,8 +3,8 @@
 // columns, and 1,000,000 in a large run (argument: the rows):
 // - removing the selected rows: the lower half as one selected block (the
 //   model removes the same block with one removeRows), and every other row
-//   of the upper half under disjunct row selection (the model, at 10,000
-//   rows only, removes the same rows one by one from the bottom up, as a
+//   of the upper half under disjunct row selection (not in a large run;
+//   the model, at 10,000 rows only, removes the same rows one by one from the bottom up, as a
 //   Qt program would);
 // - appending rows one at a time with their texts (AddRow, appendRow);
 // - inserting 1,000 single rows in the middle (InsertRows(Row, 1),
@@ -177,7 +177,11 @@ void BM_ExGridRemoveDisjunctRows(benchmark::State& State)
     if (!GridRowsIntact(G, Rows))
         State.SkipWithError("rows not in step");
 }
-BENCHMARK(BM_ExGridRemoveDisjunctRows)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
+// Not at LargeRows: selecting rows one by one (SetRowSelect, untimed)
+// grows with the square of the rows selected, as each selection searches
+// the list of the rows selected before it; a quarter of a million rows
+// take minutes for every iteration.
+BENCHMARK(BM_ExGridRemoveDisjunctRows)->Arg(10000)->Arg(bench::GridRows)->Unit(benchmark::kMillisecond);
 
 void BM_ModelRemoveDisjunctRows(benchmark::State& State)
 {
