@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <memory>
 
 namespace {
@@ -91,11 +93,28 @@ void CsvSizes(benchmark::internal::Benchmark* Case)
         Case->Arg(LargestCsvRows);
 }
 
+// The page faults of the process since Before, a run: a save that holds
+// its file's bytes in a block of 32 MB or more (the heap maps such blocks
+// apart and gives them back) faults in fresh pages at every run.
+long MinorFaults()
+{
+    rusage Usage{};
+    getrusage(RUSAGE_SELF, &Usage);
+    return Usage.ru_minflt;
+}
+
+void ReportFaults(benchmark::State& State, long Before)
+{
+    State.counters["faults_per_run"] = double(MinorFaults() - Before) / double(State.iterations());
+}
+
 void BM_GridSaveCSV(benchmark::State& State)
 {
     TBenchSaveGrid B(Integer(State.range(0)));
+    const long Faults = MinorFaults();
     for (auto _ : State)
         B.Grid->SaveToCSV(B.File);
+    ReportFaults(State, Faults);
 }
 BENCHMARK(BM_GridSaveCSV)->Apply(CsvSizes)->Unit(benchmark::kMillisecond);
 
@@ -144,6 +163,7 @@ void BM_QtSave(benchmark::State& State)
     bench::GridTexts(Integer(State.range(0)));
     QTemporaryDir Dir;
     const String File = Dir.filePath(QStringLiteral("out.txt"));
+    const long Faults = MinorFaults();
     for (auto _ : State) {
         std::unique_ptr<QFileDevice> F;
         if constexpr (Synced)
@@ -157,6 +177,7 @@ void BM_QtSave(benchmark::State& State)
         if constexpr (Synced)
             benchmark::DoNotOptimize(static_cast<QSaveFile&>(*F).commit());
     }
+    ReportFaults(State, Faults);
 }
 
 BENCHMARK(BM_QtSave<WriteCsvLines, true>)->Name("BM_QtSaveCSV")->Apply(CsvSizes)->Unit(benchmark::kMillisecond);
