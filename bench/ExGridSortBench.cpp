@@ -1,12 +1,12 @@
 // The string grid's sort against Qt's sort proxy, 1,000, 10,000 and
 // 100,000 data rows of 10 columns, and 1,000,000 in a large run (the
-// argument; the first rows of the same data) made from a fixed seed before any timing: column 0 holds words
-// of eight letters, column 1 numbers such as "48213.75", the others short
-// words. The grid sorts with its default settings (the automatic style);
-// the proxy sorts a QStandardItemModel of the same cells, the number
-// column as items holding the double. Each grid run starts from the same
-// unsorted order (put back untimed), each proxy run is a fresh proxy of
-// which only sort() is timed.
+// argument; the first rows of the same data) made from a fixed seed before
+// any timing: column 0 holds words of eight letters, column 1 numbers such
+// as "48213.75", the others short words. The grid sorts with its default
+// settings (the automatic style); the proxy sorts a QStandardItemModel of
+// the same cells, the number column as items holding the double. Each grid
+// run starts from the same unsorted order (put back untimed), each proxy
+// run is a fresh proxy of which only sort() is timed.
 #include "BenchSupport.h"
 
 #include "grid/control/ExGrid.h"

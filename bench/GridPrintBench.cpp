@@ -4,9 +4,10 @@
 // over 100,000 data rows laid out on an A4 page (794 x 1123 pixels at 96
 // dots per inch). Preview: the whole preview of page 1 (that pass, then the
 // page drawn) into a white bitmap of that size, at 10,000 and 100,000 data
-// rows (and 1,000,000 in a large run); its peer, Qt only, measures every text of the same grid once with
-// QFontMetrics (column widths and row heights), counts the pages from the
-// row heights and draws page 1 with QPainter into a QImage of that size.
+// rows (and 1,000,000 in a large run); its peer, Qt only, measures every
+// text of the same grid once with QFontMetrics (column widths and row
+// heights), counts the pages from the row heights and draws page 1 with
+// QPainter into a QImage of that size.
 // Pdf: 2,000 data rows printed into a PDF file (A4, 10 mm margins, 600 dots
 // per inch).
 #include "BenchSupport.h"

@@ -1,11 +1,11 @@
 // CSV of 100,000 rows of 10 columns: the string grid's export and import
 // beside a plain Qt reading of the same file (QTextStream lines split at ","
 // into a QStandardItemModel). The saves of CSV and of the own cell list at
-// 10,000 and 100,000 rows (the argument; CSV also at 600,000 in a large run)
-// beside a QTextStream writing the
-// same texts into the same lines: once through a QSaveFile, which syncs and
-// renames as the grid's save does, once into a plain QFile; and the cell
-// texts alone as the grid's save route gives them.
+// 10,000 and 100,000 rows (the argument; CSV also at 600,000 in a large
+// run) beside a QTextStream writing the same texts into the same lines:
+// once through a QSaveFile, which syncs and renames as the grid's save
+// does, once into a plain QFile; and the cell texts alone as the grid's
+// save route gives them. The saves count their page faults.
 #include "BenchSupport.h"
 
 #include "grid/control/ExGrid.h"
@@ -83,7 +83,7 @@ struct TBenchSaveGrid : TBenchTextGrid {
 
 // The CSV saves' sizes: a large run adds LargestCsvRows. 1,000,000 rows
 // would make 99 MB, more than the grid reads back, and the save refuses
-// such a file; 600,000 rows make 60 MB.
+// such a file; 600,000 rows make 59.5 MB.
 constexpr Integer LargestCsvRows = 600000;
 
 void CsvSizes(benchmark::internal::Benchmark* Case)
@@ -93,9 +93,9 @@ void CsvSizes(benchmark::internal::Benchmark* Case)
         Case->Arg(LargestCsvRows);
 }
 
-// The page faults of the process since Before, a run: a save that holds
-// its file's bytes in a block of 32 MB or more (the heap maps such blocks
-// apart and gives them back) faults in fresh pages at every run.
+// Page faults of the process: a save that holds its file's bytes in a
+// block of 32 MB or more (the heap maps such blocks apart and gives them
+// back) faults in fresh pages at every run.
 long MinorFaults()
 {
     rusage Usage{};
@@ -103,6 +103,7 @@ long MinorFaults()
     return Usage.ru_minflt;
 }
 
+// The faults since Before, a run.
 void ReportFaults(benchmark::State& State, long Before)
 {
     State.counters["faults_per_run"] = double(MinorFaults() - Before) / double(State.iterations());
