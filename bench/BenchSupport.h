@@ -5,9 +5,13 @@
 
 #include <QApplication>
 
+#include <benchmark/benchmark.h>
+
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include <functional>
@@ -64,45 +68,115 @@ T& Once(TArgs&&... Args)
     return *Instance;
 }
 
-// One object of T for each size, made with its rows on first use. Like
-// Once, it ends at exit before the statics its making created.
+constexpr Integer GridCols = 10;
+constexpr Integer GridRows = 100000;
+constexpr Integer LargeRows = 1000000;
+
+// The cases of LargeRows take minutes and gigabytes: they are registered
+// only when CFG_BENCH_LARGE is set to something other than 0.
+inline bool LargeRunsWanted()
+{
+    const char* Value = std::getenv("CFG_BENCH_LARGE");
+    return Value != nullptr && *Value != '\0' && std::strcmp(Value, "0") != 0;
+}
+
+// 10,000 and 100,000 rows, and LargeRows where large runs are wanted.
+inline void RowSizes(benchmark::internal::Benchmark* Case)
+{
+    Case->Arg(10000)->Arg(GridRows);
+    if (LargeRunsWanted())
+        Case->Arg(LargeRows);
+}
+
+// What the benchmark objects of LargeRows hang on: one at a time, the one
+// before freed when another kind is asked for, the last freed before the
+// application.
+struct TLargeHeld {
+    const void* Kind = nullptr;
+    std::shared_ptr<void> Object;
+};
+
+inline TLargeHeld& LargeHeld()
+{
+    static TLargeHeld* const Held = [] {
+        EnsureApplication();
+        auto* Made = new TLargeHeld;
+        Owned().push_back([Made] { delete Made; });
+        return Made;
+    }();
+    return *Held;
+}
+
+template <class T>
+T& OnceLarge()
+{
+    static const char Kind = 0;
+    TLargeHeld& Held = LargeHeld();
+    if (Held.Kind != &Kind) {
+        Held.Object.reset();
+        Held.Kind = nullptr;
+        Held.Object = std::make_shared<T>(LargeRows);
+        Held.Kind = &Kind;
+    }
+    return *static_cast<T*>(Held.Object.get());
+}
+
+// A T of Rows rows for the rest of the run, freed by FreeAll before the
+// application (a widget freed by the exit handlers after it crashed).
+template <class T>
+T& KeptOfSize(Integer Rows)
+{
+    EnsureApplication();
+    auto* Made = new T(Rows);
+    Owned().push_back([Made] { delete Made; });
+    return *Made;
+}
+
+// One object of T for each size, made with its rows on first use; the one
+// of LargeRows is held as OnceLarge holds it.
 template <class T>
 T& OnceOfSize(Integer Rows)
 {
     switch (Rows) {
-    case 1000: { static T Small(1000); return Small; }
-    case 10000: { static T Medium(10000); return Medium; }
-    case 100000: { static T Large(100000); return Large; }
+    case 1000: { static T& Small = KeptOfSize<T>(1000); return Small; }
+    case 10000: { static T& Medium = KeptOfSize<T>(10000); return Medium; }
+    case GridRows: { static T& Large = KeptOfSize<T>(GridRows); return Large; }
+    case LargeRows: return OnceLarge<T>();
     default: throw std::invalid_argument("no benchmark object of that size");
     }
 }
 
-constexpr Integer GridCols = 10;
-constexpr Integer GridRows = 100000;
-
-// "R12345C6" for every cell of GridRows x GridCols, row by row, made once.
-inline const std::vector<String>& GridTexts()
+// "R12345C6" for every cell of Rows x GridCols (at least GridRows rows),
+// row by row. The first GridRows rows are made once, as every run needs
+// them; the rows beyond are made only when a large case asks, after them.
+inline const std::vector<String>& GridTexts(Integer Rows = GridRows)
 {
-    static const std::vector<String> T = [] {
-        std::vector<String> V;
-        V.reserve(std::size_t(GridRows * GridCols));
-        // One allocation a text and no temporaries, so that no heap holes
-        // are left for the timed code to run into.
+    static std::vector<String> T;
+    // One allocation a text and no temporaries, so that no heap holes are
+    // left for the timed code to run into.
+    const auto Append = [](Integer To) {
+        T.reserve(std::size_t(To * GridCols));
         char Buffer[32];
-        for (Integer R = 1; R <= GridRows; ++R) {
+        for (Integer R = Integer(T.size()) / GridCols + 1; R <= To; ++R) {
             for (Integer C = 0; C < GridCols; ++C) {
                 const int Length = std::snprintf(Buffer, sizeof Buffer, "R%dC%d", R, C);
-                V.push_back(QString::fromLatin1(Buffer, Length));
+                T.push_back(QString::fromLatin1(Buffer, Length));
             }
         }
-        return V;
-    }();
+    };
+    if (T.empty())
+        Append(GridRows);
+    if (Integer(T.size()) < Rows * GridCols)
+        Append(Rows);
     return T;
 }
 
+// A cell of the texts made so far (GridTexts(Rows) first for rows beyond
+// GridRows). The vector is the same one however far it has grown.
 inline const String& GridText(Integer C, Integer R)
 {
-    return GridTexts()[std::size_t(R * GridCols + C)];
+    static const std::vector<String>& T = GridTexts();
+    return T[std::size_t(R * GridCols + C)];
 }
 
 // Bytes of the heap in use (glibc).

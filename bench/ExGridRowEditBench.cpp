@@ -1,10 +1,10 @@
 // The string grid's row edits that touch few rows of a large grid, against
 // a QStandardItemModel doing the same, at 10,000 and 100,000 rows of 10
-// columns (argument: the rows):
+// columns, and 1,000,000 in a large run (argument: the rows):
 // - removing the selected rows: the lower half as one selected block (the
 //   model removes the same block with one removeRows), and every other row
-//   of the upper half under disjunct row selection (the model, at 10,000
-//   rows only, removes the same rows one by one from the bottom up, as a
+//   of the upper half under disjunct row selection (not in a large run;
+//   the model, at 10,000 rows only, removes the same rows one by one from the bottom up, as a
 //   Qt program would);
 // - appending rows one at a time with their texts (AddRow, appendRow);
 // - inserting 1,000 single rows in the middle (InsertRows(Row, 1),
@@ -47,6 +47,7 @@ struct TEditGrid {
     explicit TEditGrid(Integer Rows)
     {
         bench::EnsureApplication();
+        bench::GridTexts(Rows);
         Form = std::make_unique<TForm>(nullptr);
         Grid = NewGrid(*Form);
         Fill(0, Rows);
@@ -76,7 +77,11 @@ QList<QStandardItem*> ModelRow(Integer R)
 }
 
 struct TEditModel {
-    explicit TEditModel(Integer Rows) : Model(0, GridCols) { Fill(0, Rows); }
+    explicit TEditModel(Integer Rows) : Model(0, GridCols)
+    {
+        bench::GridTexts(Rows);
+        Fill(0, Rows);
+    }
 
     void Fill(Integer From, Integer To)
     {
@@ -127,7 +132,7 @@ void BM_ExGridRemoveSelectedBlock(benchmark::State& State)
     if (!GridRowsIntact(G, Rows))
         State.SkipWithError("rows not in step");
 }
-BENCHMARK(BM_ExGridRemoveSelectedBlock)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridRemoveSelectedBlock)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ModelRemoveBlock(benchmark::State& State)
 {
@@ -142,7 +147,7 @@ void BM_ModelRemoveBlock(benchmark::State& State)
     if (!ModelRowsIntact(E.Model, Rows))
         State.SkipWithError("rows not in step");
 }
-BENCHMARK(BM_ModelRemoveBlock)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelRemoveBlock)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 // Every other row of the grid's upper half: the other half keeps its place.
 void BM_ExGridRemoveDisjunctRows(benchmark::State& State)
@@ -172,7 +177,11 @@ void BM_ExGridRemoveDisjunctRows(benchmark::State& State)
     if (!GridRowsIntact(G, Rows))
         State.SkipWithError("rows not in step");
 }
-BENCHMARK(BM_ExGridRemoveDisjunctRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Not at LargeRows: selecting rows one by one (SetRowSelect, untimed)
+// grows with the square of the rows selected, as each selection searches
+// the list of the rows selected before it; a quarter of a million rows
+// take minutes for every iteration.
+BENCHMARK(BM_ExGridRemoveDisjunctRows)->Arg(10000)->Arg(bench::GridRows)->Unit(benchmark::kMillisecond);
 
 void BM_ModelRemoveDisjunctRows(benchmark::State& State)
 {
@@ -200,6 +209,7 @@ void BM_ExGridAddRowEach(benchmark::State& State)
 {
     const Integer Rows = Integer(State.range(0));
     bench::EnsureApplication();
+    bench::GridTexts(Rows);
     for (auto _ : State) {
         State.PauseTiming();
         auto Form = std::make_unique<TForm>(nullptr);
@@ -217,11 +227,12 @@ void BM_ExGridAddRowEach(benchmark::State& State)
         State.ResumeTiming();
     }
 }
-BENCHMARK(BM_ExGridAddRowEach)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridAddRowEach)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ModelAppendRowEach(benchmark::State& State)
 {
     const Integer Rows = Integer(State.range(0));
+    bench::GridTexts(Rows);
     for (auto _ : State) {
         State.PauseTiming();
         auto M = std::make_unique<QStandardItemModel>(0, GridCols);
@@ -235,7 +246,7 @@ void BM_ModelAppendRowEach(benchmark::State& State)
         State.ResumeTiming();
     }
 }
-BENCHMARK(BM_ModelAppendRowEach)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelAppendRowEach)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ExGridInsertRowEach(benchmark::State& State)
 {
@@ -255,7 +266,7 @@ void BM_ExGridInsertRowEach(benchmark::State& State)
     if (!GridRowsIntact(G, Rows))
         State.SkipWithError("rows not in step");
 }
-BENCHMARK(BM_ExGridInsertRowEach)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridInsertRowEach)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ModelInsertRowEach(benchmark::State& State)
 {
@@ -274,7 +285,7 @@ void BM_ModelInsertRowEach(benchmark::State& State)
     if (!ModelRowsIntact(E.Model, Rows))
         State.SkipWithError("rows not in step");
 }
-BENCHMARK(BM_ModelInsertRowEach)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelInsertRowEach)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 // 1,000 lines of 10 tab-separated fields, as the clipboard holds them.
 const String& PasteText()
@@ -312,7 +323,7 @@ void BM_ExGridPasteInsertLines(benchmark::State& State)
     if (!GridRowsIntact(G, Rows))
         State.SkipWithError("rows not in step");
 }
-BENCHMARK(BM_ExGridPasteInsertLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridPasteInsertLines)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ModelInsertLines(benchmark::State& State)
 {
@@ -337,6 +348,6 @@ void BM_ModelInsertLines(benchmark::State& State)
     if (!ModelRowsIntact(E.Model, Rows))
         State.SkipWithError("rows not in step");
 }
-BENCHMARK(BM_ModelInsertLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelInsertLines)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace

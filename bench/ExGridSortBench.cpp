@@ -1,12 +1,12 @@
 // The string grid's sort against Qt's sort proxy, 1,000, 10,000 and
-// 100,000 data rows of 10 columns (the argument; the first rows of the
-// same data) made from a fixed seed before any timing: column 0 holds words
-// of eight letters, column 1 numbers such as "48213.75", the others short
-// words. The grid sorts with its default settings (the automatic style);
-// the proxy sorts a QStandardItemModel of the same cells, the number
-// column as items holding the double. Each grid run starts from the same
-// unsorted order (put back untimed), each proxy run is a fresh proxy of
-// which only sort() is timed.
+// 100,000 data rows of 10 columns, and 1,000,000 in a large run (the
+// argument; the first rows of the same data) made from a fixed seed before
+// any timing: column 0 holds words of eight letters, column 1 numbers such
+// as "48213.75", the others short words. The grid sorts with its default
+// settings (the automatic style); the proxy sorts a QStandardItemModel of
+// the same cells, the number column as items holding the double. Each grid
+// run starts from the same unsorted order (put back untimed), each proxy
+// run is a fresh proxy of which only sort() is timed.
 #include "BenchSupport.h"
 
 #include "grid/control/ExGrid.h"
@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -29,21 +31,21 @@ using bench::GridRows;
 constexpr Integer TextColumn = 0;
 constexpr Integer NumberColumn = 1;
 
-struct TSortData {
-    TSortData()
+// The rows come from one random sequence: the first GridRows made at first
+// use, the rows beyond only when a large case asks, continuing the sequence,
+// so every size sorts the first rows of the same data.
+class TSortData {
+public:
+    const String& Text(Integer C, Integer R) const { return Texts[std::size_t(R * GridCols + C)]; }
+    double Number(Integer R) const { return Numbers[std::size_t(R)]; }
+
+    void MakeRows(Integer Rows)
     {
-        std::mt19937 Random(20261211);
-        std::uniform_int_distribution<int> Letter('a', 'z');
-        std::uniform_int_distribution<int> Cents(0, 99999999);
-        auto Word = [&](int Length) {
-            String W(Length, u' ');
-            for (int I = 0; I < Length; ++I)
-                W[I] = QChar(Letter(Random));
-            return W;
-        };
-        Texts.reserve(std::size_t(GridRows * GridCols));
-        Numbers.reserve(std::size_t(GridRows));
-        for (Integer R = 0; R < GridRows; ++R) {
+        if (Integer(Numbers.size()) >= Rows)
+            return;
+        Texts.reserve(std::size_t(Rows * GridCols));
+        Numbers.reserve(std::size_t(Rows));
+        for (Integer R = Integer(Numbers.size()); R < Rows; ++R) {
             for (Integer C = 0; C < GridCols; ++C) {
                 if (C == NumberColumn) {
                     Numbers.push_back(Cents(Random) / 100.0);
@@ -54,15 +56,28 @@ struct TSortData {
             }
         }
     }
-    const String& Text(Integer C, Integer R) const { return Texts[std::size_t(R * GridCols + C)]; }
 
+private:
+    String Word(int Length)
+    {
+        String W(Length, u' ');
+        for (int I = 0; I < Length; ++I)
+            W[I] = QChar(Letter(Random));
+        return W;
+    }
+
+    std::mt19937 Random{20261211};
+    std::uniform_int_distribution<int> Letter{'a', 'z'};
+    std::uniform_int_distribution<int> Cents{0, 99999999};
     std::vector<String> Texts;
     std::vector<double> Numbers;
 };
 
-const TSortData& Data()
+// The data of at least Rows rows (never fewer than GridRows).
+const TSortData& Data(Integer Rows = GridRows)
 {
-    static const TSortData D;
+    static TSortData D;
+    D.MakeRows(std::max(Rows, GridRows));
     return D;
 }
 
@@ -71,6 +86,7 @@ struct TSortGrid {
     explicit TSortGrid(Integer Rows)
     {
         bench::EnsureApplication();
+        const TSortData& D = Data(Rows);
         Form = std::make_unique<TForm>(nullptr);
         Grid = new TExStringGrid(Form.get());
         Grid->SetParent(Form.get());
@@ -80,7 +96,7 @@ struct TSortGrid {
         Grid->SetFixedRows(1);
         for (Integer R = 0; R < Rows; ++R)
             for (Integer C = 0; C < GridCols; ++C)
-                Grid->SetCells(C, R + 1, Data().Text(C, R));
+                Grid->SetCells(C, R + 1, D.Text(C, R));
     }
 
     std::unique_ptr<TForm> Form;
@@ -90,13 +106,14 @@ struct TSortGrid {
 struct TSortModel {
     explicit TSortModel(Integer Rows) : Model(Rows, GridCols)
     {
+        const TSortData& D = Data(Rows);
         for (Integer R = 0; R < Rows; ++R)
             for (Integer C = 0; C < GridCols; ++C) {
                 auto* Item = new QStandardItem;
                 if (C == NumberColumn)
-                    Item->setData(Data().Numbers[std::size_t(R)], Qt::DisplayRole);
+                    Item->setData(D.Number(R), Qt::DisplayRole);
                 else
-                    Item->setText(Data().Text(C, R));
+                    Item->setText(D.Text(C, R));
                 Model.setItem(R, C, Item);
             }
     }
@@ -116,8 +133,10 @@ bool SortedAscending(TExStringGrid& G, Integer Col, bool Numbers)
 
 void GridSort(benchmark::State& State, Integer Col)
 {
-    TExStringGrid& G = *bench::OnceOfSize<TSortGrid>(Integer(State.range(0))).Grid;
+    const Integer Rows = Integer(State.range(0));
+    TExStringGrid& G = *bench::OnceOfSize<TSortGrid>(Rows).Grid;
     G.InitSortXRef();
+    const Int64 ComparesBefore = G.Compares;
     for (auto _ : State) {
         G.Sort(Col, sdAscending);
         State.PauseTiming();
@@ -129,6 +148,10 @@ void GridSort(benchmark::State& State, Integer Col)
     }
     if (G.Cells(TextColumn, 1) != Data().Text(TextColumn, 0))
         State.SkipWithError("unsorted order not restored");
+    // The comparisons a sort makes over n log2 n: flat where the sort's
+    // work grows as n log n, whatever the caches do to its time.
+    const double Compares = double(G.Compares - ComparesBefore) / double(State.iterations());
+    State.counters["compares_per_nlogn"] = Compares / (double(Rows) * std::log2(double(Rows)));
 }
 
 void ProxySort(benchmark::State& State, Integer Col)
@@ -151,24 +174,24 @@ void BM_ExGridSortTextColumn(benchmark::State& State)
 {
     GridSort(State, TextColumn);
 }
-BENCHMARK(BM_ExGridSortTextColumn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridSortTextColumn)->Arg(1000)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ProxySortTextColumn(benchmark::State& State)
 {
     ProxySort(State, TextColumn);
 }
-BENCHMARK(BM_ProxySortTextColumn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProxySortTextColumn)->Arg(1000)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ExGridSortNumberColumn(benchmark::State& State)
 {
     GridSort(State, NumberColumn);
 }
-BENCHMARK(BM_ExGridSortNumberColumn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridSortNumberColumn)->Arg(1000)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ProxySortNumberColumn(benchmark::State& State)
 {
     ProxySort(State, NumberColumn);
 }
-BENCHMARK(BM_ProxySortNumberColumn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProxySortNumberColumn)->Arg(1000)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,9 +4,10 @@
 // over 100,000 data rows laid out on an A4 page (794 x 1123 pixels at 96
 // dots per inch). Preview: the whole preview of page 1 (that pass, then the
 // page drawn) into a white bitmap of that size, at 10,000 and 100,000 data
-// rows; its peer, Qt only, measures every text of the same grid once with
-// QFontMetrics (column widths and row heights), counts the pages from the
-// row heights and draws page 1 with QPainter into a QImage of that size.
+// rows (and 1,000,000 in a large run); its peer, Qt only, measures every
+// text of the same grid once with QFontMetrics (column widths and row
+// heights), counts the pages from the row heights and draws page 1 with
+// QPainter into a QImage of that size.
 // Pdf: 2,000 data rows printed into a PDF file (A4, 10 mm margins, 600 dots
 // per inch).
 #include "BenchSupport.h"
@@ -38,7 +39,7 @@ struct TPrintGrid {
     explicit TPrintGrid(Integer DataRows)
     {
         bench::EnsureApplication();
-        bench::GridTexts();
+        bench::GridTexts(DataRows);
         Form = std::make_unique<TForm>(nullptr);
         Grid = new TExStringGrid(Form.get());
         Grid->SetParent(Form.get());
@@ -77,6 +78,8 @@ TPrintGrid& GridOfSize(Integer DataRows)
 {
     if (DataRows == 10000)
         return bench::Once<TSizedPrintGrid<10000>>();
+    if (DataRows == bench::LargeRows)
+        return bench::OnceLarge<TPrintGrid>();
     return bench::Once<TSizedPrintGrid<bench::GridRows>>();
 }
 
@@ -107,7 +110,7 @@ void BM_GridPrintPreviewPage(benchmark::State& State)
         G.Preview();
     State.counters["pages"] = double(G.Grid->PrintPageNum());
 }
-BENCHMARK(BM_GridPrintPreviewPage)->Arg(10000)->Arg(bench::GridRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridPrintPreviewPage)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 // The peer's page: the grid's texts (the header row first), the font the
 // grid prints with by default (8 points, 2.8 mm, on a 96 dpi page).
@@ -115,6 +118,7 @@ struct TQtPrintPeer {
     explicit TQtPrintPeer(Integer DataRows) : Rows(DataRows + 1)
     {
         bench::EnsureApplication();
+        bench::GridTexts(DataRows);
         Font.setFamily(QStringLiteral("Tahoma"));
         Font.setPixelSize(11);
     }
@@ -182,7 +186,7 @@ void BM_QtPrintPreviewPagePeer(benchmark::State& State)
     }
     State.counters["pages"] = double(Pages);
 }
-BENCHMARK(BM_QtPrintPreviewPagePeer)->Arg(10000)->Arg(bench::GridRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtPrintPreviewPagePeer)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 void BM_GridPrintPdf(benchmark::State& State)
 {

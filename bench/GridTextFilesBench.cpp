@@ -1,10 +1,11 @@
 // CSV of 100,000 rows of 10 columns: the string grid's export and import
 // beside a plain Qt reading of the same file (QTextStream lines split at ","
 // into a QStandardItemModel). The saves of CSV and of the own cell list at
-// 10,000 and 100,000 rows (the argument) beside a QTextStream writing the
-// same texts into the same lines: once through a QSaveFile, which syncs and
-// renames as the grid's save does, once into a plain QFile; and the cell
-// texts alone as the grid's save route gives them.
+// 10,000 and 100,000 rows (the argument; CSV also at 600,000 in a large
+// run) beside a QTextStream writing the same texts into the same lines:
+// once through a QSaveFile, which syncs and renames as the grid's save
+// does, once into a plain QFile; and the cell texts alone as the grid's
+// save route gives them. The saves count their page faults.
 #include "BenchSupport.h"
 
 #include "grid/control/ExGrid.h"
@@ -18,6 +19,8 @@
 #include <QTextStream>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <memory>
 
@@ -68,6 +71,7 @@ const String& CsvFile()
 struct TBenchSaveGrid : TBenchTextGrid {
     explicit TBenchSaveGrid(Integer Rows)
     {
+        bench::GridTexts(Rows);
         Grid->SetFixedRows(0);
         Grid->SetFixedCols(0);
         Fill(Rows);
@@ -77,13 +81,43 @@ struct TBenchSaveGrid : TBenchTextGrid {
     String File;
 };
 
+// The CSV saves' sizes: a large run adds LargestCsvRows. 1,000,000 rows
+// would make 99 MB, more than the grid reads back, and the save refuses
+// such a file; 600,000 rows make 59.5 MB.
+constexpr Integer LargestCsvRows = 600000;
+
+void CsvSizes(benchmark::internal::Benchmark* Case)
+{
+    Case->Arg(10000)->Arg(GridRows);
+    if (bench::LargeRunsWanted())
+        Case->Arg(LargestCsvRows);
+}
+
+// Page faults of the process: a save that holds its file's bytes in a
+// block of 32 MB or more (the heap maps such blocks apart and gives them
+// back) faults in fresh pages at every run.
+long MinorFaults()
+{
+    rusage Usage{};
+    getrusage(RUSAGE_SELF, &Usage);
+    return Usage.ru_minflt;
+}
+
+// The faults since Before, a run.
+void ReportFaults(benchmark::State& State, long Before)
+{
+    State.counters["faults_per_run"] = double(MinorFaults() - Before) / double(State.iterations());
+}
+
 void BM_GridSaveCSV(benchmark::State& State)
 {
     TBenchSaveGrid B(Integer(State.range(0)));
+    const long Faults = MinorFaults();
     for (auto _ : State)
         B.Grid->SaveToCSV(B.File);
+    ReportFaults(State, Faults);
 }
-BENCHMARK(BM_GridSaveCSV)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridSaveCSV)->Apply(CsvSizes)->Unit(benchmark::kMillisecond);
 
 // The texts every export takes, through the grid's save route (formatting,
 // shown text, mini-HTML and rich-text checks, OnSaveCell), without a file:
@@ -96,7 +130,7 @@ void BM_GridSaveCellTexts(benchmark::State& State)
             for (Integer C = 0; C < GridCols; ++C)
                 benchmark::DoNotOptimize(B.Grid->GetSaveCell(C, R));
 }
-BENCHMARK(BM_GridSaveCellTexts)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridSaveCellTexts)->Apply(CsvSizes)->Unit(benchmark::kMillisecond);
 
 // The same lines as the grid's CSV of these texts (none needs quotes).
 void WriteCsvLines(QTextStream& Out, Integer Rows)
@@ -127,9 +161,10 @@ void WriteCellListLines(QTextStream& Out, Integer Rows)
 template <void (*Lines)(QTextStream&, Integer), bool Synced>
 void BM_QtSave(benchmark::State& State)
 {
-    bench::GridTexts();
+    bench::GridTexts(Integer(State.range(0)));
     QTemporaryDir Dir;
     const String File = Dir.filePath(QStringLiteral("out.txt"));
+    const long Faults = MinorFaults();
     for (auto _ : State) {
         std::unique_ptr<QFileDevice> F;
         if constexpr (Synced)
@@ -143,10 +178,11 @@ void BM_QtSave(benchmark::State& State)
         if constexpr (Synced)
             benchmark::DoNotOptimize(static_cast<QSaveFile&>(*F).commit());
     }
+    ReportFaults(State, Faults);
 }
 
-BENCHMARK(BM_QtSave<WriteCsvLines, true>)->Name("BM_QtSaveCSV")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtSave<WriteCsvLines, false>)->Name("BM_QtWriteCSV")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtSave<WriteCsvLines, true>)->Name("BM_QtSaveCSV")->Apply(CsvSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtSave<WriteCsvLines, false>)->Name("BM_QtWriteCSV")->Apply(CsvSizes)->Unit(benchmark::kMillisecond);
 
 void BM_GridSaveText(benchmark::State& State)
 {
