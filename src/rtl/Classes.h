@@ -798,9 +798,23 @@ public:
     [[noreturn]] static void InvalidFormat();
 
 private:
-    Byte ReadByte();
-    QByteArrayView ReadBytes(qsizetype Count);
-    QByteArrayView ReadShortName();
+    // Inline: a record's every byte and name passes here.
+    Byte ReadByte()
+    {
+        if (FPos >= FData.size())
+            ReadPastEnd();
+        return Byte(FData.data()[FPos++]);
+    }
+    QByteArrayView ReadBytes(qsizetype Count)
+    {
+        if (Count < 0 || Count > Remaining())
+            InvalidFormat();
+        const QByteArrayView Bytes(FData.data() + FPos, Count);
+        FPos += Count;
+        return Bytes;
+    }
+    QByteArrayView ReadShortName() { return ReadBytes(ReadByte()); }
+    [[noreturn]] static void ReadPastEnd();
     QByteArrayView StringBytes(TValueType Type);
     String ReadStringOfType(TValueType Type);
     void Expect(TValueType Type);

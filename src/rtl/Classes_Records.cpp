@@ -290,38 +290,22 @@ void TObjectRecordReader::InvalidFormat()
     throw EReadError(QStringLiteral("Invalid stream format"));
 }
 
-Byte TObjectRecordReader::ReadByte()
+void TObjectRecordReader::ReadPastEnd()
 {
-    if (FPos >= FData.size())
-        throw EReadError(QStringLiteral("Stream read error"));
-    return Byte(FData[FPos++]);
-}
-
-QByteArrayView TObjectRecordReader::ReadBytes(qsizetype Count)
-{
-    if (Count < 0 || Count > Remaining())
-        InvalidFormat();
-    const QByteArrayView Bytes = FData.sliced(FPos, Count);
-    FPos += Count;
-    return Bytes;
+    throw EReadError(QStringLiteral("Stream read error"));
 }
 
 template <typename T>
 T TObjectRecordReader::ReadLittleEndian()
 {
     if (qsizetype(sizeof(T)) > Remaining())
-        throw EReadError(QStringLiteral("Stream read error"));
+        ReadPastEnd();
     using U = std::make_unsigned_t<T>;
     U Bits = 0;
     for (std::size_t I = 0; I < sizeof(T); ++I)
         Bits |= U(Byte(FData[FPos + qsizetype(I)])) << (8 * I);
     FPos += qsizetype(sizeof(T));
     return T(Bits);
-}
-
-QByteArrayView TObjectRecordReader::ReadShortName()
-{
-    return ReadBytes(ReadByte());
 }
 
 QByteArrayView TObjectRecordReader::BeginRecord()
@@ -347,7 +331,7 @@ bool TObjectRecordReader::NextProperty(QByteArrayView& Name)
 TValueType TObjectRecordReader::NextValueType() const
 {
     if (FPos >= FData.size())
-        throw EReadError(QStringLiteral("Stream read error"));
+        ReadPastEnd();
     return TValueType(Byte(FData[FPos]));
 }
 

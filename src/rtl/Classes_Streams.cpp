@@ -33,6 +33,19 @@ Integer StreamTransfer(Integer Count, StepFn&& Step)
     return Done;
 }
 
+// A memory stream's bytes move to or from another stream in pieces a
+// 32-bit count holds: Move(Offset, Count) for each piece, in order.
+template <typename MoveFn>
+void InStreamPieces(Int64 Total, MoveFn&& Move)
+{
+    constexpr Int64 MaxPiece = Int64(1) << 30;
+    for (Int64 Done = 0; Done < Total;) {
+        const auto Count = static_cast<Integer>(std::min(Total - Done, MaxPiece));
+        Move(Done, Count);
+        Done += Count;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- TStream
@@ -141,13 +154,20 @@ void TMemoryStream::Clear()
     FPosition = 0;
 }
 
+// One allocation of the source's size, not zeroed first (every byte is
+// read over); a failed read leaves the stream empty.
 void TMemoryStream::LoadFromStream(TStream* Stream)
 {
     Stream->SetPosition(0);
-    const Int64 Count = Stream->Size();
-    SetSize(Count);
-    if (Count != 0)
-        Stream->ReadBuffer(FData.data(), static_cast<Integer>(Count));
+    const Int64 Count = std::max<Int64>(Stream->Size(), 0);
+    FData = QByteArray(qsizetype(Count), Qt::Uninitialized);
+    FPosition = std::min(FPosition, Count);
+    try {
+        InStreamPieces(Count, [&](Int64 Offset, Integer Piece) { Stream->ReadBuffer(FData.data() + Offset, Piece); });
+    } catch (...) {
+        Clear();
+        throw;
+    }
 }
 
 void TMemoryStream::LoadFromFile(const String& FileName)
@@ -158,8 +178,8 @@ void TMemoryStream::LoadFromFile(const String& FileName)
 
 void TMemoryStream::SaveToStream(TStream* Stream)
 {
-    if (!FData.isEmpty())
-        Stream->WriteBuffer(FData.constData(), static_cast<Integer>(FData.size()));
+    InStreamPieces(FData.size(),
+                   [&](Int64 Offset, Integer Piece) { Stream->WriteBuffer(FData.constData() + Offset, Piece); });
 }
 
 void TMemoryStream::SaveToFile(const String& FileName)

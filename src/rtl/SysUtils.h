@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -379,6 +380,12 @@ QByteArray ReadFileBytes(const String& FileName);
 // file it leads to lies inside Fence, and the file's folder must lie
 // inside Fence too (else nothing is written).
 void WriteFileAtomically(const String& FileName, QByteArrayView Bytes, const String& Fence = String());
+// The same with the bytes made while they are written: Produce hands each
+// piece in order to the writer it is given, so a large file is never held
+// whole. An exception from Produce leaves the old file as it was.
+using TFilePieceWriter = std::function<void(QByteArrayView Piece)>;
+void WriteFileAtomically(const String& FileName, const std::function<void(const TFilePieceWriter& Write)>& Produce,
+                         const String& Fence = String());
 // ReadFileBytes of Source, WriteFileAtomically to Target; raises as they do.
 void CopyFileAtomically(const String& Source, const String& Target, const String& Fence = String());
 // fsync of a folder, so the renames in it last; EWriteError on failure.

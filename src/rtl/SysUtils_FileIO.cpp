@@ -141,26 +141,29 @@ String FileIOTarget(const String& FileName, const String& Fence)
     return Target;
 }
 
-// Bytes into a new temporary file beside Target, synced and closed. Old is
-// Target's status when it is a file whose permissions the new one takes.
+// What Produce makes into a new temporary file beside Target, synced and
+// closed. Old is Target's status when it is a file whose permissions the
+// new one takes.
 void FileIOWriteTemporary(TFileIOTemporary& Temp, const String& FileName, const QByteArray& Target,
-                          QByteArrayView Bytes, const struct stat* Old)
+                          const std::function<void(const TFilePieceWriter&)>& Produce, const struct stat* Old)
 {
     if (const int Error = Temp.Create(Target))
         FileIORaiseCreate(FileName, FileIOReason(Error));
     if (Old && ::fchmod(Temp.Fd(), Old->st_mode & 07777) != 0)
         FileIORaiseCreate(FileName, FileIOReason(errno));
-    const char* Data = Bytes.data();
-    size_t Left = size_t(Bytes.size());
-    while (Left > 0) {
-        const ssize_t Written = ::write(Temp.Fd(), Data, Left);
-        if (Written < 0 && errno == EINTR)
-            continue;
-        if (Written <= 0)
-            FileIORaiseCreate(FileName, FileIOReason(Written < 0 ? errno : ENOSPC));
-        Data += Written;
-        Left -= size_t(Written);
-    }
+    Produce([&](QByteArrayView Bytes) {
+        const char* Data = Bytes.data();
+        size_t Left = size_t(Bytes.size());
+        while (Left > 0) {
+            const ssize_t Written = ::write(Temp.Fd(), Data, Left);
+            if (Written < 0 && errno == EINTR)
+                continue;
+            if (Written <= 0)
+                FileIORaiseCreate(FileName, FileIOReason(Written < 0 ? errno : ENOSPC));
+            Data += Written;
+            Left -= size_t(Written);
+        }
+    });
     if (::fsync(Temp.Fd()) != 0)
         FileIORaiseCreate(FileName, FileIOReason(errno));
     if (const int Error = Temp.Close())
@@ -230,6 +233,12 @@ QByteArray ReadFileBytes(const String& FileName)
 
 void WriteFileAtomically(const String& FileName, QByteArrayView Bytes, const String& Fence)
 {
+    WriteFileAtomically(FileName, [Bytes](const TFilePieceWriter& Write) { Write(Bytes); }, Fence);
+}
+
+void WriteFileAtomically(const String& FileName, const std::function<void(const TFilePieceWriter&)>& Produce,
+                         const String& Fence)
+{
     if (FileName.isEmpty())
         FileIORaiseCreate(FileName, FileIOReason(ENOENT));
     const String TargetName = FileIOTarget(FileName, Fence);
@@ -246,7 +255,7 @@ void WriteFileAtomically(const String& FileName, QByteArrayView Bytes, const Str
     const QByteArray Dir = QFile::encodeName(TargetInfo.absolutePath());
     FileIORemoveLeftovers(Dir, QFile::encodeName(TargetInfo.fileName()));
     TFileIOTemporary Temp;
-    FileIOWriteTemporary(Temp, FileName, Target, Bytes, HadFile && S_ISREG(Old.st_mode) ? &Old : nullptr);
+    FileIOWriteTemporary(Temp, FileName, Target, Produce, HadFile && S_ISREG(Old.st_mode) ? &Old : nullptr);
     if (const int Error = Temp.PutInPlace(Target))
         FileIORaiseCreate(FileName, FileIOReason(Error));
     try {

@@ -201,3 +201,43 @@ TEST(MemoryStream, FilesRoundTrip)
     EXPECT_THROW(Back.LoadFromFile(Dir.filePath("none.bin")), EFOpenError);
     EXPECT_THROW(S.SaveToFile(Dir.filePath("none/m.bin")), EFCreateError);
 }
+
+namespace {
+
+// A stream that claims Claimed bytes and holds only Held of them, which it
+// reads as 'x' until they run out.
+class TShortStream : public TStream {
+public:
+    TShortStream(Int64 Claimed, Integer Held) : FClaimed(Claimed), FLeft(Held) {}
+    Integer Read(void* Buffer, Integer Count) override
+    {
+        const Integer N = std::max<Integer>(0, std::min(Count, FLeft));
+        std::memset(Buffer, 'x', std::size_t(N));
+        FLeft -= N;
+        return N;
+    }
+    Integer Write(const void*, Integer) override { return 0; }
+    Int64 Seek(Int64 Offset, TSeekOrigin Origin) override { return Origin == soEnd ? FClaimed + Offset : Offset; }
+    Int64 Size() override { return FClaimed; }
+
+private:
+    Int64 FClaimed;
+    Integer FLeft;
+};
+
+} // namespace
+
+// Counts beyond 32 bits reach the source whole: a source of 4 GiB and 16
+// bytes that holds only 16 fails, and nothing is kept (a 32-bit count took
+// it for 16 bytes and kept 4 GiB of zeros as if loaded).
+TEST(MemoryStream, ASourceBeyondThirtyTwoBitsIsReadWholeOrNotAtAll)
+{
+    TShortStream Small(16, 16);
+    TMemoryStream Loaded;
+    Loaded.LoadFromStream(&Small);
+    EXPECT_EQ(ReadAll(Loaded), QByteArray(16, 'x'));
+
+    TShortStream Short((Int64(1) << 32) + 16, 16);
+    EXPECT_THROW(Loaded.LoadFromStream(&Short), EReadError);
+    EXPECT_EQ(Loaded.Size(), 0);
+}

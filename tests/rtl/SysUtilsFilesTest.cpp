@@ -284,6 +284,29 @@ TEST_F(SysUtilsFolder, AWriteCutShortReplacesNothing)
     EXPECT_EQ(Read("target.xml"), Read("source.xml"));
 }
 
+// A file made while it is written holds the pieces in order; a failure
+// while they are made leaves the old file and no temporary file.
+TEST_F(SysUtilsFolder, AFileWrittenInPiecesIsWholeOrNotWrittenAtAll)
+{
+    Write("cells.bin", "old");
+    WriteFileAtomically(PathOf("cells.bin"), [](const TFilePieceWriter& Put) {
+        Put("one ");
+        Put(QByteArray(70000, 'p'));
+        Put(" three");
+    });
+    EXPECT_EQ(Read("cells.bin"), "one " + QByteArray(70000, 'p') + " three");
+    Write("cells.bin", "old");
+    const String Message = ErrorOf<EReadError>([&] {
+        WriteFileAtomically(PathOf("cells.bin"), [](const TFilePieceWriter& Put) {
+            Put("half");
+            throw EReadError(QStringLiteral("the source failed"));
+        });
+    });
+    EXPECT_EQ(Message, "the source failed");
+    EXPECT_EQ(Read("cells.bin"), QByteArray("old"));
+    EXPECT_EQ(Entries(), QStringList({"cells.bin"}));
+}
+
 TEST_F(SysUtilsFolder, LeftoversOfAnInterruptedSaveGoAtTheNextSaveOfThatFile)
 {
     for (const char* Name : {"conf.xml.~a1b2", "conf.xml.~z", "conf.xml.~1~", "conf.xml.~", "conf.xml.bak",
