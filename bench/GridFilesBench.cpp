@@ -3,10 +3,13 @@
 // memory stream and that block loaded into another grid (which the
 // full-grid block clears and sizes first), each beside its peer, a
 // QDataStream writing the same texts from a plain table and reading them
-// back into one. The sizes run one after the other, each with its own
-// source, so that only one size is held at a time; peak_rss_mb is the
-// process's peak and means something when one case runs alone
-// (--benchmark_filter).
+// back into one. The file pair does the same through a file in a
+// temporary folder, as a user saves and loads: the grid's atomic save
+// (synced and renamed into place) beside a QFile and beside a QSaveFile,
+// which syncs and renames as well. The sizes run one after the other,
+// each with its own source, so that only one size is held at a time;
+// peak_rss_mb is the process's peak and means something when one case
+// runs alone (--benchmark_filter).
 #include "BenchSupport.h"
 #include "HeadlessGrid.h"
 
@@ -16,6 +19,9 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +29,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -46,17 +53,30 @@ struct TSizedSource {
         Grid.Grid->SaveToBinStream(&Block);
         QBuffer Out(&PeerBytes);
         Out.open(QIODevice::WriteOnly);
+        WritePeer(Out);
+        Grid.Grid->SaveToBinFile(GridFile());
+        QFile PeerOut(PeerFile());
+        if (!PeerOut.open(QIODevice::WriteOnly) || PeerOut.write(PeerBytes) != PeerBytes.size())
+            throw std::runtime_error("the peer's file was not written");
+    }
+
+    void WritePeer(QIODevice& Out) const
+    {
         QDataStream S(&Out);
         S << qint32(Rows) << qint32(GridCols);
         for (const QString& Text : Texts)
             S << Text;
     }
 
+    QString GridFile() const { return Folder.filePath(QStringLiteral("grid.bin")); }
+    QString PeerFile() const { return Folder.filePath(QStringLiteral("peer.bin")); }
+
     Integer Rows;
     std::vector<QString> Texts;
     bench::THeadlessGrid Grid;
     TMemoryStream Block;
     QByteArray PeerBytes;
+    QTemporaryDir Folder;
 };
 
 TSizedSource& SourceOf(Integer Rows)
@@ -99,11 +119,52 @@ void BM_QtDataStreamSave(benchmark::State& State)
         QByteArray Bytes;
         QBuffer Out(&Bytes);
         Out.open(QIODevice::WriteOnly);
-        QDataStream S(&Out);
-        S << qint32(Source.Rows) << qint32(GridCols);
-        for (const QString& Text : Source.Texts)
-            S << Text;
+        Source.WritePeer(Out);
         benchmark::DoNotOptimize(Bytes.size());
+    }
+    ReportPeak(State);
+}
+
+void BM_GridBinSaveFile(benchmark::State& State)
+{
+    TSizedSource& Source = SourceOf(Integer(State.range(0)));
+    for (auto _ : State)
+        Source.Grid.Grid->SaveToBinFile(Source.GridFile());
+    ReportPeak(State);
+}
+
+// The peer's file replaced as a plain QFile does it: truncated and
+// written, not synced.
+void BM_QtDataStreamSaveFile(benchmark::State& State)
+{
+    TSizedSource& Source = SourceOf(Integer(State.range(0)));
+    for (auto _ : State) {
+        QFile Out(Source.PeerFile());
+        if (!Out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            State.SkipWithError("the peer's file did not open");
+            break;
+        }
+        Source.WritePeer(Out);
+    }
+    ReportPeak(State);
+}
+
+// The same through a QSaveFile: written beside, synced and renamed over
+// the file, the work the grid's save does.
+void BM_QtDataStreamSaveSaveFile(benchmark::State& State)
+{
+    TSizedSource& Source = SourceOf(Integer(State.range(0)));
+    for (auto _ : State) {
+        QSaveFile Out(Source.PeerFile());
+        if (!Out.open(QIODevice::WriteOnly)) {
+            State.SkipWithError("the peer's file did not open");
+            break;
+        }
+        Source.WritePeer(Out);
+        if (!Out.commit()) {
+            State.SkipWithError("the peer's file was not saved");
+            break;
+        }
     }
     ReportPeak(State);
 }
@@ -121,6 +182,17 @@ void BM_GridBinLoad(benchmark::State& State)
     ReportPeak(State);
 }
 
+// The peer's texts from In into a plain table.
+void ReadPeer(QIODevice& In, std::vector<QString>& Table)
+{
+    QDataStream S(&In);
+    qint32 Rows = 0, Cols = 0;
+    S >> Rows >> Cols;
+    Table.assign(std::size_t(Rows) * std::size_t(Cols), QString());
+    for (QString& Text : Table)
+        S >> Text;
+}
+
 void BM_QtDataStreamLoad(benchmark::State& State)
 {
     TSizedSource& Source = SourceOf(Integer(State.range(0)));
@@ -128,19 +200,43 @@ void BM_QtDataStreamLoad(benchmark::State& State)
     for (auto _ : State) {
         QBuffer In(&Source.PeerBytes);
         In.open(QIODevice::ReadOnly);
-        QDataStream S(&In);
-        qint32 Rows = 0, Cols = 0;
-        S >> Rows >> Cols;
-        Table.assign(std::size_t(Rows) * std::size_t(Cols), QString());
-        for (QString& Text : Table)
-            S >> Text;
+        ReadPeer(In, Table);
     }
     if (Table.back() != Source.Texts.back())
         State.SkipWithError("the texts did not load");
     ReportPeak(State);
 }
 
-// Each size whole before the next: the grid and its peer, save then load.
+void BM_GridBinLoadFile(benchmark::State& State)
+{
+    TSizedSource& Source = SourceOf(Integer(State.range(0)));
+    bench::THeadlessGrid Target;
+    for (auto _ : State)
+        Target.Grid->LoadFromBinFile(Source.GridFile());
+    if (Target.Grid->Cells(GridCols - 1, Source.Rows - 1) != Source.Texts.back())
+        State.SkipWithError("the file did not load");
+    ReportPeak(State);
+}
+
+void BM_QtDataStreamLoadFile(benchmark::State& State)
+{
+    TSizedSource& Source = SourceOf(Integer(State.range(0)));
+    std::vector<QString> Table;
+    for (auto _ : State) {
+        QFile In(Source.PeerFile());
+        if (!In.open(QIODevice::ReadOnly)) {
+            State.SkipWithError("the peer's file did not open");
+            return;
+        }
+        ReadPeer(In, Table);
+    }
+    if (Table.back() != Source.Texts.back())
+        State.SkipWithError("the texts did not load");
+    ReportPeak(State);
+}
+
+// Each size whole before the next: the grid and its peers, save then load,
+// in memory then through files.
 void RegisterSize(Integer Rows, int Iterations)
 {
     const std::pair<const char*, void (*)(benchmark::State&)> Cases[] = {
@@ -148,6 +244,11 @@ void RegisterSize(Integer Rows, int Iterations)
         {"BM_QtDataStreamSave", BM_QtDataStreamSave},
         {"BM_GridBinLoad", BM_GridBinLoad},
         {"BM_QtDataStreamLoad", BM_QtDataStreamLoad},
+        {"BM_GridBinSaveFile", BM_GridBinSaveFile},
+        {"BM_QtDataStreamSaveFile", BM_QtDataStreamSaveFile},
+        {"BM_QtDataStreamSaveSaveFile", BM_QtDataStreamSaveSaveFile},
+        {"BM_GridBinLoadFile", BM_GridBinLoadFile},
+        {"BM_QtDataStreamLoadFile", BM_QtDataStreamLoadFile},
     };
     for (const auto& [Name, Run] : Cases)
         benchmark::RegisterBenchmark(Name, Run)->Arg(Rows)->Unit(benchmark::kMillisecond)->Iterations(Iterations);

@@ -178,7 +178,8 @@ void TMemoryStream::LoadFromFile(const String& FileName)
 
 void TMemoryStream::SaveToStream(TStream* Stream)
 {
-    InStreamPieces(FData.size(), [&](Int64 Offset, Integer Piece) { Stream->WriteBuffer(FData.constData() + Offset, Piece); });
+    InStreamPieces(FData.size(),
+                   [&](Int64 Offset, Integer Piece) { Stream->WriteBuffer(FData.constData() + Offset, Piece); });
 }
 
 void TMemoryStream::SaveToFile(const String& FileName)

@@ -2925,6 +2925,8 @@ private:
     // The HTML and XML forms (grid/data/ExGrid_HTML.cpp, ExGrid_XML.cpp).
     friend class TGridHTML;
     friend class TGridXML;
+    // The binary block's texts stored row by row (grid/data/ExGrid_BinBlock.cpp).
+    friend class TGridBinRows;
     // Workbooks, documents and database tables (grid/data/ExGrid_Office.h).
     friend class TGridOffice;
     // The floating footer's setters and its panel (grid/data/).
@@ -3181,6 +3183,8 @@ private:
     bool IsDefaultProperties(Integer ACol, Integer ARow);
     // Frees a cell's graphic and properties.
     void FreeCellSlot(Integer ACol, Integer ARow);
+    // ClearRect's texts of one row; true when one was not empty.
+    bool ClearRowTexts(Integer ARow, Integer ACol1, Integer ACol2);
     // Hidden rows move up by the removed real rows (ascending) before them.
     void RenumberAfterRemoval(const std::vector<Integer>& RemovedReal);
     std::vector<Integer> RealRowsOf(const std::vector<Integer>& Rows) const;

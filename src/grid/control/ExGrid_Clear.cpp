@@ -31,26 +31,55 @@ void TExStringGrid::FreeCellSlot(Integer ACol, Integer ARow)
     FreeCellProperties(ACol, ARow);
 }
 
+// The texts are cleared in the row taken out of the store, without a
+// repaint a cell: one repaint of the grid follows when any text went. The
+// editor's cell is cleared as an edit clears it, so the editor follows.
+bool TExStringGrid::ClearRowTexts(Integer ARow, Integer ACol1, Integer ACol2)
+{
+    TSlotRow Line = TakeSlotRow(ARow);
+    bool Cleared = false;
+    bool EditorCell = false;
+    for (Integer I = ACol1; I <= ACol2; ++I) {
+        const Integer C = FSaveHiddenCells ? RealColIndex(I) : I;
+        if (C >= TotalColCount() || std::size_t(C) >= Line.size() || Line[std::size_t(C)].Text.isEmpty())
+            continue;
+        Cleared = true;
+        if (C == Col() && ARow == Row()) {
+            EditorCell = true;
+            continue;
+        }
+        Line[std::size_t(C)].Text = String();
+        if (C != I)
+            RepaintCell(I, ARow);
+    }
+    PutSlotRow(ARow, std::move(Line));
+    if (EditorCell)
+        SetGridCell(Col(), ARow, String());
+    return Cleared;
+}
+
 void TExStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2)
 {
+    const Integer FirstCol = std::max(ACol1, 0);
     const Integer LastCol = std::min(ACol2, TotalColCount() - 1);
-    for (Integer R = std::max(ARow1, 0); R <= std::min(ARow2, RowCount() - 1); ++R)
-        for (Integer I = std::max(ACol1, 0); I <= LastCol; ++I) {
-            const Integer C = FSaveHiddenCells ? RealColIndex(I) : I;
-            if (C >= TotalColCount())
-                continue;
-            if (!FClearTextOnly && HasCellProperties(C, R)) {
+    bool Cleared = false;
+    for (Integer R = std::max(ARow1, 0); R <= std::min(ARow2, RowCount() - 1); ++R) {
+        // A grid that never made cell properties has none to free.
+        if (!FClearTextOnly && FHasCellProps)
+            for (Integer I = FirstCol; I <= LastCol; ++I) {
+                const Integer C = FSaveHiddenCells ? RealColIndex(I) : I;
+                if (C >= TotalColCount() || !HasCellProperties(C, R))
+                    continue;
                 if (FNilObjects)
                     SetGridObject(C, R, nullptr);
                 else
                     FreeCellSlot(C, R);
             }
-            if (FDestroying || GetGridCell(C, R).isEmpty())
-                continue;
-            SetGridCell(C, R, String());
-            if (C != I)
-                RepaintCell(I, R);
-        }
+        if (!FDestroying)
+            Cleared = ClearRowTexts(R, FirstCol, LastCol) || Cleared;
+    }
+    if (Cleared)
+        Invalidate();
     // Hidden rows and cleared-text-only cells may still hold properties.
     if (ACol1 <= 0 && ARow1 <= 0 && ACol2 >= TotalColCount() - 1 && ARow2 >= RowCount() - 1 && !FClearTextOnly &&
         NumHiddenRows() == 0)

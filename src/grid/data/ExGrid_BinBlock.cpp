@@ -6,6 +6,7 @@
 #include "grid/control/ExGrid.h"
 
 #include <atomic>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -29,6 +30,14 @@ constexpr qsizetype BinMinCellRecord = 4 + 1 + 11 + 1 + (1 + 3 + 2) * 2 + (1 + 7
 
 // Beyond this a full-grid block's first cell is no fixed-cell offset.
 constexpr Integer BinMaxFixedOffset = 65536;
+
+// A property or class name against the one expected: most names differ in
+// length or first byte, so few need their bytes compared.
+inline bool BinNameIs(QByteArrayView Name, QByteArrayView Expected)
+{
+    return Name.size() == Expected.size() && !Name.isEmpty() && Name.front() == Expected.front() &&
+           std::memcmp(Name.data(), Expected.data(), std::size_t(Expected.size())) == 0;
+}
 
 [[noreturn]] void BinInvalid()
 {
@@ -222,33 +231,33 @@ void BinWriteGraphicFields(TObjectRecordWriter& W, const TCellGraphic& G)
 // record object is not carried over from the cell before).
 void BinReadGraphicField(TObjectRecordReader& R, QByteArrayView Name, TCellGraphic& G)
 {
-    if (Name == "CellGraphic.CellType")
+    if (BinNameIs(Name, "CellGraphic.CellType"))
         G.SetCellType(BinReadEnum<TCellType>(R));
-    else if (Name == "CellGraphic.CellVAlign")
+    else if (BinNameIs(Name, "CellGraphic.CellVAlign"))
         G.SetCellVAlign(BinReadEnum<TCellVAlign>(R));
-    else if (Name == "CellGraphic.CellHAlign")
+    else if (BinNameIs(Name, "CellGraphic.CellHAlign"))
         G.SetCellHAlign(BinReadEnum<TCellHAlign>(R));
-    else if (Name == "CellGraphic.CellIndex")
+    else if (BinNameIs(Name, "CellGraphic.CellIndex"))
         G.SetCellIndex(BinInteger(R));
-    else if (Name == "CellGraphic.CellTransparent")
+    else if (BinNameIs(Name, "CellGraphic.CellTransparent"))
         G.SetCellTransparent(R.ReadBoolean());
-    else if (Name == "CellGraphic.CellCreated")
+    else if (BinNameIs(Name, "CellGraphic.CellCreated"))
         G.SetCellCreated(R.ReadBoolean());
-    else if (Name == "CellGraphic.CellBoolean")
+    else if (BinNameIs(Name, "CellGraphic.CellBoolean"))
         G.SetCellBoolean(R.ReadBoolean());
-    else if (Name == "CellGraphic.CellCheckBoxState")
+    else if (BinNameIs(Name, "CellGraphic.CellCheckBoxState"))
         G.SetCellCheckBoxState(BinReadEnum<TCheckBoxState>(R));
-    else if (Name == "CellGraphic.CellAngle")
+    else if (BinNameIs(Name, "CellGraphic.CellAngle"))
         G.SetCellAngle(BinInteger(R));
-    else if (Name == "CellGraphic.CellValue")
+    else if (BinNameIs(Name, "CellGraphic.CellValue"))
         G.SetCellValue(R.ReadFloat());
-    else if (Name == "CellGraphic.CellErrFrom")
+    else if (BinNameIs(Name, "CellGraphic.CellErrFrom"))
         G.SetCellErrFrom(BinInteger(R));
-    else if (Name == "CellGraphic.CellErrLen")
+    else if (BinNameIs(Name, "CellGraphic.CellErrLen"))
         G.SetCellErrLen(BinInteger(R));
-    else if (Name == "CellGraphic.CellText")
+    else if (BinNameIs(Name, "CellGraphic.CellText"))
         G.SetCellText(R.ReadString());
-    else if (Name == BinTag)
+    else if (BinNameIs(Name, BinTag))
         R.ReadInteger();
     else
         BinInvalid();
@@ -408,7 +417,7 @@ std::vector<Integer> BinSizeList(const String& Text, Integer Count)
 
 void BinExpectClass(TObjectRecordReader& R, QByteArrayView ClassName)
 {
-    if (R.BeginRecord() != ClassName)
+    if (!BinNameIs(R.BeginRecord(), ClassName))
         BinInvalid();
 }
 
@@ -419,19 +428,19 @@ TBinHeader BinReadHeader(TObjectRecordReader& R)
     String Widths, Heights;
     QByteArrayView Name;
     while (R.NextProperty(Name)) {
-        if (Name == "ColCount")
+        if (BinNameIs(Name, "ColCount"))
             H.ColCount = BinInteger(R);
-        else if (Name == "RowCount")
+        else if (BinNameIs(Name, "RowCount"))
             H.RowCount = BinInteger(R);
-        else if (Name == "ColWidths")
+        else if (BinNameIs(Name, "ColWidths"))
             Widths = R.ReadString();
-        else if (Name == "RowHeights")
+        else if (BinNameIs(Name, "RowHeights"))
             Heights = R.ReadString();
-        else if (Name == "FullGrid")
+        else if (BinNameIs(Name, "FullGrid"))
             H.FullGrid = R.ReadBoolean();
-        else if (Name == "ID")
+        else if (BinNameIs(Name, "ID"))
             H.ID = R.ReadInteger();
-        else if (Name == BinTag)
+        else if (BinNameIs(Name, BinTag))
             R.ReadInteger();
         else
             BinInvalid();
@@ -455,17 +464,17 @@ void BinReadCell(TObjectRecordReader& R, TBinCell& Cell, bool WithText)
     std::optional<bool> HasProp;
     QByteArrayView Name;
     while (R.NextProperty(Name)) {
-        if (Name == "Col")
+        if (BinNameIs(Name, "Col"))
             Col = BinInteger(R);
-        else if (Name == "Row")
+        else if (BinNameIs(Name, "Row"))
             Row = BinInteger(R);
-        else if (Name == "Cell" && WithText)
+        else if (BinNameIs(Name, "Cell") && WithText)
             Cell.Text = R.ReadString();
-        else if (Name == "Cell")
+        else if (BinNameIs(Name, "Cell"))
             R.SkipString();
-        else if (Name == "HasProp")
+        else if (BinNameIs(Name, "HasProp"))
             HasProp = R.ReadBoolean();
-        else if (Name == BinTag)
+        else if (BinNameIs(Name, BinTag))
             R.ReadInteger();
         else
             BinInvalid();
@@ -486,14 +495,14 @@ bool BinReadProps(TObjectRecordReader& R, TBinCellExtra& Extra)
     while (R.NextProperty(Name)) {
         const auto& Fields = BinPropFields();
         const auto Field =
-            std::find_if(Fields.begin(), Fields.end(), [&](const TBinPropField& F) { return F.Name == Name; });
+            std::find_if(Fields.begin(), Fields.end(), [&](const TBinPropField& F) { return BinNameIs(Name, F.Name); });
         if (Field != Fields.end())
             Extra.Props.push_back(Field->Read(R));
-        else if (Name == BinControlName)
+        else if (BinNameIs(Name, BinControlName))
             Extra.Control = R.ReadIdent().toByteArray();
-        else if (Name == BinHasGraphicName)
+        else if (BinNameIs(Name, BinHasGraphicName))
             HasGraphic = R.ReadBoolean();
-        else if (Name == BinTag)
+        else if (BinNameIs(Name, BinTag))
             R.ReadInteger();
         else
             BinInvalid();
@@ -519,9 +528,9 @@ void BinReadPayloadRecord(TObjectRecordReader& R, QByteArrayView ClassName, QByt
     BinExpectClass(R, ClassName);
     QByteArrayView Name;
     while (R.NextProperty(Name)) {
-        if (Name == PropName)
+        if (BinNameIs(Name, PropName))
             Read();
-        else if (Name == BinTag)
+        else if (BinNameIs(Name, BinTag))
             R.ReadInteger();
         else
             BinInvalid();
@@ -798,6 +807,73 @@ void BinApplyExtra(TExStringGrid& Grid, Integer C, Integer R, TBinCellExtra& Ext
         BinApplyGraphic(Grid, C, R, Extra);
 }
 
+} // namespace
+
+// Loaded texts written into their row while it is out of the store, so that
+// a cell costs no repaint of its own: the grid is repainted once at the
+// end. A cell that holds properties (a merged cell's text goes to its base
+// cell) is written as any edit writes it.
+class TGridBinRows {
+public:
+    explicit TGridBinRows(TExStringGrid& Grid) : FGrid(Grid) {}
+    ~TGridBinRows() { PutBack(); }
+    TGridBinRows(const TGridBinRows&) = delete;
+    TGridBinRows& operator=(const TGridBinRows&) = delete;
+
+    void SetText(Integer C, Integer R, const String& Text)
+    {
+        FGrid.CheckStore(C, R);
+        if (R != FRow) {
+            PutBack();
+            FLine = FGrid.TakeSlotRow(R);
+            FRow = R;
+        }
+        const auto Index = std::size_t(C);
+        if ((Index < FLine.size() && FLine[Index].Object) || TellsMore(C, R)) {
+            PutBack();
+            FGrid.SetCells(C, R, Text);
+            return;
+        }
+        if (Index >= FLine.size()) {
+            if (Text.isEmpty())
+                return;
+            FLine.reserve(std::max<std::size_t>(Index + 1, std::size_t(FGrid.ColCount())));
+            FLine.resize(Index + 1);
+        }
+        FLine[Index].Text = Text;
+    }
+
+    // The row being written back in the store, before anything reads the grid.
+    void PutBack()
+    {
+        if (FRow < 0)
+            return;
+        FGrid.PutSlotRow(std::exchange(FRow, -1), std::move(FLine));
+        FLine.clear();
+    }
+
+    // The one repaint for every cell written.
+    void Finish()
+    {
+        PutBack();
+        FGrid.Invalidate();
+    }
+
+private:
+    // The editor's cell and a hidden last row tell the editor and the
+    // footer of their change.
+    bool TellsMore(Integer C, Integer R) const
+    {
+        return (C == FGrid.Col() && R == FGrid.Row()) || (FGrid.FHideLastRow && R == FGrid.RowCount() - 1);
+    }
+
+    TExStringGrid& FGrid;
+    Integer FRow = -1;
+    TStringGrid::TSlotRow FLine;
+};
+
+namespace {
+
 class TBinUpdateLock {
 public:
     explicit TBinUpdateLock(TExStringGrid& Grid) : FGrid(Grid) { FGrid.BeginUpdate(); }
@@ -836,6 +912,7 @@ void BinApply(TExStringGrid& Grid, QByteArrayView Data, TBinCheckedBlock& Block,
     }
     TObjectRecordReader R(Data, Block.CellsStart);
     auto Extra = Block.Extras.begin();
+    TGridBinRows Rows(Grid);
     Integer LastRow = -1;
     Integer LastProgress = -1;
     while (R.Position() < Block.End) {
@@ -848,17 +925,22 @@ void BinApply(TExStringGrid& Grid, QByteArrayView Data, TBinCheckedBlock& Block,
         const Integer Row = Cell.Row - Block.Origin.Y + Point.Y;
         if (C < 0 || Row < 0)
             continue;
-        Grid.SetCells(C, Row, Cell.Text);
+        Rows.SetText(C, Row, Cell.Text);
         if (Row != LastRow && Grid.OnFileProgress) {
             const Integer Progress = Integer(Round(Row * 100.0 / std::max(1, Grid.RowCount())));
-            if (Progress != LastProgress)
+            if (Progress != LastProgress) {
+                Rows.PutBack();
                 Grid.OnFileProgress(&Grid, SmallInt(Progress));
+            }
             LastProgress = Progress;
         }
         LastRow = Row;
-        if (CellExtra)
+        if (CellExtra) {
+            Rows.PutBack();
             BinApplyExtra(Grid, C, Row, *CellExtra);
+        }
     }
+    Rows.Finish();
 }
 
 std::atomic<Integer> BinBlockCounter{0};
@@ -867,20 +949,23 @@ std::atomic<Integer> BinBlockCounter{0};
 // never held twice.
 constexpr qsizetype BinWriteChunk = qsizetype(1) << 20;
 
-// Appends what is written to a byte array: the file's block built once.
-class TBinBytesStream : public TStream {
+// Hands what is written on to a file's writer: the block goes to the file
+// in the save's pieces and is never held whole.
+class TBinPieceStream : public TStream {
 public:
-    explicit TBinBytesStream(QByteArray& Bytes) : FBytes(Bytes) {}
+    explicit TBinPieceStream(const TFilePieceWriter& Put) : FPut(Put) {}
     Integer Read(void*, Integer) override { return 0; }
     Integer Write(const void* Buffer, Integer Count) override
     {
-        FBytes.append(static_cast<const char*>(Buffer), Count);
+        FPut(QByteArrayView(static_cast<const char*>(Buffer), Count));
+        FSize += Count;
         return Count;
     }
-    Int64 Seek(Int64, TSeekOrigin) override { return FBytes.size(); }
+    Int64 Seek(Int64, TSeekOrigin) override { return FSize; }
 
 private:
-    QByteArray& FBytes;
+    const TFilePieceWriter& FPut;
+    Int64 FSize = 0;
 };
 
 } // namespace
@@ -904,10 +989,10 @@ Integer TExStringGrid::BlockID()
 
 void TExStringGrid::SaveToBinFile(const String& FileName)
 {
-    QByteArray Block;
-    TBinBytesStream Stream(Block);
-    SaveToBinStream(&Stream);
-    WriteFileAtomically(FileName, Block);
+    WriteFileAtomically(FileName, [this](const TFilePieceWriter& Put) {
+        TBinPieceStream Stream(Put);
+        SaveToBinStream(&Stream);
+    });
 }
 
 void TExStringGrid::SaveToBinStream(TStream* Stream)

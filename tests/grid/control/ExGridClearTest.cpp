@@ -2,6 +2,8 @@
 // or hiding rows and columns by content and selection.
 #include "ExGridTestForm.h"
 
+#include <QtTest/QTest>
+
 namespace {
 
 class ExGridClearTest : public ::testing::Test {
@@ -35,6 +37,29 @@ TEST_F(ExGridClearTest, ClearRectOverTheWholeGridFreesEveryPropertiesObject)
             EXPECT_EQ(G.Cells(C, R), "");
         }
     EXPECT_EQ(Changed, TRect(0, 0, 3, 5));
+}
+
+// A clear repaints the shown grid; the open editor follows its cell when
+// that is cleared and keeps what is typed when it is not.
+TEST_F(ExGridClearTest, AClearRepaintsAndTheEditorFollowsOnlyItsOwnCell)
+{
+    G.SetOptions(G.Options() + TGridOptions{goEditing});
+    ShowWithFocus(F.Form.get(), &G);
+    G.MoveToCell(1, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    ASSERT_TRUE(G.InplaceEditor() && G.InplaceEditor()->Visible());
+    QTest::keyClicks(QApplication::focusWidget(), "typed");
+    QApplication::processEvents();
+    const Integer Paints = G.Paints;
+    G.ClearRect(2, 2, 3, 3);
+    QApplication::processEvents();
+    EXPECT_GT(G.Paints, Paints);
+    EXPECT_EQ(G.Cells(3, 3), "");
+    EXPECT_EQ(G.InplaceEditor()->Text(), "1,1typed");
+    G.ClearRect(0, 0, 1, 1);
+    EXPECT_EQ(G.InplaceEditor()->Text(), "");
+    EXPECT_EQ(G.Cells(2, 2), "");
+    EXPECT_EQ(G.Cells(2, 1), "2,1");
 }
 
 TEST_F(ExGridClearTest, ClearTextOnlyKeepsColoursAndCheckBoxes)

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include <cstring>
 #include <typeinfo>
@@ -495,4 +496,46 @@ TEST_F(ExGridBinBlockTest, ABlockOfManyPiecesReadsBackWhole)
     EXPECT_EQ(Snapshot(G2), Snapshot(G));
     const Integer Row = 997 * 5;
     EXPECT_EQ(G2.CellProperties(Row % 8, Row)->BrushColor(), clYellow);
+}
+
+// Texts loaded onto merged cells land where edits put them (a merged cell's
+// into its base cell), as if each were set in turn.
+TEST_F(ExGridBinBlockTest, TextsLoadedOntoMergedCellsLandAsEditsPutThem)
+{
+    Size(G, 4, 4);
+    F.Fill();
+    const QByteArray Block = SaveRect(G, TRect(0, 0, 2, 2));
+    TExGridForm F3;
+    TTestExGrid& Edited = *F3.Grid;
+    for (TTestExGrid* Target : {&G2, &Edited}) {
+        Size(*Target, 5, 5);
+        Target->MergeCells(1, 1, 2, 2);
+        Target->SetCells(4, 4, "kept");
+    }
+    LoadAt(G2, Block, TPoint(1, 1));
+    for (Integer R = 0; R < 3; ++R)
+        for (Integer C = 0; C < 3; ++C)
+            Edited.SetCells(C + 1, R + 1, G.Cells(C, R));
+    EXPECT_EQ(Snapshot(G2), Snapshot(Edited));
+    EXPECT_EQ(G2.Cells(1, 1), "1,1");
+    EXPECT_EQ(G2.Cells(3, 3), "2,2");
+    EXPECT_EQ(G2.Cells(4, 4), "kept");
+}
+
+// The editor open on a cell shows the text a load writes there.
+TEST_F(ExGridBinBlockTest, TheOpenEditorShowsTheTextLoadedIntoItsCell)
+{
+    Size(G, 3, 3);
+    F.Fill();
+    Size(G2, 3, 3);
+    G2.SetOptions(G2.Options() + TGridOptions{goEditing});
+    G2.SetCells(1, 1, "old");
+    ShowWithFocus(F2.Form.get(), &G2);
+    G2.MoveToCell(1, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    ASSERT_TRUE(G2.InplaceEditor() && G2.InplaceEditor()->Visible());
+    ASSERT_EQ(G2.InplaceEditor()->Text(), "old");
+    LoadAt(G2, SaveWhole(G), TPoint(0, 0));
+    EXPECT_EQ(G2.InplaceEditor()->Text(), "1,1");
+    EXPECT_EQ(G2.Cells(2, 2), "2,2");
 }
