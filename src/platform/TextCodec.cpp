@@ -1,5 +1,7 @@
 #include "platform/TextCodec.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -327,8 +329,20 @@ TTextWriter::TTextWriter(TTextEncoding Encoding, bool WithBom) : FEncoding(Encod
     FSize = FBytes.size();
 }
 
+namespace {
+
+// What a writer holds of a file before it passes the bytes on.
+constexpr qsizetype FilePieceBytes = qsizetype(1) << 20;
+
+} // namespace
+
 char* TTextWriter::Grow(qsizetype Count)
 {
+    if (FFile) {
+        PassOn();
+        if (FBytes.size() >= Count)
+            return FBytes.data();
+    }
     // Grown as reserve grows it (exactly, in doublings), then all of it made
     // room: growing the size itself lets the array round it up and costs a
     // copy more often.
@@ -467,6 +481,31 @@ QByteArrayView TTextWriter::Bytes()
 }
 
 void TTextWriter::SaveToFile(const String& FileName) { WriteFileAtomically(FileName, Bytes()); }
+
+void TTextWriter::PassOn()
+{
+    if (FSize == 0)
+        return;
+    (*FFile)(QByteArrayView(FBytes.constData(), FSize));
+    FSaved += FSize;
+    FSize = 0;
+}
+
+void TTextWriter::SaveToFile(const String& FileName, const std::function<void()>& Produce)
+{
+    WriteFileAtomically(FileName, [&](const TFilePieceWriter& Write) {
+        if (FBytes.size() < FilePieceBytes) {
+            FBytes.reserve(FilePieceBytes);
+            FBytes.resize(FBytes.capacity());
+        }
+        FFile = &Write;
+        // The writer is done with the file however Produce ends.
+        const auto Done = qScopeGuard([this] { FFile = nullptr; });
+        Produce();
+        Bytes();
+        PassOn();
+    });
+}
 
 void WriteTextLines(const String& FileName, const QStringList& Lines, TTextEncoding Encoding,
                     bool WithBom)

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace textcodec {
@@ -67,16 +68,24 @@ public:
         Write(Line);
         EndLine();
     }
-    // The bytes so far.
-    qsizetype Size() const { return FSize; }
+    // The bytes written so far, also those already handed to a file.
+    qsizetype Size() const { return FSaved + FSize; }
+    // The bytes so far, of a writer that has not written into a file.
     QByteArrayView Bytes();
     // The bytes as the file, atomically.
     void SaveToFile(const String& FileName);
+    // The bytes so far, then what Produce writes through this writer, as
+    // the file, atomically: the bytes go into the file in pieces as they
+    // fill, so a large file is never held whole. An exception from Produce
+    // leaves the old file as it was.
+    void SaveToFile(const String& FileName, const std::function<void()>& Produce);
 
 private:
     // Count bytes to fill at the end; Used gives back what was not filled.
     char* Room(qsizetype Count) { return FBytes.size() - FSize >= Count ? FBytes.data() + FSize : Grow(Count); }
     char* Grow(qsizetype Count);
+    // Hands the bytes so far to the file being written; the room is kept.
+    void PassOn();
     void Used(const char* End) { FSize = End - FBytes.constData(); }
     char* WriteUtf8(char* Out, QStringView Text);
     char* WriteSingleByte(char* Out, QStringView Text);
@@ -92,6 +101,10 @@ private:
     // first FSize bytes are the text.
     QByteArray FBytes;
     qsizetype FSize = 0;
+    // While a file is written in pieces: where they go, and how many bytes
+    // went there.
+    const TFilePieceWriter* FFile = nullptr;
+    qsizetype FSaved = 0;
     char16_t FPending = 0;
 };
 

@@ -244,6 +244,54 @@ TEST(TextCodec, TheWriterWritesWhatEncodeTextWrites)
     }
 }
 
+// Written into a file, the writer hands its bytes on in pieces as they fill:
+// the file holds what EncodeText writes for the whole text, also where a
+// piece ends inside a character or between the halves of a pair; what was
+// written before the file began (the mark, a first line) goes first.
+TEST(TextCodec, TheWriterWritesAFileInPiecesAsItWouldWholly)
+{
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("pieces.txt"));
+    const String FirstLine = QStringLiteral("first\r\n");
+    String Whole = FirstLine;
+    while (Whole.size() < 5 * 1024 * 1024 / 2)
+        Whole += EveryUnitAndPairs();
+    for (const TTextEncoding Encoding : AllEncodings) {
+        SCOPED_TRACE(int(Encoding));
+        const QByteArray Expected = EncodeText(Whole, Encoding, true);
+        TTextWriter Writer(Encoding, true);
+        Writer.Write(FirstLine);
+        Writer.SaveToFile(File, [&] {
+            for (qsizetype I = FirstLine.size(); I < Whole.size(); I += 7)
+                Writer.Write(QStringView(Whole).mid(I, 7));
+        });
+        EXPECT_GT(Expected.size(), 2 * 1024 * 1024);
+        EXPECT_EQ(FirstDifference(ReadBytes(File), Expected), -1);
+        EXPECT_EQ(Writer.Size(), Expected.size());
+    }
+}
+
+// A failure while the pieces are written leaves the old file as it was and
+// no piece of the new one beside it.
+TEST(TextCodec, AFailureAmidThePiecesKeepsTheOldFile)
+{
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("kept.txt"));
+    WriteBytes(File, "old");
+    TTextWriter Writer(TTextEncoding::teUtf8, false);
+    const String Line(100000, u'x');
+    EXPECT_THROW(Writer.SaveToFile(File,
+                                   [&] {
+                                       for (int I = 0; I < 40; ++I)
+                                           Writer.WriteLine(Line);
+                                       throw Exception(QStringLiteral("stopped"));
+                                   }),
+                 Exception);
+    EXPECT_GT(Writer.Size(), 2 * 1024 * 1024);
+    EXPECT_EQ(ReadBytes(File), QByteArray("old"));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("kept.txt")}));
+}
+
 TEST(TextCodec, TheWriterWritesNumbersAsciiAndLineEnds)
 {
     const String High(QChar(0xD83D));

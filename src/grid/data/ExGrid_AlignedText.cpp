@@ -122,8 +122,7 @@ void TGridTextIO::SaveToASCII(const String& FileName, bool Unicode, bool Append)
                      Unicode, false);
     Out.WriteLines(ExistingLines(FileName, Append));
     ShowAllColumns();
-    Out.WriteLines(ASCIILines(Out));
-    Out.Save();
+    Out.Save([&] { Out.WriteLines(ASCIILines(Out)); });
 }
 
 // ---------------------------------------------------------------- fixed width
@@ -135,21 +134,23 @@ void TGridTextIO::SaveToFixed(const String& FileName, TIntList* Positions)
     for (Integer C = FirstCol + Positions->Count(); C <= LastCol; ++C)
         Positions->Add(1 + ColumnTextWidth(SaveRealCol(C)));
     TGridTextOut Out(G, FileName, textcodec::TTextEncoding::teAnsi, false, true);
-    Notify(esExportStart, G.SaveStartRow());
-    for (Integer R = G.SaveStartRow(); R <= G.SaveEndRow(); ++R) {
-        Notify(esExportNextRow, R);
-        String Line;
-        for (Integer C = FirstCol; C <= LastCol; ++C) {
-            const String Text = G.GetSaveCell(SaveRealCol(C), R);
-            Out.CheckCell(C, R, Text);
-            Line += FitToFixedWidth(FirstTextLine(Text), Positions->Items(C - FirstCol));
+    const auto Rows = [&] {
+        Notify(esExportStart, G.SaveStartRow());
+        for (Integer R = G.SaveStartRow(); R <= G.SaveEndRow(); ++R) {
+            Notify(esExportNextRow, R);
+            String Line;
+            for (Integer C = FirstCol; C <= LastCol; ++C) {
+                const String Text = G.GetSaveCell(SaveRealCol(C), R);
+                Out.CheckCell(C, R, Text);
+                Line += FitToFixedWidth(FirstTextLine(Text), Positions->Items(C - FirstCol));
+            }
+            Out.Writer().WriteLine(Line);
+            Out.CheckSize();
         }
-        Out.Writer().WriteLine(Line);
-        Out.CheckSize();
-    }
-    Notify(esExportDone, -1);
+        Notify(esExportDone, -1);
+    };
     try {
-        Out.Save();
+        Out.Save(Rows);
     } catch (const EFCreateError&) {
         throw EExGridError(QStringLiteral("Cannot Create file ") + FileName);
     }

@@ -280,8 +280,7 @@ void TGridTextIO::SaveToCSV(const String& FileName, bool Unicode, bool Append)
                      Unicode, true);
     if (Append && FileExists(FileName))
         Out.WriteLines(CSVTextLines(ReadFileBytes(FileName), Oem));
-    WriteCSVRows(Out);
-    Out.Save();
+    Out.Save([&] { WriteCSVRows(Out); });
 }
 
 // ---------------------------------------------------------------- reading

@@ -166,8 +166,7 @@ void TGridTextIO::SaveToFile(const String& FileName, bool Unicode)
 {
     TGridTextOut Out(G, FileName, Unicode ? textcodec::TTextEncoding::teUtf16LE : textcodec::TTextEncoding::teAnsi,
                      Unicode, true);
-    WriteCellList(Out, false);
-    Out.Save();
+    Out.Save([&] { WriteCellList(Out, false); });
 }
 
 void TGridTextIO::LoadFromFile(const String& FileName)

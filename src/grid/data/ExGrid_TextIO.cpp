@@ -162,10 +162,13 @@ void TGridTextOut::CheckSize() const
                                .arg(MaxFileReadSize >> 20));
 }
 
-void TGridTextOut::Save()
+void TGridTextOut::Save(const std::function<void()>& Rows)
 {
-    CheckSize();
-    FWriter.SaveToFile(FFileName);
+    FWriter.SaveToFile(FFileName, [&] {
+        CheckSize();
+        Rows();
+        CheckSize();
+    });
     if (FUnfaithfulCount > 0 && G.OnExportWarning)
         G.OnExportWarning(&G, UnfaithfulCellsMessage(FEncoding, FUnfaithful, FUnfaithfulCount));
 }

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -54,8 +55,9 @@ public:
     // EExGridError, before anything is written, once the file is larger
     // than the grid's reader takes.
     void CheckSize() const;
-    // Writes the file, then tells the warning.
-    void Save();
+    // Writes the file, what is in the writer so far and then what Rows
+    // writes, as Rows writes it; then tells the warning.
+    void Save(const std::function<void()>& Rows);
 
 private:
     TExStringGrid& G;

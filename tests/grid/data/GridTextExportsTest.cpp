@@ -110,8 +110,8 @@ TEST_F(GridTextExportsTest, OnlyTheFirstLineOfALoneLineFeedCellIsWritten)
 }
 
 // The grid reads its CSV, own and fixed-width files whole, up to 64 MB: a
-// save beyond that is refused before anything is written.
-TEST_F(GridTextExportsTest, FilesTheGridCouldNotReadBackAreRefusedBeforeWriting)
+// save beyond that is refused, the old file kept as it was.
+TEST_F(GridTextExportsTest, FilesTheGridCouldNotReadBackAreRefusedAndTheOldFileKept)
 {
     // 64 rows of one text, a MiB with its line end: exactly the limit.
     const String Text(String(MaxFileReadSize / 64 - 2, u'x'));
