@@ -309,12 +309,31 @@ QByteArray EncodeText(const String& Text, TTextEncoding Encoding, bool WithBom)
     return QByteArray();
 }
 
+namespace {
+
+// The length of Text's leading run of ASCII, looked at eight units at a
+// time (a whole run of eight is one test), so a rounded-down length.
+qsizetype AsciiLead(const QChar* Text, qsizetype Size)
+{
+    qsizetype I = 0;
+    for (; I + 8 <= Size; I += 8) {
+        char16_t Any = 0;
+        for (int K = 0; K < 8; ++K)
+            Any |= Text[I + K].unicode();
+        if (Any >= 0x80)
+            break;
+    }
+    return I;
+}
+
+} // namespace
+
 bool HoldsEveryCharacter(QStringView Text, TTextEncoding Encoding)
 {
     const unsigned char* Table = ByteTable(Encoding);
     if (!Table)
         return true;
-    for (const QChar C : Text)
+    for (const QChar C : Text.sliced(AsciiLead(Text.data(), Text.size())))
         if (C.unicode() >= 0x80 && Table[C.unicode()] == 0)
             return false;
     return true;
@@ -368,7 +387,11 @@ char* TTextWriter::WriteSingleByte(char* Out, QStringView Text)
 {
     const qsizetype N = Text.size();
     const QChar* In = Text.data();
-    for (qsizetype I = 0; I < N; ++I) {
+    const qsizetype Lead = AsciiLead(In, N);
+    for (qsizetype I = 0; I < Lead; ++I)
+        Out[I] = char(In[I].unicode());
+    Out += Lead;
+    for (qsizetype I = Lead; I < N; ++I) {
         const char16_t C = In[I].unicode();
         if (C < 0x80 || FTable[C] != 0) {
             *Out++ = C < 0x80 ? char(C) : char(FTable[C]);

@@ -225,6 +225,24 @@ private:
     Integer FLeft;
 };
 
+// Whether the system lends this process an address range of Bytes it does
+// not touch: not where every allocation must be backed, nor where memory
+// and swap together hold less (the kernel's guess refuses such a range).
+bool MapsUntouched(Int64 Bytes)
+{
+    QFile Policy(QStringLiteral("/proc/sys/vm/overcommit_memory"));
+    if (!Policy.open(QIODevice::ReadOnly) || Policy.readAll().trimmed() == "2")
+        return false;
+    QFile Info(QStringLiteral("/proc/meminfo"));
+    if (!Info.open(QIODevice::ReadOnly))
+        return false;
+    Int64 Kib = 0;
+    for (const QByteArray& Line : Info.readAll().split('\n'))
+        if (Line.startsWith("MemTotal:") || Line.startsWith("SwapTotal:"))
+            Kib += Line.simplified().split(' ').value(1).toLongLong();
+    return Kib * 1024 > Bytes + (Int64(1) << 30);
+}
+
 } // namespace
 
 // Counts beyond 32 bits reach the source whole: a source of 4 GiB and 16
@@ -237,7 +255,10 @@ TEST(MemoryStream, ASourceBeyondThirtyTwoBitsIsReadWholeOrNotAtAll)
     Loaded.LoadFromStream(&Small);
     EXPECT_EQ(ReadAll(Loaded), QByteArray(16, 'x'));
 
-    TShortStream Short((Int64(1) << 32) + 16, 16);
+    const Int64 Beyond = (Int64(1) << 32) + 16;
+    if (!MapsUntouched(Beyond))
+        GTEST_SKIP() << "the system lends no untouched 4 GiB range here";
+    TShortStream Short(Beyond, 16);
     EXPECT_THROW(Loaded.LoadFromStream(&Short), EReadError);
     EXPECT_EQ(Loaded.Size(), 0);
 }
