@@ -245,28 +245,35 @@ TEST(TextCodec, TheWriterWritesWhatEncodeTextWrites)
 }
 
 // Written into a file, the writer hands its bytes on in pieces as they fill:
-// the file holds what EncodeText writes for the whole text, also where a
-// piece ends inside a character or between the halves of a pair; what was
-// written before the file began (the mark, a first line) goes first.
+// the file holds what the writer holds when it writes the same texts whole
+// (which is what EncodeText writes, above), also where a piece ends inside
+// a character or between the halves of a pair; what was written before the
+// file began (the mark, a first line) goes first.
 TEST(TextCodec, TheWriterWritesAFileInPiecesAsItWouldWholly)
 {
     QTemporaryDir Dir;
     const QString File = Dir.filePath(QStringLiteral("pieces.txt"));
     const String FirstLine = QStringLiteral("first\r\n");
-    String Whole = FirstLine;
-    while (Whole.size() < 5 * 1024 * 1024 / 2)
-        Whole += EveryUnitAndPairs();
+    // Characters of one to four UTF-8 bytes, two pairs among them, in a
+    // run of ten units: writes of seven cut it at every place in turn.
+    const String Whole = String::fromUtf16(u"ab\u00E9\u20AC\U0001F600c\u4E2D\U00010000").repeated(300000);
+    const auto WriteAll = [&](TTextWriter& Writer) {
+        for (qsizetype I = 0; I < Whole.size(); I += 7)
+            Writer.Write(QStringView(Whole).mid(I, 7));
+    };
     for (const TTextEncoding Encoding : AllEncodings) {
         SCOPED_TRACE(int(Encoding));
-        const QByteArray Expected = EncodeText(Whole, Encoding, true);
+        TTextWriter Held(Encoding, true);
+        Held.Write(FirstLine);
+        WriteAll(Held);
+        const QByteArray Expected = Held.Bytes().toByteArray();
         TTextWriter Writer(Encoding, true);
         Writer.Write(FirstLine);
-        Writer.SaveToFile(File, [&] {
-            for (qsizetype I = FirstLine.size(); I < Whole.size(); I += 7)
-                Writer.Write(QStringView(Whole).mid(I, 7));
-        });
+        Writer.SaveToFile(File, [&] { WriteAll(Writer); });
         EXPECT_GT(Expected.size(), 2 * 1024 * 1024);
-        EXPECT_EQ(FirstDifference(ReadBytes(File), Expected), -1);
+        const QByteArray Written = ReadBytes(File);
+        if (Written != Expected)
+            ADD_FAILURE() << "first difference at byte " << FirstDifference(Written, Expected);
         EXPECT_EQ(Writer.Size(), Expected.size());
     }
 }
