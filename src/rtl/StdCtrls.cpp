@@ -1164,14 +1164,12 @@ void TCustomMemo::WMChar(TWMKey& Message)
 
 // ---------------------------------------------------------------- TCustomComboBox
 
-namespace {
-
-class TComboStrings : public TControlStrings {
+class TCustomComboBox::TItemStrings : public TControlStrings {
 public:
-    explicit TComboStrings(TCustomComboBox* ABox) : Box(ABox) {}
+    explicit TItemStrings(TCustomComboBox* ABox) : Box(ABox) {}
 
 protected:
-    QComboBox* C() const { return Box->ComboBox(); }
+    QComboBox* C() const { return Box->FBox; }
     int ItemCount() const override { return C()->count(); }
     String ItemText(int Index) const override { return C()->itemText(Index); }
     void SetItemText(int Index, const String& S) override { C()->setItemText(Index, S); }
@@ -1183,17 +1181,17 @@ protected:
         C()->insertItem(Index, S);
         if (Keep < 0) {
             C()->setCurrentIndex(-1);
-            if (C()->isEditable())
-                C()->setEditText(KeepText);
+            if (Box->WantsEdit())
+                Box->SetEditText(KeepText);
         }
     }
     void RemoveItem(int Index) override { C()->removeItem(Index); }
     void ClearItems() override
     {
-        const QString KeepText = C()->isEditable() ? C()->currentText() : QString();
+        const QString KeepText = Box->WantsEdit() ? C()->currentText() : QString();
         C()->clear();
-        if (C()->isEditable())
-            C()->setEditText(KeepText);
+        if (Box->WantsEdit())
+            Box->SetEditText(KeepText);
     }
     TObject* ItemObject(int Index) const override
     {
@@ -1207,8 +1205,6 @@ protected:
 private:
     TCustomComboBox* Box;
 };
-
-} // namespace
 
 // The items of an owner-drawn combo box, drawn and measured by its control.
 class TComboItemDelegate : public QStyledItemDelegate {
@@ -1282,6 +1278,7 @@ public:
 
     void showPopup() override
     {
+        RealizeBox();
         if (auto* Box = static_cast<TCustomComboBox*>(Control)) {
             Box->RunAsEvent([Box] { Box->SendCommandNotification(CBN_DROPDOWN); });
             if (!Control)
@@ -1294,13 +1291,42 @@ public:
     }
     void hidePopup() override
     {
+        // A box not realized has no list to hide (view() would make one).
+        if (!Realized())
+            return;
         const bool WasDropped = view()->isVisible();
         QComboBox::hidePopup();
         if (auto* Box = static_cast<TCustomComboBox*>(Control); Box && WasDropped)
             Box->RunAsEvent([Box] { Box->SendCommandNotification(CBN_CLOSEUP); });
     }
 
+    QSize sizeHint() const override
+    {
+        RealizeBox();
+        return QComboBox::sizeHint();
+    }
+    QSize minimumSizeHint() const override
+    {
+        RealizeBox();
+        return QComboBox::minimumSizeHint();
+    }
+
 protected:
+    void showEvent(QShowEvent* Event) override
+    {
+        RealizeBox();
+        QComboBox::showEvent(Event);
+    }
+    // Qt's box makes its list's popup for a font change; one not realized
+    // gets it when realized, with the font of that time.
+    void changeEvent(QEvent* Event) override
+    {
+        if (Event->type() == QEvent::FontChange && !Realized())
+            QWidget::changeEvent(Event);
+        else
+            QComboBox::changeEvent(Event);
+    }
+
     // The mouse moving over the edit moves over the box, as the platform's
     // combo box passes its edit's mouse messages on.
     bool eventFilter(QObject* Object, QEvent* E) override
@@ -1318,16 +1344,24 @@ protected:
     }
 
 private:
+    TCustomComboBox* Box() const { return static_cast<TCustomComboBox*>(Control); }
+    bool Realized() const { return !Box() || Box()->FRealized; }
+    void RealizeBox() const
+    {
+        if (TCustomComboBox* B = Box())
+            B->Realize();
+    }
+
     QLineEdit* Edit = nullptr;
 };
 
-TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner, new TComboBridge())
+TCustomComboBox::TCustomComboBox(TComponent* AOwner)
+    : TWinControl(AOwner, new TComboBridge()), FBox(static_cast<QComboBox*>(Handle()))
 {
-    auto* C = static_cast<TComboBridge*>(Handle());
-    C->setStyle(Combo_List_Style());
+    auto* C = static_cast<TComboBridge*>(FBox);
     SetWidget(C);
     C->setInsertPolicy(QComboBox::NoInsert);
-    FItems = std::make_unique<TComboStrings>(this);
+    FItems = std::make_unique<TItemStrings>(this);
     SetTabStop(true);
     SetParentColor(false);
     SetColor(clWindow);
@@ -1342,7 +1376,19 @@ TCustomComboBox::~TCustomComboBox() = default;
 
 QComboBox* TCustomComboBox::ComboBox() const
 {
-    return static_cast<QComboBox*>(Handle());
+    Realize();
+    return FBox;
+}
+
+void TCustomComboBox::Realize() const
+{
+    if (FRealized)
+        return;
+    FRealized = true;
+    // The style's change makes the list's popup, with the box's font and
+    // colours of now.
+    FBox->setStyle(Combo_List_Style());
+    const_cast<TCustomComboBox*>(this)->ApplyStyle();
 }
 
 void TCustomComboBox::ApplyFocusPolicy()
@@ -1357,11 +1403,11 @@ void TCustomComboBox::ApplyColor()
 
 void TCustomComboBox::ConnectEdit()
 {
-    QLineEdit* E = ComboBox()->lineEdit();
+    QLineEdit* E = FBox->lineEdit();
     if (!E)
         return;
     E->setMaxLength(FMaxLength <= 0 ? 32767 : FMaxLength);
-    if (static_cast<TComboBridge*>(ComboBox())->AdoptEdit(E))
+    if (static_cast<TComboBridge*>(FBox)->AdoptEdit(E))
         QObject::connect(E, &QLineEdit::textEdited, E,
                          [this](const QString&) { RunAsEvent([&] { SendCommandNotification(CBN_EDITCHANGE); }); });
 }
@@ -1369,23 +1415,33 @@ void TCustomComboBox::ConnectEdit()
 void TCustomComboBox::SetStyle(TComboBoxStyle Value)
 {
     FStyle = Value;
+    if (FRealized)
+        ApplyStyle();
+}
+
+void TCustomComboBox::ApplyStyle()
+{
     if (OwnerDrawn() && !FPlainDelegate) {
-        FPlainDelegate = ComboBox()->itemDelegate();
-        ComboBox()->setItemDelegate(new TComboItemDelegate(this, ComboBox()));
+        FPlainDelegate = FBox->itemDelegate();
+        FBox->setItemDelegate(new TComboItemDelegate(this, FBox));
     } else if (!OwnerDrawn() && FPlainDelegate) {
-        QAbstractItemDelegate* Drawn = ComboBox()->itemDelegate();
-        ComboBox()->setItemDelegate(std::exchange(FPlainDelegate, nullptr));
+        QAbstractItemDelegate* Drawn = FBox->itemDelegate();
+        FBox->setItemDelegate(std::exchange(FPlainDelegate, nullptr));
         delete Drawn;
     }
-    const bool Editable = Value == csDropDown || Value == csSimple;
-    if (ComboBox()->isEditable() != Editable) {
-        const int Index = ComboBox()->currentIndex();
-        ComboBox()->setEditable(Editable);
-        ComboBox()->setCurrentIndex(Index);
-        ConnectEdit();
-    } else if (Editable) {
-        ConnectEdit();
+    if (FBox->isEditable() != WantsEdit()) {
+        const int Index = FBox->currentIndex();
+        FBox->setEditable(WantsEdit());
+        FBox->setCurrentIndex(Index);
     }
+    ConnectEdit();
+}
+
+void TCustomComboBox::SetEditText(const String& Text)
+{
+    if (!FRealized && Text == FBox->currentText())
+        return;
+    ComboBox()->setEditText(Text);
 }
 
 void TCustomComboBox::SetItemHeight(Integer Value)
@@ -1396,7 +1452,7 @@ void TCustomComboBox::SetItemHeight(Integer Value)
 
 Integer TCustomComboBox::MeasuredItemHeight(Integer Index)
 {
-    Integer Height = FItemHeight > 0 ? FItemHeight : QFontMetrics(ComboBox()->font()).height() + 2;
+    Integer Height = FItemHeight > 0 ? FItemHeight : QFontMetrics(FBox->font()).height() + 2;
     if (FStyle == csOwnerDrawVariable)
         MeasureItem(Index, Height);
     return std::max<Integer>(Height, 1);
@@ -1433,6 +1489,8 @@ void TCustomComboBox::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState
 
 bool TCustomComboBox::WidgetPaint(QPaintEvent*)
 {
+    // A hidden window drawn into a picture paints boxes that never showed.
+    Realize();
     if (!OwnerDrawn() || !OnDrawItem)
         return false;
     auto* C = static_cast<TComboBridge*>(ComboBox());
@@ -1459,26 +1517,26 @@ void TCustomComboBox::SetItems(TStrings* Value)
 
 Integer TCustomComboBox::ItemIndex() const
 {
-    return ComboBox()->currentIndex();
+    return FBox->currentIndex();
 }
 
 void TCustomComboBox::SetItemIndex(Integer Value)
 {
-    if (Value < 0 || Value >= ComboBox()->count())
+    if (Value < 0 || Value >= FBox->count())
         Value = -1;
-    ComboBox()->setCurrentIndex(Value);
-    if (Value < 0 && ComboBox()->isEditable())
-        ComboBox()->setEditText(QString());
+    FBox->setCurrentIndex(Value);
+    if (Value < 0 && WantsEdit())
+        SetEditText(QString());
 }
 
 Integer TCustomComboBox::DropDownCount() const
 {
-    return ComboBox()->maxVisibleItems();
+    return FBox->maxVisibleItems();
 }
 
 void TCustomComboBox::SetDropDownCount(Integer Value)
 {
-    ComboBox()->setMaxVisibleItems(std::max(Value, 1));
+    FBox->setMaxVisibleItems(std::max(Value, 1));
 }
 
 bool TCustomComboBox::Sorted() const
@@ -1491,8 +1549,8 @@ void TCustomComboBox::SetSorted(bool Value)
     static_cast<TControlStrings*>(FItems.get())->Sorted = Value;
     if (Value) {
         QStringList L;
-        for (int I = 0; I < ComboBox()->count(); ++I)
-            L << ComboBox()->itemText(I);
+        for (int I = 0; I < FBox->count(); ++I)
+            L << FBox->itemText(I);
         FItems->BeginUpdate();
         FItems->Clear();
         for (const QString& S : L)
@@ -1504,13 +1562,13 @@ void TCustomComboBox::SetSorted(bool Value)
 void TCustomComboBox::SetMaxLength(Integer Value)
 {
     FMaxLength = Value;
-    if (QLineEdit* E = ComboBox()->lineEdit())
+    if (QLineEdit* E = FBox->lineEdit())
         E->setMaxLength(Value <= 0 ? 32767 : Value);
 }
 
 bool TCustomComboBox::DroppedDown() const
 {
-    return ComboBox()->view()->isVisible();
+    return FRealized && FBox->view()->isVisible();
 }
 
 void TCustomComboBox::SetDroppedDown(bool Value)
@@ -1518,7 +1576,7 @@ void TCustomComboBox::SetDroppedDown(bool Value)
     if (Value)
         ComboBox()->showPopup();
     else
-        ComboBox()->hidePopup();
+        FBox->hidePopup();
 }
 
 void TCustomComboBox::Clear()
@@ -1553,17 +1611,16 @@ void TCustomComboBox::SetSelection(Integer Start, Integer Length)
 
 String TCustomComboBox::GetText() const
 {
-    return ComboBox()->currentText();
+    return FBox->currentText();
 }
 
 void TCustomComboBox::TextChanged()
 {
-    QComboBox* C = ComboBox();
-    if (C->isEditable()) {
-        C->setEditText(FText);
+    if (WantsEdit()) {
+        SetEditText(FText);
     } else {
         // A list: the text selects the item that has it, if any.
-        C->setCurrentIndex(C->findText(FText, Qt::MatchFixedString));
+        FBox->setCurrentIndex(FBox->findText(FText, Qt::MatchFixedString));
     }
 }
 

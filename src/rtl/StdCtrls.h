@@ -360,6 +360,8 @@ public:
     TOwnerDrawItemEvent OnDrawItem;
     TMeasureItemEvent OnMeasureItem;
 
+    // The box's widget, with the edit field, list and completer Qt makes for
+    // it (made here when they are not yet: see Realize).
     QComboBox* ComboBox() const;
     bool OwnerDrawn() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
     // For the item delegate: draws item Index on the painter's device.
@@ -393,8 +395,26 @@ protected:
 
 private:
     friend class TComboBridge;
+    class TItemStrings;
+
+    // Qt's box makes its list's popup at the first style or font change and
+    // its edit field with a completer when made editable: 1.7 M instructions
+    // a box, and most boxes of the program's windows are never shown. Until
+    // the box shows or is asked of Qt, the widget is a plain list box in the
+    // application's style: its edit field would show the current item's
+    // text, as the plain box's current text does. Realize makes what the
+    // style asks for.
+    void Realize() const;
+    bool WantsEdit() const { return FStyle == csDropDown || FStyle == csSimple; }
+    void ApplyStyle();
+    // Shows Text in the edit field; realizes the box when its field would
+    // show another text than the current item's.
+    void SetEditText(const String& Text);
     void ConnectEdit();
 
+    // The widget as it stands, realized or not.
+    QComboBox* FBox = nullptr;
+    mutable bool FRealized = false;
     std::unique_ptr<TStrings> FItems;
     TComboBoxStyle FStyle = csDropDown;
     Integer FItemHeight = 0;

@@ -1,0 +1,251 @@
+// A combo box makes Qt's edit field, completer and list only when it shows:
+// once shown it is the same as a box that made them when it was created,
+// whatever was set on it before.
+#include "rtl/Forms.h"
+#include "rtl/Graphics.h"
+#include "rtl/StdCtrls.h"
+#include "rtl/Windows.h"
+
+#include "common/FormFixture.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFrame>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace combo_realize_test {
+
+namespace {
+
+class ComboBoxRealizeTest : public TFormFixture {
+protected:
+    ComboBoxRealizeTest()
+    {
+        FormWidth = 420;
+        FormHeight = 300;
+    }
+
+    // A box that makes Qt's parts at once, as every box did when created.
+    TComboBox* MakeRealized(Integer Left, Integer Top)
+    {
+        auto* C = new TComboBox(Form.get());
+        C->ComboBox();
+        C->SetParent(Form.get());
+        C->SetBounds(Left, Top, 150, 24);
+        return C;
+    }
+    TComboBox* MakeDeferred(Integer Left, Integer Top)
+    {
+        auto* C = Make<TComboBox>(Left, Top);
+        C->SetBounds(Left, Top, 150, 24);
+        return C;
+    }
+};
+
+void AddItems(TComboBox* C)
+{
+    for (const char* S : {"One", "Two", "Three", "Four"})
+        C->Items()->Add(QString::fromLatin1(S));
+}
+
+QString ColourName(const QWidget* W, QPalette::ColorRole Role)
+{
+    return W ? W->palette().color(Role).name() : QString();
+}
+
+QString FontName(const QWidget* W)
+{
+    return W ? W->font().toString() : QString();
+}
+
+// What Qt's box shows and does, read from its parts.
+void ExpectSameBox(TComboBox* Expected, TComboBox* Actual)
+{
+    QComboBox* E = Expected->ComboBox();
+    QComboBox* A = Actual->ComboBox();
+    EXPECT_EQ(A->isEditable(), E->isEditable());
+    EXPECT_EQ(A->currentIndex(), E->currentIndex());
+    EXPECT_EQ(A->currentText(), E->currentText());
+    EXPECT_EQ(Actual->Text(), Expected->Text());
+    EXPECT_EQ(A->count(), E->count());
+    EXPECT_EQ(A->sizeHint(), E->sizeHint());
+    EXPECT_EQ(A->minimumSizeHint(), E->minimumSizeHint());
+    EXPECT_EQ(A->style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, A),
+              E->style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, E));
+    EXPECT_EQ(A->style()->metaObject()->className(), E->style()->metaObject()->className());
+    EXPECT_EQ(A->maxVisibleItems(), E->maxVisibleItems());
+
+    const QLineEdit* EE = E->lineEdit();
+    const QLineEdit* AE = A->lineEdit();
+    ASSERT_EQ(AE != nullptr, EE != nullptr);
+    if (EE) {
+        EXPECT_EQ(AE->text(), EE->text());
+        EXPECT_EQ(AE->maxLength(), EE->maxLength());
+        EXPECT_EQ(AE->cursorPosition(), EE->cursorPosition());
+        EXPECT_EQ(AE->isVisible(), EE->isVisible());
+        EXPECT_EQ(AE->geometry(), EE->geometry());
+        EXPECT_EQ(FontName(AE), FontName(EE));
+        for (QPalette::ColorRole Role : {QPalette::Base, QPalette::Text, QPalette::Window, QPalette::WindowText})
+            EXPECT_EQ(ColourName(AE, Role), ColourName(EE, Role)) << "colour role " << Role;
+        const QCompleter* EC = EE->completer();
+        const QCompleter* AC = AE->completer();
+        ASSERT_EQ(AC != nullptr, EC != nullptr);
+        if (EC) {
+            EXPECT_EQ(AC->caseSensitivity(), EC->caseSensitivity());
+            EXPECT_EQ(AC->completionMode(), EC->completionMode());
+            EXPECT_EQ(AC->completionColumn(), EC->completionColumn());
+            EXPECT_EQ(AC->model(), A->model());
+            EXPECT_EQ(AC->widget() == A, EC->widget() == E);
+        }
+    }
+
+    const QAbstractItemView* EV = E->view();
+    const QAbstractItemView* AV = A->view();
+    EXPECT_EQ(FontName(AV), FontName(EV));
+    for (QPalette::ColorRole Role : {QPalette::Base, QPalette::Text, QPalette::Highlight})
+        EXPECT_EQ(ColourName(AV, Role), ColourName(EV, Role)) << "list colour role " << Role;
+    EXPECT_EQ(AV->verticalScrollBarPolicy(), EV->verticalScrollBarPolicy());
+    EXPECT_EQ(AV->hasMouseTracking(), EV->hasMouseTracking());
+    EXPECT_EQ(AV->minimumWidth(), EV->minimumWidth());
+    EXPECT_EQ(A->itemDelegate()->metaObject()->className(), E->itemDelegate()->metaObject()->className());
+    const auto* EF = qobject_cast<const QFrame*>(EV->window());
+    const auto* AF = qobject_cast<const QFrame*>(AV->window());
+    ASSERT_TRUE(EF && AF);
+    EXPECT_EQ(AF->frameStyle(), EF->frameStyle());
+    EXPECT_EQ(AF->contentsMargins(), EF->contentsMargins());
+}
+
+// Drops the list and returns where it shows against its box, and its size.
+QRect DroppedList(TComboBox* C)
+{
+    C->SetDroppedDown(true);
+    QWidget* List = C->ComboBox()->view()->window();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(List));
+    const QRect R(List->geometry().topLeft() - C->Handle()->mapToGlobal(QPoint(0, 0)), List->size());
+    C->SetDroppedDown(false);
+    return R;
+}
+
+struct TSetUpCase {
+    const char* Name;
+    std::function<void(TComboBox*)> SetUp;
+    // A set-up that asks Qt's parts of the box makes them before the show.
+    bool MadeBeforeShow = false;
+};
+
+const TSetUpCase SetUpCases[] = {
+    {"a typed box with a chosen item", [](TComboBox* C) {
+         AddItems(C);
+         C->SetItemIndex(1);
+     }},
+    {"a list", [](TComboBox* C) {
+         C->SetStyle(csDropDownList);
+         AddItems(C);
+         C->SetItemIndex(2);
+     }},
+    {"a typed box with its font, colours, length and list width", [](TComboBox* C) {
+         C->Font()->SetSize(14);
+         C->Font()->SetStyle(TFontStyles{fsBold});
+         C->Font()->SetColor(clRed);
+         C->SetColor(clYellow);
+         C->SetMaxLength(4);
+         C->SetDropDownCount(3);
+         AddItems(C);
+         C->SetItemIndex(0);
+     }},
+    {"a list of a set width", [](TComboBox* C) {
+         C->SetStyle(csDropDownList);
+         AddItems(C);
+         C->Perform(CB_SETDROPPEDWIDTH, 240, 0);
+     }, true},
+    {"a box made a list and typed again", [](TComboBox* C) {
+         C->SetStyle(csDropDownList);
+         AddItems(C);
+         C->SetStyle(csDropDown);
+         C->SetItemIndex(3);
+     }},
+    {"an owner-drawn box", [](TComboBox* C) {
+         AddItems(C);
+         C->SetStyle(csOwnerDrawFixed);
+         C->SetItemHeight(20);
+         C->SetItemIndex(1);
+     }},
+    {"items cleared and added again, nothing chosen", [](TComboBox* C) {
+         AddItems(C);
+         C->Items()->Clear();
+         AddItems(C);
+     }},
+    {"a typed box with its own text", [](TComboBox* C) {
+         AddItems(C);
+         C->SetText(QStringLiteral("Fiv"));
+     }, true},
+    {"a disabled box, enabled again", [](TComboBox* C) {
+         AddItems(C);
+         C->SetEnabled(false);
+         C->SetItemIndex(2);
+         C->SetEnabled(true);
+     }},
+};
+
+} // namespace
+
+TEST_F(ComboBoxRealizeTest, ABoxShownLaterEqualsOneThatMadeItsPartsAtOnce)
+{
+    for (const TSetUpCase& Case : SetUpCases) {
+        SCOPED_TRACE(Case.Name);
+        SetUp();
+        TComboBox* Expected = MakeRealized(10, 10);
+        TComboBox* Actual = MakeDeferred(10, 150);
+        Case.SetUp(Expected);
+        Case.SetUp(Actual);
+        // Otherwise this compares two boxes made alike.
+        const bool Deferred = Actual->Handle()->findChildren<QWidget*>().isEmpty();
+        ShowForm();
+        ExpectSameBox(Expected, Actual);
+        EXPECT_EQ(DroppedList(Actual), DroppedList(Expected));
+        EXPECT_EQ(Deferred, !Case.MadeBeforeShow);
+
+        // Changes after the show reach the same parts.
+        for (TComboBox* C : {Expected, Actual}) {
+            C->Font()->SetSize(11);
+            C->SetColor(clAqua);
+        }
+        ExpectSameBox(Expected, Actual);
+        Form.reset();
+    }
+}
+
+// Typing into a box shown for the first time completes from its items, and
+// drops and closes its list, as in a box that made its parts at once.
+TEST_F(ComboBoxRealizeTest, TypingIntoABoxShownLaterCompletesFromItsItems)
+{
+    TComboBox* Expected = MakeRealized(10, 10);
+    TComboBox* Actual = MakeDeferred(10, 150);
+    int DropDowns = 0;
+    int CloseUps = 0;
+    for (TComboBox* C : {Expected, Actual}) {
+        AddItems(C);
+        C->OnDropDown = [&](TObject*) { ++DropDowns; };
+        C->OnCloseUp = [&](TObject*) { ++CloseUps; };
+    }
+    ShowForm();
+    for (TComboBox* C : {Expected, Actual}) {
+        C->SetFocus();
+        QTest::keyClicks(C->Handle(), QStringLiteral("th"));
+        QTest::keyClick(C->Handle(), Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(C->ComboBox()->view(), Qt::Key_Escape);
+    }
+    EXPECT_EQ(Actual->Text(), QStringLiteral("Three"));
+    EXPECT_EQ(Actual->Text(), Expected->Text());
+    EXPECT_EQ(Actual->SelLength(), Expected->SelLength());
+    EXPECT_EQ(DropDowns, 2);
+    EXPECT_EQ(CloseUps, 2);
+}
+
+} // namespace combo_realize_test
