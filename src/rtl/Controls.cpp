@@ -2264,18 +2264,23 @@ void TWinControl::WMTimer(TWMTimer& Message)
 
 // ---------------------------------------------------------------- TCustomControl
 
-TCustomControl::TCustomControl(TComponent* AOwner)
-    : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>())
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner)
 {
     ApplyFocusPolicy();
 }
 
-TCustomControl::TCustomControl(TComponent* AOwner, QWidget* AWidget)
-    : TWinControl(AOwner, AWidget), FCanvas(std::make_unique<TCanvas>())
+TCustomControl::TCustomControl(TComponent* AOwner, QWidget* AWidget) : TWinControl(AOwner, AWidget)
 {
 }
 
 TCustomControl::~TCustomControl() = default;
+
+TCanvas* TCustomControl::Canvas() const
+{
+    if (!FCanvas)
+        FCanvas = std::make_unique<TCanvas>();
+    return FCanvas.get();
+}
 
 void TCustomControl::ApplyFocusPolicy()
 {
@@ -2291,7 +2296,7 @@ void TCustomControl::Paint()
 bool TCustomControl::WidgetPaint(QPaintEvent*)
 {
     QPainter P(Handle());
-    FCanvas->SetPainter(&P);
+    Canvas()->SetPainter(&P);
     GuardEvent(this, [&] { Paint(); });
     FCanvas->SetPainter(nullptr);
     return true;
@@ -2299,14 +2304,20 @@ bool TCustomControl::WidgetPaint(QPaintEvent*)
 
 // ---------------------------------------------------------------- TGraphicControl
 
-TGraphicControl::TGraphicControl(TComponent* AOwner)
-    : TControl(AOwner), FCanvas(std::make_unique<TCanvas>())
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner)
 {
     Handle()->setFocusPolicy(Qt::NoFocus);
     Handle()->setAutoFillBackground(false);
 }
 
 TGraphicControl::~TGraphicControl() = default;
+
+TCanvas* TGraphicControl::Canvas() const
+{
+    if (!FCanvas)
+        FCanvas = std::make_unique<TCanvas>();
+    return FCanvas.get();
+}
 
 void TGraphicControl::ApplyColor()
 {
@@ -2320,7 +2331,7 @@ void TGraphicControl::Paint()
 bool TGraphicControl::WidgetPaint(QPaintEvent*)
 {
     QPainter P(Handle());
-    FCanvas->SetPainter(&P);
+    Canvas()->SetPainter(&P);
     GuardEvent(this, [&] { Paint(); });
     FCanvas->SetPainter(nullptr);
     return true;

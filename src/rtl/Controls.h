@@ -652,8 +652,8 @@ public:
     ~TCustomControl() override;
 
     // Bound to the widget's painter while Paint runs; outside a paint it
-    // draws nothing.
-    TCanvas* Canvas() const { return FCanvas.get(); }
+    // draws nothing. Made at its first use: most controls never paint.
+    TCanvas* Canvas() const;
 
 protected:
     // Made with its own widget (TControl's constructor of the same kind).
@@ -664,7 +664,7 @@ protected:
     void ApplyFocusPolicy() override;
 
 private:
-    std::unique_ptr<TCanvas> FCanvas;
+    mutable std::unique_ptr<TCanvas> FCanvas;
 };
 
 // A control without a window of its own in the framework: it cannot take
@@ -675,7 +675,8 @@ public:
     explicit TGraphicControl(TComponent* AOwner);
     ~TGraphicControl() override;
 
-    TCanvas* Canvas() const { return FCanvas.get(); }
+    // As TCustomControl's.
+    TCanvas* Canvas() const;
 
 protected:
     virtual void Paint();
@@ -684,7 +685,7 @@ protected:
     void ApplyColor() override;
 
 private:
-    std::unique_ptr<TCanvas> FCanvas;
+    mutable std::unique_ptr<TCanvas> FCanvas;
 };
 
 // ---------------------------------------------------------------------------
