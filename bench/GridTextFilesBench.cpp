@@ -5,7 +5,9 @@
 // run) beside a QTextStream writing the same texts into the same lines:
 // once through a QSaveFile, which syncs and renames as the grid's save
 // does, once into a plain QFile; and the cell texts alone as the grid's
-// save route gives them. The saves count their page faults.
+// save route gives them. The saves count their page faults. The file side
+// of the 10,000-row save alone, against a QSaveFile of the same bytes, and
+// what each guarantee of it costs.
 #include "BenchSupport.h"
 
 #include "grid/control/ExGrid.h"
@@ -20,7 +22,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -183,6 +189,95 @@ void BM_QtSave(benchmark::State& State)
 
 BENCHMARK(BM_QtSave<WriteCsvLines, true>)->Name("BM_QtSaveCSV")->Apply(CsvSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtSave<WriteCsvLines, false>)->Name("BM_QtWriteCSV")->Apply(CsvSizes)->Unit(benchmark::kMillisecond);
+
+// The bytes of the 10,000-row CSV, as the grid saves them.
+const QByteArray& SmallCsvBytes()
+{
+    static const QByteArray Bytes = [] {
+        TBenchSaveGrid B(10000);
+        B.Grid->SaveToCSV(B.File);
+        return ReadFileBytes(B.File);
+    }();
+    return Bytes;
+}
+
+// A folder holding the argument's number of other files.
+struct TBenchFolder {
+    explicit TBenchFolder(Integer Others)
+    {
+        for (Integer I = 0; I < Others; ++I)
+            QFile(Dir.filePath(QStringLiteral("other%1.xml").arg(I))).open(QIODevice::WriteOnly);
+        File = Dir.filePath(QStringLiteral("out.txt"));
+    }
+    QTemporaryDir Dir;
+    String File;
+};
+
+// The file side of that save alone, over the file written before, in a
+// folder of no and of 10,000 other files (the argument): through the
+// program's one writer of files (the folder read for leftovers of an
+// interrupted save, the old permissions kept, the file and then its folder
+// synced) and through a QSaveFile (the file synced).
+void BM_GridReplaceFile(benchmark::State& State)
+{
+    const QByteArray& Bytes = SmallCsvBytes();
+    const TBenchFolder Folder(Integer(State.range(0)));
+    for (auto _ : State)
+        WriteFileAtomically(Folder.File, Bytes);
+}
+BENCHMARK(BM_GridReplaceFile)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_QtReplaceFile(benchmark::State& State)
+{
+    const QByteArray& Bytes = SmallCsvBytes();
+    const TBenchFolder Folder(Integer(State.range(0)));
+    for (auto _ : State) {
+        QSaveFile F(Folder.File);
+        F.open(QIODevice::WriteOnly);
+        F.write(Bytes);
+        benchmark::DoNotOptimize(F.commit());
+    }
+}
+BENCHMARK(BM_QtReplaceFile)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// What each guarantee of that replace costs: the bare steps (a new file
+// beside the old one, written, synced and renamed over it) and the bare
+// steps with one more (the argument): the old file's status and the user's
+// right to write it; the folder read for leftovers; the old permissions
+// given to the new file; the folder synced after the rename.
+enum TReplaceStep { rsBare, rsChecks, rsLeftoverScan, rsPermissions, rsFolderSync };
+
+void BM_ReplaceStep(benchmark::State& State)
+{
+    const auto Step = TReplaceStep(State.range(0));
+    const QByteArray& Bytes = SmallCsvBytes();
+    const TBenchFolder Place(0);
+    WriteFileAtomically(Place.File, Bytes);
+    const QByteArray Folder = QFile::encodeName(Place.Dir.path());
+    const QByteArray File = QFile::encodeName(Place.File), Temp = File + ".~step";
+    for (auto _ : State) {
+        struct stat Old {};
+        if (Step == rsChecks &&
+            (::stat(File.constData(), &Old) != 0 || ::faccessat(AT_FDCWD, File.constData(), W_OK, AT_EACCESS) != 0))
+            return State.SkipWithError("checks failed");
+        if (Step == rsLeftoverScan) {
+            DIR* D = ::opendir(Folder.constData());
+            while (D && ::readdir(D)) {
+            }
+            if (!D || ::closedir(D) != 0)
+                return State.SkipWithError("folder not read");
+        }
+        const int Fd = ::open(Temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const bool Written = Fd >= 0 && (Step != rsPermissions || ::fchmod(Fd, 0644) == 0) &&
+                             ::write(Fd, Bytes.constData(), std::size_t(Bytes.size())) == Bytes.size() &&
+                             ::fsync(Fd) == 0;
+        if (::close(Fd) != 0 || !Written || ::rename(Temp.constData(), File.constData()) != 0)
+            return State.SkipWithError("file not replaced");
+        if (Step == rsFolderSync)
+            SyncFolder(Place.Dir.path());
+    }
+}
+BENCHMARK(BM_ReplaceStep)->DenseRange(rsBare, rsFolderSync)->Unit(benchmark::kMillisecond);
 
 void BM_GridSaveText(benchmark::State& State)
 {

@@ -466,13 +466,12 @@ void TTextWriter::Write(QStringView Text)
 
 void TTextWriter::WriteAscii(QLatin1StringView Text)
 {
-    const bool Wide = FTable == nullptr && FEncoding != TTextEncoding::teUtf8;
-    char* Out = Room(Text.size() * (Wide ? 2 : 1) + 4);
+    char* Out = Room(Text.size() * (Wide() ? 2 : 1) + 4);
     if (FPending) {
         QStringView None;
         Out = WritePending(Out, None);
     }
-    if (!Wide) {
+    if (!Wide()) {
         std::memcpy(Out, Text.data(), std::size_t(Text.size()));
         Out += Text.size();
     } else {
@@ -485,6 +484,102 @@ void TTextWriter::WriteAscii(QLatin1StringView Text)
     Used(Out);
 }
 
+namespace {
+
+// Eight units checked and narrowed at a time, in the processor's vectors
+// (the compiler's vector types).
+using TUnits8 = unsigned short __attribute__((vector_size(16)));
+using TBytes8 = unsigned char __attribute__((vector_size(8)));
+using TWords2 = quint64 __attribute__((vector_size(16)));
+
+// The stops, each in every lane of a block.
+class TStopLanes {
+public:
+    explicit TStopLanes(const TStopChars& Stops)
+    {
+        for (std::size_t I = 0; I < Stops.size(); ++I) {
+            const unsigned short S = Stops[I];
+            FLanes[I] = TUnits8{S, S, S, S, S, S, S, S};
+        }
+    }
+    // Units as Bytes; whether one of them is beyond ASCII or a stop.
+    bool Narrow(const TUnits8& Units, TBytes8& Bytes) const
+    {
+        const TUnits8 Stop = TUnits8((Units & 0xFF80) != 0) | TUnits8(Units == FLanes[0]) |
+                             TUnits8(Units == FLanes[1]) | TUnits8(Units == FLanes[2]) | TUnits8(Units == FLanes[3]);
+        Bytes = __builtin_convertvector(Units, TBytes8);
+        quint64 Halves[2];
+        std::memcpy(Halves, &Stop, sizeof Halves);
+        return (Halves[0] | Halves[1]) != 0;
+    }
+    // The 8 units at In as bytes at Out.
+    bool NarrowBlock(const char16_t* In, char* Out) const
+    {
+        TUnits8 Units;
+        std::memcpy(&Units, In, sizeof Units);
+        TBytes8 Bytes;
+        const bool Stop = Narrow(Units, Bytes);
+        std::memcpy(Out, &Bytes, sizeof Bytes);
+        return Stop;
+    }
+    // The 4 to 8 units at In as bytes at Out: the first four and the last
+    // four in one block, overlapping when fewer than eight.
+    bool NarrowShort(const char16_t* In, qsizetype N, char* Out) const
+    {
+        quint64 First, Last;
+        std::memcpy(&First, In, 8);
+        std::memcpy(&Last, In + N - 4, 8);
+        TBytes8 Bytes;
+        const TUnits8 Units = TUnits8(TWords2{First, Last});
+        const bool Stop = Narrow(Units, Bytes);
+        std::memcpy(Out, &Bytes, 4);
+        std::memcpy(Out + N - 4, reinterpret_cast<const char*>(&Bytes) + 4, 4);
+        return Stop;
+    }
+
+private:
+    std::array<TUnits8, std::tuple_size_v<TStopChars>> FLanes;
+};
+
+// The N units at In as bytes at Out; true when one of them is beyond ASCII
+// or one of Stops. A last block that does not fit ends at the end of the
+// text, overlapping the one before, so nothing beyond the text is read.
+bool NarrowStops(const char16_t* In, qsizetype N, char* Out, const TStopChars& Stops)
+{
+    if (N < 4) {
+        bool Stop = false;
+        for (qsizetype I = 0; I < N; ++I) {
+            const char16_t C = In[I];
+            Stop |= C >= 0x80 || std::find(Stops.begin(), Stops.end(), C) != Stops.end();
+            Out[I] = char(C);
+        }
+        return Stop;
+    }
+    const TStopLanes Lanes(Stops);
+    if (N <= 8)
+        return Lanes.NarrowShort(In, N, Out);
+    bool Stop = false;
+    for (qsizetype I = 0; I + 8 < N; I += 8)
+        Stop |= Lanes.NarrowBlock(In + I, Out + I);
+    return Stop | Lanes.NarrowBlock(In + N - 8, Out + N - 8);
+}
+
+} // namespace
+
+bool TTextWriter::WriteAsciiWithout(QStringView Text, const TStopChars& Stops)
+{
+    if (FPending)
+        return false;
+    const qsizetype N = Text.size();
+    // The bytes go into the room as the units are checked; they count only
+    // once the whole text passed.
+    char* Out = Room(N * (Wide() ? 2 : 1));
+    if (NarrowStops(Text.utf16(), N, Out, Stops))
+        return false;
+    Used(Wide() ? WriteUtf16(Out, Text) : Out + N);
+    return true;
+}
+
 void TTextWriter::WriteNumber(qint64 Value)
 {
     char Digits[24];
@@ -492,7 +587,11 @@ void TTextWriter::WriteNumber(qint64 Value)
     WriteAscii(QLatin1StringView(Digits, Result.ptr - Digits));
 }
 
-void TTextWriter::EndLine() { WriteAscii(QLatin1StringView("\r\n")); }
+void TTextWriter::EndLine()
+{
+    WriteChar(u'\r');
+    WriteChar(u'\n');
+}
 
 QByteArrayView TTextWriter::Bytes()
 {

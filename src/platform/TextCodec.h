@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -47,6 +48,10 @@ bool HoldsEveryCharacter(QStringView Text, TTextEncoding Encoding);
 // The one writer of whole files, of the runtime (rtl/SysUtils.h).
 using ::WriteFileAtomically;
 
+// The characters a writer stops at (TTextWriter::WriteAsciiWithout): four,
+// one of them repeated to stop at fewer.
+using TStopChars = std::array<char16_t, 4>;
+
 // A text file built in memory: each text goes straight into the file's
 // bytes in its encoding, with no string or conversion of its own, and the
 // bytes are those EncodeText gives for the whole text. A code page writes
@@ -58,8 +63,21 @@ public:
     TTextWriter(TTextEncoding Encoding, bool WithBom);
 
     void Write(QStringView Text);
+    // One character; an ASCII one (a delimiter) goes in without a loop.
+    void WriteChar(QChar C)
+    {
+        if (C.unicode() >= 0x80 || FPending || Wide())
+            return Write(QStringView(&C, 1));
+        *Room(1) = char(C.unicode());
+        ++FSize;
+    }
     // Text of ASCII characters only.
     void WriteAscii(QLatin1StringView Text);
+    // Text when each of its units is ASCII and not in Stops, in one pass
+    // that checks and writes; whether it was written (nothing is written
+    // when not). Such a text has the same bytes in every code page, which
+    // holds each of its characters.
+    bool WriteAsciiWithout(QStringView Text, const TStopChars& Stops);
     void WriteNumber(qint64 Value);
     // CR LF.
     void EndLine();
@@ -81,6 +99,8 @@ public:
     void SaveToFile(const String& FileName, const std::function<void()>& Produce);
 
 private:
+    // UTF-16: two bytes a unit.
+    bool Wide() const { return FTable == nullptr && FEncoding != TTextEncoding::teUtf8; }
     // Count bytes to fill at the end; Used gives back what was not filled.
     char* Room(qsizetype Count) { return FBytes.size() - FSize >= Count ? FBytes.data() + FSize : Grow(Count); }
     char* Grow(qsizetype Count);

@@ -108,7 +108,12 @@ void FileIORemoveLeftovers(const QByteArray& Dir, const QByteArray& Base)
     DIR* D = ::opendir(Dir.constData());
     if (!D)
         return;
+    // Every temporary file of Base begins with these bytes: the other entries
+    // of a large folder are passed over without a name made of them.
+    const QByteArray Prefix = Base + ".~";
     while (const dirent* E = ::readdir(D)) {
+        if (std::strncmp(E->d_name, Prefix.constData(), std::size_t(Prefix.size())) != 0)
+            continue;
         const QByteArray Entry(E->d_name);
         if (!IsTemporaryFileName(QFile::decodeName(Entry), QFile::decodeName(Base)))
             continue;

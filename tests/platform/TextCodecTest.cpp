@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <sys/stat.h>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
@@ -320,6 +323,64 @@ TEST(TextCodec, TheWriterWritesNumbersAsciiAndLineEnds)
                   Hex(EncodeText(QStringLiteral("x-12,9007199254740993\u00E9\r\n") + High + u'a' + High +
                                      QStringLiteral("\r\n") + High,
                                  Encoding, false)));
+    }
+}
+
+// WriteAsciiWithout takes a text only when each unit is ASCII and none is a
+// stop, with the bytes Write gives it, and leaves nothing otherwise. The
+// mark stands at each place of texts of 1 to 20 units (one block of four
+// or eight, two overlapping, several, and the ends where the last block
+// overlaps); the marks are the stops, the edges of ASCII, and units whose
+// low byte is a stop (0x13B, 0x8022) or none (0x100).
+TEST(TextCodec, AsciiWithoutStopsGoesInWholeOrNotAtAll)
+{
+    const TStopChars Stops{u'"', u';', u'\r', u'\n'};
+    const char16_t Marks[] = {u'"', u';', u'\r', u'\n', 0x7F, 0x80, 0xE9, 0x100, 0x13B, 0x8022, 0xFF80, 0xFFFF, 0xD83D};
+    for (const TTextEncoding Encoding : AllEncodings) {
+        int Wrong = 0;
+        for (int Length = 1; Length <= 20; ++Length) {
+            for (int At = 0; At < Length; ++At) {
+                for (const char16_t Mark : Marks) {
+                    String Text;
+                    for (int I = 0; I < Length; ++I)
+                        Text += QChar(I == At ? Mark : char16_t(u'a' + I));
+                    const bool Taken = Mark < 0x80 && std::find(Stops.begin(), Stops.end(), Mark) == Stops.end();
+                    TTextWriter Writer(Encoding, false);
+                    Writer.Write(u"<");
+                    const bool Written = Writer.WriteAsciiWithout(Text, Stops);
+                    Writer.Write(u">");
+                    const QByteArray Expected =
+                        EncodeText(QStringLiteral("<") + (Taken ? Text : String()) + QStringLiteral(">"), Encoding, false);
+                    if ((Written != Taken || Writer.Bytes().toByteArray() != Expected) && ++Wrong <= 3)
+                        ADD_FAILURE() << "encoding " << int(Encoding) << ", mark " << int(Mark) << " at " << At
+                                      << " of " << Length << ": " << Hex(Writer.Bytes().toByteArray());
+                }
+            }
+        }
+        EXPECT_EQ(Wrong, 0) << int(Encoding);
+        // After a high surrogate that may wait for its low half, the text
+        // goes in as Write would write it.
+        const String High(QChar(0xD83D));
+        TTextWriter Writer(Encoding, false);
+        Writer.Write(High);
+        if (!Writer.WriteAsciiWithout(u"abcdef", Stops))
+            Writer.Write(u"abcdef");
+        EXPECT_EQ(Hex(Writer.Bytes().toByteArray()), Hex(EncodeText(High + QStringLiteral("abcdef"), Encoding, false)));
+    }
+}
+
+// WriteChar writes one character as Write writes it: an ASCII one, one
+// beyond ASCII or beyond the code page, the halves of a pair one by one,
+// and a high surrogate that an ASCII character follows.
+TEST(TextCodec, OneCharacterGoesInAsTheTextOfIt)
+{
+    const char16_t Units[] = {u',', u'a', 0xE9, 0x100, 0xD83D, 0xDE00, 0xD83D, u',', u'\r', u'\n'};
+    const String Whole = String::fromUtf16(Units, std::size(Units));
+    for (const TTextEncoding Encoding : AllEncodings) {
+        TTextWriter Writer(Encoding, false);
+        for (const char16_t Unit : Units)
+            Writer.WriteChar(QChar(Unit));
+        EXPECT_EQ(Hex(Writer.Bytes().toByteArray()), Hex(EncodeText(Whole, Encoding, false))) << int(Encoding);
     }
 }
 

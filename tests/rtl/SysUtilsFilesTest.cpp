@@ -323,6 +323,25 @@ TEST_F(SysUtilsFolder, LeftoversOfAnInterruptedSaveGoAtTheNextSaveOfThatFile)
     EXPECT_TRUE(IsTemporaryFileName(ExtractFileName(TemporaryFileName(PathOf("x"))), QStringLiteral("x")));
 }
 
+// The same for a file named beyond ASCII, in a folder of more entries than
+// one read of it returns, some of them named as the file begins.
+TEST_F(SysUtilsFolder, LeftoversOfAFileNamedBeyondAsciiGoFromALargeFolder)
+{
+    const String Name = String::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e.xml");
+    for (int I = 0; I < 3000; ++I)
+        Write(QStringLiteral("entry%1.xml").arg(I), "x");
+    const QStringList Kept = {Name + QStringLiteral(".bak"), Name + QStringLiteral(".~"),
+                              String::fromUtf8("Gr\xC3\xB6sse.xml.~a1b2"), QStringLiteral("entry7.xml.~a1b2")};
+    for (const String& Entry : Kept + QStringList({Name + QStringLiteral(".~a1b2"), Name + QStringLiteral(".~0")}))
+        Write(Entry, "left");
+    WriteFileAtomically(PathOf(Name), "new");
+    EXPECT_EQ(Read(Name), QByteArray("new"));
+    const QStringList After = Entries();
+    EXPECT_EQ(After.size(), 3000 + Kept.size() + 1);
+    for (const String& Entry : Kept)
+        EXPECT_TRUE(After.contains(Entry)) << Entry.toStdString();
+}
+
 // A configuration received with links: a save writes through a link only
 // when the file it leads to lies inside the fence (the configuration).
 TEST_F(SysUtilsFolder, LinksAreWrittenThroughOnlyInsideTheFence)

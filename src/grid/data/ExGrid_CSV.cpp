@@ -249,6 +249,9 @@ void TGridTextIO::WriteCSVRows(TGridTextOut& Out)
     ShowAllColumns();
     const Char Delimiter = G.Delimiter() == Char(0) ? Char(u',') : G.Delimiter();
     const bool Plain = !G.AlwaysQuotes();
+    // A plain field of ASCII, the usual one, is checked and written in one
+    // pass; every code page holds ASCII, so it needs no check of its cell.
+    const textcodec::TStopChars NotPlain{CSVQuote.unicode(), Delimiter.unicode(), u'\r', u'\n'};
     textcodec::TTextWriter& Writer = Out.Writer();
     TFileProgress Progress(G);
     Notify(esExportStart, G.SaveStartRow());
@@ -256,8 +259,10 @@ void TGridTextIO::WriteCSVRows(TGridTextOut& Out)
         Notify(esExportNextRow, R);
         for (Integer C = FirstSaveCol(); C <= LastSaveCol(); ++C) {
             if (C > FirstSaveCol())
-                Writer.Write(QStringView(&Delimiter, 1));
+                Writer.WriteChar(Delimiter);
             const String Text = G.GetSaveCell(SaveRealCol(C), R);
+            if (Plain && !Text.isEmpty() && Writer.WriteAsciiWithout(Text, NotPlain))
+                continue;
             Out.CheckCell(C, R, Text);
             if (Plain && IsPlainCSVText(Text, Delimiter))
                 Writer.Write(Text);

@@ -2,9 +2,13 @@
 #include "GridTextTestSupport.h"
 
 #include "common/PythonCsv.h"
+#include "platform/TextCodec.h"
 #include "rtl/Classes.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +28,76 @@ TEST_F(GridCsvTest, WritesCommasQuotesEmptyAndTwoLineCells)
 {
     Put({{"a,b", "say \"hi\"", "", "x\r\ny"}, {"plain", "1", "2", "3"}});
     EXPECT_EQ(Saved(), QByteArray("\"a,b\",\"say \"\"hi\"\"\",\"\",\"x\x0By\"\r\nplain,1,2,3\r\n"));
+}
+
+// A text that needs coding is coded wherever its mark falls, and a plain
+// one goes as it stands, also at the lengths where the writer takes units
+// in blocks: each mark at each place of texts of 1 to 17 units, beside a
+// plain cell, with either delimiter, in each encoding of a CSV file; the
+// cells whose characters the code page lacks are named in the warning.
+TEST_F(GridCsvTest, EachFieldIsCodedWhereverItsMarkFalls)
+{
+    const char16_t Marks[] = {u',', u';', u'"', u'\r', u'\n', 0xE9, 0x100, 0x8000};
+    std::vector<std::pair<String, String>> Rows;
+    for (int Length = 1; Length <= 17; ++Length) {
+        for (int At = 0; At < Length; ++At) {
+            for (const char16_t Mark : Marks) {
+                String Text, Plain;
+                for (int I = 0; I < Length; ++I) {
+                    Text += QChar(I == At ? Mark : char16_t(u'a' + I));
+                    Plain += QChar(char16_t(u'A' + I));
+                }
+                Rows.emplace_back(Text, Plain);
+            }
+        }
+    }
+    G.SetFixedRows(0);
+    G.SetFixedCols(0);
+    G.SetColCount(2);
+    G.SetRowCount(Integer(Rows.size()));
+    for (std::size_t R = 0; R < Rows.size(); ++R) {
+        G.SetCells(0, Integer(R), Rows[R].first);
+        G.SetCells(1, Integer(R), Rows[R].second);
+    }
+    QStringList Warnings;
+    G.OnExportWarning = [&](TObject*, const String& Message) { Warnings << Message; };
+    const struct {
+        textcodec::TTextEncoding Encoding;
+        bool Unicode;
+        bool Oem;
+    } Files[] = {{textcodec::TTextEncoding::teAnsi, false, false},
+                 {textcodec::TTextEncoding::teOem, false, true},
+                 {textcodec::TTextEncoding::teUtf8, true, false}};
+    for (const Char Delimiter : {Char(u','), Char(u';')}) {
+        String Lines;
+        for (const auto& [Text, Plain] : Rows) {
+            String Field = Text;
+            Field.replace(QStringLiteral("\""), QStringLiteral("\"\"")).replace(u'\n', QChar(11));
+            if (Field != Text || Text.contains(Delimiter) || Text.contains(u'\r'))
+                Field = u'"' + Field + u'"';
+            Lines += Field + Delimiter + Plain + QStringLiteral("\r\n");
+        }
+        G.SetDelimiter(Delimiter);
+        for (const auto& File : Files) {
+            SCOPED_TRACE(testing::Message() << "encoding " << int(File.Encoding) << ", delimiter "
+                                            << char(Delimiter.unicode()));
+            G.SetOemConvert(File.Oem);
+            Warnings.clear();
+            const QByteArray Expected = textcodec::EncodeText(Lines, File.Encoding, File.Unicode);
+            const QByteArray Written = Saved(File.Unicode);
+            qsizetype Differs = 0;
+            while (Differs < Written.size() && Differs < Expected.size() && Written[Differs] == Expected[Differs])
+                ++Differs;
+            EXPECT_TRUE(Written == Expected) << "first difference at byte " << Differs << ": "
+                                             << Written.mid(std::max<qsizetype>(0, Differs - 20), 40).toHex(' ').toStdString();
+            // U+0100 and U+8000: two cells of each length and place.
+            if (File.Unicode)
+                EXPECT_TRUE(Warnings.isEmpty());
+            else
+                EXPECT_TRUE(Warnings.size() == 1 && Warnings[0].contains(QStringLiteral("in 306 cells: [0, 6], [0, 7], [0, 14]")))
+                    << Warnings.join(u'\n').toStdString();
+        }
+    }
 }
 
 TEST_F(GridCsvTest, WritingSettings)
