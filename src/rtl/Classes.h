@@ -762,13 +762,26 @@ private:
 // another type than asked or a child record raise EReadError "Invalid
 // stream format"; bytes missing in a fixed-size value raise EReadError
 // "Stream read error".
+//
+// The bytes may be a view of a longer run of which Beyond more bytes
+// follow the view (a file read a piece at a time): every check is made
+// against the end of the whole run, so the errors are those of a reader of
+// the whole; where a reader of the whole would go on past the view, this
+// one raises TViewEnd, and the caller reads on and reads the record again
+// from its start with a wider view.
 class TObjectRecordReader {
 public:
-    explicit TObjectRecordReader(QByteArrayView Data, qsizetype Position = 0) : FData(Data), FPos(Position) {}
+    struct TViewEnd {};
+
+    explicit TObjectRecordReader(QByteArrayView Data, qsizetype Position = 0, qsizetype Beyond = 0)
+        : FData(Data), FPos(Position), FBeyond(Beyond)
+    {
+    }
 
     qsizetype Position() const { return FPos; }
     qsizetype Size() const { return FData.size(); }
-    qsizetype Remaining() const { return FData.size() - FPos; }
+    // To the end of the whole run, beyond the view too.
+    qsizetype Remaining() const { return FData.size() - FPos + FBeyond; }
 
     // The signature and the names; answers the class name.
     QByteArrayView BeginRecord();
@@ -801,20 +814,27 @@ private:
     // Inline: a record's every byte and name passes here.
     Byte ReadByte()
     {
-        if (FPos >= FData.size())
+        if (FPos >= FData.size()) {
+            BeyondView(1);
             ReadPastEnd();
+        }
         return Byte(FData.data()[FPos++]);
     }
     QByteArrayView ReadBytes(qsizetype Count)
     {
-        if (Count < 0 || Count > Remaining())
+        if (Count < 0 || Count > FData.size() - FPos) {
+            BeyondView(Count);
             InvalidFormat();
+        }
         const QByteArrayView Bytes(FData.data() + FPos, Count);
         FPos += Count;
         return Bytes;
     }
     QByteArrayView ReadShortName() { return ReadBytes(ReadByte()); }
     [[noreturn]] static void ReadPastEnd();
+    // Count bytes wanted that the view lacks: TViewEnd when the run holds
+    // them; else the caller raises its error.
+    void BeyondView(qsizetype Count) const;
     QByteArrayView StringBytes(TValueType Type);
     String ReadStringOfType(TValueType Type);
     void Expect(TValueType Type);
@@ -823,6 +843,7 @@ private:
 
     QByteArrayView FData;
     qsizetype FPos;
+    qsizetype FBeyond;
 };
 
 // 80-bit extended precision: sign and 15-bit exponent (bias 16383) over a

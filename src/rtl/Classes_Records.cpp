@@ -295,11 +295,19 @@ void TObjectRecordReader::ReadPastEnd()
     throw EReadError(QStringLiteral("Stream read error"));
 }
 
+void TObjectRecordReader::BeyondView(qsizetype Count) const
+{
+    if (Count >= 0 && Count <= Remaining())
+        throw TViewEnd();
+}
+
 template <typename T>
 T TObjectRecordReader::ReadLittleEndian()
 {
-    if (qsizetype(sizeof(T)) > Remaining())
+    if (qsizetype(sizeof(T)) > FData.size() - FPos) {
+        BeyondView(qsizetype(sizeof(T)));
         ReadPastEnd();
+    }
     using U = std::make_unsigned_t<T>;
     U Bits = 0;
     for (std::size_t I = 0; I < sizeof(T); ++I)
@@ -310,9 +318,8 @@ T TObjectRecordReader::ReadLittleEndian()
 
 QByteArrayView TObjectRecordReader::BeginRecord()
 {
-    if (Remaining() < RecordSignature.size() || FData.sliced(FPos, RecordSignature.size()) != RecordSignature)
+    if (ReadBytes(std::min(RecordSignature.size(), Remaining())) != RecordSignature)
         InvalidFormat();
-    FPos += RecordSignature.size();
     const QByteArrayView ClassName = ReadShortName();
     ReadShortName();
     return ClassName;
@@ -330,8 +337,10 @@ bool TObjectRecordReader::NextProperty(QByteArrayView& Name)
 
 TValueType TObjectRecordReader::NextValueType() const
 {
-    if (FPos >= FData.size())
+    if (FPos >= FData.size()) {
+        BeyondView(1);
         ReadPastEnd();
+    }
     return TValueType(Byte(FData[FPos]));
 }
 
