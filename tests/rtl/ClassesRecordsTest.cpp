@@ -49,6 +49,28 @@ TEST(ClassesRecordsTest, ARecordIsSignatureClassNameEmptyNamePropertiesAndTwoZer
     EXPECT_EQ(R.Remaining(), 0);
 }
 
+// While a record is open the array may hold room beyond the bytes; once it
+// ends, after a field outside a record, and when the writer ends inside a
+// record, the array holds just the bytes written.
+TEST(ClassesRecordsTest, TheArrayHoldsJustTheBytesWrittenOutsideARecord)
+{
+    QByteArray Out;
+    {
+        TObjectRecordWriter W(Out);
+        W.BeginRecord("R");
+        W.WriteString("s", QString(1000, u'a'));
+        W.WriteString("t", QStringLiteral("\u00E9"));
+        W.EndRecord();
+        EXPECT_EQ(Out.size(), 7 + (2 + 5 + 1000) + (2 + 5 + 2) + 2);
+        EXPECT_TRUE(Out.endsWith(Hex("01 74 12 01 00 00 00 E9 00 00 00")));
+        W.WriteBoolean("b", true);
+        EXPECT_TRUE(Out.endsWith(Hex("00 00 01 62 09")));
+        W.BeginRecord("S");
+        W.WriteInteger("i", 5);
+    }
+    EXPECT_TRUE(Out.endsWith(QByteArray("TPF0") + Hex("01 53 00 01 69 02 05")));
+}
+
 TEST(ClassesRecordsTest, IntegersTakeTheSmallestTypeAndBeyondThirtyTwoBitsTypeNineteen)
 {
     struct Case {

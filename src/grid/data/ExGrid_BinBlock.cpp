@@ -803,11 +803,35 @@ void BinWritePayload(TObjectRecordWriter& W, const TCellGraphic& G)
     W.EndRecord();
 }
 
+} // namespace
+
+// A cell as the save reads it: its properties looked up once, its text
+// where the store holds it, not copied.
+class TGridBinCells {
+public:
+    // Null also outside the store, as HasCellProperties answers.
+    static const TCellProperties* Properties(const TExStringGrid& Grid, Integer C, Integer R)
+    {
+        if (C < 0 || C >= Grid.TotalColCount() || R < 0 || R >= Grid.RowCount())
+            return nullptr;
+        return static_cast<const TCellProperties*>(Grid.SlotObject(C, R));
+    }
+    // Raises as GridCells does outside the store.
+    static const String& Text(const TExStringGrid& Grid, Integer C, Integer R)
+    {
+        Grid.CheckStore(C, R);
+        return Grid.SlotText(C, R);
+    }
+};
+
+namespace {
+
 void BinWriteCell(TExStringGrid& Grid, TObjectRecordWriter& W, Integer C, Integer R)
 {
-    const TPoint Base = Grid.BaseCell(C, R);
-    const String Text = Grid.GridCells(Base.X, Base.Y);
-    const bool HasProp = Grid.HasCellProperties(C, R);
+    const TCellProperties* Properties = TGridBinCells::Properties(Grid, C, R);
+    const TPoint Base = Properties ? Properties->GetBaseCell(C, R) : TPoint(C, R);
+    const String& Text = TGridBinCells::Text(Grid, Base.X, Base.Y);
+    const bool HasProp = Properties != nullptr;
     W.BeginRecord(BinCellClass);
     W.WriteInteger("Col", C);
     W.WriteInteger("Row", R);
@@ -817,7 +841,7 @@ void BinWriteCell(TExStringGrid& Grid, TObjectRecordWriter& W, Integer C, Intege
     W.EndRecord();
     if (!HasProp)
         return;
-    const TCellProperties& Props = *Grid.GridObjects(C, R);
+    const TCellProperties& Props = *Properties;
     const TCellGraphic* Graphic = Grid.GetCellGraphic(C, R);
     const bool HasGraphic = BinGraphicStored(Graphic);
     W.BeginRecord(BinPropClass);
