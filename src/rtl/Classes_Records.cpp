@@ -8,7 +8,7 @@
 
 namespace {
 
-const QByteArrayView RecordSignature("TPF0");
+constexpr QByteArrayView RecordSignature("TPF0");
 
 } // namespace
 
@@ -264,7 +264,11 @@ T TObjectRecordReader::ReadLittleEndian()
 
 QByteArrayView TObjectRecordReader::BeginRecord()
 {
-    if (ReadBytes(std::min(RecordSignature.size(), Remaining())) != RecordSignature)
+    // Fewer bytes than the signature left in the whole are read too, and
+    // differ from it.
+    const QByteArrayView Signature = ReadBytes(std::min(RecordSignature.size(), Remaining()));
+    if (Signature.size() != RecordSignature.size() ||
+        std::memcmp(Signature.data(), RecordSignature.data(), std::size_t(RecordSignature.size())) != 0)
         InvalidFormat();
     const QByteArrayView ClassName = ReadShortName();
     ReadShortName();

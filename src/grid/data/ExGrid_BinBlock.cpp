@@ -457,8 +457,10 @@ TBinHeader BinReadHeader(TObjectRecordReader& R)
     return H;
 }
 
-// The cell record, its text only when WithText.
-void BinReadCell(TObjectRecordReader& R, TBinCell& Cell, bool WithText)
+// The cell record, its text only when WithText (a parameter of the
+// template, so that each walk's reading is made for it).
+template <bool WithText>
+void BinReadCell(TObjectRecordReader& R, TBinCell& Cell)
 {
     BinExpectClass(R, BinCellClass);
     std::optional<Integer> Col, Row;
@@ -691,7 +693,7 @@ TBinCheckedBlock BinCheckBlock(TBinBytes& Bytes)
     // A single trailing byte is ignored.
     while (Bytes.Size() - Position > 1) {
         TBinCell Cell;
-        Position = Bytes.Walk(Position, [&](TObjectRecordReader& R) { BinReadCell(R, Cell, false); });
+        Position = Bytes.Walk(Position, [&](TObjectRecordReader& R) { BinReadCell<false>(R, Cell); });
         // The origin: (0, 0) for a full-grid block, else its first cell.
         // Every cell lies inside the block's own rectangle from there.
         if (First && !Block.Header.FullGrid)
@@ -1016,7 +1018,7 @@ void BinApply(TExStringGrid& Grid, TBinBytes& Bytes, TBinCheckedBlock& Block, TP
     qsizetype Position = Block.CellsStart;
     while (Position < Block.End) {
         TBinCell Cell;
-        Position = Bytes.Walk(Position, [&](TObjectRecordReader& R) { BinReadCell(R, Cell, true); });
+        Position = Bytes.Walk(Position, [&](TObjectRecordReader& R) { BinReadCell<true>(R, Cell); });
         TBinCellExtra* CellExtra = nullptr;
         if (Cell.HasProp) {
             // Only a stream whose bytes changed since the checking walk
