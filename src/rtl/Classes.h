@@ -7,13 +7,13 @@
 #include <QByteArrayView>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
