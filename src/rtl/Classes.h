@@ -7,10 +7,13 @@
 #include <QByteArrayView>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -631,18 +634,48 @@ public:
     Int64 CopyFrom(TStream* Source, Int64 Count);
 };
 
+// The bytes of a memory stream. A small block comes from the heap; from
+// 2 MB on the bytes lie in an anonymous mapping of their own, in 2 MB
+// steps, that asks for transparent huge pages (the first touch of fresh
+// memory is a fault a page, and a huge page is one fault for 512 small
+// ones) and grows by remapping, which moves its pages instead of copying
+// them. The room grows by doubling.
+class TStreamBytes {
+public:
+    TStreamBytes() = default;
+    ~TStreamBytes() { Release(); }
+    TStreamBytes(const TStreamBytes&) = delete;
+    TStreamBytes& operator=(const TStreamBytes&) = delete;
+
+    char* Data() { return FData ? FData : EmptyData(); }
+    const char* Data() const { return FData ? FData : EmptyData(); }
+    qsizetype Size() const { return FSize; }
+    // Bytes past the old size are not set; a smaller size keeps the room.
+    void Resize(qsizetype NewSize);
+    // No bytes and no room.
+    void Release();
+
+private:
+    static char* EmptyData();
+    void Reserve(qsizetype Room);
+
+    char* FData = nullptr;
+    qsizetype FSize = 0;
+    qsizetype FRoom = 0;
+};
+
 // A stream in memory; bytes between the old end and a write past it are zero.
 class TMemoryStream : public TStream {
 public:
     Integer Read(void* Buffer, Integer Count) override;
     Integer Write(const void* Buffer, Integer Count) override;
     Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
-    Int64 Size() override { return static_cast<Int64>(FData.size()); }
+    Int64 Size() override { return static_cast<Int64>(FData.Size()); }
     // Keeps the position unless it would lie past the new end.
     void SetSize(Int64 NewSize) override;
 
-    void* Memory() { return FData.data(); }
-    const void* Memory() const { return FData.constData(); }
+    void* Memory() { return FData.Data(); }
+    const void* Memory() const { return FData.Data(); }
     void Clear();
     // The whole of Stream, read from its start.
     void LoadFromStream(TStream* Stream);
@@ -655,7 +688,7 @@ private:
     // NewSize bytes; those before ZeroedUpTo that are new are zero.
     void Grow(Int64 NewSize, Int64 ZeroedUpTo);
 
-    QByteArray FData;
+    TStreamBytes FData;
     Int64 FPosition = 0;
 };
 
@@ -710,10 +743,90 @@ enum TValueType : Byte {
     vaWString = 18, vaInt64 = 19, vaUTF8String = 20
 };
 
-// Appends records to a byte array.
+// How the object-record writer puts a field's bytes: the field whole into
+// room made for it. Inline, so that a field whose name is known where it
+// is written is put without calls.
+namespace ObjectRecordBytes {
+
+inline char* PutByte(char* Out, Byte Value)
+{
+    *Out = char(Value);
+    return Out + 1;
+}
+
+inline char* PutBytes(char* Out, QByteArrayView Bytes)
+{
+    // An empty view may hold no pointer at all.
+    if (!Bytes.isEmpty())
+        std::memcpy(Out, Bytes.data(), std::size_t(Bytes.size()));
+    return Out + Bytes.size();
+}
+
+template <typename T>
+inline char* PutLittleEndian(char* Out, T Value)
+{
+    using U = std::make_unsigned_t<T>;
+    const U Bits = U(Value);
+    for (std::size_t I = 0; I < sizeof(T); ++I)
+        *Out++ = char(Byte(Bits >> (8 * I)));
+    return Out;
+}
+
+inline QByteArrayView ShortName(QByteArrayView Name) { return Name.first(std::min<qsizetype>(Name.size(), 255)); }
+
+inline qsizetype NameSize(QByteArrayView Name) { return 1 + ShortName(Name).size(); }
+
+inline char* PutName(char* Out, QByteArrayView Name)
+{
+    const QByteArrayView Short = ShortName(Name);
+    return PutBytes(PutByte(Out, Byte(Short.size())), Short);
+}
+
+// The smallest of types 2, 3 and 4 that holds the value; type 19 beyond.
+inline TValueType IntegerType(Int64 Value)
+{
+    if (Value >= -128 && Value <= 127)
+        return vaInt8;
+    if (Value >= -32768 && Value <= 32767)
+        return vaInt16;
+    if (Value >= std::numeric_limits<std::int32_t>::min() && Value <= std::numeric_limits<std::int32_t>::max())
+        return vaInt32;
+    return vaInt64;
+}
+
+inline qsizetype IntegerSize(TValueType Type)
+{
+    switch (Type) {
+    case vaInt8: return 1;
+    case vaInt16: return 2;
+    case vaInt32: return 4;
+    default: return 8;
+    }
+}
+
+inline char* PutInteger(char* Out, TValueType Type, Int64 Value)
+{
+    Out = PutByte(Out, Type);
+    switch (Type) {
+    case vaInt8: return PutLittleEndian(Out, std::int8_t(Value));
+    case vaInt16: return PutLittleEndian(Out, std::int16_t(Value));
+    case vaInt32: return PutLittleEndian(Out, std::int32_t(Value));
+    default: return PutLittleEndian(Out, std::int64_t(Value));
+    }
+}
+
+} // namespace ObjectRecordBytes
+
+// Appends records to a byte array. Out holds every byte written after
+// each call outside a record and once a record is ended; while a record is
+// open it may hold room beyond them, so that a field costs no resize of
+// the array (the caller leaves Out alone until the record ends).
 class TObjectRecordWriter {
 public:
     explicit TObjectRecordWriter(QByteArray& Out) : FOut(Out) {}
+    ~TObjectRecordWriter();
+    TObjectRecordWriter(const TObjectRecordWriter&) = delete;
+    TObjectRecordWriter& operator=(const TObjectRecordWriter&) = delete;
 
     // The signature, the class name (UTF-8, at most 255 bytes) and the empty name.
     void BeginRecord(QByteArrayView ClassName);
@@ -721,12 +834,25 @@ public:
     void EndRecord();
     // The smallest of types 2, 3 and 4 that holds the value; type 19
     // (8 bytes) beyond 32 bits.
-    void WriteInteger(QByteArrayView Name, Int64 Value);
-    void WriteBoolean(QByteArrayView Name, bool Value);
+    void WriteInteger(QByteArrayView Name, Int64 Value)
+    {
+        using namespace ObjectRecordBytes;
+        const TValueType Type = IntegerType(Value);
+        PutInteger(PutName(Room(NameSize(Name) + 1 + IntegerSize(Type)), Name), Type, Value);
+    }
+    void WriteBoolean(QByteArrayView Name, bool Value)
+    {
+        using namespace ObjectRecordBytes;
+        PutByte(PutName(Room(NameSize(Name) + 1), Name), Value ? vaTrue : vaFalse);
+    }
     // Type 18 when the UTF-8 form has at least twice as many bytes as the
     // text has UTF-16 units (so the empty text), else 20 when a byte is 128
     // or more, else 12 from 256 bytes on and 6 below.
-    void WriteString(QByteArrayView Name, const String& Value);
+    void WriteString(QByteArrayView Name, const String& Value)
+    {
+        WriteName(Name);
+        WriteStringValue(Value);
+    }
     // An enumeration value, colour name or reference (type 7).
     void WriteIdent(QByteArrayView Name, QByteArrayView Ident);
     // Type 11: the names in the order given, then an empty name.
@@ -743,9 +869,25 @@ public:
     void EndList() { WriteByte(vaNull); }
 
 private:
-    // Count bytes more at the end of the array, to be filled.
-    char* Room(qsizetype Count);
-    void WriteName(QByteArrayView Name);
+    // Count bytes more after those written, to be filled; inline, as a
+    // record's every field passes here.
+    char* Room(qsizetype Count)
+    {
+        if (!FInRecord || FEnd + Count > FOut.size())
+            return Widen(Count);
+        char* At = FOut.data() + FEnd;
+        FEnd += Count;
+        return At;
+    }
+    // Room in a record that has too little left, or outside a record.
+    char* Widen(qsizetype Count);
+    // Out cut to the bytes written.
+    void Settle();
+    void WriteName(QByteArrayView Name)
+    {
+        using namespace ObjectRecordBytes;
+        PutName(Room(NameSize(Name)), Name);
+    }
     void WriteStringValue(const String& Value);
     bool WriteAsciiString(const String& Value);
     void WriteRaw(QByteArrayView Bytes);
@@ -754,6 +896,8 @@ private:
     void WriteLittleEndian(T Value);
 
     QByteArray& FOut;
+    qsizetype FEnd = 0;  // the bytes written, while a record is open
+    bool FInRecord = false;
 };
 
 // Reads records from bytes held by the caller. Every length is checked
@@ -762,13 +906,26 @@ private:
 // another type than asked or a child record raise EReadError "Invalid
 // stream format"; bytes missing in a fixed-size value raise EReadError
 // "Stream read error".
+//
+// The bytes may be a view of a longer run of which Beyond more bytes
+// follow the view (a file read a piece at a time): every check is made
+// against the end of the whole run, so the errors are those of a reader of
+// the whole; where a reader of the whole would go on past the view, this
+// one raises TViewEnd, and the caller reads on and reads the record again
+// from its start with a wider view.
 class TObjectRecordReader {
 public:
-    explicit TObjectRecordReader(QByteArrayView Data, qsizetype Position = 0) : FData(Data), FPos(Position) {}
+    struct TViewEnd {};
+
+    explicit TObjectRecordReader(QByteArrayView Data, qsizetype Position = 0, qsizetype Beyond = 0)
+        : FData(Data), FPos(Position), FBeyond(Beyond)
+    {
+    }
 
     qsizetype Position() const { return FPos; }
     qsizetype Size() const { return FData.size(); }
-    qsizetype Remaining() const { return FData.size() - FPos; }
+    // To the end of the whole run, beyond the view too.
+    qsizetype Remaining() const { return FData.size() - FPos + FBeyond; }
 
     // The signature and the names; answers the class name.
     QByteArrayView BeginRecord();
@@ -801,20 +958,27 @@ private:
     // Inline: a record's every byte and name passes here.
     Byte ReadByte()
     {
-        if (FPos >= FData.size())
+        if (FPos >= FData.size()) {
+            BeyondView(1);
             ReadPastEnd();
+        }
         return Byte(FData.data()[FPos++]);
     }
     QByteArrayView ReadBytes(qsizetype Count)
     {
-        if (Count < 0 || Count > Remaining())
+        if (Count < 0 || Count > FData.size() - FPos) {
+            BeyondView(Count);
             InvalidFormat();
+        }
         const QByteArrayView Bytes(FData.data() + FPos, Count);
         FPos += Count;
         return Bytes;
     }
     QByteArrayView ReadShortName() { return ReadBytes(ReadByte()); }
     [[noreturn]] static void ReadPastEnd();
+    // Count bytes wanted that the view lacks: TViewEnd when the run holds
+    // them; else the caller raises its error.
+    void BeyondView(qsizetype Count) const;
     QByteArrayView StringBytes(TValueType Type);
     String ReadStringOfType(TValueType Type);
     void Expect(TValueType Type);
@@ -823,6 +987,7 @@ private:
 
     QByteArrayView FData;
     qsizetype FPos;
+    qsizetype FBeyond;
 };
 
 // 80-bit extended precision: sign and 15-bit exponent (bias 16383) over a

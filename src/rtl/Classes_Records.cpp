@@ -8,7 +8,7 @@
 
 namespace {
 
-const QByteArrayView RecordSignature("TPF0");
+constexpr QByteArrayView RecordSignature("TPF0");
 
 } // namespace
 
@@ -66,76 +66,9 @@ double ExtendedToDouble(const Byte* Bytes)
 // ---------------------------------------------------------------------------
 // TObjectRecordWriter
 
+using namespace ObjectRecordBytes;
+
 namespace {
-
-// A field is put whole into room made for it: one growth of the array per
-// field, not one per byte.
-char* PutByte(char* Out, Byte Value)
-{
-    *Out = char(Value);
-    return Out + 1;
-}
-
-char* PutBytes(char* Out, QByteArrayView Bytes)
-{
-    // An empty view may hold no pointer at all.
-    if (!Bytes.isEmpty())
-        std::memcpy(Out, Bytes.data(), std::size_t(Bytes.size()));
-    return Out + Bytes.size();
-}
-
-template <typename T>
-char* PutLittleEndian(char* Out, T Value)
-{
-    using U = std::make_unsigned_t<T>;
-    const U Bits = U(Value);
-    for (std::size_t I = 0; I < sizeof(T); ++I)
-        *Out++ = char(Byte(Bits >> (8 * I)));
-    return Out;
-}
-
-QByteArrayView ShortName(QByteArrayView Name) { return Name.first(std::min<qsizetype>(Name.size(), 255)); }
-
-qsizetype NameSize(QByteArrayView Name) { return 1 + ShortName(Name).size(); }
-
-char* PutName(char* Out, QByteArrayView Name)
-{
-    const QByteArrayView Short = ShortName(Name);
-    return PutBytes(PutByte(Out, Byte(Short.size())), Short);
-}
-
-// The smallest of types 2, 3 and 4 that holds the value; type 19 beyond.
-TValueType IntegerType(Int64 Value)
-{
-    if (Value >= -128 && Value <= 127)
-        return vaInt8;
-    if (Value >= -32768 && Value <= 32767)
-        return vaInt16;
-    if (Value >= std::numeric_limits<std::int32_t>::min() && Value <= std::numeric_limits<std::int32_t>::max())
-        return vaInt32;
-    return vaInt64;
-}
-
-qsizetype IntegerSize(TValueType Type)
-{
-    switch (Type) {
-    case vaInt8: return 1;
-    case vaInt16: return 2;
-    case vaInt32: return 4;
-    default: return 8;
-    }
-}
-
-char* PutInteger(char* Out, TValueType Type, Int64 Value)
-{
-    Out = PutByte(Out, Type);
-    switch (Type) {
-    case vaInt8: return PutLittleEndian(Out, std::int8_t(Value));
-    case vaInt16: return PutLittleEndian(Out, std::int16_t(Value));
-    case vaInt32: return PutLittleEndian(Out, std::int32_t(Value));
-    default: return PutLittleEndian(Out, std::int64_t(Value));
-    }
-}
 
 // The type and the length of a string: one byte for type 6, four for the
 // others.
@@ -149,13 +82,37 @@ char* PutStringHead(char* Out, TValueType Type, qsizetype Size)
 
 } // namespace
 
-char* TObjectRecordWriter::Room(qsizetype Count)
+namespace {
+
+// The room a record takes beyond a field that does not fit: most records
+// are whole in it.
+constexpr qsizetype RecordRoom = 256;
+
+} // namespace
+
+TObjectRecordWriter::~TObjectRecordWriter()
 {
-    const qsizetype Size = FOut.size();
-    if (FOut.capacity() - Size < Count)
-        FOut.reserve(std::max(Size + Count, 2 * FOut.capacity()));
-    FOut.resize(Size + Count);
-    return FOut.data() + Size;
+    Settle();
+}
+
+char* TObjectRecordWriter::Widen(qsizetype Count)
+{
+    if (!FInRecord)
+        FEnd = FOut.size();
+    const qsizetype Size = FEnd + Count + (FInRecord ? RecordRoom : 0);
+    if (FOut.capacity() < Size)
+        FOut.reserve(std::max(Size, 2 * FOut.capacity()));
+    FOut.resize(Size);
+    char* At = FOut.data() + FEnd;
+    FEnd += Count;
+    return At;
+}
+
+void TObjectRecordWriter::Settle()
+{
+    if (FInRecord)
+        FOut.resize(FEnd);
+    FInRecord = false;
 }
 
 template <typename T>
@@ -170,6 +127,9 @@ void TObjectRecordWriter::WriteByte(Byte Value) { PutByte(Room(1), Value); }
 
 void TObjectRecordWriter::BeginRecord(QByteArrayView ClassName)
 {
+    Settle();
+    FEnd = FOut.size();
+    FInRecord = true;
     char* Out = Room(RecordSignature.size() + NameSize(ClassName) + 1);
     PutByte(PutName(PutBytes(Out, RecordSignature), ClassName), 0);
 }
@@ -177,20 +137,9 @@ void TObjectRecordWriter::BeginRecord(QByteArrayView ClassName)
 void TObjectRecordWriter::EndRecord()
 {
     PutByte(PutByte(Room(2), 0), 0);
+    Settle();
 }
 
-void TObjectRecordWriter::WriteName(QByteArrayView Name) { PutName(Room(NameSize(Name)), Name); }
-
-void TObjectRecordWriter::WriteInteger(QByteArrayView Name, Int64 Value)
-{
-    const TValueType Type = IntegerType(Value);
-    PutInteger(PutName(Room(NameSize(Name) + 1 + IntegerSize(Type)), Name), Type, Value);
-}
-
-void TObjectRecordWriter::WriteBoolean(QByteArrayView Name, bool Value)
-{
-    PutByte(PutName(Room(NameSize(Name) + 1), Name), Value ? vaTrue : vaFalse);
-}
 
 void TObjectRecordWriter::WriteStringValue(const String& Value)
 {
@@ -216,12 +165,14 @@ bool TObjectRecordWriter::WriteAsciiString(const String& Value)
     const qsizetype Size = Value.size();
     if (Size == 0)
         return false;
-    const qsizetype Start = FOut.size();
     const TValueType Type = Size >= 256 ? vaLString : vaString;
     char* Out = PutStringHead(Room(StringHeadSize(Type) + Size), Type, Size);
     for (const QChar C : Value) {
         if (C.unicode() >= 0x80) {
-            FOut.truncate(Start);
+            // The head and the bytes put so far are taken back.
+            FEnd -= StringHeadSize(Type) + Size;
+            if (!FInRecord)
+                FOut.truncate(FEnd);
             return false;
         }
         *Out++ = char(C.unicode());
@@ -229,11 +180,6 @@ bool TObjectRecordWriter::WriteAsciiString(const String& Value)
     return true;
 }
 
-void TObjectRecordWriter::WriteString(QByteArrayView Name, const String& Value)
-{
-    WriteName(Name);
-    WriteStringValue(Value);
-}
 
 void TObjectRecordWriter::WriteIdent(QByteArrayView Name, QByteArrayView Ident)
 {
@@ -295,11 +241,19 @@ void TObjectRecordReader::ReadPastEnd()
     throw EReadError(QStringLiteral("Stream read error"));
 }
 
+void TObjectRecordReader::BeyondView(qsizetype Count) const
+{
+    if (Count >= 0 && Count <= Remaining())
+        throw TViewEnd();
+}
+
 template <typename T>
 T TObjectRecordReader::ReadLittleEndian()
 {
-    if (qsizetype(sizeof(T)) > Remaining())
+    if (qsizetype(sizeof(T)) > FData.size() - FPos) {
+        BeyondView(qsizetype(sizeof(T)));
         ReadPastEnd();
+    }
     using U = std::make_unsigned_t<T>;
     U Bits = 0;
     for (std::size_t I = 0; I < sizeof(T); ++I)
@@ -310,9 +264,12 @@ T TObjectRecordReader::ReadLittleEndian()
 
 QByteArrayView TObjectRecordReader::BeginRecord()
 {
-    if (Remaining() < RecordSignature.size() || FData.sliced(FPos, RecordSignature.size()) != RecordSignature)
+    // Fewer bytes than the signature left in the whole are read too, and
+    // differ from it.
+    const QByteArrayView Signature = ReadBytes(std::min(RecordSignature.size(), Remaining()));
+    if (Signature.size() != RecordSignature.size() ||
+        std::memcmp(Signature.data(), RecordSignature.data(), std::size_t(RecordSignature.size())) != 0)
         InvalidFormat();
-    FPos += RecordSignature.size();
     const QByteArrayView ClassName = ReadShortName();
     ReadShortName();
     return ClassName;
@@ -330,8 +287,10 @@ bool TObjectRecordReader::NextProperty(QByteArrayView& Name)
 
 TValueType TObjectRecordReader::NextValueType() const
 {
-    if (FPos >= FData.size())
+    if (FPos >= FData.size()) {
+        BeyondView(1);
         ReadPastEnd();
+    }
     return TValueType(Byte(FData[FPos]));
 }
 

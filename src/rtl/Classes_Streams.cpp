@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +93,73 @@ Int64 TStream::CopyFrom(TStream* Source, Int64 Count)
     return Result;
 }
 
+// ---------------------------------------------------------------- TStreamBytes
+
+namespace {
+
+constexpr qsizetype MappedStep = qsizetype(2) << 20;
+
+void* MapHugePages(qsizetype Room)
+{
+    void* Block = ::mmap(nullptr, std::size_t(Room), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (Block == MAP_FAILED)
+        throw std::bad_alloc();
+    // Only a hint: without huge pages the mapping works as well.
+    ::madvise(Block, std::size_t(Room), MADV_HUGEPAGE);
+    return Block;
+}
+
+} // namespace
+
+char* TStreamBytes::EmptyData()
+{
+    static char Empty[1] = {};
+    return Empty;
+}
+
+void TStreamBytes::Resize(qsizetype NewSize)
+{
+    if (NewSize > FRoom)
+        Reserve(std::max(NewSize, 2 * FRoom));
+    FSize = NewSize;
+}
+
+void TStreamBytes::Reserve(qsizetype Room)
+{
+    if (Room < MappedStep) {
+        auto* Grown = static_cast<char*>(std::realloc(FData, std::size_t(Room)));
+        if (!Grown)
+            throw std::bad_alloc();
+        FData = Grown;
+    } else {
+        Room = (Room + MappedStep - 1) / MappedStep * MappedStep;
+        void* Grown = nullptr;
+        if (FRoom >= MappedStep) {
+            Grown = ::mremap(FData, std::size_t(FRoom), std::size_t(Room), MREMAP_MAYMOVE);
+            if (Grown == MAP_FAILED)
+                throw std::bad_alloc();
+        } else {
+            Grown = MapHugePages(Room);
+            if (FSize > 0)
+                std::memcpy(Grown, FData, std::size_t(FSize));
+            std::free(FData);
+        }
+        FData = static_cast<char*>(Grown);
+    }
+    FRoom = Room;
+}
+
+void TStreamBytes::Release()
+{
+    if (FRoom >= MappedStep)
+        ::munmap(FData, std::size_t(FRoom));
+    else
+        std::free(FData);
+    FData = nullptr;
+    FSize = 0;
+    FRoom = 0;
+}
+
 // ---------------------------------------------------------------- TMemoryStream
 
 Integer TMemoryStream::Read(void* Buffer, Integer Count)
@@ -100,7 +170,7 @@ Integer TMemoryStream::Read(void* Buffer, Integer Count)
     if (Available <= 0)
         return 0;
     const auto N = static_cast<Integer>(std::min<Int64>(Available, Count));
-    std::memcpy(Buffer, FData.constData() + FPosition, static_cast<std::size_t>(N));
+    std::memcpy(Buffer, FData.Data() + FPosition, static_cast<std::size_t>(N));
     FPosition += N;
     return N;
 }
@@ -112,7 +182,7 @@ Integer TMemoryStream::Write(const void* Buffer, Integer Count)
     const Int64 End = FPosition + Count;
     if (End > Size())
         Grow(End, FPosition);
-    std::memcpy(FData.data() + FPosition, Buffer, static_cast<std::size_t>(Count));
+    std::memcpy(FData.Data() + FPosition, Buffer, static_cast<std::size_t>(Count));
     FPosition = End;
     return Count;
 }
@@ -127,14 +197,13 @@ Int64 TMemoryStream::Seek(Int64 Offset, TSeekOrigin Origin)
     return FPosition;
 }
 
-// The array grows by reallocation, which moves a large block's pages
-// instead of copying them; only bytes that no write fills are zeroed.
+// Only bytes that no write fills are zeroed.
 void TMemoryStream::Grow(Int64 NewSize, Int64 ZeroedUpTo)
 {
     const Int64 Old = Size();
-    FData.resize(qsizetype(NewSize));
+    FData.Resize(qsizetype(NewSize));
     if (ZeroedUpTo > Old)
-        std::memset(FData.data() + Old, 0, std::size_t(ZeroedUpTo - Old));
+        std::memset(FData.Data() + Old, 0, std::size_t(ZeroedUpTo - Old));
 }
 
 void TMemoryStream::SetSize(Int64 NewSize)
@@ -143,14 +212,14 @@ void TMemoryStream::SetSize(Int64 NewSize)
     if (NewSize > Size())
         Grow(NewSize, NewSize);
     else
-        FData.truncate(qsizetype(NewSize));
+        FData.Resize(qsizetype(NewSize));
     if (FPosition > Size())
         FPosition = Size();
 }
 
 void TMemoryStream::Clear()
 {
-    FData = QByteArray();
+    FData.Release();
     FPosition = 0;
 }
 
@@ -160,10 +229,11 @@ void TMemoryStream::LoadFromStream(TStream* Stream)
 {
     Stream->SetPosition(0);
     const Int64 Count = std::max<Int64>(Stream->Size(), 0);
-    FData = QByteArray(qsizetype(Count), Qt::Uninitialized);
+    FData.Release();
+    FData.Resize(qsizetype(Count));
     FPosition = std::min(FPosition, Count);
     try {
-        InStreamPieces(Count, [&](Int64 Offset, Integer Piece) { Stream->ReadBuffer(FData.data() + Offset, Piece); });
+        InStreamPieces(Count, [&](Int64 Offset, Integer Piece) { Stream->ReadBuffer(FData.Data() + Offset, Piece); });
     } catch (...) {
         Clear();
         throw;
@@ -178,13 +248,13 @@ void TMemoryStream::LoadFromFile(const String& FileName)
 
 void TMemoryStream::SaveToStream(TStream* Stream)
 {
-    InStreamPieces(FData.size(),
-                   [&](Int64 Offset, Integer Piece) { Stream->WriteBuffer(FData.constData() + Offset, Piece); });
+    InStreamPieces(FData.Size(),
+                   [&](Int64 Offset, Integer Piece) { Stream->WriteBuffer(FData.Data() + Offset, Piece); });
 }
 
 void TMemoryStream::SaveToFile(const String& FileName)
 {
-    WriteFileAtomically(FileName, FData);
+    WriteFileAtomically(FileName, QByteArrayView(FData.Data(), FData.Size()));
 }
 
 // ---------------------------------------------------------------- TStringStream

@@ -49,6 +49,28 @@ TEST(ClassesRecordsTest, ARecordIsSignatureClassNameEmptyNamePropertiesAndTwoZer
     EXPECT_EQ(R.Remaining(), 0);
 }
 
+// While a record is open the array may hold room beyond the bytes; once it
+// ends, after a field outside a record, and when the writer ends inside a
+// record, the array holds just the bytes written.
+TEST(ClassesRecordsTest, TheArrayHoldsJustTheBytesWrittenOutsideARecord)
+{
+    QByteArray Out;
+    {
+        TObjectRecordWriter W(Out);
+        W.BeginRecord("R");
+        W.WriteString("s", QString(1000, u'a'));
+        W.WriteString("t", QStringLiteral("\u00E9"));
+        W.EndRecord();
+        EXPECT_EQ(Out.size(), 7 + (2 + 5 + 1000) + (2 + 5 + 2) + 2);
+        EXPECT_TRUE(Out.endsWith(Hex("01 74 12 01 00 00 00 E9 00 00 00")));
+        W.WriteBoolean("b", true);
+        EXPECT_TRUE(Out.endsWith(Hex("00 00 01 62 09")));
+        W.BeginRecord("S");
+        W.WriteInteger("i", 5);
+    }
+    EXPECT_TRUE(Out.endsWith(QByteArray("TPF0") + Hex("01 53 00 01 69 02 05")));
+}
+
 TEST(ClassesRecordsTest, IntegersTakeTheSmallestTypeAndBeyondThirtyTwoBitsTypeNineteen)
 {
     struct Case {
@@ -176,4 +198,82 @@ TEST(ClassesRecordsTest, BadBytesRaiseBeforeAnythingIsMadeOfThem)
     EXPECT_TRUE(Fails(Head + Hex("00 01"), "Invalid stream format"));
     EXPECT_TRUE(Fails(Head + Hex("00"), "Stream read error"));
     EXPECT_FALSE(Fails(Head + Hex("01 73 06 01 41 00 00"), "Invalid stream format"));
+}
+
+namespace {
+
+// What a reader makes of a record with values of every length-carrying
+// kind: the values in order, "error: " and the message, or "view end".
+QString ReadAll(QByteArrayView View, qsizetype Beyond)
+{
+    QStringList Seen;
+    try {
+        TObjectRecordReader R(View, 0, Beyond);
+        Seen.append(QString::fromLatin1(R.BeginRecord()));
+        QByteArrayView Name;
+        while (R.NextProperty(Name)) {
+            Seen.append(QString::fromLatin1(Name));
+            switch (R.NextValueType()) {
+            case vaIdent: Seen.append(QString::fromLatin1(R.ReadIdent())); break;
+            case vaBinary: Seen.append(QString::fromLatin1(R.ReadBinary().toByteArray().toHex())); break;
+            case vaInt8:
+            case vaInt16:
+            case vaInt32:
+            case vaInt64: Seen.append(QString::number(R.ReadInteger())); break;
+            default: Seen.append(R.ReadString()); break;
+            }
+        }
+        Seen.append(QString::number(R.Remaining()));
+    } catch (const EReadError& E) {
+        Seen.append("error: " + E.Message());
+    } catch (const TObjectRecordReader::TViewEnd&) {
+        return QStringLiteral("view end");
+    }
+    return Seen.join(u'|');
+}
+
+} // namespace
+
+// A reader over the first bytes of a longer run (a file read in pieces)
+// reads what a reader of the whole reads, or stops at the view's end where
+// the whole one would go on; a wider view never stops where a narrower one
+// read through, and a length beyond the whole run is refused at once.
+TEST(ClassesRecordsTest, AReaderOverPartOfTheBytesReadsAsOneOverTheWholeOrStopsAtTheViewsEnd)
+{
+    QByteArray Good;
+    TObjectRecordWriter W(Good);
+    W.BeginRecord("TGridCellIO");
+    W.WriteInteger("Col", 70000);
+    W.WriteString("Cell", QString(300, u'x'));
+    W.WriteString("Wide", QStringLiteral("\u20AC"));
+    W.WriteIdent("Kind", "taCenter");
+    W.WriteBinary("Data", QByteArrayView("\x01\x02\x03", 3));
+    W.WriteInteger("Big", 0x123456789A);
+    W.EndRecord();
+    const QByteArray Head = QByteArray("TPF0") + Hex("01 41 00");
+    const QByteArray LongLength = Head + Hex("01 73 0C FF FF FF 7F") + QByteArray(64, 'a');
+    const QByteArray Cases[] = {
+        Good,
+        Good.left(Good.size() - 1),                // the end cut off
+        Good.left(Good.size() - 5),                // an 8-byte integer cut short
+        LongLength,                                // a length beyond the whole
+        Head + Hex("01 73 12 FF FF FF 7F") + "ab", // wide units beyond the whole
+        "TP",
+    };
+    for (const QByteArray& Data : Cases) {
+        const QString Whole = ReadAll(Data, 0);
+        ASSERT_NE(Whole, "view end");
+        bool Through = false;
+        for (qsizetype Split = 0; Split <= Data.size(); ++Split) {
+            const QString Part = ReadAll(QByteArrayView(Data).first(Split), Data.size() - Split);
+            if (Part != "view end")
+                EXPECT_EQ(Part, Whole) << Split << " of " << Data.size();
+            EXPECT_FALSE(Through && Part == "view end") << Split << " of " << Data.size();
+            Through = Through || Part != "view end";
+        }
+        EXPECT_TRUE(Through);
+    }
+    EXPECT_EQ(ReadAll(Good, 0).count(u'|'), 13);
+    // The length is in view: refused without reading on.
+    EXPECT_EQ(ReadAll(QByteArrayView(LongLength).first(Head.size() + 7), 64), "A|s|error: Invalid stream format");
 }

@@ -64,6 +64,35 @@ TEST(MemoryStream, ReadWriteAndSeekMoveThePosition)
     EXPECT_EQ(S.Position(), 0);
 }
 
+// A stream that grows from the heap into memory of its own and on keeps
+// every byte written; the gap a write past the end leaves is zero, also
+// where the room held bytes cut off before.
+TEST(MemoryStream, ALargeStreamKeepsItsBytesAsItGrowsAndZeroesItsGaps)
+{
+    TMemoryStream S;
+    QByteArray Piece(100000, Qt::Uninitialized);
+    for (int Round = 0; Round < 90; ++Round) {
+        for (int I = 0; I < Piece.size(); ++I)
+            Piece[I] = char(Round * 31 + I);
+        S.WriteBuffer(Piece.constData(), Integer(Piece.size()));
+    }
+    ASSERT_EQ(S.Size(), 9000000);
+    const auto* Bytes = static_cast<const char*>(S.Memory());
+    for (int Round = 0; Round < 90; ++Round)
+        for (int I = 0; I < Piece.size(); I += 997)
+            ASSERT_EQ(Bytes[Round * 100000 + I], char(Round * 31 + I)) << Round << " " << I;
+
+    S.SetSize(3000000);
+    S.SetPosition(7000000);
+    S.WriteBuffer("!", 1);
+    ASSERT_EQ(S.Size(), 7000001);
+    const QByteArray Gap(static_cast<const char*>(S.Memory()) + 3000000, 4000000);
+    EXPECT_EQ(Gap.count('\0'), Gap.size());
+    EXPECT_EQ(static_cast<const char*>(S.Memory())[2999999], char(29 * 31 + 99999));
+    S.Clear();
+    EXPECT_EQ(S.Size(), 0);
+}
+
 TEST(MemoryStream, BufferCallsRaiseWhenNotAllBytesMove)
 {
     TMemoryStream S;

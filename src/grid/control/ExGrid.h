@@ -2925,7 +2925,9 @@ private:
     // The HTML and XML forms (grid/data/ExGrid_HTML.cpp, ExGrid_XML.cpp).
     friend class TGridHTML;
     friend class TGridXML;
-    // The binary block's texts stored row by row (grid/data/ExGrid_BinBlock.cpp).
+    // The binary block's cells read where they are and its texts stored
+    // row by row (grid/data/ExGrid_BinBlock.cpp).
+    friend class TGridBinCells;
     friend class TGridBinRows;
     // Workbooks, documents and database tables (grid/data/ExGrid_Office.h).
     friend class TGridOffice;

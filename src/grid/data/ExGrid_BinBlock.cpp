@@ -1,9 +1,10 @@
 // The grid's own binary cell block: a header record, then for every cell of
 // a rectangle a cell record, its properties, graphic and payload records,
-// each in the runtime's object-record form. A block is read and checked
-// whole into a temporary form before the grid is touched, so a damaged
-// block leaves the grid as it was.
+// each in the runtime's object-record form. A block is checked whole
+// before the grid is touched, so a damaged block leaves the grid as it was.
 #include "grid/control/ExGrid.h"
+
+#include <QScopeGuard>
 
 #include <atomic>
 #include <cstring>
@@ -456,8 +457,10 @@ TBinHeader BinReadHeader(TObjectRecordReader& R)
     return H;
 }
 
-// The cell record, its text only when WithText.
-void BinReadCell(TObjectRecordReader& R, TBinCell& Cell, bool WithText)
+// The cell record, its text only when WithText (a parameter of the
+// template, so that each walk's reading is made for it).
+template <bool WithText>
+void BinReadCell(TObjectRecordReader& R, TBinCell& Cell)
 {
     BinExpectClass(R, BinCellClass);
     std::optional<Integer> Col, Row;
@@ -598,6 +601,77 @@ void BinReadPayload(TObjectRecordReader& R, TBinCellExtra& Extra)
     }
 }
 
+// ------------------------------------------------------------------ the block's bytes
+
+// A file is read in pieces of this size, and a walk reads on when fewer
+// than a margin's bytes are left in view.
+constexpr qsizetype BinReadPiece = qsizetype(1) << 20;
+constexpr qsizetype BinViewMargin = qsizetype(64) << 10;
+
+// The block's bytes as the walks read them: all of them where they are (a
+// memory stream's own memory), or a stream's read a piece at a time into
+// one buffer, once for each walk, so that a file is never held whole. A
+// walk reads a cell's records from their start; records that run past the
+// bytes in view are read again from their start with more in view.
+class TBinBytes {
+public:
+    explicit TBinBytes(QByteArrayView Whole) : FSize(Whole.size()), FView(Whole) {}
+    TBinBytes(TStream& Stream, Int64 Start) : FStream(&Stream), FStart(Start), FSize(Stream.Size() - Start)
+    {
+        if (FSize < 0)
+            FSize = 0;
+    }
+
+    qsizetype Size() const { return FSize; }
+
+    // Read(R) over the records from Position; the position after them.
+    template <typename ReadFn>
+    qsizetype Walk(qsizetype Position, ReadFn&& Read)
+    {
+        for (qsizetype Want = BinViewMargin;; Want = 2 * (FViewStart + FView.size() - Position)) {
+            Show(Position, Want);
+            TObjectRecordReader R(FView, Position - FViewStart, FSize - FViewStart - FView.size());
+            try {
+                Read(R);
+                return FViewStart + R.Position();
+            } catch (const TObjectRecordReader::TViewEnd&) {
+            }
+        }
+    }
+
+private:
+    // Want bytes from Position in view, or all up to the end: the bytes
+    // still wanted move to the buffer's start, the rest is read after them.
+    void Show(qsizetype Position, qsizetype Want)
+    {
+        const qsizetype ViewEnd = FViewStart + FView.size();
+        const qsizetype Until = std::min(FSize, Position + Want);
+        if (!FStream || (Position >= FViewStart && Until <= ViewEnd))
+            return;
+        const qsizetype Kept = Position >= FViewStart && Position < ViewEnd ? ViewEnd - Position : 0;
+        const qsizetype Count = std::min(FSize - Position, std::max(Want, BinReadPiece));
+        if (FBuffer.size() < Count)
+            FBuffer.resize(Count);
+        if (Kept > 0)
+            std::memmove(FBuffer.data(), FBuffer.constData() + (Position - FViewStart), std::size_t(Kept));
+        FStream->SetPosition(FStart + Position + Kept);
+        for (qsizetype Done = Kept; Done < Count;) {
+            const auto Piece = Integer(std::min<qsizetype>(Count - Done, qsizetype(1) << 30));
+            FStream->ReadBuffer(FBuffer.data() + Done, Piece);
+            Done += Piece;
+        }
+        FView = QByteArrayView(FBuffer.constData(), Count);
+        FViewStart = Position;
+    }
+
+    TStream* FStream = nullptr;
+    Int64 FStart = 0;
+    qsizetype FSize;
+    QByteArray FBuffer;
+    QByteArrayView FView;
+    qsizetype FViewStart = 0;
+};
+
 // The checking walk over a block: its header, every record, the cells'
 // place and what cells with properties carry, before the grid changes.
 struct TBinCheckedBlock {
@@ -609,18 +683,17 @@ struct TBinCheckedBlock {
     std::vector<TBinCellExtra> Extras;  // in the order of their cells
 };
 
-TBinCheckedBlock BinCheckBlock(QByteArrayView Data)
+TBinCheckedBlock BinCheckBlock(TBinBytes& Bytes)
 {
-    TObjectRecordReader R(Data);
     TBinCheckedBlock Block;
-    Block.Header = BinReadHeader(R);
-    Block.CellsStart = R.Position();
+    qsizetype Position = Bytes.Walk(0, [&](TObjectRecordReader& R) { Block.Header = BinReadHeader(R); });
+    Block.CellsStart = Position;
     TPoint Low(std::numeric_limits<Integer>::max(), std::numeric_limits<Integer>::max());
     bool First = true;
     // A single trailing byte is ignored.
-    while (R.Remaining() > 1) {
+    while (Bytes.Size() - Position > 1) {
         TBinCell Cell;
-        BinReadCell(R, Cell, false);
+        Position = Bytes.Walk(Position, [&](TObjectRecordReader& R) { BinReadCell<false>(R, Cell); });
         // The origin: (0, 0) for a full-grid block, else its first cell.
         // Every cell lies inside the block's own rectangle from there.
         if (First && !Block.Header.FullGrid)
@@ -636,16 +709,20 @@ TBinCheckedBlock BinCheckBlock(QByteArrayView Data)
         Block.High = TPoint(std::max<Integer>(Block.High.X, Integer(X)), std::max<Integer>(Block.High.Y, Integer(Y)));
         if (!Cell.HasProp)
             continue;
-        TBinCellExtra& Extra = Block.Extras.emplace_back();
-        if (BinReadProps(R, Extra)) {
-            Extra.Graphic = BinReadGraphic(R);
-            BinReadPayload(R, Extra);
-        }
-        Extra.End = R.Position();
+        TBinCellExtra Extra;
+        Position = Bytes.Walk(Position, [&](TObjectRecordReader& R) {
+            Extra = TBinCellExtra();
+            if (BinReadProps(R, Extra)) {
+                Extra.Graphic = BinReadGraphic(R);
+                BinReadPayload(R, Extra);
+            }
+        });
+        Extra.End = Position;
+        Block.Extras.push_back(std::move(Extra));
     }
     if (!First && (Block.High.X - Low.X >= Block.Header.ColCount || Block.High.Y - Low.Y >= Block.Header.RowCount))
         BinInvalid();
-    Block.End = R.Position();
+    Block.End = Position;
     return Block;
 }
 
@@ -728,11 +805,35 @@ void BinWritePayload(TObjectRecordWriter& W, const TCellGraphic& G)
     W.EndRecord();
 }
 
+} // namespace
+
+// A cell as the save reads it: its properties looked up once, its text
+// where the store holds it, not copied.
+class TGridBinCells {
+public:
+    // Null also outside the store, as HasCellProperties answers.
+    static const TCellProperties* Properties(const TExStringGrid& Grid, Integer C, Integer R)
+    {
+        if (C < 0 || C >= Grid.TotalColCount() || R < 0 || R >= Grid.RowCount())
+            return nullptr;
+        return static_cast<const TCellProperties*>(Grid.SlotObject(C, R));
+    }
+    // Raises as GridCells does outside the store.
+    static const String& Text(const TExStringGrid& Grid, Integer C, Integer R)
+    {
+        Grid.CheckStore(C, R);
+        return Grid.SlotText(C, R);
+    }
+};
+
+namespace {
+
 void BinWriteCell(TExStringGrid& Grid, TObjectRecordWriter& W, Integer C, Integer R)
 {
-    const TPoint Base = Grid.BaseCell(C, R);
-    const String Text = Grid.GridCells(Base.X, Base.Y);
-    const bool HasProp = Grid.HasCellProperties(C, R);
+    const TCellProperties* Properties = TGridBinCells::Properties(Grid, C, R);
+    const TPoint Base = Properties ? Properties->GetBaseCell(C, R) : TPoint(C, R);
+    const String& Text = TGridBinCells::Text(Grid, Base.X, Base.Y);
+    const bool HasProp = Properties != nullptr;
     W.BeginRecord(BinCellClass);
     W.WriteInteger("Col", C);
     W.WriteInteger("Row", R);
@@ -742,7 +843,7 @@ void BinWriteCell(TExStringGrid& Grid, TObjectRecordWriter& W, Integer C, Intege
     W.EndRecord();
     if (!HasProp)
         return;
-    const TCellProperties& Props = *Grid.GridObjects(C, R);
+    const TCellProperties& Props = *Properties;
     const TCellGraphic* Graphic = Grid.GetCellGraphic(C, R);
     const bool HasGraphic = BinGraphicStored(Graphic);
     W.BeginRecord(BinPropClass);
@@ -889,7 +990,7 @@ private:
 // first; the grid grows to hold every cell. The storing walk reads the
 // cell records again, now with their texts, and passes over the records
 // the checking walk kept.
-void BinApply(TExStringGrid& Grid, QByteArrayView Data, TBinCheckedBlock& Block, TPoint Point)
+void BinApply(TExStringGrid& Grid, TBinBytes& Bytes, TBinCheckedBlock& Block, TPoint Point)
 {
     TBinUpdateLock Lock(Grid);
     const TBinHeader& Header = Block.Header;
@@ -910,17 +1011,23 @@ void BinApply(TExStringGrid& Grid, QByteArrayView Data, TBinCheckedBlock& Block,
         if (NeedRows > Grid.RowCount())
             Grid.SetRowCount(Integer(NeedRows));
     }
-    TObjectRecordReader R(Data, Block.CellsStart);
     auto Extra = Block.Extras.begin();
     TGridBinRows Rows(Grid);
     Integer LastRow = -1;
     Integer LastProgress = -1;
-    while (R.Position() < Block.End) {
+    qsizetype Position = Block.CellsStart;
+    while (Position < Block.End) {
         TBinCell Cell;
-        BinReadCell(R, Cell, true);
-        TBinCellExtra* CellExtra = Cell.HasProp ? &*Extra++ : nullptr;
-        if (CellExtra)
-            R = TObjectRecordReader(Data, CellExtra->End);
+        Position = Bytes.Walk(Position, [&](TObjectRecordReader& R) { BinReadCell<true>(R, Cell); });
+        TBinCellExtra* CellExtra = nullptr;
+        if (Cell.HasProp) {
+            // Only a stream whose bytes changed since the checking walk
+            // has more cells with properties than it found.
+            if (Extra == Block.Extras.end())
+                BinInvalid();
+            CellExtra = &*Extra++;
+            Position = CellExtra->End;
+        }
         const Integer C = Cell.Col - Block.Origin.X + Point.X;
         const Integer Row = Cell.Row - Block.Origin.Y + Point.Y;
         if (C < 0 || Row < 0)
@@ -1051,8 +1158,7 @@ void TExStringGrid::SaveRectToBinStream(TRect Rect, TStream* Stream)
 
 void TExStringGrid::LoadFromBinFile(const String& FileName)
 {
-    TMemoryStream Stream;
-    Stream.LoadFromFile(FileName);
+    TFileStream Stream(FileName, fmOpenRead | fmShareDenyWrite);
     LoadFromBinStream(&Stream);
 }
 
@@ -1070,17 +1176,21 @@ void TExStringGrid::LoadFromBinStream(TStream* Stream)
 void TExStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream)
 {
     const Int64 Start = Stream->Position();
-    // A memory stream is read where it is; any other stream once into memory.
-    QByteArray Copy;
-    QByteArrayView Data;
+    // A memory stream is read where it is; any other stream a piece at a
+    // time, once for each walk. The stream is left at the block's end, or
+    // at its own end when the block is refused, as a whole read left it.
     if (auto* Memory = dynamic_cast<TMemoryStream*>(Stream); Memory && Start <= Memory->Size()) {
-        Data = QByteArrayView(static_cast<const char*>(Memory->Memory()) + Start, qsizetype(Memory->Size() - Start));
-    } else {
-        Copy = QByteArray(qsizetype(std::max<Int64>(0, Stream->Size() - Start)), Qt::Uninitialized);
-        Stream->ReadBuffer(Copy.data(), Integer(Copy.size()));
-        Data = Copy;
+        TBinBytes Bytes(
+            QByteArrayView(static_cast<const char*>(Memory->Memory()) + Start, qsizetype(Memory->Size() - Start)));
+        TBinCheckedBlock Block = BinCheckBlock(Bytes);
+        Stream->SetPosition(Start + Block.End);
+        BinApply(*this, Bytes, Block, Point);
+        return;
     }
-    TBinCheckedBlock Block = BinCheckBlock(Data);
-    Stream->SetPosition(Start + Block.End);
-    BinApply(*this, Data, Block, Point);
+    TBinBytes Bytes(*Stream, Start);
+    Int64 After = Start + Bytes.Size();
+    const auto Leave = qScopeGuard([&] { Stream->SetPosition(After); });
+    TBinCheckedBlock Block = BinCheckBlock(Bytes);
+    After = Start + Block.End;
+    BinApply(*this, Bytes, Block, Point);
 }

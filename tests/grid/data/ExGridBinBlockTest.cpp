@@ -3,10 +3,12 @@
 #include "../control/ExGridTestForm.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 
@@ -538,4 +540,169 @@ TEST_F(ExGridBinBlockTest, TheOpenEditorShowsTheTextLoadedIntoItsCell)
     LoadAt(G2, SaveWhole(G), TPoint(0, 0));
     EXPECT_EQ(G2.InplaceEditor()->Text(), "1,1");
     EXPECT_EQ(G2.Cells(2, 2), "2,2");
+}
+
+namespace {
+
+// A grid whose block is some 4 MB, read from a file in several pieces:
+// texts of many lengths, so that records end anywhere in a piece, some
+// longer than the margin a walk keeps in view and one longer than a piece,
+// cells with properties between the plain ones and a bitmap larger than
+// the margin.
+void FillManyPieces(TExStringGrid& G)
+{
+    Size(G, 6, 3000);
+    for (Integer R = 0; R < G.RowCount(); ++R)
+        for (Integer C = 0; C < G.ColCount(); ++C)
+            G.SetCells(C, R, QStringLiteral("r%1c%2 ").arg(R).arg(C) + QString((R * 7 + C * 31) % 200, u'.'));
+    for (Integer R = 5; R < G.RowCount(); R += 211)
+        G.SetCells(R % 6, R, QString(70000 + R * 13, QChar(u'a' + R % 26)));
+    G.SetCells(2, 1500, QString(1200000, u'L'));
+    for (Integer R = 0; R < G.RowCount(); R += 97)
+        G.CellProperties((R / 97) % 6, R)->SetBrushColor(clYellow);
+    TBitmap* Big = G.CreateBitmap(4, 2000, false, haLeft, vaTop);
+    Big->SetSize(220, 200);
+    Big->Canvas()->Brush()->SetColor(clGreen);
+    Big->Canvas()->FillRect(TRect(0, 0, 220, 200));
+}
+
+// The cell records of a block, without the header that names its grid.
+QByteArray CellRecords(const QByteArray& Block)
+{
+    return Block.mid(Block.indexOf("TPF0", 4));
+}
+
+void WriteFile(const String& File, const QByteArray& Bytes)
+{
+    QFile Out(File);
+    ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(Out.write(Bytes), Bytes.size());
+}
+
+} // namespace
+
+// A file is read a piece at a time for each walk: what it loads is what
+// its bytes load from memory, and it saves back to the same cell records.
+TEST_F(ExGridBinBlockTest, AFileReadInPiecesLoadsAsItsBytesFromMemory)
+{
+    FillManyPieces(G);
+    const QByteArray Bytes = SaveWhole(G);
+    ASSERT_GT(Bytes.size(), 3 << 20);
+    QTemporaryDir Dir;
+    const String File = Dir.filePath("pieces.bin");
+    WriteFile(File, Bytes);
+    G2.LoadFromBinFile(File);
+    EXPECT_TRUE(Snapshot(G2) == Snapshot(G));
+    EXPECT_TRUE(CellRecords(SaveWhole(G2)) == CellRecords(Bytes));
+    ASSERT_NE(G2.GetBitmap(4, 2000), nullptr);
+    EXPECT_EQ(G2.GetBitmap(4, 2000)->ToImage(), G.GetBitmap(4, 2000)->ToImage());
+}
+
+// A file cut short anywhere (in the header, in a record running past a
+// piece, in the text longer than a piece, at the end) is refused with the
+// message its bytes give from memory, and the grid stays as it was.
+TEST_F(ExGridBinBlockTest, AFileCutShortIsRefusedAsItsBytesFromMemory)
+{
+    FillManyPieces(G);
+    const QByteArray Bytes = SaveWhole(G);
+    const qsizetype LongText = Bytes.indexOf(QByteArray(1000, 'L'));
+    ASSERT_GT(LongText, 1 << 20);
+    Size(G2, 3, 3);
+    F2.Fill();
+    const QStringList Before = Snapshot(G2);
+    QTemporaryDir Dir;
+    const String File = Dir.filePath("cut.bin");
+    const qsizetype Cuts[] = {30, (1 << 20) - 1, (1 << 20) + 5, LongText + 1000, LongText + 1100000,
+                              (3 << 20) + 17, Bytes.size() - 3, Bytes.size() - 2};
+    for (const qsizetype Cut : Cuts) {
+        const QByteArray Short = Bytes.left(Cut);
+        WriteFile(File, Short);
+        TExGridForm Reference;
+        const String Expected = LoadError(*Reference.Grid, Short);
+        ASSERT_FALSE(Expected.isEmpty()) << Cut;
+        try {
+            G2.LoadFromBinFile(File);
+            ADD_FAILURE() << "loaded at " << Cut;
+        } catch (const EReadError& E) {
+            EXPECT_EQ(E.Message(), Expected) << Cut;
+        }
+        EXPECT_EQ(Snapshot(G2), Before) << Cut;
+    }
+}
+
+// Any stream but a memory stream is read in pieces from its position, and
+// left as a whole read left it: at the block's end after a load (before a
+// trailing byte), at its own end after a refusal.
+TEST_F(ExGridBinBlockTest, AFileStreamIsLeftAtTheBlocksEndOrAtItsOwnEndWhenRefused)
+{
+    Size(G, 3, 4);
+    F.Fill();
+    const QByteArray Block = SaveWhole(G);
+    QTemporaryDir Dir;
+    const String File = Dir.filePath("stream.bin");
+    WriteFile(File, "head" + Block + Hex("00"));
+    {
+        TFileStream Stream(File, fmOpenRead);
+        Stream.SetPosition(4);
+        G2.LoadAtPointFromBinStream(TPoint(0, 0), &Stream);
+        EXPECT_EQ(Stream.Position(), 4 + Block.size());
+        EXPECT_EQ(Snapshot(G2), Snapshot(G));
+    }
+    WriteFile(File, "head" + Block + Hex("00 00"));
+    TFileStream Stream(File, fmOpenRead);
+    Stream.SetPosition(4);
+    EXPECT_THROW(G2.LoadAtPointFromBinStream(TPoint(0, 0), &Stream), EReadError);
+    EXPECT_EQ(Stream.Position(), 4 + Block.size() + 2);
+}
+
+namespace {
+
+// Gives First until it is read again from an earlier place, then Second:
+// a file written over between the two walks.
+class TChangingStream : public TStream {
+public:
+    TChangingStream(QByteArray AFirst, QByteArray ASecond) : FFirst(std::move(AFirst)), FSecond(std::move(ASecond)) {}
+    Integer Read(void* Buffer, Integer Count) override
+    {
+        const QByteArray& Bytes = FChanged ? FSecond : FFirst;
+        const auto N = Integer(std::clamp<Int64>(Bytes.size() - FPosition, 0, Count));
+        std::memcpy(Buffer, Bytes.constData() + FPosition, std::size_t(N));
+        FPosition += N;
+        FReadTo = std::max(FReadTo, FPosition);
+        return N;
+    }
+    Integer Write(const void*, Integer) override { return 0; }
+    Int64 Seek(Int64 Offset, TSeekOrigin Origin) override
+    {
+        FPosition = Origin == soBeginning ? Offset : (Origin == soEnd ? FFirst.size() : FPosition) + Offset;
+        FChanged = FChanged || FPosition < FReadTo;
+        return FPosition;
+    }
+
+private:
+    QByteArray FFirst, FSecond;
+    Int64 FPosition = 0;
+    Int64 FReadTo = 0;
+    bool FChanged = false;
+};
+
+} // namespace
+
+// Bytes that no longer agree with what the checking walk found (a cell
+// with properties where it found none) are refused, not read past what
+// that walk kept.
+TEST_F(ExGridBinBlockTest, BytesChangedBetweenTheWalksAreRefused)
+{
+    Size(G, 4, 20000);
+    F.Fill();
+    const QByteArray First = SaveWhole(G);
+    ASSERT_GT(First.size(), 1 << 20) << "read again by the storing walk";
+    G.CellProperties(0, 0)->SetFontSize(20);
+    TChangingStream Stream(First, SaveWhole(G));
+    try {
+        G2.LoadAtPointFromBinStream(TPoint(0, 0), &Stream);
+        ADD_FAILURE() << "loaded";
+    } catch (const EReadError& E) {
+        EXPECT_EQ(E.Message(), "Invalid stream format");
+    }
 }
