@@ -8,6 +8,7 @@
 #include "common/FormFixture.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QImage>
 #include <QTest>
@@ -615,7 +616,10 @@ TEST_F(ControlsTest, HintShowsTheShortHintInTheHintColour)
     QTest::mouseClick(P->Handle(), Qt::LeftButton);
     EXPECT_EQ(Application->HintWindow(), nullptr);
 
-    // After the pause, entering the control shows it by itself.
+    // After the pause, entering the control shows it by itself. The pause
+    // asks for the control under the pointer, which an earlier test may
+    // have left elsewhere.
+    QCursor::setPos(P->Handle()->mapToGlobal(QPoint(3, 3)));
     Application->SetHintPause(1);
     QEvent Leave(QEvent::Leave);
     QApplication::sendEvent(P->Handle(), &Leave);
