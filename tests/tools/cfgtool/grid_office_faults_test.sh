@@ -9,7 +9,7 @@
 # Usage: grid_office_faults_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
-# Not below /tmp, which the first case covers with a full tmpfs.
+# Not below /tmp, which the first full-folder case covers with a tmpfs.
 WORK=$(mktemp -d "$PWD/office-faults.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 failures=0
@@ -59,16 +59,20 @@ if ! reason=$(unshare -rm sh -c 'mount -t tmpfs tmpfs "$1"' sh "$WORK" 2>&1); th
   echo "no tmpfs can be mounted in a namespace of the test (unshare -rm): $reason: the full-folder cases are skipped"
 else
   # The system's temporary folder full: the export builds its parts beside
-  # the workbook and completes.
-  mkdir -p "$WORK/tmpfull"
-  cp "$WORK/old.xlsx" "$WORK/tmpfull/book.xlsx"
-  unshare -rm sh -c '
-    mount -t tmpfs -o size=64k tmpfs /tmp || exit 90
-    dd if=/dev/zero of=/tmp/filler bs=4096 2>/dev/null
-    TMPDIR=/tmp TMP=/tmp TEMP=/tmp "$1" grid-export xlsx "$2" "$3/book.xlsx" >/dev/null 2>&1; echo $? >"$3/../tmpfull.exit"
-  ' sh "$CFGTOOL" "$WORK/grid.txt" "$WORK/tmpfull"
-  [ "$(cat "$WORK/tmpfull.exit")" = 0 ] || fail "full system temporary folder: the export failed"
-  check "full system temporary folder" "$WORK/tmpfull" "$(cat "$WORK/tmpfull.exit")"
+  # the workbook and completes. The tmpfs over /tmp hides a checkout below it.
+  if [[ "$WORK/" == /tmp/* || "$(realpath "$CFGTOOL")" == /tmp/* ]]; then
+    echo "the checkout lies below /tmp, which this case covers with a tmpfs: the full system temporary folder case is skipped"
+  else
+    mkdir -p "$WORK/tmpfull"
+    cp "$WORK/old.xlsx" "$WORK/tmpfull/book.xlsx"
+    unshare -rm sh -c '
+      mount -t tmpfs -o size=64k tmpfs /tmp || exit 90
+      dd if=/dev/zero of=/tmp/filler bs=4096 2>/dev/null
+      TMPDIR=/tmp TMP=/tmp TEMP=/tmp "$1" grid-export xlsx "$2" "$3/book.xlsx" >/dev/null 2>&1; echo $? >"$3/../tmpfull.exit"
+    ' sh "$CFGTOOL" "$WORK/grid.txt" "$WORK/tmpfull"
+    [ "$(cat "$WORK/tmpfull.exit")" = 0 ] || fail "full system temporary folder: the export failed"
+    check "full system temporary folder" "$WORK/tmpfull" "$(cat "$WORK/tmpfull.exit")"
+  fi
 
   # The workbook's own folder full, then 4 KB given back, then room.
   for room in 0 4096; do
