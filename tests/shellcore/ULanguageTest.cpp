@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -325,6 +326,24 @@ TEST_F(LoadLanguageTest, TheShippedEnglishFileHoldsExactlyTheBuiltInTexts)
     Load_Language();
     EXPECT_EQ(Language_Name, QStringLiteral("English"));
     EXPECT_TRUE(ChangedEntries().empty());
+}
+
+// The table's source is edited by hand: every entry's marker names the
+// index it really has, so a line added or removed in the middle is caught.
+TEST(EnglishTable, EachMarkerNamesItsPosition)
+{
+    QFile source(testpaths::Fixtures() + QStringLiteral("/../../src/shellcore/ULang_English.cpp"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << source.fileName().toStdString();
+    const QRegularExpression marker(QStringLiteral(R"(^\s*/\* (\d+) \*/ u")"));
+    int entries = 0;
+    while (!source.atEnd()) {
+        const QRegularExpressionMatch match = marker.match(QString::fromUtf8(source.readLine()));
+        if (!match.hasMatch())
+            continue;
+        ASSERT_EQ(match.captured(1).toInt(), entries) << "the entry at position " << entries;
+        ++entries;
+    }
+    EXPECT_EQ(entries, Lang_English_Count);
 }
 
 TEST(LangFormat, FallsBackToEnglishWhenTheTranslationDoesNotFit)
