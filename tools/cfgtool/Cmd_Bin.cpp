@@ -14,7 +14,7 @@ int CompileBin(const QStringList& Argv)
 {
     cfgtool::TProjectArgs Args;
     if (!cfgtool::ParseProjectArgs(Argv, 1, Args)) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool compile-bin PROJECT_DIR [--exe DIR]"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("compile-bin")));
         return 2;
     }
     if (!cfgtool::OpenProject(Args))
@@ -30,6 +30,7 @@ int CompileBin(const QStringList& Argv)
     return 0;
 }
 
-const cfgtool::CfgCommand CompileBinCommand("compile-bin", CompileBin);
+const cfgtool::CfgCommand CompileBinCommand("compile-bin", "PROJECT_DIR [--exe DIR]",
+    "builds \"bank1.bin\" and \"bank2.bin\" of a configuration into its \"bin\" folder, as the update step does", CompileBin);
 
 } // namespace

@@ -74,9 +74,7 @@ void SetOnce(std::optional<T>& Target, T Value, const QString& Option)
 TColGridArgs ParseArgs(const QStringList& Args)
 {
     if (Args.isEmpty() || Args[0].startsWith(QStringLiteral("--")))
-        throw TArgumentError{QStringLiteral("usage: cfgtool colgrid SPEC [--load-stream FILE] [--load-positions INI "
-                                            "SECTION] [--move FROM TO]... [--save-stream FILE] [--save-positions "
-                                            "INI SECTION] [--dump]")};
+        throw TArgumentError{cfgtool::UsageLine(QStringLiteral("colgrid"))};
     TColGridArgs Result;
     Result.Spec = Args[0];
     for (qsizetype I = 1; I < Args.size(); ++I) {
@@ -253,6 +251,7 @@ int RunColGrid(const QStringList& Args)
     return Result;
 }
 
-const cfgtool::CfgCommand ColGridCommand("colgrid", RunColGrid);
+const cfgtool::CfgCommand ColGridCommand("colgrid", "SPEC [--load-stream FILE] [--load-positions INI SECTION] [--move FROM TO]... [--save-stream FILE] [--save-positions INI SECTION] [--dump]",
+    "loads, moves and saves the columns of a column grid and prints its items", RunColGrid);
 
 } // namespace

@@ -84,8 +84,7 @@ int GsdmlGen(const QStringList& Argv)
     TDateTime Day = Date();
     if (!DescTakeOption(Rest, "--user", User) || !DescTakeOption(Rest, "--date", Date_Text) ||
         !cfgtool::ParseProjectArgs(Rest, 2, Args) || (!Date_Text.isEmpty() && !DescParseDate(Date_Text, Day))) {
-        cfgtool::Err(QStringLiteral(
-            "usage: cfgtool gsdml-gen PROJECT_DIR OUT_DIR [--user PART] [--date YYYYMMDD] [--exe DIR]"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("gsdml-gen")));
         return 2;
     }
     return DescWrite(Args, [&] {
@@ -103,7 +102,7 @@ int DescFileCommand(const QStringList& Argv, const char* Command, const std::fun
 {
     cfgtool::TProjectArgs Args;
     if (!cfgtool::ParseProjectArgs(Argv, 2, Args)) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool %1 PROJECT_DIR OUT_FILE [--exe DIR]").arg(QLatin1String(Command)));
+        cfgtool::Err(cfgtool::UsageLine(QLatin1String(Command)));
         return 2;
     }
     return DescWrite(Args, [&] {
@@ -136,7 +135,7 @@ int EsiGen(const QStringList& Argv)
     cfgtool::TProjectArgs Args;
     if (!DescTakeOption(Rest, "--answer", Answer) || (Answer != u"yes" && Answer != u"no") ||
         !cfgtool::ParseProjectArgs(Rest, 2, Args)) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool esi-gen PROJECT_DIR OUT_FILE [--exe DIR] [--answer yes|no]"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("esi-gen")));
         return 2;
     }
     if (!cfgtool::OpenProject(Args))
@@ -156,9 +155,13 @@ int EsiGen(const QStringList& Argv)
         false);
 }
 
-const cfgtool::CfgCommand GsdmlGenCommand("gsdml-gen", GsdmlGen);
-const cfgtool::CfgCommand MibGenCommand("mib-gen", MibGen);
-const cfgtool::CfgCommand EdeGenCommand("ede-gen", EdeGen);
-const cfgtool::CfgCommand EsiGenCommand("esi-gen", EsiGen);
+const cfgtool::CfgCommand GsdmlGenCommand("gsdml-gen", "PROJECT_DIR OUT_DIR [--user PART] [--date YYYYMMDD] [--exe DIR]",
+    "writes the configuration's GSDML file into OUT_DIR, named as the name dialog names it", GsdmlGen);
+const cfgtool::CfgCommand MibGenCommand("mib-gen", "PROJECT_DIR OUT_FILE [--exe DIR]",
+    "writes the configuration's SNMP MIB file", MibGen);
+const cfgtool::CfgCommand EdeGenCommand("ede-gen", "PROJECT_DIR OUT_FILE [--exe DIR]",
+    "writes the configuration's BACnet EDE file", EdeGen);
+const cfgtool::CfgCommand EsiGenCommand("esi-gen", "PROJECT_DIR OUT_FILE [--exe DIR] [--answer yes|no]",
+    "writes the configuration's EtherCAT ESI file, answering its questions with --answer", EsiGen);
 
 } // namespace

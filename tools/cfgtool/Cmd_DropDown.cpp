@@ -27,10 +27,7 @@ namespace {
 int RefuseDropDown(const QString& Why)
 {
     cfgtool::Err(QStringLiteral("dropdown-edit: ") + Why);
-    cfgtool::Err(QStringLiteral(
-        "usage: cfgtool dropdown-edit [--type T] [--precision N] [--length-limit N] [--signed] [--prefix TEXT] "
-        "[--suffix TEXT] [--valid-chars TEXT] [--max-length N] [--allow-null] [--no-auto-thousands] [--ds C] "
-        "[--ts C] ACTION..."));
+    cfgtool::Err(cfgtool::UsageLine(QStringLiteral("dropdown-edit")));
     return 2;
 }
 
@@ -240,6 +237,7 @@ int DropDownEdit(const QStringList& Args)
     return 0;
 }
 
-const cfgtool::CfgCommand dropDownEditCommand("dropdown-edit", DropDownEdit);
+const cfgtool::CfgCommand dropDownEditCommand("dropdown-edit", "[--type T] [--precision N] [--length-limit N] [--signed] [--prefix TEXT] [--suffix TEXT] [--valid-chars TEXT] [--max-length N] [--allow-null] [--no-auto-thousands] [--ds C] [--ts C] ACTION...",
+    "performs actions on one drop-down edit and prints its text and selection after each", DropDownEdit);
 
 } // namespace

@@ -22,8 +22,7 @@ namespace {
 int RefuseCalc(const QString& Why)
 {
     cfgtool::Err(QStringLiteral("dropdown-calc: ") + Why);
-    cfgtool::Err(QStringLiteral("usage: cfgtool dropdown-calc [--precision N] [--thousands] [--max-length N] "
-                                "[--ds C] [--ts C] [--set TEXT] INPUT..."));
+    cfgtool::Err(cfgtool::UsageLine(QStringLiteral("dropdown-calc")));
     return 2;
 }
 
@@ -168,6 +167,7 @@ int DropDownCalc(const QStringList& Args)
     return 0;
 }
 
-const cfgtool::CfgCommand dropDownCalcCommand("dropdown-calc", DropDownCalc);
+const cfgtool::CfgCommand dropDownCalcCommand("dropdown-calc", "[--precision N] [--thousands] [--max-length N] [--ds C] [--ts C] [--set TEXT] INPUT...",
+    "clicks and types into one calculator drop-down and prints its text after each input", DropDownCalc);
 
 } // namespace

@@ -22,8 +22,7 @@ namespace {
 int RefuseColor(const QString& Why)
 {
     cfgtool::Err(QStringLiteral("dropdown-color: ") + Why);
-    cfgtool::Err(QStringLiteral("usage: cfgtool dropdown-color [--style list|discrete|cube|spectrum] "
-                                "[--value-text none|hex|web|rgb|html] [--no-default-colors] ACTION..."));
+    cfgtool::Err(cfgtool::UsageLine(QStringLiteral("dropdown-color")));
     return 2;
 }
 
@@ -229,6 +228,7 @@ int DropDownColor(const QStringList& Args)
     return 0;
 }
 
-const cfgtool::CfgCommand dropDownColorCommand("dropdown-color", DropDownColor);
+const cfgtool::CfgCommand dropDownColorCommand("dropdown-color", "[--style list|discrete|cube|spectrum] [--value-text none|hex|web|rgb|html] [--no-default-colors] ACTION...",
+    "performs actions on one colour picker and prints the chosen colour after each", DropDownColor);
 
 } // namespace

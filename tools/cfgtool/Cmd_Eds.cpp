@@ -58,7 +58,7 @@ int EdsGen(const QStringList& Argv)
     cfgtool::TProjectArgs Args;
     if (!Take_Now(Rest, At) || !cfgtool::ParseProjectArgs(Rest, 2, Args)) {
         cfgtool::Err(
-            QStringLiteral("usage: cfgtool eds-gen PROJECT_DIR OUT_FILE [--exe DIR] [--now YYYY-MM-DDTHH:MM]"));
+            cfgtool::UsageLine(QStringLiteral("eds-gen")));
         return 2;
     }
     if (!cfgtool::OpenProject(Args))
@@ -78,6 +78,7 @@ int EdsGen(const QStringList& Argv)
     return Result;
 }
 
-const cfgtool::CfgCommand EdsGenCommand("eds-gen", EdsGen);
+const cfgtool::CfgCommand EdsGenCommand("eds-gen", "PROJECT_DIR OUT_FILE [--exe DIR] [--now YYYY-MM-DDTHH:MM]",
+    "writes the configuration's CANopen EDS file, stamped with --now", EdsGen);
 
 } // namespace

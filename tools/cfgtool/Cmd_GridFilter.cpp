@@ -14,8 +14,7 @@ namespace {
 int RefuseFilter(const QString& Why)
 {
     cfgtool::Err(QStringLiteral("grid-filter: ") + Why);
-    cfgtool::Err(QStringLiteral("usage: cfgtool grid-filter EXPRESSION [--case] [--thousand C] [--decimal C] "
-                                "[--date-format F] [--date-sep C] [--time-sep C]"));
+    cfgtool::Err(cfgtool::UsageLine(QStringLiteral("grid-filter")));
     return 2;
 }
 
@@ -64,6 +63,7 @@ int GridFilter(const QStringList& Args)
     return 0;
 }
 
-const cfgtool::CfgCommand gridFilterCommand("grid-filter", GridFilter);
+const cfgtool::CfgCommand gridFilterCommand("grid-filter", "EXPRESSION [--case] [--thousand C] [--decimal C] [--date-format F] [--date-sep C] [--time-sep C]",
+    "prints 1 or 0 for each line of standard input: whether it passes the filter expression", GridFilter);
 
 } // namespace

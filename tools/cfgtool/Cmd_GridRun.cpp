@@ -473,7 +473,7 @@ int RunScript(TGridRun& Run, const QString& Script, const QString& Tool)
 int GridRun(const QStringList& Args)
 {
     if (Args.size() != 1) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool grid-run SCRIPT (a file, or - for standard input)"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("grid-run")));
         return 2;
     }
     const std::optional<QString> Script = ReadScript(Args.front());
@@ -523,7 +523,7 @@ int ScriptThenFile(const QString& Tool, const std::optional<QString>& ScriptPath
 int GridExport(const QStringList& Args)
 {
     if (Args.size() < 3) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool grid-export FORMAT SCRIPT OUT_FILE [options]"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("grid-export")));
         return 2;
     }
     return ScriptThenFile(QStringLiteral("grid-export"), Args[1], true, QStringList{Args[0], Args[2]} + Args.mid(3));
@@ -532,7 +532,7 @@ int GridExport(const QStringList& Args)
 int GridImport(const QStringList& Args)
 {
     if (Args.size() < 2) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool grid-import FORMAT IN_FILE [SCRIPT] [options]"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("grid-import")));
         return 2;
     }
     const bool HasScript = Args.size() > 2 && !Args[2].startsWith(QLatin1String("--"));
@@ -545,7 +545,7 @@ int GridImport(const QStringList& Args)
 int GridPrint(const QStringList& Args)
 {
     if (Args.size() < 2) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool grid-print SCRIPT OUT_FILE [--page N]"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("grid-print")));
         return 2;
     }
     const std::optional<QString> Script = ReadScript(Args[0]);
@@ -563,9 +563,13 @@ int GridPrint(const QStringList& Args)
     return std::max(Code, PrintCode);
 }
 
-const cfgtool::CfgCommand gridRunCommand("grid-run", GridRun);
-const cfgtool::CfgCommand gridExportCommand("grid-export", GridExport);
-const cfgtool::CfgCommand gridImportCommand("grid-import", GridImport);
-const cfgtool::CfgCommand gridPrintCommand("grid-print", GridPrint);
+const cfgtool::CfgCommand gridRunCommand("grid-run", "SCRIPT (a file, or - for standard input)",
+    "runs a script of grid operations on one string grid and prints what it asks", GridRun);
+const cfgtool::CfgCommand gridExportCommand("grid-export", "FORMAT SCRIPT OUT_FILE [options]",
+    "runs a grid script, then exports the grid to OUT_FILE in FORMAT", GridExport);
+const cfgtool::CfgCommand gridImportCommand("grid-import", "FORMAT IN_FILE [SCRIPT] [options]",
+    "imports IN_FILE in FORMAT into a grid (after SCRIPT) and lists the cells", GridImport);
+const cfgtool::CfgCommand gridPrintCommand("grid-print", "SCRIPT OUT_FILE [--page N]",
+    "runs a grid script, then prints the grid into a PDF file or one preview page into a PNG image", GridPrint);
 
 } // namespace

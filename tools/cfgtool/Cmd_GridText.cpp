@@ -87,9 +87,7 @@ const GridTextFunction GridTextFunctions[] = {
 int Refuse(const QString& Why)
 {
     cfgtool::Err(QStringLiteral("grid-text: ") + Why);
-    cfgtool::Err(QStringLiteral(
-        "usage: cfgtool grid-text FUNCTION [ARG...] [--html] [--multi] [--accents] [--case] [--thousand C] "
-        "[--decimal C]"));
+    cfgtool::Err(cfgtool::UsageLine(QStringLiteral("grid-text")));
     return 2;
 }
 
@@ -131,6 +129,7 @@ int GridText(const QStringList& Args)
     return 0;
 }
 
-const cfgtool::CfgCommand gridTextCommand("grid-text", GridText);
+const cfgtool::CfgCommand gridTextCommand("grid-text", "FUNCTION [ARG...] [--html] [--multi] [--accents] [--case] [--thousand C] [--decimal C]",
+    "applies one of the grid's text routines to each line of standard input", GridText);
 
 } // namespace

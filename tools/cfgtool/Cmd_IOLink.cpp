@@ -30,7 +30,7 @@ int IOLinkInsert(const QStringList& Argv)
 {
     cfgtool::TProjectArgs Args;
     if (!cfgtool::ParseProjectArgs(Argv, 3, Args)) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool iolink-insert PROJECT_DIR PORT FILE [--exe DIR]"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("iolink-insert")));
         return 2;
     }
     bool PortOk = false;
@@ -64,7 +64,7 @@ int IOLinkResave(const QStringList& Argv)
 {
     cfgtool::TProjectArgs Args;
     if (!cfgtool::ParseProjectArgs(Argv, 1, Args)) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool iolink-resave PROJECT_DIR [--exe DIR]"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("iolink-resave")));
         return 2;
     }
     TIO_Link_Set_Access_Core Core;
@@ -75,15 +75,18 @@ int IOLinkCheck(const QStringList& Argv)
 {
     cfgtool::TProjectArgs Args;
     if (!cfgtool::ParseProjectArgs(Argv, 1, Args)) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool iolink-check PROJECT_DIR [--exe DIR]"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("iolink-check")));
         return 2;
     }
     TIO_Link_Set_Access_Core Core;
     return IOLinkOpen(Args, Core) && Core.Check_Configuration() ? 0 : 1;
 }
 
-const cfgtool::CfgCommand IOLinkInsertCommand("iolink-insert", IOLinkInsert);
-const cfgtool::CfgCommand IOLinkResaveCommand("iolink-resave", IOLinkResave);
-const cfgtool::CfgCommand IOLinkCheckCommand("iolink-check", IOLinkCheck);
+const cfgtool::CfgCommand IOLinkInsertCommand("iolink-insert", "PROJECT_DIR PORT FILE [--exe DIR]",
+    "inserts a device description into an IO-Link port of a configuration and saves it", IOLinkInsert);
+const cfgtool::CfgCommand IOLinkResaveCommand("iolink-resave", "PROJECT_DIR [--exe DIR]",
+    "loads a configuration's IO-Link settings and saves them again", IOLinkResave);
+const cfgtool::CfgCommand IOLinkCheckCommand("iolink-check", "PROJECT_DIR [--exe DIR]",
+    "checks a configuration's IO-Link settings and prints what the check reports", IOLinkCheck);
 
 } // namespace

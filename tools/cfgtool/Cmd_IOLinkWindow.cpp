@@ -23,8 +23,6 @@ namespace {
 // folder DIR (default: cfgtool's own folder), prints each data row of its
 // grid as vendor, device name and file name joined by a tab, then cancels it.
 
-const QString IODDCatalogUsage = QStringLiteral("usage: cfgtool iodd-catalog [--exe DIR]");
-
 // The program folders, settings and language as the program would have them
 // in ExeDir; false when the folder does not exist.
 bool Open_Program_Folder(const QString& ExeDir)
@@ -57,7 +55,7 @@ int IODDCatalog(const QStringList& Args)
     if (Args.size() == 2 && Args[0] == u"--exe") {
         ExeDir = Args[1];
     } else if (!Args.isEmpty()) {
-        cfgtool::Err(IODDCatalogUsage);
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("iodd-catalog")));
         return 2;
     }
     if (!Open_Program_Folder(ExeDir)) {
@@ -75,7 +73,8 @@ int IODDCatalog(const QStringList& Args)
     return 0;
 }
 
-const cfgtool::CfgCommand IODDCatalogCommand("iodd-catalog", IODDCatalog);
+const cfgtool::CfgCommand IODDCatalogCommand("iodd-catalog", "[--exe DIR]",
+    "lists the description catalog as its window shows it", IODDCatalog);
 
 // ---------------------------------------------------------------- iolink-ok
 // cfgtool iolink-ok PROJECT_DIR [--exe DIR]: shows the IO-Link window for the
@@ -99,7 +98,7 @@ int IOLinkOk(const QStringList& Argv)
 {
     cfgtool::TProjectArgs Args;
     if (!cfgtool::ParseProjectArgs(Argv, 1, Args)) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool iolink-ok PROJECT_DIR [--exe DIR]"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("iolink-ok")));
         return 2;
     }
     if (!cfgtool::OpenProject(Args))
@@ -127,6 +126,7 @@ int IOLinkOk(const QStringList& Argv)
     return 0;
 }
 
-const cfgtool::CfgCommand IOLinkOkCommand("iolink-ok", IOLinkOk);
+const cfgtool::CfgCommand IOLinkOkCommand("iolink-ok", "PROJECT_DIR [--exe DIR]",
+    "shows the IO-Link window for a configuration, presses OK and prints its messages", IOLinkOk);
 
 } // namespace

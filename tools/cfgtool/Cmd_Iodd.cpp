@@ -24,7 +24,7 @@ int IoddSummary(const QStringList& Args)
         }
     }
     if (File.isEmpty()) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool iodd-summary FILE [--stadef DIR] [--simple]"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("iodd-summary")));
         return 2;
     }
 
@@ -58,6 +58,7 @@ int IoddSummary(const QStringList& Args)
     return 0;
 }
 
-const cfgtool::CfgCommand IoddSummaryCommand("iodd-summary", IoddSummary);
+const cfgtool::CfgCommand IoddSummaryCommand("iodd-summary", "FILE [--stadef DIR] [--simple]",
+    "decodes one device description and prints its identity", IoddSummary);
 
 } // namespace

@@ -18,7 +18,7 @@ int LangDump(const QStringList& args)
         if (args[i] == QLatin1String("--exe") && i + 1 < args.size()) {
             exeDir = args[++i];
         } else {
-            cfgtool::Err(QStringLiteral("usage: cfgtool lang-dump [--exe DIR]"));
+            cfgtool::Err(cfgtool::UsageLine(QStringLiteral("lang-dump")));
             return 2;
         }
     }
@@ -36,6 +36,7 @@ int LangDump(const QStringList& args)
     return 0;
 }
 
-const cfgtool::CfgCommand langDumpCommand("lang-dump", LangDump);
+const cfgtool::CfgCommand langDumpCommand("lang-dump", "[--exe DIR]",
+    "prints the text table as the program would load it, one text a line", LangDump);
 
 } // namespace

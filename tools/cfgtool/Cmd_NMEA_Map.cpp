@@ -11,7 +11,7 @@ namespace {
 int NMEA_Map(const QStringList& Args)
 {
     if (!Args.isEmpty()) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool nmea-map"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("nmea-map")));
         return 2;
     }
     for (Integer I = 1; I <= NMEA0183_Sentence_Count; ++I) {
@@ -24,6 +24,7 @@ int NMEA_Map(const QStringList& Args)
     return 0;
 }
 
-const cfgtool::CfgCommand NMEA_Map_Command("nmea-map", NMEA_Map);
+const cfgtool::CfgCommand NMEA_Map_Command("nmea-map", "",
+    "prints the NMEA 0183 sentences with their data fields", NMEA_Map);
 
 } // namespace

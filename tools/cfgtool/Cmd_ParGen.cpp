@@ -21,7 +21,7 @@ int ParGenOk(const QStringList& Argv)
 {
     cfgtool::TProjectArgs Args;
     if (!cfgtool::ParseProjectArgs(Argv, 1, Args)) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool pargen-ok PROJECT_DIR [--exe DIR]"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("pargen-ok")));
         return 2;
     }
     if (!cfgtool::OpenProject(Args))
@@ -48,6 +48,7 @@ int ParGenOk(const QStringList& Argv)
     return 0;
 }
 
-const cfgtool::CfgCommand ParGenOkCommand("pargen-ok", ParGenOk);
+const cfgtool::CfgCommand ParGenOkCommand("pargen-ok", "PROJECT_DIR [--exe DIR]",
+    "shows the Set Communication window for a configuration, presses OK and prints its messages", ParGenOk);
 
 } // namespace

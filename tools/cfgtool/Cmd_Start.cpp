@@ -19,12 +19,12 @@ int Start(const QStringList& args)
         if (args[i] == QLatin1String("--exe") && i + 1 < args.size()) {
             exeDir = args[++i];
         } else {
-            cfgtool::Err(QStringLiteral("usage: cfgtool start --exe DIR"));
+            cfgtool::Err(cfgtool::UsageLine(QStringLiteral("start")));
             return 2;
         }
     }
     if (exeDir.isEmpty()) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool start --exe DIR"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("start")));
         return 2;
     }
     if (!DirectoryExists(exeDir)) {
@@ -40,6 +40,7 @@ int Start(const QStringList& args)
     return 0;
 }
 
-const cfgtool::CfgCommand startCommand("start", Start);
+const cfgtool::CfgCommand startCommand("start", "--exe DIR",
+    "runs the program's start-up in program folder DIR, closes the main window and prints the folder used", Start);
 
 } // namespace

@@ -64,10 +64,7 @@ int TableOk(const QStringList& Arguments)
     TModalResult Answer = mrNo;
     if (!Take_Answer(Argv, Answer) || !cfgtool::ParseProjectArgs(Argv, 2, Args) ||
         !(Window_Kind = Find_Table_Window(Args.Positional.takeFirst()))) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool table-ok modbus|modbus-tcp|snmp|bacnet|mqtt|can-rx|can-tx|"
-                                    "j1939-rx|j1939-tx|nmea2000-rx|nmea2000-tx|pdo|sdo-client|sdo-server|"
-                                    "nmea0183|nmea0183-listener|ethercat PROJECT_DIR [--exe DIR] "
-                                    "[--answer yes|no]"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("table-ok")));
         return 2;
     }
     if (!cfgtool::OpenProject(Args))
@@ -96,6 +93,7 @@ int TableOk(const QStringList& Arguments)
     return 0;
 }
 
-const cfgtool::CfgCommand TableOkCommand("table-ok", TableOk);
+const cfgtool::CfgCommand TableOkCommand("table-ok", "modbus|modbus-tcp|snmp|bacnet|mqtt|can-rx|can-tx|j1939-rx|j1939-tx|nmea2000-rx|nmea2000-tx|pdo|sdo-client|sdo-server|nmea0183|nmea0183-listener|ethercat PROJECT_DIR [--exe DIR] [--answer yes|no]",
+    "shows one protocol table window for a configuration, presses OK and prints its messages", TableOk);
 
 } // namespace

@@ -41,8 +41,7 @@ int UpdateJob(const QStringList& Args)
     }
     const bool Known_Choice = Choice == u"0" || Choice == u"1" || Choice == u"2";
     if (Usage || ExeDir.isEmpty() || Project.isEmpty() || Address.isEmpty() || !Known_Choice) {
-        cfgtool::Err(QStringLiteral("usage: cfgtool update-job --exe DIR --project PROJECT_DIR --choice 0|1|2 "
-                                    "[--read-back] --address A.B.C.D"));
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("update-job")));
         return 2;
     }
     for (const QString& Dir : {ExeDir, Project}) {
@@ -70,6 +69,7 @@ int UpdateJob(const QStringList& Args)
     return 0;
 }
 
-const cfgtool::CfgCommand UpdateJobCommand("update-job", UpdateJob);
+const cfgtool::CfgCommand UpdateJobCommand("update-job", "--exe DIR --project PROJECT_DIR --choice 0|1|2 [--read-back] --address A.B.C.D",
+    "writes \"Ethernet_Update.xml\" as the update dialog writes it, without the echo test or the updater", UpdateJob);
 
 } // namespace

@@ -8,10 +8,17 @@
 
 namespace cfgtool {
 
-std::map<QString, CommandFn>& Registry()
+std::map<QString, TCommandEntry>& Registry()
 {
-    static std::map<QString, CommandFn> registry;
+    static std::map<QString, TCommandEntry> registry;
     return registry;
+}
+
+QString UsageLine(const QString& name)
+{
+    const TCommandEntry& entry = Registry().at(name);
+    return QStringLiteral("usage: cfgtool ") + name +
+           (entry.Arguments.isEmpty() ? QString() : QLatin1Char(' ') + entry.Arguments);
 }
 
 void Out(const QString& line)
@@ -32,12 +39,25 @@ void Err(const QString& line)
 
 namespace {
 
+// Every command with its arguments and, indented below, its purpose.
+void PrintCommands(std::FILE* out)
+{
+    std::fprintf(out, "usage: cfgtool COMMAND [ARGS...]\ncommands:\n");
+    for (const auto& [name, entry] : cfgtool::Registry()) {
+        const QString synopsis = entry.Arguments.isEmpty() ? name : name + QLatin1Char(' ') + entry.Arguments;
+        std::fprintf(out, "  %s\n      %s\n", synopsis.toUtf8().constData(), entry.Purpose.toUtf8().constData());
+    }
+}
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: cfgtool COMMAND [ARGS...]\ncommands:\n");
-    for (const auto& entry : cfgtool::Registry())
-        std::fprintf(stderr, "  %s\n", qPrintable(entry.first));
+    PrintCommands(stderr);
     return 2;
+}
+
+bool IsHelp(const QString& arg)
+{
+    return arg == QLatin1String("--help") || arg == QLatin1String("-h") || arg == QLatin1String("help");
 }
 
 } // namespace
@@ -55,11 +75,15 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, argv);
     if (args.isEmpty())
         return Usage();
+    if (IsHelp(args.front())) {
+        PrintCommands(stdout);
+        return 0;
+    }
     const auto found = cfgtool::Registry().find(args.takeFirst());
     if (found == cfgtool::Registry().end())
         return Usage();
     InitExGridUnit();
-    const int result = found->second(args);
+    const int result = found->second.Run(args);
     DoneExGridUnit();
     return result;
 }
