@@ -108,7 +108,7 @@ bool TExStringGrid::FitColumnOnBorder(TWMMouse& Message, Integer ACol, Integer A
     return true;
 }
 
-// Steps 7 and 8: editing on double click, and range selection with editing.
+// Editing on double click, and range selection with editing.
 void TExStringGrid::EditOnDoubleClick(Integer ACol, Integer ARow)
 {
     if (ACol < 0 || ARow < 0)

@@ -86,7 +86,8 @@ private:
     TCellVAlign GraphicVAlign = vaTop;
     bool TextAllowed = true;
 
-    // Brush and font colours after the look (step 5), put back after the text.
+    // Brush and font colours after the cell's look is applied, put back after
+    // the text.
     TColor LookBrushColor = clNone;
     TColor LookFontColor = clNone;
     Integer RightCut = 0;

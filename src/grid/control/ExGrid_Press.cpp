@@ -224,8 +224,8 @@ void TLeftPress::RunBasePress()
     G.TBaseGrid::WMLButtonDown(Message);
 }
 
-// Steps 2 and 6: the selection's fill handle, by position or by the select
-// zone the last movement found.
+// The selection's fill handle, by position or by the select zone the last
+// movement found.
 bool TLeftPress::FillHandle()
 {
     if (!G.FSelectionResizer || !G.FSelectionRectangle)
@@ -378,7 +378,7 @@ void TLeftPress::PushFixedCell()
     IsNodeRow = false;
 }
 
-// Step 18: spin buttons, node glyphs, radio groups and the OLE drag start.
+// Spin buttons, node glyphs, radio groups and the OLE drag start.
 bool TLeftPress::CellZones()
 {
     if (G.IsDesigning())
@@ -479,7 +479,7 @@ bool TLeftPress::Rating()
     return true;
 }
 
-// Steps 20 and 21: a press on a cell's button or expand button pushes it.
+// A press on a cell's button or expand button pushes it.
 bool TLeftPress::CellButton(bool Expand)
 {
     if (Expand ? !G.HasExpand(RealCol, ARow) : !G.HasButton(RealCol, ARow))
@@ -541,8 +541,8 @@ bool TLeftPress::DisjunctSelection()
     return false;
 }
 
-// Steps 26 to 28: the fixed corner selects all, a fixed column whole rows,
-// a fixed row whole columns.
+// The fixed corner selects all, a fixed column whole rows, a fixed row
+// whole columns.
 void TLeftPress::HeaderSelections()
 {
     TMouseActions* MA = G.FMouseActions.get();
@@ -602,7 +602,7 @@ void TLeftPress::HeaderSelections()
     }
 }
 
-// Step 31: check boxes and radio buttons react to a press anywhere in the
+// Check boxes and radio buttons react to a press anywhere in the
 // cell (unless precise) when the cell may be edited or they are always active.
 bool TLeftPress::CheckBoxOrRadio()
 {
@@ -660,7 +660,9 @@ void TLeftPress::CheckAll(bool State)
     G.Invalidate();
 }
 
-// Steps 32 and 33.
+// Before the base press: a cell that a single press is to edit closes the
+// open editor and takes the focus, and a press beside the one selected cell
+// of a range-select-and-edit grid selects without editing.
 void TLeftPress::PrepareDirectEdit()
 {
     TMouseActions* MA = G.FMouseActions.get();
@@ -681,7 +683,7 @@ void TLeftPress::PrepareDirectEdit()
     }
 }
 
-// Step 35: the base press, held from scrolling where the settings ask.
+// The base press, held from scrolling where the settings ask.
 void TLeftPress::BasePress()
 {
     const bool Partial = ARow == G.TopRow() + G.VisibleRowCount() || ACol == G.LeftCol() + G.VisibleColCount() ||
@@ -714,7 +716,7 @@ bool TLeftPress::NearCellEdge() const
     return std::abs(X - CR.Left) <= 4 || std::abs(X - CR.Right) <= 4;
 }
 
-// Step 40: a single press opens the editor with DirectEdit.
+// A single press opens the editor with DirectEdit.
 void TLeftPress::DirectEdit()
 {
     TMouseActions* MA = G.FMouseActions.get();

@@ -358,7 +358,7 @@ void TLeftRelease::ControlMouseUp()
         G.OnRadioMouseUp(&G, RealCol, ARow, Index);
 }
 
-// Steps 21 to 24: a plain click on the sort row, away from borders and the
+// A plain click on the sort row, away from borders and the
 // header's buttons, on a grid with something to sort.
 bool TLeftRelease::IsSortClick()
 {

@@ -132,7 +132,8 @@ Integer CompareNumbers(TSortCell& A, TSortCell& B, bool Financial, TPreparedBlan
     return CompareValues(ReadX ? X : 0.0, ReadY ? Y : 0.0);
 }
 
-// Steps 5 of the comparison; Blanks gets the emptiness of the prepared texts.
+// The comparison by the column's sort style; Blanks gets the emptiness of
+// the prepared texts.
 Integer CompareByStyle(TExStringGrid& Grid, TSortStyle Style, Integer ACol, TSortCell& A, TSortCell& B,
                        TPreparedBlanks& Blanks)
 {
