@@ -8,7 +8,7 @@ TFModbus_TCP_Master_Set_Access* FModbus_TCP_Master_Set_Access = nullptr;
 // Named: the unity build joins the table windows' sources.
 namespace modbus_tcp_table {
 
-enum { Col_IP = 2, Col_Port = 3, Read_Position = 10, Read_Start_Bit = 11, Write_Position = 12 };
+enum { Col_IP = 2, Col_Port = 3 };
 
 TTable_Desc Read_Desc()
 {
@@ -36,20 +36,7 @@ TTable_Desc Read_Desc()
          {1962, edComboList, 120, Modbus_Topic_Color},
          {1921, edNormal, 140, clWhite}},
         {1969, 1970, 1971, 1972, 1973, 1974, 1975, 1976, 1977, 1978, 1979, 1980, 2002, 1981, 1982},
-        {{"Enable", 1, "Y"},
-         {"IP_Address", 2},
-         {"Port", 3},
-         {"Slave_ID", 4},
-         {"Type", 5},
-         {"Address", 6},
-         {"NPoint", 7},
-         {"PollTime", 8},
-         {"MaxError", 9},
-         {"Position", 10},
-         {"Bit", 11},
-         {"Swap", 12, "N"},
-         {"SwapWord", 13, "N"},
-         {"Mnemonic", 15}},
+        Modbus_Attributes(false, true),
     };
 }
 
@@ -80,27 +67,12 @@ TTable_Desc Write_Desc()
          {2001, edDataCheckBox, 80, Modbus_Swap_Color},
          {1937, edNormal, 150, clWhite}},
         {1983, 1984, 1985, 1986, 1987, 1988, 1989, 1990, 1991, 1992, 1993, 1994, 1995, 1996, 2003, 1997},
-        {{"Enable", 1, "Y"},
-         {"IP_Address", 2},
-         {"Port", 3},
-         {"Slave_ID", 4},
-         {"Type", 5},
-         {"Address", 6},
-         {"NPoint", 7},
-         {"PollTime", 8},
-         {"OnChange", 9},
-         {"OnCMD", 10, "N"},
-         {"MaxError", 11},
-         {"Position", 12},
-         {"Bit", 13},
-         {"Swap", 14, "N"},
-         {"SwapWord", 15, "N"},
-         {"Mnemonic", 16}},
+        Modbus_Attributes(true, true),
     };
 }
 
-const TModbus_Row_Layout Read_Layout{4, 5, 6, 7, 8, 9, Read_Position, Read_Start_Bit, false};
-const TModbus_Row_Layout Write_Layout{4, 5, 6, 7, 8, 11, Write_Position, 13, true};
+const TModbus_Row_Layout Read_Layout = Modbus_Layout(false, true);
+const TModbus_Row_Layout Write_Layout = Modbus_Layout(true, true);
 const TModbus_Row_Texts Read_Texts{1941, 1942, 1943, 1944, 1999, 1946, 1947, 1948, 1949};
 const TModbus_Row_Texts Write_Texts{1952, 1953, 1954, 1955, 1956, 1957, 1958, 1959, 1960};
 
@@ -142,16 +114,16 @@ void TFModbus_TCP_Master_Set_Access::Wire_Grid(Integer Table_Index)
 
 void TFModbus_TCP_Master_Set_Access::Variant_Setup()
 {
-    Modbus_Variant_Setup(TS_Modbus_Write, ECG_Modbus_Read, Read_Topic, modbus_tcp_table::Read_Position,
-                         modbus_tcp_table::Read_Start_Bit);
+    Modbus_Variant_Setup(TS_Modbus_Write, ECG_Modbus_Read, Read_Topic, modbus_tcp_table::Read_Layout.Position,
+                         modbus_tcp_table::Read_Layout.Start_Bit);
 }
 
 void TFModbus_TCP_Master_Set_Access::Prepare_Tables()
 {
     NByte_IN = 1438;
     NByte_OUT = 1438;
-    Fill_Items(ECG_Modbus_Read, modbus_tcp_table::Read_Position, NByte_IN);
-    Fill_Items(ECG_Modbus_Write, modbus_tcp_table::Write_Position, NByte_OUT);
+    Fill_Items(ECG_Modbus_Read, modbus_tcp_table::Read_Layout.Position, NByte_IN);
+    Fill_Items(ECG_Modbus_Write, modbus_tcp_table::Write_Layout.Position, NByte_OUT);
 }
 
 Boolean TFModbus_TCP_Master_Set_Access::Check_IP_Address(const String& Text)

@@ -10,8 +10,6 @@ TFSetAccess* FSetAccess = nullptr;
 // Named: the unity build joins the table windows' sources.
 namespace modbus_table {
 
-enum { Read_Position = 8, Read_Start_Bit = 9, Write_Position = 10 };
-
 TTable_Desc Read_Desc()
 {
     return TTable_Desc{
@@ -36,19 +34,7 @@ TTable_Desc Read_Desc()
          {1642, edComboList, 120, Modbus_Topic_Color},
          {1627, edNormal, 120, clWhite}},
         {1643, 1644, 1645, 1646, 1647, 1648, 1649, 1650, 1651, 1652, 1692, 1653, 1654},
-        {{"Enable", 1, "Y"},
-         {"Slave_ID", 2},
-         {"Type", 3},
-         {"Address", 4},
-         {"NPoint", 5},
-         {"PollTime", 6},
-         {"MaxError", 7},
-         {"Position", 8},
-         {"Bit", 9},
-         {"Swap", 10, "N"},
-         {"SwapWord", 11, "N"},
-         {"Index_Topic", TFSetAccess::Read_Topic, "-1"},
-         {"Mnemonic", 13}},
+        Modbus_Attributes(false, false),
     };
 }
 
@@ -77,25 +63,12 @@ TTable_Desc Write_Desc()
          {1691, edDataCheckBox, 80, Modbus_Swap_Color},
          {1641, edNormal, 113, clWhite}},
         {1655, 1656, 1657, 1658, 1659, 1660, 1661, 1662, 1663, 1664, 1665, 1666, 1693, 1667},
-        {{"Enable", 1, "Y"},
-         {"Slave_ID", 2},
-         {"Type", 3},
-         {"Address", 4},
-         {"NPoint", 5},
-         {"PollTime", 6},
-         {"OnChange", 7},
-         {"OnCMD", 8, "N"},
-         {"MaxError", 9},
-         {"Position", 10},
-         {"Bit", 11},
-         {"Swap", 12, "N"},
-         {"SwapWord", 13, "N"},
-         {"Mnemonic", 14}},
+        Modbus_Attributes(true, false),
     };
 }
 
-const TModbus_Row_Layout Read_Layout{2, 3, 4, 5, 6, 7, Read_Position, Read_Start_Bit, false};
-const TModbus_Row_Layout Write_Layout{2, 3, 4, 5, 6, 9, Write_Position, 11, true};
+const TModbus_Row_Layout Read_Layout = Modbus_Layout(false, false);
+const TModbus_Row_Layout Write_Layout = Modbus_Layout(true, false);
 const TModbus_Row_Texts Read_Texts{1669, 1670, 1671, 1672, 1673, 1674, 1675, 1676, 1677};
 const TModbus_Row_Texts Write_Texts{1679, 1680, 1681, 1682, 1683, 1684, 1685, 1686, 1687};
 
@@ -105,6 +78,43 @@ bool Is_Topic(const TTable_Attribute& A)
 }
 
 } // namespace modbus_table
+
+std::vector<TTable_Attribute> Modbus_Attributes(bool Write, bool Tcp)
+{
+    const Integer Shift = Tcp ? 2 : 0;
+    std::vector<TTable_Attribute> A{{"Enable", 1, "Y"}};
+    if (Tcp)
+        A.insert(A.end(), {{"IP_Address", 2}, {"Port", 3}});
+    A.insert(A.end(), {{"Slave_ID", 2 + Shift},
+                       {"Type", 3 + Shift},
+                       {"Address", 4 + Shift},
+                       {"NPoint", 5 + Shift},
+                       {"PollTime", 6 + Shift}});
+    Integer Next = 7 + Shift;
+    if (Write) {
+        A.push_back({"OnChange", Next++});
+        A.push_back({"OnCMD", Next++, "N"});
+    }
+    A.push_back({"MaxError", Next++});
+    A.push_back({"Position", Next++});
+    A.push_back({"Bit", Next++});
+    A.push_back({"Swap", Next++, "N"});
+    A.push_back({"SwapWord", Next++, "N"});
+    // The read tables' Topic column; only the Modbus master saves it.
+    if (!Write && !Tcp)
+        A.push_back({"Index_Topic", Next, "-1"});
+    if (!Write)
+        ++Next;
+    A.push_back({"Mnemonic", Next});
+    return A;
+}
+
+TModbus_Row_Layout Modbus_Layout(bool Write, bool Tcp)
+{
+    const Integer Shift = Tcp ? 2 : 0;
+    const Integer Max_Error = (Write ? 9 : 7) + Shift;
+    return {2 + Shift, 3 + Shift, 4 + Shift, 5 + Shift, 6 + Shift, Max_Error, Max_Error + 1, Max_Error + 2, Write};
+}
 
 QStringList Modbus_Read_Types()
 {
@@ -192,8 +202,8 @@ void Modbus_Variant_Setup(TTabSheet* Write_Sheet, TExColumnGrid* Read_Grid, Inte
 
 void TFSetAccess::Variant_Setup()
 {
-    Modbus_Variant_Setup(TS_Modbus_Write, ECG_Modbus_Read, Read_Topic, modbus_table::Read_Position,
-                         modbus_table::Read_Start_Bit);
+    Modbus_Variant_Setup(TS_Modbus_Write, ECG_Modbus_Read, Read_Topic, modbus_table::Read_Layout.Position,
+                         modbus_table::Read_Layout.Start_Bit);
 }
 
 void TFSetAccess::Prepare_Tables()
@@ -201,8 +211,8 @@ void TFSetAccess::Prepare_Tables()
     ComboItem_Topic.assign(std::size_t(Data_Rows), -1);
     NByte_IN = 1500;
     NByte_OUT = 1500;
-    Fill_Items(ECG_Modbus_Read, modbus_table::Read_Position, NByte_IN);
-    Fill_Items(ECG_Modbus_Write, modbus_table::Write_Position, NByte_OUT);
+    Fill_Items(ECG_Modbus_Read, modbus_table::Read_Layout.Position, NByte_IN);
+    Fill_Items(ECG_Modbus_Write, modbus_table::Write_Layout.Position, NByte_OUT);
 }
 
 std::optional<String> TFSetAccess::Check_Row(Integer Table_Index, Integer ARow)

@@ -33,6 +33,13 @@ inline constexpr TColor Modbus_Topic_Color = RGB(0xD5, 0xD5, 0xFF);
 void Modbus_Variant_Setup(TTabSheet* Write_Sheet, TExColumnGrid* Read_Grid, Integer Topic, Integer Position,
                           Integer Start_Bit);
 
+// The attributes of a Modbus table's rows in file order, and where its
+// checks find their values. The Modbus TCP tables hold the slave's IP
+// address and port in columns 2 and 3 and every later column two to the
+// right; of the read tables only the Modbus master's saves its topic.
+std::vector<TTable_Attribute> Modbus_Attributes(bool Write, bool Tcp);
+TModbus_Row_Layout Modbus_Layout(bool Write, bool Tcp);
+
 QStringList Modbus_Read_Types();
 QStringList Modbus_Write_Types();
 QStringList Start_Bit_Items();
@@ -40,7 +47,7 @@ QStringList Start_Bit_Items();
 class TFSetAccess : public TTable_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 1600, Lang_Last = 1693;
+    static constexpr Integer Lang_First = 1600;
     static constexpr Integer Data_Rows = 512;
     enum { Read_Topic = 12 };
 
