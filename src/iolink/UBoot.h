@@ -52,7 +52,7 @@ void SetBootClock(TBootClock* Clock);
 class TFBoot : public TShellForm {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 1400, Lang_Last = 1438;
+    static constexpr Integer Lang_First = 1400;
     // Form_Type values.
     static constexpr Integer Form_Serial = 0, Form_Ethernet = 1;
     // ping_res values.

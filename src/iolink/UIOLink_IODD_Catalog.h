@@ -9,7 +9,7 @@
 class TFIOLink_IODD_Catalog : public TShellForm {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 1300, Lang_Last = 1310;
+    static constexpr Integer Lang_First = 1300;
     // The grid's column holding the file name.
     static constexpr Integer Col_FileName = 2;
 

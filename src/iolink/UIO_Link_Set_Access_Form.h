@@ -18,7 +18,7 @@
 class TFIO_Link_Set_Access : public TShellForm {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 1200, Lang_Last = 1298;
+    static constexpr Integer Lang_First = 1200;
     static constexpr Integer Lang_Extra_First = 1700, Lang_Extra_Last = 1733;
 
     // Columns of the port grid.

@@ -5,7 +5,7 @@
 
 class TFNew_Project : public TShellForm {
 public:
-    static constexpr Integer Lang_First = 100, Lang_Last = 110;
+    static constexpr Integer Lang_First = 100;
 
     explicit TFNew_Project(TComponent* AOwner);
 

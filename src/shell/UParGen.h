@@ -110,7 +110,7 @@ struct TParGen_Row_Controls {
 class TFParGen : public TShellForm {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 400, Lang_Last = 1125;
+    static constexpr Integer Lang_First = 400;
     // The client width the window keeps.
     static constexpr Integer Client_Width = 460;
 

@@ -14,7 +14,7 @@
 class TFSoftOptions : public TShellForm {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 300, Lang_Last = 321;
+    static constexpr Integer Lang_First = 300;
     // Language slots on a page.
     static constexpr Integer Slots_Per_Page = 6;
 

@@ -6,7 +6,7 @@
 class TFBACnetSlaveSetAccess : public TTable_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 2100, Lang_Last = 2160;
+    static constexpr Integer Lang_First = 2100;
     static constexpr Integer Data_Rows = 2000;
     // With long object names the tables hold half as many rows.
     static constexpr Integer Data_Rows_Long_Names = 1000;

@@ -16,7 +16,7 @@ struct TBACnet_Unit_Category {
 class TFBACnet_Eng_Unit : public TShellForm {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 2200, Lang_Last = 2208;
+    static constexpr Integer Lang_First = 2200;
     explicit TFBACnet_Eng_Unit(TComponent* AOwner);
 
     // The standard's name of unit Num_Unit; "unknown" outside 0 .. 236.

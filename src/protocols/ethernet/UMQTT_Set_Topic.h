@@ -7,7 +7,7 @@
 class TFMQTT_Set_Topic : public TTable_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 3300, Lang_Last = 3398;
+    static constexpr Integer Lang_First = 3300;
     static constexpr Integer Data_Rows = 1024;
     enum { Pub_Template = 9, Sub_Template = 11 };
 

@@ -6,7 +6,7 @@
 class TFModbus_TCP_Master_Set_Access : public TTable_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 1900, Lang_Last = 2003;
+    static constexpr Integer Lang_First = 1900;
     static constexpr Integer Data_Rows = 512;
     enum { Read_Topic = 14 };
 

@@ -19,7 +19,7 @@ String GSDML_File_Name(const String& Fix1, const String& User, const String& Fix
 class TFProfinetFileName : public TShellForm {
 public:
     // Its texts in the table (1811 and 1812 are its messages).
-    static constexpr Integer Lang_First = 1800, Lang_Last = 1810;
+    static constexpr Integer Lang_First = 1800;
     explicit TFProfinetFileName(TComponent* AOwner);
 
     void Set_Lang() override;

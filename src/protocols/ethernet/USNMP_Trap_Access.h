@@ -7,7 +7,7 @@
 class TFSNMP_Trap_Access : public TTable_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 3200, Lang_Last = 3286;
+    static constexpr Integer Lang_First = 3200;
     static constexpr Integer Data_Rows = 256;
 
     explicit TFSNMP_Trap_Access(TComponent* AOwner);

@@ -9,7 +9,7 @@
 class TFTopicTemplate : public TShellForm {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 3400, Lang_Last = 3408;
+    static constexpr Integer Lang_First = 3400;
     explicit TFTopicTemplate(TComponent* AOwner);
 
     TPanel* Panel1 = nullptr;

@@ -8,7 +8,7 @@
 class TFEtherCATSlave : public TTable_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 3700, Lang_Last = 3752;
+    static constexpr Integer Lang_First = 3700;
     static constexpr Integer Data_Rows = 256;
 
     explicit TFEtherCATSlave(TComponent* AOwner);

@@ -25,7 +25,7 @@ QStringList Offered_Sentence_Names();
 class TFNMEA_0183_Set_Access : public TTable_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 3500, Lang_Last = 3530;
+    static constexpr Integer Lang_First = 3500;
     static constexpr Integer Data_Rows = 100;
     enum { Col_Enable = 1, Col_Sentence, Col_Index, Col_Serial, Col_Mnemonic };
 

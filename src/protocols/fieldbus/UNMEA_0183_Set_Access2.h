@@ -9,7 +9,7 @@
 class TFNMEA_0183_Set_Access2 : public TTable_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 3600, Lang_Last = 3645;
+    static constexpr Integer Lang_First = 3600;
     static constexpr Integer Data_Rows = 100;
     enum { Col_Enable = 1, Col_Serial, Col_Sentence, Col_Index, Col_DataField, Col_PostOpe, Col_SwapAll,
            Col_Swap16, Col_Position, Col_Mnemonic };

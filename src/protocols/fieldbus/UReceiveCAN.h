@@ -35,7 +35,7 @@ void Fill_CAN_Byte_Items(TExColumnGrid* Grid, Integer First_Byte, Integer Max_By
 class TFReceiveCAN : public TTable_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 2300, Lang_Last = 2358;
+    static constexpr Integer Lang_First = 2300;
     static constexpr Integer Data_Rows = 512;
 
     explicit TFReceiveCAN(TComponent* AOwner);

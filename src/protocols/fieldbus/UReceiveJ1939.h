@@ -60,7 +60,7 @@ private:
 class TFReceiveJ1939 : public TPGN_Receive_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 2800, Lang_Last = 2847;
+    static constexpr Integer Lang_First = 2800;
     static constexpr Integer Data_Rows = 512;
 
     explicit TFReceiveJ1939(TComponent* AOwner);

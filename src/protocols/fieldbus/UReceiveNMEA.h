@@ -7,7 +7,7 @@
 class TFReceiveNMEA : public TPGN_Receive_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 3000, Lang_Last = 3043;
+    static constexpr Integer Lang_First = 3000;
     static constexpr Integer Data_Rows = 62;
 
     explicit TFReceiveNMEA(TComponent* AOwner);

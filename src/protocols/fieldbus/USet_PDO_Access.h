@@ -20,7 +20,7 @@ bool SDO_NByte_Valid(Integer NByte);
 class TFSet_PDO_Access : public TTable_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 2500, Lang_Last = 2591;
+    static constexpr Integer Lang_First = 2500;
     static constexpr Integer Data_Rows = 30;
 
     explicit TFSet_PDO_Access(TComponent* AOwner);

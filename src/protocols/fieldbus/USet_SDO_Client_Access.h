@@ -8,7 +8,7 @@
 class TFSet_SDO_Client_Access : public TTable_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 2600, Lang_Last = 2679;
+    static constexpr Integer Lang_First = 2600;
     static constexpr Integer Data_Rows = 256;
 
     explicit TFSet_SDO_Client_Access(TComponent* AOwner);

@@ -10,7 +10,7 @@
 class TFSet_SDO_Server_Access : public TTable_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 2700, Lang_Last = 2766;
+    static constexpr Integer Lang_First = 2700;
     static constexpr Integer Data_Rows = 500;
 
     explicit TFSet_SDO_Server_Access(TComponent* AOwner);

@@ -7,7 +7,7 @@
 class TFTransmitCAN : public TTable_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 2400, Lang_Last = 2463;
+    static constexpr Integer Lang_First = 2400;
     static constexpr Integer Data_Rows = 512;
 
     explicit TFTransmitCAN(TComponent* AOwner);

@@ -42,7 +42,7 @@ private:
 class TFTransmitJ1939 : public TPGN_Transmit_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 2900, Lang_Last = 2943;
+    static constexpr Integer Lang_First = 2900;
     static constexpr Integer Data_Rows = 512;
 
     explicit TFTransmitJ1939(TComponent* AOwner);

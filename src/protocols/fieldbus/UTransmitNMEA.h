@@ -7,7 +7,7 @@
 class TFTransmitNMEA : public TPGN_Transmit_Form {
 public:
     // Its texts in the table.
-    static constexpr Integer Lang_First = 3100, Lang_Last = 3142;
+    static constexpr Integer Lang_First = 3100;
     static constexpr Integer Data_Rows = 62;
 
     explicit TFTransmitNMEA(TComponent* AOwner);
