@@ -41,7 +41,8 @@ String* PD_Field(TProcDataObjValue& Item, Integer ACol)
     }
 }
 
-// Position, start bit, invert and mnemonic of pin 2 or pin 4 by column.
+// Position, start bit, invert, input type (pin 2 only) and mnemonic of pin
+// 2 or pin 4 by column.
 String* Pin_Field(TChannel_IOLink& Ch, Integer Pin, Integer ACol)
 {
     const Boolean Pin2 = Pin == 2;
@@ -49,6 +50,7 @@ String* Pin_Field(TChannel_IOLink& Ch, Integer Pin, Integer ACol)
     case 2: return Pin2 ? &Ch.Pin2_Pos : &Ch.Pin4_Pos;
     case 3: return Pin2 ? &Ch.Pin2_Bit : &Ch.Pin4_Bit;
     case 4: return Pin2 ? &Ch.Pin2_Inv : &Ch.Pin4_Inv;
+    case 5: return Pin2 ? &Ch.Pin2_In_Type : nullptr;
     case 6: return Pin2 ? &Ch.Pin2_Mne : &Ch.Pin4_Mne;
     default: return nullptr;
     }
@@ -73,6 +75,20 @@ void Store(T* Field, const T& Value)
 }
 
 } // namespace
+
+// ------------------------------------------------------------- every grid
+
+void TFIO_Link_Set_Access::Validate_At_Edit_End(TExStringGrid* Grid)
+{
+    Grid->OnEditingDone = [Grid](TObject*) {
+        if (!Grid->OnCellValidate)
+            return;
+        const Integer Col = Grid->RealColIndex(Grid->Col());
+        String Value = Grid->Cells(Col, Grid->Row());
+        bool Valid = true;
+        Grid->OnCellValidate(Grid, Col, Grid->Row(), Value, Valid);
+    };
+}
 
 // -------------------------------------------------------------- variables
 
@@ -158,14 +174,6 @@ void TFIO_Link_Set_Access::ECG_IO_OptionsCheckBoxChange(TObject*, Integer ACol, 
     const Integer Pin = Ch ? IO_Pin_Of_Row(*Ch, ARow) : 0;
     if (Pin && ACol == IO_Col_Invert)
         Store(Pin_Field(*Ch, Pin, ACol), State ? u"Y"_s : u"N"_s);
-}
-
-void TFIO_Link_Set_Access::ECG_IO_OptionsComboChange(TObject*, Integer ACol, Integer ARow, Integer,
-                                                     const String& ASelection)
-{
-    TChannel_IOLink* Ch = Page_Channel();
-    if (Ch && ACol == IO_Col_InType && IO_Pin_Of_Row(*Ch, ARow) == 2)
-        Ch->Pin2_In_Type = ASelection;
 }
 
 // ------------------------------------------------------------------- events

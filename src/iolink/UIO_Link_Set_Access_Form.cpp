@@ -116,16 +116,13 @@ void TFIO_Link_Set_Access::Create_Port_Grid()
     ECG_IODD->OnDblClickCell = [this](TObject* Sender, Integer ARow, Integer ACol) {
         ECG_IODDDblClickCell(Sender, ARow, ACol);
     };
-    ECG_IODD->OnComboChange = [this](TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex,
-                                     const String& ASelection) {
-        ECG_IODDComboChange(Sender, ACol, ARow, AItemIndex, ASelection);
-    };
     ECG_IODD->OnCheckBoxChange = [this](TObject* Sender, Integer ACol, Integer ARow, bool State) {
         ECG_IODDCheckBoxChange(Sender, ACol, ARow, State);
     };
     ECG_IODD->OnCellValidate = [this](TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid) {
         ECG_IODDCellValidate(Sender, ACol, ARow, Value, Valid);
     };
+    Validate_At_Edit_End(ECG_IODD);
 }
 
 void TFIO_Link_Set_Access::FormCreate(TObject* Sender)
@@ -243,13 +240,6 @@ void TFIO_Link_Set_Access::Show_Port_Of_Row(Integer ARow)
         Show_Data_IODD(Port);
 }
 
-void TFIO_Link_Set_Access::ECG_IODDComboChange(TObject*, Integer ACol, Integer ARow, Integer, const String& ASelection)
-{
-    const Integer Port = Port_Of_Row(ARow);
-    if (ACol == colPin4Mode && Port >= 0)
-        Core.Channels[Port]->Pin4Mode = ASelection;
-}
-
 void TFIO_Link_Set_Access::ECG_IODDCheckBoxChange(TObject*, Integer ACol, Integer ARow, bool)
 {
     const Integer Port = Port_Of_Row(ARow);
@@ -257,11 +247,17 @@ void TFIO_Link_Set_Access::ECG_IODDCheckBoxChange(TObject*, Integer ACol, Intege
         Core.Channels[Port]->ReadPin2 = ECG_IODD->Cells(colReadPin2, ARow);
 }
 
+// The end of an accepted edit: a Pin 4 mode taken from its list (not
+// while the list is open, so Escape leaves it), or any time-out text (the
+// check on OK judges it).
 void TFIO_Link_Set_Access::ECG_IODDCellValidate(TObject*, Integer ACol, Integer ARow, String& Value, bool&)
 {
-    // Any text is taken; the check on OK judges it.
     const Integer Port = Port_Of_Row(ARow);
-    if (ACol == colTimeOut && Port >= 0)
+    if (Port < 0)
+        return;
+    if (ACol == colPin4Mode)
+        Core.Channels[Port]->Pin4Mode = Value;
+    else if (ACol == colTimeOut)
         Core.Channels[Port]->TimeOut = Value;
 }
 

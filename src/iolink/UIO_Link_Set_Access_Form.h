@@ -82,8 +82,6 @@ public:
     void ECG_IODDDblClickCell(TObject* Sender, Integer ARow, Integer ACol);
     void Btn_InsIODDClick(TObject* Sender);
     void Btn_DelIODDClick(TObject* Sender);
-    void ECG_IODDComboChange(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex,
-                             const String& ASelection);
     void ECG_IODDCheckBoxChange(TObject* Sender, Integer ACol, Integer ARow, bool State);
     void ECG_IODDCellValidate(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid);
     void Btn_OKClick(TObject* Sender);
@@ -119,14 +117,16 @@ public:
     void CB_PD_ConditionListChange(TObject* Sender);
 
     // ---------------------------------------------------- page edits (_Edits)
+    // Every end of an edit of Grid goes through its OnCellValidate with the
+    // cell's text: a list editor left by a click elsewhere writes its cell
+    // without asking, and Escape puts the old text back.
+    static void Validate_At_Edit_End(TExStringGrid* Grid);
     void ESG_VarCellValidate(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid);
     void ESG_VarCheckBoxClick(TObject* Sender, Integer ACol, Integer ARow, bool State);
     void ECG_ProcessDataInCellValidate(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid);
     void ECG_ProcessDataOutCellValidate(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid);
     void ECG_IO_OptionsCellValidate(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid);
     void ECG_IO_OptionsCheckBoxChange(TObject* Sender, Integer ACol, Integer ARow, bool State);
-    void ECG_IO_OptionsComboChange(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex,
-                                   const String& ASelection);
     void ECG_EventsCellValidate(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid);
     void ECG_EventsCheckBoxChange(TObject* Sender, Integer ACol, Integer ARow, bool State);
 

@@ -107,6 +107,7 @@ TEST_F(IOLinkEndToEndTest, NewConfigurationToTheDeviceImages)
         OpenEditor(Ports, F::colPin4Mode, 3);
         ASSERT_TRUE(Ports->EditorMode());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QApplication::processEvents();
         ASSERT_EQ("IO-Link", W->Core.Channels[2]->Pin4Mode);
 

@@ -163,6 +163,7 @@ TEST_F(IOLinkWindowTest, InsertedDescriptionsPassOKWithNoEdit)
         ASSERT_EQ(Names[K], Cell(F::colFileName, Row));
         OpenEditor(F::colPin4Mode, Row);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QApplication::processEvents();
         ASSERT_EQ("IO-Link", Ch(Row).Pin4Mode);
     }

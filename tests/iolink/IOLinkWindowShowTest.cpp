@@ -155,6 +155,8 @@ TEST_F(IOLinkWindowTest, PortEditsReachTheChannels)
     OpenEditor(F::colPin4Mode, 4);
     ASSERT_TRUE(Ports()->EditorMode());
     QTest::keyClick(Ports()->Combobox()->Handle(), Qt::Key_Down);
+    // The choice is the port's once Enter takes it.
+    QTest::keyClick(Ports()->Combobox()->Handle(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ("IO-Link", Ch(4).Pin4Mode);
     // Other ports keep theirs.

@@ -272,7 +272,8 @@ void TCustomExGridDropDown::ApplySortIndicator()
 
 void TCustomExGridDropDown::DoBeforeDropDown()
 {
-    DropDownForm()->SetCancelOnDeActivate(false);
+    // A click outside the list cancels: the choice stays what it was.
+    DropDownForm()->SetCancelOnDeActivate(true);
     if (!FGrid) {
         TExCustomDropDown::DoBeforeDropDown();
         return;
@@ -311,6 +312,8 @@ void TCustomExGridDropDown::DoBeforeDropDown()
     if (FGrid->SortSettings()->Column() >= 0 && FGrid->SortSettings()->Show())
         FGrid->QSort();
     FOldItemIndex = FItemIndex;
+    // Only a key or a press of this opening confirms a row.
+    FGrid->SetConfirmSelection(false);
     if (!FUseItems)
         TExCustomDropDown::DoBeforeDropDown();
 }
@@ -341,7 +344,8 @@ void TCustomExGridDropDown::DoShowDropDown()
         if (R >= FGrid->TopRow() + FGrid->VisibleRowCount() || R < FGrid->TopRow())
             FGrid->SetTopRow(R);
     }
-    FSelRow = FGrid->FixedRows();
+    // The row of the chosen item, so closing without a move keeps it.
+    FSelRow = std::max(FGrid->Row(), FGrid->FixedRows());
     FGrid->SetTabStop(true);
     if (DroppedDown() && FGrid->CanFocus())
         FGrid->SetFocus();

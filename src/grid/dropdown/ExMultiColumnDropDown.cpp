@@ -263,7 +263,8 @@ void TExMultiColumnDropDown::SelectPreviousPage()
 void TExMultiColumnDropDown::DoBeforeDropDown()
 {
     TExCustomDropDown::DoBeforeDropDown();
-    DropDownForm()->SetCancelOnDeActivate(false);
+    // A click outside the list cancels: the choice stays what it was.
+    DropDownForm()->SetCancelOnDeActivate(true);
     FShowing = true;
     if (FExColGrid) {
         FExColGrid->ApplyDropDownSettings();

@@ -61,6 +61,16 @@ protected:
         QMouseEvent Move(QEvent::MouseMove, P, W->mapToGlobal(P), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(W, &Move);
     }
+    // A click into Other, a window beside the open pop-up: the window
+    // manager activates the window clicked, which the pop-up, active while
+    // open, sees as its deactivation.
+    static void ClickOutside(TExCustomDropDown* D, TForm& Other)
+    {
+        QApplication::setActiveWindow(D->DropDownForm()->Handle());
+        QTest::mouseClick(Other.Handle(), Qt::LeftButton, {}, QPoint(10, 10));
+        QApplication::setActiveWindow(Other.Handle());
+        QApplication::processEvents();
+    }
     // The form's image as the screen shows it.
     QImage Grab(TWinControl* C) const { return C->Handle()->grab().toImage(); }
 };

@@ -2,7 +2,8 @@
 // OnGetEditorType chooses the kind per column: filling from the cell,
 // committing through validation, Escape, Tab, the arrows with the pop-up
 // open, the colour picker's keys, the grid's key-press and change events,
-// the caret at the click, the drop-down header and footer, and the owner.
+// the caret at the click, the drop-down header and footer, the owner, and
+// a click outside an open list.
 #include "grid/control/ExGrid_DropDownEditors.h"
 
 #include "grid/control/ExGridEditTestSupport.h"
@@ -289,4 +290,47 @@ TEST_F(GridDropDownEditorsTest, RowsDeletedUnderTheOpenEditorAreNotWritten)
     Grid->HideInplaceEdit();
     EXPECT_FALSE(Editing());
     EXPECT_EQ(Grid->RowCount(), 3);
+}
+
+// The two list editors: a click outside the open list, after the keys
+// moved its highlight, puts back the editor's text; leaving the cell then
+// keeps the cell's value.
+TEST_F(GridDropDownEditorsTest, AClickOutsideTheOpenListKeepsTheCellsValue)
+{
+    auto* Multi = Grid->GetGridDropDown();
+    Multi->Columns()->Add();
+    auto* ExGrid = Grid->GetExGridDropDown();
+    ExGrid->Columns()->Add();
+    for (const char* S : {"Apple", "Banana", "Cherry"}) {
+        Multi->Items()->Add()->Text()->Add(QString::fromLatin1(S));
+        ExGrid->Items()->Add()->Text()->Add(QString::fromLatin1(S));
+    }
+    ExGrid->EndUpdate();
+    TForm Other(nullptr);
+    for (const TEditorType K : {edGridDropDown, edExGridDropDown}) {
+        SCOPED_TRACE(int(K));
+        Kind(K);
+        Grid->SetCells(1, 1, QStringLiteral("Apple"));
+        Open(1, 1);
+        ASSERT_TRUE(Editing());
+        TExCustomDropDown* E = Editor();
+        Key(Qt::Key_F4);
+        ASSERT_TRUE(E->DroppedDown());
+        QWidget* List = E->DropDownForm()->Handle()->focusWidget();
+        ASSERT_TRUE(List);
+        QTest::keyClick(List, Qt::Key_Down);
+        QApplication::processEvents();
+        ASSERT_EQ(E->GetText(), QStringLiteral("Banana"));
+        Other.Show();
+        QApplication::setActiveWindow(E->DropDownForm()->Handle());
+        QTest::mouseClick(Other.Handle(), Qt::LeftButton, {}, QPoint(10, 10));
+        QApplication::setActiveWindow(Other.Handle());
+        QApplication::processEvents();
+        EXPECT_FALSE(E->DroppedDown());
+        EXPECT_EQ(E->GetText(), QStringLiteral("Apple"));
+        Other.Hide();
+        QApplication::setActiveWindow(Form->Handle());
+        Grid->HideInplaceEdit();
+        EXPECT_EQ(Grid->Cells(1, 1), QStringLiteral("Apple"));
+    }
 }

@@ -326,6 +326,45 @@ TEST_F(GridDropDownTest, EnterAClickAndEscapeInTheList)
     EXPECT_EQ(Selects, 2);
 }
 
+// A click outside the open list cancels, however the list was used
+// before: after an Escape, after moves of the highlight; and a close with
+// F4 after an Escape keeps the chosen row, not the first one.
+TEST_F(GridDropDownTest, AClickOutsideCancelsAndKeepsTheChoice)
+{
+    Numbered(30);
+    TForm Other(nullptr);
+    Other.Show();
+    struct TCase {
+        const char* Name;
+        std::vector<Qt::Key> Keys;
+        bool F4;
+    };
+    const TCase Cases[] = {
+        {"Escape, open, click outside", {Qt::Key_Escape}, false},
+        {"moves, click outside", {Qt::Key_Down, Qt::Key_Down}, false},
+        {"Escape, open, F4", {Qt::Key_Escape}, true},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        D->SetItemIndex(3);
+        D->SetFocus();
+        OpenPopup(D);
+        ASSERT_TRUE(D->DroppedDown());
+        for (const Qt::Key K : C.Keys)
+            Press(Grid(), K);
+        if (!D->DroppedDown())
+            OpenPopup(D);
+        ASSERT_TRUE(D->DroppedDown());
+        if (C.F4)
+            Press(Grid(), Qt::Key_F4);
+        else
+            ClickOutside(D, Other);
+        EXPECT_FALSE(D->DroppedDown());
+        EXPECT_EQ(D->ItemIndex(), 3);
+        EXPECT_EQ(D->Text(), QStringLiteral("Item 03"));
+    }
+}
+
 TEST_F(GridDropDownTest, EnteringAgainRemovesTheListsFilters)
 {
     Fruit();

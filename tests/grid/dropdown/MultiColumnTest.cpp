@@ -412,6 +412,23 @@ TEST_F(MultiColumnTest, EnterAClickAndEscapeClose)
     EXPECT_EQ(Selects, 2);
 }
 
+// A click outside the open list cancels the rows the keys highlighted.
+TEST_F(MultiColumnTest, AClickOutsideCancelsAndKeepsTheChoice)
+{
+    Fruit();
+    M->SetItemIndex(1);
+    TForm Other(nullptr);
+    Other.Show();
+    Open();
+    Press(Grid(), Qt::Key_Down);
+    Press(Grid(), Qt::Key_Down);
+    EXPECT_EQ(M->ItemIndex(), 3);
+    ClickOutside(M, Other);
+    EXPECT_FALSE(M->DroppedDown());
+    EXPECT_EQ(M->ItemIndex(), 1);
+    EXPECT_EQ(M->Text(), QStringLiteral("Banana"));
+}
+
 TEST_F(MultiColumnTest, ReturnIsTabMovesTheFocusAndDropsEnter)
 {
     Fruit();
