@@ -10,7 +10,13 @@
 // - inserting 1,000 single rows in the middle (InsertRows(Row, 1),
 //   insertRow);
 // - pasting 1,000 lines in insert mode in the middle (InsertTextBlock; the
-//   model inserts a row a line and sets its items).
+//   model inserts a row a line and sets its items);
+// - pasting 1,000 and 10,000 lines in insert mode in the middle of 100,000
+//   rows (the model inserts the lines' rows at once and sets their items);
+// - pasting one line of 2,000 and 20,000 fields into a row of a 1,000-row
+//   grid, the columns growing with it (the model sets its column count to
+//   the fields and sets their items), as a text with LF line ends comes:
+//   its lines split at CR only.
 // The grid of each size is filled once; what a run adds or removes is put
 // back untimed, and each run checks the rows it left.
 #include "BenchSupport.h"
@@ -23,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -287,34 +294,36 @@ void BM_ModelInsertRowEach(benchmark::State& State)
 }
 BENCHMARK(BM_ModelInsertRowEach)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
-// 1,000 lines of 10 tab-separated fields, as the clipboard holds them.
-const String& PasteText()
+// Lines of 10 tab-separated fields each, the clipboard's CR LF after each.
+const String& PasteLines(Integer Lines)
 {
-    static const String Text = [] {
-        String T;
-        for (Integer R = 0; R < EditRows; ++R)
+    static std::map<Integer, String> Texts;
+    String& T = Texts[Lines];
+    if (T.isEmpty()) {
+        bench::GridTexts(Lines);
+        for (Integer R = 0; R < Lines; ++R)
             for (Integer C = 0; C < GridCols; ++C)
                 T += bench::GridText(C, R) + (C + 1 < GridCols ? QStringLiteral("\t") : QStringLiteral("\r\n"));
-        return T;
-    }();
-    return Text;
+    }
+    return T;
 }
 
-void BM_ExGridPasteInsertLines(benchmark::State& State)
+// Lines pasted in insert mode into the middle of the grid of Rows rows; the
+// rows they made removed again untimed.
+void PasteInsert(benchmark::State& State, Integer Rows, Integer Lines)
 {
-    const Integer Rows = Integer(State.range(0));
     TEditGrid& E = bench::OnceOfSize<TEditGrid>(Rows);
     TExStringGrid& G = *E.Grid;
     G.SetOptions(G.Options() + goEditing);
     G.Navigation()->SetClipboardPasteAction(paInsert);
-    const String& Text = PasteText();
+    const String& Text = PasteLines(Lines);
     for (auto _ : State) {
-        Integer Cols = 0, Lines = 0;
-        G.InsertTextBlock(0, Rows / 2, Text, Cols, Lines);
+        Integer Cols = 0, Pasted = 0;
+        G.InsertTextBlock(0, Rows / 2, Text, Cols, Pasted);
         State.PauseTiming();
-        const bool Inserted = G.RowCount() == Rows + EditRows &&
-                              G.Cells(GridCols - 1, Rows / 2 + EditRows - 1) == bench::GridText(GridCols - 1, EditRows - 1);
-        G.RemoveRows(Rows / 2, EditRows);
+        const bool Inserted = G.RowCount() == Rows + Lines &&
+                              G.Cells(GridCols - 1, Rows / 2 + Lines - 1) == bench::GridText(GridCols - 1, Lines - 1);
+        G.RemoveRows(Rows / 2, Lines);
         State.ResumeTiming();
         if (!Inserted)
             State.SkipWithError("lines not inserted");
@@ -323,13 +332,15 @@ void BM_ExGridPasteInsertLines(benchmark::State& State)
     if (!GridRowsIntact(G, Rows))
         State.SkipWithError("rows not in step");
 }
+
+void BM_ExGridPasteInsertLines(benchmark::State& State) { PasteInsert(State, Integer(State.range(0)), EditRows); }
 BENCHMARK(BM_ExGridPasteInsertLines)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ModelInsertLines(benchmark::State& State)
 {
     const Integer Rows = Integer(State.range(0));
     TEditModel& E = bench::OnceOfSize<TEditModel>(Rows);
-    const String& Text = PasteText();
+    const String& Text = PasteLines(EditRows);
     for (auto _ : State) {
         int Row = int(Rows / 2);
         for (const QStringView Line : QStringView(Text).split(u"\r\n", Qt::SkipEmptyParts)) {
@@ -349,5 +360,105 @@ void BM_ModelInsertLines(benchmark::State& State)
         State.SkipWithError("rows not in step");
 }
 BENCHMARK(BM_ModelInsertLines)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
+
+void BM_ExGridPasteInsertBlock(benchmark::State& State) { PasteInsert(State, bench::GridRows, Integer(State.range(0))); }
+BENCHMARK(BM_ExGridPasteInsertBlock)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ModelInsertBlock(benchmark::State& State)
+{
+    const Integer Rows = bench::GridRows;
+    const Integer Lines = Integer(State.range(0));
+    TEditModel& E = bench::OnceOfSize<TEditModel>(Rows);
+    const String& Text = PasteLines(Lines);
+    for (auto _ : State) {
+        const QList<QStringView> Split = QStringView(Text).split(u"\r\n", Qt::SkipEmptyParts);
+        const int Top = int(Rows / 2);
+        E.Model.insertRows(Top, int(Split.size()));
+        for (int L = 0; L < Split.size(); ++L) {
+            int C = 0;
+            for (const QStringView Field : Split[L].split(u'\t'))
+                E.Model.setItem(Top + L, C++, new QStandardItem(Field.toString()));
+        }
+        State.PauseTiming();
+        const bool Inserted = E.Model.rowCount() == Rows + Lines &&
+                              E.Model.item(Top + int(Lines) - 1, GridCols - 1)->text() == bench::GridText(GridCols - 1, Lines - 1);
+        E.Model.removeRows(Top, int(Lines));
+        State.ResumeTiming();
+        if (!Inserted)
+            State.SkipWithError("lines not inserted");
+    }
+    if (!ModelRowsIntact(E.Model, Rows))
+        State.SkipWithError("rows not in step");
+}
+BENCHMARK(BM_ModelInsertBlock)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+constexpr Integer WideRows = 1000;
+
+// One line of Fields tab-separated fields ("R1C0", "R1C1", ...).
+const String& WideLine(Integer Fields)
+{
+    static std::map<Integer, String> Texts;
+    String& T = Texts[Fields];
+    if (T.isEmpty()) {
+        const std::vector<String>& Cells = bench::GridTexts();
+        for (Integer F = 0; F < Fields; ++F)
+            T += (F > 0 ? QStringLiteral("\t") : String()) + Cells[std::size_t(F)];
+    }
+    return T;
+}
+
+void BM_ExGridPasteWideLine(benchmark::State& State)
+{
+    const Integer Fields = Integer(State.range(0));
+    TEditGrid& E = bench::OnceOfSize<TEditGrid>(WideRows);
+    TExStringGrid& G = *E.Grid;
+    G.SetOptions(G.Options() + goEditing);
+    const String& Text = WideLine(Fields);
+    const Integer Row = WideRows / 2;
+    for (auto _ : State) {
+        Integer Cols = 0, Pasted = 0;
+        G.InsertTextBlock(0, Row, Text, Cols, Pasted);
+        State.PauseTiming();
+        const bool Written = G.ColCount() == Fields && G.Cells(Fields - 1, Row) == bench::GridTexts()[std::size_t(Fields - 1)];
+        // The row made anew, without the room the line grew it by.
+        G.SetColCount(GridCols);
+        G.RemoveRows(Row, 1);
+        G.InsertRows(Row, 1);
+        E.Fill(Row, Row + 1);
+        State.ResumeTiming();
+        if (!Written)
+            State.SkipWithError("line not written");
+    }
+    if (!GridRowsIntact(G, WideRows))
+        State.SkipWithError("rows not in step");
+}
+BENCHMARK(BM_ExGridPasteWideLine)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_ModelPasteWideLine(benchmark::State& State)
+{
+    const Integer Fields = Integer(State.range(0));
+    TEditModel& E = bench::OnceOfSize<TEditModel>(WideRows);
+    const String& Text = WideLine(Fields);
+    const int Row = int(WideRows / 2);
+    for (auto _ : State) {
+        const QList<QStringView> Split = QStringView(Text).split(u'\t');
+        if (Split.size() > E.Model.columnCount())
+            E.Model.setColumnCount(int(Split.size()));
+        for (int C = 0; C < Split.size(); ++C)
+            E.Model.setItem(Row, C, new QStandardItem(Split[C].toString()));
+        State.PauseTiming();
+        const bool Written = E.Model.columnCount() == Fields &&
+                             E.Model.item(Row, int(Fields) - 1)->text() == bench::GridTexts()[std::size_t(Fields - 1)];
+        E.Model.setColumnCount(GridCols);
+        E.Model.removeRow(Row);
+        E.Model.insertRow(Row, ModelRow(Row));
+        State.ResumeTiming();
+        if (!Written)
+            State.SkipWithError("line not written");
+    }
+    if (!ModelRowsIntact(E.Model, WideRows))
+        State.SkipWithError("rows not in step");
+}
+BENCHMARK(BM_ModelPasteWideLine)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace

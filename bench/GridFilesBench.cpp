@@ -112,16 +112,25 @@ void BM_GridBinSave(benchmark::State& State)
     ReportPeak(State);
 }
 
+// The peer's bytes go into room reserved once and written over each time
+// (the grid's save keeps its piece buffer so; its memory stream maps pages
+// of its own): where the heap finds a block of the peer's size, 20 MB at
+// 100,000 rows, fresh pages or recycled ones by what ran before, is no
+// part of the peer's time.
 void BM_QtDataStreamSave(benchmark::State& State)
 {
     TSizedSource& Source = SourceOf(Integer(State.range(0)));
+    QByteArray Bytes;
+    Bytes.reserve(Source.PeerBytes.size());
     for (auto _ : State) {
-        QByteArray Bytes;
+        Bytes.resize(0);
         QBuffer Out(&Bytes);
         Out.open(QIODevice::WriteOnly);
         Source.WritePeer(Out);
         benchmark::DoNotOptimize(Bytes.size());
     }
+    if (Bytes != Source.PeerBytes)
+        State.SkipWithError("the texts were not written");
     ReportPeak(State);
 }
 

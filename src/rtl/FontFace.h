@@ -27,7 +27,8 @@ public:
     int Leading() const { return FLeading; }
     // The resolution the metrics are for; 0 for the font's own.
     int Dpi() const { return FDpi; }
-    // Metrics().horizontalAdvance(Text); short texts are remembered.
+    // Metrics().horizontalAdvance(Text); short texts are remembered, unless
+    // of late nearly every text was a new one.
     int Advance(const QString& Text) const;
     // Whether the face belongs to the calling thread.
     bool OfThisThread() const;
@@ -41,4 +42,11 @@ private:
     int FLeading;
     const void* FThread;
     mutable QHash<QString, int> FAdvances;
+    // Since the widths were last forgotten: texts looked for, texts found.
+    mutable int FLookups = 0;
+    mutable int FHits = 0;
+    // Texts still to measure without looking: a run of new texts (a column
+    // of distinct cells measured) pays for hashing and storing each text
+    // and finds none again.
+    mutable int FUnremembered = 0;
 };

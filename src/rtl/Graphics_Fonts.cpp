@@ -41,6 +41,11 @@ int StyleBits(TFontStyles Style)
 constexpr qsizetype MaxFaces = 64;
 constexpr qsizetype MaxAdvances = 2048;
 constexpr qsizetype MaxRememberedLength = 64;
+// Remembering pays while at least one text in this many is found again;
+// below that the face measures this many tables' worth of texts unremembered
+// before it tries again.
+constexpr int UsefulHitShare = 8;
+constexpr int UnrememberedRuns = 8;
 
 thread_local QHash<TFaceKey, std::shared_ptr<const TFontFace>> Faces;
 
@@ -65,11 +70,23 @@ int TFontFace::Advance(const QString& Text) const
 {
     if (Text.size() > MaxRememberedLength)
         return FMetrics.horizontalAdvance(Text);
+    if (FUnremembered > 0) {
+        --FUnremembered;
+        return FMetrics.horizontalAdvance(Text);
+    }
+    ++FLookups;
     const auto Known = FAdvances.constFind(Text);
-    if (Known != FAdvances.cend())
+    if (Known != FAdvances.cend()) {
+        ++FHits;
         return *Known;
-    if (FAdvances.size() >= MaxAdvances)
+    }
+    if (FAdvances.size() >= MaxAdvances) {
+        if (FHits < FLookups / UsefulHitShare)
+            FUnremembered = int(MaxAdvances) * UnrememberedRuns;
         FAdvances.clear();
+        FLookups = 0;
+        FHits = 0;
+    }
     const int Width = FMetrics.horizontalAdvance(Text);
     FAdvances.insert(Text, Width);
     return Width;

@@ -4,6 +4,21 @@
 #include <algorithm>
 #include <utility>
 
+namespace grids_string_store {
+
+// Room for at least Wanted elements; when there is too little, at least half
+// again as much as there was.
+template <class TVector>
+void ReserveGrowing(TVector& V, std::size_t Wanted)
+{
+    if (Wanted > V.capacity())
+        V.reserve(std::max(Wanted, V.capacity() + V.capacity() / 2));
+}
+
+} // namespace grids_string_store
+
+using namespace grids_string_store;
+
 // ---------------------------------------------------------------- TDrawGrid
 
 TDrawGrid::TDrawGrid(TComponent* AOwner) : TCustomGrid(AOwner) {}
@@ -121,17 +136,16 @@ const String& TStringGrid::EmptySlotText()
 TStringGrid::TCellSlot& TStringGrid::WritableSlot(Integer ACol, Integer ARow)
 {
     // A grid is filled line by line: room for the whole grid (row) at once
-    // spares a reallocation per cell written. Rows added one at a time grow
-    // the room by half again, not by one row (a copy of the store a row).
+    // spares a reallocation per cell written. Rows, and a row's cells, added
+    // one at a time grow the room by half again, not by one (a copy of the
+    // store, or of the row, each time).
     if (std::size_t(ARow) >= FData.size()) {
-        const std::size_t Wanted = std::max(std::size_t(ARow) + 1, std::size_t(RowCount()));
-        if (Wanted > FData.capacity())
-            FData.reserve(std::max(Wanted, FData.capacity() + FData.capacity() / 2));
+        ReserveGrowing(FData, std::max(std::size_t(ARow) + 1, std::size_t(RowCount())));
         FData.resize(std::size_t(ARow) + 1);
     }
     auto& Line = FData[std::size_t(ARow)];
     if (std::size_t(ACol) >= Line.size()) {
-        Line.reserve(std::max(std::size_t(ACol) + 1, std::size_t(ColCount())));
+        ReserveGrowing(Line, std::max(std::size_t(ACol) + 1, std::size_t(ColCount())));
         Line.resize(std::size_t(ACol) + 1);
     }
     return Line[std::size_t(ACol)];

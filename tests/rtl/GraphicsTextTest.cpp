@@ -369,3 +369,20 @@ TEST(GraphicsTextTest, KeptFontFollowsEveryChangeOfTheFont)
             EXPECT_EQ(C->TextWidth(Texts[I]), FirstWidths[I]) << K.What;
     }
 }
+
+// A long run of distinct texts (a column of cells measured), repeated texts
+// among them, and the same texts again afterwards: every width is the Qt
+// font's, whether the face remembered it, forgot it or measured it without
+// remembering.
+TEST(GraphicsTextTest, WidthsStayTheFontsWhateverWasMeasuredBefore)
+{
+    TextPaper P(100, 40);
+    TCanvas* C = P.C();
+    const QFontMetrics Qt(C->Font()->ToQFont(), P.B.Canvas()->DeviceImage());
+    const QString Repeated[] = {QStringLiteral("Www iii"), QStringLiteral("R1C1"), QString(70, u'W')};
+    for (int Pass = 0; Pass < 2; ++Pass)
+        for (int I = 0; I < 40000; ++I) {
+            const QString T = I % 50 == 0 ? Repeated[I / 50 % 3] : QStringLiteral("R%1C%2").arg(I / 10).arg(I % 10);
+            ASSERT_EQ(C->TextWidth(T), Qt.horizontalAdvance(T)) << T.toStdString() << " in pass " << Pass;
+        }
+}

@@ -63,8 +63,12 @@ private:
     // Stores one field of a text block when the cell lies in the grid and
     // may take it, with the before and after events.
     void PasteField(Integer ACol, Integer ARow, String Field);
-    // The row after ARow exists when growth allows; false when it does not.
-    void GrowRowsFor(Integer ARow);
+    // The row after ARow exists when growth allows. Ahead rows were made
+    // for lines still to come, which the row count leaves out here.
+    void GrowRowsFor(Integer ARow, Integer Ahead);
+    // Insert mode: the rows of the run of non-empty lines from First on, made
+    // at ARow at once; their number.
+    Integer InsertRowsForLines(const QStringList& Lines, qsizetype First, Integer ARow);
     Integer LastDataRowCount() const;
     // The smart rules (ExGrid_ClipboardSmart.cpp).
     void FillSingleValue(const TGridRect& S);

@@ -71,10 +71,22 @@ Integer TGridClipboard::LastDataRowCount() const
     return F.Visible() && F.FooterStyle() == fsFixedLastRow ? G.RowCount() - 1 : G.RowCount();
 }
 
-void TGridClipboard::GrowRowsFor(Integer ARow)
+void TGridClipboard::GrowRowsFor(Integer ARow, Integer Ahead)
 {
-    if (ARow == LastDataRowCount() && G.FNavigation->AllowClipboardRowGrow())
+    if (ARow == LastDataRowCount() - Ahead && G.FNavigation->AllowClipboardRowGrow())
         G.SetRowCount(G.RowCount() + 1);
+}
+
+Integer TGridClipboard::InsertRowsForLines(const QStringList& Lines, qsizetype First, Integer ARow)
+{
+    // A footer row moves a row inserted at the end up by one, the next
+    // line's row too: those rows go in one by one.
+    Integer Count = 1;
+    if (!(G.FFloatingFooter->Visible() && ARow == G.RowCount()))
+        while (First + Count < Lines.size() && !Lines[First + Count].isEmpty())
+            ++Count;
+    G.InsertRows(ARow, Count);
+    return Count;
 }
 
 void TGridClipboard::PasteField(Integer ACol, Integer ARow, String Field)
@@ -107,6 +119,9 @@ TPasteResult TGridClipboard::InsertTextBlock(Integer ACol, Integer ARow, const S
     const QStringList Lines = ClipboardLines(Text);
     Integer Row = ARow;
     Integer RightCol = ACol;
+    // Rows made for lines still to come: in insert mode the rows of a run of
+    // lines go in at once, not one move of the rows below a line.
+    Integer Ahead = 0;
     {
         TClipUndoSequence Sequence(G);
         for (qsizetype L = 0; L < Lines.size(); ++L) {
@@ -115,8 +130,11 @@ TPasteResult TGridClipboard::InsertTextBlock(Integer ACol, Integer ARow, const S
             ++Result.Rows;
             G.ImportNotification(G.FPasteAll ? isImportNewRow : isImportSelRow, Row);
             const bool Insert = N.ClipboardPasteAction() == paInsert;
-            if (Insert && !Line.isEmpty() && Row <= G.RowCount())
-                G.InsertRows(Row, 1);
+            if (Insert && !Line.isEmpty() && Row <= G.RowCount()) {
+                if (Ahead == 0)
+                    Ahead = InsertRowsForLines(Lines, L, Row);
+                --Ahead;
+            }
             const QStringList Fields = Line.split(u'\t');
             Integer Col = ACol;
             for (qsizetype F = 0; F < Fields.size(); ++F) {
@@ -143,7 +161,7 @@ TPasteResult TGridClipboard::InsertTextBlock(Integer ACol, Integer ARow, const S
             const bool MoreText = L + 1 < Lines.size() && !(L + 2 == Lines.size() && Lines.last().isEmpty());
             if (MoreText) {
                 ++Row;
-                GrowRowsFor(Row);
+                GrowRowsFor(Row, Ahead);
             }
         }
     }

@@ -30,6 +30,14 @@ bool IsTopPosition(TPrintPosition P) { return P == ppTopLeft || P == ppTopRight 
 bool IsBottomPosition(TPrintPosition P) { return P == ppBottomLeft || P == ppBottomRight || P == ppBottomCenter; }
 bool IsLeftPosition(TPrintPosition P) { return P == ppTopLeft || P == ppBottomLeft; }
 
+// Whether two fonts shape a text alike (their colours aside).
+bool SameShapes(const TFont& A, const TFont& B)
+{
+    return A.Name() == B.Name() && A.Height() == B.Height() && A.Style() == B.Style() && A.Pitch() == B.Pitch() &&
+           A.PixelsPerInch() == B.PixelsPerInch() && A.Charset() == B.Charset() &&
+           A.Orientation() == B.Orientation();
+}
+
 // Adds Item to the text of its position: in front at the left positions,
 // behind at the others, joined with one blank.
 void AddItem(String& Text, TPrintPosition Position, const String& Item)
@@ -179,7 +187,14 @@ void TGridPrintEngine::MeasureColumns()
                 }
                 if (Span.X > 0 && Span.Y > 0)
                     return;
-                const TPoint Size = CellExtent(C, Row);
+                TCellParts Parts;
+                CellParts(C, Row, Parts);
+                if (Batchable(C, Row, Parts)) {
+                    AddToBatch(Row, Parts, Span);
+                    return;
+                }
+                UseFont(&Parts.Look.Font);
+                const TPoint Size = PartsExtent(C, Row, Parts);
                 if (Span.X == 0)
                     Width = std::max(Width, Size.X);
                 if (Span.Y == 0)
@@ -190,6 +205,7 @@ void TGridPrintEngine::MeasureColumns()
             if (FSettings->RepeatFixedRows())
                 for (Integer Row = 0; Row < std::min(FGrid->FixedRows(), R.Top); ++Row)
                     MeasureRow(Row);
+            MeasureBatch(Width, Extents);
         }
         FGrid->MaxWidths[std::size_t(C)] = Width;
     }
@@ -602,7 +618,58 @@ Integer TGridPrintEngine::CellsHeight(Integer Row)
     return Height;
 }
 
+bool TGridPrintEngine::Batchable(Integer Col, Integer Row, const TCellParts& Parts)
+{
+    Integer Angle = 0;
+    return !FGrid->OnCustomCellSize && Parts.Kind != HTMLCellText && !(Parts.Look.WW && FSettings->NoAutoSize()) &&
+           !FGrid->IsRotated(FGrid->RealColIndex(Col), Row, Angle);
+}
+
+void TGridPrintEngine::AddToBatch(Integer Row, TCellParts& Parts, TPoint Span)
+{
+    TTextBatch& B = FBatch;
+    if (B.Runs.empty() || !SameShapes(*B.Runs.back().Font, Parts.Look.Font)) {
+        B.Runs.push_back({std::make_unique<TFont>(), B.Cells.size()});
+        B.Runs.back().Font->Assign(&Parts.Look.Font);
+    }
+    B.Cells.push_back({Row, B.Lines.size(), Parts.Graphic, Span.X == 0, Span.Y == 0});
+    const String Text = Parts.Kind == RichCellText ? RichCellPlainText(Parts.Text) : Parts.Text;
+    for (String& Line : PrintLines(Text.isEmpty() ? QStringLiteral("gh") : Text, Parts.Kind))
+        B.Lines.push_back(std::move(Line));
+}
+
+void TGridPrintEngine::MeasureBatch(Integer& Width, std::vector<Integer>& Extents)
+{
+    TTextBatch& B = FBatch;
+    for (std::size_t R = 0; R < B.Runs.size(); ++R) {
+        UseFont(B.Runs[R].Font.get());
+        const Integer LineHeight = FCanvas->TextHeight(QStringLiteral("gh"));
+        const std::size_t End = R + 1 < B.Runs.size() ? B.Runs[R + 1].FirstCell : B.Cells.size();
+        for (std::size_t I = B.Runs[R].FirstCell; I < End; ++I) {
+            const TBatchCell& Cell = B.Cells[I];
+            const std::size_t LastLine = I + 1 < B.Cells.size() ? B.Cells[I + 1].FirstLine : B.Lines.size();
+            Integer Widest = 0;
+            for (std::size_t L = Cell.FirstLine; L < LastLine; ++L)
+                Widest = std::max(Widest, FCanvas->TextWidth(B.Lines[L]));
+            const Integer Height = Integer(LastLine - Cell.FirstLine) * LineHeight;
+            if (Cell.GivesWidth)
+                Width = std::max(Width, std::max(Widest + Cell.Graphic.X, Cell.Graphic.X));
+            if (Cell.GivesHeight)
+                Extents[std::size_t(Cell.Row)] = std::max({Extents[std::size_t(Cell.Row)], Height, Cell.Graphic.Y});
+        }
+    }
+    B.Cells.clear();
+    B.Lines.clear();
+    B.Runs.clear();
+}
+
 void TGridPrintEngine::CellLook(Integer Col, Integer Row, TCellLook& Look)
+{
+    ResolveLook(Col, Row, Look);
+    UseFont(&Look.Font);
+}
+
+void TGridPrintEngine::ResolveLook(Integer Col, Integer Row, TCellLook& Look)
 {
     TGridDrawState State;
     if (Col < FGrid->FixedCols() || Row < FGrid->FixedRows())
@@ -614,7 +681,6 @@ void TGridPrintEngine::CellLook(Integer Col, Integer Row, TCellLook& Look)
     Look.WW = FGrid->TBaseGrid::WordWrap();
     FGrid->GetVisualProperties(Col, Row, State, true, false, true, &Look.Brush, Look.ColorTo, Mirror, MirrorTo,
                                &Look.Font, Look.HA, Look.VA, Look.WW, Direction);
-    UseFont(&Look.Font);
 }
 
 TPoint TGridPrintEngine::GraphicSize(Integer Col, Integer Row)
@@ -653,23 +719,35 @@ std::optional<TPoint> TGridPrintEngine::PictureSize(const TCellGraphic* G, Integ
 
 TPoint TGridPrintEngine::CellExtent(Integer Col, Integer Row)
 {
+    TCellParts Parts;
+    CellParts(Col, Row, Parts);
+    UseFont(&Parts.Look.Font);
+    return PartsExtent(Col, Row, Parts);
+}
+
+void TGridPrintEngine::CellParts(Integer Col, Integer Row, TCellParts& Parts)
+{
     const Integer Real = FGrid->RealColIndex(Col);
-    Integer Kind = PlainCellText;
-    String Text = HasDataGraphic(FGrid, Real, Row) ? String() : PrintText(Real, Row, Kind);
-    TCellLook Look;
-    CellLook(Col, Row, Look);
-    const TPoint G = GraphicSize(Col, Row);
+    Parts.Kind = PlainCellText;
+    Parts.Text = HasDataGraphic(FGrid, Real, Row) ? String() : PrintText(Real, Row, Parts.Kind);
+    ResolveLook(Col, Row, Parts.Look);
+    Parts.Graphic = GraphicSize(Col, Row);
+}
+
+TPoint TGridPrintEngine::PartsExtent(Integer Col, Integer Row, TCellParts& Parts)
+{
+    const TPoint G = Parts.Graphic;
     TPoint Size;
-    if (Kind == HTMLCellText) {
-        Size = HTMLExtent(Text, Col);
+    if (Parts.Kind == HTMLCellText) {
+        Size = HTMLExtent(Parts.Text, Col);
     } else {
-        if (Kind == RichCellText)
-            Text = RichCellPlainText(Text);
-        Size = PlainExtent(Col, Row, Text, Kind, G, Look.WW);
+        if (Parts.Kind == RichCellText)
+            Parts.Text = RichCellPlainText(Parts.Text);
+        Size = PlainExtent(Col, Row, Parts.Text, Parts.Kind, G, Parts.Look.WW);
     }
     Size = TPoint(std::max(Size.X, G.X), std::max(Size.Y, G.Y));
     if (FGrid->OnCustomCellSize)
-        FGrid->OnCustomCellSize(FGrid, FCanvas, Real, Row, Size, true);
+        FGrid->OnCustomCellSize(FGrid, FCanvas, FGrid->RealColIndex(Col), Row, Size, true);
     return Size;
 }
 

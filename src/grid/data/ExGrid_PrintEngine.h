@@ -6,6 +6,7 @@
 #include "grid/control/ExGrid_Graphic.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -157,6 +158,43 @@ private:
     };
     // The cell's print font, brush and alignments; the font goes on the canvas.
     void CellLook(Integer Col, Integer Row, TCellLook& Look);
+    // The same, the canvas left as it is.
+    void ResolveLook(Integer Col, Integer Row, TCellLook& Look);
+    // What a cell's extent comes from, resolved in this order.
+    struct TCellParts {
+        Integer Kind = PlainCellText;
+        String Text;
+        TCellLook Look;
+        TPoint Graphic;
+    };
+    void CellParts(Integer Col, Integer Row, TCellParts& Parts);
+    // The extent of a cell of these parts; its font on the canvas.
+    TPoint PartsExtent(Integer Col, Integer Row, TCellParts& Parts);
+    // A column's cells whose extent is their text lines and graphic, measured
+    // after the pass that resolved the column's cells, a run of cells of one
+    // font at a time: text shaping does not take turns with the looks.
+    struct TBatchCell {
+        Integer Row = 0;
+        std::size_t FirstLine = 0;
+        TPoint Graphic;
+        bool GivesWidth = false;
+        bool GivesHeight = false;
+    };
+    struct TFontRun {
+        std::unique_ptr<TFont> Font;
+        std::size_t FirstCell = 0;
+    };
+    struct TTextBatch {
+        std::vector<TBatchCell> Cells;
+        // A cell's lines run from its FirstLine to the next cell's.
+        std::vector<String> Lines;
+        std::vector<TFontRun> Runs;
+    };
+    bool Batchable(Integer Col, Integer Row, const TCellParts& Parts);
+    void AddToBatch(Integer Row, TCellParts& Parts, TPoint Span);
+    // Measures the batch into the column's Width and the rows' Extents and
+    // empties it.
+    void MeasureBatch(Integer& Width, std::vector<Integer>& Extents);
     void UseFont(TFont* Font);
     Integer Scaled(Integer Pixels) const;
 
@@ -191,4 +229,5 @@ private:
     Integer FCachedRow = -1;
     Integer FCachedHeight = 0;
     Integer FLastBottom = 0;
+    TTextBatch FBatch;
 };

@@ -299,6 +299,70 @@ TEST_F(ExGridClipboardTest, InsertModeAddsARowForEveryNonEmptyLine)
     EXPECT_TRUE(ColumnText(0).contains("y"));
 }
 
+// A paste in insert mode, at the start, middle and end, with empty lines,
+// without row growth and with a footer row, into a new grid of three rows:
+// the result, the texts, the rows and the undo entries stay those of a row
+// inserted before each line, as recorded from that way of inserting.
+TEST_F(ExGridClipboardTest, InsertModeKeepsTheRowsAndUndoOfARowALine)
+{
+    struct TCase {
+        const char* Text;
+        Integer Row;
+        bool Footer;
+        bool RowGrow;
+        const char* Expected;
+    };
+    const TCase Cases[] = {
+        {"x\r\ny\r\nz", 1, false, true, "3 1x3 | 1|a/x|/y|/z|/2|b/3|c | -1,-1:>[ 0,1:>x 0,2:>y 0,3:>z -1,-1:>]"},
+        {"x\ty\r\nz\r\n", 0, false, true, "4 1x3 | x|y/z|/1|a/2|b/3|c | -1,-1:>[ 0,0:>x 1,0:>y 0,1:>z -1,-1:>]"},
+        {"x\r\n\r\ny\r\nz\r\n", 1, false, true, "5 1x5 | 1|a/x|/2|b/y|/z|/3|c | -1,-1:>[ 0,1:>x 0,3:>y 0,4:>z -1,-1:>]"},
+        {"\r\nx\r\ny", 2, false, true, "3 1x3 | 1|a/2|b/3|c/x|/y|/| | -1,-1:>[ 0,3:>x 0,4:>y -1,-1:>]"},
+        {"x\r\ny\r\nz", 3, false, true, "3 1x3 | 1|a/2|b/3|c/x|/y|/z|/| | -1,-1:>[ 0,3:>x 0,4:>y 0,5:>z -1,-1:>]"},
+        {"x\r\ny\r\n\r\nz\r\n", 3, false, true, "5 1x5 | 1|a/2|b/3|c/x|/y|/|/z|/| | -1,-1:>[ 0,3:>x 0,4:>y 0,6:>z -1,-1:>]"},
+        {"x\r\ny\r\nz", 3, false, false, "3 1x3 | 1|a/2|b/3|c/x|/y|/z| | -1,-1:>[ 0,3:>x 0,4:>y 0,5:>z -1,-1:>]"},
+        {"x\r\n\r\ny\tv\tw", 2, false, false, "5 3x3 | 1|a|/2|b|/x||/3|c|/y|v|w | -1,-1:>[ 0,2:>x 0,4:>y 1,4:>v 2,4:>w -1,-1:>]"},
+        {"x\r\ny\r\nz", 1, true, true, "3 1x3 | 1|a/x|/y|/z|/2|b/3|c | -1,-1:>[ 0,1:>x 0,2:>y 0,3:>z -1,-1:>]"},
+        {"x\r\ny\r\nz\r\n", 2, true, true, "4 1x4 | 1|a/2|b/x|/y|/z|/|/3|c | -1,-1:>[ 0,2:>x 0,3:>y 0,4:>z -1,-1:>]"},
+        {"x\r\ny\r\nz", 3, true, true, "3 1x3 | 1|a/2|b/|/|/|/z|c | -1,-1:>[ 0,3:3>x 0,4:x>y 0,5:y>z -1,-1:>]"},
+        {"x\r\n\r\ny\r\nz", 3, true, false, "4 1x4 | 1|a/2|b/|/x|c | -1,-1:>[ 0,3:3>x -1,-1:>]"},
+        {"x\r\ny", 2, true, false, "2 1x2 | 1|a/2|b/x|/y|/3|c | -1,-1:>[ 0,2:>x 0,3:>y -1,-1:>]"},
+        {"\r\nx\r\ny\r\n", 2, true, true, "4 1x4 | 1|a/2|b/|/|/y|c | -1,-1:>[ 0,3:3>x 0,4:x>y -1,-1:>]"},
+        {"x\r\n\r\n\r\ny\r\nz", 0, false, true, "5 1x5 | x|/1|a/2|b/y|/z|/3|c | -1,-1:>[ 0,0:>x 0,3:>y 0,4:>z -1,-1:>]"},
+    };
+    for (const TCase& Case : Cases) {
+        TExGridForm Form;
+        TExStringGrid& Grid = *Form.Grid;
+        Grid.SetFixedRows(0);
+        Grid.SetFixedCols(0);
+        Grid.SetColCount(2);
+        Grid.SetRowCount(3);
+        for (Integer R = 0; R < 3; ++R) {
+            Grid.SetCells(0, R, QString::number(R + 1));
+            Grid.SetCells(1, R, QString(QChar(u'a' + R)));
+        }
+        Grid.SetOptions(Grid.Options() + goEditing);
+        Grid.FloatingFooter()->SetVisible(Case.Footer);
+        Grid.Navigation()->SetAllowClipboardRowGrow(Case.RowGrow);
+        Grid.Navigation()->SetClipboardPasteAction(paInsert);
+        TExGridUndoRedo Undo(nullptr);
+        Grid.SetUndoRedo(&Undo);
+        Integer Cols = 0, Rows = 0;
+        const Integer Count = Grid.InsertTextBlock(0, Case.Row, String::fromUtf8(Case.Text), Cols, Rows);
+        Grid.SetUndoRedo(nullptr);
+        QStringList Entries;
+        for (Integer I = 0; I < Undo.Items()->Count(); ++I) {
+            const TUndoRedoItem* E = Undo.Items()->Items(I);
+            Entries << QStringLiteral("%1,%2:%3>%4%5%6")
+                           .arg(E->Col())
+                           .arg(E->Row())
+                           .arg(E->OrigValue(), E->Value(), E->SequenceStart() ? "[" : "", E->SequenceStop() ? "]" : "");
+        }
+        const String Result =
+            QStringLiteral("%1 %2x%3 | %4 | %5").arg(Count).arg(Cols).arg(Rows).arg(RowTexts(Grid).join(u'/'), Entries.join(u' '));
+        EXPECT_EQ(Result.toStdString(), Case.Expected) << "at row " << Case.Row;
+    }
+}
+
 TEST_F(ExGridClipboardTest, SelectionTextWritesFromTheSelectionAndGrows)
 {
     Put({{"", ""}, {"", ""}});

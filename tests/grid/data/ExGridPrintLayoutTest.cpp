@@ -106,6 +106,34 @@ TEST_P(ExGridPrintLayoutTest, PagesKeepTheirLayout)
         << Cells.toStdString();
 }
 
+// Cells of other fonts in runs and alone, and a rich text: the columns the
+// measuring pass measures a run of one font at a time come out as the
+// columns measured cell by cell (an OnCustomCellSize hook, which sees each
+// cell's canvas, makes the pass measure so).
+TEST_F(ExGridPrintLayoutTest, CellsOfOtherFontsLayOutAsMeasuredOneByOne)
+{
+    const auto Layout = [this] {
+        Breaks.clear();
+        Cells.clear();
+        PreviewAndPrint();
+        return Breaks + QLatin1Char('\n') + Cells;
+    };
+    MakeGrid(TLayoutCase::MixedHeights);
+    Record();
+    const QString Plain = Layout();
+    for (Integer R = 10; R < 30; ++R)
+        G.SetFontSizes(1, R, 14);
+    for (Integer R = 40; R < 46; ++R)
+        G.SetFontStyles(1, R, TFontStyles{fsBold, fsItalic});
+    for (Integer R = 2; R < G.RowCount(); R += 3)
+        G.SetFontSizes(4, R, 5 + R % 4 * 3);
+    G.SetCells(2, 60, QStringLiteral("{\\rtf1\\ansi a rich text that is longer than the others}"));
+    const QString InRuns = Layout();
+    EXPECT_NE(InRuns, Plain);
+    G.OnCustomCellSize = [](TObject*, TCanvas*, Integer, Integer, TPoint&, bool) {};
+    EXPECT_EQ(Layout().toStdString(), InRuns.toStdString());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Grids, ExGridPrintLayoutTest,
     ::testing::Values(TLayoutExpectation{TLayoutCase::MixedHeights, "MixedHeights",

@@ -28,13 +28,14 @@ protected:
         }
     }
     // The rows of the grid, cells joined by "|".
-    QStringList Texts() const
+    QStringList Texts() const { return RowTexts(G); }
+    static QStringList RowTexts(TExStringGrid& Grid)
     {
         QStringList Rows;
-        for (Integer R = 0; R < G.RowCount(); ++R) {
+        for (Integer R = 0; R < Grid.RowCount(); ++R) {
             QStringList Cells;
-            for (Integer C = 0; C < G.ColCount(); ++C)
-                Cells << G.Cells(C, R);
+            for (Integer C = 0; C < Grid.ColCount(); ++C)
+                Cells << Grid.Cells(C, R);
             Rows << Cells.join(u'|');
         }
         return Rows;
