@@ -269,15 +269,65 @@ std::optional<TTextEncoding> DetectBom(const QByteArray& Bytes, int* BomLength)
     return found;
 }
 
+bool IsUtf8WithoutMark(QByteArrayView Bytes)
+{
+    bool MultiByte = false;
+    const auto* P = reinterpret_cast<const unsigned char*>(Bytes.data());
+    const auto* const End = P + Bytes.size();
+    while (P < End) {
+        const unsigned Lead = *P;
+        if (Lead < 0x80) {
+            ++P;
+            continue;
+        }
+        int More = 0;
+        char32_t Code = 0, Least = 0;
+        if ((Lead & 0xE0) == 0xC0) {
+            More = 1, Code = Lead & 0x1F, Least = 0x80;
+        } else if ((Lead & 0xF0) == 0xE0) {
+            More = 2, Code = Lead & 0x0F, Least = 0x800;
+        } else if ((Lead & 0xF8) == 0xF0) {
+            More = 3, Code = Lead & 0x07, Least = 0x10000;
+        } else {
+            return false;
+        }
+        if (End - P <= More)
+            return false;
+        for (int K = 1; K <= More; ++K) {
+            if ((P[K] & 0xC0) != 0x80)
+                return false;
+            Code = Code << 6 | (P[K] & 0x3F);
+        }
+        // Overlong forms, surrogates and codes beyond Unicode are no UTF-8.
+        if (Code < Least || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
+            return false;
+        P += More + 1;
+        MultiByte = true;
+    }
+    return MultiByte;
+}
+
+TTextEncoding DetectEncoding(const QByteArray& Bytes)
+{
+    if (const auto bom = DetectBom(Bytes))
+        return *bom;
+    return IsUtf8WithoutMark(Bytes) ? TTextEncoding::teUtf8 : TTextEncoding::teAnsi;
+}
+
 String DecodeText(const QByteArray& Bytes, bool BomlessIsUtf8)
 {
+    const auto bom = DetectBom(Bytes);
+    return DecodeAs(Bytes, bom ? *bom : (BomlessIsUtf8 ? TTextEncoding::teUtf8 : TTextEncoding::teAnsi));
+}
+
+String DecodeAs(const QByteArray& Bytes, TTextEncoding Encoding)
+{
     int bomLength = 0;
-    const auto bom = DetectBom(Bytes, &bomLength);
+    if (DetectBom(Bytes, &bomLength) != Encoding)
+        bomLength = 0;
     const char* data = Bytes.constData() + bomLength;
     const qsizetype size = Bytes.size() - bomLength;
-    const TTextEncoding encoding =
-        bom ? *bom : (BomlessIsUtf8 ? TTextEncoding::teUtf8 : TTextEncoding::teAnsi);
-    switch (encoding) {
+    switch (Encoding) {
     case TTextEncoding::teAnsi:
         return AnsiToString(Bytes);
     case TTextEncoding::teOem:
@@ -660,6 +710,12 @@ QStringList SplitTextLines(const String& text)
 QStringList ReadTextLines(const String& FileName, bool BomlessIsUtf8)
 {
     return SplitTextLines(DecodeText(ReadFileBytes(FileName), BomlessIsUtf8));
+}
+
+QStringList ReadDetectedTextLines(const String& FileName)
+{
+    const QByteArray Bytes = ReadFileBytes(FileName);
+    return SplitTextLines(DecodeAs(Bytes, DetectEncoding(Bytes)));
 }
 
 } // namespace textcodec

@@ -34,10 +34,21 @@ QByteArray StringToOem(const String& Text);
 // nullopt without a mark.
 std::optional<TTextEncoding> DetectBom(const QByteArray& Bytes, int* BomLength = nullptr);
 
+// Whether Bytes are valid UTF-8 holding at least one multi-byte sequence:
+// what other programs write as UTF-8 without a mark. A Windows-1252 text
+// with letters beyond ASCII is almost never such bytes.
+bool IsUtf8WithoutMark(QByteArrayView Bytes);
+// The encoding of a text file's bytes: the one its byte-order mark names;
+// without a mark UTF-8 when IsUtf8WithoutMark, else ANSI.
+TTextEncoding DetectEncoding(const QByteArray& Bytes);
+
 // Text by its byte-order mark, which is not part of the text; without a mark
 // the bytes are ANSI, or UTF-8 when BomlessIsUtf8. Invalid UTF-8 becomes
 // U+FFFD; an odd last byte of UTF-16 too.
 String DecodeText(const QByteArray& Bytes, bool BomlessIsUtf8 = false);
+// Text of Bytes in Encoding; a byte-order mark of that encoding at the
+// start is not part of the text.
+String DecodeAs(const QByteArray& Bytes, TTextEncoding Encoding);
 // WithBom has no effect on ANSI, which has no mark.
 QByteArray EncodeText(const String& Text, TTextEncoding Encoding, bool WithBom);
 
@@ -138,5 +149,7 @@ QStringList SplitTextLines(const String& Text);
 // line end at the end of the file adds no empty line. Reads as ReadFileBytes
 // does and raises as it does.
 QStringList ReadTextLines(const String& FileName, bool BomlessIsUtf8 = false);
+// The same in the encoding DetectEncoding finds.
+QStringList ReadDetectedTextLines(const String& FileName);
 
 } // namespace textcodec

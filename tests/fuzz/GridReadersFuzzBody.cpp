@@ -105,8 +105,8 @@ void LoadBin(TExStringGrid& G, const QByteArray& Bytes, TPoint At)
 }
 
 // A text as the grid's XML export and import carry it: the characters XML
-// cannot hold left out, line ends as the parser gives them, a text of
-// blanks only read as no text, and the marker of an empty cell as one.
+// cannot hold left out and the marker of an empty cell as one; line ends and
+// texts of blanks only come back as they were.
 QString AsXmlCarriesIt(const QString& Text)
 {
     QString Out;
@@ -114,13 +114,7 @@ QString AsXmlCarriesIt(const QString& Text)
         if ((C.unicode() >= 0x20 && C.unicode() != 0xFFFE && C.unicode() != 0xFFFF) || C == u'\t' || C == u'\n' ||
             C == u'\r')
             Out += C;
-    Out.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    if (Out == QLatin1String("\"\""))
-        return QString();
-    for (const QChar C : Out)
-        if (C != u' ' && C != u'\t' && C != u'\n')
-            return Out;
-    return QString();
+    return Out == QLatin1String("\"\"") ? QString() : Out;
 }
 
 // Whether every cell of Loaded, as XML carries it, is in Back at its place

@@ -186,7 +186,7 @@ inline const char* const TableSaveNames[] = {
 // and the variants that append or write into an existing file.
 inline const char* const ExportSaveNames[] = {
     "export-bin",  "export-bin-rect",   "export-text",  "export-ascii", "export-ascii-append", "export-csv",
-    "export-csv-append", "export-fixed", "export-html", "export-html-append", "export-xml"};
+    "export-csv-append", "export-fixed", "export-html", "export-html-append", "export-xml", "export-stream"};
 // The office files among them: a killed save leaves the office writers'
 // temporary file, which the next save does not remove yet, so only the
 // sweep (scripts/fault-sweep) tries them.
@@ -227,6 +227,7 @@ inline TSave ExportSaveOf(const char* Name)
         {"export-html", "html", "out.html", {}},
         {"export-html-append", "html", "out.html", {QStringLiteral("--append")}},
         {"export-xml", "xml", "out.xml", {}},
+        {"export-stream", "stream", "out.stream", {}},
         {"export-xlsx", "xlsx", "out.xlsx", {}, true},
         {"export-xlsx-sheet", "xlsx", "out.xlsx", {QStringLiteral("--sheet"), QStringLiteral("Extra")}, true},
         {"export-docx", "docx", "out.docx", {}, true},

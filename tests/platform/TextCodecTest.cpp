@@ -154,6 +154,42 @@ TEST(TextCodec, DecodeTextFollowsTheByteOrderMark)
     }
 }
 
+// Without a mark, bytes that are valid UTF-8 with a multi-byte sequence are
+// UTF-8; anything else is ANSI as before, so Windows-1252 texts with
+// accented letters (almost never valid UTF-8) read as they did.
+TEST(TextCodec, DetectEncodingTakesValidUtf8WithoutAMark)
+{
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        TTextEncoding Encoding;
+        String Text;
+    };
+    const Case cases[] = {
+        {"UTF-8", QByteArray("M\xC3\xBCller \xE2\x82\xAC"), TTextEncoding::teUtf8,
+         String::fromUtf16(u"M\u00FCller \u20AC")},
+        {"four bytes", QByteArray("\xF0\x9F\x98\x80"), TTextEncoding::teUtf8, String::fromUtf16(u"\U0001F600")},
+        {"ASCII", QByteArray("Mueller"), TTextEncoding::teAnsi, QStringLiteral("Mueller")},
+        {"Windows-1252", QByteArray("M\xFCller \x80"), TTextEncoding::teAnsi, String::fromUtf16(u"M\u00FCller \u20AC")},
+        {"UTF-8, then a lone byte", QByteArray("\xC3\xBC \xFC"), TTextEncoding::teAnsi,
+         String::fromUtf16(u"\u00C3\u00BC \u00FC")},
+        {"cut at the end", QByteArray("ab\xE2\x82"), TTextEncoding::teAnsi, String::fromUtf16(u"ab\u00E2\u201A")},
+        {"overlong", QByteArray("\xC0\xAF"), TTextEncoding::teAnsi, String::fromUtf16(u"\u00C0\u00AF")},
+        {"surrogate", QByteArray("\xED\xA0\x80"), TTextEncoding::teAnsi, String::fromUtf16(u"\u00ED\u00A0\u20AC")},
+        {"beyond Unicode", QByteArray("\xF4\x90\x80\x80"), TTextEncoding::teAnsi,
+         String::fromUtf16(u"\u00F4\u0090\u20AC\u20AC")},
+        // The rare Windows-1252 text that is also UTF-8 reads as UTF-8.
+        {"A-tilde, copyright", QByteArray("\xC3\xA9"), TTextEncoding::teUtf8, String::fromUtf16(u"\u00E9")},
+        {"a mark first", QByteArray("\xFF\xFE" "a\0", 4), TTextEncoding::teUtf16LE, QStringLiteral("a")},
+        {"UTF-8 mark", QByteArray("\xEF\xBB\xBF" "a"), TTextEncoding::teUtf8, QStringLiteral("a")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(DetectEncoding(c.Bytes), c.Encoding);
+        EXPECT_EQ(DecodeAs(c.Bytes, DetectEncoding(c.Bytes)), c.Text);
+    }
+}
+
 TEST(TextCodec, EncodeTextWritesTheMarkOnlyWhenAsked)
 {
     const String text = String::fromUtf16(u"A\u20AC");

@@ -78,6 +78,12 @@ protected:
         const qsizetype End = Bytes.indexOf("/>", Bytes.indexOf("<row ")) + 2;
         return Bytes.left(End) + Insert + Bytes.mid(End);
     }
+    // Bytes with Insert placed inside the first row element.
+    static QByteArray Inside_First_Row(const QByteArray& Bytes, const QByteArray& Insert)
+    {
+        const qsizetype End = Bytes.indexOf("/>", Bytes.indexOf("<row "));
+        return Bytes.left(End) + ">" + Insert + "</row>" + Bytes.mid(End + 2);
+    }
     // A copy of the first row, its key empty, before it.
     static QByteArray Blank_Key_First(const TTable_Form::TTable& T, const QByteArray& Bytes)
     {
@@ -123,6 +129,24 @@ TEST_F(TableFilesTest, AnElementThatIsNoRowIsReportedLeftOutAndLosesNoRow)
                                      .arg(First_Section(Noted)));
         // Yes writes every row, without the note.
         EXPECT_TRUE(Show_And_OK_On(Window, Noted, {mrOk, mrYes}));
+        EXPECT_EQ(Clean, File_Bytes(Window->File_Name()));
+    }
+}
+
+// Elements inside a row (a row in a row, a note) are left out as well:
+// reported at the load, asked before OK drops them, every row kept.
+TEST_F(TableFilesTest, ElementsInsideARowAreReportedLeftOutAndLoseNoRow)
+{
+    for (const TTable_Window_Kind& Kind : Table_Window_Kinds()) {
+        SCOPED_TRACE(Kind.Name);
+        TTable_Form* Window = Make(Kind);
+        const QByteArray Clean = Clean_Save(Window);
+        const QByteArray Nested = Inside_First_Row(Fixture_Of(Window), "<row/><Note text=\"checked\"><b/></Note>");
+        Expect_Reported_And_Kept(Window, Nested,
+                                 QStringLiteral("rows of \"%1\" hold elements; they are left out \\(2, the first "
+                                                "\"row\" in row 1\\)")
+                                     .arg(First_Section(Nested)));
+        EXPECT_TRUE(Show_And_OK_On(Window, Nested, {mrOk, mrYes}));
         EXPECT_EQ(Clean, File_Bytes(Window->File_Name()));
     }
 }

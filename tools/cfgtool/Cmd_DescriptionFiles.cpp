@@ -11,8 +11,8 @@
 // as given and asks as the main window's step does before it replaces
 // OUT_FILE: the question is printed as "confirmation: " and its text and
 // answered with --answer (default yes); No writes nothing (exit code 1).
-// ede-gen prints the writer's warning as "warning: " and its text on
-// standard error; the file is written all the same.
+// ede-gen and esi-gen print the writer's warning as "warning: " and its
+// text on standard error; the file is written all the same.
 #include "Command.h"
 #include "PrintingDialogs.h"
 #include "ProjectArgs.h"
@@ -149,7 +149,9 @@ int EsiGen(const QStringList& Argv)
         return 1;
     return DescReport(
         [&File] {
-            Build_ESI_File(File);
+            const String Warning = Build_ESI_File(File);
+            if (!Warning.isEmpty())
+                cfgtool::Err(QStringLiteral("warning: ") + Warning);
             return File;
         },
         false);

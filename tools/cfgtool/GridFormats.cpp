@@ -95,10 +95,13 @@ void ExportText(TExStringGrid& Grid, const QString& File, const TFormatOptions& 
 
 void ImportText(TExStringGrid& Grid, const QString& File, const TFormatOptions&) { Grid.LoadFromFile(File); }
 
+// Made in memory and written as every save is, beside the file and then in
+// its place, so a failure leaves the old file.
 void ExportStream(TExStringGrid& Grid, const QString& File, const TFormatOptions&)
 {
-    TFileStream Stream(File, fmCreate);
+    TMemoryStream Stream;
     Grid.SaveToStream(&Stream);
+    Stream.SaveToFile(File);
 }
 
 void ImportStream(TExStringGrid& Grid, const QString& File, const TFormatOptions&)

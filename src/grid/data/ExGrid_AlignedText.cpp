@@ -118,9 +118,11 @@ QStringList TGridTextIO::ASCIILines(TGridTextOut& Out)
 void TGridTextIO::SaveToASCII(const String& FileName, bool Unicode, bool Append)
 {
     TGridHourGlass HourGlass;
-    TGridTextOut Out(G, FileName, Unicode ? textcodec::TTextEncoding::teUtf16LE : textcodec::TTextEncoding::teAnsi,
-                     Unicode, false);
-    Out.WriteLines(ExistingLines(FileName, Append));
+    const TAppendedFile Old =
+        AppendedFile(FileName, Append, Unicode ? textcodec::TTextEncoding::teUtf16LE : textcodec::TTextEncoding::teAnsi,
+                     Unicode, textcodec::DetectEncoding);
+    TGridTextOut Out(G, FileName, Old.Encoding, Old.WithBom, false);
+    Out.WriteLines(Old.Lines);
     ShowAllColumns();
     Out.Save([&] { Out.WriteLines(ASCIILines(Out)); });
 }
@@ -160,7 +162,7 @@ void TGridTextIO::LoadFromFixed(const String& FileName, TIntList* Positions, boo
 {
     QStringList Lines;
     try {
-        Lines = textcodec::ReadTextLines(FileName);
+        Lines = textcodec::ReadDetectedTextLines(FileName);
     } catch (const EFOpenError&) {
         throw EExGridError(QStringLiteral("File ") + FileName + QStringLiteral(" not found"));
     }

@@ -15,11 +15,11 @@ constexpr Char CSVQuote = u'"';
 constexpr Integer CSVRowGrowth = 1000;
 
 // With OemConvert a CSV file without a byte-order mark holds the OEM bytes
-// of its texts.
-QStringList CSVTextLines(const QByteArray& Bytes, bool OemBytes)
+// of its texts; otherwise one without a mark is UTF-8 or ANSI by its bytes.
+textcodec::TTextEncoding CSVFileEncoding(const QByteArray& Bytes, bool OemBytes)
 {
-    const bool Oem = OemBytes && !textcodec::DetectBom(Bytes);
-    return textcodec::SplitTextLines(Oem ? textcodec::OemToString(Bytes) : textcodec::DecodeText(Bytes));
+    return OemBytes && !textcodec::DetectBom(Bytes) ? textcodec::TTextEncoding::teOem
+                                                    : textcodec::DetectEncoding(Bytes);
 }
 
 // A field written as it stands: no quote, delimiter or line break to code.
@@ -279,12 +279,13 @@ void TGridTextIO::WriteCSVRows(TGridTextOut& Out)
 void TGridTextIO::SaveToCSV(const String& FileName, bool Unicode, bool Append)
 {
     const bool Oem = G.OemConvert() && !Unicode;
-    TGridTextOut Out(G, FileName,
-                     Unicode ? textcodec::TTextEncoding::teUtf8
-                             : (Oem ? textcodec::TTextEncoding::teOem : textcodec::TTextEncoding::teAnsi),
-                     Unicode, true);
-    if (Append && FileExists(FileName))
-        Out.WriteLines(CSVTextLines(ReadFileBytes(FileName), Oem));
+    const TAppendedFile Old = AppendedFile(
+        FileName, Append,
+        Unicode ? textcodec::TTextEncoding::teUtf8
+                : (Oem ? textcodec::TTextEncoding::teOem : textcodec::TTextEncoding::teAnsi),
+        Unicode, [Oem](const QByteArray& Bytes) { return CSVFileEncoding(Bytes, Oem); });
+    TGridTextOut Out(G, FileName, Old.Encoding, Old.WithBom, true);
+    Out.WriteLines(Old.Lines);
     Out.Save([&] { WriteCSVRows(Out); });
 }
 
@@ -292,7 +293,8 @@ void TGridTextIO::SaveToCSV(const String& FileName, bool Unicode, bool Append)
 
 void TGridTextIO::LoadFromCSV(const QByteArray& Bytes, bool Insert, Integer MaxRows)
 {
-    const QStringList Lines = CSVTextLines(Bytes, G.OemConvert());
+    const QStringList Lines =
+        textcodec::SplitTextLines(textcodec::DecodeAs(Bytes, CSVFileEncoding(Bytes, G.OemConvert())));
     if (Lines.isEmpty())
         throw Exception(QStringLiteral("File is empty"));
     const Char Delimiter =

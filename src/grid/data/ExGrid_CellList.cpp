@@ -171,7 +171,7 @@ void TGridTextIO::SaveToFile(const String& FileName, bool Unicode)
 
 void TGridTextIO::LoadFromFile(const String& FileName)
 {
-    const QStringList Lines = textcodec::ReadTextLines(FileName);
+    const QStringList Lines = textcodec::ReadDetectedTextLines(FileName);
     const Integer FC = G.SaveFixedCells() || G.SaveFixedCols() ? 0 : G.FixedCols();
     const Integer FR = G.SaveFixedCells() || G.SaveFixedRows() ? 0 : G.FixedRows();
     Integer Cols = G.ColCount(), Rows = G.RowCount();

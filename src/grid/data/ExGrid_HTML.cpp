@@ -338,11 +338,11 @@ void WriteHTMLFile(TExStringGrid& Grid, const String& FileName, bool Show, bool 
     }
     THTMLSettings& S = *Grid.HTMLSettings();
     if (!S.HeaderFile().isEmpty())
-        Lines << textcodec::ReadTextLines(S.HeaderFile());
+        Lines << textcodec::ReadDetectedTextLines(S.HeaderFile());
     const String Dir = ExtractFilePath(FileName).replace(u'\\', u'/');
     Lines << textcodec::SplitTextLines(Grid.SaveToHTMLString(Dir));
     if (!S.FooterFile().isEmpty())
-        Lines << textcodec::ReadTextLines(S.FooterFile());
+        Lines << textcodec::ReadDetectedTextLines(S.FooterFile());
     if (Unicode) {
         WriteLines(FileName, Lines, textcodec::TTextEncoding::teUtf16LE);
     } else {

@@ -61,7 +61,23 @@ void TGridTextIO::SetRowCountInPlace(Integer Value)
 
 QStringList ExistingLines(const String& FileName, bool Append)
 {
-    return Append && FileExists(FileName) ? textcodec::ReadTextLines(FileName) : QStringList();
+    return Append && FileExists(FileName) ? textcodec::ReadDetectedTextLines(FileName) : QStringList();
+}
+
+TAppendedFile AppendedFile(const String& FileName, bool Append, textcodec::TTextEncoding Encoding, bool WithBom,
+                           const std::function<textcodec::TTextEncoding(const QByteArray&)>& Encoding_Of)
+{
+    TAppendedFile File{{}, Encoding, WithBom};
+    if (!Append || !FileExists(FileName))
+        return File;
+    const QByteArray Bytes = ReadFileBytes(FileName);
+    const textcodec::TTextEncoding Own = Encoding_Of(Bytes);
+    File.Lines = textcodec::SplitTextLines(textcodec::DecodeAs(Bytes, Own));
+    if (Own != textcodec::TTextEncoding::teAnsi && Own != textcodec::TTextEncoding::teOem) {
+        File.Encoding = Own;
+        File.WithBom = textcodec::DetectBom(Bytes).has_value();
+    }
+    return File;
 }
 
 void WriteLines(const String& FileName, const QStringList& Lines, textcodec::TTextEncoding Encoding)
@@ -153,13 +169,19 @@ void TGridTextOut::CheckCell(Integer Col, Integer Row, const String& Text)
     ++FUnfaithfulCount;
 }
 
-void TGridTextOut::CheckSize() const
+void CheckReadBackSize(const String& FileName, Int64 Size)
 {
-    if (FReadBack && FWriter.Size() > MaxFileReadSize)
+    if (Size > MaxFileReadSize)
         throw EExGridError(QStringLiteral("File %1 not written: it would be larger than %2 MB, more than the grid "
                                           "reads back")
-                               .arg(FFileName)
+                               .arg(FileName)
                                .arg(MaxFileReadSize >> 20));
+}
+
+void TGridTextOut::CheckSize() const
+{
+    if (FReadBack)
+        CheckReadBackSize(FFileName, FWriter.Size());
 }
 
 void TGridTextOut::Save(const std::function<void()>& Rows)

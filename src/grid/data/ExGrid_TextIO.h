@@ -69,6 +69,10 @@ private:
     Integer FUnfaithfulCount = 0;
 };
 
+// EExGridError, before the file is written, when Size bytes are more than
+// the grid's readers take.
+void CheckReadBackSize(const String& FileName, Int64 Size);
+
 // The characters of a text: a surrogate pair counts as one.
 Integer CharCount(QStringView Text);
 // The text up to its first line break (CR or LF).
@@ -131,4 +135,17 @@ private:
 // then the new ones; written with CR LF as UTF-16LE with its mark, UTF-8 with
 // its mark or ANSI.
 QStringList ExistingLines(const String& FileName, bool Append);
+// The file an append form adds to: its lines, and the encoding the whole
+// file is written in. A file in a Unicode form (by its mark, or UTF-8
+// without one) keeps that form, mark or none, so that its lines keep their
+// characters whatever the export asks; a file in a code page, or none,
+// takes Encoding and WithBom. Encoding_Of tells a file's encoding by its
+// bytes.
+struct TAppendedFile {
+    QStringList Lines;
+    textcodec::TTextEncoding Encoding;
+    bool WithBom;
+};
+TAppendedFile AppendedFile(const String& FileName, bool Append, textcodec::TTextEncoding Encoding, bool WithBom,
+                           const std::function<textcodec::TTextEncoding(const QByteArray&)>& Encoding_Of);
 void WriteLines(const String& FileName, const QStringList& Lines, textcodec::TTextEncoding Encoding);

@@ -70,10 +70,18 @@ private:
     iconv_t FHandle;
 };
 
+bool IsXmlBlank(QChar C) { return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r'; }
+
+String XmlCharReference(QChar C) { return QStringLiteral("&#%1;").arg(C.unicode()); }
+
 // The text of a field: the four markup characters as entities, characters
-// XML cannot carry left out.
+// XML cannot carry left out. What a reader would change is written as a
+// character reference, which it keeps: every CR (readers make CR LF and a
+// lone CR a LF) and the blanks of a text of blanks only (which readers take
+// for no text at all).
 String XmlFieldText(const String& Text)
 {
+    const bool OnlyBlanks = std::all_of(Text.begin(), Text.end(), IsXmlBlank);
     String Out;
     Out.reserve(Text.size());
     for (const QChar C : Text) {
@@ -82,9 +90,10 @@ String XmlFieldText(const String& Text)
         case u'<': Out += QLatin1String("&lt;"); break;
         case u'>': Out += QLatin1String("&gt;"); break;
         case u'"': Out += QLatin1String("&quot;"); break;
+        case u'\r': Out += XmlCharReference(C); break;
+        case u' ':
         case u'\t':
-        case u'\r':
-        case u'\n': Out += C; break;
+        case u'\n': Out += OnlyBlanks ? XmlCharReference(C) : String(C); break;
         default:
             if (C.unicode() >= 0x20 && C.unicode() != 0xFFFE && C.unicode() != 0xFFFF)
                 Out += C;
@@ -92,6 +101,40 @@ String XmlFieldText(const String& Text)
     }
     return Out;
 }
+
+// The lines of an export, encoded and handed to the file a piece at a time.
+class TXmlPieces {
+public:
+    TXmlPieces(const String& FileName, TXmlEncoder& Encoder, const TFilePieceWriter& Write)
+        : FFileName(FileName), FEncoder(Encoder), FWrite(Write)
+    {
+    }
+    void Add(const QStringList& Lines)
+    {
+        for (const String& Line : Lines)
+            FPiece += FEncoder.Encode(Line) + "\r\n";
+        if (FPiece.size() >= XmlPieceBytes)
+            Flush();
+    }
+    // Hands on what is pending, once the file is known to stay within what
+    // the import reads.
+    void Flush()
+    {
+        FSize += FPiece.size();
+        CheckReadBackSize(FFileName, FSize);
+        FWrite(FPiece);
+        FPiece.clear();
+    }
+
+private:
+    static constexpr qsizetype XmlPieceBytes = qsizetype(1) << 20;
+
+    const String& FFileName;
+    TXmlEncoder& FEncoder;
+    const TFilePieceWriter& FWrite;
+    QByteArray FPiece;
+    Int64 FSize = 0;
+};
 
 void CheckXmlName(const String& Name)
 {
@@ -204,26 +247,28 @@ void TGridXML::Save(const String& FileName, const String& ListDescr, const Strin
     std::unique_ptr<TExStringGrid::TAllColumns> AllColumns;
     if (G.SaveHiddenCells() && G.NumHiddenColumns() > 0)
         AllColumns = std::make_unique<TExStringGrid::TAllColumns>(&G);
-    QStringList Lines{QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(G.XMLEncoding()),
-                      u'<' + ListDescr + u'>'};
-    TFileProgress Progress(G);
-    G.ExportNotification(esExportStart, G.SaveStartRow());
-    for (Integer Row = G.SaveStartRow(); Row <= G.SaveEndRow(); ++Row) {
-        G.ExportNotification(esExportNextRow, Row);
-        Lines << RowLines(Row, RecordDescr, FieldDescr, ExportEmptyCells);
-        if (Progress.Wanted())
-            Progress.Report(Row, G.SaveEndRow() - G.SaveStartRow());
-    }
-    Lines << QStringLiteral("</") + ListDescr + u'>';
-    G.ExportNotification(esExportDone, -1);
-    AllColumns.reset();
-
-    QByteArray Bytes;
-    for (const String& Line : Lines)
-        Bytes += Encoder.Encode(Line) + "\r\n";
+    // The rows go into the file in pieces as they are written; one that
+    // would make it larger than the import reads stops the save, and the old
+    // file stays.
+    const auto Rows = [&](const TFilePieceWriter& Write) {
+        TXmlPieces Out(FileName, Encoder, Write);
+        Out.Add({QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(G.XMLEncoding()),
+                 u'<' + ListDescr + u'>'});
+        TFileProgress Progress(G);
+        G.ExportNotification(esExportStart, G.SaveStartRow());
+        for (Integer Row = G.SaveStartRow(); Row <= G.SaveEndRow(); ++Row) {
+            G.ExportNotification(esExportNextRow, Row);
+            Out.Add(RowLines(Row, RecordDescr, FieldDescr, ExportEmptyCells));
+            if (Progress.Wanted())
+                Progress.Report(Row, G.SaveEndRow() - G.SaveStartRow());
+        }
+        Out.Add({QStringLiteral("</") + ListDescr + u'>'});
+        G.ExportNotification(esExportDone, -1);
+        Out.Flush();
+    };
     try {
-        WriteFileAtomically(FileName, Bytes);
-    } catch (const Exception&) {
+        WriteFileAtomically(FileName, Rows);
+    } catch (const EStreamError&) {
         throw EExGridError(QStringLiteral("Cannot Create file ") + FileName);
     }
 }

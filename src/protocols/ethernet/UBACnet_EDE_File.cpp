@@ -160,6 +160,17 @@ void EDE_Unique_Names(TEDE_Run& Run)
         Obj->Description = Obj->ObjectName;
 }
 
+// A field as CSV readers take it back: one holding a double quote or a tab
+// is enclosed in double quotes with each quote doubled; a quote at the
+// start would otherwise open a quoted field and be lost, and a tab is a
+// separator to readers that detect theirs.
+String EDE_Csv_Field(const String& Text)
+{
+    if (!Text.contains(u'"') && !Text.contains(u'\t'))
+        return Text;
+    return u'"' + String(Text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
 String EDE_Time(TDateTime Time)
 {
     Word Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0, MSec = 0;
@@ -181,7 +192,8 @@ TEDE_Run EDE_Build(TDateTime Written_At, QStringList& Lines)
     }
     EDE_Unique_Names(Run);
     Lines = QStringList{
-        QStringLiteral("PROJECT_NAME; Tarnix--") + Project + QStringLiteral(";;;;;;"),
+        QStringLiteral("PROJECT_NAME;") + EDE_Csv_Field(QStringLiteral(" Tarnix--") + Project) +
+            QStringLiteral(";;;;;;"),
         QStringLiteral("VERSION_OF_REFERENCEFILE;1.0;;;;;;"),
         QStringLiteral("TIMESTAMP_OF_LAST_CHANGE;") + EDE_Time(Written_At) + QStringLiteral(";;;;;;"),
         QStringLiteral("AUTHOR_OF_LAST_CHANGE;Tarnix;;;;;;"),
@@ -189,11 +201,13 @@ TEDE_Run EDE_Build(TDateTime Written_At, QStringList& Lines)
         QStringLiteral("# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;"),
         QStringLiteral("# keyname;device obj.-instance;object-name;object-type;object-instance;description;unit-code;"),
     };
-    for (const auto& Obj : Run.Objects)
-        Lines << QStringList{Obj->Keyname,        Obj->DevObjInstance, Obj->ObjectName, Obj->ObjectType,
-                             Obj->ObjectInstance, Obj->Description,    Obj->UnitCode}
-                         .join(u';') +
-                     u';';
+    for (const auto& Obj : Run.Objects) {
+        String Line;
+        for (const String* Field : {&Obj->Keyname, &Obj->DevObjInstance, &Obj->ObjectName, &Obj->ObjectType,
+                                    &Obj->ObjectInstance, &Obj->Description, &Obj->UnitCode})
+            Line += EDE_Csv_Field(*Field) + u';';
+        Lines << Line;
+    }
     return Run;
 }
 

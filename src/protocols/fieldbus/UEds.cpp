@@ -160,6 +160,19 @@ void Read_SDO_Section(TEds_Data& Data, const TTable_File_Reader& Reader, const S
     }
 }
 
+// A file the table check never saw (an older version's) may still mix them.
+void Refuse_Sub0_Beside_Others(const TEds_Data& Data, const String& File)
+{
+    for (const SDO_Index& Entry : Data.SDO_Index_List) {
+        const auto& Subs = Entry.Sub_Indexs;
+        if (Subs.size() > 1 &&
+            std::any_of(Subs.begin(), Subs.end(), [](const SDO_Sub_Type& S) { return S.Sub == 0; }))
+            throw ETableFileError(Format("Error in the file \"%s\": Index 0x%s uses SubIndex 0 together with other "
+                                         "SubIndices (SubIndex 0 of such an index holds the number of its entries)",
+                                         {File, Hex(Entry.Index, 4)}));
+    }
+}
+
 // ------------------------------------------------------------ lines
 
 class TEds_Lines {
@@ -390,6 +403,7 @@ void Read_SDO_Server_Table(TEds_Data& Data)
     const TTable_File_Reader Reader(File_SDO_Server_CANopen);
     eds::Read_SDO_Section(Data, Reader, File_SDO_Server_CANopen, "SDO_Read", true);
     eds::Read_SDO_Section(Data, Reader, File_SDO_Server_CANopen, "SDO_Write", false);
+    eds::Refuse_Sub0_Beside_Others(Data, File_SDO_Server_CANopen);
 }
 
 Integer Find_SDO_Index(const TEds_Data& Data, Word Index)

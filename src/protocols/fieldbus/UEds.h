@@ -57,8 +57,10 @@ void Read_PDO_Table(TEds_Data& Data);
 // The objects of File_SDO_Server_CANopen (none without the file). A second
 // row of the same index and sub-index joins the first one's entry (rw when
 // either is written). ETableFileError for a missing section or attribute,
-// an unreadable number, an Index outside 0x2000 to 0x5FFF or a SubIndex
-// outside 0 to 255.
+// an unreadable number, an Index outside 0x2000 to 0x5FFF, a SubIndex
+// outside 0 to 255, and an index that uses SubIndex 0 beside other
+// sub-indices (its sub-index 0 would be taken for the count of its
+// entries), as the table check refuses it.
 void Read_SDO_Server_Table(TEds_Data& Data);
 // The position of Index in the list, -1 when it is not there.
 Integer Find_SDO_Index(const TEds_Data& Data, Word Index);

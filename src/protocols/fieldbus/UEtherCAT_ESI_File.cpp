@@ -6,6 +6,7 @@
 #include "shellcore/UComon.h"
 #include "shellcore/UShell_Services.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -42,15 +43,42 @@ String ESI_Key(const xml::TXMLNode& Root, const char* Name, const String& Defaul
     return Node ? Node.Text() : Default;
 }
 
+// Whether Text is written as a whole number (as StrToInt reads one: blanks
+// before, a sign, decimal or hexadecimal), whatever its size.
+bool ESI_Number_Text(const String& Text)
+{
+    static const QRegularExpression Number(QStringLiteral("^\\s*[+-]?([0-9]+|(\\$|0[xX]|[xX])[0-9A-Fa-f]+)$"));
+    return Number.match(Text).hasMatch();
+}
+
+// The revision, an unsigned 32-bit number written as given; a text that is
+// no number gives 0, a number outside that range stops the generation.
+Cardinal ESI_Revision(const String& Text)
+{
+    Int64 Value = 0;
+    const bool Read = TryStrToInt64(Text, Value);
+    if (Read && Value >= 0 && Value <= Int64(0xFFFFFFFFu))
+        return Cardinal(Value);
+    if (Read || ESI_Number_Text(Text))
+        throw ETableFileError(Format("Error in the file \"%s\": the revision number \"%s\" is not a number from 0 "
+                                     "to 4294967295",
+                                     {File_ParGen, Text}));
+    return 0;
+}
+
 void Read_ESI_Identity(TESI_Sources& Sources)
 {
     if (File_ParGen.isEmpty() || !FileExists(File_ParGen))
         return;
     const TTable_File_Reader Reader(File_ParGen);
     const xml::TXMLNode Root = Reader.Root();
-    Sources.Revision = StrToIntDef(ESI_Key(Root, "EtherCAT_Slave_Revision_Number", QStringLiteral("0")), 0);
+    Sources.Revision = ESI_Revision(ESI_Key(Root, "EtherCAT_Slave_Revision_Number", QStringLiteral("0")));
     Sources.Device_Name = ESI_Key(Root, "EtherCAT_Slave_Name", Sources.Device_Name);
-    Sources.Node_Address = Word(StrToIntDef(ESI_Key(Root, "EtherCAT_Slave_Node_Address", QStringLiteral("1")), 1));
+    const Int64 Address = StrToInt64Def(ESI_Key(Root, "EtherCAT_Slave_Node_Address", QStringLiteral("1")), 1);
+    Sources.Node_Address = Word(Address & 0xFFFF);
+    if (Address != Sources.Node_Address)
+        Sources.Warning = Format("The node address %d in \"%s\" does not fit in 16 bits; the file holds %d",
+                                 {Address, File_ParGen, Integer(Sources.Node_Address)});
 }
 
 // The entries of the enabled rows of one section; Bytes counts their size.
@@ -349,9 +377,11 @@ void Write_ESI_File(const String& FileName, const TESI_Sources& Sources)
     textcodec::WriteTextLines(FileName, TESI_Lines(Sources).Build(), textcodec::TTextEncoding::teUtf8, false);
 }
 
-void Build_ESI_File(const String& FileName)
+String Build_ESI_File(const String& FileName)
 {
-    Write_ESI_File(FileName, Read_ESI_Sources());
+    const TESI_Sources Sources = Read_ESI_Sources();
+    Write_ESI_File(FileName, Sources);
+    return Sources.Warning;
 }
 
 void Create_ESI_File()
@@ -359,5 +389,9 @@ void Create_ESI_File()
     const std::optional<String> FileName =
         Ask_Description_File(Main_Window_Dialogs.SaveESI);
     if (FileName)
-        Run_Description_Writer([&FileName] { Build_ESI_File(*FileName); });
+        Run_Description_Writer([&FileName] {
+            const String Warning = Build_ESI_File(*FileName);
+            if (!Warning.isEmpty())
+                MessageDlg(Warning, mtWarning, TMsgDlgButtons{mbOK}, 0);
+        });
 }

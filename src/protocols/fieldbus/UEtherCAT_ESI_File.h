@@ -29,8 +29,10 @@ struct TEtherCAT_Rule {
 // What one generation reads from the configuration.
 struct TESI_Sources {
     String Device_Name = QStringLiteral("EtherCAT Slave");
-    Integer Revision = 0;
+    Cardinal Revision = 0;
     Word Node_Address = 1;
+    // Said to the user after writing: the node address cut to 16 bits.
+    String Warning;
     String Product_Code;
     // The enabled rows of each table, in row order.
     std::vector<TEtherCAT_Rule> Slave_To_Master;
@@ -42,13 +44,14 @@ struct TESI_Sources {
 // The main window's SaveESI in Path_Project, the overwrite question, then
 // Build_ESI_File; errors are shown in an error box.
 void Create_ESI_File();
-// Read_ESI_Sources, then Write_ESI_File.
-void Build_ESI_File(const String& FileName);
+// Read_ESI_Sources, then Write_ESI_File; the sources' warning (empty when
+// there is none).
+String Build_ESI_File(const String& FileName);
 // The identity from File_ParGen (defaults without the file or its keys)
 // and the entries of File_EtherCAT_Slave (none without the file). Raises
-// naming the file when a file is no XML or lacks a section, and naming the
-// section and row when an enabled Array row has a Length below 1 or above
-// ESI_Max_Array_Bytes.
+// naming the file when a file is no XML or lacks a section or its revision
+// is a number outside 0 to 4294967295, and naming the section and row when
+// an enabled Array row has a Length below 1 or above ESI_Max_Array_Bytes.
 TESI_Sources Read_ESI_Sources();
 // Writes the file's lines: UTF-8 without byte-order mark, CR LF, the names
 // escaped for XML and without the characters XML cannot hold, replacing any

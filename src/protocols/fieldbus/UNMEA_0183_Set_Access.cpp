@@ -142,17 +142,25 @@ void TFNMEA_0183_Set_Access::Load_Row(Integer Table_Index, const xml::TXMLNode& 
     TTable_Form::Load_Row(Table_Index, Row, ARow);
     TAttributes& Kept = FKept[std::size_t(ARow)];
     QSet<String> Names;
+    const auto Leave_Out = [&](const String& Name, const char* Why) {
+        Note_Incomplete(QStringLiteral("row %1 of \"NMEA_Listener\" holds an attribute \"%2\" %3; it is left out")
+                            .arg(ARow)
+                            .arg(Name, QLatin1String(Why)));
+    };
     for (auto& [Name, Value] : Row.Attributes()) {
         if (listener::Own_Attribute(Table(Table_Index), Name) || Names.contains(Name))
             continue;
         if (!xml::IsName(Name)) {
-            Note_Incomplete(QStringLiteral("row %1 of \"NMEA_Listener\" holds an attribute \"%2\" that cannot be "
-                                           "written again; it is left out")
-                                .arg(ARow)
-                                .arg(Name));
+            Leave_Out(Name, "that cannot be written again");
             continue;
         }
         Names.insert(Name);
+        // A character reference such as "&#1;" reads as a character XML
+        // 1.0 cannot hold; written back, no XML reader would take the file.
+        if (!xml::IsXmlText(Value)) {
+            Leave_Out(Name, "whose value XML cannot hold");
+            continue;
+        }
         Kept.emplace_back(std::move(Name), std::move(Value));
     }
 }

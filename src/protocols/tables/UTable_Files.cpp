@@ -46,10 +46,18 @@ TTable_Rows Table_Rows(const xml::TXMLNode& Root, std::initializer_list<const ch
     }
     for (const xml::TXMLNode& Section : Sections)
         for (const xml::TXMLNode& Child : Child_Elements(Section)) {
-            if (std::strcmp(Child.NameUtf8(), "row") == 0)
-                Table.Rows.push_back(Child);
-            else if (Table.Foreign++ == 0)
-                Table.First_Foreign = Child.NodeName();
+            if (std::strcmp(Child.NameUtf8(), "row") != 0) {
+                if (Table.Foreign++ == 0)
+                    Table.First_Foreign = Child.NodeName();
+                continue;
+            }
+            Table.Rows.push_back(Child);
+            const std::vector<xml::TXMLNode> Inside = Child_Elements(Child);
+            if (!Inside.empty() && Table.Nested == 0) {
+                Table.First_Nested = Inside.front().NodeName();
+                Table.First_Nested_Row = qsizetype(Table.Rows.size());
+            }
+            Table.Nested += qsizetype(Inside.size());
         }
     return Table;
 }

@@ -26,6 +26,11 @@ struct TTable_Rows {
     // The other elements of the sections: they are no rows and left out.
     qsizetype Foreign = 0;
     String First_Foreign;
+    // Elements inside rows (a row holds attributes only): left out too. The
+    // first one's name and its row (from 1).
+    qsizetype Nested = 0;
+    String First_Nested;
+    qsizetype First_Nested_Row = 0;
 };
 TTable_Rows Table_Rows(const xml::TXMLNode& Root, std::initializer_list<const char*> Path);
 

@@ -336,6 +336,13 @@ void TTable_Form::Load_Section(Integer Table_Index, const TTable_Rows& Section, 
                             .arg(Name)
                             .arg(Section.Foreign)
                             .arg(Section.First_Foreign));
+    if (Section.Nested > 0)
+        Note_Incomplete(QStringLiteral("rows of \"%1\" hold elements; they are left out (%2, the first \"%3\" in "
+                                       "row %4)")
+                            .arg(Name)
+                            .arg(Section.Nested)
+                            .arg(Section.First_Nested)
+                            .arg(Section.First_Nested_Row));
     const TTable& T = Table(Table_Index);
     const qsizetype Rows = qsizetype(Section.Rows.size());
     const Integer Data_Rows = T.Any_Grid->RowCount() - 1;

@@ -2,6 +2,8 @@
 // encoding, and reading files back with their attributes and levels.
 #include "GridTextTestSupport.h"
 
+#include "common/PythonCsv.h"
+
 namespace {
 
 class ExGridXMLTest : public GridTextTest {
@@ -68,6 +70,43 @@ TEST_F(ExGridXMLTest, EveryTextReadsBack)
     // The old writer's ampersand.
     Load("<LIST><ROW><F>a$amp;b</F></ROW></LIST>");
     EXPECT_EQ(G.Cells(0, 0), "a&b");
+}
+
+// What an XML reader would change comes back as it was: blanks alone
+// (readers drop such a text) and every CR (readers make CR LF a LF) are
+// written as character references; for the grid's reader and for Python's.
+// A file of an older writer with CR LF in a field still reads as before.
+TEST_F(ExGridXMLTest, BlanksAndCarriageReturnsReadBackAsTheyWere)
+{
+    const QStringList Cells = {QStringLiteral("   "), QStringLiteral(" \t\n"), QStringLiteral("a\r\nb"),
+                               QStringLiteral("\r\n"), QStringLiteral("x\ry"), QStringLiteral(" a b ")};
+    G.SetFixedRows(0);
+    G.SetFixedCols(0);
+    G.SetRowCount(1);
+    G.SetColCount(Integer(Cells.size()));
+    for (Integer C = 0; C < Integer(Cells.size()); ++C)
+        G.SetCells(C, 0, Cells[C]);
+    G.SetXMLEncoding("UTF-8");
+    EXPECT_TRUE(Saved().contains("<FIELD0>&#32;&#32;&#32;</FIELD0>\r\n<FIELD1>&#32;&#9;&#10;</FIELD1>\r\n"
+                                 "<FIELD2>a&#13;\nb</FIELD2>\r\n<FIELD3>&#13;&#10;</FIELD3>\r\n"
+                                 "<FIELD4>x&#13;y</FIELD4>\r\n<FIELD5> a b </FIELD5>"));
+    Put({{""}});
+    G.LoadFromXML(Path("s.xml"));
+    EXPECT_EQ(Texts(), QStringList{Cells.join(u'|')});
+
+    Load("<LIST><ROW><F>a\r\nb</F></ROW></LIST>");
+    EXPECT_EQ(G.Cells(0, 0), "a\nb");
+
+    if (!pythoncsv::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    const QByteArray Read = pythoncsv::Run(QStringLiteral("import json, sys, xml.etree.ElementTree as T\n"
+                                                          "print(json.dumps([f.text for f in "
+                                                          "T.parse(sys.argv[1]).getroot()[0]]))"),
+                                           {Path("s.xml")});
+    QStringList Texts;
+    for (const QJsonValue& Text : QJsonDocument::fromJson(Read).array())
+        Texts << Text.toString();
+    EXPECT_EQ(Texts, Cells);
 }
 
 // Empty cells are not written by default: each field goes back to the

@@ -3,6 +3,7 @@
 // the grid could not read back.
 #include "GridTextTestSupport.h"
 
+#include "common/PythonCsv.h"
 #include "platform/TextCodec.h"
 #include "rtl/Classes.h"
 
@@ -109,8 +110,8 @@ TEST_F(GridTextExportsTest, OnlyTheFirstLineOfALoneLineFeedCellIsWritten)
     EXPECT_EQ(ReadFileBytes(Path("a.txt")), QByteArray("lf1 x \r\n"));
 }
 
-// The grid reads its CSV, own and fixed-width files whole, up to 64 MB: a
-// save beyond that is refused, the old file kept as it was.
+// The grid reads its CSV, own, fixed-width and XML files whole, up to 64 MB:
+// a save beyond that is refused, the old file kept as it was.
 TEST_F(GridTextExportsTest, FilesTheGridCouldNotReadBackAreRefusedAndTheOldFileKept)
 {
     // 64 rows of one text, a MiB with its line end: exactly the limit.
@@ -129,6 +130,7 @@ TEST_F(GridTextExportsTest, FilesTheGridCouldNotReadBackAreRefusedAndTheOldFileK
         {"csv", [&] { G.SaveToCSV(Path("out")); }},
         {"text", [&] { G.SaveToFile(Path("out")); }},
         {"fixed", [&] { SaveFixed("out"); }},
+        {"xml", [&] { G.SaveToXML(Path("out"), "LIST", "ROW", nullptr, false); }},
     };
     for (const auto& [Name, Export] : Exports) {
         SCOPED_TRACE(Name);
@@ -139,4 +141,98 @@ TEST_F(GridTextExportsTest, FilesTheGridCouldNotReadBackAreRefusedAndTheOldFileK
         EXPECT_EQ(ReadFileBytes(Path("out")), "old");
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList({"limit.csv", "out"}));
     }
+}
+
+// A text file without a byte-order mark whose bytes are valid UTF-8 with
+// accented letters is read as UTF-8 by each import that detects its
+// encoding (CSV, the own file, fixed width); one in Windows-1252 as before.
+TEST_F(GridTextExportsTest, ImportsReadUtf8WithoutAMarkAndAnsiAsBefore)
+{
+    const String Name = String::fromUtf16(u"M\u00FCller \u20AC");
+    const struct {
+        const char* Form;
+        QByteArray Text;
+        std::function<void(const String&)> Load;
+    } Imports[] = {
+        {"csv", "x;" + Name.toUtf8() + "\r\n", [&](const String& File) { G.LoadFromCSV(File); }},
+        {"text", "2,1\r\n1,0," + Name.toUtf8() + "\r\n", [&](const String& File) { G.LoadFromFile(File); }},
+        {"fixed", "x " + Name.toUtf8() + "\r\n",
+         [&](const String& File) {
+             TIntList Positions(0, 0);
+             Positions.SetStrValue(QStringLiteral("1,3,20"));
+             G.LoadFromFixed(File, &Positions, true, -1);
+         }},
+    };
+    for (const auto& I : Imports) {
+        SCOPED_TRACE(I.Form);
+        for (const bool Ansi : {false, true}) {
+            Put({{"", ""}});
+            const QByteArray Bytes =
+                Ansi ? textcodec::StringToAnsi(textcodec::DecodeAs(I.Text, textcodec::TTextEncoding::teUtf8)) : I.Text;
+            I.Load(WriteFile("in.txt", Bytes));
+            EXPECT_EQ(G.Cells(1, 0), Name) << (Ansi ? "Windows-1252" : "UTF-8");
+        }
+    }
+}
+
+// What Python's csv module writes (UTF-8 without a mark, as most programs
+// do) and, in Windows-1252, what it wrote before.
+TEST_F(GridTextExportsTest, CsvThatPythonWroteReadsAsWritten)
+{
+    if (!pythoncsv::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    const QList<QStringList> Records = {{QStringLiteral("Name"), QStringLiteral("Ort")},
+                                        {String::fromUtf16(u"M\u00FCller"), String::fromUtf16(u"K\u00F6ln \u20AC")},
+                                        {String::fromUtf16(u"\u00C5se \"A\""), QStringLiteral("x")}};
+    for (const char* Encoding : {"utf-8", "cp1252"}) {
+        SCOPED_TRACE(Encoding);
+        pythoncsv::Write(Path("py.csv"), Encoding, u',', Records);
+        Put({{""}});
+        G.LoadFromCSV(Path("py.csv"));
+        QStringList Expected;
+        for (const QStringList& Record : Records)
+            Expected << Record.join(u'|');
+        EXPECT_EQ(Texts(), Expected);
+    }
+}
+
+// An append in Windows-1252 onto a file in a Unicode form writes the whole
+// file in that form, so the earlier lines keep every character; onto an
+// ANSI file (or none) it writes as asked.
+TEST_F(GridTextExportsTest, AppendsKeepTheEncodingOfAUnicodeFile)
+{
+    const String Old = String::fromUtf16(u"\u03A9 M\u00FCller");
+    const QByteArray New = String::fromUtf16(u"Stra\u00DFe").toUtf8();
+    const struct {
+        const char* Name;
+        QByteArray File;
+        std::function<void()> Append;
+        QByteArray Expected;
+    } Cases[] = {
+        {"csv, UTF-8 with mark", "\xEF\xBB\xBF" + Old.toUtf8() + "\r\n", [&] { G.AppendToCSV(Path("out")); },
+         "\xEF\xBB\xBF" + Old.toUtf8() + "\r\n" + New + "\r\n"},
+        {"csv, UTF-8 without mark", Old.toUtf8() + "\r\n", [&] { G.AppendToCSV(Path("out")); },
+         Old.toUtf8() + "\r\n" + New + "\r\n"},
+        {"csv, ANSI asked for UTF-8", "\xFC\r\n", [&] { G.AppendToCSV(Path("out"), true); },
+         "\xEF\xBB\xBF\xC3\xBC\r\n" + New + "\r\n"},
+        {"csv, ANSI", "\xFC\r\n", [&] { G.AppendToCSV(Path("out")); }, "\xFC\r\nStra\xDF" "e\r\n"},
+        {"ascii, UTF-16",
+         textcodec::EncodeText(Old + QStringLiteral("\r\n"), textcodec::TTextEncoding::teUtf16LE, true),
+         [&] { G.AppendToASCII(Path("out")); },
+         textcodec::EncodeText(Old + QStringLiteral("\r\n") + String::fromUtf8(New) + QStringLiteral(" \r\n"),
+                               textcodec::TTextEncoding::teUtf16LE, true)},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Put({{"Stra\xC3\x9F" "e"}});
+        WriteFile("out", C.File);
+        C.Append();
+        EXPECT_EQ(ReadFileBytes(Path("out")), C.Expected);
+    }
+    if (!pythoncsv::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    WriteFile("out.csv", "\xEF\xBB\xBF" + Old.toUtf8() + "\r\n");
+    G.AppendToCSV(Path("out.csv"));
+    EXPECT_EQ(pythoncsv::Read(Path("out.csv"), "utf-8-sig", u','),
+              (QList<QStringList>{{Old}, {String::fromUtf8(New)}}));
 }

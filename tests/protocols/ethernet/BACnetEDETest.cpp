@@ -243,6 +243,28 @@ TEST_F(BACnetEDETest, AnOutsideReaderFindsUniqueNames)
     EXPECT_EQ(Keynames.size(), 80);
 }
 
+// A field holding a double quote or a tab is quoted as CSV readers take it
+// back: a name that begins with a quote keeps its quotes, a tab stays in its
+// field; the other fields are written as before.
+TEST_F(BACnetEDETest, QuotesAndTabsReachAnOutsideReaderAsWritten)
+{
+    Name_Project = QStringLiteral("\"P\"");
+    const QList<QByteArray> Lines = Write(ObjectFile(
+        Object("Analog Value", "62", "&quot;Tank A&quot; level") + Object("Analog Value", "6&quot;2", "Tab&#9;Name"),
+        ""));
+    ASSERT_EQ(9, Lines.size());
+    EXPECT_EQ("PROJECT_NAME;\" Tarnix--\"\"P\"\"\";;;;;;", Lines[0]);
+    EXPECT_EQ("\"_\"\"Tank A\"\" level_0\";;\"\"\"Tank A\"\" level\";2;0;\"\"\"Tank A\"\" level\";62;", Lines[7]);
+    if (!pythoncsv::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    const QList<QStringList> Records = pythoncsv::Read(Ede(), "cp1252", u';');
+    ASSERT_EQ(Records.size(), 9);
+    EXPECT_EQ(Records[0][1], QStringLiteral(" Tarnix--\"P\""));
+    EXPECT_EQ(Records[7], QStringList({"_\"Tank A\" level_0", "", "\"Tank A\" level", "2", "0", "\"Tank A\" level",
+                                       "62", ""}));
+    EXPECT_EQ(Records[8], QStringList({"_Tab\tName_1", "", "Tab\tName", "2", "1", "Tab\tName", "6\"2", ""}));
+}
+
 // The file is Windows-1252 only: what it cannot hold is written as "?", and
 // the writer names the texts concerned; the step shows it in a warning box.
 TEST_F(BACnetEDETest, TextsOutsideTheCodePageAreNamedInAWarning)

@@ -1,5 +1,6 @@
 // The CANopen EDS writer: whole files against hand-written ones, the PDO and
 // manufacturer objects, the time stamp, and the table files it refuses.
+#include "common/PythonCsv.h"
 #include "common/TestPaths.h"
 #include "protocols/ethernet/DescriptionTestEnv.h"
 
@@ -132,8 +133,26 @@ TEST_F(EdsTest, WholeFilesOfPdosAndManufacturerObjects)
     QFile::remove(File_PDO_CANopen);
     WriteBytes(File_SDO_Server_CANopen,
                Sdo_File(Sdo_Row("0x2000", "1", "2") + Sdo_Row("0x3000", "3", "1") + Sdo_Row("12288", "1", "1"),
-                        Sdo_Row("0x2000", "0", "4") + Sdo_Row("0x2001", "10", "4")));
+                        Sdo_Row("0x2000", "2", "4") + Sdo_Row("0x2001", "10", "4")));
     Expect_Same_Lines("manufacturer.eds", Generate());
+}
+
+// An index with SubIndex 0 alone is written as before, one variable in
+// sub-index 0; Python's configparser reads the file as written.
+TEST_F(EdsTest, AnIndexOfSubIndexZeroAloneIsWritten)
+{
+    WriteBytes(File_SDO_Server_CANopen, Sdo_File(Sdo_Row("0x2000", "0", "4"), Sdo_Row("0x2001", "1", "1")));
+    Generate();
+    if (!pythoncsv::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    const QString Script = QStringLiteral("import configparser, sys\n"
+                                          "p = configparser.ConfigParser(strict=True, interpolation=None)\n"
+                                          "p.optionxform = str\n"
+                                          "p.read(sys.argv[1], encoding='cp1252')\n"
+                                          "print(p['2000']['SubNumber'], p['2000sub0']['DataType'], "
+                                          "p['2000sub0']['AccessType'], p['2001sub0']['ParameterName'])");
+    const QByteArray Read = pythoncsv::Run(Script, {Out(QStringLiteral("gateway.eds"))});
+    EXPECT_EQ(Read.trimmed(), "1 0x0007 ro Largest Sub-Index supported");
 }
 
 TEST_F(EdsTest, TheFileNameLineKeepsItsName)
@@ -272,6 +291,12 @@ TEST_F(EdsTest, TableFilesAtFaultWriteNothing)
         {"", Sdo_File(Sdo_Row("0x2000", "-1", "1"), ""), "row 1"},
         {"", Sdo_File(Sdo_Row("0x2000", "1", "4 bytes"), ""), "NByte"},
         {"", "<SDO_Server_CANopen><SDO_Read><row", ""},
+        // SubIndex 0 beside other sub-indices, on one page or across both,
+        // as a file the table check never saw may hold it.
+        {"", Sdo_File(Sdo_Row("0x2000", "0", "1") + Sdo_Row("0x2000", "1", "1"), ""),
+         "Index 0x2000 uses SubIndex 0 together with other SubIndices"},
+        {"", Sdo_File(Sdo_Row("0x2000", "1", "1") + Sdo_Row("0x3000", "2", "1"), Sdo_Row("0x3000", "0", "4")),
+         "Index 0x3000 uses SubIndex 0"},
     };
     const QString Target = Out(QStringLiteral("gateway.eds"));
     for (const auto& C : Cases) {

@@ -190,6 +190,45 @@ TEST_F(EtherCATESITest, TheIdentityComesFromTheParameterFile)
     }
 }
 
+// The revision is an unsigned 32-bit number, written as given; a number
+// outside that range is refused naming it, the old file kept. A node
+// address that does not fit in 16 bits is cut, and the writer says so.
+TEST_F(EtherCATESITest, TheRevisionIsAnUnsigned32BitNumberAndACutAddressIsTold)
+{
+    const auto Par_Gen = [](const QByteArray& Revision, const QByteArray& Address) {
+        return "<Par_Gen><EtherCAT_Slave_Revision_Number>" + Revision +
+               "</EtherCAT_Slave_Revision_Number><EtherCAT_Slave_Node_Address>" + Address +
+               "</EtherCAT_Slave_Node_Address></Par_Gen>";
+    };
+    const std::pair<QByteArray, QByteArray> Written[] = {
+        {"2147483648", "RevisionNo=\"#x80000000\""}, {"4294967295", "RevisionNo=\"#xFFFFFFFF\""},
+        {"$FFFFFFFF", "RevisionNo=\"#xFFFFFFFF\""},  {"0x12345678", "RevisionNo=\"#x12345678\""},
+        {"7", "RevisionNo=\"#x07\""},               {"seven", "RevisionNo=\"#x00\""},
+    };
+    for (const auto& [Revision, Wanted] : Written) {
+        WriteBytes(File_ParGen, Par_Gen(Revision, "3"));
+        EXPECT_TRUE(Build().join('\n').contains(Wanted)) << Revision.toStdString();
+        EXPECT_EQ(String(), Build_ESI_File(Esi()));
+    }
+    for (const QByteArray Revision : {"-1", "4294967296", "99999999999999999999999", "$1FFFFFFFF"}) {
+        WriteBytes(File_ParGen, Par_Gen(Revision, "3"));
+        const std::string Message = Refusal();
+        EXPECT_NE(std::string::npos, Message.find("ParGen.xml")) << Message;
+        EXPECT_NE(std::string::npos, Message.find("the revision number \"" + Revision.toStdString() + "\""))
+            << Message;
+    }
+
+    WriteBytes(File_ParGen, Par_Gen("1", "65538"));
+    EXPECT_EQ(Build_ESI_File(Esi()), QStringLiteral("The node address 65538 in \"%1\" does not fit in 16 bits; the "
+                                                    "file holds 2")
+                                         .arg(File_ParGen));
+    EXPECT_TRUE(ReadBytes(Esi()).contains("ff00020000800000"));
+    WriteBytes(File_ParGen, Par_Gen("1", "-1"));
+    EXPECT_TRUE(Build_ESI_File(Esi()).contains(QStringLiteral("address -1 ")));
+    WriteBytes(File_ParGen, Par_Gen("1", "65535"));
+    EXPECT_EQ(String(), Build_ESI_File(Esi()));
+}
+
 TEST_F(EtherCATESITest, NamesAreEscapedAndWrittenInUtf8)
 {
     const String Device = QStringLiteral("A&B <\"Grüße\"> Ωmega");

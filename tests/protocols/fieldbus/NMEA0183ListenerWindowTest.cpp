@@ -171,6 +171,30 @@ TEST_F(NMEA0183ListenerWindowTest, KeptAttributesAreWrittenOnceEachInTheirOrder)
               File_Bytes());
 }
 
+// A kept value holding a character XML 1.0 cannot hold (read from a
+// reference such as "&#1;") is reported and left out, as an unwritable
+// name is, and OK asks before the file is replaced: the file written stays
+// one that XML readers take.
+TEST_F(NMEA0183ListenerWindowTest, KeptValuesXmlCannotHoldAreLeftOut)
+{
+    Write_File("<row Sentence=\"GGA\" Serial_Channel=\"RS232\" Position=\"&#1;\" SwapAll=\"Y\" "
+               "DataField=\"a&#31;b\" Swap16=\"N\"/>");
+    Form->FormShow(Form);
+    ASSERT_EQ(1u, Dialogs->Boxes.size());
+    EXPECT_EQ(QStringLiteral("Error!! The file %1 could not be read completely: row 1 of \"NMEA_Listener\" holds an "
+                             "attribute \"Position\" whose value XML cannot hold; it is left out; row 1 of "
+                             "\"NMEA_Listener\" holds an attribute \"DataField\" whose value XML cannot hold; it is "
+                             "left out")
+                  .arg(File_NMEA_0183_Set_Access),
+              Dialogs->Boxes[0].Text);
+    Dialogs->BoxAnswers = {mrYes};
+    ASSERT_TRUE(Press_OK());
+    EXPECT_EQ(QByteArray("<NMEA_0183><NMEA_Listener>"
+                         "<row Enable=\"Y\" Sentence=\"GGA\" Index=\"\" Serial_Channel=\"RS232\" Mnemonic=\"\" "
+                         "SwapAll=\"Y\" Swap16=\"N\"/></NMEA_Listener></NMEA_0183><!--SW_VERSION = 1.000-->"),
+              File_Bytes());
+}
+
 TEST_F(NMEA0183ListenerWindowTest, HeaderHintsFollowTheLanguage)
 {
     ASSERT_EQ(5, Form->Hint_Listener->Count());

@@ -32,6 +32,12 @@ rel=$(cd "$dir" && "$CFGTOOL" esi-gen "$project" rel.xml --exe "$dir/exe")
 check relative-printed-as-given '[ "$rel" = "written: rel.xml" ] && [ -f "$dir/rel.xml" ]'
 written=$(cat "$out_file")
 
+printf '%s' '<Par_Gen><EtherCAT_Slave_Node_Address>65538</EtherCAT_Slave_Node_Address></Par_Gen>' > "$project/ParGen.xml"
+expect address-cut 0 "$question
+written: $out_file" -- "$project" "$out_file" --exe "$dir/exe" --answer yes
+check address-cut-warned 'grep -q "^warning: The node address 65538 in \".*ParGen.xml\" does not fit in 16 bits; the file holds 2$" "$dir/stderr"'
+rm "$project/ParGen.xml"
+
 printf 'old' > "$out_file"
 expect answered-no 1 "$question" -- "$project" "$out_file" --exe "$dir/exe" --answer no
 check kept-on-no '[ "$(cat "$out_file")" = old ]'
