@@ -46,6 +46,10 @@ ADDED_TEXTS = {
     1737: "Do you really want to remove the IO-Link device %s from Channel #%.2d?",
     1738: "Error in Channel #%.2d!! The IODD file %s is missing from the configuration",
     1739: "Error in Channel #%.2d!! The IODD file %s cannot be used: %s",
+    1745: "The communication parameters of this configuration have not been saved yet (%s is missing). Set them first in \"Set Communication\" and confirm them with OK.",
+    1746: "The device variant has %d ports. These ports and their devices are not part of it: %s. Remove them from the configuration? No keeps them for a variant with more ports.",
+    1747: "Error in Channel #%.2d!! The settings stored for the IODD file %s do not fit it (another device or version); these would be dropped: %s",
+    1748: "Drop these settings and save the configuration?",
     1812: "Error!! The User Part cannot hold the characters \\ / : * ? \" < > | or control characters",
 }
 
