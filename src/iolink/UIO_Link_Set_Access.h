@@ -96,16 +96,18 @@ public:
     // ---------------------------------------------- "IOLink_SetAccess.xml"
 
     // Reads File_IOLink_SetAccess, when it exists, into the channels that
-    // Create_Channels made; an empty file reads as none. False when the file
-    // is not well-formed, lacks the root "IO-Link" or its "IO-Link_Channels",
-    // or holds a Pin 4 mode or a process-data alternative that cannot be
-    // kept: the error is shown and Save_Configuration refuses to replace the
-    // file until a later load succeeds. Only "Channel" elements are ports. A
-    // port whose description cannot be found or used keeps its stored
-    // items, with a warning.
+    // Create_Channels made. False when the file cannot be read (empty, not
+    // a regular file), is not well-formed, lacks the root "IO-Link" or its
+    // "IO-Link_Channels", or holds a Pin 4 mode or a process-data
+    // alternative that cannot be kept: the error is shown and
+    // Save_Configuration refuses to replace the file until a later load
+    // succeeds. Only "Channel" elements are ports. A port whose description
+    // cannot be found or used keeps its stored items, with a warning.
     Boolean Load_Configuration();
-    // Writes File_IOLink_SetAccess from the channels. False, with an error
-    // shown, when the file could not be written or was unreadable at load.
+    // Writes File_IOLink_SetAccess from the channels, then the ports beyond
+    // the variant that are kept. False, with an error shown, when the file
+    // could not be written, was unreadable at load, or a port's stored
+    // settings do not fit (Unfit_Settings).
     Boolean Save_Configuration();
     Boolean Load_Failed() const { return FLoad_Failed; }
     // Whether File_IOLink_SetAccess is not there at all, which means "no
