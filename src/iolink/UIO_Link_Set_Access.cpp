@@ -112,6 +112,8 @@ void TIO_Link_Set_Access_Core::Create_Channels()
     }
     FLoad_Failed = false;
     FLoad_Error.clear();
+    FUnfit_Settings.assign(Channels.size(), QStringList());
+    Drop_Ports_Beyond_Variant();
 }
 
 // -------------------------------------------------------------- descriptions
@@ -132,6 +134,9 @@ void TIO_Link_Set_Access_Core::Erase_Port(Integer index)
     Ch.Stored_Elements.reset();
     if (std::size_t(index) < FDescription_Errors.size())
         FDescription_Errors[index].clear();
+    // What was stored for the description is given up with it.
+    if (std::size_t(index) < FUnfit_Settings.size())
+        FUnfit_Settings[index].clear();
 }
 
 Boolean TIO_Link_Set_Access_Core::Insert_IODD_File(Integer index, const String& FileName)

@@ -10,6 +10,8 @@
 #include "iolink/UIOLink_Channel.h"
 #include "iolink/UIOLink_IODD_Decode.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -94,18 +96,37 @@ public:
     // ---------------------------------------------- "IOLink_SetAccess.xml"
 
     // Reads File_IOLink_SetAccess, when it exists, into the channels that
-    // Create_Channels made; an empty file reads as none. False when the file
-    // is not well-formed, lacks the root "IO-Link" or its "IO-Link_Channels",
-    // or holds a Pin 4 mode or a process-data alternative that cannot be
-    // kept: the error is shown and Save_Configuration refuses to replace the
-    // file until a later load succeeds. Only "Channel" elements are ports. A
-    // port whose description cannot be found or used keeps its stored
-    // items, with a warning.
+    // Create_Channels made. False when the file cannot be read (empty, not
+    // a regular file), is not well-formed, lacks the root "IO-Link" or its
+    // "IO-Link_Channels", or holds a Pin 4 mode or a process-data
+    // alternative that cannot be kept: the error is shown and
+    // Save_Configuration refuses to replace the file until a later load
+    // succeeds. Only "Channel" elements are ports. A port whose description
+    // cannot be found or used keeps its stored items, with a warning.
     Boolean Load_Configuration();
-    // Writes File_IOLink_SetAccess from the channels. False, with an error
-    // shown, when the file could not be written or was unreadable at load.
+    // Writes File_IOLink_SetAccess from the channels, then the ports beyond
+    // the variant that are kept. False, with an error shown, when the file
+    // could not be written, was unreadable at load, or a port's stored
+    // settings do not fit (Unfit_Settings).
     Boolean Save_Configuration();
     Boolean Load_Failed() const { return FLoad_Failed; }
+    // Whether File_IOLink_SetAccess is not there at all, which means "no
+    // port set"; anything else in its place is read, and reported when it
+    // cannot be.
+    static Boolean Configuration_File_Absent();
+
+    // Stored settings of a port that its description file no longer takes
+    // (another device's or version's file under the same name): the error
+    // naming the port, the file and what would be dropped; empty when all
+    // fit. The check and Save_Configuration refuse such a port until
+    // Drop_Unfit_Settings; inserting or deleting its description clears it.
+    String Unfit_Settings(Integer index) const;
+    void Drop_Unfit_Settings();
+    // Ports of the file beyond the device variant's, when one of them has a
+    // device: "Channel #07 (file)" for each such port. They are written back
+    // as read after the variant's ports until Drop_Ports_Beyond_Variant.
+    const QStringList& Ports_Beyond_Variant() const { return FBeyond_Devices; }
+    void Drop_Ports_Beyond_Variant();
 
     // ----------------------------------------------------------- the check
 
@@ -152,6 +173,11 @@ private:
     Boolean FLoad_Failed = false;
     String FLoad_Error;
     std::vector<String> FDescription_Errors;
+    // What of each port's stored items no entry takes ("variables 80").
+    std::vector<QStringList> FUnfit_Settings;
+    // The "Channel" elements beyond the variant's ports, as read.
+    std::vector<TChannelStoredNode> FBeyond_Ports;
+    QStringList FBeyond_Devices;
     String FVariant_Error;
     // The decimal separator of the check running.
     Char FDecSep = u',';
@@ -179,9 +205,13 @@ private:
     // Reading one "Channel" element into port k, with the running counter
     // of automatic positions.
     void Load_Channel(Integer k, const xml::TXMLNode& Node, Integer& Counter);
-    void Apply_Variables(Integer k, const xml::TXMLNode& Node);
-    void Apply_ProcessData(Integer k, const xml::TXMLNode& Node, Integer Start, Integer FirstInEnd, Integer& Counter);
-    void Apply_Events(Integer k, const xml::TXMLNode& Node);
+    // Each adds what of the stored items no entry of the description
+    // takes to Dropped.
+    void Apply_Variables(Integer k, const xml::TXMLNode& Node, QStringList& Dropped);
+    void Apply_ProcessData(Integer k, const xml::TXMLNode& Node, Integer Start, Integer FirstInEnd, Integer& Counter,
+                           QStringList& Dropped);
+    void Apply_Events(Integer k, const xml::TXMLNode& Node, QStringList& Dropped);
+    void Keep_Beyond_Variant(const xml::TXMLNode& Node, Integer Port);
 
     // The rules of the check for one port (from 1); False at the first error.
     Boolean Check_IOLink_Port(Integer Port, Integer& TotIn, Integer& TotOut, Integer& MaxIn);

@@ -5,6 +5,7 @@
 
 #include "iolink/UIO_Link_Set_Access_Internal.h"
 #include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -29,6 +30,10 @@ constexpr const char* SIOLinkKeptAsStored = "Channel #%.2d: %s; its settings are
 constexpr const char* SIOLinkNotInFolder = "\"%s\" is not in \"%s\"";
 // A file whose shape would lose ports or their data when read.
 constexpr const char* SIOLinkUnreadable = "\"%s\" cannot be read: %s";
+// Stored settings of a port that its description does not take.
+constexpr Integer IOLinkUnfitSettingsText = 1747;
+// At most this many stored items are named per kind; the rest are counted.
+constexpr qsizetype IOLinkNamedDropped = 8;
 // A load failed, so the file is kept as it is.
 constexpr const char* SIOLinkNotOverwritten = "\"%s\" could not be read and is not overwritten: %s";
 
@@ -250,6 +255,22 @@ void IOLinkSaveChannel(xml::TXMLNode& Node, const TChannel_IOLink& Ch)
     }
 }
 
+// "variables 64, 65/1" for the stored items of one kind that are dropped.
+void IOLinkAddDropped(QStringList& Dropped, const char* Kind, const QStringList& Keys)
+{
+    if (Keys.isEmpty())
+        return;
+    QStringList Named = Keys.mid(0, IOLinkNamedDropped);
+    if (Keys.size() > IOLinkNamedDropped)
+        Named << Format("and %d more", {Keys.size() - IOLinkNamedDropped});
+    Dropped << QLatin1String(Kind) + u' ' + Named.join(u", "_s);
+}
+
+String IOLinkItemKey(const String& Id, const String& SubIndex)
+{
+    return SubIndex.isEmpty() ? Id : Id + u'/' + SubIndex;
+}
+
 // The values a stored "PD_Record" gives an item.
 void IOLinkApplyRecord(TProcDataObjValue& Item, const xml::TXMLNode& Record)
 {
@@ -270,6 +291,11 @@ Boolean TIO_Link_Set_Access_Core::Save_Configuration()
         Error(Format(SIOLinkNotOverwritten, {File_IOLink_SetAccess, FLoad_Error}));
         return false;
     }
+    for (Integer Port = 0; Port < Integer(FUnfit_Settings.size()); ++Port)
+        if (const String Unfit = Unfit_Settings(Port); !Unfit.isEmpty()) {
+            Error(Unfit);
+            return false;
+        }
     try {
         xml::TXMLDocument Doc;
         xml::TXMLNode Root = Doc.AppendElement(u"IO-Link"_s);
@@ -279,6 +305,7 @@ Boolean TIO_Link_Set_Access_Core::Save_Configuration()
             xml::TXMLNode Node = List.AppendElement(u"Channel"_s);
             IOLinkSaveChannel(Node, *Ch);
         }
+        IOLinkRestore(List, FBeyond_Ports);
         if (File_IOLink_SetAccess.isEmpty())
             throw EXMLError(u"No configuration is open"_s);
         Doc.SaveToFile(File_IOLink_SetAccess, {}, Path_Project);
@@ -347,9 +374,11 @@ Boolean TIO_Link_Set_Access_Core::Load_Configuration()
     FLoad_Failed = false;
     FLoad_Error.clear();
     FDescription_Errors.assign(Channels.size(), String());
-    // An empty file holds nothing to lose.
-    if (File_IOLink_SetAccess.isEmpty() || !FileExists(File_IOLink_SetAccess)
-        || QFileInfo(File_IOLink_SetAccess).size() == 0)
+    FUnfit_Settings.assign(Channels.size(), QStringList());
+    Drop_Ports_Beyond_Variant();
+    // Only a file that is not there means "no port set"; an empty file, a
+    // folder, a device or a broken link in its place is a damaged one.
+    if (Configuration_File_Absent())
         return true;
     // A later load reads the files again: they may have changed.
     const auto Forget = qScopeGuard([this] { FLoaded_Descriptions.clear(); });
@@ -357,12 +386,21 @@ Boolean TIO_Link_Set_Access_Core::Load_Configuration()
         xml::TXMLDocument Doc;
         Doc.LoadFromFile(File_IOLink_SetAccess);
         const xml::TXMLNode List = IOLinkChannelList(Doc);
-        // Ports beyond the variant's are not read; the next save drops them.
+        // Ports beyond the variant's are kept as read while one of them has
+        // a device: the user decides on OK.
         Integer k = 0;
         Integer Counter = 0;
-        for (xml::TXMLNode Node = List.FirstChild(); Node && k < Num_Channels; Node = Node.NextSibling())
-            if (Node.NodeType() == xml::TNodeType::ntElement && Node.NodeName() == u"Channel")
-                Load_Channel(k++, Node, Counter);
+        for (xml::TXMLNode Node = List.FirstChild(); Node; Node = Node.NextSibling())
+            if (Node.NodeType() == xml::TNodeType::ntElement && Node.NodeName() == u"Channel") {
+                if (k < Num_Channels)
+                    Load_Channel(k, Node, Counter);
+                else
+                    Keep_Beyond_Variant(Node, k + 1);
+                ++k;
+            }
+        // Ports without a device go without a word.
+        if (FBeyond_Devices.isEmpty())
+            FBeyond_Ports.clear();
     } catch (const Exception& E) {
         // Saving now would replace the user's file with empty ports.
         FLoad_Failed = true;
@@ -373,12 +411,44 @@ Boolean TIO_Link_Set_Access_Core::Load_Configuration()
     return true;
 }
 
+Boolean TIO_Link_Set_Access_Core::Configuration_File_Absent()
+{
+    const QFileInfo Info(File_IOLink_SetAccess);
+    return File_IOLink_SetAccess.isEmpty() || (!Info.exists() && !Info.isSymLink());
+}
+
 String TIO_Link_Set_Access_Core::IODD_File_Path(const String& Name)
 {
     if (!IOLinkPlainFileName(Name))
         return String();
     const String Found = FindExistingName(IODD_Folder(), Name);
     return Found.isEmpty() ? String() : IODD_Folder() + u'/' + Found;
+}
+
+void TIO_Link_Set_Access_Core::Keep_Beyond_Variant(const xml::TXMLNode& Node, Integer Port)
+{
+    IOLinkStore(Node, FBeyond_Ports);
+    const String File = IOLinkAttr(Node.FindChild(u"IODD_File"_s), "FileName");
+    if (!File.isEmpty())
+        FBeyond_Devices << Format("Channel #%.2d (%s)", {Port, File});
+}
+
+void TIO_Link_Set_Access_Core::Drop_Ports_Beyond_Variant()
+{
+    FBeyond_Ports.clear();
+    FBeyond_Devices.clear();
+}
+
+String TIO_Link_Set_Access_Core::Unfit_Settings(Integer index) const
+{
+    if (index < 0 || std::size_t(index) >= FUnfit_Settings.size() || FUnfit_Settings[index].isEmpty())
+        return String();
+    return LangFormat(IOLinkUnfitSettingsText, {index + 1, Channel(index).IODD_File, FUnfit_Settings[index].join(u"; "_s)});
+}
+
+void TIO_Link_Set_Access_Core::Drop_Unfit_Settings()
+{
+    FUnfit_Settings.assign(Channels.size(), QStringList());
 }
 
 String TIO_Link_Set_Access_Core::Description_Error(Integer index) const
@@ -452,11 +522,19 @@ void TIO_Link_Set_Access_Core::Load_Channel(Integer k, const xml::TXMLNode& Node
     Ch.Pin4_Inv = IOLinkAttr(File, "Pin4Inv", u"N"_s);
     Ch.Pin4_Mne = IOLinkAttr(File, "Pin4Mne");
     Ch.TimeOut = IOLinkAttr(File, "TimeOut");
+    // A class B port cannot read pin 2: what was set for it while the port
+    // was class A is not kept against this variant.
+    if (!Ch.TypeA) {
+        Ch.ReadPin2 = u"N"_s;
+        Ch.Pin2_In_Type = u"None"_s;
+    }
 
     if (IODD_List[k]) {
-        Apply_Variables(k, Node);
-        Apply_ProcessData(k, Node, Start, FirstInEnd, Counter);
-        Apply_Events(k, Node);
+        QStringList Dropped;
+        Apply_Variables(k, Node, Dropped);
+        Apply_ProcessData(k, Node, Start, FirstInEnd, Counter, Dropped);
+        Apply_Events(k, Node, Dropped);
+        FUnfit_Settings[k] = std::move(Dropped);
     } else if (!Ch.IODD_File.isEmpty()) {
         // Kept to be written back while the port names the same file.
         std::vector<TChannelStoredNode> Stored;
@@ -469,7 +547,7 @@ void TIO_Link_Set_Access_Core::Load_Channel(Integer k, const xml::TXMLNode& Node
     }
 }
 
-void TIO_Link_Set_Access_Core::Apply_Variables(Integer k, const xml::TXMLNode& Node)
+void TIO_Link_Set_Access_Core::Apply_Variables(Integer k, const xml::TXMLNode& Node, QStringList& Dropped)
 {
     TChannel_IOLink& Ch = Channel(k);
     auto Positions =
@@ -479,12 +557,15 @@ void TIO_Link_Set_Access_Core::Apply_Variables(Integer k, const xml::TXMLNode& N
     enum { aIndex, aSubIndex, aValue, aEnable, aPosition, aBit, aTime, aOnCMD, aOnChange, aOnTimer, aReadTime, aCount };
     static constexpr const char* Names[aCount] = {"Index", "SubIndex", "Value",     "Enable",   "Position", "Bit",
                                                   "Time",  "On_CMD",   "On_Change", "On_Timer", "ReadTime"};
-    IOLinkForEachElement(Node.FindChild(u"Variables"_s), [&Ch, &Positions](const xml::TXMLNode& V) {
+    QStringList Unmatched;
+    IOLinkForEachElement(Node.FindChild(u"Variables"_s), [&Ch, &Positions, &Unmatched](const xml::TXMLNode& V) {
         const char* A[aCount];
         V.AttributesUtf8(Names, A, aCount);
         const Integer I = Positions.Take(std::pair(IOLinkAttr(A[aIndex]), IOLinkAttr(A[aSubIndex])));
-        if (I < 0)
+        if (I < 0) {
+            Unmatched << IOLinkItemKey(IOLinkAttr(A[aIndex]), IOLinkAttr(A[aSubIndex]));
             return;
+        }
         TVarObjValue& Var = *Ch.Var_List[I];
         Var.Value = IOLinkAttr(A[aValue]);
         Var.Enable = IOLinkFlag(A[aEnable]);
@@ -496,10 +577,11 @@ void TIO_Link_Set_Access_Core::Apply_Variables(Integer k, const xml::TXMLNode& N
         Var.On_Timer = IOLinkFlag(A[aOnTimer]);
         Var.ReadTime = IOLinkAttr(A[aReadTime]);
     });
+    IOLinkAddDropped(Dropped, "variables", Unmatched);
 }
 
 void TIO_Link_Set_Access_Core::Apply_ProcessData(Integer k, const xml::TXMLNode& Node, Integer Start,
-                                                 Integer FirstInEnd, Integer& Counter)
+                                                 Integer FirstInEnd, Integer& Counter, QStringList& Dropped)
 {
     const xml::TXMLNode ProcessData = Node.FindChild(u"ProcessData"_s);
     if (!ProcessData)
@@ -525,38 +607,50 @@ void TIO_Link_Set_Access_Core::Apply_ProcessData(Integer k, const xml::TXMLNode&
         return std::pair(IOLinkAttr(Record, "VariableId"), IOLinkAttr(Record, "SubIndex"));
     };
     // In records by position while the position holds the same process
-    // data, else by key; out records by key.
-    if (auto* List = Ch.PD_List(true)) {
-        auto Positions = IOLinkPositions(*List, KeyOf);
+    // data, else by key; out records by key. A record no item takes is
+    // dropped, and so is every record of a list the alternative lacks.
+    for (const Boolean PdIn : {true, false}) {
+        auto* List = Ch.PD_List(PdIn);
+        std::optional<TIOLinkPositions<std::pair<String, String>>> Positions;
+        if (List)
+            Positions.emplace(*List, KeyOf);
+        QStringList Unmatched;
         Integer N = 0;
-        IOLinkForEachElement(ProcessData.FindChild(u"ProcessDataIn"_s), [&](const xml::TXMLNode& Record) {
+        const auto Apply = [&](const xml::TXMLNode& Record) {
             const Integer Position = N++;
-            if (std::size_t(Position) < List->size()
+            if (!List)
+                return false;
+            if (PdIn && std::size_t(Position) < List->size()
                 && (*List)[Position]->variableId == IOLinkAttr(Record, "VariableId")) {
                 IOLinkApplyRecord(*(*List)[Position], Record);
-                return;
+                return true;
             }
-            if (const Integer I = Positions.Take(KeyOfRecord(Record)); I >= 0)
+            const Integer I = Positions->Take(KeyOfRecord(Record));
+            if (I >= 0)
                 IOLinkApplyRecord(*(*List)[I], Record);
-        });
-    }
-    if (auto* List = Ch.PD_List(false)) {
-        auto Positions = IOLinkPositions(*List, KeyOf);
-        IOLinkForEachElement(ProcessData.FindChild(u"ProcessDataOut"_s), [&](const xml::TXMLNode& Record) {
-            if (const Integer I = Positions.Take(KeyOfRecord(Record)); I >= 0)
-                IOLinkApplyRecord(*(*List)[I], Record);
-        });
+            return I >= 0;
+        };
+        IOLinkForEachElement(ProcessData.FindChild(PdIn ? u"ProcessDataIn"_s : u"ProcessDataOut"_s),
+                             [&](const xml::TXMLNode& Record) {
+                                 if (!Apply(Record))
+                                     Unmatched << IOLinkItemKey(IOLinkAttr(Record, "VariableId"),
+                                                                IOLinkAttr(Record, "SubIndex"));
+                             });
+        IOLinkAddDropped(Dropped, PdIn ? "process data in" : "process data out", Unmatched);
     }
 }
 
-void TIO_Link_Set_Access_Core::Apply_Events(Integer k, const xml::TXMLNode& Node)
+void TIO_Link_Set_Access_Core::Apply_Events(Integer k, const xml::TXMLNode& Node, QStringList& Dropped)
 {
     TChannel_IOLink& Ch = Channel(k);
     auto Positions = IOLinkPositions(Ch.Event_List, [](const TEventObjValue& E) { return E.RealCode; });
-    IOLinkForEachElement(Node.FindChild(u"Events"_s), [&Ch, &Positions](const xml::TXMLNode& E) {
+    QStringList Unmatched;
+    IOLinkForEachElement(Node.FindChild(u"Events"_s), [&Ch, &Positions, &Unmatched](const xml::TXMLNode& E) {
         const Integer I = Positions.Take(IntDef(IOLinkAttr(E, "Code"), -1));
-        if (I < 0)
+        if (I < 0) {
+            Unmatched << IOLinkAttr(E, "Code");
             return;
+        }
         TEventObjValue& Event = *Ch.Event_List[I];
         Event.Enable = IOLinkFlag(E, "Enable");
         Event.TimeOut = IOLinkAttr(E, "TimeOut", u"1000"_s);
@@ -564,4 +658,5 @@ void TIO_Link_Set_Access_Core::Apply_Events(Integer k, const xml::TXMLNode& Node
         Event.Bit = IOLinkAttr(E, "Bit", u"0"_s);
         Event.Mnemonic = IOLinkAttr(E, "Mnemonic", u"0"_s);
     });
+    IOLinkAddDropped(Dropped, "events", Unmatched);
 }

@@ -25,6 +25,10 @@ constexpr Integer Button_Caption_Texts = 1202, Button_Hint_Texts = 1206;
 constexpr Integer Text_Channels_Title = 1210;
 // The question of Delete names the port and its device.
 constexpr Integer Text_Delete_Port_Question = 1737;
+// Questions of OK before it drops ports of a smaller variant, or stored
+// settings a description no longer takes.
+constexpr Integer Text_Ports_Beyond_Question = 1746;
+constexpr Integer Text_Drop_Unfit_Question = 1748;
 
 String Port_Caption(Integer Port)
 {
@@ -263,8 +267,35 @@ void TFIO_Link_Set_Access::ECG_IODDCellValidate(TObject*, Integer ACol, Integer 
 
 void TFIO_Link_Set_Access::Btn_OKClick(TObject*)
 {
-    if (Core.Check_And_Save())
+    if (Confirm_Drops() && Core.Check_And_Save())
         SetModalResult(mrOk);
+}
+
+Boolean TFIO_Link_Set_Access::Confirm_Drops()
+{
+    // Stored settings that a port's description no longer takes: dropped
+    // only on Yes.
+    QStringList Unfit;
+    for (Integer Port = 0; Port < Core.Num_Channels; ++Port)
+        if (const String Text = Core.Unfit_Settings(Port); !Text.isEmpty())
+            Unfit << Text;
+    if (!Unfit.isEmpty()) {
+        const String Question = Unfit.join(u'\n') + u"\n\n"_s + Lang.Strings(Text_Drop_Unfit_Question);
+        if (MessageDlg(Question, mtConfirmation, mbYesNo, 0) != mrYes)
+            return false;
+        Core.Drop_Unfit_Settings();
+    }
+    // Ports with devices that the device variant no longer has: Yes drops
+    // them, No keeps them in the file, Cancel stays in the window.
+    const QStringList& Beyond = Core.Ports_Beyond_Variant();
+    if (Beyond.isEmpty())
+        return true;
+    const String Question = LangFormat(Text_Ports_Beyond_Question, {Core.Num_Channels, Beyond.join(u", "_s)});
+    switch (MessageDlg(Question, mtConfirmation, mbYesNoCancel, 0)) {
+    case mrYes: Core.Drop_Ports_Beyond_Variant(); return true;
+    case mrNo: return true;
+    default: return false;
+    }
 }
 
 // -------------------------------------------------------- insert and delete

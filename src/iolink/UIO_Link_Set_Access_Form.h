@@ -85,6 +85,9 @@ public:
     void ECG_IODDCheckBoxChange(TObject* Sender, Integer ACol, Integer ARow, bool State);
     void ECG_IODDCellValidate(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid);
     void Btn_OKClick(TObject* Sender);
+    // Names what OK would drop and asks first; false when the user keeps
+    // the window open.
+    Boolean Confirm_Drops();
     // Inserts a description into the port of grid row ARoW (port + 1)
     // through the catalog window.
     void Insert_IODD_File(Integer ARoW);

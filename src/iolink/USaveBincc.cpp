@@ -2,6 +2,7 @@
 #include "iolink/USaveBincc.h"
 
 #include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,9 @@
 #include <unistd.h>
 
 namespace {
+
+// Asks for the communication parameters before a build.
+constexpr Integer Bin_No_ParGen_Text = 1745;
 
 struct TBin_Images {
     QByteArray Bank1;
@@ -236,6 +240,21 @@ void Compile_Bin()
         throw;
     } catch (const Exception& E) {
         // An unreadable file: the message names it.
+        throw ESaveBinError(E.Message());
+    }
+}
+
+void Check_Before_Build()
+{
+    if (Path_Project.isEmpty())
+        throw ESaveBinError(QStringLiteral("No configuration is open"));
+    if (!FileExists(File_ParGen))
+        throw ESaveBinError(LangFormat(Bin_No_ParGen_Text, {File_ParGen}));
+    try {
+        Check_IO_Link_Configuration();
+    } catch (const ESaveBinError&) {
+        throw;
+    } catch (const Exception& E) {
         throw ESaveBinError(E.Message());
     }
 }

@@ -136,10 +136,14 @@ class TIODD;
 void Fill_Bin_Channel(int K, const TChannel_IOLink& Channel, const TIODD* Description,
                       TIO_Link_Channels& Channels);
 // Reads File_IOLink_SetAccess with the ports' descriptions into the channel
-// tables; a missing file leaves every port out of use. A file that is not
-// well-formed, or a description of an IO-Link port that is missing or
-// cannot be decoded, raises.
+// tables; a missing file leaves every port out of use. A file that is there
+// but cannot be read as one, a description of an IO-Link port that is
+// missing or cannot be decoded, or stored settings a port's description no
+// longer takes, raise.
 void Read_IO_Link_Channels(TIO_Link_Channels& Channels);
+// Raises ESaveBinError with the first error of the IO-Link window's check
+// (or of its load) when OK would refuse the configuration.
+void Check_IO_Link_Configuration();
 
 // Sets the list addresses of the headers and gives the bytes of
 // "bank2.bin"; an image beyond the device's buffer raises ESaveBinError
@@ -155,6 +159,11 @@ Cardinal Used_Channels(const TIO_Link_Channels& Channels);
 // ESaveBinError naming the file or the port; no images are held then, so a
 // following Save_Bin writes nothing.
 void Compile_Bin();
+// What the update step and compile-bin ask before they build: a saved
+// "ParGen.xml" (else the general block would hold defaults the user never
+// saw; the error asks for the communication parameters) and an IO-Link
+// configuration that its window's check passes (the check's error).
+void Check_Before_Build();
 // Writes "bank1.bin" and "bank2.bin" of the last Compile_Bin into
 // Path_Project + "/bin" (an existing folder and images are used in the letter
 // case they are stored in). The pair is replaced as one: both images are

@@ -279,24 +279,44 @@ void Fill_Bin_Channel(int K, const TChannel_IOLink& Channel, const TIODD* Descri
     H.Num_Events = Cardinal(L.List_Events.size());
 }
 
-void Read_IO_Link_Channels(TIO_Link_Channels& Channels)
+namespace {
+
+// The ports, their settings and descriptions as the IO-Link window would
+// show them; the core's first error goes to First_Error.
+void Bin_Load_Ports(TIO_Link_Set_Access_Core& Core, String& First_Error)
 {
-    if (File_IOLink_SetAccess.isEmpty() || !FileExists(File_IOLink_SetAccess))
-        return;
-    // The ports, their settings and descriptions as the IO-Link window
-    // would show them.
-    TIO_Link_Set_Access_Core Core;
-    String Load_Error;
-    Core.OnMessage = [&Load_Error](TIOLink_MsgKind Kind, const String& Text) {
-        if (Kind == imkError && Load_Error.isEmpty())
-            Load_Error = Text;
+    Core.OnMessage = [&First_Error](TIOLink_MsgKind Kind, const String& Text) {
+        if (Kind == imkError && First_Error.isEmpty())
+            First_Error = Text;
     };
     Core.Create_Channels();
     // The image is built only for a variant the window shows the same.
     if (!Core.Variant_Error().isEmpty())
         throw ESaveBinError(Core.Variant_Error());
     if (!Core.Load_Configuration())
-        throw ESaveBinError(Load_Error);
+        throw ESaveBinError(First_Error);
+}
+
+} // namespace
+
+void Check_IO_Link_Configuration()
+{
+    if (TIO_Link_Set_Access_Core::Configuration_File_Absent())
+        return;
+    TIO_Link_Set_Access_Core Core;
+    String First_Error;
+    Bin_Load_Ports(Core, First_Error);
+    if (!Core.Check_Configuration())
+        throw ESaveBinError(First_Error);
+}
+
+void Read_IO_Link_Channels(TIO_Link_Channels& Channels)
+{
+    if (TIO_Link_Set_Access_Core::Configuration_File_Absent())
+        return;
+    TIO_Link_Set_Access_Core Core;
+    String First_Error;
+    Bin_Load_Ports(Core, First_Error);
     const int Ports = qMin(int(Core.Channels.size()), Max_Bin_Channels);
     for (int K = 0; K < Ports; ++K) {
         const TChannel_IOLink& Channel = *Core.Channels[K];
@@ -305,6 +325,9 @@ void Read_IO_Link_Channels(TIO_Link_Channels& Channels)
         // the image must not.
         if (const String Unusable = Core.IOLink_Description_Error(K); !Unusable.isEmpty())
             throw ESaveBinError(Unusable);
+        // Nor without the stored settings it would drop.
+        if (const String Unfit = Core.Unfit_Settings(K); !Unfit.isEmpty())
+            throw ESaveBinError(Unfit);
         Fill_Bin_Channel(K, Channel, Description, Channels);
     }
 }

@@ -100,6 +100,7 @@ void TFDeviravizevFirmWare::Btn_Click(TObject* Sender)
 
 void TFDeviravizevFirmWare::Update_Device()
 {
+    Check_Before_Build();
     Compile_Bin();
     Save_Bin();
     if (!FBoot)

@@ -4,6 +4,7 @@
 
 #include "iolink/USaveBincc.h"
 #include "platform/UserLocale.h"
+#include "shellcore/ULanguage.h"
 
 #include <QDir>
 
@@ -206,7 +207,16 @@ TEST_F(SaveBinBank2Test, UnreadableFilesStopTheBuild)
          "<IO-Link><IO-Link_Channels><Channel><IODD_File FileName=\"\" Pin4Mode=\"DIn\"/></Channel>"
          "<Channel><IODD_File FileName=\"gone.xml\" Pin4Mode=\"IO-Link\"/></Channel></IO-Link_Channels></IO-Link>",
          QStringLiteral("Error in Channel #02!! The IODD file gone.xml is missing from the configuration")},
+        {"configuration file empty", QByteArray(), File_IOLink_SetAccess},
+        {"stored settings the description does not take",
+         "<IO-Link><IO-Link_Channels><Channel><IODD_File FileName=\"Fixture-Sensor-IODD1.1.xml\" Pin4Mode=\"DIn\"/>"
+         "<Variables><Variable Enable=\"True\" Index=\"80\" Value=\"5\"/></Variables></Channel>"
+         "</IO-Link_Channels></IO-Link>",
+         QStringLiteral("these would be dropped: variables 80")},
     };
+    Load_Lang_English();
+    ASSERT_TRUE(QFile::copy(testpaths::Fixture(QStringLiteral("iolink/catalog/Fixture-Sensor-IODD1.1.xml")),
+                            PathIn(QStringLiteral("IODD/Fixture-Sensor-IODD1.1.xml"))));
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
         WriteFile(File_IOLink_SetAccess, C.SetAccess);
@@ -214,6 +224,10 @@ TEST_F(SaveBinBank2Test, UnreadableFilesStopTheBuild)
         EXPECT_TRUE(Bin_Bank1().isEmpty());
         EXPECT_TRUE(Bin_Bank2().isEmpty());
     }
+    // A folder in the file's place is no "no port set" either.
+    ASSERT_TRUE(QFile::remove(File_IOLink_SetAccess));
+    ASSERT_TRUE(QDir().mkdir(File_IOLink_SetAccess));
+    EXPECT_TRUE(CompileError().contains(File_IOLink_SetAccess));
 }
 
 TEST_F(SaveBinBank2Test, MoreThan255EntriesAreRefusedNamingThePort)

@@ -68,6 +68,12 @@ TEST(SetAccessFile, EightPortsReadWithAFourPortVariantKeepFour)
     EXPECT_EQ(Four.Channels[0]->IODD_File, ValveFile);
     EXPECT_NE(Four.IODD_List[0], nullptr);
     EXPECT_EQ(Four.Channels[3]->TimeOut, QStringLiteral("7"));
+    // Port 6 has a device: it stays until the ports beyond are dropped.
+    EXPECT_EQ(Four.Ports_Beyond_Variant(), QStringList{QStringLiteral("Channel #06 (%1)").arg(SwitchFile)});
+    ASSERT_TRUE(Four.Save_Configuration());
+    EXPECT_EQ(ReadBytes(File_IOLink_SetAccess).count("<Channel>"), 8);
+    EXPECT_EQ(ReadBytes(File_IOLink_SetAccess).count(SwitchFile.toUtf8()), 1);
+    Four.Drop_Ports_Beyond_Variant();
     ASSERT_TRUE(Four.Save_Configuration());
     const QByteArray Saved = ReadBytes(File_IOLink_SetAccess);
     EXPECT_EQ(Saved.count("<Channel>"), 4);
@@ -76,6 +82,7 @@ TEST(SetAccessFile, EightPortsReadWithAFourPortVariantKeepFour)
 
 TEST(SetAccessFile, HandEditedValuesLoadWithTheirDefaults)
 {
+    Load_Lang_English();
     TSetAccessEnv Env;
     CopyToProject(ValveFile);
     Env.WriteParGen(QStringLiteral("GV52303-A1-2A"));
@@ -132,7 +139,15 @@ TEST(SetAccessFile, HandEditedValuesLoadWithTheirDefaults)
     EXPECT_EQ(Env.Core.IODD_List[1], nullptr);
     // the third channel is beyond the two ports
     ASSERT_EQ(Env.Core.Channels.size(), 2u);
+    EXPECT_EQ(Env.Core.Ports_Beyond_Variant(), QStringList{QStringLiteral("Channel #03 (%1)").arg(ValveFile)});
 
+    // What the description does not take is named, and saved over only
+    // once dropped.
+    EXPECT_EQ(Env.Core.Unfit_Settings(0),
+              LangFormat(1747, {1, ValveFile, QStringLiteral("variables 99; events abc, 99")}));
+    EXPECT_FALSE(Env.Core.Save_Configuration());
+    Env.ExpectOneError(Env.Core.Unfit_Settings(0));
+    Env.Core.Drop_Unfit_Settings();
     ASSERT_TRUE(Env.Core.Save_Configuration());
     const QByteArray Saved = ReadBytes(File_IOLink_SetAccess);
     EXPECT_TRUE(Saved.contains("<Channel><IODD_File FileName=\"\" Pin4Mode=\"DOut\" ReadPin2=\"N\" Pin2Pos=\"\" "
@@ -339,12 +354,15 @@ TEST(SetAccessFile, OnlyChannelElementsArePorts)
     EXPECT_EQ(Env.Ch(2).Pin4_Pos, QStringLiteral("2"));
     EXPECT_EQ(Env.Ch(3).Pin4Mode, QStringLiteral("Disable"));
 
-    // An empty file holds nothing to lose: it reads as none and is replaced.
+    // An empty file is a damaged one, not "no port set": named, and kept.
     WriteBytes(File_IOLink_SetAccess, QByteArray());
+    Env.Messages.clear();
     Env.Core.Create_Channels();
-    EXPECT_TRUE(Env.Core.Load_Configuration());
-    EXPECT_TRUE(Env.Core.Save_Configuration());
-    EXPECT_EQ(ReadBytes(File_IOLink_SetAccess).count("<Channel>"), 8);
+    EXPECT_FALSE(Env.Core.Load_Configuration());
+    ASSERT_EQ(1u, Env.Messages.size());
+    EXPECT_TRUE(Env.Messages[0].Text.contains(File_IOLink_SetAccess)) << Env.Messages[0].Text.toStdString();
+    EXPECT_FALSE(Env.Core.Save_Configuration());
+    EXPECT_TRUE(ReadBytes(File_IOLink_SetAccess).isEmpty());
 }
 
 TEST(SetAccessFile, NoFileLeavesEveryPortUnconfigured)

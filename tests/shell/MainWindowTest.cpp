@@ -463,8 +463,10 @@ TEST_F(MainWindowTest, StepsReachTheirWindowsWithAConfigurationOpen)
     }
     EXPECT_TRUE(Dialogs->Boxes.empty());
 
-    // The update step builds the images into "bin", then shows the dialog
-    // in its Ethernet mode with that mode's texts.
+    // With the communication parameters saved, the update step builds the
+    // images into "bin", then shows the dialog in its Ethernet mode with
+    // that mode's texts.
+    WriteFile(File_ParGen, "<Par_Gen><EtherNetIP_IP1>10</EtherNetIP_IP1></Par_Gen>");
     String Caption;
     bool ImagesFirst = false;
     OnModal(FBoot, [&] {

@@ -3,6 +3,7 @@
 #include "iolink/UBoot.h"
 #include "shell/MainWindowFixture.h"
 #include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 #include <QTest>
 
@@ -109,6 +110,7 @@ TEST_F(UpdateStepTest, UpdateReachesTheLoopbackGatewayAndRunsTheUpdater)
         GTEST_SKIP() << Why;
     Start();
     Open_Configuration();
+    WriteFile(File_ParGen, "<Par_Gen><EtherNetIP_IP1>10</EtherNetIP_IP1></Par_Gen>");
     Script("Ethernet_Update.exe",
            "dir=$(dirname \"$0\")\n"
            "cp \"$dir/Ethernet_Update.xml\" \"$dir/job-seen.xml\"\n"
@@ -164,6 +166,38 @@ TEST_F(UpdateStepTest, FailedBuildNamesTheFileAndKeepsTheDialogClosed)
     EXPECT_TRUE(Dialogs->Boxes[0].Text.contains(QStringLiteral("ParGen.xml"))) << Dialogs->Boxes[0].Text.toStdString();
     EXPECT_FALSE(FileExists(Update_Job_File()));
     QTest::qWait(0);
+}
+
+// What the user never set or saved is not sent: before the communication
+// parameters are saved the step asks for them, and an IO-Link file that is
+// there but cannot be read is named. No images, no dialog either way.
+TEST_F(UpdateStepTest, UnsavedOrUnreadableSettingsStopTheStep)
+{
+    Start();
+    Open_Configuration();
+    Main->Show();
+    const auto Press = [this] {
+        Dialogs->Boxes.clear();
+        bool Shown = false;
+        OnModal(FBoot, [&Shown] { Shown = true; });
+        QTest::mouseClick(Main->Btn_CreateBin->Handle(), Qt::LeftButton, {}, QPoint(20, 18));
+        QTest::qWait(0);
+        EXPECT_FALSE(Shown);
+        EXPECT_FALSE(QDir(Path_Project + QStringLiteral("/bin")).exists());
+        EXPECT_EQ(1u, Dialogs->Boxes.size());
+        return Dialogs->Boxes.empty() ? TMessageBoxRequest() : Dialogs->Boxes[0];
+    };
+
+    const TMessageBoxRequest NoParGen = Press();
+    EXPECT_EQ(mtError, NoParGen.DlgType);
+    EXPECT_TRUE(NoParGen.Text.startsWith(LangFormat(1745, {File_ParGen}))) << NoParGen.Text.toStdString();
+    EXPECT_TRUE(NoParGen.Text.contains(QStringLiteral("\"Set Communication\""))) << NoParGen.Text.toStdString();
+
+    WriteFile(File_ParGen, "<Par_Gen><IOLink_SelectDevice>GV52303-A1-2A</IOLink_SelectDevice></Par_Gen>");
+    WriteFile(File_IOLink_SetAccess, QByteArray());
+    const TMessageBoxRequest Empty = Press();
+    EXPECT_EQ(mtError, Empty.DlgType);
+    EXPECT_TRUE(Empty.Text.contains(File_IOLink_SetAccess)) << Empty.Text.toStdString();
 }
 
 // A port in IO-Link mode whose description file is missing stops the step

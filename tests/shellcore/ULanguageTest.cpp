@@ -84,6 +84,7 @@ TEST(LangEnglish, HoldsEveryIndexWithBlankFillers)
         {2161, u"Warning!! Characters outside Windows-1252 were written as \"?\" in the EDE file: %s"},
         {3426, u"Description for the M-Bus meter (defined in the section \u201CM-Bus\u201D)"},
         {1734, u"Error in Channel #%.2d!! Event Code %s, Start Bit must be a valid value [0..7]"},
+        {1748, u"Drop these settings and save the configuration?"},
         {3733, u"Are you sure to delete the Row number %d"},
         {3750, u"Insert a Description of EtherCAT Slave Variable"},
         {3799, u" "},
@@ -92,13 +93,13 @@ TEST(LangEnglish, HoldsEveryIndexWithBlankFillers)
         EXPECT_EQ(Lang.Strings(index), QString::fromUtf16(text)) << index;
 
     // Unused indices are a single blank, never empty; the blocks in use
-    // and the texts the program added leave 1556 of them.
+    // and the texts the program added leave 1552 of them.
     int blanks = 0;
     for (int i = 0; i < Lang.Count(); ++i) {
         EXPECT_FALSE(Lang.Strings(i).isEmpty()) << i;
         blanks += Lang.Strings(i) == QLatin1String(" ");
     }
-    EXPECT_EQ(blanks, 1556);
+    EXPECT_EQ(blanks, 1552);
     for (int unused : {61, 99, 111, 199, 208, 322, 1126, 1299, 1313, 1510, 3399, 3760})
         EXPECT_EQ(Lang.Strings(unused), QLatin1String(" ")) << unused;
     EXPECT_EQ(Lang_English(-1), QString());

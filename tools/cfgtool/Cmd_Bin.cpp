@@ -1,7 +1,9 @@
 // compile-bin PROJECT_DIR [--exe DIR]: builds "bank1.bin" and "bank2.bin" of
 // a project and writes them into its "bin" folder, as the update step does.
-// DIR is the program folder (for "IOLink_StaDef"). On a failure the message
-// goes to standard error, the exit code is 1 and old images stay as they were.
+// DIR is the program folder (for "IOLink_StaDef"). A configuration without a
+// saved "ParGen.xml", or one the IO-Link check refuses, is refused first.
+// On a failure the message goes to standard error, the exit code is 1 and
+// old images stay as they were.
 #include "Command.h"
 #include "ProjectArgs.h"
 
@@ -20,6 +22,7 @@ int CompileBin(const QStringList& Argv)
     if (!cfgtool::OpenProject(Args))
         return 1;
     try {
+        Check_Before_Build();
         Compile_Bin();
         Save_Bin();
     } catch (const Exception& E) {
