@@ -30,6 +30,7 @@ DEFAULT_OUTPUT = PROJECT / "src" / "shell" / "ULang_English.cpp"
 ADDED_TEXTS = {
     1438: "Error!!! Unable to start the update program %s",
     1312: "Error!! The file %s cannot be copied into the catalog",
+    1314: "Error!! The standard definitions file %s was not copied: %s",
     2161: "Warning!! Characters outside Windows-1252 were written as \"?\" in the EDE file: %s",
     1506: "The last row of the table is not empty and will be lost. Do you want to insert a row?",
     1507: "The file %s could not be read completely. Do you want to replace it with the rows shown?",
