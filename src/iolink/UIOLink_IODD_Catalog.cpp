@@ -27,6 +27,22 @@ QStringList Catalog_Folders()
 // Where Add copies to: the user's folder, since the shipped one may be read-only.
 String Add_Folder() { return Path_User_IODD_Catalog.isEmpty() ? Path_IODD_Catalog : Path_User_IODD_Catalog; }
 
+// The standard definitions folders that are set, each without its delimiter.
+QStringList Standard_Definitions_Folders()
+{
+    QStringList Folders;
+    for (const String& Folder : IOLink_StaDef_Folders())
+        if (!Folder.isEmpty())
+            Folders.append(ExcludeTrailingPathDelimiter(Folder));
+    return Folders;
+}
+
+// Where Add puts standard definitions, for the same reason.
+String Add_StaDef_Folder()
+{
+    return Path_User_IOLink_StaDef.isEmpty() ? Path_IOLink_StaDef : Path_User_IOLink_StaDef;
+}
+
 struct TCatalog_File {
     String Name;
     String Path;
@@ -60,7 +76,7 @@ struct TCatalog_Entry {
 TCatalog_Entry Read_Entry(const String& FileName)
 {
     TIODD IODD;
-    IODD.SetStandardDef_Path(Path_IOLink_StaDef);
+    IODD.SetStandardDef_Folders(IOLink_StaDef_Folders());
     try {
         IODD.Decode_IODD(FileName, true);
     } catch (const Exception&) {
@@ -177,8 +193,10 @@ void TFIOLink_IODD_Catalog::ESG_IODD_CatDblClickCell(TObject* Sender, Integer AR
 
 void TFIOLink_IODD_Catalog::Btn_Add_IODDClick(TObject*)
 {
-    if (OD_IODD->Execute())
+    if (OD_IODD->Execute()) {
         Add_File(OD_IODD->FileName());
+        Add_Standard_Definitions(OD_IODD->FileName());
+    }
     Read_Catalog();
 }
 
@@ -194,6 +212,28 @@ void TFIOLink_IODD_Catalog::Add_File(const String& Source)
         CopyFileAtomically(Source, Folder + PathDelim + (Existing.isEmpty() ? Name : Existing), Folder);
     } catch (const Exception&) {
         MessageDlg(LangFormat(1312, {Name}), mtError, TMsgDlgButtons{mbOK}, 0);
+    }
+}
+
+void TFIOLink_IODD_Catalog::Add_Standard_Definitions(const String& Source)
+{
+    const String Beside = ExcludeTrailingPathDelimiter(ExtractFilePath(Source));
+    const String Folder = ExcludeTrailingPathDelimiter(Add_StaDef_Folder());
+    for (const char* Wanted : {TIODD::StandardDef_File_1_1, TIODD::StandardDef_File_1_0_1}) {
+        const String Name = QLatin1String(Wanted);
+        const String Found = Find_In_Folders({Beside}, Name);
+        if (Found.isEmpty() || !Find_In_Folders(Standard_Definitions_Folders(), Name).isEmpty())
+            continue;
+        // Read once, checked and written from the same bytes: only a
+        // complete, sound file ever reaches the folder.
+        try {
+            const QByteArray Bytes = ReadFileBytes(Found);
+            TIODD::Check_StandardDef(Bytes, Found);
+            ForceDirectories(Folder);
+            WriteFileAtomically(Folder + PathDelim + Name, Bytes, Path_Data);
+        } catch (const Exception& E) {
+            MessageDlg(LangFormat(1314, {Found, E.Message()}), mtError, TMsgDlgButtons{mbOK}, 0);
+        }
     }
 }
 

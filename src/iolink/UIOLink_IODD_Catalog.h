@@ -36,6 +36,10 @@ private:
     bool Has_Current_Row() const;
     // Copies Source into the catalog, asking before it replaces a file.
     void Add_File(const String& Source);
+    // Takes the standard definitions files that stand beside Source (as
+    // description packages ship them) into the user's standard definitions
+    // folder, each one no folder holds yet; a damaged one is refused.
+    void Add_Standard_Definitions(const String& Source);
 };
 
 extern TFIOLink_IODD_Catalog* FIOLink_IODD_Catalog;

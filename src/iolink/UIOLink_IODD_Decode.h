@@ -596,7 +596,18 @@ public:
     // or '\') is expected; one is added when it is missing. A full decode
     // fails when the folder is not set or lacks the file it needs.
     const String& StandardDef_Path() const { return FStandardDef_Path; }
-    void SetStandardDef_Path(const String& Value) { FStandardDef_Path = Value; }
+    void SetStandardDef_Path(const String& Value) { SetStandardDef_Folders({Value}); }
+    // StandardDef_Path, then folders looked in when it lacks the file (the
+    // shipped folder, then the user's); empty ones are skipped.
+    void SetStandardDef_Folders(const QStringList& Folders);
+
+    // The standard definitions file names, by profile revision.
+    static constexpr const char* StandardDef_File_1_1 = "IODD-StandardDefinitions1.1.xml";
+    static constexpr const char* StandardDef_File_1_0_1 = "IODD-StandardDefinitions1.0.1.xml";
+    // Reads Bytes as a standard definitions file named Name in messages;
+    // raises EIODDError naming it when they are damaged or are no
+    // standard definitions file. Nothing is kept.
+    static void Check_StandardDef(const QByteArray& Bytes, const String& Name);
 
     std::unique_ptr<TDocumentInfo> DocumentInfo;
     std::unique_ptr<TProfileHeader> ProfileHeader;
@@ -665,12 +676,18 @@ public:
 private:
     String FIODD_FileName;
     String FStandardDef_Path;
+    QStringList FStandardDef_More;
     // The file being read, for error messages.
     String FReadingFile;
 
     // The element below the device description's root; null when absent.
     xml::TXMLNode DeviceSection(const char* Name) const;
     xml::TXMLNode StandardSection(const char* Name) const;
+    // The standard definitions file of this decode's revision in the first
+    // folder that holds it; raises naming the folders when none does.
+    String StandardDef_File() const;
+    // Runs the four standard readers over Xml2, loaded from Name.
+    void Read_StandardDef_Document(const String& Name);
     // The texts of the collection's "PrimaryLanguage"; false without one.
     Boolean Read_TextList(const xml::TXMLNode& Collection, TExtTextCol& Texts, Boolean OnlyTextElements);
     void Read_EventList(const xml::TXMLNode& Collection, TEventCollection& Events, Boolean Standard);

@@ -240,45 +240,90 @@ Boolean TIODD::Read_ProfileHeader()
 
 // ----------------------------------------------------- standard definitions
 
-Boolean TIODD::Read_StandardDef()
+void TIODD::SetStandardDef_Folders(const QStringList& Folders)
+{
+    FStandardDef_Path = Folders.value(0);
+    FStandardDef_More = Folders.mid(1);
+    FStandardDef_More.removeAll(String());
+}
+
+String TIODD::StandardDef_File() const
 {
     // The device's standard variables and events, and the texts and types
     // they use, live there: without them a decode would lose them quietly.
     if (FStandardDef_Path.isEmpty())
         Fail(u"no folder of the standard definitions is set"_s);
-    String Path = FStandardDef_Path;
-    if (!Path.endsWith(u'/') && !Path.endsWith(u'\\'))
-        Path += u'/';
-    Path += ProfileHeader->ProfileRevision() == prPR11 ? u"IODD-StandardDefinitions1.1.xml"_s
-                                                       : u"IODD-StandardDefinitions1.0.1.xml"_s;
-    Path.replace(u'\\', u'/');
+    const String Name = QLatin1StringView(ProfileHeader->ProfileRevision() == prPR11 ? StandardDef_File_1_1
+                                                                                     : StandardDef_File_1_0_1);
+    QStringList Tried;
+    for (String Folder : QStringList{FStandardDef_Path} + FStandardDef_More) {
+        if (!Folder.endsWith(u'/') && !Folder.endsWith(u'\\'))
+            Folder += u'/';
+        String Path = Folder + Name;
+        Tried.append(Path.replace(u'\\', u'/'));
+        if (IoddIsFile(Tried.back()))
+            return Tried.back();
+    }
+    if (Tried.size() == 1)
+        Fail(u"the standard definitions file \"%1\" is missing"_s.arg(Tried.front()));
+    Fail(u"the standard definitions file \"%1\" is missing: it was looked for as \"%2\""_s.arg(
+        Name, Tried.join(u"\" and \""_s)));
+    return String();
+}
 
+Boolean TIODD::Read_StandardDef()
+{
+    const String Path = StandardDef_File();
     // A stamp that matches one stored was taken of the file read then; any
-    // other (a missing file, a folder) is checked before it is read.
+    // other (a file changed since) is read again.
     const TFileStamp Stamp = FileStamp(Path);
     if (const std::optional<TIoddStandardDefs> Shared = IoddStandardCache().Find(Path, Stamp)) {
         Shared->ShareWith(*this);
         return true;
     }
-    if (!FileExists(Path))
-        Fail(u"the standard definitions file \"%1\" is missing"_s.arg(Path));
 
     // New objects: decodes that share the ones of an older file keep them.
     const TIoddStandardDefs Read = TIoddStandardDefs::Empty();
     Read.ShareWith(*this);
     const String DeviceFile = FReadingFile;
-    FReadingFile = Path;
     // The objects go to the arena of the standard definitions, which
     // outlive this decode.
     const TIODDArena::TScope Arena(*Read.Arena);
+    FReadingFile = Path;
     IoddLoad(Xml2, Path);
+    Read_StandardDef_Document(Path);
+    FReadingFile = DeviceFile;
+    IoddStandardCache().Store(Path, Stamp, Read);
+    return true;
+}
+
+void TIODD::Read_StandardDef_Document(const String& Name)
+{
+    FReadingFile = Name;
+    const xml::TXMLNode Root = Xml2.DocumentElement();
+    // Another file under the name would read as none of the definitions.
+    if (!Root || !HasName(Root, "IODDStandardDefinitions"))
+        Fail(u"not a standard definitions file (the root element is \"%1\", not \"IODDStandardDefinitions\")"_s
+                 .arg(Root ? Root.NodeName() : String()));
     Read_SD_ExternalTextCollection();
     Read_SD_DatatypeCollection();
     Read_SD_VariableCollection();
     Read_SD_EventCollection();
-    FReadingFile = DeviceFile;
-    IoddStandardCache().Store(Path, Stamp, Read);
-    return true;
+}
+
+void TIODD::Check_StandardDef(const QByteArray& Bytes, const String& Name)
+{
+    const TValuePool Pool;
+    TIODD IODD;
+    const TIoddStandardDefs Read = TIoddStandardDefs::Empty();
+    Read.ShareWith(IODD);
+    const TIODDArena::TScope Arena(*Read.Arena);
+    try {
+        IODD.Xml2.LoadFromBytes(Bytes, Name);
+    } catch (const EXMLError& E) {
+        throw EIODDError(E.Message());
+    }
+    IODD.Read_StandardDef_Document(Name);
 }
 
 Boolean TIODD::Read_TextList(const xml::TXMLNode& Collection, TExtTextCol& Texts, Boolean OnlyTextElements)

@@ -121,7 +121,7 @@ void TIO_Link_Set_Access_Core::Create_Channels()
 std::unique_ptr<TIODD> TIO_Link_Set_Access_Core::Decode(const String& FileName)
 {
     auto IODD = std::make_unique<TIODD>();
-    IODD->SetStandardDef_Path(Path_IOLink_StaDef);
+    IODD->SetStandardDef_Folders(IOLink_StaDef_Folders());
     IODD->Decode_IODD(FileName, false);
     return IODD;
 }

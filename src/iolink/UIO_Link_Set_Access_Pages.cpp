@@ -92,6 +92,16 @@ TExColumnGrid* TFIO_Link_Set_Access::Add_Page_Grid(TWinControl* Parent, std::ini
     return Grid;
 }
 
+namespace {
+
+// A caption label never runs under what stands right of it, Right.
+void Fit_Label_Before(TLabel* Label, Integer Right)
+{
+    Label->SetMaxWidth(Right - 6 - Label->Left());
+}
+
+} // namespace
+
 TLabel* TFIO_Link_Set_Access::Add_Page_Label(TWinControl* Parent, Integer Left, Integer Top, Boolean Bold)
 {
     auto* Label = new TLabel(this);
@@ -143,6 +153,7 @@ void TFIO_Link_Set_Access::Create_ProcessData_Page()
     CB_PD_ConditionList->SetParent(P_PD_Condition);
     CB_PD_ConditionList->SetStyle(csDropDownList);
     CB_PD_ConditionList->SetBounds(80, 5, 500, 22);
+    Fit_Label_Before(L_PD_Condition, CB_PD_ConditionList->Left());
     CB_PD_ConditionList->OnChange = [this](TObject* Sender) { CB_PD_ConditionListChange(Sender); };
 
     PC_ProcessData = new TPageControl(this);
@@ -234,6 +245,7 @@ void TFIO_Link_Set_Access::Create_Identity_Page()
         const Integer Top = 12 + Integer(I) * Line;
         L_Identity_Caption[I] = Add_Page_Label(TS_DeviceIdentity, 12, Top, true);
         L_Identity_Value[I] = Add_Page_Label(TS_DeviceIdentity, 180, Top, false);
+        Fit_Label_Before(L_Identity_Caption[I], L_Identity_Value[I]->Left());
     }
     const Integer Top = 12 + Integer(L_Identity_Caption.size()) * Line + 8;
     L_DevVarColl = Add_Page_Label(TS_DeviceIdentity, 12, Top, true);
@@ -251,6 +263,7 @@ void TFIO_Link_Set_Access::Create_Transport_Page()
         const Integer Top = 12 + Integer(I) * 22;
         L_Transport_Caption[I] = Add_Page_Label(TS_TransportLayer, 12, Top, true);
         L_Transport_Value[I] = Add_Page_Label(TS_TransportLayer, 220, Top, false);
+        Fit_Label_Before(L_Transport_Caption[I], L_Transport_Value[I]->Left());
     }
 }
 

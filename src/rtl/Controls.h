@@ -249,6 +249,9 @@ public:
 
     const String& Hint() const { return FHint; }
     void SetHint(const String& Value) { FHint = Value; }
+    // The whole caption while the control shows it cut short ("…"), else
+    // empty: the hint then shows it, above the control's own hint.
+    virtual String CutCaption() const { return String(); }
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool Value);
     bool ParentShowHint() const { return FParentShowHint; }

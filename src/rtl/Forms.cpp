@@ -1035,19 +1035,39 @@ void TApplication::StartHintTimer(Integer Ms)
     FHintTimer->start(std::max(Ms, 0));
 }
 
+namespace {
+
+// The first control up the parents that shows hints, or that shows its
+// caption cut short, gives the hint.
+TControl* HintGiver(TControl* Control)
+{
+    while (Control && !Control->ShowHint() && Control->CutCaption().isEmpty())
+        Control = Control->Parent();
+    return Control;
+}
+
+// A caption cut short shows whole, above the control's own hint.
+String HintTextOf(const TControl* Control)
+{
+    const String Own = Control->ShowHint() ? GetShortHint(Control->Hint()) : String();
+    const String Cut = Control->CutCaption();
+    if (Cut.isEmpty() || Own == Cut)
+        return Own;
+    return Own.isEmpty() ? Cut : Cut + QLatin1Char('\n') + Own;
+}
+
+} // namespace
+
 void TApplication::HintMouseEnter(TControl* Control)
 {
     if (!FShowHint)
         return;
-    // The first control up the parents that shows hints gives the hint.
-    TControl* C = Control;
-    while (C && !C->ShowHint())
-        C = C->Parent();
+    TControl* C = HintGiver(Control);
     if (C == FHintControl && FHintShown)
         return;
     HideHintWindow();
     FHintControl = C;
-    if (C && !GetShortHint(C->Hint()).isEmpty())
+    if (C && !HintTextOf(C).isEmpty())
         StartHintTimer(FHintPause);
     else if (FHintTimer)
         FHintTimer->stop();
@@ -1104,8 +1124,7 @@ void TApplication::ActivateHint(const TPoint& CursorPos)
     TControl* Control = FindControl(QApplication::widgetAt(QPoint(CursorPos.X, CursorPos.Y)));
     if (!Control)
         Control = FHintControl;
-    while (Control && !Control->ShowHint())
-        Control = Control->Parent();
+    Control = HintGiver(Control);
     if (!Control)
         return;
     FHintControl = Control;
@@ -1118,7 +1137,7 @@ void TApplication::ActivateHint(const TPoint& CursorPos)
     Info.HintColor = FHintColor;
     Info.CursorRect = Control->ClientRect();
     Info.HideTimeout = FHintHidePause;
-    Info.HintStr = GetShortHint(Control->Hint());
+    Info.HintStr = HintTextOf(Control);
     if (Control->Perform(CM_HINTSHOW, 0, LPARAM(&Info)) != 0 || Info.HintStr.isEmpty())
         return;
     THintWindowClass Class = Info.HintWindowClass ? Info.HintWindowClass : FHintWindowClass;

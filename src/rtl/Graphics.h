@@ -456,6 +456,7 @@ private:
     Integer FMapMode = 1;
 
     friend Integer DrawText(TCanvas*, const String&, Integer, TRect&, Cardinal);
+    friend String FitCaption(TCanvas*, const String&, Integer);
 };
 
 // Draws or measures Text in R (see the DT_ flags). "&" underlines the next
@@ -465,6 +466,9 @@ private:
 // from R's top to the bottom of the text). Count < 0 takes the whole text.
 Integer DrawText(TCanvas* Canvas, const String& Text, Integer Count, TRect& R, Cardinal Format);
 Integer DrawText(TCanvas* Canvas, const String& Text, TRect& R, Cardinal Format);
+// A caption as it fits Width pixels on one line in Canvas's font: Text
+// itself, or cut and ended in "…" (U+2026).
+String FitCaption(TCanvas* Canvas, const String& Text, Integer Width);
 
 enum TGradientDirection { gdHorizontal, gdVertical };
 // Horizontal: StartColor in the left column, EndColor in the right column

@@ -173,6 +173,14 @@ void ApplyEllipsis(TTextLine& Line, const TFontFace& Face, int Width, Cardinal F
 
 } // namespace
 
+String FitCaption(TCanvas* Canvas, const String& Text, Integer Width)
+{
+    const TFontFace& Face = Canvas->Font()->Face(Canvas->Device());
+    if (Face.Advance(Text) <= Width)
+        return Text;
+    return Face.Metrics().elidedText(Text, Qt::ElideRight, std::max<Integer>(Width, 0));
+}
+
 Integer DrawText(TCanvas* Canvas, const String& Text, TRect& R, Cardinal Format)
 {
     return DrawText(Canvas, Text, -1, R, Format);

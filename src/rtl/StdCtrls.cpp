@@ -24,6 +24,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionComboBox>
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
@@ -54,6 +55,25 @@ TCanvas* MeasureCanvas(const TFont* Font)
     static TBitmap* Bitmap = new TBitmap(1, 1);
     Bitmap->Canvas()->Font()->Assign(const_cast<TFont*>(Font));
     return Bitmap->Canvas();
+}
+
+// Shows Text on a check box or radio button, cut with "…" to the room its
+// style leaves beside the box; a text with an accelerator shows as it is.
+void ShowButtonCaption(QAbstractButton* Button, const String& Text, QStyle::SubElement Contents)
+{
+    QStyleOptionButton Option;
+    Option.initFrom(Button);
+    Option.rect = Button->rect();
+    const Integer Room = Button->style()->subElementRect(Contents, &Option, Button).width();
+    const QFontMetrics Metrics = Button->fontMetrics();
+    const bool Fits = Text.contains(u'&') || Metrics.horizontalAdvance(Text) <= Room;
+    Button->setText(Fits ? Text : Metrics.elidedText(Text, Qt::ElideRight, std::max<Integer>(Room, 0)));
+}
+
+// The whole caption while the button shows it cut.
+String CutButtonCaption(const QAbstractButton* Button, const String& Text)
+{
+    return Button->text() == Text ? String() : Text;
 }
 
 void SetWindowColor(QWidget* W, TColor Color)
@@ -202,6 +222,27 @@ void TCustomLabel::SetEllipsisPosition(TEllipsisPosition Value)
     Invalidate();
 }
 
+void TCustomLabel::SetMaxWidth(Integer Value)
+{
+    FMaxWidth = std::max<Integer>(Value, 0);
+    AdjustSize();
+    Invalidate();
+}
+
+Integer TCustomLabel::CaptionWidth() const
+{
+    TRect R(0, 0, 0, 0);
+    const_cast<TCustomLabel*>(this)->DoDrawText(R, DT_EXPANDTABS | DT_CALCRECT | DT_SINGLELINE);
+    return R.Width();
+}
+
+String TCustomLabel::CutCaption() const
+{
+    if (FWordWrap || Caption().isEmpty() || CaptionWidth() <= Width())
+        return String();
+    return Caption();
+}
+
 void TCustomLabel::DoDrawText(TRect& Rect, Cardinal Flags)
 {
     String Text = Caption();
@@ -213,6 +254,12 @@ void TCustomLabel::DoDrawText(TRect& Rect, Cardinal Flags)
     C->Font()->Assign(Font());
     if (!Enabled() && !(Flags & DT_CALCRECT))
         C->Font()->SetColor(clGrayText);
+    // A label kept narrower than its caption says so; a caption with an
+    // accelerator or a tab is drawn as it is.
+    const Cardinal Whole = DT_CALCRECT | DT_WORDBREAK | DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS;
+    if (FMaxWidth > 0 && !(Flags & Whole) && ((Flags & DT_NOPREFIX) || !Text.contains(u'&'))
+        && !Text.contains(u'\t'))
+        Text = FitCaption(C, Text, Rect.Width());
     DrawText(C, Text, -1, Rect, Flags);
 }
 
@@ -249,7 +296,7 @@ bool TCustomLabel::CanAutoSize(Integer& NewWidth, Integer& NewHeight)
 {
     TRect R(0, 0, FWordWrap ? Width() : 0, 0);
     DoDrawText(R, DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? DT_WORDBREAK : 0));
-    NewWidth = R.Width();
+    NewWidth = FMaxWidth > 0 && !FWordWrap ? std::min(R.Width(), FMaxWidth) : R.Width();
     NewHeight = R.Height();
     if (FAlignment == taRightJustify && !FWordWrap) {
         // The right edge stays where it was.
@@ -1762,12 +1809,29 @@ void TCustomCheckBox::SetAlignment(TLeftRight Value)
 
 String TCustomCheckBox::GetText() const
 {
-    return static_cast<QCheckBox*>(Handle())->text();
+    return FText;
 }
 
 void TCustomCheckBox::TextChanged()
 {
-    static_cast<QCheckBox*>(Handle())->setText(FText);
+    ShowButtonCaption(static_cast<QCheckBox*>(Handle()), FText, QStyle::SE_CheckBoxContents);
+}
+
+void TCustomCheckBox::WidgetResized()
+{
+    TWinControl::WidgetResized();
+    TextChanged();
+}
+
+void TCustomCheckBox::ApplyFont()
+{
+    TWinControl::ApplyFont();
+    TextChanged();
+}
+
+String TCustomCheckBox::CutCaption() const
+{
+    return CutButtonCaption(static_cast<QCheckBox*>(Handle()), FText);
 }
 
 void TCustomCheckBox::WMGetDlgCode(TWMGetDlgCode& Message)
@@ -1855,12 +1919,29 @@ void TRadioButton::SetAlignment(TLeftRight Value)
 
 String TRadioButton::GetText() const
 {
-    return static_cast<QRadioButton*>(Handle())->text();
+    return FText;
 }
 
 void TRadioButton::TextChanged()
 {
-    static_cast<QRadioButton*>(Handle())->setText(FText);
+    ShowButtonCaption(static_cast<QRadioButton*>(Handle()), FText, QStyle::SE_RadioButtonContents);
+}
+
+void TRadioButton::WidgetResized()
+{
+    TWinControl::WidgetResized();
+    TextChanged();
+}
+
+void TRadioButton::ApplyFont()
+{
+    TWinControl::ApplyFont();
+    TextChanged();
+}
+
+String TRadioButton::CutCaption() const
+{
+    return CutButtonCaption(static_cast<QRadioButton*>(Handle()), FText);
 }
 
 void TRadioButton::WMGetDlgCode(TWMGetDlgCode& Message)

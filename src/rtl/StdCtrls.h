@@ -114,6 +114,13 @@ public:
     void SetEllipsisPosition(TEllipsisPosition Value);
     TWinControl* FocusControl() const { return FFocusControl; }
     void SetFocusControl(TWinControl* Value) { FFocusControl = Value; }
+    // The widest an auto-sized label grows (0: no limit), so that it never
+    // runs under the control beside it; a longer caption on one line then
+    // ends in "…" unless an ellipsis position is chosen.
+    Integer MaxWidth() const { return FMaxWidth; }
+    void SetMaxWidth(Integer Value);
+    // Any caption on one line wider than the label; the hint shows it whole.
+    String CutCaption() const override;
 
 protected:
     void Paint() override;
@@ -129,6 +136,10 @@ private:
     bool FShowAccelChar = true;
     TEllipsisPosition FEllipsisPosition = epNone;
     TWinControl* FFocusControl = nullptr;
+    Integer FMaxWidth = 0;
+
+    // The caption's width on one line.
+    Integer CaptionWidth() const;
 };
 
 class TLabel : public TCustomLabel {
@@ -448,12 +459,16 @@ public:
     void SetAlignment(TLeftRight Value);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool Value) { FWordWrap = Value; }
+    // A caption wider than the room beside the box ends in "…".
+    String CutCaption() const override;
 
 protected:
     // A click: the next state.
     virtual void Toggle();
     String GetText() const override;
     void TextChanged() override;
+    void WidgetResized() override;
+    void ApplyFont() override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void ApplyFocusPolicy() override;
     void ApplyColor() override;
@@ -491,10 +506,14 @@ public:
     void SetChecked(bool Value);
     TLeftRight Alignment() const { return FAlignment; }
     void SetAlignment(TLeftRight Value);
+    // As the check box's.
+    String CutCaption() const override;
 
 protected:
     String GetText() const override;
     void TextChanged() override;
+    void WidgetResized() override;
+    void ApplyFont() override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void ApplyFocusPolicy() override;
     void ApplyColor() override;

@@ -133,20 +133,28 @@ void TFDeviravizevFirmWare::Create_Components()
     Shape2->Brush()->SetStyle(bsClear);
     L_Name_Conf = Make_Label(87, 75, false);
     L_Name_Conf_L2 = Make_Label(87, 88, false);
+    // Neither line runs out of the frame.
+    const Integer Line_Width = Shape2->Width() - 2 * (L_Name_Conf->Left() - Shape2->Left());
+    L_Name_Conf->SetMaxWidth(Line_Width);
     // A long name ends in "..." inside the frame; the hint shows it whole.
     L_Name_Conf_L2->SetAutoSize(false);
-    L_Name_Conf_L2->SetWidth(Shape2->Width() - 2 * (L_Name_Conf_L2->Left() - Shape2->Left()));
+    L_Name_Conf_L2->SetWidth(Line_Width);
     L_Name_Conf_L2->SetEllipsisPosition(epEndEllipsis);
     L_Name_Conf_L2->SetShowHint(true);
+    // The titles on the left never run under the frame or the buttons.
+    constexpr Integer Title_Width = 80 - 16 - 4;
     L_Begin = Make_Label(16, 84, true);
+    L_Begin->SetMaxWidth(Title_Width);
 
     Btn_Info = Make_Top_Button(516, "BTN_INFO");
     Btn_Opz = Make_Top_Button(574, "BTN_OPTIONS");
     Btn_Close = Make_Top_Button(632, "BTN_CLOSE");
 
     TLabel** Steps[] = {&L_Step_1, &L_Step_2, &L_Step_3, &L_Step_4, &L_Step_5, &L_Step_6, &L_Step_7, &L_Step_8};
-    for (int I = 0; I < 8; ++I)
+    for (int I = 0; I < 8; ++I) {
         *Steps[I] = Make_Label(16, 128 + 44 * I, true);
+        (*Steps[I])->SetMaxWidth(Title_Width);
+    }
 
     Btn_New = Make_Step_Button(80, 112, "STEP_NEW", clSkyBlue);
     Btn_Open = Make_Step_Button(258, 112, "STEP_OPEN", clSkyBlue);

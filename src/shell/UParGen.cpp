@@ -141,6 +141,7 @@ TLabel* TFParGen::Make_Label(TCategoryPanel* Panel, Integer Row)
     Label->SetAutoSize(true);
     Label->SetLeft(ParGen_Label_Left);
     Label->SetTop(Row + 3);
+    Label->SetMaxWidth(ParGen_Label_Max_Width);
     return Label;
 }
 

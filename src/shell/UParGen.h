@@ -40,6 +40,8 @@ inline constexpr Integer ParGen_Row_Pitch = 28;
 inline constexpr Integer ParGen_Label_Left = 14;
 inline constexpr Integer ParGen_Value_Left = 191;
 inline constexpr Integer ParGen_Value_Width = 238;
+// A row's label never runs under its value.
+inline constexpr Integer ParGen_Label_Max_Width = ParGen_Value_Left - 6 - ParGen_Label_Left;
 inline constexpr Integer ParGen_Edit_Height = 21;
 inline constexpr Integer ParGen_List_Height = 22;
 inline constexpr Integer ParGen_Part_Width = 55;

@@ -123,6 +123,8 @@ void TFSoftOptions::Create_Components()
         Image->OnClick = [this](TObject* Sender) { LangClick(Sender); };
         I_L[std::size_t(J)] = Image;
         TLabel* L = Make_Label(TS_Language, P.Label_Left, P.Label_Top);
+        // A long name never runs under the next column's flag.
+        L->SetMaxWidth(Options_Slot_Places[Slots_Per_Page / 2].Image_Left - 6 - Options_Slot_Places[0].Label_Left);
         L->OnClick = [this](TObject* Sender) { LangClick(Sender); };
         L_L[std::size_t(J)] = L;
     }
@@ -131,6 +133,7 @@ void TFSoftOptions::Create_Components()
     Btn_Prev->OnClick = [this](TObject* Sender) { Btn_NextClick(Sender); };
     L_Page_Lang = Make_Label(TS_Language, 220, 212);
     Btn_Next = Make_Button(TS_Language, 379, 205, 110);
+    L_Page_Lang->SetMaxWidth(Btn_Next->Left() - 6 - L_Page_Lang->Left());
     Btn_Next->SetLayout(blGlyphRight);
     Options_Arrow_Glyph(Btn_Next, true);
     Btn_Next->OnClick = [this](TObject* Sender) { Btn_NextClick(Sender); };
@@ -222,6 +225,11 @@ void TFSoftOptions::Create_Lang_List()
                 SL_Languages->Add(F.Name);
         FindClose(F);
     }
+    // English is built in: it stays offered whatever became of its file
+    // (read-only, removed), so a user can always choose it again.
+    const String English = QLatin1String(C_Default_Language) + QStringLiteral(".lng");
+    if (SL_Languages->IndexOf(English) < 0)
+        SL_Languages->Add(English);
     SL_Languages->Sort();
     Show_Page = 1;
     Update_Lang_Page(1);

@@ -245,14 +245,9 @@ void PaintButtonFace(TCanvas* Canvas, const TLbFace& F)
     case taCenter: Format |= DT_CENTER; break;
     }
     const bool Side = F.Layout == blGlyphLeft || F.Layout == blGlyphRight;
-    Integer TA = W - 8;
-    if (Side && F.Style != bsShape && GW > 0)
-        TA -= GW + 4;
-    TA = std::max<Integer>(TA, 0);
-    String Caption = F.Caption;
-    if (!F.WordWrap)
-        while (!Caption.isEmpty() && Canvas->TextWidth(Caption) > TA)
-            Caption.chop(1);
+    const Integer TA = LbCaptionRoom(F);
+    // A caption cut short says so: it ends in "…" (the hint shows it whole).
+    const String Caption = F.WordWrap ? F.Caption : FitCaption(Canvas, F.Caption, TA);
     TRect Measure(0, 0, TA, 0);
     DrawText(Canvas, Caption, Measure, Format | DT_CALCRECT);
     const Integer TH = Measure.Height(), TW = Measure.Width();
@@ -320,6 +315,17 @@ void PaintButtonFace(TCanvas* Canvas, const TLbFace& F)
         Arrow.SetTransparent(true);
         Canvas->Draw(W - 11, H / 2 - 1, &Arrow);
     }
+}
+
+Integer LbCaptionRoom(const TLbFace& F)
+{
+    const bool HasGlyph = F.Glyph && !F.Glyph->Empty();
+    const Integer GW = (HasGlyph && F.NumGlyphs > 0) ? F.Glyph->Width() / F.NumGlyphs : 0;
+    const bool Side = F.Layout == blGlyphLeft || F.Layout == blGlyphRight;
+    Integer TA = F.Width - 8;
+    if (Side && F.Style != bsShape && GW > 0)
+        TA -= GW + 4;
+    return std::max<Integer>(TA, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -524,28 +530,14 @@ void TLbButton::FadeTick(TObject*)
     Repaint();
 }
 
-void TLbButton::Paint()
+TLbFace TLbButton::Face(TFont& WorkFont) const
 {
-    if (!Visible() || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying))
-        return;
-    const Integer W = Width(), H = Height();
-    if (W <= 0 || H <= 0)
-        return;
-    TBitmap Bmp(W, H);
-    TFont WorkFont;
     WorkFont.Assign(Font());
     if (FUseHTFont && Hot())
         WorkFont.Assign(FHTFont.get());
-    if (LbTransparentStyle(FStyle)) {
-        Bmp.Canvas()->Brush()->SetColor(LbMagenta);
-        Bmp.Canvas()->FillRect(TRect(0, 0, W, H));
-        Bmp.SetTransparentColor(LbMagenta);
-        Bmp.SetTransparent(true);
-    }
-
     TLbFace F;
-    F.Width = W;
-    F.Height = H;
+    F.Width = Width();
+    F.Height = Height();
     F.Alignment = FAlignment;
     F.Caption = Caption();
     F.Layout = FLayout;
@@ -565,6 +557,38 @@ void TLbButton::Paint()
     F.Glyph = FGlyph.get();
     F.NumGlyphs = FNumGlyphs;
     F.HotTrackStep = FHotTrackStep;
+    return F;
+}
+
+String TLbButton::CutCaption() const
+{
+    TFont WorkFont;
+    const TLbFace F = Face(WorkFont);
+    if (F.WordWrap || F.Caption.isEmpty())
+        return String();
+    TBitmap Probe(1, 1);
+    Probe.Canvas()->Font()->Assign(&WorkFont);
+    if (F.Style == bsEncarta && F.Pressed)
+        Probe.Canvas()->Font()->SetStyle(Probe.Canvas()->Font()->Style() + fsBold);
+    return FitCaption(Probe.Canvas(), F.Caption, LbCaptionRoom(F)) == F.Caption ? String() : F.Caption;
+}
+
+void TLbButton::Paint()
+{
+    if (!Visible() || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying))
+        return;
+    const Integer W = Width(), H = Height();
+    if (W <= 0 || H <= 0)
+        return;
+    TBitmap Bmp(W, H);
+    TFont WorkFont;
+    TLbFace F = Face(WorkFont);
+    if (LbTransparentStyle(FStyle)) {
+        Bmp.Canvas()->Brush()->SetColor(LbMagenta);
+        Bmp.Canvas()->FillRect(TRect(0, 0, W, H));
+        Bmp.SetTransparentColor(LbMagenta);
+        Bmp.SetTransparent(true);
+    }
 
     const bool Focus = Focused();
     if (FStyle == bsOld && Focus) {

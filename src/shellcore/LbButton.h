@@ -13,6 +13,8 @@
 // registered by themselves.
 void Init_Shell_Resources();
 
+struct TLbFace;
+
 class TLbButton : public TCustomControl {
 public:
     explicit TLbButton(TComponent* AOwner);
@@ -70,6 +72,8 @@ public:
     TLbButtonThread* Thread() const { return FThread.get(); }
 
     void Click() override;
+    // A caption wider than its room ends in "…"; the hint shows it whole.
+    String CutCaption() const override;
 
 protected:
     void Paint() override;
@@ -84,6 +88,8 @@ protected:
     void CMDialogKey(TCMDialogKey& Message) override;
 
 private:
+    // What the face is drawn from; WorkFont becomes the font it uses.
+    TLbFace Face(TFont& WorkFont) const;
     void FadeTick(TObject* Sender);
     void StopThread();
     void Release_Key();
@@ -145,6 +151,9 @@ struct TLbFace {
 
 // Draws the face, edges, caption and glyph of a button on Canvas.
 void PaintButtonFace(TCanvas* Canvas, const TLbFace& Face);
+// The width the caption may take on a face: its width less the margins
+// and a glyph beside it.
+Integer LbCaptionRoom(const TLbFace& Face);
 
 // Vertical gradient of 32 bands from C1 to C2 over rows Y1..Y2 and columns X1..X2.
 void LbGradient(TCanvas* Canvas, TColor C1, TColor C2, Integer X1, Integer Y1, Integer X2, Integer Y2);

@@ -28,6 +28,7 @@ String Path_IODD_Catalog;
 String Path_User_Language;
 String Path_User_IODD_Catalog;
 String Path_IOLink_StaDef;
+String Path_User_IOLink_StaDef;
 
 String SW_Title;
 String SW_Code;
@@ -81,6 +82,7 @@ void Set_Program_Folders(const String& Exe_Dir, const String& Data_Dir)
     Path_User_Language = Data + QLatin1String(C_Folder_Language);
     Path_User_IODD_Catalog = Data + QLatin1String(C_Folder_IODD_Catalog);
     Path_IOLink_StaDef = Exe + QLatin1String(C_Folder_IOLink_StaDef) + PathDelim;
+    Path_User_IOLink_StaDef = Data + QLatin1String(C_Folder_IOLink_StaDef) + PathDelim;
 }
 
 void Create_Program_Folders()
@@ -105,6 +107,8 @@ QStringList Comon_Folders(const String& Shipped, const String& User)
 QStringList Language_Folders() { return Comon_Folders(Path_Language, Path_User_Language); }
 
 QStringList IODD_Catalog_Folders() { return Comon_Folders(Path_IODD_Catalog, Path_User_IODD_Catalog); }
+
+QStringList IOLink_StaDef_Folders() { return Comon_Folders(Path_IOLink_StaDef, Path_User_IOLink_StaDef); }
 
 String Find_In_Folders(const QStringList& Folders, const String& Name)
 {

@@ -74,8 +74,11 @@ extern String Path_IODD_Catalog;
 // Where the user's own languages and descriptions go (in Path_Data).
 extern String Path_User_Language;
 extern String Path_User_IODD_Catalog;
-// With its trailing delimiter.
+// The shipped standard definitions of IO-Link, with its trailing delimiter.
 extern String Path_IOLink_StaDef;
+// Where the standard definitions the user adds go (in Path_Data), with
+// its trailing delimiter: an installed copy's program folder cannot take them.
+extern String Path_User_IOLink_StaDef;
 
 // ------------------------------------------------------------ product texts
 
@@ -130,19 +133,22 @@ extern TStringList SL_MIB_Write;
 
 // Path_Exe := Exe_Dir and Path_Data := Data_Dir (Exe_Dir when empty), both
 // without trailing delimiter, and the program folders composed below them:
-// MASTER and IOLink_StaDef below Path_Exe, PROJECTS below Path_Data, the
-// shipped LANGUAGE and IODD_Catalog below Path_Exe and the user's below
+// MASTER below Path_Exe, PROJECTS below Path_Data, the shipped LANGUAGE,
+// IODD_Catalog and IOLink_StaDef below Path_Exe and the user's below
 // Path_Data. Creates nothing.
 void Set_Program_Folders(const String& Exe_Dir, const String& Data_Dir = String());
 // Creates each missing program folder, one level, in the order MASTER,
 // PROJECTS, LANGUAGE, IODD_Catalog, IOLink_StaDef, then the user's LANGUAGE
-// and IODD_Catalog. Failures are not reported: later reads and writes in
+// and IODD_Catalog (the user's IOLink_StaDef is made when a file is added). Failures are not reported: later reads and writes in
 // that folder fail where they happen.
 void Create_Program_Folders();
 // The folders of the languages and of the catalog: the shipped one, then
 // the user's when it is another.
 QStringList Language_Folders();
 QStringList IODD_Catalog_Folders();
+// The folders of the standard definitions, the same way, each with its
+// trailing delimiter.
+QStringList IOLink_StaDef_Folders();
 // The file Name (matched ignoring case) in the first of Folders that holds
 // a file of that name; empty when none does.
 String Find_In_Folders(const QStringList& Folders, const String& Name);

@@ -1322,7 +1322,7 @@ const char16_t* const Lang_English_Texts[] = {
     /* 1311 */ u"IODD File already exists in Catalog, Do you want to overwrite file?",
     /* 1312 */ u"Error!! The file %s cannot be copied into the catalog",
     /* 1313 */ u" ",
-    /* 1314 */ u" ",
+    /* 1314 */ u"Error!! The standard definitions file %s was not copied: %s",
     /* 1315 */ u" ",
     /* 1316 */ u" ",
     /* 1317 */ u" ",

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -532,6 +533,62 @@ TEST_F(StdCtrlsTest, DisabledControlsShowGreyText)
     };
     EXPECT_EQ(QColor(255, 255, 255), Background(On));
     EXPECT_NE(QColor(255, 255, 255), Background(Off));
+}
+
+// A label kept narrower than its caption (so that it does not run under
+// its neighbour) ends the caption in "…", and the hint shows it whole,
+// also where the label shows no hint of its own.
+TEST_F(StdCtrlsTest, ALabelKeptNarrowEndsItsCaptionInAnEllipsisAndHintsItWhole)
+{
+    const String Caption = QStringLiteral("A caption far too long for the room beside its edit");
+    Form->SetColor(clWhite);
+    auto* Label = Make<TLabel>(10, 10);
+    Label->Font()->SetName(QStringLiteral("Verdana"));
+    Label->Font()->SetHeight(-11);
+    Label->SetMaxWidth(120);
+    Label->SetCaption(Caption);
+    ShowForm();
+    EXPECT_EQ(120, Label->Width());
+    EXPECT_EQ(Caption, Label->CutCaption());
+    const QImage Shown = Form->Handle()->grab(ToQRect(Label->BoundsRect())).toImage().convertToFormat(QImage::Format_RGB32);
+    TBitmap Bmp(120, Label->Height());
+    Bmp.Canvas()->Brush()->SetColor(clWhite);
+    Bmp.Canvas()->FillRect(TRect(0, 0, 120, Label->Height()));
+    Bmp.Canvas()->Brush()->SetStyle(bsClear);
+    Bmp.Canvas()->Font()->Assign(Label->Font());
+    const String Fitted = FitCaption(Bmp.Canvas(), Caption, 120);
+    ASSERT_TRUE(Fitted.endsWith(QChar(0x2026))) << Fitted.toStdString();
+    TRect R(0, 0, 120, Label->Height());
+    DrawText(Bmp.Canvas(), Fitted, -1, R, DT_EXPANDTABS);
+    EXPECT_EQ(Bmp.ToImage().convertToFormat(QImage::Format_RGB32), Shown);
+
+    Application->ActivateHint(Label->ClientToScreen(TPoint(5, 5)));
+    ASSERT_NE(nullptr, Application->HintWindow());
+    EXPECT_EQ(Caption, Application->HintWindow()->Caption());
+    Application->CancelHint();
+    // A short caption: the label sizes to it, whole, and gives no hint.
+    Label->SetCaption(QStringLiteral("Short"));
+    EXPECT_LT(Label->Width(), 120);
+    EXPECT_EQ(String(), Label->CutCaption());
+}
+
+// A check box caption wider than the room beside its box ends in "…";
+// the caption stays whole for the program and the hint.
+TEST_F(StdCtrlsTest, ACheckBoxCaptionTooWideEndsInAnEllipsis)
+{
+    const String Caption = QStringLiteral("Obtain an IP address automatically for the connection by cable");
+    auto* Box = Make<TCheckBox>(10, 10);
+    Box->SetBounds(10, 10, 120, 17);
+    Box->SetCaption(Caption);
+    ShowForm();
+    const auto* Widget = static_cast<const QCheckBox*>(Box->Handle());
+    EXPECT_TRUE(Widget->text().endsWith(QChar(0x2026))) << Widget->text().toStdString();
+    EXPECT_LT(Widget->fontMetrics().horizontalAdvance(Widget->text()), 120);
+    EXPECT_EQ(Caption, Box->Caption());
+    EXPECT_EQ(Caption, Box->CutCaption());
+    Box->SetWidth(600);
+    EXPECT_EQ(Caption, Widget->text());
+    EXPECT_EQ(String(), Box->CutCaption());
 }
 
 // A caption wider than its label ends in "...", as DrawText ends it.

@@ -52,8 +52,8 @@ protected:
     }
 };
 
-// Six languages to a page; with no language file at all one empty page
-// without page buttons.
+// Six languages to a page; with no language file at all English alone on
+// one page without page buttons.
 TEST_F(SoftOptionsTest, LanguagesArePagedSixToAPage)
 {
     Start();
@@ -62,12 +62,12 @@ TEST_F(SoftOptionsTest, LanguagesArePagedSixToAPage)
         SCOPED_TRACE(Count);
         ASSERT_TRUE(QDir(Language_Folder()).removeRecursively());
         Write_Flag(QStringLiteral("DefaultFlag.bmp"), clBlue);
-        QStringList All;
+        QStringList All{QStringLiteral("English")};
         for (Integer I = 0; I < Count; ++I) {
             All.append(QStringLiteral("Lang%1").arg(I, 2, 10, QLatin1Char('0')));
             Write_Language(All.back());
         }
-        const Integer Pages = std::max<Integer>(1, (Count + 5) / 6);
+        const Integer Pages = (Integer(All.size()) + 5) / 6;
         With_Options([&] {
             TFSoftOptions* F = FSoftOptions;
             EXPECT_EQ(F->TS_Language, F->PC_Options->ActivePage());
@@ -91,10 +91,10 @@ TEST_F(SoftOptionsTest, LanguagesArePagedSixToAPage)
             EXPECT_EQ(All.mid(0, 6), Shown_Languages(F));
 
             // A click on an empty slot chooses nothing.
-            if (Count < 6) {
+            if (All.size() < 6) {
                 F->LangClick(F->L_L[5]);
                 F->LangClick(F->I_L[5]);
-                F->LangClick(F->L_L[std::size_t(Count)]);
+                F->LangClick(F->L_L[std::size_t(All.size())]);
                 EXPECT_TRUE(Dialogs->Boxes.empty());
                 EXPECT_EQ(QStringLiteral("English"), F->Language_In_Use);
             }
@@ -114,7 +114,8 @@ TEST_F(SoftOptionsTest, OnlyLanguageFilesAreOfferedInNameOrder)
     ASSERT_TRUE(ForceDirectories(Language_Folder() + QStringLiteral("/Folder.lng")));
     Start();
     With_Options([] {
-        EXPECT_EQ((QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Gamma")}),
+        EXPECT_EQ((QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("English"),
+                               QStringLiteral("Gamma")}),
                   Shown_Languages(FSoftOptions));
         EXPECT_EQ(QStringLiteral("Page 1 / 1"), FSoftOptions->L_Page_Lang->Caption());
     });
@@ -135,7 +136,8 @@ TEST_F(SoftOptionsTest, AReadOnlyLanguageFileIsNotOffered)
                                                   QFileDevice::WriteGroup | QFileDevice::ReadOther));
     Start();
     With_Options([] {
-        EXPECT_EQ((QStringList{QStringLiteral("Kept"), QStringLiteral("Shared")}), Shown_Languages(FSoftOptions));
+        EXPECT_EQ((QStringList{QStringLiteral("English"), QStringLiteral("Kept"), QStringLiteral("Shared")}),
+                  Shown_Languages(FSoftOptions));
     });
 }
 
@@ -155,21 +157,22 @@ TEST_F(SoftOptionsTest, EachLanguageShowsItsFlagOrTheDefaultFlag)
         TImage* Image = FSoftOptions->I_L[std::size_t(Slot)];
         return Image->Visible() ? Image->Picture()->Bitmap()->Canvas()->Pixels(24, 24) : TColor(clNone);
     };
+    // Slot 1 is English.
     With_Options([&] {
         EXPECT_EQ(clRed, Flag_Colour(0));
-        EXPECT_EQ(clBlue, Flag_Colour(1));
         EXPECT_EQ(clBlue, Flag_Colour(2));
+        EXPECT_EQ(clBlue, Flag_Colour(3));
         EXPECT_EQ(48, FSoftOptions->I_L[0]->Width());
     });
 
     ASSERT_TRUE(QFile::remove(Language_Folder() + QStringLiteral("/DefaultFlag.bmp")));
     With_Options([&] {
         EXPECT_EQ(clRed, Flag_Colour(0));
-        EXPECT_EQ(TColor(clNone), Flag_Colour(1));
         EXPECT_EQ(TColor(clNone), Flag_Colour(2));
+        EXPECT_EQ(TColor(clNone), Flag_Colour(3));
         // The name stays without its picture.
-        EXPECT_TRUE(FSoftOptions->L_L[1]->Visible());
-        EXPECT_EQ(QStringLiteral("Francais"), FSoftOptions->L_L[1]->Caption());
+        EXPECT_TRUE(FSoftOptions->L_L[2]->Visible());
+        EXPECT_EQ(QStringLiteral("Francais"), FSoftOptions->L_L[2]->Caption());
     });
 }
 
@@ -189,9 +192,9 @@ TEST_F(SoftOptionsTest, AChosenLanguageRelabelsEveryWindowAndCancelKeepsTheStart
         F->Btn_Check_UpdateClick(F->Btn_Check_Update);
         EXPECT_EQ(QStringLiteral("No Update Available"), F->LL_Check_Update->Caption());
 
-        // No: nothing changes.
+        // No: nothing changes. English is slot 0.
         Dialogs->BoxAnswers = {mrNo};
-        Click(F->L_L[0]);
+        Click(F->L_L[1]);
         ASSERT_EQ(1u, Dialogs->Boxes.size());
         EXPECT_EQ(QStringLiteral("Do you want to change the Language from English to Numbers?"),
                   Dialogs->Boxes[0].Text);
@@ -202,7 +205,7 @@ TEST_F(SoftOptionsTest, AChosenLanguageRelabelsEveryWindowAndCancelKeepsTheStart
 
         // Yes, on the flag: every window but the about box shows the new texts.
         Dialogs->BoxAnswers = {mrYes};
-        Click(F->I_L[0]);
+        Click(F->I_L[1]);
         ASSERT_EQ(2u, Dialogs->Boxes.size());
         EXPECT_EQ(QStringLiteral("T0"), Main->L_Begin->Caption());
         EXPECT_EQ(QStringLiteral("T9"), Main->L_Name_Conf->Caption());
@@ -263,6 +266,40 @@ TEST_F(SoftOptionsTest, TheShippedEnglishFileLeadsBackToEnglish)
     EXPECT_EQ(QStringLiteral("English"), Language_Name);
 }
 
+// English is built in: it stays offered, and leads back to the built-in
+// texts, whatever became of its file: read-only (as an installer or a
+// read-only medium leaves it, which the read-only rule would drop) or gone.
+TEST_F(SoftOptionsTest, EnglishIsOfferedWhateverBecameOfItsFile)
+{
+    const String English = Language_Folder() + QStringLiteral("/English.lng");
+    for (const bool ReadOnly : {true, false}) {
+        SCOPED_TRACE(ReadOnly ? "read-only" : "gone");
+        ASSERT_TRUE(QDir(Language_Folder()).removeRecursively());
+        Write_Language(QStringLiteral("Deutsch"), Numbered_Language());
+        if (ReadOnly) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(CFG_ENGLISH_LNG), English));
+            ASSERT_TRUE(QFile::setPermissions(English, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                           QFileDevice::ReadOther));
+        }
+        WriteFile(Dir.path() + QStringLiteral("/Pantovisor.xml"),
+                  "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+        Start();
+        Main->Show();
+        ASSERT_EQ(QStringLiteral("T0"), Main->L_Begin->Caption());
+        With_Options([this] {
+            EXPECT_EQ((QStringList{QStringLiteral("Deutsch"), QStringLiteral("English")}),
+                      Shown_Languages(FSoftOptions));
+            Dialogs->BoxAnswers = {mrYes};
+            Click(FSoftOptions->L_L[1]);
+            Click(FSoftOptions->Btn_OK);
+        });
+        EXPECT_EQ(QStringLiteral("Begin"), Main->L_Begin->Caption());
+        EXPECT_EQ(QStringLiteral("English"), Language_Name);
+        Stop();
+        ASSERT_TRUE(!ReadOnly || QFile::setPermissions(English, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+}
+
 // OK stores the language and the four options and the main window writes
 // the settings file at once; the next start uses them.
 TEST_F(SoftOptionsTest, OkStoresTheOptionsAndWritesTheSettingsFile)
@@ -273,7 +310,7 @@ TEST_F(SoftOptionsTest, OkStoresTheOptionsAndWritesTheSettingsFile)
     const bool LeftOpen = With_Options([this] {
         TFSoftOptions* F = FSoftOptions;
         Dialogs->BoxAnswers = {mrYes};
-        Click(F->L_L[0]);
+        Click(F->L_L[1]);   // Numbers, after English
         F->CB_En_Con->SetChecked(true);
         F->CB_Update->SetChecked(true);
         F->CB_Soft_Set_Jump_Table->SetChecked(true);

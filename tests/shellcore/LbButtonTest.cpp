@@ -394,6 +394,45 @@ TEST(LbButtonTest, CaptionIsCutWithoutWordWrapAndWrapsWithIt)
     EXPECT_GT(Wrapped.back() - Wrapped.front(), 15);
 }
 
+// A caption too wide for the button ends in "…" (it was cut without a
+// sign), and the hint shows it whole above the button's own hint.
+TEST(LbButtonTest, ACaptionTooWideEndsInAnEllipsisAndShowsWholeInTheHint)
+{
+    ButtonOnForm B(bsNormal, 60, 40);
+    B.Btn->SetColor(clWhite);
+    B.Btn->Font()->SetColor(clBlack);
+    const String Caption = QStringLiteral("WWWW WWWW WWWW");
+    B.Btn->SetCaption(Caption);
+    B.Btn->SetHint(QStringLiteral("Its own hint"));
+    B.Btn->SetShowHint(true);
+    // The room inside the 4-pixel margins of a button 60 wide.
+    TBitmap Probe(1, 1);
+    Probe.Canvas()->Font()->Assign(B.Btn->Font());
+    const String Shown = FitCaption(Probe.Canvas(), Caption, 52);
+    ASSERT_TRUE(Shown.endsWith(QChar(0x2026))) << Shown.toStdString();
+    ASSERT_LT(Shown.size(), Caption.size());
+
+    const QImage Cut = B.Grab();
+    EXPECT_EQ(Caption, B.Btn->Caption());
+    EXPECT_EQ(Caption, B.Btn->CutCaption());
+    B.Btn->SetCaption(Shown);
+    EXPECT_EQ(B.Grab(), Cut);
+    EXPECT_EQ(String(), B.Btn->CutCaption());
+    B.Btn->SetCaption(Caption);
+
+    Application->ActivateHint(B.Btn->ClientToScreen(TPoint(5, 5)));
+    ASSERT_NE(nullptr, Application->HintWindow());
+    EXPECT_EQ(Caption + QStringLiteral("\nIts own hint"), Application->HintWindow()->Caption());
+    Application->CancelHint();
+    // Wide enough, the caption shows whole and the hint is the button's own.
+    B.Btn->SetWidth(190);
+    EXPECT_EQ(String(), B.Btn->CutCaption());
+    Application->ActivateHint(B.Btn->ClientToScreen(TPoint(5, 5)));
+    ASSERT_NE(nullptr, Application->HintWindow());
+    EXPECT_EQ(QStringLiteral("Its own hint"), Application->HintWindow()->Caption());
+    Application->CancelHint();
+}
+
 TEST(LbButtonTest, KindsPresetsGlyphsAndModalResult)
 {
     ButtonOnForm B(bsNormal);

@@ -1,5 +1,5 @@
 // Draws the program's own pictures (button glyphs, step pictures, the maker's
-// logo, the standard-kind strips of the push button) into
+// logo, the program's icon, the standard-kind strips of the push button) into
 // src/shellcore/resources, the grid's (the spin arrows, check boxes, radio
 // buttons, node, leaf, filter, close and search-bar glyphs) into
 // src/grid/base/resources
@@ -35,7 +35,7 @@ using Drawer = std::function<void(QPainter&, double)>; // painter, size of the s
 
 QImage Render(int W, int H, const QColor& Bg, const Drawer& Draw)
 {
-    QImage Img(W, H, QImage::Format_RGB32);
+    QImage Img(W, H, Bg.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
     Img.fill(Bg);
     QPainter P(&Img);
     P.setRenderHint(QPainter::Antialiasing);
@@ -635,6 +635,8 @@ int main(int argc, char** argv)
          QStringLiteral("btn_cancel"));
     // The maker's logo, 81 x 81 as the about box shows it.
     Save(Render(81, 81, Back, Logo), Dir, QStringLiteral("logo"));
+    // The program's icon for the desktop's menu: the logo on a clear ground.
+    Save(Render(128, 128, Qt::transparent, Logo), Dir, QStringLiteral("app_icon"));
 
     // Standard kinds of the push button: two 18 x 18 frames ("LBALL" 19 high).
     const QColor Green(30, 140, 50), Red(200, 40, 40), Blue(40, 120, 200);

@@ -1,0 +1,130 @@
+// Translated captions that do not fit their controls end in "…" and show
+// whole in the hint; a label never runs under the control beside it; every
+// size and position stays.
+#include "MainWindowFixture.h"
+
+#include "iolink/UIO_Link_Set_Access_Form.h"
+#include "shell/UParGen.h"
+#include "shellcore/ULanguage.h"
+
+#include <QCheckBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// German texts, longer than the English ones, as a translator writes them.
+const std::pair<Integer, const char*> German[] = {
+    {1, "Schritt 1"},
+    {15, "Neue Konfiguration anlegen"},
+    {20, "Kommunikation einstellen"},
+    {1086, "Gerätename des Umsetzers im Netzwerk (Hostname)"},
+    {1088, "IP-Adresse automatisch von einem DHCP-Server beziehen (DHCP für die Verbindung über das Kabel)"},
+    {1092, "DNS aktivieren"},
+    {675, "Anzahl der Eingangsbytes"},
+    {1204, "IODD-Datei einfügen"},
+    {1230, "Geräte-ID"},
+    {1242, "Fähigkeit der M-Sequenzen des Geräts"},
+};
+
+String German_Text(Integer Index)
+{
+    for (const auto& [I, Text] : German)
+        if (I == Index)
+            return String::fromUtf8(Text);
+    return String();
+}
+
+} // namespace
+
+class CaptionFitTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        QByteArray Lines = "\xEF\xBB\xBF";
+        for (const auto& [Index, Text] : German)
+            Lines += "STR" + QByteArray::number(Index) + " = " + Text + "\r\n";
+        ASSERT_TRUE(QDir().mkpath(Dir.path() + QStringLiteral("/LANGUAGE")));
+        WriteFile(Dir.path() + QStringLiteral("/LANGUAGE/Deutsch.lng"), Lines);
+        WriteFile(Dir.path() + QStringLiteral("/Pantovisor.xml"),
+                  "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+        Start();
+        ASSERT_EQ(QStringLiteral("Deutsch"), Language_Name);
+    }
+
+    // The hint shown with the pointer on Control.
+    static String Hint_Shown(TControl* Control)
+    {
+        Application->ActivateHint(Control->ClientToScreen(TPoint(3, 3)));
+        const THintWindow* Window = Application->HintWindow();
+        const String Text = Window ? Window->Caption() : QStringLiteral("(no hint)");
+        Application->CancelHint();
+        return Text;
+    }
+};
+
+// The step buttons keep 170 x 36: a caption that does not fit is cut with
+// its sign and shows whole in the hint, above the button's own hint; one
+// that fits shows whole. The step titles stay left of the buttons.
+TEST_F(CaptionFitTest, MainWindowStepButtonsAndTitles)
+{
+    Main->Show();
+    EXPECT_EQ(TRect(80, 112, 250, 148), Main->Btn_New->BoundsRect());
+    EXPECT_EQ(German_Text(15), Main->Btn_New->Caption());
+    EXPECT_EQ(German_Text(15), Main->Btn_New->CutCaption());
+    EXPECT_EQ(German_Text(15) + u'\n' + Lang.Strings(22), Hint_Shown(Main->Btn_New));
+    EXPECT_EQ(String(), Main->Btn_Open->CutCaption());
+    for (TLabel* Title : {Main->L_Begin, Main->L_Step_1, Main->L_Step_2, Main->L_Step_3, Main->L_Step_4})
+        EXPECT_LT(Title->BoundsRect().Right, Main->Btn_New->Left()) << Title->Caption().toStdString();
+}
+
+// In the Set Communication window no label runs under its value; a label
+// or check box whose text does not fit ends in "…" and hints it whole.
+TEST_F(CaptionFitTest, SetCommunicationLabelsStayLeftOfTheirValues)
+{
+    FParGen->Show();
+    Integer Labels = 0;
+    for (Integer I = 0; I < FParGen->ComponentCount(); ++I) {
+        auto* Label = dynamic_cast<TLabel*>(FParGen->Components(I));
+        if (!Label || Label->Left() != ParGen_Label_Left || !Label->Showing())
+            continue;
+        ++Labels;
+        EXPECT_LE(Label->BoundsRect().Right, ParGen_Value_Left - 4) << Label->Caption().toStdString();
+    }
+    EXPECT_EQ(Labels, 11);   // the rows of the four panels with a label
+
+    TLabel* Name = FParGen->L_EthConn_Device_Name;
+    EXPECT_EQ(German_Text(1086), Name->Caption());
+    EXPECT_EQ(German_Text(1086), Name->CutCaption());
+    EXPECT_EQ(German_Text(1086), Hint_Shown(Name));
+    // A label that fits sizes to its text and shows it whole.
+    EXPECT_EQ(String(), FParGen->L_EtherNetIP_NByte_In->CutCaption());
+
+    TCheckBox* Dhcp = FParGen->CB_EthConn_En_DHCP_Cable;
+    EXPECT_EQ(415, Dhcp->Width());
+    const QString Shown = static_cast<QCheckBox*>(Dhcp->Handle())->text();
+    EXPECT_TRUE(Shown.endsWith(QChar(0x2026))) << Shown.toStdString();
+    EXPECT_EQ(German_Text(1088), Dhcp->Caption());
+    EXPECT_EQ(German_Text(1088) + u'\n' + Lang.Strings(1089), Hint_Shown(Dhcp));
+    EXPECT_EQ(German_Text(1092), static_cast<QCheckBox*>(FParGen->CB_EthConn_Enable_DNS->Handle())->text());
+}
+
+// The IO-Link window: its buttons keep their size and say when they are
+// cut; the captions of its pages stay left of their values.
+TEST_F(CaptionFitTest, IOLinkWindowButtonsAndPageLabels)
+{
+    TFIO_Link_Set_Access* W = FIO_Link_Set_Access;
+    W->Show();
+    EXPECT_EQ(German_Text(1204), W->Btn_InsIODD->CutCaption());
+    EXPECT_EQ(German_Text(1204) + u'\n' + Lang.Strings(1208), Hint_Shown(W->Btn_InsIODD));
+    EXPECT_EQ(String(), W->Btn_OK->CutCaption());
+    W->PageControl1->SetActivePage(W->TS_DeviceIdentity);
+    for (std::size_t I = 0; I < W->L_Identity_Caption.size(); ++I)
+        EXPECT_LT(W->L_Identity_Caption[I]->BoundsRect().Right, W->L_Identity_Value[I]->Left()) << I;
+    EXPECT_EQ(String(), W->L_Identity_Caption[2]->CutCaption());
+    W->PageControl1->SetActivePage(W->TS_TransportLayer);
+    TLabel* Sequence = W->L_Transport_Caption[3];
+    EXPECT_LT(Sequence->BoundsRect().Right, W->L_Transport_Value[3]->Left());
+    EXPECT_EQ(German_Text(1242), Sequence->CutCaption());
+}
