@@ -458,6 +458,29 @@ private:
     friend Integer DrawText(TCanvas*, const String&, Integer, TRect&, Cardinal);
 };
 
+// Puts the canvas's pen and brush back when a drawing that selects its own
+// is done, as the system's drawing leaves the selected objects alone.
+class TKeepPenAndBrush {
+public:
+    explicit TKeepPenAndBrush(TCanvas* Canvas) : FCanvas(Canvas)
+    {
+        FPen.Assign(Canvas->Pen());
+        FBrush.Assign(Canvas->Brush());
+    }
+    ~TKeepPenAndBrush()
+    {
+        FCanvas->Pen()->Assign(&FPen);
+        FCanvas->Brush()->Assign(&FBrush);
+    }
+    TKeepPenAndBrush(const TKeepPenAndBrush&) = delete;
+    TKeepPenAndBrush& operator=(const TKeepPenAndBrush&) = delete;
+
+private:
+    TCanvas* FCanvas;
+    TPen FPen;
+    TBrush FBrush;
+};
+
 // Draws or measures Text in R (see the DT_ flags). "&" underlines the next
 // character and "&&" shows one "&" unless DT_NOPREFIX. With DT_CALCRECT it
 // draws nothing and sets R's right and bottom edges to the text's extent.

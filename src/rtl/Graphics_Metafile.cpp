@@ -548,11 +548,19 @@ void TMetafile::Draw(TCanvas* ACanvas, const TRect& R)
     const std::optional<TWmfLayout> Layout = ReadWmfLayout(Data());
     if (!Layout || IsRectEmpty(R))
         return;
+    // The records select their own pen, brush and font; whoever draws next
+    // on the canvas finds it as it was.
+    const TKeepPenAndBrush KeepPenAndBrush(ACanvas);
+    TFont Font;
+    Font.Assign(ACanvas->Font());
+    const TPoint PenPos = ACanvas->PenPos();
     ACanvas->SaveClipping();
     ACanvas->IntersectClipRect(R);
     TWmfPlayer Player(ACanvas, R, *Layout, FSize);
     ForEachRecord(Data(), Layout->Records, [&Player](quint16 Function, const TWords& W) { Player.Play(Function, W); });
     ACanvas->RestoreClipping();
+    ACanvas->SetPenPos(PenPos);
+    ACanvas->Font()->Assign(&Font);
 }
 
 QImage TMetafile::ToImage() const
