@@ -744,7 +744,7 @@ public:
     std::unique_ptr<TDataGraphic> Clone() const override { return CloneAs<TMetafile>(); }
 
     // At 96 pixels per inch: the placeable header's frame, else the window
-    // extent the records set (0 x 0 without one).
+    // extent the records set (0 x 0 without one); an EMF's frame.
     Integer Width() const override { return FSize.cx; }
     Integer Height() const override { return FSize.cy; }
     bool Enhanced() const { return FEnhanced; }
@@ -757,8 +757,13 @@ public:
     static bool IsEnhancedMetafile(const QByteArray& Data);
 
 private:
+    void DrawEnhanced(TCanvas* ACanvas, const TRect& R);
+
     TSize FSize;
     bool FEnhanced = false;
+    // An EMF as last drawn, at FEmfDrawnAt; null when it could not be.
+    QImage FEmfImage;
+    TSize FEmfDrawnAt;
 };
 
 class TWICImage : public TDataGraphic {
