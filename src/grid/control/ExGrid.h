@@ -192,9 +192,8 @@ using TControlEvent = std::function<void(TObject* Sender, Integer ARow, Integer 
 using TControlComboListEvent =
     std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& CtrlID, const String& CtrlType,
                        const String& CtrlVal, TStrings* Values, bool& Edit, Integer& DropCount)>;
-using TControlComboSelectEvent =
-    std::function<void(TObject* Sender, Integer ARow, Integer ACol, Integer ItemIndex, const String& CtrlID,
-                       const String& CtrlType, const String& CtrlVal)>;
+using TControlComboSelectEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, Integer ItemIndex,
+                                                   const String& CtrlID, const String& CtrlValue)>;
 using TClipboardEvent = std::function<void(TObject* Sender, bool& Allow)>;
 using TClipboardAfterPasteEvent =
     std::function<void(TObject* Sender, Integer ACol, Integer ARow, const String& Value)>;
