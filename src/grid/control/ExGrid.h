@@ -26,6 +26,7 @@
 #include "grid/control/ExGrid_Graphic.h"
 #include "grid/control/ExGrid_Settings.h"
 #include "rtl/ActiveX.h"
+#include "rtl/Controls_Drag.h"
 #include "rtl/ImgList.h"
 #include "rtl/Menus.h"
 #include "rtl/StdCtrls.h"
@@ -113,9 +114,6 @@ using TFindParams = TSet<TFindParam, 16>;
 RTL_NAMED_ENUM(TColumnSizeLocation, clRegistry, clIniFile)
 RTL_NAMED_ENUM(TAutoSizeRows, arAll, arNormal, arFixed)
 RTL_NAMED_ENUM(TXPColorScheme, xpNone, xpBlue, xpGreen, xpGray, vistaAero)
-// The states of a drag over the grid (DragOver), from the runtime's drag
-// events.
-RTL_NAMED_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
 // The directions of drag scrolling, as the bits OnDragScroll passes.
 enum TDragScrollDirection : Integer { dsdUp = 1, dsdDown = 2, dsdLeft = 4, dsdRight = 8 };
 
