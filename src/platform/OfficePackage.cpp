@@ -1,6 +1,6 @@
 #include "platform/OfficePackage.h"
 
-#include "platform/LazyLibrary.h"
+#include "rtl/LazyLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "platform/WorkbookWriter.h"
 
-#include "platform/LazyLibrary.h"
+#include "rtl/LazyLibrary.h"
 #include "platform/WorkbookReader.h"
 
 #include <QFile>

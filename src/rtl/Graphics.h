@@ -459,6 +459,29 @@ private:
     friend String FitCaption(TCanvas*, const String&, Integer);
 };
 
+// Puts the canvas's pen and brush back when a drawing that selects its own
+// is done, as the system's drawing leaves the selected objects alone.
+class TKeepPenAndBrush {
+public:
+    explicit TKeepPenAndBrush(TCanvas* Canvas) : FCanvas(Canvas)
+    {
+        FPen.Assign(Canvas->Pen());
+        FBrush.Assign(Canvas->Brush());
+    }
+    ~TKeepPenAndBrush()
+    {
+        FCanvas->Pen()->Assign(&FPen);
+        FCanvas->Brush()->Assign(&FBrush);
+    }
+    TKeepPenAndBrush(const TKeepPenAndBrush&) = delete;
+    TKeepPenAndBrush& operator=(const TKeepPenAndBrush&) = delete;
+
+private:
+    TCanvas* FCanvas;
+    TPen FPen;
+    TBrush FBrush;
+};
+
 // Draws or measures Text in R (see the DT_ flags). "&" underlines the next
 // character and "&&" shows one "&" unless DT_NOPREFIX. With DT_CALCRECT it
 // draws nothing and sets R's right and bottom edges to the text's extent.
@@ -725,7 +748,7 @@ public:
     std::unique_ptr<TDataGraphic> Clone() const override { return CloneAs<TMetafile>(); }
 
     // At 96 pixels per inch: the placeable header's frame, else the window
-    // extent the records set (0 x 0 without one).
+    // extent the records set (0 x 0 without one); an EMF's frame.
     Integer Width() const override { return FSize.cx; }
     Integer Height() const override { return FSize.cy; }
     bool Enhanced() const { return FEnhanced; }
@@ -738,8 +761,13 @@ public:
     static bool IsEnhancedMetafile(const QByteArray& Data);
 
 private:
+    void DrawEnhanced(TCanvas* ACanvas, const TRect& R);
+
     TSize FSize;
     bool FEnhanced = false;
+    // An EMF as last drawn, at FEmfDrawnAt; null when it could not be.
+    QImage FEmfImage;
+    TSize FEmfDrawnAt;
 };
 
 class TWICImage : public TDataGraphic {

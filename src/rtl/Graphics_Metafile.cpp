@@ -1,10 +1,18 @@
 // Windows metafiles: the header of a WMF (placeable or not) and of an EMF,
-// and the player that draws a WMF's records on a canvas. Every read is
-// checked against the data, so a damaged file draws what it can and stops.
+// the player that draws a WMF's records on a canvas, and the drawing of an
+// EMF through libemf2svg and Qt's SVG image plugin, both opened at the first
+// EMF drawn. Every read is checked against the data, so a damaged WMF draws
+// what it can and stops; a damaged EMF draws nothing.
 #include "rtl/Graphics.h"
+#include "rtl/LazyLibrary.h"
+#include "rtl/SysUtils.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QImage>
+#include <QImageReader>
+
+#include <emf2svg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +28,7 @@ constexpr int WmfHeaderSize = 18;
 constexpr int EmfSignatureAt = 40;
 constexpr quint32 EmfSignature = 0x464D4520; // " EMF"
 constexpr int ScreenDpi = 96;
+constexpr int HundredthMmPerInch = 2540;
 
 // Record functions of the drawn subset.
 enum : quint16 {
@@ -512,6 +521,87 @@ void TWmfPlayer::Play(quint16 Function, const TWords& W)
     }
 }
 
+// ---------------------------------------------------------------- EMF
+
+// Record types the drawing looks at.
+enum : quint32 { EmrEof = 14, EmrGdiComment = 70, EmrExtTextOutA = 83, EmrExtTextOutW = 84 };
+constexpr int EmfHeaderSize = 88;
+constexpr int EmfFrameAt = 24;
+constexpr int ExtTextOutOptionsAt = 52;
+constexpr quint32 EtoGlyphIndex = 0x10;
+
+void PutU32(QByteArray& Data, int Offset, quint32 Value)
+{
+    for (int I = 0; I < 4; ++I)
+        Data[Offset + I] = char((Value >> (8 * I)) & 0xFF);
+}
+
+// The EMF up to its end record, every record inside the data; nothing when
+// a record leaves it or the end is missing. Text given as glyph numbers
+// becomes a comment: the converter would look its font up and then shut
+// down the font configuration the whole program draws its text with.
+std::optional<QByteArray> PlayableEmf(const QByteArray& Data)
+{
+    if (!TMetafile::IsEnhancedMetafile(Data))
+        return std::nullopt;
+    QByteArray Emf = Data;
+    const TWords W(Data, 0, int(Data.size()));
+    for (int At = 0;;) {
+        const quint32 Type = W.U32(At);
+        const quint32 Size = W.U32(At + 4);
+        if (Size < 8 || Size % 4 || Size > quint32(W.Size() - At) || (At == 0 && Size < EmfHeaderSize))
+            return std::nullopt;
+        if ((Type == EmrExtTextOutA || Type == EmrExtTextOutW) && Size > ExtTextOutOptionsAt + 4 &&
+            (W.U32(At + ExtTextOutOptionsAt) & EtoGlyphIndex)) {
+            PutU32(Emf, At, EmrGdiComment);
+            PutU32(Emf, At + 8, Size - 12);
+        }
+        At += int(Size);
+        if (Type == EmrEof)
+            return Emf.left(At);
+    }
+}
+
+constexpr TSymbolName Libemf2svg("libemf2svg.so.1");
+constexpr auto emf2svg = LazyFunction<Libemf2svg, "emf2svg", decltype(&::emf2svg)>;
+
+QByteArray EmfToSvg(QByteArray Emf, TSize Size)
+{
+    generatorOptions Options{};
+    char NoNamespace[] = "";
+    Options.nameSpace = NoNamespace;
+    Options.svgDelimiter = true;
+    Options.imgWidth = Size.cx;
+    Options.imgHeight = Size.cy;
+    char* Out = nullptr;
+    size_t Length = 0;
+    const int Done = emf2svg(Emf.data(), size_t(Emf.size()), &Out, &Length, &Options);
+    const QByteArray Svg = Done && Out ? QByteArray(Out, qsizetype(Length)) : QByteArray();
+    std::free(Out);
+    return Svg;
+}
+
+// The EMF drawn at Size; a null image when it cannot be, also when either
+// library is missing.
+QImage EmfImage(const QByteArray& Data, TSize Size)
+{
+    const std::optional<QByteArray> Emf = PlayableEmf(Data);
+    if (!Emf)
+        return QImage();
+    QByteArray Svg;
+    try {
+        Svg = EmfToSvg(*Emf, Size);
+    } catch (const Exception&) {
+        return QImage();
+    }
+    QBuffer Buffer(&Svg);
+    Buffer.open(QIODevice::ReadOnly);
+    QImageReader Reader(&Buffer, "svg");
+    Reader.setAutoDetectImageFormat(false);
+    Reader.setScaledSize(QSize(Size.cx, Size.cy));
+    return Reader.read();
+}
+
 } // namespace
 
 bool TMetafile::IsWindowsMetafile(const QByteArray& Data)
@@ -533,6 +623,14 @@ void TMetafile::LoadFromBytes(const QByteArray& Data)
     if (Layout && Layout->Frame && Layout->Inch > 0) {
         FSize = TSize(Integer(std::lround(double(std::abs(Layout->Frame->Width())) * ScreenDpi / Layout->Inch)),
                       Integer(std::lround(double(std::abs(Layout->Frame->Height())) * ScreenDpi / Layout->Inch)));
+    } else if (FEnhanced) {
+        // The frame, in hundredths of a millimetre, at screen resolution.
+        const TWords W(Data, 0, int(Data.size()));
+        const auto Pixels = [&W](int From) {
+            const double Span = double(qint32(W.U32(From + 8))) - double(qint32(W.U32(From)));
+            return Integer(std::lround(std::abs(Span) * ScreenDpi / HundredthMmPerInch));
+        };
+        FSize = TSize(Pixels(EmfFrameAt), Pixels(EmfFrameAt + 4));
     } else if (Layout) {
         // The window extent the records set, in pixels.
         ForEachRecord(Data, Layout->Records, [this](quint16 Function, const TWords& W) {
@@ -540,19 +638,47 @@ void TMetafile::LoadFromBytes(const QByteArray& Data)
                 FSize = TSize(std::abs(W.Param(1)), std::abs(W.Param(0)));
         });
     }
+    FEmfImage = QImage();
+    FEmfDrawnAt = TSize();
     TDataGraphic::LoadFromBytes(Data);
 }
 
 void TMetafile::Draw(TCanvas* ACanvas, const TRect& R)
 {
+    if (FEnhanced) {
+        DrawEnhanced(ACanvas, R);
+        return;
+    }
     const std::optional<TWmfLayout> Layout = ReadWmfLayout(Data());
     if (!Layout || IsRectEmpty(R))
         return;
+    // The records select their own pen, brush and font; whoever draws next
+    // on the canvas finds it as it was.
+    const TKeepPenAndBrush KeepPenAndBrush(ACanvas);
+    TFont Font;
+    Font.Assign(ACanvas->Font());
+    const TPoint PenPos = ACanvas->PenPos();
     ACanvas->SaveClipping();
     ACanvas->IntersectClipRect(R);
     TWmfPlayer Player(ACanvas, R, *Layout, FSize);
     ForEachRecord(Data(), Layout->Records, [&Player](quint16 Function, const TWords& W) { Player.Play(Function, W); });
     ACanvas->RestoreClipping();
+    ACanvas->SetPenPos(PenPos);
+    ACanvas->Font()->Assign(&Font);
+}
+
+// The picture is converted again only when drawn at another size.
+void TMetafile::DrawEnhanced(TCanvas* ACanvas, const TRect& R)
+{
+    const TSize Size(std::abs(R.Width()), std::abs(R.Height()));
+    if (Size.cx == 0 || Size.cy == 0)
+        return;
+    if (FEmfDrawnAt != Size) {
+        FEmfImage = EmfImage(Data(), Size);
+        FEmfDrawnAt = Size;
+    }
+    if (!FEmfImage.isNull())
+        DrawImage(ACanvas, R, FEmfImage);
 }
 
 QImage TMetafile::ToImage() const

@@ -356,8 +356,12 @@ void TBitmap::LoadFromResourceName(const String& ResName)
         const QString Path = QStringLiteral(":/bitmaps/") + ResName + QLatin1String(Suffix);
         if (!QFile::exists(Path))
             continue;
-        QImage Img;
-        if (!Img.load(Path))
+        // The format named and no guessing: the guess asks every image
+        // plugin installed (SVG among them), loading them all at the start.
+        QImageReader Reader(Path, *Suffix ? Suffix + 1 : nullptr);
+        Reader.setAutoDetectImageFormat(!*Suffix);
+        const QImage Img = Reader.read();
+        if (Img.isNull())
             throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid (resource %1)").arg(ResName));
         {
             const QMutexLocker Lock(&DecodedLock);

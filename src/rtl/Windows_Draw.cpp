@@ -9,29 +9,6 @@
 
 namespace {
 
-// Puts the canvas's pen and brush back when the drawing is done, as the
-// system's drawing leaves the selected objects alone.
-class TKeepPenAndBrush {
-public:
-    explicit TKeepPenAndBrush(TCanvas* Canvas) : FCanvas(Canvas)
-    {
-        FPen.Assign(Canvas->Pen());
-        FBrush.Assign(Canvas->Brush());
-    }
-    ~TKeepPenAndBrush()
-    {
-        FCanvas->Pen()->Assign(&FPen);
-        FCanvas->Brush()->Assign(&FBrush);
-    }
-    TKeepPenAndBrush(const TKeepPenAndBrush&) = delete;
-    TKeepPenAndBrush& operator=(const TKeepPenAndBrush&) = delete;
-
-private:
-    TCanvas* FCanvas;
-    TPen FPen;
-    TBrush FBrush;
-};
-
 void FillIn(TCanvas* Canvas, const TRect& R, TColor Color)
 {
     if (IsRectEmpty(R))

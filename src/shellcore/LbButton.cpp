@@ -3,6 +3,7 @@
 #include "rtl/Forms.h"
 #include "rtl/Menus.h"
 
+#include <QApplication>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -614,7 +615,9 @@ void TLbButton::Paint()
 
 void TLbButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
 {
-    if (Button == mbLeft && Enabled()) {
+    if (Button == mbLeft && Enabled() && FDragMode == dmAutomatic)
+        BeginDrag();
+    else if (Button == mbLeft && Enabled()) {
         bDown = true;
         if (CanFocus())
             SetFocus();
@@ -626,7 +629,11 @@ void TLbButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Int
 void TLbButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
 {
     const std::shared_ptr<bool> Alive = FAlive;
-    if (bDown) {
+    if (FDragging && Button == mbLeft) {
+        EndDrag(X, Y);
+        if (!*Alive)
+            return;
+    } else if (bDown) {
         Click();
         if (!*Alive)
             return;
@@ -634,6 +641,65 @@ void TLbButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integ
     bDown = false;
     Repaint();
     TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TLbButton::MouseMove(TShiftState Shift, Integer X, Integer Y)
+{
+    if (FDragging)
+        DragTo(X, Y);
+    TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TLbButton::BeginDrag()
+{
+    if (FDragging)
+        return;
+    FDragging = true;
+    FDragTarget = nullptr;
+    FDragAccepted = false;
+    FCursorBeforeDrag = Cursor();
+    TDragObject* DragObject = nullptr;
+    if (OnStartDrag)
+        OnStartDrag(this, DragObject);
+    FDragSource = DragObject ? static_cast<TObject*>(DragObject) : this;
+    SetCursor(crNoDrop);
+}
+
+bool TLbButton::DragOver(TObject* Source, TPoint P, TDragState State)
+{
+    bool Accept = static_cast<bool>(OnDragOver);
+    if (OnDragOver)
+        OnDragOver(this, Source, P.X, P.Y, State, Accept);
+    return Accept;
+}
+
+void TLbButton::DragTo(Integer X, Integer Y)
+{
+    const TPoint Screen = ClientToScreen(TPoint(X, Y));
+    TLbButton* Target = dynamic_cast<TLbButton*>(FindControl(QApplication::widgetAt(Screen.X, Screen.Y)));
+    if (Target != FDragTarget && FDragTarget)
+        FDragTarget->DragOver(FDragSource, FDragTarget->ScreenToClient(Screen), dsDragLeave);
+    const TDragState State = Target == FDragTarget ? dsDragMove : dsDragEnter;
+    FDragTarget = Target;
+    FDragAccepted = Target && Target->DragOver(FDragSource, Target->ScreenToClient(Screen), State);
+    SetCursor(FDragAccepted ? FDragCursor : crNoDrop);
+}
+
+// The drop goes to the target that accepted the last position; the end
+// event names it, or none.
+void TLbButton::EndDrag(Integer X, Integer Y)
+{
+    const std::shared_ptr<bool> Alive = FAlive;
+    DragTo(X, Y);
+    FDragging = false;
+    SetCursor(FCursorBeforeDrag);
+    TLbButton* Target = FDragAccepted ? FDragTarget : nullptr;
+    FDragTarget = nullptr;
+    const TPoint P = Target ? Target->ScreenToClient(ClientToScreen(TPoint(X, Y))) : TPoint(0, 0);
+    if (Target && Target->OnDragDrop)
+        Target->OnDragDrop(Target, FDragSource, P.X, P.Y);
+    if (*Alive && OnEndDrag)
+        OnEndDrag(this, Target, P.X, P.Y);
 }
 
 void TLbButton::CMMouseEnter(TMessage&)

@@ -4,6 +4,7 @@
 // colour while the pointer is over it, pressed visibly, with a modal result,
 // a pop-up menu, accelerator and dialog keys and ten standard kinds.
 #include "rtl/Controls.h"
+#include "rtl/Controls_Drag.h"
 #include "shellcore/LbButtons.h"
 
 #include <memory>
@@ -65,6 +66,25 @@ public:
     // The button's own enter and exit events (OnMouseEnter is the control's).
     TNotifyEvent OnMouseExit;
 
+    // Dragging: with DragMode dmAutomatic a press of the left button starts
+    // a drag at once instead of pressing the button; BeginDrag starts one
+    // from code while the button is held. The drag follows the pointer over
+    // the push buttons (OnDragOver), drops on the one that accepts
+    // (OnDragDrop) and ends with OnEndDrag. DragKind is kept; there is no
+    // docking.
+    TCursor DragCursor() const { return FDragCursor; }
+    void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+    TDragKind DragKind() const { return FDragKind; }
+    void SetDragKind(TDragKind Value) { FDragKind = Value; }
+    TDragMode DragMode() const { return FDragMode; }
+    void SetDragMode(TDragMode Value) { FDragMode = Value; }
+    void BeginDrag();
+    bool Dragging() const { return FDragging; }
+    TDragDropEvent OnDragDrop;
+    TDragOverEvent OnDragOver;
+    TEndDragEvent OnEndDrag;
+    TStartDragEvent OnStartDrag;
+
     // State, for the windows and tests that look at it.
     bool Down() const { return bDown; }
     bool CursorOnButton() const { return bCursorOnButton; }
@@ -79,6 +99,7 @@ protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void CMMouseEnter(TMessage& Message) override;
     void CMMouseLeave(TMessage& Message) override;
     void CMFocusChanged(TMessage& Message) override;
@@ -95,6 +116,11 @@ private:
     void Release_Key();
     bool ParentShowing() const;
     bool Hot() const;
+    // Whether this button takes a drop of Source at client point P.
+    bool DragOver(TObject* Source, TPoint P, TDragState State);
+    // The drag's pointer is at client point (X, Y) of the dragged button.
+    void DragTo(Integer X, Integer Y);
+    void EndDrag(Integer X, Integer Y);
 
     TAlignment FAlignment = taCenter;
     TColor FShadowColor = RGB(128, 128, 128);
@@ -122,6 +148,16 @@ private:
     Word FKeyDown = 0;
     std::unique_ptr<TLbButtonThread> FThread;
     Integer FHotTrackStep = 0;
+    TCursor FDragCursor = crDrag;
+    TDragKind FDragKind = dkDrag;
+    TDragMode FDragMode = dmManual;
+    bool FDragging = false;
+    // What targets are told the drag carries: the start event's object or
+    // this button.
+    TObject* FDragSource = nullptr;
+    TLbButton* FDragTarget = nullptr;
+    bool FDragAccepted = false;
+    TCursor FCursorBeforeDrag = crDefault;
 };
 
 // Everything the face routine draws from.

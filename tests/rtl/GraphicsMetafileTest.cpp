@@ -1,5 +1,5 @@
-// Windows metafiles: WMF pictures written record by record here, loaded
-// through TPicture and drawn scaled; enhanced metafiles kept as read.
+// Windows metafiles: WMF and EMF pictures written record by record here,
+// loaded through TPicture and drawn scaled.
 #include "rtl/Graphics.h"
 
 #include <QFile>
@@ -137,6 +137,94 @@ QByteArray SamplePicture()
     return W.Placeable(TRect(0, 0, 1000, 500), 1000);
 }
 
+// An EMF built record by record, its picture W x H pixels at 96 an inch.
+class TEmfWriter {
+public:
+    void Record(quint32 Type, std::initializer_list<qint32> Params)
+    {
+        TWmfWriter::Put32(Records, Type);
+        TWmfWriter::Put32(Records, quint32(8 + 4 * Params.size()));
+        for (const qint32 P : Params)
+            TWmfWriter::Put32(Records, quint32(P));
+    }
+    void RecordBytes(quint32 Type, const QByteArray& Payload)
+    {
+        TWmfWriter::Put32(Records, Type);
+        TWmfWriter::Put32(Records, quint32(8 + Payload.size()));
+        Records.append(Payload);
+    }
+    // A solid brush in handle Index, selected.
+    void Brush(int Index, TColor Colour)
+    {
+        Record(39, {Index, 0, qint32(Colour), 0});
+        Record(37, {Index});
+    }
+    void NullPen() { Record(37, {qint32(0x80000008)}); }
+    // Text from (X, Y) in an 18-pixel bold face; GlyphNumbers marks the
+    // characters as glyph numbers of the font.
+    void Text(int X, int Y, const QString& Str, bool GlyphNumbers = false)
+    {
+        QByteArray Font;
+        for (const qint32 V : {3, -18, 0, 0, 0, 700})
+            TWmfWriter::Put32(Font, quint32(V));
+        Font.append(8, '\0');
+        const QString Face = QStringLiteral("DejaVu Sans");
+        for (int I = 0; I < 32; ++I)
+            TWmfWriter::Put16(Font, I < Face.size() ? Face[I].unicode() : 0);
+        RecordBytes(82, Font);
+        Record(37, {3});
+        const int StringAt = 76;
+        const int Chars = int(Str.size());
+        const int DxAt = StringAt + ((2 * Chars + 3) & ~3);
+        QByteArray T;
+        for (const qint32 V : {0, 0, -1, -1, 1, 0, 0, X, Y, Chars, StringAt, GlyphNumbers ? 0x10 : 0, 0, 0, -1, -1, DxAt})
+            TWmfWriter::Put32(T, quint32(V));
+        for (const QChar C : Str)
+            TWmfWriter::Put16(T, C.unicode());
+        T.append(DxAt - StringAt - 2 * Chars, '\0');
+        for (int I = 0; I < Chars; ++I)
+            TWmfWriter::Put32(T, 14);
+        RecordBytes(84, T);
+    }
+    QByteArray File(int W, int H) const
+    {
+        QByteArray End;
+        for (const quint32 V : {14u, 20u, 0u, 0u, 20u})
+            TWmfWriter::Put32(End, V);
+        QByteArray B;
+        for (const qint32 V : {1, 88, 0, 0, W - 1, H - 1, 0, 0, W * 2540 / 96, H * 2540 / 96, 0x464D4520, 0x10000,
+                               88 + int(Records.size() + End.size()), 0})
+            TWmfWriter::Put32(B, quint32(V));
+        TWmfWriter::Put16(B, 4);
+        TWmfWriter::Put16(B, 0);
+        for (const qint32 V : {0, 0, 0, 1920, 1080, 508, 286})
+            TWmfWriter::Put32(B, quint32(V));
+        return B + Records + End;
+    }
+
+    QByteArray Records;
+};
+
+// 100 x 50 pixels: a red rectangle at the left, a blue ellipse in the
+// middle, a green triangle at the right.
+QByteArray SampleEmf()
+{
+    TEmfWriter E;
+    E.NullPen();
+    E.Brush(1, clRed);
+    E.Record(43, {5, 5, 35, 45});
+    E.Brush(2, clBlue);
+    E.Record(42, {40, 5, 70, 45});
+    E.Brush(1, clLime);
+    QByteArray Triangle;
+    for (const qint32 V : {75, 5, 95, 45, 3})
+        TWmfWriter::Put32(Triangle, quint32(V));
+    for (const quint16 V : {75, 45, 95, 45, 85, 5})
+        TWmfWriter::Put16(Triangle, V);
+    E.RecordBytes(86, Triangle);
+    return E.File(100, 50);
+}
+
 QImage Drawn(TGraphic* G, Integer Width, Integer Height)
 {
     TBitmap B(Width, Height);
@@ -243,4 +331,82 @@ TEST(GraphicsMetafile, AWmfFileLoadsByItsContent)
     Picture.LoadFromFile(Name);
     ASSERT_NE(dynamic_cast<TMetafile*>(Picture.Graphic()), nullptr);
     EXPECT_EQ(Picture.Width(), 96);
+}
+
+TEST(GraphicsMetafile, AnEmfDrawsItsShapesScaledIntoTheRectangle)
+{
+    TPicture Picture;
+    Picture.LoadFromBytes(SampleEmf());
+    auto* E = dynamic_cast<TMetafile*>(Picture.Graphic());
+    ASSERT_NE(E, nullptr);
+    EXPECT_TRUE(E->Enhanced());
+    EXPECT_EQ(TSize(E->Width(), E->Height()), TSize(100, 50));
+    const struct {
+        int X, Y;
+        QColor Colour;
+    } Points[] = {{20, 25, Qt::red},  {55, 25, Qt::blue}, {85, 35, QColor(0, 255, 0)},
+                  {2, 2, Qt::white},   {42, 8, Qt::white}, {78, 10, Qt::white}, {20, 48, Qt::white}};
+    for (const int Scale : {1, 2}) {
+        const QImage I = Drawn(E, 100 * Scale, 50 * Scale);
+        for (const auto& P : Points)
+            EXPECT_EQ(I.pixelColor(P.X * Scale, P.Y * Scale), P.Colour) << Scale << " at " << P.X << "," << P.Y;
+    }
+    EXPECT_EQ(E->ToImage().size(), QSize(100, 50));
+}
+
+TEST(GraphicsMetafile, AnEmfDrawsItsTextAndLeavesGlyphNumbersOut)
+{
+    TEmfWriter Plain;
+    Plain.Text(10, 10, QStringLiteral("HH"));
+    TMetafile M;
+    M.LoadFromBytes(Plain.File(100, 50));
+    const QImage I = Drawn(&M, 100, 50);
+    EXPECT_TRUE(AnyDark(I, QRect(8, 8, 30, 30)));
+    EXPECT_FALSE(AnyDark(I, QRect(50, 0, 50, 50)));
+
+    // Text as glyph numbers is not drawn; what surrounds it is, and the
+    // text of the program is drawn as before.
+    TEmfWriter Glyphs;
+    Glyphs.NullPen();
+    Glyphs.Brush(1, clRed);
+    Glyphs.Record(43, {60, 5, 95, 45});
+    Glyphs.Text(10, 10, QStringLiteral("HH"), true);
+    M.LoadFromBytes(Glyphs.File(100, 50));
+    const QImage G = Drawn(&M, 100, 50);
+    EXPECT_FALSE(AnyDark(G, QRect(0, 0, 55, 50)));
+    EXPECT_EQ(G.pixelColor(80, 25), QColor(255, 0, 0));
+    TBitmap B(60, 30);
+    B.Canvas()->Font()->SetName(QStringLiteral("DejaVu Sans"));
+    B.Canvas()->TextOut(2, 2, QStringLiteral("HH"));
+    EXPECT_TRUE(AnyDark(B.ToImage(), QRect(0, 0, 60, 30)));
+}
+
+TEST(GraphicsMetafile, ADamagedEmfDrawsNothing)
+{
+    const QByteArray Good = SampleEmf();
+    const auto WithU32 = [&Good](int At, quint32 Value) {
+        QByteArray B = Good;
+        QByteArray V;
+        TWmfWriter::Put32(V, Value);
+        B.replace(At, 4, V);
+        return B;
+    };
+    const struct {
+        const char* What;
+        QByteArray Bytes;
+    } Cases[] = {
+        {"no end record", Good.left(Good.size() - 20)},
+        {"cut inside a record", Good.left(100)},
+        {"a record longer than the file", WithU32(88 + 4, 0x7FFFFFF0)},
+        {"a record of no size", WithU32(88 + 4, 0)},
+        {"a record size off the 4-byte grid", WithU32(88 + 4, 14)},
+        {"a header shorter than its fields", WithU32(4, 8)},
+    };
+    for (const auto& C : Cases) {
+        TMetafile M;
+        M.LoadFromBytes(C.Bytes);
+        const QImage I = Drawn(&M, 100, 50);
+        EXPECT_FALSE(AnyDark(I, QRect(0, 0, 100, 50))) << C.What;
+        EXPECT_EQ(I.pixelColor(20, 25), QColor(Qt::white)) << C.What;
+    }
 }

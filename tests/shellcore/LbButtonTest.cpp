@@ -1,10 +1,12 @@
 // The push button: faces of its styles probed pixel by pixel, hot tracking
 // and pressing by mouse and keyboard, glyph frames, kinds and presets.
 #include "rtl/Forms.h"
+#include "rtl/TypInfo.h"
 #include "shellcore/LbButton.h"
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -469,4 +471,57 @@ TEST(LbButtonTest, KindsPresetsGlyphsAndModalResult)
     B.Btn->Click();
     EXPECT_EQ(mrYes, B.Form->ModalResult());
     EXPECT_EQ(1, B.Clicks);
+}
+
+// A button in automatic drag mode is dragged by the mouse onto another: the
+// start, the targets' over events, the drop and the end are raised in that
+// order, a refused target gets no drop, and the dragged button does not click.
+TEST(LbButtonTest, AnAutomaticDragDropsOnTheButtonThatAcceptsIt)
+{
+    ButtonOnForm B;
+    EXPECT_EQ(B.Btn->DragMode(), dmManual);
+    EXPECT_EQ(B.Btn->DragKind(), dkDrag);
+    EXPECT_EQ(B.Btn->DragCursor(), crDrag);
+    B.Btn->SetDragMode(dmAutomatic);
+    QStringList Events;
+    B.Btn->OnStartDrag = [&](TObject* Sender, TDragObject*&) { Events << QString::fromLatin1(Sender == B.Btn ? "start" : "start?"); };
+    B.Btn->OnEndDrag = [&](TObject*, TObject* Target, Integer X, Integer Y) {
+        Events << QStringLiteral("end %1 %2,%3").arg(Target == B.Other ? "other" : Target ? "?" : "none").arg(X).arg(Y);
+    };
+    bool Accept = true;
+    B.Other->OnDragOver = [&](TObject*, TObject* Source, Integer X, Integer Y, TDragState State, bool& Accepted) {
+        Events << QStringLiteral("over %1 %2,%3").arg(GetEnumName(State)).arg(X).arg(Y);
+        Accepted = Accept && Source == B.Btn;
+    };
+    B.Other->OnDragDrop = [&](TObject* Sender, TObject* Source, Integer X, Integer Y) {
+        Events << QStringLiteral("drop %1 %2,%3").arg(Sender == B.Other && Source == B.Btn ? "ok" : "?").arg(X).arg(Y);
+    };
+    // From (20, 15) on the button to (5, 4) and (6, 5) on the other button.
+    const auto Drag = [&] {
+        QWidget* W = B.Btn->Handle();
+        const QPoint OnOther = W->mapFromGlobal(B.Other->Handle()->mapToGlobal(QPoint(5, 4)));
+        QTest::mousePress(W, Qt::LeftButton, {}, QPoint(20, 15));
+        EXPECT_TRUE(B.Btn->Dragging());
+        QTest::mouseMove(W, OnOther);
+        EXPECT_EQ(B.Btn->Cursor(), Accept ? crDrag : crNoDrop);
+        QTest::mouseRelease(W, Qt::LeftButton, {}, OnOther + QPoint(1, 1));
+        EXPECT_FALSE(B.Btn->Dragging());
+    };
+    Drag();
+    EXPECT_EQ(Events, (QStringList{"start", "over dsDragEnter 5,4", "over dsDragMove 6,5", "drop ok 6,5",
+                                   "end other 6,5"}));
+    EXPECT_EQ(B.Clicks, 0);
+    EXPECT_EQ(B.Btn->Cursor(), crDefault);
+
+    Events.clear();
+    Accept = false;
+    Drag();
+    EXPECT_EQ(Events, (QStringList{"start", "over dsDragEnter 5,4", "over dsDragMove 6,5", "end none 0,0"}));
+
+    // In manual mode the press is a click again.
+    B.Btn->SetDragMode(dmManual);
+    Events.clear();
+    QTest::mouseClick(B.Btn->Handle(), Qt::LeftButton, {}, QPoint(20, 15));
+    EXPECT_EQ(B.Clicks, 1);
+    EXPECT_TRUE(Events.isEmpty());
 }

@@ -26,6 +26,7 @@
 #include "grid/control/ExGrid_Graphic.h"
 #include "grid/control/ExGrid_Settings.h"
 #include "rtl/ActiveX.h"
+#include "rtl/Controls_Drag.h"
 #include "rtl/ImgList.h"
 #include "rtl/Menus.h"
 #include "rtl/StdCtrls.h"
@@ -113,9 +114,6 @@ using TFindParams = TSet<TFindParam, 16>;
 RTL_NAMED_ENUM(TColumnSizeLocation, clRegistry, clIniFile)
 RTL_NAMED_ENUM(TAutoSizeRows, arAll, arNormal, arFixed)
 RTL_NAMED_ENUM(TXPColorScheme, xpNone, xpBlue, xpGreen, xpGray, vistaAero)
-// The states of a drag over the grid (DragOver), from the runtime's drag
-// events.
-RTL_NAMED_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
 // The directions of drag scrolling, as the bits OnDragScroll passes.
 enum TDragScrollDirection : Integer { dsdUp = 1, dsdDown = 2, dsdLeft = 4, dsdRight = 8 };
 
@@ -192,9 +190,8 @@ using TControlEvent = std::function<void(TObject* Sender, Integer ARow, Integer 
 using TControlComboListEvent =
     std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& CtrlID, const String& CtrlType,
                        const String& CtrlVal, TStrings* Values, bool& Edit, Integer& DropCount)>;
-using TControlComboSelectEvent =
-    std::function<void(TObject* Sender, Integer ARow, Integer ACol, Integer ItemIndex, const String& CtrlID,
-                       const String& CtrlType, const String& CtrlVal)>;
+using TControlComboSelectEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, Integer ItemIndex,
+                                                   const String& CtrlID, const String& CtrlValue)>;
 using TClipboardEvent = std::function<void(TObject* Sender, bool& Allow)>;
 using TClipboardAfterPasteEvent =
     std::function<void(TObject* Sender, Integer ACol, Integer ARow, const String& Value)>;

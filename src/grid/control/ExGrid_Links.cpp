@@ -266,7 +266,7 @@ void TExStringGrid::ControlComboSelect(TObject*)
         return;
     const Integer Index = FComboControl->ItemIndex();
     const String Item = Index >= 0 ? FComboControl->Items()->Strings(Index) : String();
-    OnControlComboSelect(this, FCtrlXY.Y, FCtrlXY.X, Index, FCtrlID, FCtrlType, Item);
+    OnControlComboSelect(this, FCtrlXY.Y, FCtrlXY.X, Index, FCtrlID, Item);
 }
 
 // Enter ends the edit and gives the grid the focus; Tab ends it and moves to

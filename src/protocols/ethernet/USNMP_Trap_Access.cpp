@@ -171,9 +171,8 @@ void TFSNMP_Trap_Access::Wire_Grid(Integer Table_Index)
     TStringList* Hints = T.Hints.get();
     // No row selection from column 0: it shows the running numbers.
     Grid->OnClickCell = nullptr;
-    Grid->OnGridHint = [Grid, Hints](TObject*, Integer ARow, Integer ACol, String& Hint) {
-        const Integer Real = Grid->RealColIndex(ACol);
-        Hint = ARow == 0 && Real >= 1 && Real - 1 < Hints->Count() ? Hints->Strings(Real - 1) : String();
+    Grid->OnGridHint = [Hints](TObject*, Integer ARow, Integer ACol, String& Hint) {
+        Hint = ARow == 0 && ACol >= 1 && ACol - 1 < Hints->Count() ? Hints->Strings(ACol - 1) : String();
     };
     Grid->OnCheckBoxClick = [Grid](TObject*, Integer ACol, Integer, bool) {
         if (ACol == 1)

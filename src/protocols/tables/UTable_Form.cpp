@@ -188,10 +188,10 @@ void TTable_Form::Wire_Grid(Integer Table_Index)
     Grid->OnClickCell = [this](TObject* Sender, Integer ARow, Integer ACol) { ClickCell(Sender, ARow, ACol); };
     Grid->OnKeyPress = [Grid](TObject*, Char& Key) { KeyPress_Jump_Cell(Grid, Key); };
     Grid->OnDblClickCell = [Grid](TObject*, Integer ARow, Integer ACol) { DblClick_AutoSize_Col(Grid, ARow, ACol); };
-    Grid->OnGridHint = [Grid, Hints](TObject*, Integer ARow, Integer ACol, String& Hint) {
-        const Integer Real = Grid->RealColIndex(ACol);
-        if (ARow == 0 && Real >= 1 && Real - 1 < Hints->Count())
-            Hint = Hints->Strings(Real - 1);
+    // The grid names the real column already.
+    Grid->OnGridHint = [Hints](TObject*, Integer ARow, Integer ACol, String& Hint) {
+        if (ARow == 0 && ACol >= 1 && ACol - 1 < Hints->Count())
+            Hint = Hints->Strings(ACol - 1);
     };
 }
 

@@ -282,9 +282,17 @@ TEST(EsgHTMLEDraw, CheckHeightMeasuresEveryLineDrawingStopsAtTheBottom)
     EXPECT_LE(P.Ink().Bottom, 2 * Gh);
 }
 
-// A picture container with one 16 x 16 PNG named "pic".
+// A picture container with one picture of the given file bytes.
 struct OnePicture {
-    OnePicture() : Container(nullptr)
+    OnePicture(const char* Name, const QByteArray& Data) : Container(nullptr)
+    {
+        TPictureItem* Item = Container.Items()->Add();
+        Item->SetName(QString::fromLatin1(Name));
+        Item->Picture()->LoadFromBytes(Data);
+    }
+    // One 16 x 16 red PNG named "pic".
+    OnePicture() : OnePicture("PIC", RedPng()) { }
+    static QByteArray RedPng()
     {
         QImage Image(16, 16, QImage::Format_ARGB32);
         Image.fill(Qt::red);
@@ -292,9 +300,7 @@ struct OnePicture {
         QBuffer Buffer(&Data);
         Buffer.open(QIODevice::WriteOnly);
         Image.save(&Buffer, "PNG");
-        TPictureItem* Item = Container.Items()->Add();
-        Item->SetName(QStringLiteral("PIC"));
-        Item->Picture()->LoadFromBytes(Data);
+        return Data;
     }
     TPictureContainer Container;
 };
@@ -392,6 +398,44 @@ TEST(EsgHTMLEDraw, CanvasStateIsKept)
     EXPECT_EQ(C->Pen()->Width(), 2);
     EXPECT_EQ(C->Brush()->Color(), clTeal);
     EXPECT_EQ(C->Brush()->Style(), bsSolid);
+}
+
+// A placeable WMF of 16 x 16 pixels that selects a red brush and fills
+// itself with it.
+static QByteArray RedWmf()
+{
+    QByteArray B;
+    const auto Put = [&B](std::initializer_list<quint16> Words) {
+        for (const quint16 W : Words) {
+            B.append(char(W & 0xFF));
+            B.append(char(W >> 8));
+        }
+    };
+    Put({0xCDD7, 0x9AC6, 0, 0, 0, 16, 16, 96, 0, 0, 0}); // placeable: 16 x 16 at 96 an inch
+    Put({1, 9, 0x300, 30, 0, 1, 7, 0, 0});               // header: 30 words, 1 object
+    Put({7, 0, 0x02FC, 0, 0x00FF, 0, 0});                // CreateBrushIndirect: solid red
+    Put({4, 0, 0x012D, 0});                              // SelectObject 0
+    Put({7, 0, 0x041B, 16, 16, 0, 0});                   // Rectangle
+    Put({3, 0, 0});                                      // end
+    return B;
+}
+
+// The text after a metafile picture is drawn as it would be without it:
+// the picture's brush does not fill the text's background.
+TEST(EsgHTMLEDraw, TextAfterAMetafileKeepsTheCanvasBrush)
+{
+    OnePicture Pic("WMF", RedWmf());
+    Sheet P;
+    HtmlCall H;
+    H.Container = &Pic.Container;
+    H.Run(P.C(), QStringLiteral("<IMG SRC=\"wmf\">WWW text"));
+    // Red stays inside the picture (its outline is the default black pen).
+    const TRect Red = P.BoxOf(clRed);
+    EXPECT_GT(Red.Right, 0);
+    EXPECT_LE(Red.Right, 16);
+    EXPECT_LE(Red.Bottom, 16);
+    EXPECT_NE(P.Box([](TColor Pixel) { return Pixel == clBlack; }, 16).Right, 0) << "the text is drawn";
+    EXPECT_EQ(P.C()->Brush()->Style(), bsClear);
 }
 
 TEST(EsgHTMLEDraw, PathologicalTextsReturn)

@@ -201,6 +201,35 @@ TEST(ExGridLinks, AComboListedWithoutEditOpensAsAListAndStillShowsItsValue)
     F.Grid->EndHTMLControlEdit();
 }
 
+// The select event has the documented parameters (no control type): a
+// handler written to them is assigned as it stands.
+TEST(ExGridLinks, PickingAComboItemRaisesTheSelectEventWithItsIndexAndValue)
+{
+    TLinkForm F;
+    F.Grid->SetOptions(F.Grid->Options() + goEditing);
+    F.Grid->SetCells(1, 2, QStringLiteral("<CONTROL TYPE=\"COMBO\" WIDTH=\"120\" ID=\"k\" VALUE=\"one\">"));
+    F.Grid->OnControlComboList = [](TObject*, Integer, Integer, const String&, const String&, const String&,
+                                    TStrings* Values, bool& Edit, Integer&) {
+        Values->Add(QStringLiteral("one"));
+        Values->Add(QStringLiteral("two"));
+        Edit = false;
+    };
+    QStringList Selected;
+    F.Grid->OnControlComboSelect = [&](TObject* Sender, Integer ARow, Integer ACol, Integer ItemIndex,
+                                       const String& CtrlID, const String& CtrlValue) {
+        EXPECT_EQ(Sender, F.Grid);
+        Selected << QStringLiteral("%1,%2,%3,%4,%5").arg(ARow).arg(ACol).arg(ItemIndex).arg(CtrlID, CtrlValue);
+    };
+    F.Click(F.FindControl(2, QStringLiteral("k")));
+    TControlCombo* C = F.Grid->HTMLControlCombo();
+    ASSERT_NE(C, nullptr);
+    ASSERT_TRUE(C->Visible());
+    C->SetDroppedDown(false);
+    QTest::keyClick(C->Handle(), Qt::Key_Down);
+    EXPECT_EQ(Selected, QStringList{QStringLiteral("2,1,1,k,two")});
+    F.Grid->EndHTMLControlEdit();
+}
+
 TEST(ExGridLinks, EditingMovesToTheNextEditableControlOfTheCell)
 {
     TLinkForm F;

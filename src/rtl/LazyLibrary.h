@@ -1,10 +1,9 @@
 #pragma once
 // Functions of a shared library opened at the first call of one of them
 // instead of being linked: a library used only when the user asks for its
-// work (the office files) is neither loaded nor relocated at start-up.
+// work (the office files, enhanced metafiles) is neither loaded nor
+// relocated at start-up.
 #include <cstddef>
-
-namespace platform {
 
 // The address of Name in Library (opened at the first need and kept open);
 // raises Exception when either cannot be found.
@@ -36,5 +35,3 @@ struct TLazyFunction<Library, Name, Result (*)(Args...)> {
 // The function Name of Library, to call as the library's own.
 template <TSymbolName Library, TSymbolName Name, typename Function>
 constexpr auto LazyFunction = &TLazyFunction<Library, Name, Function>::Call;
-
-} // namespace platform

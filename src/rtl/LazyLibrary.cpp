@@ -1,10 +1,8 @@
-#include "platform/LazyLibrary.h"
+#include "rtl/LazyLibrary.h"
 
 #include "rtl/SysUtils.h"
 
 #include <dlfcn.h>
-
-namespace platform {
 
 void* LazySymbol(const char* Library, const char* Name)
 {
@@ -19,5 +17,3 @@ void* LazySymbol(const char* Library, const char* Name)
     }
     return Address;
 }
-
-} // namespace platform

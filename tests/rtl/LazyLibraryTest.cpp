@@ -1,11 +1,8 @@
-#include "platform/LazyLibrary.h"
+#include "rtl/LazyLibrary.h"
 
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
-
-using platform::LazySymbol;
-using platform::TLazyFunction;
 
 TEST(LazyLibrary, CallsTheFunctionOfTheOpenedLibrary)
 {
