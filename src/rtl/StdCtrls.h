@@ -560,6 +560,7 @@ public:
     QListWidget* ListWidget() const;
 
 protected:
+    QWidget* CreateWidget() override;
     void CheckItemIndex(Integer Index) const;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void ApplyFocusPolicy() override;
@@ -601,6 +602,7 @@ public:
     TNotifyEvent OnClickCheck;
 
 protected:
+    QWidget* CreateWidget() override;
     virtual void ClickCheck();
 
 private:
