@@ -8,8 +8,6 @@
 
 TCategoryPanel::TCategoryPanel(TComponent* AOwner) : TCustomControl(AOwner)
 {
-    FSurface = new QWidget(Handle());
-    FSurface->setAutoFillBackground(true);
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
     SetParentColor(false);
     SetColor(clBtnFace);
@@ -17,6 +15,14 @@ TCategoryPanel::TCategoryPanel(TComponent* AOwner) : TCustomControl(AOwner)
 }
 
 TCategoryPanel::~TCategoryPanel() = default;
+
+QWidget* TCategoryPanel::CreateWidget()
+{
+    QWidget* W = TCustomControl::CreateWidget();
+    FSurface = new QWidget(W);
+    FSurface->setAutoFillBackground(true);
+    return W;
+}
 
 void TCategoryPanel::SetPanelGroup(TCategoryPanelGroup* Value)
 {

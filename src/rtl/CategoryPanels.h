@@ -46,6 +46,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void CMMouseLeave(TMessage& Message) override;
+    QWidget* CreateWidget() override;
     void PlaceWidget() override;
     void ApplyColor() override;
 

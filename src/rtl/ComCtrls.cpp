@@ -267,6 +267,8 @@ TUpDown::TUpDown(TComponent* AOwner) : TWinControl(AOwner)
 
 void TUpDown::LayoutButtons()
 {
+    if (!FUp)
+        return; // the widget is being made: the buttons come after it
     const int W = Width(), H = Height();
     if (FOrientation == udVertical) {
         FUp->setGeometry(0, 0, W, H / 2);

@@ -417,9 +417,9 @@ bool KillTimer(HWND Wnd, UINT_PTR IDEvent)
 
 // ---------------------------------------------------------------- TControl
 
-TControl::TControl(TComponent* AOwner) : TControl(AOwner, new TBridge<QWidget>())
+// A plain control's widget waits for its first need (MakeWidgets).
+TControl::TControl(TComponent* AOwner) : TControl(AOwner, nullptr)
 {
-    SetWidget(FWidget);
 }
 
 TControl::TControl(TComponent* AOwner, QWidget* AWidget)
@@ -427,7 +427,8 @@ TControl::TControl(TComponent* AOwner, QWidget* AWidget)
 {
     WindowProc = [this](TMessage& M) { WndProc(M); };
     FFont->OnChange = [this](TObject* Sender) { FontChangedByUser(Sender); };
-    LinkWidget(AWidget);
+    if (AWidget)
+        LinkWidget(AWidget);
 }
 
 TControl::~TControl()
@@ -464,10 +465,81 @@ void TControl::LinkWidget(QWidget* AWidget)
 void TControl::SetWidget(QWidget* AWidget)
 {
     if (AWidget != FWidget) {
-        FLink->Control = nullptr;
-        delete FWidget;
+        if (FWidget) {
+            FLink->Control = nullptr;
+            delete FWidget;
+        }
         LinkWidget(AWidget);
     }
+    ApplyWidgetState();
+    ApplyVisibility();
+}
+
+QWidget* TControl::CreateWidget()
+{
+    return new TBridge<QWidget>();
+}
+
+bool TControl::WidgetsLive() const
+{
+    const TControl* C = this;
+    for (; C->FParent; C = C->FParent)
+        if (!C->FWidget)
+            return false;
+    return C->FWidget && C->FWindowLive;
+}
+
+void TControl::HandleNeeded()
+{
+    if (FWidget)
+        return;
+    // A window asked for is a window whose controls may show.
+    if (!FParent)
+        FWindowLive = true;
+    MakeWidgets();
+}
+
+void TControl::WindowNeeded()
+{
+    if (WidgetsLive())
+        return;
+    TControl* Top = this;
+    while (Top->FParent)
+        Top = Top->FParent;
+    Top->FWindowLive = true;
+    Top->MakeWidgets();
+}
+
+void TControl::MakeWidgets()
+{
+    const bool Made = !FWidget;
+    if (Made) {
+        LinkWidget(CreateWidget());
+        ApplyWidgetState();
+    }
+    if (auto* Win = dynamic_cast<TWinControl*>(this)) {
+        const bool Live = WidgetsLive();
+        const std::vector<TControl*> Children = Win->FControls;
+        for (TControl* C : Children) {
+            if (C->FParent != this)
+                continue; // taken away by a sibling's making
+            if (C->FWidget && !C->FWidget->parentWidget()) {
+                // Made before this control's widget: it joins it now.
+                C->AttachWidget();
+                C->PlaceWidget();
+                C->ApplyVisibility();
+            }
+            if (Live)
+                C->MakeWidgets();
+        }
+    }
+    // Shown once whole; a window shows by its own Show.
+    if (Made && FParent)
+        ApplyVisibility();
+}
+
+void TControl::ApplyWidgetState()
+{
     FWidget->setMouseTracking(true);
     // Hints are ours; Qt's tooltips stay off.
     FWidget->setToolTip(QString());
@@ -478,12 +550,17 @@ void TControl::SetWidget(QWidget* AWidget)
     if (FCursor != crDefault)
         FWidget->setCursor(CursorOf(FCursor));
     if (auto* Win = dynamic_cast<TWinControl*>(this)) {
-        FWidget->setAutoFillBackground(true);
+        FWidget->setAutoFillBackground(!Win->ParentBackground());
         Win->ApplyFocusPolicy();
+    }
+    if (FPopupWindow) {
+        // A pop-up never takes the activation from its form.
+        FWidget->setAttribute(Qt::WA_ShowWithoutActivating);
+        if (FPopupStyle.Disabled)
+            FWidget->setFocusPolicy(Qt::NoFocus);
     }
     ApplyFont();
     ApplyColor();
-    ApplyVisibility();
 }
 
 bool TControl::NativeEvent(QEvent* Event)
@@ -501,7 +578,12 @@ void TControl::SetParent(TWinControl* AParent)
         FParent->RemoveControl(this);
     FParent = AParent;
     if (FParent) {
-        AttachWidget();
+        if (FWidget)
+            AttachWidget();
+        // Into a live parent the widget is made (and attached) at once, and
+        // so are its children's.
+        if (FParent->WidgetsLive())
+            MakeWidgets();
         FParent->InsertControl(this);
         TMessage M{};
         if (FParentFont)
@@ -514,7 +596,7 @@ void TControl::SetParent(TWinControl* AParent)
         ApplyVisibility();
         UpdateAnchorRules();
         RequestAlign();
-    } else {
+    } else if (FWidget) {
         FWidget->hide();
         AttachWidget();
     }
@@ -522,8 +604,15 @@ void TControl::SetParent(TWinControl* AParent)
 
 void TControl::AttachWidget()
 {
+    // Until the parent's widget is made, the widget waits outside it.
+    if (!FWidget)
+        return;
+    const bool ParentMade = FParent && FParent->FWidget;
     if (!FPopupWindow) {
-        FWidget->setParent(FParent ? FParent->ClientWidget() : nullptr);
+        QWidget* Client = ParentMade ? FParent->ClientWidget() : nullptr;
+        FWidget->setParent(Client);
+        if (Client)
+            StackAmongSiblings(Client);
         return;
     }
     Qt::WindowFlags Flags = Qt::FramelessWindowHint | (FPopupStyle.ToolWindow ? Qt::Tool : Qt::Window);
@@ -531,13 +620,33 @@ void TControl::AttachWidget()
         Flags |= Qt::WindowStaysOnTopHint;
     if (FPopupStyle.Disabled)
         Flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
-    FWidget->setParent(FParent ? FParent->Handle() : nullptr, Flags);
+    FWidget->setParent(ParentMade ? FParent->FWidget : nullptr, Flags);
+}
+
+void TControl::StackAmongSiblings(QWidget* Client)
+{
+    // Widgets stack in the order their controls came, as they did when
+    // every widget joined its parent's at once: a widget made late goes
+    // under the first later sibling whose widget is there already.
+    const std::vector<TControl*>& Siblings = FParent->FControls;
+    auto It = std::find(Siblings.begin(), Siblings.end(), this);
+    if (It == Siblings.end())
+        return; // coming in: it is the last
+    for (++It; It != Siblings.end(); ++It) {
+        const TControl* Next = *It;
+        if (Next->FWidget && Next->FWidget->parentWidget() == Client && !Next->FPopupWindow) {
+            FWidget->stackUnder(Next->FWidget);
+            return;
+        }
+    }
 }
 
 void TControl::SetPopupWindow(const TPopupWindowStyle& Style)
 {
     FPopupWindow = true;
     FPopupStyle = Style;
+    if (!FWidget)
+        return; // ApplyWidgetState gives it the pop-up's state
     // A pop-up never takes the activation from its form.
     FWidget->setAttribute(Qt::WA_ShowWithoutActivating);
     if (Style.Disabled)
@@ -583,7 +692,8 @@ void TControl::ApplyBiDiMode(TBiDiMode Value)
 
 void TControl::PlaceWidget()
 {
-    FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
+    if (FWidget)
+        FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
 }
 
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight)
@@ -646,6 +756,7 @@ TPoint TControl::ClientOrigin() const
 TPoint TControl::ClientToScreen(const TPoint& P) const
 {
     const TPoint O = ClientOrigin();
+    const_cast<TControl*>(this)->WindowNeeded();
     const QPoint G = FWidget->mapToGlobal(QPoint(P.X + O.X, P.Y + O.Y));
     return TPoint(G.x(), G.y());
 }
@@ -653,6 +764,7 @@ TPoint TControl::ClientToScreen(const TPoint& P) const
 TPoint TControl::ScreenToClient(const TPoint& P) const
 {
     const TPoint O = ClientOrigin();
+    const_cast<TControl*>(this)->WindowNeeded();
     const QPoint L = FWidget->mapFromGlobal(QPoint(P.X, P.Y));
     return TPoint(L.x() - O.X, L.y() - O.Y);
 }
@@ -763,14 +875,15 @@ void TControl::SetVisible(bool Value)
 
 void TControl::ApplyVisibility()
 {
-    // A control without a parent never shows a window of its own.
-    if (FParent)
+    // A control without a parent never shows a window of its own, nor one
+    // whose widget waits for its parent's.
+    if (FParent && FWidget && FWidget->parentWidget())
         FWidget->setVisible(FVisible);
 }
 
 bool TControl::Showing() const
 {
-    return FWidget->isVisible();
+    return FWidget && FWidget->isVisible();
 }
 
 void TControl::SetEnabled(bool Value)
@@ -778,7 +891,8 @@ void TControl::SetEnabled(bool Value)
     if (FEnabled == Value)
         return;
     FEnabled = Value;
-    FWidget->setEnabled(Value);
+    if (FWidget)
+        FWidget->setEnabled(Value);
     Perform(CM_ENABLEDCHANGED);
 }
 
@@ -817,9 +931,9 @@ void TControl::SetParentShowHint(bool Value)
 void TControl::SetCursor(TCursor Value)
 {
     FCursor = Value;
-    if (Value == crDefault)
+    if (FWidget && Value == crDefault)
         FWidget->unsetCursor();
-    else
+    else if (FWidget)
         FWidget->setCursor(CursorOf(Value));
     Perform(CM_CURSORCHANGED);
 }
@@ -889,6 +1003,8 @@ void SetWidgetFont(QWidget* W, const QFont& F)
 
 void TControl::ApplyFont()
 {
+    if (!FWidget)
+        return;
     SetWidgetFont(FWidget, FFont->ToQFont());
     QPalette P = FWidget->palette();
     const QColor C = ColorToQColor(FFont->Color());
@@ -903,7 +1019,7 @@ void TControl::ApplyFont()
 void TControl::ApplyColor()
 {
     const QColor C = ColorToQColor(FColor);
-    if (!C.isValid())
+    if (!C.isValid() || !FWidget)
         return;
     QPalette P = FWidget->palette();
     P.setColor(QPalette::Window, C);
@@ -967,28 +1083,36 @@ void TControl::ActionChange(TObject* Sender, bool CheckDefaults)
         SetEnabled(A->Enabled());
 }
 
+// Without a widget there is nothing painted to renew.
 void TControl::Invalidate()
 {
-    FWidget->update();
+    if (FWidget)
+        FWidget->update();
 }
 
 void TControl::Repaint()
 {
-    FWidget->repaint();
+    if (FWidget)
+        FWidget->repaint();
 }
 
 void TControl::Update()
 {
-    FWidget->repaint();
+    if (FWidget)
+        FWidget->repaint();
 }
 
+// The order among the siblings lives in the widgets: the window's are made
+// for it.
 void TControl::BringToFront()
 {
+    WindowNeeded();
     FWidget->raise();
 }
 
 void TControl::SendToBack()
 {
+    WindowNeeded();
     FWidget->lower();
 }
 
@@ -1555,8 +1679,6 @@ bool TControl::WidgetPaint(QPaintEvent*)
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
 {
-    FWidget->setAutoFillBackground(true);
-    ApplyFocusPolicy();
 }
 
 TWinControl::TWinControl(TComponent* AOwner, QWidget* AWidget) : TControl(AOwner, AWidget)
@@ -1567,7 +1689,8 @@ TWinControl::~TWinControl()
 {
     // The derived parts are gone: the widget's signals and paints must not
     // reach them while the children go.
-    FWidget->blockSignals(true);
+    if (FWidget)
+        FWidget->blockSignals(true);
     SetPaintOver(false);
     // Leaves the parent's lists while still a windowed control, so that
     // its tab order forgets it too.
@@ -1695,7 +1818,8 @@ void TWinControl::SetTabStop(bool Value)
 
 void TWinControl::ApplyFocusPolicy()
 {
-    FWidget->setFocusPolicy(FTabStop ? Qt::StrongFocus : Qt::NoFocus);
+    if (FWidget)
+        FWidget->setFocusPolicy(FTabStop ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void TWinControl::SetParentBackground(bool Value)
@@ -1704,7 +1828,8 @@ void TWinControl::SetParentBackground(bool Value)
         FControlStyle.Include(csParentBackground);
     else
         FControlStyle.Exclude(csParentBackground);
-    FWidget->setAutoFillBackground(!Value);
+    if (FWidget)
+        FWidget->setAutoFillBackground(!Value);
     Invalidate();
 }
 
@@ -1719,6 +1844,8 @@ bool TWinControl::CanFocus() const
 
 bool TWinControl::Focused() const
 {
+    if (!FWidget)
+        return false;
     const QWidget* Focus = FWidget->window()->focusWidget();
     return Focus && (Focus == FWidget || Focus->focusProxy() == FWidget || FWidget->focusProxy() == Focus);
 }
@@ -1729,7 +1856,7 @@ void TWinControl::SetFocus()
         throw EInvalidOperation(QStringLiteral("Cannot focus a disabled or invisible window"));
     // The focus moves first, so that the controls told of the change see
     // where it is now.
-    FWidget->setFocus(Qt::OtherFocusReason);
+    Handle()->setFocus(Qt::OtherFocusReason);
     // A handler of the focus-in may have passed the focus on (a grid to its
     // editor); that control already told the form.
     TCustomForm* Form = GetParentForm(this);
@@ -1901,7 +2028,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect)
 UINT_PTR TWinControl::SetTimer(UINT_PTR IDEvent, UINT Elapse)
 {
     KillTimer(IDEvent);
-    const int QtId = FWidget->startTimer(int(std::max<UINT>(Elapse, 1)));
+    const int QtId = Handle()->startTimer(int(std::max<UINT>(Elapse, 1)));
     if (QtId == 0)
         return 0;
     FTimers[IDEvent] = QtId;
@@ -1929,7 +2056,8 @@ void TWinControl::TimerFired(int QtTimerId)
 
 void TWinControl::Repaint()
 {
-    FWidget->repaint();
+    if (FWidget)
+        FWidget->repaint();
 }
 
 // A transparent child on top of the widget's own children that draws what
@@ -2286,7 +2414,8 @@ void TCustomControl::ApplyFocusPolicy()
 {
     // The framework's custom controls do not take the focus on a click;
     // those that want it call SetFocus in MouseDown.
-    Handle()->setFocusPolicy(TabStop() ? Qt::TabFocus : Qt::NoFocus);
+    if (FWidget)
+        FWidget->setFocusPolicy(TabStop() ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void TCustomControl::Paint()
@@ -2306,8 +2435,14 @@ bool TCustomControl::WidgetPaint(QPaintEvent*)
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner)
 {
-    Handle()->setFocusPolicy(Qt::NoFocus);
-    Handle()->setAutoFillBackground(false);
+}
+
+QWidget* TGraphicControl::CreateWidget()
+{
+    QWidget* W = TControl::CreateWidget();
+    W->setFocusPolicy(Qt::NoFocus);
+    W->setAutoFillBackground(false);
+    return W;
 }
 
 TGraphicControl::~TGraphicControl() = default;

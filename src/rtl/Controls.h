@@ -1,7 +1,9 @@
 #pragma once
 // Controls: the framework's control classes over Qt widgets.
 //
-// Every control owns exactly one widget (its Handle). Qt events reaching the
+// Every control owns exactly one widget (its Handle), made when it is first
+// needed: when the control sits in a window whose widgets are made, or when
+// a caller asks for its Handle (see docs/runtime.md). Qt events reaching the
 // widget are turned into the framework's messages and delivered through
 // WindowProc to the handler methods (WMSize, WMKeyDown, CMMouseEnter ...),
 // which call the virtual operations (MouseDown, KeyDown, Click, Paint ...)
@@ -195,9 +197,18 @@ public:
     explicit TControl(TComponent* AOwner);
     ~TControl() override;
 
-    // The widget; never null while the control lives.
-    HWND Handle() const { return FWidget; }
+    // The widget, made (with its window's) when it does not exist yet.
+    HWND Handle() const
+    {
+        if (!FWidget)
+            const_cast<TControl*>(this)->HandleNeeded();
+        return FWidget;
+    }
     bool HandleAllocated() const { return FWidget != nullptr; }
+    // Makes the widget now (inside the parent's when that is made).
+    void HandleNeeded();
+    // Makes the widgets of the whole window the control sits in.
+    void WindowNeeded();
 
     TWinControl* Parent() const { return FParent; }
     virtual void SetParent(TWinControl* AParent);
@@ -347,6 +358,16 @@ protected:
     // owns AWidget from the start (no plain widget is made and thrown away);
     // the class's constructor then calls SetWidget(AWidget).
     TControl(TComponent* AOwner, QWidget* AWidget);
+    // The widget of a control made without one, at its first need; the
+    // control's state is applied to it afterwards.
+    virtual QWidget* CreateWidget();
+    // The widget exists and so do those of every parent, up to a window
+    // asked for (WindowNeeded, or the Handle of a control without a
+    // parent): the window's widgets are made, and a child coming into it
+    // gets its own at once. A control made with its own widget is no such
+    // window until asked: the controls put into it before it has a parent
+    // wait for their window.
+    bool WidgetsLive() const;
     // Takes AWidget as the control's widget and applies the control's state
     // to it (also to the widget the control was made with); call from the
     // constructor of a class that needs another widget than its base
@@ -460,6 +481,15 @@ private:
     void AttachWidget();
     // Makes AWidget the control's widget, nothing applied yet.
     void LinkWidget(QWidget* AWidget);
+    // Applies the control's state to its widget (SetWidget's part after the
+    // link).
+    void ApplyWidgetState();
+    // Makes the widget if there is none and the widgets of the children of
+    // a live control (the parent's widget exists).
+    void MakeWidgets();
+    // Puts the widget, just given to the parent's Client, in its place in
+    // the order of the parent's controls.
+    void StackAmongSiblings(QWidget* Client);
 
 protected:
 
@@ -489,6 +519,7 @@ protected:
     TBiDiMode FBiDiMode = bdLeftToRight;
     bool FParentBiDiMode = true;
     bool FPopupWindow = false;
+    bool FWindowLive = false; // see WidgetsLive
     TPopupWindowStyle FPopupStyle;
     std::unique_ptr<TControlActionLink> FActionLink;
     TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
@@ -682,6 +713,7 @@ public:
     TCanvas* Canvas() const;
 
 protected:
+    QWidget* CreateWidget() override;
     virtual void Paint();
     bool PaintsItself() const override { return true; }
     bool WidgetPaint(QPaintEvent* Event) override;

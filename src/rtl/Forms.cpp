@@ -261,11 +261,11 @@ public:
 
 } // namespace
 
+// The window is made when it first shows or its Handle is asked for.
 TCustomForm::TCustomForm(TComponent* AOwner)
-    : TWinControl(AOwner, new TFormWindow()), FCanvas(std::make_unique<TCanvas>())
+    : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>())
 {
     FVisible = false;
-    SetWidget(Handle());
     SetParentFont(false);
     SetColor(clBtnFace);
     ApplyWindowFlags();
@@ -298,23 +298,38 @@ void TCustomForm::DoCreate()
         OnCreate(this);
 }
 
+QWidget* TCustomForm::CreateWidget()
+{
+    auto* W = new TFormWindow();
+    W->setWindowFlags(WindowFlags());
+    W->setWindowTitle(FText);
+    if (FAlphaBlend)
+        W->setWindowOpacity(FAlphaBlendValue / 255.0);
+    if (FNoActivate)
+        W->setAttribute(Qt::WA_ShowWithoutActivating);
+    return W;
+}
+
 void TCustomForm::ApplyFocusPolicy()
 {
-    Handle()->setFocusPolicy(Qt::NoFocus);
+    if (FWidget)
+        FWidget->setFocusPolicy(Qt::NoFocus);
 }
 
 TSize TCustomForm::FrameExtra() const
 {
-    if (!Handle()->isVisible())
+    if (!Showing())
         return TSize(0, 0);
-    const QRect F = Handle()->frameGeometry();
-    const QRect G = Handle()->geometry();
+    const QRect F = FWidget->frameGeometry();
+    const QRect G = FWidget->geometry();
     return TSize(F.width() - G.width(), F.height() - G.height());
 }
 
 void TCustomForm::PlaceWidget()
 {
-    QWidget* W = Handle();
+    QWidget* W = FWidget;
+    if (!W)
+        return;
     const TSize Extra = FrameExtra();
     const int CW = std::max(Width() - Extra.cx, 0);
     const int CH = std::max(Height() - Extra.cy, 0);
@@ -357,12 +372,13 @@ void TCustomForm::SetClientHeight(Integer Value)
 
 String TCustomForm::GetText() const
 {
-    return Handle()->windowTitle();
+    return FWidget ? FWidget->windowTitle() : FText;
 }
 
 void TCustomForm::TextChanged()
 {
-    Handle()->setWindowTitle(FText);
+    if (FWidget)
+        FWidget->setWindowTitle(FText);
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value)
@@ -386,6 +402,16 @@ void TCustomForm::SetFormStyle(TFormStyle Value)
 
 void TCustomForm::ApplyWindowFlags()
 {
+    if (!FWidget)
+        return; // CreateWidget gives them
+    const bool WasVisible = FWidget->isVisible();
+    FWidget->setWindowFlags(WindowFlags());
+    if (WasVisible)
+        FWidget->show();
+}
+
+Qt::WindowFlags TCustomForm::WindowFlags() const
+{
     Qt::WindowFlags F = Qt::Dialog;
     if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin)
         F = Qt::Tool;
@@ -407,16 +433,14 @@ void TCustomForm::ApplyWindowFlags()
         F |= Qt::WindowStaysOnTopHint;
     if (FNoActivate)
         F |= Qt::WindowDoesNotAcceptFocus;
-    const bool WasVisible = Handle()->isVisible();
-    Handle()->setWindowFlags(F);
-    if (WasVisible)
-        Handle()->show();
+    return F;
 }
 
 void TCustomForm::SetAlphaBlend(bool Value)
 {
     FAlphaBlend = Value;
-    Handle()->setWindowOpacity(Value ? FAlphaBlendValue / 255.0 : 1.0);
+    if (FWidget)
+        FWidget->setWindowOpacity(Value ? FAlphaBlendValue / 255.0 : 1.0);
 }
 
 void TCustomForm::SetAlphaBlendValue(Byte Value)
@@ -428,14 +452,15 @@ void TCustomForm::SetAlphaBlendValue(Byte Value)
 void TCustomForm::SetNoActivate(bool Value)
 {
     FNoActivate = Value;
-    Handle()->setAttribute(Qt::WA_ShowWithoutActivating, Value);
+    if (FWidget)
+        FWidget->setAttribute(Qt::WA_ShowWithoutActivating, Value);
     ApplyWindowFlags();
 }
 
 void TCustomForm::SetWindowState(TWindowState Value)
 {
     FWindowState = Value;
-    if (!Handle()->isVisible())
+    if (!Showing())
         return;
     switch (Value) {
     case wsNormal: Handle()->showNormal(); break;
@@ -456,7 +481,7 @@ void TCustomForm::ApplyPosition()
     case poOwnerFormCenter: {
         TCustomForm* Center = FPosition == poMainFormCenter ? Application->MainForm()
                                                             : dynamic_cast<TCustomForm*>(Owner());
-        if (!Center || Center == this || !Center->Handle()->isVisible())
+        if (!Center || Center == this || !Center->Showing())
             Area = Screen->WorkAreaRect();
         else
             Area = Center->BoundsRect();
@@ -470,7 +495,11 @@ void TCustomForm::ApplyPosition()
 
 void TCustomForm::ApplyVisibility()
 {
-    QWidget* W = Handle();
+    if (!FVisible && !FWidget)
+        return; // never shown
+    if (FVisible)
+        WindowNeeded();
+    QWidget* W = FWidget;
     if (FVisible) {
         if (W->isVisible())
             return;
@@ -640,7 +669,7 @@ void TCustomForm::SetActiveControl(TWinControl* Control)
 {
     if (Control && (!ContainsControl(Control) || Control == this))
         throw EInvalidOperation(QStringLiteral("Invalid active control"));
-    if (Control && Handle()->isVisible() && Control->CanFocus())
+    if (Control && Showing() && Control->CanFocus())
         Control->SetFocus();
     else
         FActiveControl = Control;
@@ -682,7 +711,7 @@ void TCustomForm::ControlRemoved(TControl* Control)
 
 bool TCustomForm::Active() const
 {
-    return Handle()->isActiveWindow();
+    return FWidget && FWidget->isActiveWindow();
 }
 
 void TCustomForm::Activate()

@@ -189,6 +189,7 @@ protected:
     virtual void Deactivate();
     void CloseModal();
 
+    QWidget* CreateWidget() override;
     void ApplyVisibility() override;
     void PlaceWidget() override;
     void WidgetResized() override;
@@ -199,6 +200,7 @@ protected:
 
 private:
     void ApplyWindowFlags();
+    Qt::WindowFlags WindowFlags() const;
     void ApplyPosition();
     TSize FrameExtra() const;
 

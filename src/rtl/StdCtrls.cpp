@@ -1980,6 +1980,13 @@ void TCustomGroupBox::TextChanged()
 
 namespace {
 
+QAbstractItemView::SelectionMode ListSelectionMode(bool MultiSelect, bool ExtendedSelect)
+{
+    return !MultiSelect     ? QAbstractItemView::SingleSelection
+           : ExtendedSelect ? QAbstractItemView::ExtendedSelection
+                            : QAbstractItemView::MultiSelection;
+}
+
 class TListStrings : public TControlStrings {
 public:
     explicit TListStrings(TCustomListBox* ABox) : Box(ABox) {}
@@ -2015,17 +2022,24 @@ private:
 
 } // namespace
 
-TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QListWidget>())
+// The list widget is made at its first need: most lists made at start (the
+// grids' filter lists) never show.
+TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner)
 {
-    auto* L = static_cast<QListWidget*>(Handle());
-    SetWidget(L);
     FItems = std::make_unique<TListStrings>(this);
     SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
     SetTabStop(true);
     SetParentColor(false);
     SetColor(clWindow);
     SetBounds(Left(), Top(), 121, 97);
-    ApplySelectionMode();
+}
+
+TCustomListBox::~TCustomListBox() = default;
+
+QWidget* TCustomListBox::CreateWidget()
+{
+    auto* L = new TBridge<QListWidget>();
+    L->setSelectionMode(ListSelectionMode(FMultiSelect, FExtendedSelect));
     QObject::connect(L, &QListWidget::itemSelectionChanged, L, [this] {
         if (!FChangingSelection)
             RunAsEvent([&] { Click(); });
@@ -2033,9 +2047,8 @@ TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner, new TBr
     QObject::connect(L, &QListWidget::itemDoubleClicked, L, [this](QListWidgetItem*) {
         RunAsEvent([&] { DblClick(); });
     });
+    return L;
 }
-
-TCustomListBox::~TCustomListBox() = default;
 
 QListWidget* TCustomListBox::ListWidget() const
 {
@@ -2044,19 +2057,20 @@ QListWidget* TCustomListBox::ListWidget() const
 
 void TCustomListBox::ApplyFocusPolicy()
 {
-    Handle()->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    if (FWidget)
+        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TCustomListBox::ApplyColor()
 {
-    SetBaseColor(Handle(), Color());
+    if (FWidget)
+        SetBaseColor(FWidget, Color());
 }
 
 void TCustomListBox::ApplySelectionMode()
 {
-    ListWidget()->setSelectionMode(!FMultiSelect   ? QAbstractItemView::SingleSelection
-                                   : FExtendedSelect ? QAbstractItemView::ExtendedSelection
-                                                     : QAbstractItemView::MultiSelection);
+    if (FWidget)
+        ListWidget()->setSelectionMode(ListSelectionMode(FMultiSelect, FExtendedSelect));
 }
 
 void TCustomListBox::SetItems(TStrings* Value)
@@ -2205,10 +2219,16 @@ void TCustomListBox::WMGetDlgCode(TWMGetDlgCode& Message)
 
 TCheckListBox::TCheckListBox(TComponent* AOwner) : TCustomListBox(AOwner)
 {
-    QObject::connect(ListWidget(), &QListWidget::itemChanged, ListWidget(), [this](QListWidgetItem*) {
+}
+
+QWidget* TCheckListBox::CreateWidget()
+{
+    auto* L = static_cast<QListWidget*>(TCustomListBox::CreateWidget());
+    QObject::connect(L, &QListWidget::itemChanged, L, [this](QListWidgetItem*) {
         if (!FSettingCheck)
             RunAsEvent([&] { ClickCheck(); });
     });
+    return L;
 }
 
 bool TCheckListBox::Checked(Integer Index) const

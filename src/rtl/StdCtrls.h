@@ -579,6 +579,7 @@ public:
     QListWidget* ListWidget() const;
 
 protected:
+    QWidget* CreateWidget() override;
     void CheckItemIndex(Integer Index) const;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void ApplyFocusPolicy() override;
@@ -620,6 +621,7 @@ public:
     TNotifyEvent OnClickCheck;
 
 protected:
+    QWidget* CreateWidget() override;
     virtual void ClickCheck();
 
 private:

@@ -447,8 +447,8 @@ bool TExGridButton::InClient(Integer X, Integer Y) const
 // Whether the mouse is over the button now, told as entering or leaving.
 void TExGridButton::UpdateTracking()
 {
-    const TPoint P = ScreenToClient(Mouse->CursorPos());
-    const bool Over = Enabled() && Showing() && PtInRect(ClientRect(), P);
+    // An unshown button is never under the pointer: its window need not be made to know.
+    const bool Over = Enabled() && Showing() && PtInRect(ClientRect(), ScreenToClient(Mouse->CursorPos()));
     if (Over == FMouseInControl)
         return;
     FMouseInControl = Over;

@@ -76,8 +76,8 @@ private:
 // shows); Close is told whether the press was on the grid.
 class TDropListCloser : public QObject {
 public:
-    TDropListCloser(TCustomListBox* AList, QWidget* AGrid, std::function<void(bool KeepColumn)> AClose)
-        : QObject(AList->Handle()), List(AList->Handle()), Grid(AGrid), Close(std::move(AClose))
+    TDropListCloser(QWidget* AList, QWidget* AGrid, std::function<void(bool KeepColumn)> AClose)
+        : QObject(AList), List(AList), Grid(AGrid), Close(std::move(AClose))
     {
         List->installEventFilter(this);
     }
@@ -152,13 +152,20 @@ bool IsCloseKey(Word Key, TShiftState Shift)
 
 // ---------------------------------------------------------------- TDropList
 
+// The list's widget, with its filters, is made when the list first drops.
 TDropList::TDropList(TExStringGrid* AGrid) : TListBox(AGrid), FGrid(AGrid)
 {
-    QWidget* Viewport = ListWidget()->viewport();
+}
+
+QWidget* TDropList::CreateWidget()
+{
+    auto* L = static_cast<QListWidget*>(TListBox::CreateWidget());
+    QWidget* Viewport = L->viewport();
     Viewport->installEventFilter(new TReleaseFilter(Viewport, [this] { Choose(); }));
-    FCloser = new TDropListCloser(this, AGrid->Handle(), [this](bool KeepColumn) {
+    FCloser = new TDropListCloser(L, FGrid->Handle(), [this](bool KeepColumn) {
         CloseFilterList(this, FGrid, FGrid->FFilterCol, KeepColumn);
     });
+    return L;
 }
 
 TDropList::~TDropList()
@@ -196,11 +203,15 @@ void TDropList::WMCancelMode(TMessage& Message)
 
 TDropCheckList::TDropCheckList(TExStringGrid* AGrid) : TCheckListBox(AGrid), FGrid(AGrid)
 {
-    FCloser = new TDropListCloser(this, AGrid->Handle(), [this](bool KeepColumn) {
+}
+
+QWidget* TDropCheckList::CreateWidget()
+{
+    auto* L = static_cast<QListWidget*>(TCheckListBox::CreateWidget());
+    FCloser = new TDropListCloser(L, FGrid->Handle(), [this](bool KeepColumn) {
         CloseFilterList(this, FGrid, FGrid->FFilterCol, KeepColumn);
     });
     // A click that left the entry's mark as it was fell on its text.
-    QListWidget* L = ListWidget();
     auto Pressed = std::make_shared<std::pair<QListWidgetItem*, Qt::CheckState>>(nullptr, Qt::Unchecked);
     L->viewport()->installEventFilter(new TPressFilter(L->viewport(), [L, Pressed](QPoint At) {
         QListWidgetItem* Item = L->itemAt(At);
@@ -213,6 +224,7 @@ TDropCheckList::TDropCheckList(TExStringGrid* AGrid) : TCheckListBox(AGrid), FGr
         SetChecked(Index, !Checked(Index));
         RunAsEvent([this] { ClickCheck(); });
     });
+    return L;
 }
 
 TDropCheckList::~TDropCheckList()

@@ -34,6 +34,7 @@ public:
     TDropSelectEvent OnSelect;
 
 protected:
+    QWidget* CreateWidget() override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     // Outside the list, the drop-down closes.
     void WMCancelMode(TMessage& Message) override;
@@ -42,7 +43,7 @@ private:
     void Choose();
 
     TExStringGrid* FGrid;
-    QObject* FCloser;
+    QObject* FCloser = nullptr;
 };
 
 // The check list: every toggled check mark reports OnSelect with -1; a
@@ -56,13 +57,14 @@ public:
     TDropSelectEvent OnSelect;
 
 protected:
+    QWidget* CreateWidget() override;
     void ClickCheck() override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void WMCancelMode(TMessage& Message) override;
 
 private:
     TExStringGrid* FGrid;
-    QObject* FCloser;
+    QObject* FCloser = nullptr;
 };
 
 // A frameless window that never becomes active nor takes the focus, shown
