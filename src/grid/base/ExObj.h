@@ -451,14 +451,23 @@ public:
     // Everything but KeepScrollOnSort.
     void Assign(TPersistent* Source) override;
 
+    // The Insert key inserts a row at InsertPosition.
     RTL_STORED_PROPERTY(bool, AllowInsertRow, false)
+    // The Delete key deletes the whole current row (OnCanDeleteRow may
+    // refuse).
     RTL_STORED_PROPERTY(bool, AllowDeleteRow, false)
+    // Enter moves to the next cell by AdvanceDirection instead of only
+    // closing the editor; it is off while the validation handlers run.
     RTL_STORED_PROPERTY(bool, AdvanceOnEnter, false)
+    // Tab, or Enter with AdvanceOnEnter, past the last cell adds a row (Enter
+    // advancing top to bottom adds a column).
     bool AdvanceInsert() const { return FAdvanceInsert; }
     void SetAdvanceInsert(bool Value);
     RTL_STORED_PROPERTY(bool, AutoGotoWhenSorted, false)
     RTL_STORED_PROPERTY(bool, AutoGotoIncremental, false)
     RTL_STORED_PROPERTY(bool, AutoComboDropSize, false)
+    // Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Insert, Shift+Insert and Shift+Delete act
+    // on the selected cells.
     RTL_STORED_PROPERTY(bool, AllowClipboardShortCuts, false)
     RTL_STORED_PROPERTY(bool, AllowRTFClipboard, false)
     RTL_STORED_PROPERTY(bool, AllowSmartClipboard, false)
@@ -472,32 +481,54 @@ public:
     // Turning it on turns AdvanceOnEnter on as well.
     bool AdvanceAuto() const { return FAdvanceAuto; }
     void SetAdvanceAuto(bool Value);
+    // The cell Enter moved to opens its editor.
     RTL_STORED_PROPERTY(bool, AdvanceAutoEdit, true)
+    // Left and Right at the ends of the editor's text leave it for the
+    // neighbour cell.
     RTL_STORED_PROPERTY(bool, CursorWalkEditor, false)
     RTL_STORED_PROPERTY(bool, CursorWalkAlwaysEdit, true)
     RTL_STORED_PROPERTY(bool, MoveRowOnSort, false)
     RTL_STORED_PROPERTY(bool, KeepScrollOnSort, false)
     RTL_STORED_PROPERTY(bool, ImproveMaskSel, false)
+    // The cell an arrow key or Tab reaches opens its editor, and a press on
+    // a check box leaves the current cell where it is.
     RTL_STORED_PROPERTY(bool, AlwaysEdit, false)
     RTL_STORED_PROPERTY(TInsertPosition, InsertPosition, pInsertBefore)
+    // Enter in a text editor (not the number or password kinds) types a
+    // line break instead of accepting.
     RTL_STORED_PROPERTY(bool, LineFeedOnEnter, false)
     RTL_STORED_PROPERTY(THomeEndAction, HomeEndKey, heFirstLastColumn)
     RTL_STORED_PROPERTY(bool, KeepHorizScroll, false)
     RTL_STORED_PROPERTY(bool, AllowFmtClipboard, false)
+    // Tab past the last cell hands the focus on instead of starting again
+    // at the first row.
     RTL_STORED_PROPERTY(bool, TabToNextAtEnd, false)
     RTL_STORED_PROPERTY(bool, EditSelectAll, true)
     RTL_STORED_PROPERTY(TAdvanceDirection, TabAdvanceDirection, adLeftRight)
+    // The arrow keys pass over cells made fixed inside the grid.
     RTL_STORED_PROPERTY(bool, SkipFixedCells, true)
     RTL_STORED_PROPERTY(bool, SkipDisabledRows, true)
+    // Ctrl+Enter types a line break in the editor of a word-wrapped or
+    // multi-line cell; off, it does nothing.
     RTL_STORED_PROPERTY(bool, AllowCtrlEnter, true)
+    // Down on the last data row adds a row (OnCanAddRow may refuse).
     RTL_STORED_PROPERTY(bool, AppendOnArrowDown, false)
     RTL_STORED_PROPERTY(bool, LeftRightRowSelect, true)
+    // Up, Down, PgUp, PgDn, Home and End scroll the view; the current cell
+    // stays.
     RTL_STORED_PROPERTY(bool, MoveScrollOnly, false)
+    // Up and Down in a closed list editor choose its items; off, they store
+    // its value and move to the row above or below.
     RTL_STORED_PROPERTY(bool, ComboGetUpDown, true)
     TNotifyEvent OnChange;
+    // Enter past the last cell starts again at the first, unless
+    // AdvanceInsert adds a row.
     RTL_STORED_PROPERTY(bool, AdvanceOnEnterLoop, true)
+    // The arrow keys at the grid's edges: caDefault stops, caLoop wraps in
+    // the row or column, caSnake goes on in the next row or column.
     RTL_STORED_PROPERTY(TCursorAdvance, CursorAdvance, caDefault)
     RTL_STORED_PROPERTY(bool, AdvanceSkipReadOnlyCells, true)
+    // Ctrl+Up and Ctrl+Down move the selected rows.
     RTL_STORED_PROPERTY(bool, CursorMoveRows, false)
 
 private:
@@ -520,8 +551,13 @@ public:
     RTL_STORED_PROPERTY(bool, ColSelect, false)
     RTL_STORED_PROPERTY(bool, RowSelect, false)
     RTL_STORED_PROPERTY(bool, AllSelect, false)
+    // One press opens a cell's editor; off, a press on the current cell,
+    // F2, Enter or typing does.
     RTL_STORED_PROPERTY(bool, DirectEdit, false)
+    // A list or drop-down editor opens with its list shown.
     RTL_STORED_PROPERTY(bool, DirectComboDrop, false)
+    // Choosing in a list editor's open list accepts the choice and ends the
+    // edit; off, the editor stays open until Enter or leaving the cell.
     RTL_STORED_PROPERTY(bool, DirectComboClose, false)
     RTL_STORED_PROPERTY(bool, DirectDateClose, false)
     RTL_STORED_PROPERTY(bool, DirectDateDrop, false)
@@ -533,6 +569,7 @@ public:
     void SetDisjunctColSelect(bool Value);
     RTL_STORED_PROPERTY(bool, AllColumnSize, false)
     RTL_STORED_PROPERTY(bool, AllRowSize, false)
+    // The editor a press opens puts its caret at the press.
     RTL_STORED_PROPERTY(bool, CaretPositioning, false)
     RTL_STORED_PROPERTY(bool, SizeFixedCol, false)
     RTL_STORED_PROPERTY(bool, SizeFixedRow, false)
@@ -546,21 +583,33 @@ public:
     // raises OnInvalidate.
     bool HotmailRowSelect() const { return FHotmailRowSelect; }
     void SetHotmailRowSelect(bool Value);
+    // A press selects (a drag a range) without editing; a press on the
+    // current cell, an edit key or typing edits it; the grid switches
+    // goEditing itself.
     RTL_STORED_PROPERTY(bool, RangeSelectAndEdit, false)
     RTL_STORED_PROPERTY(bool, NoAutoRangeScroll, false)
+    // Off, a press anywhere in a check-box cell toggles it; on, only a press
+    // on the box.
     RTL_STORED_PROPERTY(bool, PreciseCheckBoxCheck, false)
     RTL_STORED_PROPERTY(bool, PreciseNodeClick, true)
+    // A check box in a fixed row sets every box of its column.
     RTL_STORED_PROPERTY(bool, CheckAllCheck, false)
     RTL_STORED_PROPERTY(bool, NodeAllExpandContract, false)
     RTL_STORED_PROPERTY(bool, MoveRowOnNodeClick, false)
     RTL_STORED_PROPERTY(bool, RowSelectPersistent, false)
+    // The right press makes the cell current as a left click does (without
+    // OnClickCell).
     RTL_STORED_PROPERTY(bool, SelectOnRightClick, false)
+    // A press on a partly shown row does not scroll it into view.
     RTL_STORED_PROPERTY(bool, NoScrollOnPartialRow, false)
     RTL_STORED_PROPERTY(Integer, WheelIncrement, 0)
     TWheelAction WheelAction() const { return FWheelAction; }
     void SetWheelAction(TWheelAction Value);
+    // A double click on a column border in the header fits the column left
+    // of it to its texts (with goColSizing).
     RTL_STORED_PROPERTY(bool, AutoSizeColOnDblClick, true)
-    // On raises OnDisableEdit.
+    // A press never opens an editor; a double click, F2, Enter or typing
+    // does, and the grid switches goEditing itself. On raises OnDisableEdit.
     bool EditOnDblClickOnly() const { return FEditOnDblClickOnly; }
     void SetEditOnDblClickOnly(bool Value);
     RTL_STORED_PROPERTY(bool, DisjunctRowSelectNoCtrl, false)

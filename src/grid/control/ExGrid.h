@@ -1702,6 +1702,8 @@ public:
     void SetCheckFalse(const String& Value) { FCheckFalse = Value; }
     Char PasswordChar() const { return FPasswordChar; }
     void SetPasswordChar(Char Value) { FPasswordChar = Value; }
+    // The CSV field separator. Char(0) (the default): reading detects it from
+    // the file's first two lines, writing uses ",".
     Char Delimiter() const { return FDelimiter; }
     void SetDelimiter(Char Value) { FDelimiter = Value; }
     const String& XMLEncoding() const { return FXMLEncoding; }
@@ -1727,22 +1729,35 @@ public:
     RTL_STORED_PROPERTY(TColor, QVXGradientDownMirrorTo, clNone)
     RTL_STORED_PROPERTY(TColor, QVXGradientDownBorder, clNone)
     const TColorTones& Tones() const { return FTones; }
+    // Which cells files hold, written and read alike: SaveFixedCells (on by
+    // default) or SaveFixedRows/SaveFixedCols take the fixed rows or columns
+    // in, with the footer rows or the fixed right columns; with them off a
+    // file starts after the fixed cells.
     bool SaveFixedCells() const { return FSaveFixedCells; }
     void SetSaveFixedCells(bool Value) { FSaveFixedCells = Value; }
     bool SaveFixedRows() const { return FSaveFixedRows; }
     void SetSaveFixedRows(bool Value) { FSaveFixedRows = Value; }
     bool SaveFixedCols() const { return FSaveFixedCols; }
     void SetSaveFixedCols(bool Value) { FSaveFixedCols = Value; }
+    // Hidden columns are written and read too.
     bool SaveHiddenCells() const { return FSaveHiddenCells; }
     void SetSaveHiddenCells(bool Value) { FSaveHiddenCells = Value; }
+    // On (the default): the text as shown (display hooks, float format) is
+    // written; off: the stored text.
     bool SaveVirtCells() const { return FSaveVirtCells; }
     void SetSaveVirtCells(bool Value) { FSaveVirtCells = Value; }
+    // Off: mini-HTML cells are written without their tags. SaveWithRTF off:
+    // rich cells are written as their plain text.
     bool SaveWithHTML() const { return FSaveWithHTML; }
     void SetSaveWithHTML(bool Value) { FSaveWithHTML = Value; }
     bool SaveWithRTF() const { return FSaveWithRTF; }
     void SetSaveWithRTF(bool Value) { FSaveWithRTF = Value; }
+    // Off: reading a CSV file skips its first line (a header).
     bool LoadFirstRow() const { return FLoadFirstRow; }
     void SetLoadFirstRow(bool Value) { FLoadFirstRow = Value; }
+    // QuoteEmptyCells writes an empty cell as "" (CSV and XML). CSV only:
+    // AlwaysQuotes quotes every field; JavaCSV writes an empty cell as "^"
+    // and a line break as "~", and reads "~" back as a line break.
     bool QuoteEmptyCells() const { return FQuoteEmptyCells; }
     void SetQuoteEmptyCells(bool Value) { FQuoteEmptyCells = Value; }
     bool AlwaysQuotes() const { return FAlwaysQuotes; }

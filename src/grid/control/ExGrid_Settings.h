@@ -613,12 +613,23 @@ public:
     void Remove();
     void ToggleDirection();
 
+    // Also the switch of sorting by a click on the sort row: off, a click
+    // sorts nothing.
     RTL_PROPERTY_STORED_BY(StoreChanged, bool, Show, false)
+    // A click sorts on the index list: with IndexSortKey held it adds the
+    // column or turns its direction, without it the column alone (turned
+    // by a second click).
     RTL_STORED_PROPERTY(bool, IndexShow, false)
+    // Equal cells are ordered by the columns to the right of the sort column.
     RTL_STORED_PROPERTY(bool, Full, true)
+    // Only the sort column's cells move: the other columns stay in place.
     RTL_STORED_PROPERTY(bool, SingleColumn, false)
+    // Empty cells go to BlankPos (first or last) whatever the direction; off,
+    // they compare as the column's style takes an empty text.
     RTL_STORED_PROPERTY(bool, IgnoreBlanks, false)
     RTL_STORED_PROPERTY(TSortBlankPosition, BlankPos, blFirst)
+    // The style comes from the cells (numbers, dates, check boxes ...) where
+    // OnGetFormat sets none; off, the cells compare as text.
     RTL_STORED_PROPERTY(bool, AutoFormat, true)
     RTL_STORED_PROPERTY(TSortDirection, Direction, sdAscending)
     // Empty when none was set.
@@ -632,7 +643,9 @@ public:
     void SetIndexUpGlyph(TBitmap* Value) { FIndexUpGlyph->Assign(Value); }
     TBitmap* IndexDownGlyph() const { return FIndexDownGlyph.get(); }
     void SetIndexDownGlyph(TBitmap* Value) { FIndexDownGlyph->Assign(Value); }
+    // Column 0 keeps its texts in place (row numbers, row headers).
     RTL_STORED_PROPERTY(bool, NormalCellsOnly, false)
+    // A click on the sort row above a fixed column sorts too.
     RTL_STORED_PROPERTY(bool, FixedCols, false)
     // Real column; -1 for none.
     RTL_STORED_PROPERTY(Integer, Column, -1)
@@ -642,10 +655,17 @@ public:
     void SetRow(Integer Value);
     RTL_STORED_PROPERTY(bool, AutoColumnMerge, false)
     RTL_STORED_PROPERTY(TColor, IndexColor, clYellow)
+    // The direction of a column's first click.
     RTL_STORED_PROPERTY(TSortDirection, InitSortDirection, sdAscending)
+    // The click after both directions brings back the order from before
+    // any sort.
     RTL_STORED_PROPERTY(bool, UndoSort, false)
     RTL_STORED_PROPERTY(bool, AutoSortForGrouping, true)
+    // Cells compare by their shown text (the display hooks), else by the
+    // stored one.
     RTL_STORED_PROPERTY(bool, SortOnVirtualCells, true)
+    // Text compares without case where the grid picks the style (AutoFormat
+    // on or off); a style set by OnGetFormat stays as it is.
     RTL_STORED_PROPERTY(bool, IgnoreCase, false)
     RTL_PROPERTY_STORED_BY(StoreChanged, TColor, HeaderColor, clNone)
     RTL_PROPERTY_STORED_BY(StoreChanged, TColor, HeaderColorTo, clNone)
@@ -821,8 +841,16 @@ public:
     RTL_STORED_PROPERTY(bool, CaseSensitive, true)
     RTL_STORED_PROPERTY(String, Suffix, String())
     RTL_STORED_PROPERTY(String, Prefix, String())
+    // How this result joins those of the conditions before it: foAND,
+    // foOR, foXOR join; foNONE and foSHORT replace them, and a row failing
+    // a foSHORT condition fails without the conditions after it.
     RTL_STORED_PROPERTY(TFilterOperation, Operation, foSHORT)
+    // The text compared: as shown (fcVirtual), stored, without tags, the
+    // calculated one, or (fcRow) any stored text of the row containing
+    // Condition, without case.
     RTL_STORED_PROPERTY(TFilterCells, Data, fcVirtual)
+    // fmLiteral compares the whole text with Condition. Outside fcRow an
+    // empty Condition passes every row.
     RTL_STORED_PROPERTY(TFilterMethod, Method, fmExpression)
 };
 
