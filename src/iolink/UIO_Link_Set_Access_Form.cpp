@@ -127,6 +127,17 @@ void TFIO_Link_Set_Access::Create_Port_Grid()
         ECG_IODDCellValidate(Sender, ACol, ARow, Value, Valid);
     };
     Validate_At_Edit_End(ECG_IODD);
+    Show_Cut_Texts(ECG_IODD);
+}
+
+void TFIO_Link_Set_Access::Show_Cut_Texts(TExStringGrid* Grid)
+{
+    Grid->SetEnhTextSize(true);
+    Grid->SetHintShowLargeText(true);
+    // Below the pointer: a hint window over the cell would take the pointer
+    // from the grid, and with it the next cell's hint.
+    Grid->SetHintShowLargeTextPos(hpCursor);
+    Grid->SetShowHint(true);
 }
 
 void TFIO_Link_Set_Access::FormCreate(TObject* Sender)

@@ -124,6 +124,9 @@ public:
     // cell's text: a list editor left by a click elsewhere writes its cell
     // without asking, and Escape puts the old text back.
     static void Validate_At_Edit_End(TExStringGrid* Grid);
+    // A text its column cuts (a translated header among them) ends in an
+    // ellipsis and shows whole in the cell's hint.
+    static void Show_Cut_Texts(TExStringGrid* Grid);
     void ESG_VarCellValidate(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid);
     void ESG_VarCheckBoxClick(TObject* Sender, Integer ACol, Integer ARow, bool State);
     void ECG_ProcessDataInCellValidate(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid);

@@ -1096,7 +1096,9 @@ void TApplication::HintMouseEnter(TControl* Control)
         return;
     HideHintWindow();
     FHintControl = C;
-    if (C && !HintTextOf(C).isEmpty())
+    // A control that shows hints may have none of its own and still hint
+    // (a grid its cut cells): CM_HINTSHOW decides when the pause is over.
+    if (C)
         StartHintTimer(FHintPause);
     else if (FHintTimer)
         FHintTimer->stop();

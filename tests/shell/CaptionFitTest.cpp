@@ -7,7 +7,10 @@
 #include "shell/UParGen.h"
 #include "shellcore/ULanguage.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QCursor>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,8 @@ const std::pair<Integer, const char*> German[] = {
     {1204, "IODD-Datei einfügen"},
     {1230, "Geräte-ID"},
     {1242, "Fähigkeit der M-Sequenzen des Geräts"},
+    {1297, "Betriebsart des Anschlusses Pin 4"},
+    {1298, "Pin 2 zusätzlich als digitalen Eingang lesen"},
 };
 
 String German_Text(Integer Index)
@@ -127,4 +132,44 @@ TEST_F(CaptionFitTest, IOLinkWindowButtonsAndPageLabels)
     TLabel* Sequence = W->L_Transport_Caption[3];
     EXPECT_LT(Sequence->BoundsRect().Right, W->L_Transport_Value[3]->Left());
     EXPECT_EQ(German_Text(1242), Sequence->CutCaption());
+}
+
+// The port list: a header its column cuts shows whole in the hint when the
+// pointer rests on it, and the next header the pointer moves to gives its
+// own; a header that fits gives none.
+TEST_F(CaptionFitTest, IOLinkPortListHintsACutHeaderWhole)
+{
+    TFIO_Link_Set_Access* W = FIO_Link_Set_Access;
+    W->Show();
+    TExColumnGrid* Grid = W->ECG_IODD;
+    QWidget* Cells = static_cast<QAbstractScrollArea*>(Grid->Handle())->viewport();
+    const auto Header_Point = [&](Integer Col) {
+        const TRect R = Grid->CellRect(Col, 0);
+        return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+    };
+    const auto Hint_After_Pause = [] {
+        QTest::qWaitFor([] { return Application->HintWindow() != nullptr; }, 500);
+        const THintWindow* Window = Application->HintWindow();
+        return Window ? Window->Caption() : QStringLiteral("(no hint)");
+    };
+    const Integer Saved_Pause = Application->HintPause();
+    Application->SetHintPause(1);
+
+    // The pointer comes onto the grid at the Pin 4 header and rests there.
+    QCursor::setPos(Cells->mapToGlobal(Header_Point(TFIO_Link_Set_Access::colPin4Mode)));
+    QEvent Leave(QEvent::Leave);
+    QApplication::sendEvent(Grid->Handle(), &Leave);
+    QEnterEvent Enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+    QApplication::sendEvent(Grid->Handle(), &Enter);
+    QTest::mouseMove(Cells, Header_Point(TFIO_Link_Set_Access::colPin4Mode));
+    EXPECT_EQ(German_Text(1297), Hint_After_Pause());
+
+    QTest::mouseMove(Cells, Header_Point(TFIO_Link_Set_Access::colReadPin2));
+    EXPECT_EQ(German_Text(1298), Hint_After_Pause());
+
+    QTest::mouseMove(Cells, Header_Point(TFIO_Link_Set_Access::colFileName));
+    QTest::qWait(50);
+    EXPECT_EQ(nullptr, Application->HintWindow());
+    Application->CancelHint();
+    Application->SetHintPause(Saved_Pause);
 }

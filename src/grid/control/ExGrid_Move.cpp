@@ -463,8 +463,11 @@ void TExStringGrid::CancelHints(Integer ACol, Integer ARow)
 {
     const TPoint Base = ACol >= 0 && ARow >= 0 ? BaseCell(ACol, ARow) : TPoint(-1, -1);
     if (IsValidPoint(FLastHintPos) && FLastHintPos != Base) {
+        // The hint of the cell left goes; the cell now under the pointer
+        // gets its own after the pause.
         Application->CancelHint();
         FLastHintPos = TPoint(-1, -1);
+        Application->HintMouseEnter(this);
     }
     if (FBalloonSettings->Enable() && FLastBalloonPos.X >= -1 && FLastBalloonPos.Y >= -1 && Base != FLastBalloonPos) {
         if (FHToolTip)
