@@ -1,0 +1,285 @@
+// TCustomCheckBox, TButton, TRadioButton and TCustomGroupBox.
+#include "rtl/StdCtrls.h"
+
+#include "rtl/ControlBridge.h"
+#include "rtl/StdCtrls_Internal.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
+
+namespace {
+
+// Shows Text on a check box or radio button, cut with "…" to the room its
+// style leaves beside the box; a text with an accelerator shows as it is.
+void ShowButtonCaption(QAbstractButton* Button, const String& Text, QStyle::SubElement Contents)
+{
+    QStyleOptionButton Option;
+    Option.initFrom(Button);
+    Option.rect = Button->rect();
+    const Integer Room = Button->style()->subElementRect(Contents, &Option, Button).width();
+    const QFontMetrics Metrics = Button->fontMetrics();
+    const bool Fits = Text.contains(u'&') || Metrics.horizontalAdvance(Text) <= Room;
+    Button->setText(Fits ? Text : Metrics.elidedText(Text, Qt::ElideRight, std::max<Integer>(Room, 0)));
+}
+
+// The whole caption while the button shows it cut.
+String CutButtonCaption(const QAbstractButton* Button, const String& Text)
+{
+    return Button->text() == Text ? String() : Text;
+}
+
+void SetWindowColor(QWidget* W, TColor Color)
+{
+    const QColor C = ColorToQColor(Color);
+    if (!C.isValid())
+        return;
+    QPalette P = W->palette();
+    P.setColor(QPalette::Window, C);
+    P.setColor(QPalette::Button, C);
+    SetWidgetPalette(W, P);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TCustomCheckBox
+
+TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QCheckBox>())
+{
+    auto* B = static_cast<QCheckBox*>(Handle());
+    SetWidget(B);
+    SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
+    SetTabStop(true);
+    SetBounds(Left(), Top(), 97, 17);
+    QObject::connect(B, &QCheckBox::clicked, B, [this](bool) {
+        RunAsEvent([&] {
+            // Qt has moved the box already; the framework's Toggle decides.
+            QCheckBox* Box = static_cast<QCheckBox*>(Handle());
+            const QSignalBlocker Block(Box);
+            Box->setCheckState(FState == cbChecked ? Qt::Checked : FState == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
+            Toggle();
+        });
+    });
+}
+
+void TCustomCheckBox::ApplyFocusPolicy()
+{
+    Handle()->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TCustomCheckBox::ApplyColor()
+{
+    SetWindowColor(Handle(), Color());
+}
+
+void TCustomCheckBox::Toggle()
+{
+    switch (FState) {
+    case cbUnchecked: SetState(FAllowGrayed ? cbGrayed : cbChecked); break;
+    case cbChecked: SetState(cbUnchecked); break;
+    case cbGrayed: SetState(cbChecked); break;
+    }
+}
+
+void TCustomCheckBox::SetState(TCheckBoxState Value)
+{
+    if (FState == Value)
+        return;
+    FState = Value;
+    auto* Box = static_cast<QCheckBox*>(Handle());
+    {
+        const QSignalBlocker Block(Box);
+        Box->setTristate(FAllowGrayed || Value == cbGrayed);
+        Box->setCheckState(Value == cbChecked ? Qt::Checked : Value == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
+    }
+    Click();
+}
+
+void TCustomCheckBox::SetAllowGrayed(bool Value)
+{
+    FAllowGrayed = Value;
+    if (!Value && FState == cbGrayed)
+        SetState(cbUnchecked);
+    static_cast<QCheckBox*>(Handle())->setTristate(Value);
+}
+
+void TCustomCheckBox::SetAlignment(TLeftRight Value)
+{
+    FAlignment = Value;
+    Handle()->setLayoutDirection(Value == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+String TCustomCheckBox::GetText() const
+{
+    return FText;
+}
+
+void TCustomCheckBox::TextChanged()
+{
+    ShowButtonCaption(static_cast<QCheckBox*>(Handle()), FText, QStyle::SE_CheckBoxContents);
+}
+
+void TCustomCheckBox::WidgetResized()
+{
+    TWinControl::WidgetResized();
+    TextChanged();
+}
+
+void TCustomCheckBox::ApplyFont()
+{
+    TWinControl::ApplyFont();
+    TextChanged();
+}
+
+String TCustomCheckBox::CutCaption() const
+{
+    return CutButtonCaption(static_cast<QCheckBox*>(Handle()), FText);
+}
+
+void TCustomCheckBox::WMGetDlgCode(TWMGetDlgCode& Message)
+{
+    Message.Result = DLGC_BUTTON;
+}
+
+// ---------------------------------------------------------------- TButton
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QPushButton>())
+{
+    SetWidget(Handle());
+    SetTabStop(true);
+    SetBounds(Left(), Top(), 75, 25);
+}
+
+String TButton::GetText() const
+{
+    return static_cast<QPushButton*>(Handle())->text();
+}
+
+void TButton::TextChanged()
+{
+    static_cast<QPushButton*>(Handle())->setText(FText);
+}
+
+void TButton::WMGetDlgCode(TWMGetDlgCode& Message)
+{
+    Message.Result = DLGC_BUTTON;
+}
+
+void TButton::ApplyFocusPolicy()
+{
+    Handle()->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// ---------------------------------------------------------------- TRadioButton
+
+TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QRadioButton>())
+{
+    auto* B = static_cast<QRadioButton*>(Handle());
+    SetWidget(B);
+    SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
+    SetTabStop(true);
+    SetBounds(Left(), Top(), 113, 17);
+    QObject::connect(B, &QRadioButton::clicked, B, [this](bool) { RunAsEvent([&] { Click(); }); });
+}
+
+void TRadioButton::ApplyFocusPolicy()
+{
+    Handle()->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TRadioButton::ApplyColor()
+{
+    SetWindowColor(Handle(), Color());
+}
+
+bool TRadioButton::Checked() const
+{
+    return static_cast<QRadioButton*>(Handle())->isChecked();
+}
+
+void TRadioButton::SetChecked(bool Value)
+{
+    auto* B = static_cast<QRadioButton*>(Handle());
+    if (B->isChecked() == Value)
+        return;
+    {
+        const QSignalBlocker Block(B);
+        if (!Value)
+            B->setAutoExclusive(false);
+        B->setChecked(Value);
+        B->setAutoExclusive(true);
+    }
+    if (Value)
+        Click();
+}
+
+void TRadioButton::SetAlignment(TLeftRight Value)
+{
+    FAlignment = Value;
+    Handle()->setLayoutDirection(Value == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+String TRadioButton::GetText() const
+{
+    return FText;
+}
+
+void TRadioButton::TextChanged()
+{
+    ShowButtonCaption(static_cast<QRadioButton*>(Handle()), FText, QStyle::SE_RadioButtonContents);
+}
+
+void TRadioButton::WidgetResized()
+{
+    TWinControl::WidgetResized();
+    TextChanged();
+}
+
+void TRadioButton::ApplyFont()
+{
+    TWinControl::ApplyFont();
+    TextChanged();
+}
+
+String TRadioButton::CutCaption() const
+{
+    return CutButtonCaption(static_cast<QRadioButton*>(Handle()), FText);
+}
+
+void TRadioButton::WMGetDlgCode(TWMGetDlgCode& Message)
+{
+    Message.Result = DLGC_BUTTON | DLGC_RADIOBUTTON;
+}
+
+// ---------------------------------------------------------------- TCustomGroupBox
+
+TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner, new TBridge<QGroupBox>())
+{
+    SetWidget(Handle());
+    SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
+    SetTabStop(false);
+    SetBounds(Left(), Top(), 185, 105);
+}
+
+void TCustomGroupBox::AdjustClientRect(TRect& Rect)
+{
+    TCustomControl::AdjustClientRect(Rect);
+    Rect.Top += rtl_stdctrls::MeasureCanvas(Font())->TextHeight(QStringLiteral("0"));
+    InflateRect(Rect, -2, -2);
+}
+
+String TCustomGroupBox::GetText() const
+{
+    return static_cast<QGroupBox*>(Handle())->title();
+}
+
+void TCustomGroupBox::TextChanged()
+{
+    static_cast<QGroupBox*>(Handle())->setTitle(FText);
+}
