@@ -73,23 +73,6 @@ void TCellRange::Include(int Col, int Row)
     LastRow = std::max(LastRow, Row);
 }
 
-namespace {
-
-[[noreturn]] void WorkbookFail(const String& FileName, const String& Reason)
-{
-    throw EOfficeFileError(FileName + QStringLiteral(": ") + Reason);
-}
-
-// The text of a string item: its "t", or its runs' "t" joined.
-String ItemText(const pugi::xml_node& Item)
-{
-    if (const pugi::xml_node T = ChildNamed(Item, "t"))
-        return String::fromUtf8(T.text().get());
-    String Text;
-    ForChildren(Item, "r", [&](const pugi::xml_node& Run) { Text += String::fromUtf8(ChildNamed(Run, "t").text().get()); });
-    return Text;
-}
-
 // Whether a number format shows a date or a time: built-in ones by id,
 // others by a d, m, y, h or s outside quotes, escapes and brackets
 // (elapsed-time brackets such as [h] count).
@@ -124,6 +107,23 @@ bool IsBuiltInDateFormat(int Id)
     return (Id >= 14 && Id <= 22) || (Id >= 45 && Id <= 47);
 }
 
+namespace {
+
+[[noreturn]] void WorkbookFail(const String& FileName, const String& Reason)
+{
+    throw EOfficeFileError(FileName + QStringLiteral(": ") + Reason);
+}
+
+// The text of a string item: its "t", or its runs' "t" joined.
+String ItemText(const pugi::xml_node& Item)
+{
+    if (const pugi::xml_node T = ChildNamed(Item, "t"))
+        return String::fromUtf8(T.text().get());
+    String Text;
+    ForChildren(Item, "r", [&](const pugi::xml_node& Run) { Text += String::fromUtf8(ChildNamed(Run, "t").text().get()); });
+    return Text;
+}
+
 struct TSheetEntry {
     String Name;
     std::string Part;
@@ -149,7 +149,7 @@ private:
     const pugi::xml_node& SheetRoot(int Sheet);
     // Walks the cells of a sheet with their positions.
     void WalkCells(int Sheet, const std::function<void(const pugi::xml_node&, int, int)>& Visit);
-    std::optional<TWorkbookCell> CellValue(const pugi::xml_node& Cell) const;
+    std::optional<TWorkbookCell> CellValue(const pugi::xml_node& Cell, int Col, int Row) const;
 
     String FFileName;
     TOfficePackage FPackage;
@@ -159,6 +159,7 @@ private:
     std::string FStylesPart;
     std::vector<String> FSharedStrings;
     std::vector<bool> FDateStyles;
+    double FDateOffset = 0;  // added to the dates of a workbook that counts from 1904
     int FLoadedSheet = -1;
     pugi::xml_document FSheetDoc;
     pugi::xml_node FSheetRoot;
@@ -179,6 +180,8 @@ TOpenXmlWorkbook::TOpenXmlWorkbook(const String& FileName)
         Fail(QStringLiteral("the package holds no workbook"));
     const auto Rels = Relationships(WorkbookPart);
     ReadSheetList(Workbook, Rels);
+    if (AttributeNamed(ChildNamed(Workbook, "workbookPr"), "date1904").as_bool())
+        FDateOffset = WorkbookDays1904;
     FSharedStringsPart = RelatedPart(Rels, "/sharedStrings");
     FStylesPart = RelatedPart(Rels, "/styles");
 }
@@ -324,7 +327,7 @@ void TOpenXmlWorkbook::ReadCells(int Sheet, const std::function<void(const TWork
     WalkCells(Sheet, [&](const pugi::xml_node& Node, int Col, int Row) {
         if (!Range.Contains(Col, Row))
             return;
-        std::optional<TWorkbookCell> Cell = CellValue(Node);
+        std::optional<TWorkbookCell> Cell = CellValue(Node, Col, Row);
         if (!Cell)
             return;
         Cell->Col = Col;
@@ -333,7 +336,9 @@ void TOpenXmlWorkbook::ReadCells(int Sheet, const std::function<void(const TWork
     });
 }
 
-std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const pugi::xml_node& Node) const
+// A cell without a stored value is empty: a formula whose writer left the
+// computing to the spreadsheet (an empty "v") has no value to take.
+std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const pugi::xml_node& Node, int Col, int Row) const
 {
     const std::string Type = Node.attribute("t").value();
     TWorkbookCell Cell;
@@ -342,14 +347,15 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const pugi::xml_node& N
         return Cell;
     }
     const pugi::xml_node Value = ChildNamed(Node, "v");
-    if (!Value)
-        return std::nullopt;
     const char* Text = Value.text().get();
+    if (!*Text)
+        return std::nullopt;
+    const String Ref = ColumnLetters(Col) + String::number(Row);
     if (Type == "s") {
         const pugi::xml_text V = Value.text();
         const long long Index = V.as_llong(-1);
         if (Index < 0 || Index >= qint64(FSharedStrings.size()))
-            Fail(QStringLiteral("shared string %1 points nowhere").arg(String::fromUtf8(Text)));
+            Fail(QStringLiteral("cell %1: shared string %2 points nowhere").arg(Ref, String::fromUtf8(Text)));
         Cell.Text = FSharedStrings[size_t(Index)];
     } else if (Type == "str" || Type == "d") {
         Cell.Text = String::fromUtf8(Text);
@@ -363,10 +369,12 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const pugi::xml_node& N
         bool Ok = false;
         Cell.Number = String::fromUtf8(Text).trimmed().toDouble(&Ok);
         if (!Ok)
-            Fail(QStringLiteral("cell value %1 is no number").arg(String::fromUtf8(Text)));
+            Fail(QStringLiteral("cell %1: value %2 is no number").arg(Ref, String::fromUtf8(Text)));
         const int Style = Node.attribute("s").as_int(0);
         const bool IsDate = Style >= 0 && Style < int(FDateStyles.size()) && FDateStyles[size_t(Style)];
         Cell.Kind = IsDate ? TWorkbookValueKind::wvDate : TWorkbookValueKind::wvNumber;
+        if (IsDate)
+            Cell.Number += FDateOffset;
     }
     return Cell;
 }

@@ -15,6 +15,9 @@ inline constexpr qint64 WorkbookMaxCells = 10000000;
 // The sheet columns and rows a workbook can address.
 inline constexpr int WorkbookMaxCols = 16384;
 inline constexpr int WorkbookMaxRows = 1048576;
+// Days from 1899-12-30 to 1904-01-01, where a workbook in the 1904 date
+// system counts its dates from.
+inline constexpr double WorkbookDays1904 = 1462;
 
 // Column letters in bijective base 26: 1 "A", 26 "Z", 27 "AA", 703 "AAA".
 String ColumnLetters(int Col);

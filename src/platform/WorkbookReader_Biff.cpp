@@ -27,20 +27,6 @@ double SerialOfDateText(const String& Text)
     return Days;
 }
 
-// The texts of the error codes, as a workbook package writes them.
-String BiffErrorText(int Code)
-{
-    switch (Code) {
-    case 0x00: return QStringLiteral("#NULL!");
-    case 0x07: return QStringLiteral("#DIV/0!");
-    case 0x0F: return QStringLiteral("#VALUE!");
-    case 0x17: return QStringLiteral("#REF!");
-    case 0x1D: return QStringLiteral("#NAME?");
-    case 0x24: return QStringLiteral("#NUM!");
-    default: return QStringLiteral("#N/A");
-    }
-}
-
 class TBiffWorkbook : public IWorkbookReader {
 public:
     explicit TBiffWorkbook(const String& FileName) : FFileName(FileName), FFacts(ScanBiffWorkbook(FileName))
@@ -96,15 +82,15 @@ private:
         Check(freexl_worksheet_dimensions(FHandle, &Rows, &Cols), QStringLiteral("has an unreadable sheet"));
         if (qint64(Rows) * Cols > WorkbookMaxCells)
             throw EOfficeFileError(QStringLiteral("%1: the used range holds more than %2 cells").arg(FFileName).arg(WorkbookMaxCells));
-        const auto& BoolErrs = FSheetFacts[size_t(Sheet)]->Cells;
+        const auto& Facts = FSheetFacts[size_t(Sheet)]->Cells;
         for (unsigned int R = 0; R < Rows; ++R)
             for (unsigned short C = 0; C < Cols; ++C) {
                 FreeXL_CellValue Value;
                 Check(freexl_get_cell_value(FHandle, R, C, &Value), QStringLiteral("has an unreadable cell"));
                 TWorkbookCell Cell;
-                const auto BoolErr = BoolErrs.find(quint32(R) << 16 | C);
-                if (BoolErr != BoolErrs.end())
-                    ConvertBoolErr(BoolErr->second, Cell);
+                const auto Fact = Facts.find(quint32(R) << 16 | C);
+                if (Fact != Facts.end())
+                    Cell = Fact->second;
                 else if (!Convert(Value, Cell))
                     continue;
                 Cell.Col = C + 1;
@@ -129,14 +115,6 @@ private:
                 Found = &FFacts.Sheets[size_t(I)];
             FSheetFacts.push_back(Found ? Found : &FNoFacts);
         }
-    }
-
-    static void ConvertBoolErr(const TBiffBoolErr& Value, TWorkbookCell& Cell)
-    {
-        Cell.Kind = Value.IsError ? TWorkbookValueKind::wvError : TWorkbookValueKind::wvBoolean;
-        Cell.Number = Value.IsError ? 0 : Value.Value != 0;
-        if (Value.IsError)
-            Cell.Text = BiffErrorText(Value.Value);
     }
 
     static bool Convert(const FreeXL_CellValue& Value, TWorkbookCell& Cell)

@@ -9,19 +9,20 @@ namespace platform {
 
 std::unique_ptr<IWorkbookReader> OpenBiffWorkbook(const String& FileName);
 
+// Whether a number format shows a date or a time (WorkbookReader.cpp):
+// a format code, and the built-in formats by their number.
+bool IsDateFormatCode(const String& Code);
+bool IsBuiltInDateFormat(int Id);
+
 // What FreeXL does not tell of a legacy workbook, read from its records
 // (WorkbookReader_BiffScan.cpp): the Boolean and error cells of each
-// sheet (FreeXL gives both as integers) and a text stored so that FreeXL
-// cannot read it.
-struct TBiffBoolErr {
-    bool IsError = false;
-    int Value = 0;  // 0 or 1, or the error code
-};
-
+// sheet (FreeXL gives both as integers), the stored results of its
+// formulas (FreeXL gives none), and a text stored so that FreeXL cannot
+// read it.
 struct TBiffSheetFacts {
     String Name;
-    // By 0-based row << 16 | column.
-    std::unordered_map<quint32, TBiffBoolErr> Cells;
+    // By 0-based row << 16 | column; Col and Row are not set.
+    std::unordered_map<quint32, TWorkbookCell> Cells;
 };
 
 struct TBiffFacts {

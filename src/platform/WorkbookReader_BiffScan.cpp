@@ -1,6 +1,7 @@
 // The records of a legacy workbook that FreeXL reads without telling:
 // the compound file around the workbook stream, the sheets' Boolean and
-// error cells and the shared texts' layout over the stream's records.
+// error cells and formula results (with the date system and the formats
+// that show dates), and the shared texts' layout over the stream's records.
 // Every length and index is checked against the bytes there are.
 #include "platform/WorkbookReader_Biff.h"
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <map>
 #include <optional>
 
 namespace platform {
@@ -202,6 +204,14 @@ constexpr quint16 BiffBoundSheet = 0x0085;
 constexpr quint16 BiffBoolErr = 0x0205;
 constexpr quint16 BiffSst = 0x00FC;
 constexpr quint16 BiffContinue = 0x003C;
+constexpr quint16 BiffFormula = 0x0006;
+constexpr quint16 BiffString = 0x0207;
+constexpr quint16 BiffShrFmla = 0x04BC;
+constexpr quint16 BiffArray = 0x0221;
+constexpr quint16 BiffTable = 0x0236;
+constexpr quint16 BiffDateMode = 0x0022;
+constexpr quint16 BiffFormat = 0x041E;
+constexpr quint16 BiffXf = 0x00E0;
 constexpr quint16 BiffVersion8 = 0x0600;
 
 struct TBiffRecord {
@@ -248,69 +258,32 @@ String BoundSheetName(QByteArrayView Data, bool Biff8)
     return Name;
 }
 
-// The shared texts over the SST record and its CONTINUE records: which
-// record each text begins and ends in. Characters broken over a record's
-// end continue after a flag byte that gives their width anew.
-class TSstLayout {
+// A record's data followed by its CONTINUE records, read as one run of
+// bytes. Characters broken over a record's end continue after a flag byte
+// that gives their width anew.
+class TBiffSegments {
 public:
-    explicit TSstLayout(std::vector<QByteArrayView> Segments) : FSegments(std::move(Segments)) {}
+    explicit TBiffSegments(std::vector<QByteArrayView> Segments) : FSegments(std::move(Segments)) {}
 
-    // The characters of the first text that spans more than two records;
-    // -1 when there is none (or the table ends early, which FreeXL reports).
-    qint64 FirstTextBeyondTwoRecords()
+    bool Empty() const { return FSegments.empty(); }
+    size_t Segment() const { return FSegment; }
+    // At the first byte of the next segment when the current one is used
+    // up; false at the end of the last.
+    bool NextData()
     {
-        if (FSegments.empty() || FSegments.front().size() < 8)
-            return -1;
-        const quint32 Count = U32(FSegments.front(), 4);
-        FOffset = 8;
-        for (quint32 I = 0; I < Count; ++I) {
-            const std::optional<qint64> Chars = NextText();
-            if (!Chars)
-                return -1;
-            if (*Chars >= 0)
-                return *Chars;
-        }
-        return -1;
-    }
-
-private:
-    // nullopt at the end of the table; the text's characters when it spans
-    // more than two records, else -1.
-    std::optional<qint64> NextText()
-    {
-        const std::optional<quint16> Chars = RawU16();
-        if (!Chars)
-            return std::nullopt;
-        FFirst = FLast;
-        std::optional<Byte> Flags = RawByte();
-        if (!Flags)
-            return std::nullopt;
-        std::optional<quint16> Runs = quint16(0);
-        std::optional<quint32> Extra = quint32(0);
-        if (*Flags & 0x08)
-            Runs = RawU16();
-        if (*Flags & 0x04)
-            Extra = RawU32();
-        if (!Runs || !Extra || !SkipChars(*Chars, (*Flags & 0x01) != 0) || !SkipRaw(qint64(*Runs) * 4 + *Extra))
-            return std::nullopt;
-        return FLast - FFirst >= 2 ? qint64(*Chars) : -1;
-    }
-
-    bool AtSegmentEnd() const { return FOffset >= FSegments[FSegment].size(); }
-    bool NextSegment()
-    {
-        if (FSegment + 1 >= FSegments.size())
+        if (FSegments.empty())
             return false;
-        ++FSegment;
-        FOffset = 0;
+        while (FOffset >= FSegments[FSegment].size())
+            if (!NextSegment())
+                return false;
         return true;
     }
+    // The bytes left in the current segment.
+    qsizetype Room() const { return FSegments.empty() ? 0 : FSegments[FSegment].size() - FOffset; }
     std::optional<Byte> RawByte()
     {
-        while (AtSegmentEnd())
-            if (!NextSegment())
-                return std::nullopt;
-        FLast = FSegment;
+        if (!NextData())
+            return std::nullopt;
         return Byte(FSegments[FSegment][FOffset++]);
     }
     std::optional<quint16> RawU16()
@@ -328,21 +301,20 @@ private:
     bool SkipRaw(qint64 Count)
     {
         while (Count > 0) {
-            while (AtSegmentEnd())
-                if (!NextSegment())
-                    return false;
-            const qint64 Take = std::min<qint64>(Count, FSegments[FSegment].size() - FOffset);
+            if (!NextData())
+                return false;
+            const qint64 Take = std::min<qint64>(Count, Room());
             FOffset += qsizetype(Take);
             Count -= Take;
-            FLast = FSegment;
         }
         return true;
     }
-    bool SkipChars(qint64 Chars, bool Wide)
+    // Chars characters, 8 or 16 bits wide, into Text when given.
+    bool Chars(qint64 Chars, bool Wide, String* Text)
     {
         while (Chars > 0) {
-            const qint64 Room = (FSegments[FSegment].size() - FOffset) / (Wide ? 2 : 1);
-            if (Room == 0) {
+            const qint64 Fit = Room() / (Wide ? 2 : 1);
+            if (Fit == 0) {
                 if (!NextSegment())
                     return false;
                 const std::optional<Byte> Flag = RawByte();
@@ -351,43 +323,240 @@ private:
                 Wide = (*Flag & 0x01) != 0;
                 continue;
             }
-            const qint64 Take = std::min(Chars, Room);
-            FOffset += qsizetype(Take * (Wide ? 2 : 1));
+            const qint64 Take = std::min(Chars, Fit);
+            const QByteArrayView Bytes = FSegments[FSegment].sliced(FOffset, qsizetype(Take * (Wide ? 2 : 1)));
+            if (Text)
+                for (qsizetype At = 0; At < Bytes.size(); At += Wide ? 2 : 1)
+                    *Text += Wide ? QChar(qFromLittleEndian<quint16>(Bytes.data() + At)) : QChar(char16_t(Byte(Bytes[At])));
+            FOffset += Bytes.size();
             Chars -= Take;
-            FLast = FSegment;
         }
+        return true;
+    }
+
+private:
+    bool NextSegment()
+    {
+        if (FSegment + 1 >= FSegments.size())
+            return false;
+        ++FSegment;
+        FOffset = 0;
         return true;
     }
 
     std::vector<QByteArrayView> FSegments;
     size_t FSegment = 0;
     qsizetype FOffset = 0;
-    size_t FFirst = 0;
-    size_t FLast = 0;
 };
 
-void ScanSheet(QByteArrayView Stream, qsizetype Start, TBiffSheetFacts& Sheet)
+// The shared texts over the SST record and its CONTINUE records, checked
+// as FreeXL will read them: it takes the table's count as given, reads a
+// text's head (length, flags, number of runs, size of the phonetic block)
+// from one record without looking, and skips runs and phonetic block by
+// their sizes. A head broken over a record's end, a size that leads
+// beyond the table, or fewer texts than counted made it read past its
+// buffers; such a table is refused.
+class TSstCheck {
+public:
+    explicit TSstCheck(std::vector<QByteArrayView> Segments) : FTexts(std::move(Segments)) {}
+
+    // The characters of the first text that spans more than two records;
+    // -1 when there is none.
+    qint64 FirstTextBeyondTwoRecords()
+    {
+        if (FTexts.Empty())
+            return -1;
+        if (!FTexts.SkipRaw(4))
+            ScanFail(QStringLiteral("the shared texts are cut short"));
+        const std::optional<quint32> Count = FTexts.RawU32();
+        if (!Count)
+            ScanFail(QStringLiteral("the shared texts are cut short"));
+        qint64 Beyond = -1;
+        for (quint32 I = 0; I < *Count; ++I) {
+            const qint64 Chars = NextText(I);
+            if (Beyond < 0)
+                Beyond = Chars;
+        }
+        return Beyond;
+    }
+
+private:
+    [[noreturn]] static void Damaged(quint32 Index)
+    {
+        ScanFail(QStringLiteral("shared text %1 is damaged").arg(Index + 1));
+    }
+
+    // The text's characters when it spans more than two records, else -1.
+    qint64 NextText(quint32 Index)
+    {
+        if (!FTexts.NextData())
+            Damaged(Index);
+        const size_t First = FTexts.Segment();
+        if (FTexts.Room() < 3)
+            Damaged(Index);
+        const quint16 Chars = *FTexts.RawU16();
+        const Byte Flags = *FTexts.RawByte();
+        const qsizetype HeadRest = ((Flags & 0x08) ? 2 : 0) + ((Flags & 0x04) ? 4 : 0);
+        if (FTexts.Room() < HeadRest)
+            Damaged(Index);
+        const quint16 Runs = (Flags & 0x08) ? *FTexts.RawU16() : 0;
+        const quint32 Phonetic = (Flags & 0x04) ? *FTexts.RawU32() : 0;
+        if (!FTexts.Chars(Chars, (Flags & 0x01) != 0, nullptr) || !FTexts.SkipRaw(qint64(Runs) * 4 + Phonetic))
+            Damaged(Index);
+        return FTexts.Segment() - First >= 2 ? qint64(Chars) : -1;
+    }
+
+    TBiffSegments FTexts;
+};
+
+// The text result of a formula: its STRING record and the CONTINUE
+// records after it.
+std::optional<String> StringRecordText(std::vector<QByteArrayView> Segments, bool Biff8)
+{
+    TBiffSegments Data(std::move(Segments));
+    const std::optional<quint16> Chars = Data.RawU16();
+    const std::optional<Byte> Flags = !Chars ? std::nullopt : Biff8 ? Data.RawByte() : std::optional<Byte>(0);
+    String Text;
+    if (!Flags || !Data.Chars(*Chars, (*Flags & 0x01) != 0, &Text))
+        return std::nullopt;
+    return Text;
+}
+
+// The texts of the error codes, as a workbook package writes them.
+String BiffErrorText(int Code)
+{
+    switch (Code) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    default: return QStringLiteral("#N/A");
+    }
+}
+
+TWorkbookCell BoolErrCell(bool IsError, int Value)
+{
+    TWorkbookCell Cell;
+    Cell.Kind = IsError ? TWorkbookValueKind::wvError : TWorkbookValueKind::wvBoolean;
+    Cell.Number = IsError ? 0 : Value != 0;
+    if (IsError)
+        Cell.Text = BiffErrorText(Value);
+    return Cell;
+}
+
+// What the workbook's globals tell of its cells: the date system and which
+// cell formats show dates.
+struct TBiffFormats {
+    bool Biff8 = true;
+    double DateOffset = 0;
+    std::vector<bool> DateXfs;
+    bool IsDate(quint16 Xf) const { return Xf < DateXfs.size() && DateXfs[Xf]; }
+};
+
+// The code of a FORMAT record: 16-bit length and flags in BIFF8, an 8-bit
+// length before.
+String FormatCode(QByteArrayView Data, bool Biff8)
+{
+    if (!Biff8) {
+        const qsizetype Chars = Data.size() > 2 ? Byte(Data[2]) : 0;
+        String Code;
+        for (qsizetype At = 3; At < Data.size() && At < 3 + Chars; ++At)
+            Code += QChar(char16_t(Byte(Data[At])));
+        return Code;
+    }
+    TBiffSegments Code({Data.sliced(std::min<qsizetype>(2, Data.size()))});
+    const std::optional<quint16> Chars = Code.RawU16();
+    const std::optional<Byte> Flags = Chars ? Code.RawByte() : std::nullopt;
+    String Text;
+    if (Flags)
+        Code.Chars(*Chars, (*Flags & 0x01) != 0, &Text);
+    return Text;
+}
+
+// A formula's stored result: a number (a date by its format), a Boolean,
+// an error, an empty text, or a text in the STRING record that follows.
+// Returns false when the result is a text still to come.
+bool FormulaResult(QByteArrayView Data, const TBiffFormats& Formats, TWorkbookCell& Cell)
+{
+    const QByteArrayView Result = Data.sliced(6, 8);
+    if (U16(Result, 6) != 0xFFFF) {
+        Cell.Number = qFromLittleEndian<double>(Result.data());
+        const bool IsDate = Formats.IsDate(U16(Data, 4));
+        Cell.Kind = IsDate ? TWorkbookValueKind::wvDate : TWorkbookValueKind::wvNumber;
+        if (IsDate)
+            Cell.Number += Formats.DateOffset;
+        return true;
+    }
+    switch (Byte(Result[0])) {
+    case 0: return false;
+    case 1: Cell = BoolErrCell(false, Byte(Result[2])); return true;
+    case 2: Cell = BoolErrCell(true, Byte(Result[2])); return true;
+    default: Cell.Text.clear(); return true;
+    }
+}
+
+void ScanSheet(QByteArrayView Stream, qsizetype Start, const TBiffFormats& Formats, TBiffSheetFacts& Sheet)
 {
     if (Start < 0 || Start + 4 > Stream.size() || U16(Stream, Start) != BiffBof)
         ScanFail(QStringLiteral("sheet %1 does not begin where the workbook says").arg(Sheet.Name));
     TBiffRecords Records(Stream, Start);
     TBiffRecord Record;
+    // The formula whose text result is still to come, and that text's records.
+    std::optional<quint32> Pending;
+    std::vector<QByteArrayView> Text;
+    const auto Cell = [&](quint32 Key) {
+        return String(QStringLiteral("cell %1 of sheet %2")).arg(ColumnLetters(int(Key & 0xFFFF) + 1) + String::number((Key >> 16) + 1), Sheet.Name);
+    };
+    const auto EndText = [&] {
+        if (!Pending)
+            return;
+        if (Text.empty())
+            ScanFail(Cell(*Pending) + QStringLiteral(": the text its formula gave is missing"));
+        const std::optional<String> Result = StringRecordText(std::move(Text), Formats.Biff8);
+        if (!Result)
+            ScanFail(Cell(*Pending) + QStringLiteral(": the text its formula gave is cut short"));
+        Sheet.Cells[*Pending].Text = *Result;
+        Pending.reset();
+        Text.clear();
+    };
     while (Records.Next(Record)) {
-        if (Record.Type != BiffBoolErr || Record.Data.size() < 8)
+        if (Pending && (Record.Type == BiffString || (Record.Type == BiffContinue && !Text.empty()))) {
+            Text.push_back(Record.Data);
             continue;
-        const quint32 Key = quint32(U16(Record.Data, 0)) << 16 | U16(Record.Data, 2);
-        Sheet.Cells[Key] = {Byte(Record.Data[7]) != 0, Byte(Record.Data[6])};
+        }
+        // Shared and array formulas stand between a formula and its text.
+        if (Pending && Text.empty() && (Record.Type == BiffShrFmla || Record.Type == BiffArray || Record.Type == BiffTable))
+            continue;
+        EndText();
+        if (Record.Type == BiffBoolErr && Record.Data.size() >= 8) {
+            const quint32 Key = quint32(U16(Record.Data, 0)) << 16 | U16(Record.Data, 2);
+            Sheet.Cells[Key] = BoolErrCell(Byte(Record.Data[7]) != 0, Byte(Record.Data[6]));
+        } else if (Record.Type == BiffFormula) {
+            if (Record.Data.size() < 20)
+                ScanFail(QStringLiteral("a formula of sheet %1 is cut short").arg(Sheet.Name));
+            const quint32 Key = quint32(U16(Record.Data, 0)) << 16 | U16(Record.Data, 2);
+            TWorkbookCell Result;
+            if (!FormulaResult(Record.Data, Formats, Result))
+                Pending = Key;
+            Sheet.Cells[Key] = Result;
+        }
     }
+    EndText();
 }
 
 TBiffFacts ScanStream(QByteArrayView Stream)
 {
     if (Stream.size() < 8 || U16(Stream, 0) != BiffBof)
         ScanFail(QStringLiteral("the workbook stream does not begin with its BOF record"));
-    const bool Biff8 = U16(Stream, 4) == BiffVersion8;
+    TBiffFormats Formats;
+    Formats.Biff8 = U16(Stream, 4) == BiffVersion8;
     TBiffFacts Facts;
     std::vector<qsizetype> Starts;
     std::vector<QByteArrayView> Sst;
+    std::map<quint16, bool> DateFormats;
+    std::vector<quint16> XfFormats;
     TBiffRecords Records(Stream, 0);
     TBiffRecord Record;
     // The shared texts: the SST record and the CONTINUE records right after it.
@@ -398,12 +567,22 @@ TBiffFacts ScanStream(QByteArrayView Stream)
             Sst.push_back(Record.Data);
         if (Record.Type == BiffBoundSheet) {
             Starts.push_back(qsizetype(U32(Record.Data, 0)));
-            Facts.Sheets.push_back({BoundSheetName(Record.Data, Biff8), {}});
+            Facts.Sheets.push_back({BoundSheetName(Record.Data, Formats.Biff8), {}});
+        } else if (Record.Type == BiffDateMode && Record.Data.size() >= 2) {
+            Formats.DateOffset = U16(Record.Data, 0) == 1 ? WorkbookDays1904 : 0;
+        } else if (Record.Type == BiffFormat && Record.Data.size() >= 2) {
+            DateFormats[U16(Record.Data, 0)] = IsDateFormatCode(FormatCode(Record.Data, Formats.Biff8));
+        } else if (Record.Type == BiffXf && Record.Data.size() >= 4) {
+            XfFormats.push_back(U16(Record.Data, 2));
         }
     }
-    Facts.UnreadableText = TSstLayout(std::move(Sst)).FirstTextBeyondTwoRecords();
+    for (const quint16 Format : XfFormats) {
+        const auto Custom = DateFormats.find(Format);
+        Formats.DateXfs.push_back(Custom != DateFormats.end() ? Custom->second : IsBuiltInDateFormat(Format));
+    }
+    Facts.UnreadableText = TSstCheck(std::move(Sst)).FirstTextBeyondTwoRecords();
     for (size_t I = 0; I < Starts.size(); ++I)
-        ScanSheet(Stream, Starts[I], Facts.Sheets[I]);
+        ScanSheet(Stream, Starts[I], Formats, Facts.Sheets[I]);
     return Facts;
 }
 

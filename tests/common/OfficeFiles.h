@@ -97,21 +97,36 @@ inline void DeclarePartSize(const QString& FileName, const std::string& Part, qu
     throw std::runtime_error("part not in the package");
 }
 
+// Runs Prelude, Script and Save with /usr/bin/python3, FileName as sys.argv[1];
+// the reason when it cannot (Package missing), else empty.
+inline QString WriteWithPython(const QString& FileName, const QString& Package, const QString& Prelude,
+                               const QString& Script, const QString& Save)
+{
+    QProcess Python;
+    Python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), Prelude + Script + Save, FileName});
+    if (!Python.waitForFinished(60000) || Python.exitStatus() != QProcess::NormalExit || Python.exitCode() != 0)
+        return Package + QStringLiteral(" cannot write a workbook here: ") +
+               QString::fromLocal8Bit(Python.readAllStandardError()).trimmed();
+    return QString();
+}
+
 // Writes a legacy workbook with python3-xlwt, as other programs make them:
 // Script fills "sheet", the first sheet "S" of "book". The reason when it
 // cannot (python3-xlwt missing), else empty.
 inline QString WriteLegacyWorkbook(const QString& FileName, const QString& Script)
 {
-    QProcess Python;
-    Python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys, xlwt\nbook = xlwt.Workbook()\nsheet = book.add_sheet('S')\n") + Script +
-                      QStringLiteral("\nbook.save(sys.argv[1])\n"),
-                  FileName});
-    if (!Python.waitForFinished(60000) || Python.exitStatus() != QProcess::NormalExit || Python.exitCode() != 0)
-        return QStringLiteral("python3-xlwt cannot write a legacy workbook here: ") +
-               QString::fromLocal8Bit(Python.readAllStandardError()).trimmed();
-    return QString();
+    return WriteWithPython(FileName, QStringLiteral("python3-xlwt"),
+                           QStringLiteral("import sys, xlwt\nbook = xlwt.Workbook()\nsheet = book.add_sheet('S')\n"),
+                           Script, QStringLiteral("\nbook.save(sys.argv[1])\n"));
+}
+
+// The same with python3-openpyxl: Script fills "sheet", the active sheet of
+// "book", and may import more.
+inline QString WriteOpenpyxlWorkbook(const QString& FileName, const QString& Script)
+{
+    return WriteWithPython(FileName, QStringLiteral("python3-openpyxl"),
+                           QStringLiteral("import sys, openpyxl\nbook = openpyxl.Workbook()\nsheet = book.active\n"),
+                           Script, QStringLiteral("\nbook.save(sys.argv[1])\n"));
 }
 
 } // namespace officefiles

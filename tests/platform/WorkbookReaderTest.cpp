@@ -3,6 +3,8 @@
 #include "common/OfficeFiles.h"
 #include "common/TestPaths.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -144,6 +146,46 @@ TEST_F(WorkbookReaderTest, LegacyBiffWorkbook)
     EXPECT_EQ(ReadAll(*Reader, 1).size(), 1u);
 }
 
+// openpyxl leaves the computing to the spreadsheet: its formulas carry an
+// empty stored value. Such a cell reads as empty and the rest as written.
+TEST_F(WorkbookReaderTest, FormulasWithoutStoredResultReadEmpty)
+{
+    const QString File = Path(QStringLiteral("formulas.xlsx"));
+    const QString Why = officefiles::WriteOpenpyxlWorkbook(
+        File, QStringLiteral("sheet['A1'] = 21\nsheet['B1'] = '=A1*2'\nsheet['C1'] = 'text'\n"
+                             "sheet['A2'] = '=SUM(A1:A1)'\nsheet['B2'] = 1.5"));
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    auto Reader = OpenWorkbook(File);
+    const TCellMap Cells = ReadAll(*Reader, 0);
+    EXPECT_EQ(Cells.size(), 3u);
+    EXPECT_EQ(Cells.at({1, 1}).Number, 21);
+    EXPECT_EQ(Cells.at({3, 1}).Text, "text");
+    EXPECT_EQ(Cells.at({2, 2}).Number, 1.5);
+    EXPECT_EQ(Cells.count({2, 1}), 0u);
+    EXPECT_EQ(Cells.count({1, 2}), 0u);
+}
+
+// A workbook counting its dates from 1904 gives the same days as one
+// counting from 1900.
+TEST_F(WorkbookReaderTest, DatesOfThe1904SystemReadAsTheyShow)
+{
+    const QString File = Path(QStringLiteral("1904.xlsx"));
+    const QString Why = officefiles::WriteOpenpyxlWorkbook(
+        File, QStringLiteral("import datetime\nfrom openpyxl.utils.datetime import CALENDAR_MAC_1904\n"
+                             "book.epoch = CALENDAR_MAC_1904\nsheet['A1'] = datetime.date(2024, 3, 15)\n"
+                             "sheet['B1'] = datetime.datetime(1904, 1, 2, 12, 0)\nsheet['C1'] = 1000"));
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    auto Reader = OpenWorkbook(File);
+    const TCellMap Cells = ReadAll(*Reader, 0);
+    EXPECT_EQ(Cells.at({1, 1}).Kind, TWorkbookValueKind::wvDate);
+    EXPECT_EQ(Cells.at({1, 1}).Number, 45366); // 2024-03-15
+    EXPECT_EQ(Cells.at({2, 1}).Number, 1463.5);
+    EXPECT_EQ(Cells.at({3, 1}).Kind, TWorkbookValueKind::wvNumber);
+    EXPECT_EQ(Cells.at({3, 1}).Number, 1000);
+}
+
 // Booleans and error cells of a legacy workbook read as those of a
 // workbook package do, not as the integers FreeXL gives for them.
 TEST_F(WorkbookReaderTest, LegacyBooleansAndErrorsReadAsInAPackage)
@@ -168,6 +210,190 @@ TEST_F(WorkbookReaderTest, LegacyBooleansAndErrorsReadAsInAPackage)
     EXPECT_EQ(Cells.at({2, 3}).Kind, TWorkbookValueKind::wvError);
     EXPECT_EQ(Cells.at({2, 3}).Text, "#DIV/0!");
     EXPECT_EQ(ReadAll(*Reader, 1).at({1, 1}).Kind, TWorkbookValueKind::wvBoolean);
+}
+
+// The stored results of a legacy workbook's formulas: a number, a text in
+// the STRING record after the formula, a Boolean, an error, an empty text,
+// and a date counted from 1904 (as the plain date beside it).
+TEST_F(WorkbookReaderTest, LegacyFormulaResultsAnd1904Dates)
+{
+    auto Reader = OpenWorkbook(testpaths::Fixture(QStringLiteral("office/formulas.xls")));
+    const TCellMap Cells = ReadAll(*Reader, 0);
+    struct TExpected {
+        int Col;
+        int Row;
+        TWorkbookValueKind Kind;
+        double Number;
+        const char* Text;
+    };
+    const TExpected Expected[] = {
+        {1, 1, TWorkbookValueKind::wvNumber, 21, ""},          {2, 1, TWorkbookValueKind::wvNumber, 42, ""},
+        {3, 1, TWorkbookValueKind::wvText, 0, "Hello World"},  {1, 2, TWorkbookValueKind::wvBoolean, 1, ""},
+        {2, 2, TWorkbookValueKind::wvError, 0, "#DIV/0!"},     {3, 2, TWorkbookValueKind::wvText, 0, ""},
+        {1, 3, TWorkbookValueKind::wvDate, 45366, ""},         {2, 3, TWorkbookValueKind::wvDate, 45366, ""},
+    };
+    for (const TExpected& E : Expected) {
+        SCOPED_TRACE(ColumnLetters(E.Col).toStdString() + std::to_string(E.Row));
+        ASSERT_EQ(Cells.count({E.Col, E.Row}), 1u);
+        const TWorkbookCell& Cell = Cells.at({E.Col, E.Row});
+        EXPECT_EQ(Cell.Kind, E.Kind);
+        EXPECT_EQ(Cell.Number, E.Number);
+        EXPECT_EQ(Cell.Text, QString::fromLatin1(E.Text));
+    }
+}
+
+// LibreOffice computes the formulas of a workbook package and stores their
+// results when it saves the legacy format; they read as it computed them.
+TEST_F(WorkbookReaderTest, LegacyFormulaResultsAsLibreOfficeStoresThem)
+{
+    const QString Program = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    if (Program.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QString Source = Path(QStringLiteral("computed.xlsx"));
+    const QString Why = officefiles::WriteOpenpyxlWorkbook(
+        Source, QStringLiteral("sheet['A1'] = 21\nsheet['B1'] = '=A1*2'\nsheet['C1'] = '=\"ab\"&\"cd\"'\n"
+                               "sheet['D1'] = '=A1>20'\nsheet['E1'] = '=1/0'"));
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    QProcess Office;
+    Office.start(Program, {QStringLiteral("-env:UserInstallation=file://") + Path(QStringLiteral("profile")),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xls"),
+                           QStringLiteral("--outdir"), FDir.path(), Source});
+    ASSERT_TRUE(Office.waitForFinished(180000));
+    auto Reader = OpenWorkbook(Path(QStringLiteral("computed.xls")));
+    const TCellMap Cells = ReadAll(*Reader, 0);
+    EXPECT_EQ(Cells.at({2, 1}).Number, 42);
+    EXPECT_EQ(Cells.at({3, 1}).Text, "abcd");
+    EXPECT_EQ(Cells.at({4, 1}).Kind, TWorkbookValueKind::wvBoolean);
+    EXPECT_EQ(Cells.at({4, 1}).Number, 1);
+    EXPECT_EQ(Cells.at({5, 1}).Text, "#DIV/0!");
+}
+
+// Damaged records that FreeXL or the formula results would trip over are
+// refused by name before FreeXL reads the file. The first: one option
+// byte of a shared text claims a phonetic block, whose size then runs far
+// beyond the table (FreeXL read past its buffer and took the program
+// down).
+TEST_F(WorkbookReaderTest, DamagedLegacyRecordsAreRefusedByName)
+{
+    const QString Formulas = testpaths::Fixture(QStringLiteral("office/formulas.xls"));
+    const auto Patched = [&](const char* Name, const QString& From, const std::function<void(QByteArray&)>& Edit) {
+        QFile In(From);
+        EXPECT_TRUE(In.open(QIODevice::ReadOnly));
+        QByteArray Bytes = In.readAll();
+        Edit(Bytes);
+        const QString File = Path(QString::fromLatin1(Name));
+        QFile Out(File);
+        EXPECT_TRUE(Out.open(QIODevice::WriteOnly));
+        Out.write(Bytes);
+        return File;
+    };
+    // The record of that type whose data begins with the given bytes.
+    const auto RecordAt = [](const QByteArray& Bytes, quint16 Type, const QByteArray& Begin) {
+        for (qsizetype At = Bytes.indexOf(QByteArray(reinterpret_cast<const char*>(&Type), 2)); At >= 0;
+             At = Bytes.indexOf(QByteArray(reinterpret_cast<const char*>(&Type), 2), At + 1))
+            if (Bytes.mid(At + 4, Begin.size()) == Begin)
+                return At;
+        ADD_FAILURE() << "no such record";
+        return qsizetype(0);
+    };
+    const QByteArray FormulaC1("\0\0\2\0", 4);
+    struct TCase {
+        QString File;
+        const char* Reason;
+    };
+    const TCase Cases[] = {
+        {testpaths::Fixture(QStringLiteral("grid/regress/workbook-sst-phonetic-flag")), "shared text 1 is damaged"},
+        {Patched("missing-string.xls", Formulas,
+                 [&](QByteArray& B) { B[RecordAt(B, 0x0207, QByteArray("\x0B\0\0Hello", 8)) + 1] = 0x7F; }),
+         "cell C1 of sheet Calc: the text its formula gave is missing"},
+        {Patched("cut-string.xls", Formulas,
+                 [&](QByteArray& B) { B[RecordAt(B, 0x0207, QByteArray("\x0B\0\0Hello", 8)) + 4] = 0x40; }),
+         "cell C1 of sheet Calc: the text its formula gave is cut short"},
+        {Patched("cut-formula.xls", Formulas,
+                 [&](QByteArray& B) {
+                     // The formula's length cut to 4 bytes, the rest left as a record of no known type.
+                     const qsizetype At = RecordAt(B, 0x0006, FormulaC1);
+                     const quint16 Length = quint16(quint8(B[At + 2]) | quint8(B[At + 3]) << 8);
+                     B[At + 2] = 4;
+                     B[At + 3] = 0;
+                     B[At + 8] = char(0x99);
+                     B[At + 9] = char(0x99);
+                     B[At + 10] = char(Length - 8);
+                     B[At + 11] = 0;
+                 }),
+         "a formula of sheet Calc is cut short"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.File.toStdString());
+        try {
+            auto Reader = OpenWorkbook(Case.File);
+            ReadAll(*Reader, 0);
+            ADD_FAILURE() << "was read";
+        } catch (const EOfficeFileError& E) {
+            EXPECT_TRUE(E.Message().startsWith(Case.File)) << E.Message().toStdString();
+            EXPECT_TRUE(E.Message().contains(QString::fromLatin1(Case.Reason))) << E.Message().toStdString();
+        }
+    }
+}
+
+// Every option byte of the shared texts of a table that runs on in
+// CONTINUE records, made to claim runs, a phonetic block or both (or to
+// drop the wide flag): each such workbook is refused by name or read,
+// and never takes the program down.
+TEST_F(WorkbookReaderTest, EveryDamagedSharedTextOptionIsRefusedOrRead)
+{
+    const QString Source = Path(QStringLiteral("texts.xls"));
+    const QString Why = officefiles::WriteLegacyWorkbook(
+        Source, QStringLiteral("for i in range(600): sheet.write(i, 0, 's%04d' % i + 'y' * (i % 37) + '\\u0394' * (i % 3))"));
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    QFile In(Source);
+    ASSERT_TRUE(In.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = In.readAll();
+    // The option bytes of the texts in the SST record and the CONTINUE
+    // record after it (xlwt writes the stream in one piece).
+    const auto U16At = [&](qsizetype At) { return qsizetype(quint8(Bytes[At]) | quint8(Bytes[At + 1]) << 8); };
+    const qsizetype Sst = Bytes.indexOf(QByteArray("\xFC\0\x20\x20", 4));
+    ASSERT_GT(Sst, 0);
+    std::vector<qsizetype> Options;
+    qsizetype At = Sst + 4 + 8;
+    for (qsizetype End = Sst + 4 + U16At(Sst + 2), Records = 0; Records < 2 && At + 3 <= End;) {
+        Options.push_back(At + 2);
+        const bool Wide = Bytes[At + 2] & 1;
+        qsizetype Chars = U16At(At);
+        At += 3;
+        while (Chars > 0) {
+            const qsizetype Take = std::min(Chars, (End - At) / (Wide ? 2 : 1));
+            At += Take * (Wide ? 2 : 1);
+            Chars -= Take;
+            if (At >= End) {
+                ++Records;
+                End = At + 4 + U16At(At + 2);
+                At += 4 + (Chars > 0 ? 1 : 0);
+            }
+        }
+    }
+    ASSERT_GT(Options.size(), 300u);
+    int Refused = 0;
+    for (const qsizetype Option : Options)
+        for (const char Flags : {char(0x04), char(0x08), char(0x0C), char(Bytes[Option] ^ 0x01)}) {
+            QByteArray Damaged = Bytes;
+            Damaged[Option] = Flags;
+            const QString File = Path(QStringLiteral("damaged.xls"));
+            QFile Out(File);
+            ASSERT_TRUE(Out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            Out.write(Damaged);
+            Out.close();
+            try {
+                auto Reader = OpenWorkbook(File);
+                ReadAll(*Reader, 0);
+            } catch (const EOfficeFileError& E) {
+                EXPECT_TRUE(E.Message().startsWith(File)) << E.Message().toStdString();
+                ++Refused;
+            }
+        }
+    EXPECT_GT(Refused, 0);
 }
 
 // FreeXL cannot read a shared text that spans more than two of the file's
@@ -242,6 +468,8 @@ TEST_F(WorkbookReaderTest, BadInputRaisesNamingTheFile)
          "more than 10000000 cells"},
         {"bad address", officefiles::DataSheetPart, [](QByteArray X) { return X.replace("r=\"C3\"", "r=\"C0\""); },
          "invalid"},
+        {"no number", officefiles::DataSheetPart, [](QByteArray X) { return X.replace("<v>42.5</v>", "<v>4x</v>"); },
+         "cell C2: value 4x is no number"},
     };
     for (const TCase& Case : Cases) {
         const QString File = Path(QString::fromLatin1(Case.Name) + ".xlsx");

@@ -1,6 +1,6 @@
 // The bodies of the grid readers' fuzz targets (tests/fuzz/
 // GridReadersFuzzBody.h) over the seeds the grid's writers make, the
-// legacy workbook fixture and every input that once broke a target
+// legacy workbook fixtures and every input that once broke a target
 // (tests/fixtures/grid/regress/<target>-*).
 #include "common/TestPaths.h"
 #include "fuzz/GridReadersFuzzBody.h"
@@ -28,7 +28,8 @@ TEST(GridReadersFuzz, SeedsAndRegressionInputsKeepEveryInvariant)
         for (const QString& Name : Regress.entryList(Pattern, QDir::Files))
             Inputs << Regress.filePath(Name);
         if (QByteArrayView(Prefix) == "workbook")
-            Inputs << testpaths::Fixture(QStringLiteral("office/legacy.xls"));
+            Inputs << testpaths::Fixture(QStringLiteral("office/legacy.xls"))
+                   << testpaths::Fixture(QStringLiteral("office/formulas.xls"));
         ASSERT_FALSE(Inputs.isEmpty()) << Prefix;
         for (const QString& Input : Inputs) {
             SCOPED_TRACE(Input.toStdString());
