@@ -117,10 +117,6 @@ public:
     void CB_PD_ConditionListChange(TObject* Sender);
 
     // ---------------------------------------------------- page edits (_Edits)
-    // Every end of an edit of Grid goes through its OnCellValidate with the
-    // cell's text: a list editor left by a click elsewhere writes its cell
-    // without asking, and Escape puts the old text back.
-    static void Validate_At_Edit_End(TExStringGrid* Grid);
     void ESG_VarCellValidate(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid);
     void ESG_VarCheckBoxClick(TObject* Sender, Integer ACol, Integer ARow, bool State);
     void ECG_ProcessDataInCellValidate(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid);

@@ -502,8 +502,25 @@ void TGridCombo::DoExit()
 {
     if (FGrid && FGrid->LookupHistory() && !Text().isEmpty() && Items()->IndexOf(Text()) < 0)
         Items()->Add(Text());
-    HideOnExit(FGrid);
+    if (ValidateOnExit())
+        HideOnExit(FGrid);
     TEsgComboBox::DoExit();
+}
+
+// A click on another cell of the grid takes the focus before the grid sees
+// the press, so the grid's check of the old cell would find the editor
+// closed: the value is checked here, as the text editor's is on the press.
+// Not while the grid itself hides the editor or has ended the edit
+// (Escape, an accepted key).
+bool TGridCombo::ValidateOnExit()
+{
+    if (!FGrid || FGrid->FBlockKill || FGrid->FValidating || !FGrid->FEditing || !FGrid->FEditMode)
+        return true;
+    if (ValidateText(FGrid, Text()))
+        return true;
+    // Refused: the editor is open again on its cell with the refused text.
+    SetText(FGrid->FNewCellText);
+    return false;
 }
 
 // ---------------------------------------------------------------- TGridDatePicker

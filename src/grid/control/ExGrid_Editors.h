@@ -155,6 +155,8 @@ private:
     void RaiseComboChange();
     // Enter, Up, Down: false when the validation failed.
     bool ValidateKey();
+    // Focus loss: false when the validation failed.
+    bool ValidateOnExit();
     void CursorWalk(Word Key);
     TExStringGrid* FGrid;
 };
