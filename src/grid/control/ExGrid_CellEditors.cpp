@@ -277,7 +277,12 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift)
     TExStringGrid* Grid = FGrid;
     TNavigation* Nav = Grid->Navigation();
     if ((Key == VK_UP || Key == VK_DOWN) && !Nav->ComboGetUpDown() && !DroppedDown()) {
-        // The editor's value is stored into its cell, then the grid moves.
+        // The editor's value is checked and stored into its cell, then the
+        // grid moves.
+        if (!ValidateKey()) {
+            Key = 0;
+            return;
+        }
         Grid->HideInplaceEdit();
         const bool AlwaysEdit = Nav->AlwaysEdit();
         Nav->SetAlwaysEdit(false);
@@ -323,6 +328,11 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift)
     }
     if (!Editable() || DroppedDown()) {
         if (Key == VK_LEFT || Key == VK_RIGHT) {
+            // Leaving the cell takes the value as Enter does.
+            if (!ValidateKey()) {
+                Key = 0;
+                return;
+            }
             TMouseActions* Mouse = Grid->MouseActions();
             const bool DirectClose = Mouse->DirectComboClose();
             Mouse->SetDirectComboClose(false);

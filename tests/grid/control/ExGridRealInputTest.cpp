@@ -130,7 +130,7 @@ TEST(ExGridRealInput, AClickOnAnotherCellValidatesTheEdit)
 
 TEST(ExGridRealInput, AListChoiceIsValidatedAsATextEditIs)
 {
-    // Key 0: a click on a text cell of the next row.
+    // Key 0: a click on a text cell of the next row; Right leaves the cell.
     struct TCase {
         Qt::Key Key;
         QStringList Validated;
@@ -139,6 +139,7 @@ TEST(ExGridRealInput, AListChoiceIsValidatedAsATextEditIs)
     const TCase Cases[] = {
         {Qt::Key(0), {"validate 1,1 DIn"}, "DIn"},
         {Qt::Key_Return, {"validate 1,1 DIn"}, "DIn"},
+        {Qt::Key_Right, {"validate 1,1 DIn"}, "DIn"},
         {Qt::Key_Escape, {}, "Disable"},
     };
     for (const TCase& C : Cases) {
