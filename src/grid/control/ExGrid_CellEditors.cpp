@@ -520,11 +520,9 @@ void TGridCombo::DoExit()
 // A click on another cell of the grid takes the focus before the grid sees
 // the press, so the grid's check of the old cell would find the editor
 // closed: the value is checked here, as the text editor's is on the press.
-// Not while the grid itself hides the editor or has ended the edit
-// (Escape, an accepted key).
 bool TGridCombo::ValidateOnExit()
 {
-    if (!FGrid || FGrid->FBlockKill || FGrid->FValidating || !FGrid->FEditing || !FGrid->FEditMode)
+    if (!FGrid || !FGrid->EditorExitChecks())
         return true;
     if (ValidateText(FGrid, Text()))
         return true;
