@@ -76,20 +76,6 @@ void Store(T* Field, const T& Value)
 
 } // namespace
 
-// ------------------------------------------------------------- every grid
-
-void TFIO_Link_Set_Access::Validate_At_Edit_End(TExStringGrid* Grid)
-{
-    Grid->OnEditingDone = [Grid](TObject*) {
-        if (!Grid->OnCellValidate)
-            return;
-        const Integer Col = Grid->RealColIndex(Grid->Col());
-        String Value = Grid->Cells(Col, Grid->Row());
-        bool Valid = true;
-        Grid->OnCellValidate(Grid, Col, Grid->Row(), Value, Valid);
-    };
-}
-
 // -------------------------------------------------------------- variables
 
 TVarObjValue* TFIO_Link_Set_Access::Var_Entry_Of_Row(Integer ARow) const

@@ -126,7 +126,6 @@ void TFIO_Link_Set_Access::Create_Port_Grid()
     ECG_IODD->OnCellValidate = [this](TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid) {
         ECG_IODDCellValidate(Sender, ACol, ARow, Value, Valid);
     };
-    Validate_At_Edit_End(ECG_IODD);
     Show_Cut_Texts(ECG_IODD);
 }
 

@@ -120,10 +120,6 @@ public:
     void CB_PD_ConditionListChange(TObject* Sender);
 
     // ---------------------------------------------------- page edits (_Edits)
-    // Every end of an edit of Grid goes through its OnCellValidate with the
-    // cell's text: a list editor left by a click elsewhere writes its cell
-    // without asking, and Escape puts the old text back.
-    static void Validate_At_Edit_End(TExStringGrid* Grid);
     // A text its column cuts (a translated header among them) ends in an
     // ellipsis and shows whole in the cell's hint.
     static void Show_Cut_Texts(TExStringGrid* Grid);

@@ -172,8 +172,6 @@ void TFIO_Link_Set_Access::Create_ProcessData_Page()
                                                 bool& Valid) {
         ECG_ProcessDataOutCellValidate(Sender, ACol, ARow, Value, Valid);
     };
-    Validate_At_Edit_End(ECG_ProcessDataIn);
-    Validate_At_Edit_End(ECG_ProcessDataOut);
 }
 
 TExColumnGrid* TFIO_Link_Set_Access::Create_ProcessData_Grid(TWinControl* Parent)
@@ -218,7 +216,6 @@ void TFIO_Link_Set_Access::Create_IO_Options_Page()
     ECG_IO_Options->Loaded();
     ECG_IO_Options->OnCellValidate = [this](TObject* Sender, Integer ACol, Integer ARow, String& Value,
                                             bool& Valid) { ECG_IO_OptionsCellValidate(Sender, ACol, ARow, Value, Valid); };
-    Validate_At_Edit_End(ECG_IO_Options);
     ECG_IO_Options->OnCheckBoxChange = [this](TObject* Sender, Integer ACol, Integer ARow, bool State) {
         ECG_IO_OptionsCheckBoxChange(Sender, ACol, ARow, State);
     };

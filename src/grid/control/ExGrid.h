@@ -974,6 +974,13 @@ public:
     // A shared editor lost the focus: it closes and stores its value,
     // unless the grid is closing it already or going away.
     void EditorLostFocus();
+    // A shared editor is losing the focus while its edit is open (not while
+    // the grid closes it, validates, or after the edit ended): its value
+    // is to be checked before it closes.
+    bool EditorExitChecks() const
+    {
+        return !FBlockKill && !FValidating && FEditing && FEditMode;
+    }
     // The cursor walk out of an editor at ACol: forced, left to right.
     void WalkToNextCell(Integer ACol, bool Backward, bool ShowEditor);
     bool TabToNextCell(bool Backward);

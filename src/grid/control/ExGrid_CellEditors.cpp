@@ -277,7 +277,12 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift)
     TExStringGrid* Grid = FGrid;
     TNavigation* Nav = Grid->Navigation();
     if ((Key == VK_UP || Key == VK_DOWN) && !Nav->ComboGetUpDown() && !DroppedDown()) {
-        // The editor's value is stored into its cell, then the grid moves.
+        // The editor's value is checked and stored into its cell, then the
+        // grid moves.
+        if (!ValidateKey()) {
+            Key = 0;
+            return;
+        }
         Grid->HideInplaceEdit();
         const bool AlwaysEdit = Nav->AlwaysEdit();
         Nav->SetAlwaysEdit(false);
@@ -323,6 +328,11 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift)
     }
     if (!Editable() || DroppedDown()) {
         if (Key == VK_LEFT || Key == VK_RIGHT) {
+            // Leaving the cell takes the value as Enter does.
+            if (!ValidateKey()) {
+                Key = 0;
+                return;
+            }
             TMouseActions* Mouse = Grid->MouseActions();
             const bool DirectClose = Mouse->DirectComboClose();
             Mouse->SetDirectComboClose(false);
@@ -502,8 +512,23 @@ void TGridCombo::DoExit()
 {
     if (FGrid && FGrid->LookupHistory() && !Text().isEmpty() && Items()->IndexOf(Text()) < 0)
         Items()->Add(Text());
-    HideOnExit(FGrid);
+    if (ValidateOnExit())
+        HideOnExit(FGrid);
     TEsgComboBox::DoExit();
+}
+
+// A click on another cell of the grid takes the focus before the grid sees
+// the press, so the grid's check of the old cell would find the editor
+// closed: the value is checked here, as the text editor's is on the press.
+bool TGridCombo::ValidateOnExit()
+{
+    if (!FGrid || !FGrid->EditorExitChecks())
+        return true;
+    if (ValidateText(FGrid, Text()))
+        return true;
+    // Refused: the editor is open again on its cell with the refused text.
+    SetText(FGrid->FNewCellText);
+    return false;
 }
 
 // ---------------------------------------------------------------- TGridDatePicker

@@ -184,8 +184,11 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::Change()
 template <class TBase, bool KeysToBase, bool PressesToBase>
 void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::DoExit()
 {
-    // Focus that goes into the editor's own pop-up stays with the edit.
-    if (!InOwnPopup())
+    // Focus that goes into the editor's own pop-up stays with the edit;
+    // leaving it otherwise takes the value as Enter does (a click on
+    // another cell takes the focus before the grid sees the press), and a
+    // refusal keeps the editor open.
+    if (!InOwnPopup() && (!FGrid->EditorExitChecks() || Commit(FGrid->Navigation()->EditSelectAll())))
         FGrid->EditorLostFocus();
     TBase::DoExit();
 }

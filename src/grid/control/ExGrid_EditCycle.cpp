@@ -162,6 +162,12 @@ void TExStringGrid::StoreValidatedValue(Integer ACol, Integer ARow, const String
 void TExStringGrid::ReturnToOldCell(const String& CellText)
 {
     HideEditor();
+    // An open list or other special editor closes without writing its
+    // refused value; moving back would otherwise store it in the cell.
+    if (FSpecialEditor) {
+        FEditMode = false;
+        HideEditControl(Col(), Row());
+    }
     SetCells(RealColIndex(FOldCol), FOldRow, CellText);
     MoveColRow(FOldCol, FOldRow, true, true);
     FValidating = false;

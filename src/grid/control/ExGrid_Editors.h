@@ -153,8 +153,10 @@ private:
     bool IsSpecialKey(Word Key, TShiftState Shift) const;
     bool Editable() const { return Style() != csDropDownList; }
     void RaiseComboChange();
-    // Enter, Up, Down: false when the validation failed.
+    // Enter and the arrow keys: false when the validation failed.
     bool ValidateKey();
+    // Focus loss: false when the validation failed.
+    bool ValidateOnExit();
     void CursorWalk(Word Key);
     TExStringGrid* FGrid;
 };

@@ -147,9 +147,10 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(TComponent* AOwner)
     ECG_BACnet_in_Write = Write.Grid;
     for (TExColumnGrid* Grid : {ECG_BACnet_in_Read, ECG_BACnet_in_Write})
         Grid->Columns()->Items(Col_Swap_Word)->SetHeader(QStringLiteral("Swap Word"));
-    ECG_BACnet_in_Write->OnComboChange = [this](TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex,
-                                                const String& ASelection) {
-        ECG_BACnet_in_WriteComboChange(Sender, ACol, ARow, AItemIndex, ASelection);
+    // A type gives its length when the cell takes it, not while its list is
+    // open: Escape leaves both as they were.
+    ECG_BACnet_in_Write->OnCellValidate = [this](TObject* Sender, Integer ACol, Integer ARow, String& Value, bool&) {
+        ECG_BACnet_in_WriteComboChange(Sender, ACol, ARow, -1, Value);
     };
 }
 

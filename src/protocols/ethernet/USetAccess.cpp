@@ -1,5 +1,7 @@
 #include "protocols/ethernet/USetAccess.h"
 
+#include "grid/control/ExGrid_Editors.h"
+
 #include "shellcore/UComon.h"
 #include "shellcore/ULanguage.h"
 
@@ -75,6 +77,17 @@ const TModbus_Row_Texts Write_Texts{1679, 1680, 1681, 1682, 1683, 1684, 1685, 16
 bool Is_Topic(const TTable_Attribute& A)
 {
     return std::strcmp(A.Name, "Index_Topic") == 0;
+}
+
+// The list item an accepted choice came from: the one the list last had
+// selected when it holds that text (equal topics keep their own index).
+Integer Chosen_Item(TExStringGrid* Grid, const String& Value)
+{
+    TGridCombo* List = Grid->Combobox();
+    const Integer Index = List->ItemIndex();
+    if (Index >= 0 && Index < List->Items()->Count() && List->Items()->Strings(Index) == Value)
+        return Index;
+    return List->Items()->IndexOf(Value);
 }
 
 } // namespace modbus_table
@@ -183,9 +196,10 @@ TFSetAccess::TFSetAccess(TComponent* AOwner)
     TS_Modbus_Write = Write.Sheet;
     ECG_Modbus_Write = Write.Grid;
     Hint_Modbus_Set_Access_Write = Write.Hints.get();
-    ECG_Modbus_Read->OnComboChange = [this](TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex,
-                                            const String& ASelection) {
-        ComboChange(Sender, ACol, ARow, AItemIndex, ASelection);
+    // The topic's index is kept when the cell takes the choice, not while
+    // its list is open: Escape leaves both as they were.
+    ECG_Modbus_Read->OnCellValidate = [this](TObject* Sender, Integer ACol, Integer ARow, String& Value, bool&) {
+        ComboChange(Sender, ACol, ARow, modbus_table::Chosen_Item(ECG_Modbus_Read, Value), Value);
     };
 }
 

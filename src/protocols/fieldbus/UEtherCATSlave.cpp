@@ -136,13 +136,6 @@ void TFEtherCATSlave::Wire_Grid(Integer Table_Index)
 {
     TTable_Form::Wire_Grid(Table_Index);
     TExStringGrid* Grid = Table(Table_Index).Any_Grid;
-    Grid->OnComboChange = [this, Grid](TObject*, Integer ACol, Integer ARow, Integer, const String& Selection) {
-        if (ACol != ethercat::Type)
-            return;
-        VarSetLength(Grid, Selection, ARow);
-        Grid->SetCells(ethercat::Type, ARow, Selection);
-        Recompute(Grid);
-    };
     Grid->OnCheckBoxChange = [this, Grid](TObject*, Integer ACol, Integer, bool) {
         if (ACol == ethercat::Enable)
             Recompute(Grid);
@@ -153,6 +146,10 @@ void TFEtherCATSlave::Wire_Grid(Integer Table_Index)
         Valid = ACol != ethercat::Length || Length_Valid(Grid, ARow, Value);
         if (!Valid)
             return;
+        // A type taken from its list (not while the list is open, so that
+        // Escape leaves the length) gives its length.
+        if (ACol == ethercat::Type)
+            VarSetLength(Grid, Value, ARow);
         Grid->SetCells(ACol, ARow, Value);
         Recompute(Grid);
     };

@@ -196,10 +196,10 @@ void TFNMEA_0183_Set_Access::Enable_Index_Cell()
 void TFNMEA_0183_Set_Access::Wire_Grid(Integer Table_Index)
 {
     TTable_Form::Wire_Grid(Table_Index);
-    Table(Table_Index).Any_Grid->OnComboChange = [this](TObject* Sender, Integer ACol, Integer ARow,
-                                                        Integer AItemIndex, const String& ASelection) {
-        sgaComboChange(Sender, ACol, ARow, AItemIndex, ASelection);
-    };
+    // A sentence frees its Index cell when the cell takes it, not while its
+    // list is open: Escape leaves both as they were.
+    Table(Table_Index).Any_Grid->OnCellValidate = [this](TObject* Sender, Integer ACol, Integer ARow, String& Value,
+                                                         bool&) { sgaComboChange(Sender, ACol, ARow, -1, Value); };
 }
 
 void TFNMEA_0183_Set_Access::sgaComboChange(TObject*, Integer ACol, Integer ARow, Integer, const String& ASelection)

@@ -169,10 +169,10 @@ void TFNMEA_0183_Set_Access2::Rows_Moved(Integer, TRow_Move, Integer)
 void TFNMEA_0183_Set_Access2::Wire_Grid(Integer Table_Index)
 {
     TTable_Form::Wire_Grid(Table_Index);
-    Table(Table_Index).Any_Grid->OnComboChange = [this](TObject* Sender, Integer ACol, Integer ARow,
-                                                        Integer AItemIndex, const String& ASelection) {
-        ESGComboChange(Sender, ACol, ARow, AItemIndex, ASelection);
-    };
+    // A sentence or field gives the row's field and position when the cell
+    // takes it, not while its list is open: Escape leaves them as they were.
+    Table(Table_Index).Any_Grid->OnCellValidate = [this](TObject* Sender, Integer ACol, Integer ARow, String& Value,
+                                                         bool&) { ESGComboChange(Sender, ACol, ARow, -1, Value); };
 }
 
 QStringList TFNMEA_0183_Set_Access2::Combo_Items(Integer Table_Index, Integer ACol, Integer ARow)

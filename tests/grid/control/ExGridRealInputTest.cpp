@@ -2,6 +2,7 @@
 // shaped like the IO-Link port grid (a read-only name column, a combo
 // column, a "Y"/"N" check-box column, a read-only column and a text
 // column), clicked, double clicked and typed into.
+#include "ExGridListPick.h"
 #include "ExGridMouse.h"
 #include "ExGridOnForm.h"
 
@@ -125,6 +126,46 @@ TEST(ExGridRealInput, AClickOnAnotherCellValidatesTheEdit)
     F.Mouse.Click(F.Mouse.At(3, 2, 30, 8));
     EXPECT_EQ(F.Only("validate"), QStringList{"validate 4,1 17"});
     EXPECT_EQ(F.Grid->Cells(4, 1), "17");
+}
+
+TEST(ExGridRealInput, AListChoiceIsValidatedAsATextEditIs)
+{
+    // Key 0: a click on a text cell of the next row; Right leaves the cell.
+    struct TCase {
+        Qt::Key Key;
+        QStringList Validated;
+        const char* Cell;
+    };
+    const TCase Cases[] = {
+        {Qt::Key(0), {"validate 1,1 DIn"}, "DIn"},
+        {Qt::Key_Return, {"validate 1,1 DIn"}, "DIn"},
+        {Qt::Key_Right, {"validate 1,1 DIn"}, "DIn"},
+        {Qt::Key_Escape, {}, "Disable"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Key);
+        TPortGrid F;
+        ASSERT_NO_FATAL_FAILURE(PickInList(F.Grid, 1, 1, QStringLiteral("DIn")));
+        if (C.Key == Qt::Key(0))
+            F.Mouse.Click(F.Mouse.At(4, 2, 30, 8));
+        else
+            QTest::keyClick(QApplication::focusWidget(), C.Key);
+        QApplication::processEvents();
+        EXPECT_EQ(F.Only("validate"), C.Validated);
+        EXPECT_EQ(F.Grid->Cells(1, 1), C.Cell);
+    }
+}
+
+TEST(ExGridRealInput, ARefusedListChoiceKeepsTheCellWhenAnotherIsClicked)
+{
+    TPortGrid F;
+    F.Grid->OnCellValidate = [](TObject*, Integer, Integer, String&, bool& Valid) { Valid = false; };
+    ASSERT_NO_FATAL_FAILURE(PickInList(F.Grid, 1, 1, QStringLiteral("DIn")));
+    F.Mouse.Click(F.Mouse.At(4, 2, 30, 8));
+    QApplication::processEvents();
+    EXPECT_EQ(F.Grid->Row(), 1);
+    EXPECT_EQ(F.Grid->Col(), 1);
+    EXPECT_EQ(F.Grid->Cells(1, 1), "Disable");
 }
 
 TEST(ExGridRealInput, ARefusedEditKeepsTheCellWhenAnotherIsClicked)

@@ -1,12 +1,14 @@
 // The grid's drop-down cell editors through a real string grid whose
 // OnGetEditorType chooses the kind per column: filling from the cell,
-// committing through validation, Escape, Tab, the arrows with the pop-up
+// committing through validation (also when a click on another cell
+// leaves it), Escape, Tab, the arrows with the pop-up
 // open, the colour picker's keys, the grid's key-press and change events,
 // the caret at the click, the drop-down header and footer, the owner, and
 // a click outside an open list.
 #include "grid/control/ExGrid_DropDownEditors.h"
 
 #include "grid/control/ExGridEditTestSupport.h"
+#include "grid/control/ExGridMouse.h"
 
 #include "grid/control/ExGrid_Settings.h"
 
@@ -149,6 +151,24 @@ TEST_F(GridDropDownEditorsTest, EnterCommitsTheValueThroughValidation)
     EXPECT_EQ(Memo->SelStart(), 0);
     Key(Qt::Key_Return);
     EXPECT_EQ(Grid->Cells(3, 2), QStringLiteral("first\nsecond"));
+}
+
+TEST_F(GridDropDownEditorsTest, AClickOnAnotherCellCommitsTheValueThroughValidation)
+{
+    QStringList Validated;
+    Grid->OnCellValidate = [&](TObject*, Integer C, Integer R, String& Value, bool&) {
+        Validated << QStringLiteral("%1,%2 %3").arg(C).arg(R).arg(Value);
+    };
+    Open(1, 1);
+    auto* Track = dynamic_cast<TGridTrackbarDropDown*>(Editor());
+    ASSERT_TRUE(Track);
+    Track->SetPosition(9);
+    const TGridMouse Mouse{Grid};
+    Mouse.Click(Mouse.At(2, 3, 10, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(Validated, QStringList{"1,1 9"});
+    EXPECT_EQ(Grid->Cells(1, 1), QStringLiteral("9"));
+    EXPECT_FALSE(Editing());
 }
 
 TEST_F(GridDropDownEditorsTest, ARefusedValueKeepsTheEditorOpenWithTheReplacementSelected)

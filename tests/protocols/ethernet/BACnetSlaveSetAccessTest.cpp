@@ -126,12 +126,18 @@ TEST_F(BACnetSlaveSetAccessTest, FileRoundTripsWithTheSwapDefaults)
 
 TEST_F(BACnetSlaveSetAccessTest, AWriteTypeSetsItsDefaultLength)
 {
-    Window->ECG_BACnet_in_Write->OnComboChange(Window->ECG_BACnet_in_Write, 1, 3, 5,
-                                               QStringLiteral("Large Analog Value"));
+    // As the grid reports a type the cell takes.
+    const auto Take = [this](const char* Type) {
+        String Value = QLatin1String(Type);
+        bool Valid = true;
+        Window->ECG_BACnet_in_Write->OnCellValidate(Window->ECG_BACnet_in_Write, 1, 3, Value, Valid);
+        EXPECT_TRUE(Valid);
+    };
+    Take("Large Analog Value");
     EXPECT_EQ(QStringLiteral("8"), Window->ECG_BACnet_in_Write->Cells(5, 3));
-    Window->ECG_BACnet_in_Write->OnComboChange(Window->ECG_BACnet_in_Write, 1, 3, 2, QStringLiteral("Binary Out"));
+    Take("Binary Out");
     EXPECT_EQ(QStringLiteral("1"), Window->ECG_BACnet_in_Write->Cells(5, 3));
-    EXPECT_FALSE(Window->ECG_BACnet_in_Read->OnComboChange);
+    EXPECT_FALSE(Window->ECG_BACnet_in_Read->OnCellValidate);
 }
 
 TEST_F(BACnetSlaveSetAccessTest, ADoubleClickOnAUnitOpensThePicker)
