@@ -9,6 +9,8 @@
 #include "shellcore/ULanguage.h"
 #include "shellcore/UShell_Services.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <memory>
 
@@ -391,7 +393,10 @@ void Clear_Dev_IOLink()
 
 void Read_Dev_IOLink(int Num_Channels)
 {
-    if (File_IOLink_SetAccess.isEmpty() || !FileExists(File_IOLink_SetAccess))
+    // Only a file that is not there means "no port set"; an empty file, a
+    // folder or a broken link in its place is refused by the reader.
+    const QFileInfo Info(File_IOLink_SetAccess);
+    if (File_IOLink_SetAccess.isEmpty() || (!Info.exists() && !Info.isSymLink()))
         return;
     TTable_File_Reader Reader(File_IOLink_SetAccess);
     const std::vector<xml::TXMLNode> Channels = Child_Elements(Reader.Root().FindChild("IO-Link_Channels"));

@@ -37,7 +37,8 @@ void Prepare_GSDML_Data();
 // Every record cleared.
 void Clear_Dev_IOLink();
 // Fills the first Num_Channels records from File_IOLink_SetAccess; a
-// missing file leaves them cleared. A direction without any positioned
+// missing file leaves them cleared, while an empty file, a folder or a
+// broken link in its place raises as a damaged one. A direction without any positioned
 // byte gets no data (its En_Byte flag is cleared). Raises EXMLError for a
 // file that is no XML.
 void Read_Dev_IOLink(int Num_Channels);

@@ -5,7 +5,11 @@
 #include "platform/XmlDoc.h"
 #include "protocols/ethernet/UProfinetXML.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+
+#include <functional>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace profinet_xmltest {
@@ -271,6 +275,29 @@ TEST_F(ProfinetXMLTest, AnUnreadableConfigurationWritesNothing)
     WriteBytes(File_IOLink_SetAccess, "<IO-Link><IO-Link_Channels>");
     EXPECT_THROW(Write_GSDML(File), EXMLError);
     EXPECT_EQ("old", ReadBytes(File));
+}
+
+// Only a configuration that is not there means "no port set": an empty
+// file, a folder or a broken link in its place stops the writer as well.
+TEST_F(ProfinetXMLTest, ADamagedConfigurationInPlaceOfTheFileWritesNothing)
+{
+    const QString File = Out(QStringLiteral("device.xml"));
+    const std::vector<std::pair<const char*, std::function<void()>>> Damages = {
+        {"empty file", [] { WriteBytes(File_IOLink_SetAccess, ""); }},
+        {"folder", [] { ASSERT_TRUE(QDir().mkpath(File_IOLink_SetAccess)); }},
+        {"broken link",
+         [] { ASSERT_TRUE(QFile::link(File_IOLink_SetAccess + QStringLiteral(".gone"), File_IOLink_SetAccess)); }},
+    };
+    for (const auto& [Name, Damage] : Damages) {
+        SCOPED_TRACE(Name);
+        WriteBytes(File, "old");
+        QFile::remove(File_IOLink_SetAccess);
+        QDir(File_IOLink_SetAccess).removeRecursively();
+        Damage();
+        EXPECT_ANY_THROW(Write_GSDML(File));
+        EXPECT_EQ("old", ReadBytes(File));
+    }
+    QDir(File_IOLink_SetAccess).removeRecursively();
 }
 
 } // namespace profinet_xmltest
