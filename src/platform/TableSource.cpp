@@ -1,5 +1,7 @@
 #include "platform/TableSource.h"
 
+#include "rtl/LazyLibrary.h"
+
 #include <QFile>
 
 #include <mdbsql.h>
@@ -7,6 +9,27 @@
 namespace platform {
 
 namespace {
+
+// mdbtools is opened at the first Access file; these stand for its functions
+// in this file.
+constexpr TSymbolName Libmdb("libmdb.so.3");
+constexpr TSymbolName Libmdbsql("libmdbsql.so.3");
+constexpr auto mdb_bind_column = LazyFunction<Libmdb, "mdb_bind_column", decltype(&::mdb_bind_column)>;
+constexpr auto mdb_close = LazyFunction<Libmdb, "mdb_close", decltype(&::mdb_close)>;
+constexpr auto mdb_fetch_row = LazyFunction<Libmdb, "mdb_fetch_row", decltype(&::mdb_fetch_row)>;
+constexpr auto mdb_free_tabledef = LazyFunction<Libmdb, "mdb_free_tabledef", decltype(&::mdb_free_tabledef)>;
+constexpr auto mdb_is_system_table = LazyFunction<Libmdb, "mdb_is_system_table", decltype(&::mdb_is_system_table)>;
+constexpr auto mdb_open = LazyFunction<Libmdb, "mdb_open", decltype(&::mdb_open)>;
+constexpr auto mdb_read_catalog = LazyFunction<Libmdb, "mdb_read_catalog", decltype(&::mdb_read_catalog)>;
+constexpr auto mdb_read_columns = LazyFunction<Libmdb, "mdb_read_columns", decltype(&::mdb_read_columns)>;
+constexpr auto mdb_read_table_by_name = LazyFunction<Libmdb, "mdb_read_table_by_name", decltype(&::mdb_read_table_by_name)>;
+constexpr auto mdb_rewind_table = LazyFunction<Libmdb, "mdb_rewind_table", decltype(&::mdb_rewind_table)>;
+constexpr auto mdb_sql_exit = LazyFunction<Libmdbsql, "mdb_sql_exit", decltype(&::mdb_sql_exit)>;
+constexpr auto mdb_sql_fetch_row = LazyFunction<Libmdbsql, "mdb_sql_fetch_row", decltype(&::mdb_sql_fetch_row)>;
+constexpr auto mdb_sql_free_tree = LazyFunction<Libmdbsql, "mdb_sql_free_tree", decltype(&::mdb_sql_free_tree)>;
+constexpr auto mdb_sql_init = LazyFunction<Libmdbsql, "mdb_sql_init", decltype(&::mdb_sql_init)>;
+constexpr auto mdb_sql_open = LazyFunction<Libmdbsql, "mdb_sql_open", decltype(&::mdb_sql_open)>;
+constexpr auto mdb_sql_run_query = LazyFunction<Libmdbsql, "mdb_sql_run_query", decltype(&::mdb_sql_run_query)>;
 
 [[noreturn]] void SourceFail(const String& What, const String& Reason)
 {

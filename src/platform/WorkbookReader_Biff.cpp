@@ -1,5 +1,7 @@
 #include "platform/WorkbookReader_Biff.h"
 
+#include "rtl/LazyLibrary.h"
+
 #include <QDateTime>
 #include <QFile>
 
@@ -8,6 +10,17 @@
 namespace platform {
 
 namespace {
+
+// FreeXL is opened at the first legacy workbook; these stand for its
+// functions in this file.
+constexpr TSymbolName Libfreexl("libfreexl.so.1");
+constexpr auto freexl_close = LazyFunction<Libfreexl, "freexl_close", decltype(&::freexl_close)>;
+constexpr auto freexl_get_cell_value = LazyFunction<Libfreexl, "freexl_get_cell_value", decltype(&::freexl_get_cell_value)>;
+constexpr auto freexl_get_info = LazyFunction<Libfreexl, "freexl_get_info", decltype(&::freexl_get_info)>;
+constexpr auto freexl_get_worksheet_name = LazyFunction<Libfreexl, "freexl_get_worksheet_name", decltype(&::freexl_get_worksheet_name)>;
+constexpr auto freexl_open = LazyFunction<Libfreexl, "freexl_open", decltype(&::freexl_open)>;
+constexpr auto freexl_select_active_worksheet = LazyFunction<Libfreexl, "freexl_select_active_worksheet", decltype(&::freexl_select_active_worksheet)>;
+constexpr auto freexl_worksheet_dimensions = LazyFunction<Libfreexl, "freexl_worksheet_dimensions", decltype(&::freexl_worksheet_dimensions)>;
 
 // Days since 1899-12-30 of FreeXL's "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or
 // "HH:MM:SS".

@@ -3,8 +3,11 @@
 // libjpeg reports errors by calling error_exit, which must not return. It
 // jumps back with longjmp to the one function that armed setjmp; those
 // functions hold only plain C data, so no C++ destructor is skipped, and the
-// exception is thrown after they have returned.
+// exception is thrown after they have returned. The jump also passes the
+// frames of the library's stand-ins (LazyLibrary.h), which hold nothing to
+// destroy.
 #include "rtl/Graphics.h"
+#include "rtl/LazyLibrary.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,6 +24,26 @@
 #include <jerror.h>
 
 namespace {
+
+// libjpeg is opened at the first JPEG picture; these stand for its functions
+// (the create macros call jpeg_CreateDecompress and jpeg_CreateCompress).
+constexpr TSymbolName Libjpeg("libjpeg.so.62");
+constexpr auto jpeg_std_error = LazyFunction<Libjpeg, "jpeg_std_error", decltype(&::jpeg_std_error)>;
+constexpr auto jpeg_CreateDecompress = LazyFunction<Libjpeg, "jpeg_CreateDecompress", decltype(&::jpeg_CreateDecompress)>;
+constexpr auto jpeg_mem_src = LazyFunction<Libjpeg, "jpeg_mem_src", decltype(&::jpeg_mem_src)>;
+constexpr auto jpeg_read_header = LazyFunction<Libjpeg, "jpeg_read_header", decltype(&::jpeg_read_header)>;
+constexpr auto jpeg_start_decompress = LazyFunction<Libjpeg, "jpeg_start_decompress", decltype(&::jpeg_start_decompress)>;
+constexpr auto jpeg_read_scanlines = LazyFunction<Libjpeg, "jpeg_read_scanlines", decltype(&::jpeg_read_scanlines)>;
+constexpr auto jpeg_finish_decompress = LazyFunction<Libjpeg, "jpeg_finish_decompress", decltype(&::jpeg_finish_decompress)>;
+constexpr auto jpeg_destroy_decompress = LazyFunction<Libjpeg, "jpeg_destroy_decompress", decltype(&::jpeg_destroy_decompress)>;
+constexpr auto jpeg_CreateCompress = LazyFunction<Libjpeg, "jpeg_CreateCompress", decltype(&::jpeg_CreateCompress)>;
+constexpr auto jpeg_mem_dest = LazyFunction<Libjpeg, "jpeg_mem_dest", decltype(&::jpeg_mem_dest)>;
+constexpr auto jpeg_set_defaults = LazyFunction<Libjpeg, "jpeg_set_defaults", decltype(&::jpeg_set_defaults)>;
+constexpr auto jpeg_set_quality = LazyFunction<Libjpeg, "jpeg_set_quality", decltype(&::jpeg_set_quality)>;
+constexpr auto jpeg_start_compress = LazyFunction<Libjpeg, "jpeg_start_compress", decltype(&::jpeg_start_compress)>;
+constexpr auto jpeg_write_scanlines = LazyFunction<Libjpeg, "jpeg_write_scanlines", decltype(&::jpeg_write_scanlines)>;
+constexpr auto jpeg_finish_compress = LazyFunction<Libjpeg, "jpeg_finish_compress", decltype(&::jpeg_finish_compress)>;
+constexpr auto jpeg_destroy_compress = LazyFunction<Libjpeg, "jpeg_destroy_compress", decltype(&::jpeg_destroy_compress)>;
 
 struct TJpegErrorManager {
     jpeg_error_mgr Pub;
@@ -151,6 +174,18 @@ bool JpegWrite(TJpegEncoder* E, const unsigned char* Bits, long Stride, int Widt
     return true;
 }
 
+void DestroyDecoder(TJpegDecoder& D)
+{
+    if (D.Created)
+        jpeg_destroy_decompress(&D.Info);
+}
+
+void DestroyEncoder(TJpegEncoder& E)
+{
+    if (E.Created)
+        jpeg_destroy_compress(&E.Info);
+}
+
 [[noreturn]] void RaiseJpegError(const char* Message)
 {
     throw EInvalidGraphic(QStringLiteral("JPEG error: %1").arg(QString::fromLocal8Bit(Message)));
@@ -240,8 +275,7 @@ void TJPEGImage::LoadFromBytes(const QByteArray& Data)
             Ok = JpegReadPixels(D.get(), Img.bits(), long(Img.bytesPerLine()), Row.data());
         }
     }
-    if (D->Created)
-        jpeg_destroy_decompress(&D->Info);
+    DestroyDecoder(*D);
     if (!Ok)
         RaiseJpegError(D->Err.Message);
     FGrayscale = D->Info.out_color_space == JCS_GRAYSCALE;
@@ -262,8 +296,7 @@ QByteArray TJPEGImage::SaveToBytes()
     QByteArray Out;
     if (Ok)
         Out = QByteArray(reinterpret_cast<const char*>(E->Out), qsizetype(E->OutSize));
-    if (E->Created)
-        jpeg_destroy_compress(&E->Info);
+    DestroyEncoder(*E);
     std::free(E->Out);
     if (!Ok)
         RaiseJpegError(E->Err.Message);
