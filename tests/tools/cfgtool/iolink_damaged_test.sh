@@ -10,50 +10,23 @@
 # Usage: iolink_damaged_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
-FIXTURES=$(cd "$(dirname "$0")/../../fixtures/iolink" && pwd)
 SWITCH=Fixture-Switch-IODD1.1.xml
-source "$(dirname "$0")/command_checks.sh"
-
-exe="$dir/exe"
-mkdir -p "$exe/IOLink_StaDef"
-cp "$FIXTURES/stadef/"*.xml "$exe/IOLink_StaDef/"
-
-# project NAME: the general parameters saved, old images in "bin", no
-# IO-Link file.
-project() {
-  local p="$dir/$1"
-  mkdir -p "$p/bin"
-  printf '<ParGen><IOLink_SelectDevice>GV52303-A1-2A</IOLink_SelectDevice></ParGen>' >"$p/ParGen.xml"
-  printf 'old 1' >"$p/bin/bank1.bin"
-  printf 'old 2' >"$p/bin/bank2.bin"
-  echo "$p"
-}
-
-# refused NAME COMMAND PROJECT TEXT: exit 1 (within 20 s: a FIFO must not
-# hang the reader), TEXT on standard error, the old images kept.
-refused() {
-  local rc
-  timeout 20 "$CFGTOOL" "$2" "$3" --exe "$exe" >"$dir/stdout" 2>"$dir/stderr" </dev/null
-  rc=$?
-  [ "$rc" = 1 ] || fail "$1 $2: exit $rc"
-  grep -qF -- "$4" "$dir/stderr" || { fail "$1 $2: no \"$4\""; cat "$dir/stderr"; }
-  cmp -s "$3/bin/bank1.bin" <(printf 'old 1') && cmp -s "$3/bin/bank2.bin" <(printf 'old 2') || fail "$1 $2: images written"
-}
+source "$(dirname "$0")/iolink_checks.sh"
 
 # No "ParGen.xml": the images would hold defaults the user never saw.
-p=$(project no-pargen)
+p=$(saved_project no-pargen)
 rm "$p/ParGen.xml"
 refused no-pargen compile-bin "$p" "The communication parameters of this configuration have not been saved yet ($p/ParGen.xml is missing). Set them first in \"Set Communication\""
 
 # A missing IO-Link file: no port set, images built.
-p=$(project no-iolink)
-"$CFGTOOL" iolink-check "$p" --exe "$exe" 2>"$dir/stderr" || { fail "no-iolink iolink-check"; cat "$dir/stderr"; }
-"$CFGTOOL" compile-bin "$p" --exe "$exe" >"$dir/stdout" 2>"$dir/stderr" || { fail "no-iolink compile-bin"; cat "$dir/stderr"; }
+p=$(saved_project no-iolink)
+passed no-iolink iolink-check "$p"
+passed no-iolink compile-bin "$p"
 [ "$(cat "$dir/stdout")" = "bank1.bin: 2048 bytes, bank2.bin: 768 bytes" ] || fail "no-iolink: $(cat "$dir/stdout")"
 
 # Something in the IO-Link file's place that cannot be read as one.
 for kind in empty folder fifo device dangling; do
-  p=$(project "$kind")
+  p=$(saved_project "$kind")
   f="$p/IOLink_SetAccess.xml"
   case $kind in
     empty) : >"$f" ;;
@@ -74,13 +47,13 @@ for kind in empty folder fifo device dangling; do
 done
 
 # Any rule of the check: no image from what the window's OK refuses.
-p=$(project checked)
+p=$(saved_project checked)
 printf '<IO-Link><IO-Link_Channels><Channel><IODD_File FileName="" Pin4Mode="IO-Link"/></Channel></IO-Link_Channels></IO-Link>' >"$p/IOLink_SetAccess.xml"
 refused checked compile-bin "$p" "Error in Channel #01!! Must Select an IODD file for use this channel"
 
 # Port 1 set for the switch; then another device's description takes the
 # switch's file name. Its stored variable 80 would be dropped.
-p=$(project replaced)
+p=$(saved_project replaced)
 "$CFGTOOL" iolink-insert "$p" 1 "$FIXTURES/catalog/$SWITCH" --exe "$exe" 2>"$dir/stderr" || { fail "replaced: insert"; cat "$dir/stderr"; }
 cp "$FIXTURES/catalog/Fixture-Sensor-IODD1.1.xml" "$p/IODD/$SWITCH"
 before=$(cat "$p/IOLink_SetAccess.xml")
