@@ -8,12 +8,20 @@
 #include <QPalette>
 #include <QWidget>
 
+// A control without a widget is known in the command notifications it
+// sends by this stand-in for its handle, which FindControl recognises while
+// the notification runs (and only then: it is no widget).
+HWND NotificationHandle(TControl* Sender);
+// Runs Send with Sender's stand-in known to FindControl.
+void WithNotificationHandle(TControl* Sender, const std::function<void()>& Send);
+
 // Sets a palette colour for the enabled states only, so that a disabled
 // widget keeps the platform's disabled look.
 void SetEnabledPaletteColor(QPalette& P, QPalette::ColorRole Role, const QColor& C);
 // W's palette (a copy of W->palette() changed) and font, each given to the
-// widget only when it differs from what W holds: otherwise Qt would resolve
-// it against the parent's only to find nothing changed.
+// widget only when it differs from what W holds (the font also when W only
+// inherits it): otherwise Qt would resolve it against the parent's only to
+// find nothing changed.
 void SetWidgetPalette(QWidget* W, const QPalette& P);
 void SetWidgetFont(QWidget* W, const QFont& F);
 // The background of an edit's text; clNone and clDefault change nothing.

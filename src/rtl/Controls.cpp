@@ -158,8 +158,38 @@ TShiftState KeyboardStateToShiftState()
     return S;
 }
 
+namespace {
+
+// The controls without a widget whose notifications run, innermost last.
+std::vector<TControl*>& NotifyingWithoutWidget()
+{
+    static std::vector<TControl*> Senders;
+    return Senders;
+}
+
+} // namespace
+
+HWND NotificationHandle(TControl* Sender)
+{
+    return reinterpret_cast<HWND>(Sender);
+}
+
+void WithNotificationHandle(TControl* Sender, const std::function<void()>& Send)
+{
+    std::vector<TControl*>& Senders = NotifyingWithoutWidget();
+    Senders.push_back(Sender);
+    struct TPop {
+        std::vector<TControl*>& S;
+        ~TPop() { S.pop_back(); }
+    } Pop{Senders};
+    Send();
+}
+
 TControl* FindControl(HWND Wnd)
 {
+    for (TControl* C : NotifyingWithoutWidget())
+        if (Wnd == NotificationHandle(C))
+            return C;
     for (QWidget* W = Wnd; W; W = W->parentWidget())
         if (auto* Link = dynamic_cast<TWidgetLink*>(W); Link && Link->Control)
             return Link->Control;

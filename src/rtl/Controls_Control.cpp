@@ -588,8 +588,11 @@ void SetWidgetPalette(QWidget* W, const QPalette& P)
 
 void SetWidgetFont(QWidget* W, const QFont& F)
 {
+    // A font the widget only inherits would follow its parent widget's
+    // later changes (a widget made inside its parent's can inherit an equal
+    // one): the control's font is set on it all the same.
     const QFont& Current = W->font();
-    if (F.resolveMask() != Current.resolveMask() || F != Current)
+    if (!W->testAttribute(Qt::WA_SetFont) || F.resolveMask() != Current.resolveMask() || F != Current)
         W->setFont(F);
 }
 

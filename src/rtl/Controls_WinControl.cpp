@@ -90,10 +90,18 @@ void TWinControl::SetParent(TWinControl* AParent)
 void TWinControl::SendCommandNotification(Word Code)
 {
     const WPARAM WParam = WPARAM(Code) << 16;
-    if (Parent())
-        Parent()->Perform(WM_COMMAND, WParam, LPARAM(Handle()));
+    const auto Send = [&](HWND Wnd) {
+        if (Parent())
+            Parent()->Perform(WM_COMMAND, WParam, LPARAM(Wnd));
+        else
+            Perform(CN_COMMAND, WParam, LPARAM(Wnd));
+    };
+    // A control without a widget (an edit whose text the program sets)
+    // stays without one: the parent knows it by its stand-in.
+    if (FWidget)
+        Send(FWidget);
     else
-        Perform(CN_COMMAND, WParam, LPARAM(Handle()));
+        WithNotificationHandle(this, [&] { Send(NotificationHandle(this)); });
 }
 
 void TWinControl::RecreateWnd()

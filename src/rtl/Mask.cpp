@@ -97,9 +97,12 @@ void TCustomMaskEdit::SetEditMask(const String& Value)
 {
     FEditMask = Value;
     FSaveLiterals = Value.isEmpty() || SplitMask(Value).SaveLiterals;
-    // A mask needs the single-line edit.
+    // A mask needs the single-line edit, and its widget at once: Qt's mask
+    // shapes the text. An unmade edit has no mask to take away.
     if (!Value.isEmpty())
         SetMultiLine(false);
+    else if (!HandleAllocated())
+        return;
     if (LineEdit())
         LineEdit()->setInputMask(MaskToInputMask(Value));
 }

@@ -188,9 +188,11 @@ public:
 
     TNotifyEvent OnChange;
 
-    // The single-line widget; null while the edit is multi-line.
+    // The single-line widget (made if it is not yet); null while the edit
+    // is multi-line.
     QLineEdit* LineEdit() const;
-    // The multi-line widget; null while the edit is single-line.
+    // The multi-line widget (made if it is not yet); null while the edit is
+    // single-line.
     QPlainTextEdit* TextEdit() const;
     bool MultiLine() const { return FMultiLine; }
 
@@ -229,11 +231,39 @@ protected:
     bool DefaultContextMenu(QContextMenuEvent* Event) override;
     void ApplyFocusPolicy() override;
     void ApplyColor() override;
+    // The widget, made at the edit's first need, with what the edit kept
+    // until then.
+    QWidget* CreateWidget() override;
 
 private:
+    // What the widget holds, kept by the edit until it is made: its text
+    // (the plain text of the multi-line widget), anchor and caret in that
+    // text, and its flags.
+    struct TUnmadeContent {
+        String Text;
+        Integer Anchor = 0;
+        Integer Caret = 0;
+        bool Modified = false;
+        bool ReadOnly = false;
+        bool Frame = true;
+    };
+
     String Cased(const String& S) const;
-    // A new widget of the current kind, carrying over text and settings.
+    // A new widget of the current kind, nothing set on it yet.
+    QWidget* NewWidget();
+    // Switches a made edit's widget to the current kind, carrying over text
+    // and settings.
     void BuildWidget();
+    // Switches an unmade edit's content to the current kind, the edit's
+    // text Keep.
+    void ConvertContent(const String& Keep);
+    // The program's text into the unmade content, as the widget takes it.
+    void SetContentText(const String& T);
+    // The text change reaches Change as the widget's notification does.
+    void NotifyChange();
+    void SetContentSelection(Integer Start, Integer End);
+    // A position in the content's text as SelStart counts it.
+    Integer ContentPosition(Integer Pos) const;
     void ApplyMaxLength();
     // Caret at Start when End lies before it, else Start .. End selected.
     void SetSelection(Integer Start, Integer End);
@@ -244,6 +274,10 @@ private:
     void SetFormattingRect(const TRect& R);
     TRect FormattingRect() const;
     std::optional<TRect> FEditRect;
+    // The widget's margins for the formatting rectangle, taken against the
+    // client size of the moment it was set (left, top, right, bottom).
+    std::optional<TRect> FEditMargins;
+    TUnmadeContent FContent;
 
     Char FPasswordChar = QChar(0);
     TEditCharCase FCharCase = ecNormal;
@@ -253,7 +287,6 @@ private:
     Integer FMaxLength = 0;
     bool FMultiLine = false;
     bool FLineWrap = false;
-    bool FWidgetBuilt = false;
 };
 
 class TEdit : public TCustomEdit {

@@ -155,11 +155,35 @@ QString TextToPlain(String Text)
     return Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// Longer texts the line edit cuts, whoever sets them.
+constexpr Integer LineEditTextLimit = 32767;
+
+void ApplyEditMargins(QWidget* W, const TRect& Margins)
+{
+    const QMargins M(Margins.Left, Margins.Top, Margins.Right, Margins.Bottom);
+    if (auto* P = dynamic_cast<TPlainEditWidget*>(W))
+        P->SetMargins(M);
+    else
+        static_cast<QLineEdit*>(W)->setTextMargins(M);
+}
+
+// Programmatic changes raise OnChange too, as the platform's edit does: the
+// widget's text change comes as the edit's notification through the parent,
+// which CNCommand turns into Change.
+void ConnectTextChanged(QWidget* W, const std::function<void()>& Notify)
+{
+    if (auto* P = qobject_cast<QPlainTextEdit*>(W))
+        QObject::connect(P, &QPlainTextEdit::textChanged, P, Notify);
+    else
+        QObject::connect(static_cast<QLineEdit*>(W), &QLineEdit::textChanged, W, [Notify](const QString&) { Notify(); });
+}
+
 } // namespace
 
-TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QLineEdit>())
+// The widget waits for the edit's first need (CreateWidget): most edits of
+// the program sit in windows that never show.
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
 {
-    BuildWidget();
     SetTabStop(true);
     SetParentColor(false);
     SetColor(clWindow);
@@ -168,36 +192,71 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner, new TBridge<Q
 
 TCustomEdit::~TCustomEdit() = default;
 
+QWidget* TCustomEdit::NewWidget()
+{
+    if (FMultiLine)
+        return new TPlainEditWidget();
+    return new TBridge<QLineEdit>();
+}
+
+void TCustomEdit::NotifyChange()
+{
+    // Through the parent, also while the edit has no widget.
+    RunAsEvent([&] { SendCommandNotification(EN_CHANGE); });
+}
+
+QWidget* TCustomEdit::CreateWidget()
+{
+    // The kept content first, so that giving it raises no notification.
+    QWidget* W = NewWidget();
+    const TUnmadeContent& C = FContent;
+    if (auto* P = qobject_cast<QPlainTextEdit*>(W)) {
+        P->setPlainText(C.Text);
+        P->document()->setModified(C.Modified);
+        QTextCursor Cursor(P->document());
+        Cursor.setPosition(int(C.Anchor));
+        Cursor.setPosition(int(C.Caret), QTextCursor::KeepAnchor);
+        P->setTextCursor(Cursor);
+        P->setReadOnly(C.ReadOnly);
+        if (C.Frame)
+            P->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        P->setLineWrapMode(FLineWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        if (FAlignment != taLeftJustify) {
+            QTextOption O = P->document()->defaultTextOption();
+            O.setAlignment(HorizontalAlignment(FAlignment));
+            P->document()->setDefaultTextOption(O);
+        }
+    } else {
+        auto* E = static_cast<QLineEdit*>(W);
+        E->setText(C.Text);
+        E->setModified(C.Modified);
+        E->setSelection(int(C.Anchor), int(C.Caret - C.Anchor));
+        E->setReadOnly(C.ReadOnly);
+        E->setFrame(C.Frame);
+        if (FPasswordChar.unicode() != 0)
+            E->setEchoMode(QLineEdit::Password);
+        if (FAlignment != taLeftJustify)
+            E->setAlignment(HorizontalAlignment(FAlignment) | Qt::AlignVCenter);
+        if (FMaxLength > 0)
+            E->setValidator(new TEditLengthLimit(E, FMaxLength, &FSettingText));
+    }
+    if (FEditMargins)
+        ApplyEditMargins(W, *FEditMargins);
+    ConnectTextChanged(W, [this] { NotifyChange(); });
+    return W;
+}
+
 void TCustomEdit::BuildWidget()
 {
-    // Programmatic changes raise OnChange too, as the platform's edit does;
-    // the change comes as the edit's notification through the parent, which
-    // CNCommand turns into Change.
-    auto Notify = [this] { RunAsEvent([&] { SendCommandNotification(EN_CHANGE); }); };
-    QWidget* Old = FWidgetBuilt ? Handle() : nullptr;
-    const bool HadFocus = Old && Old->hasFocus();
-    String Keep;
-    bool KeepReadOnly = false;
-    bool KeepFrame = true;
-    if (Old) {
-        Keep = Text();
-        KeepReadOnly = ReadOnly();
-        KeepFrame = BorderStyle() != bsNone;
-        Old->blockSignals(true);
-    }
-    if (FMultiLine) {
-        auto* E = new TPlainEditWidget();
-        QObject::connect(E, &QPlainTextEdit::textChanged, E, Notify);
-        SetWidget(E);
-    } else {
-        // The first build takes the line edit the control was made with.
-        auto* E = Old ? new TBridge<QLineEdit>() : static_cast<QLineEdit*>(Handle());
-        QObject::connect(E, &QLineEdit::textChanged, E, [Notify](const QString&) { Notify(); });
-        SetWidget(E);
-    }
-    FWidgetBuilt = true;
-    if (!Old)
-        return;
+    QWidget* Old = Handle();
+    const bool HadFocus = Old->hasFocus();
+    const String Keep = Text();
+    const bool KeepReadOnly = ReadOnly();
+    const bool KeepFrame = BorderStyle() != bsNone;
+    Old->blockSignals(true);
+    QWidget* W = NewWidget();
+    ConnectTextChanged(W, [this] { NotifyChange(); });
+    SetWidget(W);
     const std::shared_ptr<bool> Alive = FAlive;
     FSettingText = true;
     SetText(Keep);
@@ -217,23 +276,42 @@ void TCustomEdit::BuildWidget()
         Handle()->setFocus();
 }
 
+void TCustomEdit::ConvertContent(const String& Keep)
+{
+    // As a new widget takes the text: read-only state and border stay. A
+    // new multi-line widget reads as modified (its document's margin was
+    // set) until a text is set.
+    FContent.Text.clear();
+    FContent.Anchor = FContent.Caret = 0;
+    FContent.Modified = FMultiLine;
+    if (FEditRect)
+        SetFormattingRect(*FEditRect);
+    const std::shared_ptr<bool> Alive = FAlive;
+    FSettingText = true;
+    SetText(Keep);
+    if (*Alive)
+        FSettingText = false;
+}
+
 void TCustomEdit::SetMultiLine(bool Value)
 {
     if (FMultiLine == Value)
         return;
+    const String Keep = FWidget ? String() : Text();
     FMultiLine = Value;
-    BuildWidget();
+    if (FWidget)
+        BuildWidget();
+    else
+        ConvertContent(Keep);
 }
 
 void TCustomEdit::SetLineWrap(bool Value)
 {
     FLineWrap = Value;
-    if (QPlainTextEdit* P = TextEdit())
+    if (auto* P = qobject_cast<QPlainTextEdit*>(FWidget))
         P->setLineWrapMode(Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
-// By the widget itself: while a new widget is built, the old one's state
-// is read through these.
 QLineEdit* TCustomEdit::LineEdit() const
 {
     return qobject_cast<QLineEdit*>(Handle());
@@ -246,16 +324,20 @@ QPlainTextEdit* TCustomEdit::TextEdit() const
 
 void TCustomEdit::ApplyFocusPolicy()
 {
-    Handle()->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    if (FWidget)
+        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TCustomEdit::ApplyColor()
 {
-    SetBaseColor(Handle(), Color());
+    if (FWidget)
+        SetBaseColor(FWidget, Color());
 }
 
 String TCustomEdit::GetText() const
 {
+    if (!FWidget)
+        return FMultiLine ? PlainToText(FContent.Text) : FContent.Text;
     if (const QPlainTextEdit* P = TextEdit())
         return PlainToText(P->toPlainText());
     return LineEdit()->text();
@@ -264,17 +346,35 @@ String TCustomEdit::GetText() const
 void TCustomEdit::TextChanged()
 {
     const String T = Cased(FText);
-    if (GetText() != T) {
-        // OnChange may free the edit.
-        const std::shared_ptr<bool> Alive = FAlive;
-        FSettingText = true;
-        if (QPlainTextEdit* P = TextEdit())
-            P->setPlainText(TextToPlain(T));
-        else
-            LineEdit()->setText(T);
-        if (*Alive)
-            FSettingText = false;
+    if (GetText() == T)
+        return;
+    if (!FWidget) {
+        SetContentText(T);
+        return;
     }
+    // OnChange may free the edit.
+    const std::shared_ptr<bool> Alive = FAlive;
+    FSettingText = true;
+    if (QPlainTextEdit* P = TextEdit())
+        P->setPlainText(TextToPlain(T));
+    else
+        LineEdit()->setText(T);
+    if (*Alive)
+        FSettingText = false;
+}
+
+void TCustomEdit::SetContentText(const String& T)
+{
+    // As the widgets take a text set by program: caret at the line's end or
+    // the document's start, nothing modified, and the multi-line widget
+    // notifies even when its plain text stays.
+    const String New = FMultiLine ? TextToPlain(T) : T.left(LineEditTextLimit);
+    const bool Changed = FMultiLine || New != FContent.Text;
+    FContent.Text = New;
+    FContent.Anchor = FContent.Caret = FMultiLine ? 0 : Integer(New.size());
+    FContent.Modified = false;
+    if (Changed)
+        NotifyChange();
 }
 
 String TCustomEdit::Cased(const String& S) const
@@ -305,16 +405,20 @@ void TCustomEdit::SetMaxLength(Integer Value)
 
 void TCustomEdit::ApplyMaxLength()
 {
-    // The multi-line edit limits typing in WMChar.
-    if (!LineEdit())
+    // The multi-line edit limits typing in WMChar; an unmade edit gets the
+    // limit with its widget.
+    auto* E = qobject_cast<QLineEdit*>(FWidget);
+    if (!E)
         return;
-    const QValidator* Old = LineEdit()->validator();
-    LineEdit()->setValidator(FMaxLength > 0 ? new TEditLengthLimit(LineEdit(), FMaxLength, &FSettingText) : nullptr);
+    const QValidator* Old = E->validator();
+    E->setValidator(FMaxLength > 0 ? new TEditLengthLimit(E, FMaxLength, &FSettingText) : nullptr);
     delete Old;
 }
 
 bool TCustomEdit::ReadOnly() const
 {
+    if (!FWidget)
+        return FContent.ReadOnly;
     if (const QPlainTextEdit* P = TextEdit())
         return P->isReadOnly();
     return LineEdit()->isReadOnly();
@@ -330,8 +434,8 @@ void TCustomEdit::SetPasswordChar(Char Value)
     FPasswordChar = Value;
     if (Value.unicode() != 0)
         SetMultiLine(false);
-    if (LineEdit())
-        LineEdit()->setEchoMode(Value.unicode() == 0 ? QLineEdit::Normal : QLineEdit::Password);
+    if (auto* E = qobject_cast<QLineEdit*>(FWidget))
+        E->setEchoMode(Value.unicode() == 0 ? QLineEdit::Normal : QLineEdit::Password);
 }
 
 void TCustomEdit::SetCharCase(TEditCharCase Value)
@@ -343,6 +447,8 @@ void TCustomEdit::SetCharCase(TEditCharCase Value)
 
 bool TCustomEdit::Modified() const
 {
+    if (!FWidget)
+        return FContent.Modified;
     if (const QPlainTextEdit* P = TextEdit())
         return P->document()->isModified();
     return LineEdit()->isModified();
@@ -350,6 +456,10 @@ bool TCustomEdit::Modified() const
 
 void TCustomEdit::SetModified(bool Value)
 {
+    if (!FWidget) {
+        FContent.Modified = Value;
+        return;
+    }
     if (QPlainTextEdit* P = TextEdit())
         P->document()->setModified(Value);
     else
@@ -359,6 +469,8 @@ void TCustomEdit::SetModified(bool Value)
 void TCustomEdit::SetAlignment(TAlignment Value)
 {
     FAlignment = Value;
+    if (!FWidget)
+        return;
     if (QPlainTextEdit* P = TextEdit()) {
         QTextOption O = P->document()->defaultTextOption();
         O.setAlignment(HorizontalAlignment(Value));
@@ -370,6 +482,8 @@ void TCustomEdit::SetAlignment(TAlignment Value)
 
 TBorderStyle TCustomEdit::BorderStyle() const
 {
+    if (!FWidget)
+        return FContent.Frame ? bsSingle : bsNone;
     if (const QPlainTextEdit* P = TextEdit())
         return P->frameShape() == QFrame::NoFrame ? bsNone : bsSingle;
     return LineEdit()->hasFrame() ? bsSingle : bsNone;
@@ -377,6 +491,10 @@ TBorderStyle TCustomEdit::BorderStyle() const
 
 void TCustomEdit::SetBorderStyle(TBorderStyle Value)
 {
+    if (!FWidget) {
+        FContent.Frame = Value != bsNone;
+        return;
+    }
     if (QPlainTextEdit* P = TextEdit())
         P->setFrameStyle(Value == bsNone ? QFrame::NoFrame : QFrame::StyledPanel | QFrame::Sunken);
     else
@@ -385,6 +503,11 @@ void TCustomEdit::SetBorderStyle(TBorderStyle Value)
 
 void TCustomEdit::SelectAll()
 {
+    if (!FWidget) {
+        FContent.Anchor = 0;
+        FContent.Caret = Integer(FContent.Text.size());
+        return;
+    }
     if (QPlainTextEdit* P = TextEdit())
         P->selectAll();
     else
@@ -404,8 +527,15 @@ void TCustomEdit::Clear()
     SetText(String());
 }
 
+Integer TCustomEdit::ContentPosition(Integer Pos) const
+{
+    return FMultiLine ? TextPosition(FContent.Text, int(Pos)) : Pos;
+}
+
 Integer TCustomEdit::SelStart() const
 {
+    if (!FWidget)
+        return ContentPosition(std::min(FContent.Anchor, FContent.Caret));
     if (const QPlainTextEdit* P = TextEdit())
         return TextPosition(P->toPlainText(), P->textCursor().selectionStart());
     const QLineEdit* E = LineEdit();
@@ -414,6 +544,11 @@ Integer TCustomEdit::SelStart() const
 
 void TCustomEdit::SetSelStart(Integer Value)
 {
+    // The caret alone, at Value.
+    if (!FWidget) {
+        SetContentSelection(Value, Value - 1);
+        return;
+    }
     if (QPlainTextEdit* P = TextEdit()) {
         QTextCursor C = P->textCursor();
         C.setPosition(DocumentPosition(P->toPlainText(), Value));
@@ -425,6 +560,9 @@ void TCustomEdit::SetSelStart(Integer Value)
 
 Integer TCustomEdit::SelLength() const
 {
+    if (!FWidget)
+        return ContentPosition(std::max(FContent.Anchor, FContent.Caret)) -
+               ContentPosition(std::min(FContent.Anchor, FContent.Caret));
     if (const QPlainTextEdit* P = TextEdit()) {
         const QTextCursor C = P->textCursor();
         const QString Plain = P->toPlainText();
@@ -441,6 +579,11 @@ void TCustomEdit::SetSelLength(Integer Value)
 
 String TCustomEdit::SelText() const
 {
+    if (!FWidget) {
+        const Integer From = std::min(FContent.Anchor, FContent.Caret);
+        const String Selected = FContent.Text.mid(From, std::max(FContent.Anchor, FContent.Caret) - From);
+        return FMultiLine ? PlainToText(Selected) : Selected;
+    }
     if (const QPlainTextEdit* P = TextEdit())
         return PlainToText(P->textCursor().selectedText().replace(QChar(0x2029), QLatin1Char('\n')));
     return LineEdit()->selectedText();
@@ -532,7 +675,9 @@ void TCustomEdit::Dispatch(TMessage& Message)
         break;
     }
     case EM_SETREADONLY:
-        if (QPlainTextEdit* P = TextEdit())
+        if (!FWidget)
+            FContent.ReadOnly = Message.WParam != 0;
+        else if (QPlainTextEdit* P = TextEdit())
             P->setReadOnly(Message.WParam != 0);
         else
             LineEdit()->setReadOnly(Message.WParam != 0);
@@ -573,6 +718,10 @@ TPoint TCustomEdit::PosFromChar(Integer Index) const
 
 void TCustomEdit::SetSelection(Integer Start, Integer End)
 {
+    if (!FWidget) {
+        SetContentSelection(Start, End);
+        return;
+    }
     if (QPlainTextEdit* P = TextEdit()) {
         const QString Plain = P->toPlainText();
         QTextCursor C = P->textCursor();
@@ -588,6 +737,29 @@ void TCustomEdit::SetSelection(Integer Start, Integer End)
         LineEdit()->setSelection(Start, End - Start);
 }
 
+void TCustomEdit::SetContentSelection(Integer Start, Integer End)
+{
+    TUnmadeContent& C = FContent;
+    if (FMultiLine) {
+        // The document's cursor, at positions kept inside the text.
+        C.Anchor = DocumentPosition(C.Text, Start);
+        C.Caret = End >= Start ? DocumentPosition(C.Text, End) : C.Anchor;
+        return;
+    }
+    // The line edit's: a caret or a selection starting past the end is
+    // ignored, a selection ends at the end at most.
+    const auto Length = Integer(C.Text.size());
+    if (End < Start) {
+        if (Start <= Length)
+            C.Anchor = C.Caret = std::max<Integer>(Start, 0);
+        return;
+    }
+    if (Start < 0 || Start > Length)
+        return;
+    C.Anchor = Start;
+    C.Caret = std::min(End, Length);
+}
+
 void TCustomEdit::CNCommand(TMessage& Message)
 {
     if (Message.WParamHi() == EN_CHANGE)
@@ -598,12 +770,10 @@ void TCustomEdit::SetFormattingRect(const TRect& R)
 {
     FEditRect = R;
     const TRect C = ClientRect();
-    const QMargins M(std::max(R.Left, 0), std::max(R.Top, 0), std::max(C.Right - R.Right, 0),
-                     std::max(C.Bottom - R.Bottom, 0));
-    if (TextEdit())
-        static_cast<TPlainEditWidget*>(Handle())->SetMargins(M);
-    else
-        LineEdit()->setTextMargins(M);
+    FEditMargins = TRect(std::max(R.Left, 0), std::max(R.Top, 0), std::max(C.Right - R.Right, 0),
+                         std::max(C.Bottom - R.Bottom, 0));
+    if (FWidget)
+        ApplyEditMargins(FWidget, *FEditMargins);
 }
 
 TRect TCustomEdit::FormattingRect() const

@@ -66,13 +66,14 @@ struct TWindow {
         Box->SetBounds(10, 140, 200, 90);
         // Under a box whose widget exists from the start: a plain panel
         // whose widget waits, then an edit whose widget joins the box's
-        // at once, both over the same place.
+        // at once (asked for), both over the same place.
         Late = new TPanel(Form.get());
         Late->SetParent(Box);
         Late->SetBounds(10, 20, 100, 40);
         Early = new TEdit(Form.get());
         Early->SetParent(Box);
         Early->SetBounds(10, 20, 100, 40);
+        Early->HandleNeeded();
     }
 
     std::vector<TControl*> Controls() const { return {Form.get(), Panel, Label, Inner, Hidden, List, Edit, Box, Late, Early}; }
@@ -129,8 +130,9 @@ TEST(LazyWidget, UnshownControlsHaveNoWidgetAndReadAsBefore)
     TWindow Eager(true);
     TWindow Lazy(false);
     for (TControl* C : Lazy.Controls()) {
-        // Made with their own widget from the start: the edits and the box.
-        const bool OwnWidget = dynamic_cast<TCustomEdit*>(C) || dynamic_cast<TGroupBox*>(C);
+        // Made with their own widget from the start: the box, and the edit
+        // whose widget was asked for; the other edit waits with its text.
+        const bool OwnWidget = C == Lazy.Early || dynamic_cast<TGroupBox*>(C);
         EXPECT_EQ(C->HandleAllocated(), OwnWidget) << C->ClassName().toStdString();
     }
     const auto E = Eager.Controls(), L = Lazy.Controls();
