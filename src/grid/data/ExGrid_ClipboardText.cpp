@@ -71,6 +71,12 @@ Integer TGridClipboard::LastDataRowCount() const
     return F.Visible() && F.FooterStyle() == fsFixedLastRow ? G.RowCount() - 1 : G.RowCount();
 }
 
+Integer TGridClipboard::DataRowAt(Integer ARow) const
+{
+    const Integer Data = LastDataRowCount();
+    return Data < G.RowCount() ? std::min(ARow, Data) : ARow;
+}
+
 void TGridClipboard::GrowRowsFor(Integer ARow, Integer Ahead)
 {
     // Past the end after an empty line that had no row of its own (insert
@@ -116,13 +122,10 @@ TPasteResult TGridClipboard::InsertTextBlock(Integer ACol, Integer ARow, const S
         return Result;
     TNavigation& N = *G.FNavigation;
     const QStringList Lines = ClipboardLines(Text);
-    // A shown footer row is no data: a paste on or after it pastes at the
-    // end of the data, before it, as a paste at the row count does without
-    // a footer.
-    ARow = std::min(ARow, LastDataRowCount());
-    // Overwriting there makes the first line's row as the next lines' rows
-    // are made (an empty table shows only its footer row, and the cursor
-    // stands on it).
+    ARow = DataRowAt(ARow);
+    // Overwriting at the end of the data makes the first line's row as the
+    // next lines' rows are made (an empty table shows only its footer row,
+    // and the cursor stands on it).
     if (N.ClipboardPasteAction() != paInsert)
         GrowRowsFor(ARow, 0);
     Integer Row = ARow;

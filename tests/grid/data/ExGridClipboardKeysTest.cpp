@@ -185,6 +185,11 @@ struct TPasteGrid {
     void PasteAtTheEnd(const char* Text)
     {
         QGuiApplication::clipboard()->setText(String::fromUtf8(Text));
+        PasteAtTheEnd();
+    }
+    // The same with what the clipboard holds.
+    void PasteAtTheEnd()
+    {
         for (Integer I = 0; I < G.RowCount(); ++I)
             QTest::keyClick(G.Handle(), Qt::Key_Down);
         QTest::keyClick(G.Handle(), Qt::Key_V, Qt::ControlModifier);
@@ -237,6 +242,33 @@ TEST(ExGridClipboardKeysFooterTest, APasteAtTheEndOfTheDataGivesEachLineARowWith
             P.PasteAtTheEnd(Case.Text);
             const Integer DataRows = P.G.RowCount() - 1 - (Footer ? 1 : 0);
             EXPECT_EQ(P.Rows(DataRows).toStdString(), Case.Expected);
+            if (Footer) {
+                const Integer Last = P.G.RowCount() - 1;
+                EXPECT_EQ(P.G.Cells(0, Last) + P.G.Cells(1, Last), String());
+            }
+        }
+    }
+}
+
+// The grid's own block copied by key and pasted by key on the last data
+// row: with the floating footer shown the rows it brings grow the data
+// before the footer row, as without it, in both paste modes.
+TEST(ExGridClipboardKeysFooterTest, AnOwnBlockPastedOnTheLastDataRowStaysBeforeTheFooter)
+{
+    for (const TClipboardPasteAction Action : {paReplace, paInsert}) {
+        for (const bool Footer : {false, true}) {
+            SCOPED_TRACE(std::string(Action == paInsert ? "insert" : "overwrite") + (Footer ? ", footer" : ""));
+            TPasteGrid P({"a|b", "c|d"}, Footer, Action);
+            P.G.Navigation()->SetAllowFmtClipboard(true);
+            P.G.SetOptions(P.G.Options() + goRangeSelect);
+            QTest::keyClick(P.G.Handle(), Qt::Key_Right, Qt::ShiftModifier);
+            QTest::keyClick(P.G.Handle(), Qt::Key_Down, Qt::ShiftModifier);
+            QTest::keyClick(P.G.Handle(), Qt::Key_C, Qt::ControlModifier);
+            ASSERT_EQ(QGuiApplication::clipboard()->text(), "a\tb\r\nc\td\r\n");
+            QTest::keyClick(P.G.Handle(), Qt::Key_Left);
+            P.PasteAtTheEnd();
+            const Integer DataRows = P.G.RowCount() - 1 - (Footer ? 1 : 0);
+            EXPECT_EQ(P.Rows(DataRows).toStdString(), Action == paInsert ? "a|b/a|b/c|d/c|d" : "a|b/a|b/c|d");
             if (Footer) {
                 const Integer Last = P.G.RowCount() - 1;
                 EXPECT_EQ(P.G.Cells(0, Last) + P.G.Cells(1, Last), String());
