@@ -1,11 +1,12 @@
 #include "rtl/ActiveX.h"
 
+#include "rtl/AnsiCodePage.h"
+
 #include <QMimeData>
 #include <QUrl>
 #include <QtEndian>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <new>
 
@@ -83,25 +84,10 @@ void ReleaseStgMedium(STGMEDIUM& Medium)
 
 namespace {
 
-// Windows-1252 from 0x80 to 0x9F; the five bytes it leaves out stand for
-// the control characters of the same number, so every byte survives.
-constexpr std::array<char16_t, 32> Ansi80 = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char AnsiByteOf(char16_t C)
+char AnsiByteOf(QChar C)
 {
-    if (C < 0x80 || (C >= 0xA0 && C <= 0xFF))
-        return char(C);
-    const auto It = std::find(Ansi80.begin(), Ansi80.end(), C);
-    return It == Ansi80.end() ? '?' : char(0x80 + (It - Ansi80.begin()));
-}
-
-char16_t CharOfAnsiByte(Byte B)
-{
-    return B >= 0x80 && B < 0xA0 ? Ansi80[B - 0x80] : char16_t(B);
+    const Integer B = AnsiCharToByte(C);
+    return B < 0 ? '?' : char(B);
 }
 
 QByteArray AnsiBytesOf(const String& Text)
@@ -115,25 +101,16 @@ QByteArray AnsiBytesOf(const String& Text)
             ++I;
             continue;
         }
-        Bytes.append(AnsiByteOf(Text.at(I).unicode()));
+        Bytes.append(AnsiByteOf(Text.at(I)));
     }
     return Bytes;
-}
-
-String TextOfAnsiBytes(const char* Bytes, qsizetype Count)
-{
-    String Text;
-    Text.reserve(Count);
-    for (qsizetype I = 0; I < Count; ++I)
-        Text.append(QChar(CharOfAnsiByte(Byte(Bytes[I]))));
-    return Text;
 }
 
 // The ANSI characters from Start up to a NUL or End.
 String AnsiTextBetween(const char* Start, const char* End)
 {
     const char* Nul = std::find(Start, End, '\0');
-    return TextOfAnsiBytes(Start, Nul - Start);
+    return AnsiBytesToString(QByteArrayView(Start, Nul - Start));
 }
 
 // The UTF-16 characters from Start up to a NUL unit or End (an odd last

@@ -369,7 +369,8 @@ public:
     bool Equals(TStrings* Strings) const;
 
     // UTF-8 (a UTF-8 or UTF-16 byte-order mark is honoured; bytes that are
-    // not UTF-8 are read as Latin-1). A file that cannot be opened raises
+    // not UTF-8 are read as Windows-1252, the ANSI code page Windows
+    // programs write). A file that cannot be opened raises
     // EFOpenError and leaves the list as it was.
     virtual void LoadFromFile(const String& FileName);
     // UTF-8 without byte-order mark, lines ended by LineBreak; the file is

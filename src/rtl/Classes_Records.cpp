@@ -1,6 +1,8 @@
 // The object-record writer and reader of the framework's component streams.
 #include "rtl/Classes.h"
 
+#include "rtl/AnsiCodePage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -357,7 +359,7 @@ String TObjectRecordReader::ReadStringOfType(TValueType Type)
         return Text;
     }
     default:
-        return QString::fromLatin1(Bytes);
+        return AnsiBytesToString(Bytes);
     }
 }
 

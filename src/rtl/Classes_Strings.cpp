@@ -2,6 +2,8 @@
 #include "rtl/Classes.h"
 #include "rtl/Classes_Internal.h"
 
+#include "rtl/AnsiCodePage.h"
+
 #include <QStringDecoder>
 
 #include <memory>
@@ -110,7 +112,8 @@ String DecodeTextFile(const QByteArray& Bytes)
         return QStringDecoder(QStringConverter::Utf16BE)(Bytes.mid(2));
     QStringDecoder Utf8(QStringConverter::Utf8);
     String Text = Utf8(Bytes);
-    return Utf8.hasError() ? QString::fromLatin1(Bytes) : Text;
+    // Not UTF-8: the ANSI code page a Windows program writes its text in.
+    return Utf8.hasError() ? AnsiBytesToString(Bytes) : Text;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // EMF through libemf2svg and Qt's SVG image plugin, both opened at the first
 // EMF drawn. Every read is checked against the data, so a damaged WMF draws
 // what it can and stops; a damaged EMF draws nothing.
+#include "rtl/AnsiCodePage.h"
 #include "rtl/Graphics.h"
 #include "rtl/LazyLibrary.h"
 #include "rtl/SysUtils.h"
@@ -319,7 +320,7 @@ void TWmfPlayer::SelectObject(int Index)
 void TWmfPlayer::Text(TPoint At, const QByteArray& Bytes, const std::optional<TRect>& Opaque)
 {
     UseFont();
-    const String Str = QString::fromLatin1(Bytes);
+    const String Str = AnsiBytesToString(Bytes);
     if (Opaque) {
         Canvas->Brush()->SetStyle(bsSolid);
         Canvas->Brush()->SetColor(S.BkColor);
@@ -412,7 +413,7 @@ void TWmfPlayer::Play(quint16 Function, const TWords& W)
         O.Font.Underline = W.Byte(17) != 0;
         O.Font.StrikeOut = W.Byte(18) != 0;
         const QByteArray Face = W.Bytes(24, std::min(32, W.Size() - 24));
-        O.Font.Name = QString::fromLatin1(Face.left(Face.indexOf('\0') < 0 ? Face.size() : Face.indexOf('\0')));
+        O.Font.Name = AnsiBytesToString(Face.left(Face.indexOf('\0') < 0 ? Face.size() : Face.indexOf('\0')));
         AddObject(O);
         break;
     }

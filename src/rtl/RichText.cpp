@@ -1,6 +1,8 @@
 // The RTF reader and writer of the rich edit.
 #include "rtl/RichText.h"
 
+#include "rtl/AnsiCodePage.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -10,12 +12,6 @@
 #include <limits>
 
 namespace {
-
-// Bytes 0x80 to 0x9F of code page 1252; the rest are Latin-1.
-constexpr std::array<char16_t, 32> Cp1252High{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 constexpr Char LineBreakChar = QChar(0x2028);
 // Nesting deeper than this keeps the state of the deepest group counted.
@@ -29,16 +25,12 @@ constexpr int MaxHalfPoints = 3276;
 
 Char RtfByteToChar(Byte B)
 {
-    return B >= 0x80 && B < 0xA0 ? QChar(Cp1252High[B - 0x80]) : QChar(B);
+    return AnsiByteToChar(B);
 }
 
 Integer RtfCharToByte(Char C)
 {
-    const char16_t U = C.unicode();
-    if (U < 0x80 || (U >= 0xA0 && U < 0x100))
-        return U;
-    const auto* At = std::find(Cp1252High.begin(), Cp1252High.end(), U);
-    return At == Cp1252High.end() ? -1 : Integer(0x80 + (At - Cp1252High.begin()));
+    return AnsiCharToByte(C);
 }
 
 void TRichParagraph::Append(const String& Text, const TRichCharFormat& Format)

@@ -123,6 +123,19 @@ TEST(ClassesRecordsTest, StringsChooseWideUtf8OrAsciiByTheirBytes)
     }
 }
 
+// Short and long strings of single bytes, as a Windows program wrote them,
+// are its ANSI code page, Windows-1252: 0x80 to 0x9F are the euro sign,
+// typographic quotes and dashes; the rest is Latin-1.
+TEST(ClassesRecordsTest, SingleByteStringsAreWindows1252)
+{
+    const QString Text = QStringLiteral(u"\u20AC \u201Cx\u201D \u2013 \u00E9");
+    for (const QByteArray& Value : {Hex("06 09 80 20 93 78 94 20 96 20 E9"), Hex("0C 09 00 00 00 80 20 93 78 94 20 96 20 E9")}) {
+        TObjectRecordReader R(Value);
+        EXPECT_EQ(R.ReadString(), Text) << Value.toHex(' ').constData();
+        EXPECT_EQ(R.Remaining(), 0);
+    }
+}
+
 TEST(ClassesRecordsTest, IdentifiersSetsBinariesAndStringListsRoundTrip)
 {
     QByteArray Out;

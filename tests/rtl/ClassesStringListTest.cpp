@@ -375,6 +375,7 @@ TEST(StringList, FilesAreUtf8WithCrLfAndReplacedWhole)
         {"\xEF\xBB\xBFone\ntwo", {"one", "two"}},
         {QByteArray("\xFF\xFEo\0k\0\r\0\n\0", 10), {"ok"}},
         {"caf\xE9\r\n", {"café"}},
+        {"\x80 \x93x\x94 \x96\r\n", {QStringLiteral(u"\u20AC \u201Cx\u201D \u2013")}},
         {"", {}},
     };
     for (const auto& [Bytes, Expected] : Files) {

@@ -381,6 +381,44 @@ TEST(GraphicsMetafile, AnEmfDrawsItsTextAndLeavesGlyphNumbersOut)
     EXPECT_TRUE(AnyDark(B.ToImage(), QRect(0, 0, 60, 30)));
 }
 
+// The text of a WMF is ANSI, Windows-1252: the euro sign, typographic
+// quotes and a dash (bytes 0x80 to 0x9F) draw as those characters, as the
+// canvas draws them in the same face, height and place.
+TEST(GraphicsMetafile, WmfTextIsWindows1252)
+{
+    TWmfWriter W;
+    QByteArray Font; // 18 units high, normal weight
+    for (const int V : {-18, 0, 0, 0, 400, 0, 0, 0, 0})
+        TWmfWriter::Put16(Font, quint16(V));
+    Font.append(QByteArray("DejaVu Sans").leftJustified(32, '\0'));
+    W.RecordBytes(0x02FB, Font);
+    W.Record(0x012D, {0});
+    W.Record(0x0102, {1});    // transparent text
+    W.Record(0x0209, {0, 0}); // black text
+    const QByteArray Ansi("\x80 \x93x\x94 \x96");
+    QByteArray Text;
+    TWmfWriter::Put16(Text, quint16(Ansi.size()));
+    Text.append(Ansi);
+    if (Text.size() % 2)
+        Text.append('\0');
+    TWmfWriter::Put16(Text, 10); // y
+    TWmfWriter::Put16(Text, 10); // x
+    W.RecordBytes(0x0521, Text);
+    TMetafile M;
+    M.LoadFromBytes(W.Placeable(TRect(0, 0, 120, 40), 96));
+    const QImage Played = Drawn(&M, 120, 40);
+
+    TBitmap B(120, 40);
+    B.Canvas()->Font()->SetName(QStringLiteral("DejaVu Sans"));
+    B.Canvas()->Font()->SetHeight(-18);
+    B.Canvas()->Brush()->SetStyle(bsClear);
+    B.Canvas()->TextOut(10, 10, QStringLiteral(u"\u20AC \u201Cx\u201D \u2013"));
+    B.Canvas()->Release();
+    const QImage Expected = B.ToImage();
+    ASSERT_TRUE(AnyDark(Expected, QRect(0, 0, 120, 40)));
+    EXPECT_EQ(Played.convertToFormat(QImage::Format_RGB32), Expected.convertToFormat(QImage::Format_RGB32));
+}
+
 TEST(GraphicsMetafile, ADamagedEmfDrawsNothing)
 {
     const QByteArray Good = SampleEmf();

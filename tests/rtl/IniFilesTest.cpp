@@ -1,5 +1,6 @@
 #include "rtl/IniFiles.h"
 #include "RtlTestPrint.h"
+#include "common/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -269,6 +270,32 @@ TEST_F(IniFiles, AFailedWriteLeavesTheOldFileAsItWas)
         // The failed change is forgotten: the file is read again.
         EXPECT_EQ(Ini.ReadString("S", "K", ""), "old") << Way.Name;
     }
+}
+
+// An INI file a Windows program wrote in its ANSI code page: the euro sign,
+// typographic quotes and dashes (bytes 0x80 to 0x9F) read as those
+// characters, not as control characters; the bytes the code page leaves
+// undefined come back as the control characters of the same number. The
+// file written back is UTF-8 and reads the same.
+TEST_F(IniFiles, AWindows1252FileReadsItsTypographicCharacters)
+{
+    QFile Fixture(testpaths::Fixture(QStringLiteral("text/windows-1252.ini")));
+    ASSERT_TRUE(Fixture.open(QIODevice::ReadOnly));
+    Put(Fixture.readAll());
+    const String Unit = QStringLiteral(u"\u20AC per \u201Cpiece\u201D \u2013 net");
+    const String Undefined = QStringLiteral(u"\u0081\u008D\u008F\u0090\u009D");
+    {
+        TMemIniFile Ini(Path());
+        EXPECT_EQ(Ini.ReadString("Prices", "Unit", ""), Unit);
+        EXPECT_EQ(Ini.ReadString("Prices", "Name", ""), QStringLiteral(u"Caf\u00E9"));
+        EXPECT_EQ(Ini.ReadString("Prices", "Undefined", ""), Undefined);
+        Ini.WriteString("Prices", "More", "x");
+        Ini.UpdateFile();
+    }
+    EXPECT_TRUE(Get().contains("Unit=\xE2\x82\xAC per \xE2\x80\x9C" "piece\xE2\x80\x9D \xE2\x80\x93 net"));
+    TMemIniFile Again(Path());
+    EXPECT_EQ(Again.ReadString("Prices", "Unit", ""), Unit);
+    EXPECT_EQ(Again.ReadString("Prices", "Undefined", ""), Undefined);
 }
 
 } // namespace ini_files_test

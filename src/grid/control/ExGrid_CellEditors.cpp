@@ -28,6 +28,22 @@ void HideOnExit(TExStringGrid* Grid)
         Grid->EditorLostFocus();
 }
 
+// An editor losing the focus with its edit open: a click on another cell of
+// the grid takes the focus before the grid sees the press, so the grid's
+// check of the old cell would find the editor closed. The value is checked
+// here, as the text editor's is on the press; only a taken value closes the
+// editor. A refusal keeps it open on its cell; ShowRefused puts the text
+// the handler left into it.
+template <class TShow>
+void ValidateAndHideOnExit(TExStringGrid* Grid, const String& Text, TShow ShowRefused)
+{
+    if (Grid && Grid->EditorExitChecks() && !ValidateText(Grid, Text)) {
+        ShowRefused();
+        return;
+    }
+    HideOnExit(Grid);
+}
+
 void ReportEditChange(TExStringGrid* Grid, const String& Text)
 {
     if (Grid && Grid->OnEditChange)
@@ -230,7 +246,7 @@ void TGridSpin::WMGetDlgCode(TWMGetDlgCode& Message)
 
 void TGridSpin::DoExit()
 {
-    HideOnExit(FGrid);
+    ValidateAndHideOnExit(FGrid, Text(), [this] { SetText(FGrid->FNewCellText); });
     TEsgSpinEdit::DoExit();
 }
 
@@ -512,23 +528,8 @@ void TGridCombo::DoExit()
 {
     if (FGrid && FGrid->LookupHistory() && !Text().isEmpty() && Items()->IndexOf(Text()) < 0)
         Items()->Add(Text());
-    if (ValidateOnExit())
-        HideOnExit(FGrid);
+    ValidateAndHideOnExit(FGrid, Text(), [this] { SetText(FGrid->FNewCellText); });
     TEsgComboBox::DoExit();
-}
-
-// A click on another cell of the grid takes the focus before the grid sees
-// the press, so the grid's check of the old cell would find the editor
-// closed: the value is checked here, as the text editor's is on the press.
-bool TGridCombo::ValidateOnExit()
-{
-    if (!FGrid || !FGrid->EditorExitChecks())
-        return true;
-    if (ValidateText(FGrid, Text()))
-        return true;
-    // Refused: the editor is open again on its cell with the refused text.
-    SetText(FGrid->FNewCellText);
-    return false;
 }
 
 // ---------------------------------------------------------------- TGridDatePicker
@@ -629,7 +630,11 @@ void TGridDatePicker::WMGetDlgCode(TWMGetDlgCode& Message)
 
 void TGridDatePicker::DoExit()
 {
-    HideOnExit(FGrid);
+    ValidateAndHideOnExit(FGrid, Text(), [this] {
+        TDateTime Value = 0;
+        if (TryStrToDate(FGrid->FNewCellText, Value))
+            SetDateTime(Value);
+    });
     TEsgDateTimePicker::DoExit();
 }
 
@@ -863,7 +868,7 @@ void TGridEditBtn::Change()
 
 void TGridEditBtn::DoExit()
 {
-    HideOnExit(FGrid);
+    ValidateAndHideOnExit(FGrid, Text(), [this] { SetText(FGrid->FNewCellText); });
     TEsgEditBtn::DoExit();
 }
 
@@ -946,7 +951,7 @@ void TGridUnitEditBtn::WMGetDlgCode(TWMGetDlgCode& Message)
 
 void TGridUnitEditBtn::DoExit()
 {
-    HideOnExit(FGrid);
+    ValidateAndHideOnExit(FGrid, TextAndUnit(), [this] { SetTextAndUnit(FGrid->FNewCellText); });
     TEsgUnitEditBtn::DoExit();
 }
 

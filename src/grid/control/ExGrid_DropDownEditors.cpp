@@ -31,6 +31,13 @@ bool AltIn(TShiftState Shift)
     return Shift.Contains(ssAlt) || GetKeyState(VK_MENU) < 0;
 }
 
+// Alt+Up and Alt+Down are the pop-up's own keys (they open and close it),
+// never the grid's commit and move.
+bool IsPopupToggleKey(Word Key, TShiftState Shift)
+{
+    return (Key == VK_UP || Key == VK_DOWN) && AltIn(Shift);
+}
+
 bool IsPageOrLineKey(Word Key)
 {
     return Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN;
@@ -74,8 +81,8 @@ bool TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::IsSpecialKey(Word Ke
     case VK_PRIOR:
     case VK_NEXT:
     case VK_END:
-    case VK_UP: return true;
-    case VK_DOWN: return !AltIn(Shift);
+    case VK_UP:
+    case VK_DOWN: return !IsPopupToggleKey(Key, Shift);
     default: return false;
     }
 }
@@ -103,9 +110,9 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::KeyDown(Word& Key, T
     WorkMode = Key != VK_BACK && Key != VK_DELETE;
     if (!IsSpecialKey(Key, Shift)) {
         BaseKeyDown(Key, Shift);
-        // Alt+Down toggled the pop-up: the key stays with the editor instead
-        // of moving the grid's row.
-        if (Key == VK_DOWN && AltIn(Shift))
+        // Alt+Up or Alt+Down toggled the pop-up: the key stays with the
+        // editor instead of moving the grid's row.
+        if (IsPopupToggleKey(Key, Shift))
             Key = 0;
         return;
     }
@@ -152,7 +159,7 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::KeyDown(Word& Key, T
         G->HideInplaceEdit();
         if (IsPageOrLineKey(Key))
             Key = 0;
-    } else if (Key == VK_END || (Key == VK_DOWN && AltIn(Shift))) {
+    } else if (Key == VK_END) {
         BaseKeyDown(Key, Shift);
         return;
     }

@@ -155,8 +155,6 @@ private:
     void RaiseComboChange();
     // Enter and the arrow keys: false when the validation failed.
     bool ValidateKey();
-    // Focus loss: false when the validation failed.
-    bool ValidateOnExit();
     void CursorWalk(Word Key);
     TExStringGrid* FGrid;
 };

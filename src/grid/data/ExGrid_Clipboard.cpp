@@ -327,13 +327,15 @@ TPasteResult TGridClipboard::PasteOwnFormat(Integer ACol, Integer ARow)
     TNavigation& N = *G.FNavigation;
     const Integer OldCols = G.ColCount();
     const Integer OldRows = G.RowCount();
+    // The block's rows are data: a shown footer row stays after them.
+    ARow = DataRowAt(ARow);
     const bool Insert = N.ClipboardPasteAction() == paInsert && ARow <= G.RowCount() && Header.RowCount > 0;
     if (Insert)
         G.InsertRows(ARow, Header.RowCount);
     if (N.AllowClipboardColGrow() && ACol + Header.ColCount >= G.ColCount())
         G.SetColCount(ACol + Header.ColCount);
-    if (N.AllowClipboardRowGrow() && ARow + Header.RowCount >= G.RowCount())
-        G.SetRowCount(ARow + Header.RowCount);
+    if (N.AllowClipboardRowGrow() && ARow + Header.RowCount >= LastDataRowCount())
+        G.SetRowCount(ARow + Header.RowCount + G.RowCount() - LastDataRowCount());
     TMemoryStream Stream;
     Stream.WriteBuffer(Block.constData(), Integer(Block.size()));
     Stream.SetPosition(0);

@@ -69,7 +69,12 @@ private:
     // Insert mode: the rows of the run of non-empty lines from First on, made
     // at ARow at once; their number.
     Integer InsertRowsForLines(const QStringList& Lines, qsizetype First, Integer ARow);
+    // The rows before a shown footer row (fsFixedLastRow), which is no
+    // data: a paste never writes into it.
     Integer LastDataRowCount() const;
+    // A paste's row: one on or after a shown footer row is the end of the
+    // data, before it, as the row count is without a footer.
+    Integer DataRowAt(Integer ARow) const;
     // The smart rules (ExGrid_ClipboardSmart.cpp).
     void FillSingleValue(const TGridRect& S);
     bool FillSeries(const TGridRect& S, const TPasteResult& Pasted);

@@ -71,27 +71,32 @@ Integer TGridClipboard::LastDataRowCount() const
     return F.Visible() && F.FooterStyle() == fsFixedLastRow ? G.RowCount() - 1 : G.RowCount();
 }
 
+Integer TGridClipboard::DataRowAt(Integer ARow) const
+{
+    const Integer Data = LastDataRowCount();
+    return Data < G.RowCount() ? std::min(ARow, Data) : ARow;
+}
+
 void TGridClipboard::GrowRowsFor(Integer ARow, Integer Ahead)
 {
-    if (ARow == LastDataRowCount() - Ahead && G.FNavigation->AllowClipboardRowGrow())
+    // Past the end after an empty line that had no row of its own (insert
+    // mode at the row count) the row is made all the same.
+    if (ARow >= LastDataRowCount() - Ahead && G.FNavigation->AllowClipboardRowGrow())
         G.SetRowCount(G.RowCount() + 1);
 }
 
 Integer TGridClipboard::InsertRowsForLines(const QStringList& Lines, qsizetype First, Integer ARow)
 {
-    // A footer row moves a row inserted at the end up by one, the next
-    // line's row too: those rows go in one by one.
     Integer Count = 1;
-    if (!(G.FFloatingFooter->Visible() && ARow == G.RowCount()))
-        while (First + Count < Lines.size() && !Lines[First + Count].isEmpty())
-            ++Count;
+    while (First + Count < Lines.size() && !Lines[First + Count].isEmpty())
+        ++Count;
     G.InsertRows(ARow, Count);
     return Count;
 }
 
 void TGridClipboard::PasteField(Integer ACol, Integer ARow, String Field)
 {
-    if (ACol >= G.ColCount() || ARow >= G.RowCount() || !MayPasteInto(ACol, ARow))
+    if (ACol >= G.ColCount() || ARow >= LastDataRowCount() || !MayPasteInto(ACol, ARow))
         return;
     const bool Wide = GetCellTextKind(Field, false) == 5;
     if (Wide)
@@ -117,6 +122,12 @@ TPasteResult TGridClipboard::InsertTextBlock(Integer ACol, Integer ARow, const S
         return Result;
     TNavigation& N = *G.FNavigation;
     const QStringList Lines = ClipboardLines(Text);
+    ARow = DataRowAt(ARow);
+    // Overwriting at the end of the data makes the first line's row as the
+    // next lines' rows are made (an empty table shows only its footer row,
+    // and the cursor stands on it).
+    if (N.ClipboardPasteAction() != paInsert)
+        GrowRowsFor(ARow, 0);
     Integer Row = ARow;
     Integer RightCol = ACol;
     // Rows made for lines still to come: in insert mode the rows of a run of
@@ -130,7 +141,7 @@ TPasteResult TGridClipboard::InsertTextBlock(Integer ACol, Integer ARow, const S
             ++Result.Rows;
             G.ImportNotification(G.FPasteAll ? isImportNewRow : isImportSelRow, Row);
             const bool Insert = N.ClipboardPasteAction() == paInsert;
-            if (Insert && !Line.isEmpty() && Row <= G.RowCount()) {
+            if (Insert && !Line.isEmpty() && Row <= LastDataRowCount()) {
                 if (Ahead == 0)
                     Ahead = InsertRowsForLines(Lines, L, Row);
                 --Ahead;
@@ -144,7 +155,7 @@ TPasteResult TGridClipboard::InsertTextBlock(Integer ACol, Integer ARow, const S
                 // row of its own to write.
                 if (Line.isEmpty() && (Insert || !EndedWithBreak))
                     continue;
-                const bool Stored = Col < G.ColCount() && Row < G.RowCount();
+                const bool Stored = Col < G.ColCount() && Row < LastDataRowCount();
                 PasteField(Col, Row, UnquoteClipboardField(Fields[F]));
                 if (LastField && !Stored)
                     continue;
@@ -165,7 +176,7 @@ TPasteResult TGridClipboard::InsertTextBlock(Integer ACol, Integer ARow, const S
             }
         }
     }
-    const TRect Written(ACol, ARow, RightCol, std::min(Row, G.RowCount() - 1));
+    const TRect Written(ACol, ARow, RightCol, std::min(Row, LastDataRowCount() - 1));
     G.MarkModifiedRect(G.FClipTopLeft, Written, G.FClipLastOp);
     G.DoCellsChanged(Written);
     return Result;

@@ -1,5 +1,6 @@
 // The shared cell editors driven with keys and the wheel, by kind.
 #include "ExGridEditTestSupport.h"
+#include "ExGridMouse.h"
 
 #include "rtl/Clipbrd.h"
 
@@ -291,6 +292,77 @@ TEST_F(ExGridCellEditorsTest, EveryEditorStoresItsValueWhenItLosesTheFocus)
         QApplication::processEvents();
         EXPECT_EQ(Grid->Cells(2, 1), C.Stored) << GetEnumName(C.Kind).toStdString();
         EXPECT_FALSE(Grid->EditMode()) << GetEnumName(C.Kind).toStdString();
+    }
+}
+
+// The spin, date picker and button editors left by a click on another cell
+// or by the focus going to another control raise OnCellValidate as the text
+// and list editors (the first rows) do: an accepted value goes into the
+// cell; a refused one does not, and a click leaves the cursor on the cell.
+TEST_F(ExGridCellEditorsTest, LeavingASpinDateOrButtonEditorValidatesItsValue)
+{
+    TEdit* Other = new TEdit(Form.get());
+    Other->SetParent(Form.get());
+    Other->SetBounds(0, 385, 50, 14);
+    const String Day = DateToStr(EncodeDate(2001, 2, 3));
+    struct TCase {
+        TEditorType Kind;
+        String Cell;
+        std::function<void()> Change;
+        std::function<String()> Text;
+        std::function<bool()> Open;
+    };
+    const TCase Cases[] = {
+        {edNormal, "c", [] { Type("d"); }, [&] { return Grid->InplaceEditor()->Text(); },
+         [&] { return Grid->InplaceEditor()->Visible(); }},
+        {edComboEdit, "c", [] { Type("d"); }, [&] { return Grid->Combobox()->Text(); },
+         [&] { return Grid->Combobox()->Visible(); }},
+        {edSpinEdit, "5", [] { Key(Qt::Key_Up); }, [&] { return Grid->SpinEdit()->Text(); },
+         [&] { return Grid->SpinEdit()->Visible(); }},
+        {edDateEdit, Day, [] { Key(Qt::Key_Up); }, [&] { return Grid->DateTimePicker()->Text(); },
+         [&] { return Grid->DateTimePicker()->Visible(); }},
+        {edEditBtn, "e", [] { Type("f"); }, [&] { return Grid->BtnEdit()->Text(); },
+         [&] { return Grid->BtnEdit()->Visible(); }},
+        {edUnitEditBtn, "5", [] { Type("7"); }, [&] { return Grid->BtnUnitEdit()->TextAndUnit(); },
+         [&] { return Grid->BtnUnitEdit()->Visible(); }},
+    };
+    const TGridMouse Mouse{Grid};
+    for (const TCase& C : Cases) {
+        for (const bool ByClick : {true, false}) {
+            for (const bool Accept : {true, false}) {
+                SCOPED_TRACE(GetEnumName(C.Kind).toStdString() + (ByClick ? " click" : " control") +
+                             (Accept ? " accepted" : " refused"));
+                EditorsByColumn({{2, C.Kind}});
+                Grid->MoveToCell(1, 1);
+                Grid->SetCells(2, 1, C.Cell);
+                QStringList Validated;
+                Grid->OnCellValidate = [&](TObject*, Integer ACol, Integer ARow, String& Value, bool& Valid) {
+                    Validated << QStringLiteral("%1,%2 %3").arg(ACol).arg(ARow).arg(Value);
+                    Valid = Accept;
+                };
+                Open(2, 1);
+                ASSERT_TRUE(C.Open());
+                C.Change();
+                const String Value = C.Text();
+                ASSERT_NE(Value, C.Cell);
+                if (ByClick)
+                    Mouse.Click(Mouse.At(4, 3, 10, 5));
+                else
+                    Other->SetFocus();
+                QApplication::processEvents();
+                EXPECT_EQ(Validated.value(0), QStringLiteral("2,1 ") + Value);
+                EXPECT_EQ(Grid->Cells(2, 1), Accept ? Value : C.Cell);
+                if (ByClick) {
+                    EXPECT_EQ(Grid->Col(), Accept ? 4 : 2);
+                    EXPECT_EQ(Grid->Row(), Accept ? 3 : 1);
+                } else {
+                    EXPECT_FALSE(C.Open());
+                }
+                Grid->OnCellValidate = nullptr;
+                Grid->SetFocus();
+                Key(Qt::Key_Escape);
+            }
+        }
     }
 }
 

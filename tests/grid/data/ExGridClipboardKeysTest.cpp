@@ -156,3 +156,123 @@ TEST_F(ExGridClipboardKeysTest, PastingAnEmptyClipboardChangesNothing)
         EXPECT_EQ(G.RowCount(), 4);
     }
 }
+
+namespace {
+
+// A grid of two columns under one fixed row, shown and focused, with the
+// data rows Data ("a|b" each) and the floating footer shown or not; the
+// clipboard keys on, rows grow with a paste.
+struct TPasteGrid {
+    TPasteGrid(const QStringList& Data, bool Footer, TClipboardPasteAction Action)
+    {
+        G.SetFixedCols(0);
+        G.SetColCount(2);
+        G.SetRowCount(1 + Integer(Data.size()) + (Footer ? 1 : 0));
+        G.SetOptions(G.Options() + goEditing);
+        for (Integer R = 0; R < Data.size(); ++R) {
+            const QStringList Cells = Data[R].split(u'|');
+            G.SetCells(0, R + 1, Cells[0]);
+            G.SetCells(1, R + 1, Cells[1]);
+        }
+        G.FloatingFooter()->SetVisible(Footer);
+        G.Navigation()->SetAllowClipboardShortCuts(true);
+        G.Navigation()->SetAllowClipboardRowGrow(true);
+        G.Navigation()->SetClipboardPasteAction(Action);
+        ShowWithFocus(F.Form.get(), &G);
+        G.SetCol(0);
+    }
+    // Ctrl+V with the cursor walked down as far as the keys take it.
+    void PasteAtTheEnd(const char* Text)
+    {
+        QGuiApplication::clipboard()->setText(String::fromUtf8(Text));
+        PasteAtTheEnd();
+    }
+    // The same with what the clipboard holds.
+    void PasteAtTheEnd()
+    {
+        for (Integer I = 0; I < G.RowCount(); ++I)
+            QTest::keyClick(G.Handle(), Qt::Key_Down);
+        QTest::keyClick(G.Handle(), Qt::Key_V, Qt::ControlModifier);
+    }
+    // The rows under the fixed one, "|" between the cells, "/" between rows.
+    String Rows(Integer Count) const
+    {
+        QStringList Texts;
+        for (Integer R = 1; R < 1 + Count; ++R)
+            Texts << G.Cells(0, R) + u'|' + G.Cells(1, R);
+        return Texts.join(u'/');
+    }
+
+    TExGridForm F;
+    TTestExGrid& G = *F.Grid;
+};
+
+} // namespace
+
+// A paste by key at the end of the data gives each pasted line a data row
+// of its own, with the floating footer shown as without it, in both paste
+// modes; the footer row stays the last row and takes no pasted text. An
+// empty table shows only its footer row, where the cursor then stands (in
+// its second column).
+TEST(ExGridClipboardKeysFooterTest, APasteAtTheEndOfTheDataGivesEachLineARowWithTheFooterShown)
+{
+    struct TCase {
+        const char* Name;
+        QStringList Data;
+        TClipboardPasteAction Action;
+        const char* Text;
+        const char* Expected;
+    };
+    const TCase Cases[] = {
+        {"overwrite", {"a|b", "c|d"}, paReplace, "x\tX\r\ny\tY\r\nz\tZ", "a|b/x|X/y|Y/z|Z"},
+        {"overwrite, closing break", {"a|b", "c|d"}, paReplace, "x\tX\r\ny\tY\r\n", "a|b/x|X/y|Y"},
+        {"insert", {"a|b", "c|d"}, paInsert, "x\tX\r\ny\tY\r\nz\tZ", "a|b/x|X/y|Y/z|Z/c|d"},
+        {"insert, empty line", {"a|b", "c|d"}, paInsert, "x\tX\r\n\r\ny\tY", "a|b/x|X/c|d/y|Y/|"},
+        {"insert, leading empty line", {"a|b", "c|d"}, paInsert, "\r\nx\tX\r\ny\tY", "a|b/c|d/x|X/y|Y/|"},
+        {"empty table, overwrite", {}, paReplace, "x\r\ny\r\nz", "|x/|y/|z"},
+        {"empty table, insert", {}, paInsert, "x\r\ny\r\nz", "|x/|y/|z/|"},
+        {"empty table, insert, leading empty line", {}, paInsert, "\r\nx\r\ny", "|/|x/|y/|"},
+    };
+    for (const TCase& Case : Cases) {
+        for (const bool Footer : {false, true}) {
+            if (Case.Data.isEmpty() && !Footer)
+                continue;
+            SCOPED_TRACE(std::string(Case.Name) + (Footer ? ", footer" : ""));
+            TPasteGrid P(Case.Data, Footer, Case.Action);
+            P.PasteAtTheEnd(Case.Text);
+            const Integer DataRows = P.G.RowCount() - 1 - (Footer ? 1 : 0);
+            EXPECT_EQ(P.Rows(DataRows).toStdString(), Case.Expected);
+            if (Footer) {
+                const Integer Last = P.G.RowCount() - 1;
+                EXPECT_EQ(P.G.Cells(0, Last) + P.G.Cells(1, Last), String());
+            }
+        }
+    }
+}
+
+// The grid's own block copied by key and pasted by key on the last data
+// row: with the floating footer shown the rows it brings grow the data
+// before the footer row, as without it, in both paste modes.
+TEST(ExGridClipboardKeysFooterTest, AnOwnBlockPastedOnTheLastDataRowStaysBeforeTheFooter)
+{
+    for (const TClipboardPasteAction Action : {paReplace, paInsert}) {
+        for (const bool Footer : {false, true}) {
+            SCOPED_TRACE(std::string(Action == paInsert ? "insert" : "overwrite") + (Footer ? ", footer" : ""));
+            TPasteGrid P({"a|b", "c|d"}, Footer, Action);
+            P.G.Navigation()->SetAllowFmtClipboard(true);
+            P.G.SetOptions(P.G.Options() + goRangeSelect);
+            QTest::keyClick(P.G.Handle(), Qt::Key_Right, Qt::ShiftModifier);
+            QTest::keyClick(P.G.Handle(), Qt::Key_Down, Qt::ShiftModifier);
+            QTest::keyClick(P.G.Handle(), Qt::Key_C, Qt::ControlModifier);
+            ASSERT_EQ(QGuiApplication::clipboard()->text(), "a\tb\r\nc\td\r\n");
+            QTest::keyClick(P.G.Handle(), Qt::Key_Left);
+            P.PasteAtTheEnd();
+            const Integer DataRows = P.G.RowCount() - 1 - (Footer ? 1 : 0);
+            EXPECT_EQ(P.Rows(DataRows).toStdString(), Action == paInsert ? "a|b/a|b/c|d/c|d" : "a|b/a|b/c|d");
+            if (Footer) {
+                const Integer Last = P.G.RowCount() - 1;
+                EXPECT_EQ(P.G.Cells(0, Last) + P.G.Cells(1, Last), String());
+            }
+        }
+    }
+}

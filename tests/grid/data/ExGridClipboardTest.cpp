@@ -302,7 +302,9 @@ TEST_F(ExGridClipboardTest, InsertModeAddsARowForEveryNonEmptyLine)
 // A paste in insert mode, at the start, middle and end, with empty lines,
 // without row growth and with a footer row, into a new grid of three rows:
 // the result, the texts, the rows and the undo entries stay those of a row
-// inserted before each line, as recorded from that way of inserting.
+// inserted before each line, as recorded from that way of inserting. A
+// shown footer row is no data: a paste on or after it goes in before it,
+// each line in a row of its own, as at the row count without a footer.
 TEST_F(ExGridClipboardTest, InsertModeKeepsTheRowsAndUndoOfARowALine)
 {
     struct TCase {
@@ -323,10 +325,11 @@ TEST_F(ExGridClipboardTest, InsertModeKeepsTheRowsAndUndoOfARowALine)
         {"x\r\n\r\ny\tv\tw", 2, false, false, "5 3x3 | 1|a|/2|b|/x||/3|c|/y|v|w | -1,-1:>[ 0,2:>x 0,4:>y 1,4:>v 2,4:>w -1,-1:>]"},
         {"x\r\ny\r\nz", 1, true, true, "3 1x3 | 1|a/x|/y|/z|/2|b/3|c | -1,-1:>[ 0,1:>x 0,2:>y 0,3:>z -1,-1:>]"},
         {"x\r\ny\r\nz\r\n", 2, true, true, "4 1x4 | 1|a/2|b/x|/y|/z|/|/3|c | -1,-1:>[ 0,2:>x 0,3:>y 0,4:>z -1,-1:>]"},
-        {"x\r\ny\r\nz", 3, true, true, "3 1x3 | 1|a/2|b/|/|/|/z|c | -1,-1:>[ 0,3:3>x 0,4:x>y 0,5:y>z -1,-1:>]"},
-        {"x\r\n\r\ny\r\nz", 3, true, false, "4 1x4 | 1|a/2|b/|/x|c | -1,-1:>[ 0,3:3>x -1,-1:>]"},
+        {"x\r\ny\r\nz", 3, true, true, "3 1x3 | 1|a/2|b/x|/y|/z|/|/3|c | -1,-1:>[ 0,2:>x 0,3:>y 0,4:>z -1,-1:>]"},
+        {"x\r\n\r\ny\r\nz", 3, true, false, "4 1x4 | 1|a/2|b/x|/3|c | -1,-1:>[ 0,2:>x -1,-1:>]"},
         {"x\r\ny", 2, true, false, "2 1x2 | 1|a/2|b/x|/y|/3|c | -1,-1:>[ 0,2:>x 0,3:>y -1,-1:>]"},
-        {"\r\nx\r\ny\r\n", 2, true, true, "4 1x4 | 1|a/2|b/|/|/y|c | -1,-1:>[ 0,3:3>x 0,4:x>y -1,-1:>]"},
+        {"\r\nx\r\ny\r\n", 2, true, true, "4 1x4 | 1|a/2|b/|/x|/y|/|/3|c | -1,-1:>[ 0,3:>x 0,4:>y -1,-1:>]"},
+        {"\r\nx\r\ny\r\n", 3, false, true, "4 1x4 | 1|a/2|b/3|c/|/x|/y|/| | -1,-1:>[ 0,4:>x 0,5:>y -1,-1:>]"},
         {"x\r\n\r\n\r\ny\r\nz", 0, false, true, "5 1x5 | x|/1|a/2|b/y|/z|/3|c | -1,-1:>[ 0,0:>x 0,3:>y 0,4:>z -1,-1:>]"},
     };
     for (const TCase& Case : Cases) {

@@ -4,6 +4,7 @@
 #include "GridTextTestSupport.h"
 
 #include "common/PythonCsv.h"
+#include "common/TestPaths.h"
 #include "platform/TextCodec.h"
 #include "rtl/Classes.h"
 
@@ -235,4 +236,42 @@ TEST_F(GridTextExportsTest, AppendsKeepTheEncodingOfAUnicodeFile)
     G.AppendToCSV(Path("out.csv"));
     EXPECT_EQ(pythoncsv::Read(Path("out.csv"), "utf-8-sig", u','),
               (QList<QStringList>{{Old}, {String::fromUtf8(New)}}));
+}
+
+// A file a Windows program wrote in its ANSI code page, Windows-1252: every
+// text reader of the grid takes the euro sign, typographic quotes, dashes
+// and the ellipsis (bytes 0x80 to 0x9F) as those characters; the CSV
+// written back in ANSI has the file's bytes, and Python's csv module reads
+// it in cp1252 as the grid does.
+TEST_F(GridTextExportsTest, Windows1252FilesReadAsWrittenAndComeBackByteForByte)
+{
+    const String Fixture = testpaths::Fixture(QStringLiteral("text/windows-1252.csv"));
+    const QByteArray Bytes = ReadFileBytes(Fixture);
+    ASSERT_FALSE(Bytes.isEmpty());
+    const QStringList Expected = {QStringLiteral(u"\u201CFilter\u201D \u2013 A|\u20AC 12"),
+                                  QStringLiteral(u"Caf\u00E9|\u2026")};
+
+    Put({{""}});
+    G.LoadFromCSV(Fixture);
+    EXPECT_EQ(Texts(), Expected);
+    G.SaveToCSV(Path("out.csv"));
+    EXPECT_EQ(ReadFileBytes(Path("out.csv")), Bytes);
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'\n').toStdString();
+    if (pythoncsv::Available()) {
+        QStringList Python;
+        for (const QStringList& Record : pythoncsv::Read(Path("out.csv"), "cp1252", u','))
+            Python << Record.join(u'|');
+        EXPECT_EQ(Python, Expected);
+    }
+
+    Put({{""}});
+    TIntList Positions(0, 0);
+    Positions.SetStrValue(QStringLiteral("1,100"));
+    G.LoadFromFixed(Fixture, &Positions, true, -1);
+    EXPECT_EQ(Texts().mid(0, 2), QStringList({QStringLiteral(u"\u201CFilter\u201D \u2013 A,\u20AC 12"),
+                                              QStringLiteral(u"Caf\u00E9,\u2026")}));
+
+    G.HTMLSettings()->SetHeaderFile(Fixture);
+    G.SaveToHTML(Path("t.html"), false, true);
+    EXPECT_TRUE(textcodec::DecodeText(ReadFileBytes(Path("t.html"))).startsWith(QStringLiteral(u"\u201CFilter\u201D \u2013 A,\u20AC 12\r\n")));
 }

@@ -354,3 +354,33 @@ TEST_F(GridDropDownEditorsTest, AClickOutsideTheOpenListKeepsTheCellsValue)
         EXPECT_EQ(Grid->Cells(1, 1), QStringLiteral("Apple"));
     }
 }
+
+// Alt+Up is the pop-up's key, as Alt+Down is: with the pop-up closed it
+// opens it, with it open it closes it keeping the value in the edit, and
+// either way the editor stays on its cell and the cell is written only when
+// the edit ends. (It used to commit and hide the editor under a pop-up left
+// open, or close the pop-up, commit and move up a row.)
+TEST_F(GridDropDownEditorsTest, AltUpTogglesThePopupAsAltDownDoes)
+{
+    for (const Qt::Key Arrow : {Qt::Key_Up, Qt::Key_Down}) {
+        SCOPED_TRACE(Arrow == Qt::Key_Up ? "Alt+Up" : "Alt+Down");
+        Open(2, 3);
+        ASSERT_TRUE(Editing());
+        TExCustomDropDown* E = Editor();
+        E->SetText(QStringLiteral("7"));
+        const String Value = E->GetText();
+        Key(Arrow, Qt::AltModifier);
+        EXPECT_TRUE(E->DroppedDown());
+        EXPECT_TRUE(Editing());
+        Key(Arrow, Qt::AltModifier);
+        EXPECT_FALSE(E->DroppedDown());
+        EXPECT_TRUE(Editing());
+        EXPECT_EQ(E->GetText(), Value);
+        EXPECT_EQ(Grid->Cells(2, 3), "23");
+        EXPECT_EQ(Grid->Row(), 3);
+        Key(Qt::Key_Return);
+        EXPECT_FALSE(Editing());
+        EXPECT_EQ(Grid->Cells(2, 3), Value);
+        Grid->SetCells(2, 3, "23");
+    }
+}
