@@ -2901,8 +2901,11 @@ protected:
     // Set while a mouse press is handled: the editor's text is not live then.
     bool FEditStart = false;
     bool FUseHTMLHints = false;
+    // The fixed cells' editors, made when the grid's window first shows
+    // or a fixed cell's edit starts (FixedCellEditorsNeeded).
     TGridTransEdit* EditTrans = nullptr;
     TGridTransCombo* ComboTrans = nullptr;
+    void FixedCellEditorsNeeded();
     TGridCheckBox* EditCheck = nullptr;
     TGridEditBtn* EditBtn = nullptr;
     TGridUnitEditBtn* UnitEditBtn = nullptr;

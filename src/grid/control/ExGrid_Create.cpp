@@ -192,10 +192,6 @@ void TExStringGrid::CreateWindowObjects()
     MoveButton->SetGrid(this);
     MoveButton->SetVisible(false);
     MoveButton->SetEnabled(false);
-    EditTrans = new TGridTransEdit(this);
-    EditTrans->SetParent(this);
-    ComboTrans = new TGridTransCombo(this);
-    ComboTrans->SetParent(this);
 }
 
 // ---------------------------------------------------------------- destruction

@@ -18,6 +18,8 @@ class TPartsGrid : public TTestExGrid {
 public:
     using TTestExGrid::TTestExGrid;
     using TExStringGrid::ArwU;
+    using TExStringGrid::ComboTrans;
+    using TExStringGrid::EditTrans;
     using TExStringGrid::EditBtn;
     using TExStringGrid::EditCheck;
     using TExStringGrid::EditCombo;
@@ -205,6 +207,23 @@ TEST(ExGridLazyParts, AGridThatIsNotEditedMakesNoEditorsOrArrows)
     EXPECT_EQ(F.Grid->GridButton, nullptr);
     EXPECT_EQ(F.Grid->ArwU, nullptr);
     EXPECT_EQ(F.Grid->ArrowColor(), clLime) << "the arrows' colour reads as before they are made";
+}
+
+TEST(ExGridLazyParts, TheFixedCellEditorsComeWhenTheWindowShows)
+{
+    TForm Form(nullptr);
+    auto* Grid = new TPartsGrid(&Form);
+    Grid->SetParent(&Form);
+    EXPECT_EQ(Grid->EditTrans, nullptr);
+    EXPECT_EQ(Grid->ComboTrans, nullptr);
+    Form.Show();
+    ASSERT_NE(Grid->EditTrans, nullptr);
+    ASSERT_NE(Grid->ComboTrans, nullptr);
+    for (TWinControl* Editor : std::initializer_list<TWinControl*>{Grid->EditTrans, Grid->ComboTrans}) {
+        EXPECT_EQ(Editor->Parent(), Grid);
+        EXPECT_FALSE(Editor->Visible());
+        EXPECT_TRUE(Editor->HandleAllocated()) << "made inside the shown window";
+    }
 }
 
 TEST(ExGridLazyParts, EditorsMadeAtTheirFirstUseShowAndEditAsThoseMadeWithTheGrid)
