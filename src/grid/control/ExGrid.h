@@ -3180,7 +3180,8 @@ private:
     // Search bar (ExGrid_SearchFooter.cpp).
     TSearchPanel* SearchPanelNeeded();
     void WireSearchPanel();
-    TSearchPanelLook SearchFooterButtonLook() const;
+    // The line colour and button look the footer gives the panel now.
+    TSearchPanelLook CurrentSearchPanelLook() const;
     // The footer's settings into the panel.
     static void ApplySearchFooter(TSearchPanel& P, const TSearchFooter& SF, const TSearchPanelLook& Look);
     bool SearchFooterHighlighting() const;

@@ -60,13 +60,13 @@ void TExStringGrid::UpdateSearchFooter()
         if (!FSearchPanelSetup)
             FSearchPanelSetup = std::make_unique<TSearchFooter>(nullptr, false);
         FSearchPanelSetup->Assign(FSearchFooter.get());
-        FSearchPanelLook = SearchFooterButtonLook();
+        FSearchPanelLook = CurrentSearchPanelLook();
         return;
     }
     TSearchPanel& P = *SearchPanelNeeded();
     if ((P.HighlightButton()->Down() && P.Visible() && !SF.Visible()) || SF.AlwaysHighLight())
         UnHilightInGrid(false);
-    ApplySearchFooter(P, SF, SearchFooterButtonLook());
+    ApplySearchFooter(P, SF, CurrentSearchPanelLook());
     if (SF.Visible())
         ScrollAboveSearchFooter();
 }
@@ -101,7 +101,7 @@ void TExStringGrid::ApplySearchFooter(TSearchPanel& P, const TSearchFooter& SF, 
     P.SetHeight(SF.Visible() ? SearchBarHeight : 0);
 }
 
-TExStringGrid::TSearchPanelLook TExStringGrid::SearchFooterButtonLook() const
+TExStringGrid::TSearchPanelLook TExStringGrid::CurrentSearchPanelLook() const
 {
     const TGridControlStyle Style = FControlLook->ControlStyle();
     TSearchPanelLook Look;
