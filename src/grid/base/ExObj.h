@@ -281,7 +281,8 @@ private:
 // shaped as the arrow, owned by the grid.
 class TArrowWindow : public TPanel {
 public:
-    // Lime, hidden, with AOwner as owner and parent.
+    static constexpr TColor DefaultColor = clLime;
+    // DefaultColor, hidden, with AOwner as owner and parent.
     TArrowWindow(TWinControl* AOwner, TArrowDirection Direction);
 
     TArrowDirection Dir() const { return FDir; }

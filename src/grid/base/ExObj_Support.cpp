@@ -293,7 +293,7 @@ std::vector<TPoint> ArrowOutline(TArrowDirection Dir)
 TArrowWindow::TArrowWindow(TWinControl* AOwner, TArrowDirection Direction)
     : TPanel(AOwner), FDir(Direction), FArrow(ArrowOutline(Direction))
 {
-    SetColor(clLime);
+    SetColor(DefaultColor);
     SetVisible(false);
     SetPopupWindow(TPopupWindowStyle{});
     SetParent(AOwner);

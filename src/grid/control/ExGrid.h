@@ -985,7 +985,9 @@ public:
     void WalkToNextCell(Integer ACol, bool Backward, bool ShowEditor);
     bool TabToNextCell(bool Backward);
     void EditHTMLControl(Integer ACol, Integer ARow, const String& ID);
-    TGridCombo* Combobox() const { return EditCombo; }
+    // The shared editors are made at their first use.
+    TGridCombo* Combobox() const { return const_cast<TExStringGrid*>(this)->GetComboEdit(); }
+    TGridCombo* GetComboEdit();
     TGridSpin* SpinEdit() { return GetSpinEdit(); }
     TGridSpin* GetSpinEdit();
     TGridDatePicker* DateTimePicker() { return GetDatePicker(); }
@@ -1027,9 +1029,13 @@ public:
     // The application's hint window shows mini-HTML while set.
     bool UseHTMLHints() const { return FUseHTMLHints; }
     void SetUseHTMLHints(bool Value);
-    TGridEditBtn* BtnEdit() const { return EditBtn; }
-    TGridUnitEditBtn* BtnUnitEdit() const { return UnitEditBtn; }
-    TGridButton* Btn() const { return GridButton; }
+    TGridEditBtn* BtnEdit() const { return const_cast<TExStringGrid*>(this)->GetEditBtn(); }
+    TGridEditBtn* GetEditBtn();
+    TGridUnitEditBtn* BtnUnitEdit() const { return const_cast<TExStringGrid*>(this)->GetUnitEditBtn(); }
+    TGridUnitEditBtn* GetUnitEditBtn();
+    TGridButton* Btn() const { return const_cast<TExStringGrid*>(this)->GetGridButton(); }
+    TGridButton* GetGridButton();
+    TGridCheckBox* GetCheckEdit();
     TEditLink* EditLink() const { return FEditLink; }
     void SetEditLink(TEditLink* Value) { FEditLink = Value; }
 
@@ -1639,7 +1645,8 @@ public:
     TScrollHintType ScrollHints() const { return FScrollHints; }
     void SetScrollHints(TScrollHintType Value) { FScrollHints = Value; }
     TSearchFooter* SearchFooter() const { return FSearchFooter.get(); }
-    TSearchPanel* SearchPanel() const { return FSearchPanel.get(); }
+    // Made at its first need (the search footer shown, or asked for here).
+    TSearchPanel* SearchPanel() const { return const_cast<TExStringGrid*>(this)->SearchPanelNeeded(); }
     TFooterPanel* FooterPanel() const { return FFooterPanel.get(); }
     TColor SelectionColor() const { return FSelectionColor; }
     void SetSelectionColor(TColor Value) { SetAndInvalidate(FSelectionColor, Value); }
@@ -2592,6 +2599,11 @@ protected:
 
     // Platform flags.
     bool FIsWinXP = true;
+    // What the system answered when the grid was made (CreateWnd narrows
+    // FIsWinXP to the theme): the shared editors take it whenever made.
+    bool FEditorsWinXP = true;
+    // Not made for designing: the grid has its editors and move arrows.
+    bool FWindowObjects = false;
     bool FIsWin7 = true;
     bool FIsComCtl6 = true;
     bool FIsWinVista = true;
@@ -2764,6 +2776,18 @@ protected:
     // Owned sub-objects, in the order they are made.
     std::unique_ptr<TFooterPanel> FFooterPanel;
     std::unique_ptr<TSearchPanel> FSearchPanel;
+    // What the search footer last gave the panel while it waited to be made.
+    struct TSearchPanelLook {
+        TColor LineColor = clSilver;
+        bool Flat = false;
+        bool Themed = false;
+    };
+    std::unique_ptr<TSearchFooter> FSearchPanelSetup;
+    TSearchPanelLook FSearchPanelLook;
+    bool FSearchPanelParented = false;
+    // Where alignment placed the panel when the grid's window came, if it
+    // did (a footer update before hides it, and hidden it stays in place).
+    std::optional<TRect> FSearchPanelAligned;
     std::unique_ptr<TFont> cf;
     std::unique_ptr<TFocusHelper> FFocusHelper;
     std::unique_ptr<TSearchFooter> FSearchFooter;
@@ -2830,10 +2854,14 @@ protected:
     Integer FDesignHelperEntry = -1;
     bool FShowColNrs = false;
     bool FUseVCLStyles = false;
+    // The move and drop arrows, made when first placed (ArrowsNeeded).
     TArrowWindow* ArwU = nullptr;
     TArrowWindow* ArwD = nullptr;
     TArrowWindow* ArwL = nullptr;
     TArrowWindow* ArwR = nullptr;
+    void ArrowsNeeded();
+    // Hides those of Arrows that are made.
+    static void HideArrows(std::initializer_list<TArrowWindow*> Arrows);
     // Editing state (ExGrid_Edit.cpp).
     TWinControl* EditCtrl = nullptr;
     bool FEditing = false;
@@ -2854,8 +2882,7 @@ protected:
     Integer FAECol = -1;
     Integer FAERow = -1;
     String SearchInc;
-    // The shared editors: the combo, check box, button editors and button
-    // with the grid, the spin editor and the pickers on first use.
+    // The shared editors, each made at its first use (Get...).
     TGridCombo* EditCombo = nullptr;
     TGridSpin* FEditSpin = nullptr;
     TGridDatePicker* FEditDate = nullptr;
@@ -2874,8 +2901,11 @@ protected:
     // Set while a mouse press is handled: the editor's text is not live then.
     bool FEditStart = false;
     bool FUseHTMLHints = false;
+    // The fixed cells' editors, made when the grid's window first shows
+    // or a fixed cell's edit starts (FixedCellEditorsNeeded).
     TGridTransEdit* EditTrans = nullptr;
     TGridTransCombo* ComboTrans = nullptr;
+    void FixedCellEditorsNeeded();
     TGridCheckBox* EditCheck = nullptr;
     TGridEditBtn* EditBtn = nullptr;
     TGridUnitEditBtn* UnitEditBtn = nullptr;
@@ -2955,7 +2985,9 @@ private:
     friend class TFooterPanel;
     friend class TFooterPainter;
     // Editing.
-    void CreateSharedEditors();
+    // The shared editor in Field, made hidden at its first use.
+    template <class T>
+    T* SharedEditor(T*& Field);
     void ShowSpinEditor(TRect R, const String& Text);
     void ShowComboEditor(TRect R, Integer ACol, Integer ARow, const String& Text);
     void ShowDatePicker(TRect R, const String& Text);
@@ -3146,8 +3178,12 @@ private:
     Double GroupValue(Integer ColIndex, Integer Method, Integer FromRow, Integer ToRow);
     void SetFooterCalcAfterGroupCalc(Integer ColIndex, Integer Method);
     // Search bar (ExGrid_SearchFooter.cpp).
+    TSearchPanel* SearchPanelNeeded();
     void WireSearchPanel();
-    void SearchFooterButtonLook();
+    // The line colour and button look the footer gives the panel now.
+    TSearchPanelLook CurrentSearchPanelLook() const;
+    // The footer's settings into the panel.
+    static void ApplySearchFooter(TSearchPanel& P, const TSearchFooter& SF, const TSearchPanelLook& Look);
     bool SearchFooterHighlighting() const;
     // The parameters typing and the buttons share.
     TFindParams SearchFooterParams();

@@ -327,8 +327,19 @@ bool TExStringGrid::FixedEditPress(TMouseButton Button, Integer ACol, Integer AR
 
 // ---------------------------------------------------------------- fixed-cell editors
 
+void TExStringGrid::FixedCellEditorsNeeded()
+{
+    if (EditTrans || !FWindowObjects)
+        return;
+    EditTrans = new TGridTransEdit(this);
+    EditTrans->SetParent(this);
+    ComboTrans = new TGridTransCombo(this);
+    ComboTrans->SetParent(this);
+}
+
 void TExStringGrid::StartFixedCellEdit(Integer ACol, Integer ARow)
 {
+    FixedCellEditorsNeeded();
     if (EditTrans->Visible() && !EditTrans->StopEdit())
         return;
     if (ComboTrans->Visible() && !ComboTrans->StopEdit())

@@ -56,6 +56,7 @@ TExStringGrid::TExStringGrid(TComponent* AOwner) : TBaseGrid(AOwner)
     FIsWin7 = true;
     FIsComCtl6 = true;
     FIsWinVista = true;
+    FEditorsWinXP = FIsWinXP;
     FBorderColor = FIsWinXP ? TColor(0x00B99D7F) : clGray;
     FScrollType = ssNormal;
     FScrollColor = clNone;
@@ -82,7 +83,8 @@ TExStringGrid::TExStringGrid(TComponent* AOwner) : TBaseGrid(AOwner)
     FOldLeftCol = LeftCol();
     FOldTopRow = TopRow();
 
-    if (!IsDesigning())
+    FWindowObjects = !IsDesigning();
+    if (FWindowObjects)
         CreateWindowObjects();
     ExGridLinkCursor = crHandPoint;
     FEditDoneMessage = RegisterWindowMessage(QStringLiteral("GridEditDone"));
@@ -91,13 +93,9 @@ TExStringGrid::TExStringGrid(TComponent* AOwner) : TBaseGrid(AOwner)
 void TExStringGrid::CreateSubObjects()
 {
     FFooterPanel = std::make_unique<TFooterPanel>(nullptr, this);
-    FSearchPanel = std::make_unique<TSearchPanel>(nullptr);
-    WireSearchPanel();
-    for (TPanel* Panel : {static_cast<TPanel*>(FFooterPanel.get()), static_cast<TPanel*>(FSearchPanel.get())}) {
-        Panel->SetAlign(alBottom);
-        Panel->SetHeight(0);
-        Panel->SetBorderWidth(0);
-    }
+    FFooterPanel->SetAlign(alBottom);
+    FFooterPanel->SetHeight(0);
+    FFooterPanel->SetBorderWidth(0);
     cf = std::make_unique<TFont>();
     FFocusHelper = std::make_unique<TFocusHelper>(this);
     const bool InitDesign = IsDesigning() && Owner() &&
@@ -189,20 +187,11 @@ void TExStringGrid::SetDefaults()
 void TExStringGrid::CreateWindowObjects()
 {
     FFocusWindow = new TGridFocusWindow(this);
-    ArwU = new TArrowWindow(this, arrUp);
-    ArwD = new TArrowWindow(this, arrDown);
-    ArwL = new TArrowWindow(this, arrLeft);
-    ArwR = new TArrowWindow(this, arrRight);
     MoveButton = new THeaderDragButton(this);
     MoveButton->SetParent(this);
     MoveButton->SetGrid(this);
     MoveButton->SetVisible(false);
     MoveButton->SetEnabled(false);
-    CreateSharedEditors();
-    EditTrans = new TGridTransEdit(this);
-    EditTrans->SetParent(this);
-    ComboTrans = new TGridTransCombo(this);
-    ComboTrans->SetParent(this);
 }
 
 // ---------------------------------------------------------------- destruction
@@ -289,9 +278,21 @@ void TExStringGrid::CreateWnd()
         BalloonInit();
     FFooterPanel->SetParent(this);
     FFooterPanel->SetVisible(FFloatingFooter->Visible());
-    FSearchPanel->SetParent(this);
-    FSearchPanel->SetVisible(FSearchFooter->Visible());
-    FSearchPanel->SetHeight(FSearchFooter->Visible() ? SearchPanelHeight : 0);
+    if (FSearchPanel || FSearchFooter->Visible()) {
+        TSearchPanel* Panel = SearchPanelNeeded();
+        Panel->SetParent(this);
+        Panel->SetVisible(FSearchFooter->Visible());
+        Panel->SetHeight(FSearchFooter->Visible() ? SearchPanelHeight : 0);
+    } else if (!FSearchPanelParented) {
+        // The panel waits for its first need; its window would exist now.
+        if (!FSearchPanelSetup) {
+            const TRect R = ClientRect();
+            FSearchPanelAligned = TRect(R.Left, R.Bottom, R.Right, R.Bottom);
+        }
+        if (OnCreatedSearchFooter)
+            OnCreatedSearchFooter(this);
+    }
+    FSearchPanelParented = true;
     if (FColumnSize->Save())
         LoadColSizes();
     TWinControl::SetTimer(GridTimerID, GridTimerPeriod);

@@ -73,9 +73,7 @@ void TExStringGrid::OleColumnDragStart(Integer ACol, Integer AIndex, TCustomList
 
 void TExStringGrid::HideDropArrows()
 {
-    for (TArrowWindow* Arrow : {ArwL, ArwD, ArwU})
-        if (Arrow)
-            Arrow->SetVisible(false);
+    HideArrows({ArwL, ArwD, ArwU});
 }
 
 void TExStringGrid::OleDropCell(TPoint Pt, bool IsColumn, Integer& ACol, Integer& ARow, bool& Append)
@@ -178,8 +176,7 @@ void TExStringGrid::OleColumnDrag(TGridDropSource* Source, Integer RealCol, TPoi
     if (Result != DRAGDROP_S_CANCEL && OnOleDragStop)
         OnOleDragStop(this, Integer(Effect));
     MoveButton->SetVisible(false);
-    ArwD->SetVisible(false);
-    ArwU->SetVisible(false);
+    HideArrows({ArwD, ArwU});
 }
 
 void TExStringGrid::OleCellDrag(TGridDropSource* Source, Integer RealCol, Integer ARow)
@@ -281,6 +278,7 @@ void TGridDropTarget::DragMouseMove(TPoint Pt, bool& Allow, TDropFormats DropFor
 void TGridDropTarget::PlaceArrows(TPoint, Integer ACol, Integer ARow, bool Append, bool IsColumn)
 {
     TExStringGrid* G = FGrid;
+    G->ArrowsNeeded();
     if (IsColumn) {
         const bool Beyond = ACol >= G->ColCount();
         const TRect R = G->CellRect(Beyond ? G->ColCount() - 1 : ACol, std::max(ARow, 0));
@@ -380,8 +378,7 @@ void TGridDropTarget::DropText(TPoint Pt, const String& S)
 {
     TExStringGrid* G = FGrid;
     WriteTextBlock(Pt, WithRowBreaks(S));
-    G->ArwL->SetVisible(false);
-    G->ArwD->SetVisible(false);
+    G->HideArrows({G->ArwL, G->ArwD});
     if (G->MoveButton)
         G->MoveButton->SetVisible(false);
     // A refused drop reports the selection as it stayed.
@@ -402,8 +399,7 @@ void TGridDropTarget::DropStream(TPoint Pt, std::unique_ptr<TMemoryStream> Ms)
         Ms->SetPosition(0);
         G->LoadAtPointFromBinStream(TPoint(ACol, ARow), Ms.get());
     }
-    G->ArwL->SetVisible(false);
-    G->ArwD->SetVisible(false);
+    G->HideArrows({G->ArwL, G->ArwD});
     if (G->MoveButton)
         G->MoveButton->SetVisible(false);
     if (G->OnOleDropped) {
@@ -420,8 +416,7 @@ void TGridDropTarget::DropCol(TPoint Pt, Integer Col)
     G->MouseToCell(P.X, P.Y, ACol, ARow);
     if (ACol < 0)
         ACol = G->ColCount();
-    G->ArwD->SetVisible(false);
-    G->ArwU->SetVisible(false);
+    G->HideArrows({G->ArwD, G->ArwU});
     if (G->MoveButton)
         G->MoveButton->SetVisible(false);
     auto MoveTo = [G](Integer From, Integer To) {
@@ -464,8 +459,7 @@ void TGridDropTarget::DropIntoCell(TPoint Pt, const String& S, const TOleDropEve
         Event(G, ARow, ACol, S, Allow);
     if (Allow && ACol >= 0 && ARow >= 0 && ACol < G->ColCount() && ARow < G->RowCount())
         G->SetCells(G->RealColIndex(ACol), ARow, S);
-    G->ArwL->SetVisible(false);
-    G->ArwD->SetVisible(false);
+    G->HideArrows({G->ArwL, G->ArwD});
 }
 
 void TGridDropTarget::DropRTF(TPoint Pt, const String& S)
@@ -484,8 +478,7 @@ void TGridDropTarget::DropURL(TPoint Pt, const String& S)
 void TGridDropTarget::DropFiles(TPoint Pt, TStrings* Files)
 {
     TExStringGrid* G = FGrid;
-    G->ArwL->SetVisible(false);
-    G->ArwD->SetVisible(false);
+    G->HideArrows({G->ArwL, G->ArwD});
     if (!Files || Files->Count() != 1)
         return;
     const String Name = Files->Strings(0);

@@ -109,37 +109,59 @@ TColor CellEditorLook(TExStringGrid* Grid, Integer ACol, Integer ARow, TFont* Fo
 
 // ---------------------------------------------------------------- the shared editors
 
-void TExStringGrid::CreateSharedEditors()
+// A shared editor waits hidden and disabled in the grid until it is
+// presented; a grid made for designing has none.
+template <class T>
+T* TExStringGrid::SharedEditor(T*& Field)
 {
-    EditCombo = new TGridCombo(this);
-    EditCombo->SetParent(this);
-    EditCombo->SetVisible(false);
-    EditCombo->SetEnabled(false);
-    EditCombo->SetIsWinXP(FIsWinXP);
-    EditCombo->SetIsVista(FIsWinVista && FIsComCtl6);
-    EditCheck = new TGridCheckBox(this);
-    EditCheck->SetParent(this);
-    EditCheck->SetVisible(false);
-    EditCheck->SetEnabled(false);
-    EditBtn = new TGridEditBtn(this);
-    EditBtn->SetParent(this);
-    EditBtn->SetVisible(false);
-    EditBtn->SetEnabled(false);
-    EditBtn->SetButtonCaption(QStringLiteral("..."));
-    EditBtn->SetBorderStyle(bsNone);
-    EditBtn->SetIsWinXP(FIsWinXP);
-    UnitEditBtn = new TGridUnitEditBtn(this);
-    UnitEditBtn->SetParent(this);
-    UnitEditBtn->SetVisible(false);
-    UnitEditBtn->SetEnabled(false);
-    UnitEditBtn->SetButtonCaption(QStringLiteral("..."));
-    UnitEditBtn->SetBorderStyle(bsNone);
-    UnitEditBtn->OnUnitChanged = [this](TObject* Sender, const String& NewUnit) { UnitChanged(Sender, NewUnit); };
-    GridButton = new TGridButton(this);
-    GridButton->SetParent(this);
-    GridButton->SetVisible(false);
-    GridButton->SetEnabled(false);
-    GridButton->OnClick = [this](TObject* Sender) { GridButtonClick(Sender); };
+    if (!Field && FWindowObjects) {
+        Field = new T(this);
+        Field->SetParent(this);
+        Field->SetVisible(false);
+        Field->SetEnabled(false);
+    }
+    return Field;
+}
+
+TGridCombo* TExStringGrid::GetComboEdit()
+{
+    if (!EditCombo && SharedEditor(EditCombo)) {
+        EditCombo->SetIsWinXP(FEditorsWinXP);
+        EditCombo->SetIsVista(FIsWinVista && FIsComCtl6);
+    }
+    return EditCombo;
+}
+
+TGridCheckBox* TExStringGrid::GetCheckEdit()
+{
+    return SharedEditor(EditCheck);
+}
+
+TGridEditBtn* TExStringGrid::GetEditBtn()
+{
+    if (!EditBtn && SharedEditor(EditBtn)) {
+        EditBtn->SetButtonCaption(QStringLiteral("..."));
+        EditBtn->SetBorderStyle(bsNone);
+        EditBtn->SetIsWinXP(FEditorsWinXP);
+    }
+    return EditBtn;
+}
+
+TGridUnitEditBtn* TExStringGrid::GetUnitEditBtn()
+{
+    if (!UnitEditBtn && SharedEditor(UnitEditBtn)) {
+        UnitEditBtn->SetButtonCaption(QStringLiteral("..."));
+        UnitEditBtn->SetBorderStyle(bsNone);
+        UnitEditBtn->OnUnitChanged = [this](TObject* Sender, const String& NewUnit) { UnitChanged(Sender, NewUnit); };
+    }
+    return UnitEditBtn;
+}
+
+TGridButton* TExStringGrid::GetGridButton()
+{
+    if (!GridButton && SharedEditor(GridButton))
+        GridButton->OnClick = [this](TObject* Sender) { GridButtonClick(Sender); };
+    return GridButton;
 }
 
 TGridSpin* TExStringGrid::GetSpinEdit()
@@ -294,25 +316,29 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
     case edEditBtn:
     case edNumericEditBtn:
     case edFloatEditBtn:
-    case edMaskEditBtn:
-        EditBtn->ReCreate();
-        EditBtn->SetEditMask(FEditControlType == edMaskEditBtn ? GetEditMask(ACol, ARow) : String());
-        EditBtn->SetText(Text);
-        EditBtn->SetMaxLength(GetEditLimit());
-        PresentEditor(EditBtn, R, C, ACol, ARow);
+    case edMaskEditBtn: {
+        TGridEditBtn* Editor = GetEditBtn();
+        Editor->ReCreate();
+        Editor->SetEditMask(FEditControlType == edMaskEditBtn ? GetEditMask(ACol, ARow) : String());
+        Editor->SetText(Text);
+        Editor->SetMaxLength(GetEditLimit());
+        PresentEditor(Editor, R, C, ACol, ARow);
         break;
-    case edCheckBox:
-        EditCheck->ReCreate();
+    }
+    case edCheckBox: {
+        TGridCheckBox* Editor = GetCheckEdit();
+        Editor->ReCreate();
         FEditMode = true;
-        EditCheck->SetBounds(R.Left, R.Top, W, H);
-        EditCheck->SetCaption(Text);
-        EditCheck->SetState(cbUnchecked);
-        EditCheck->SetVisible(true);
-        EditCheck->SetEnabled(true);
+        Editor->SetBounds(R.Left, R.Top, W, H);
+        Editor->SetCaption(Text);
+        Editor->SetState(cbUnchecked);
+        Editor->SetVisible(true);
+        Editor->SetEnabled(true);
         DoGetEditorProp(RealC, ARow, nullptr);
-        EditCheck->SetFocus();
-        PostStartChar(EditCheck);
+        Editor->SetFocus();
+        PostStartChar(Editor);
         break;
+    }
     case edDateEdit:
     case edDateEditUpDown:
     case edTimeEdit:
@@ -339,22 +365,26 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
                 Picker->SetHeight(H);
         }
         break;
-    case edButton:
-        GridButton->ReCreate();
-        GridButton->SetCaption(Text);
-        PresentEditor(GridButton, R, C, ACol, ARow);
-        GridButton->SetBounds(R.Left - 1, R.Top - 1, W + 2, H + 2);
+    case edButton: {
+        TGridButton* Editor = GetGridButton();
+        Editor->ReCreate();
+        Editor->SetCaption(Text);
+        PresentEditor(Editor, R, C, ACol, ARow);
+        Editor->SetBounds(R.Left - 1, R.Top - 1, W + 2, H + 2);
         break;
+    }
     case edUnitEditBtn:
     case edNumericUnitEditBtn:
-    case edFloatUnitEditBtn:
-        UnitEditBtn->ReCreate();
-        UnitEditBtn->SetMaxLength(GetEditLimit());
-        UnitEditBtn->SetUnitID(String());
-        UnitEditBtn->SetText(String());
-        UnitEditBtn->SetTextAndUnit(Text);
-        PresentEditor(UnitEditBtn, R, C, ACol, ARow);
+    case edFloatUnitEditBtn: {
+        TGridUnitEditBtn* Editor = GetUnitEditBtn();
+        Editor->ReCreate();
+        Editor->SetMaxLength(GetEditLimit());
+        Editor->SetUnitID(String());
+        Editor->SetText(String());
+        Editor->SetTextAndUnit(Text);
+        PresentEditor(Editor, R, C, ACol, ARow);
         break;
+    }
     case edCustom:
         ShowCustomEditor(R, ACol, ARow, C);
         break;
@@ -416,7 +446,7 @@ void TExStringGrid::ShowSpinEditor(TRect, const String& Text)
 // high, not part of the combo's height.
 void TExStringGrid::ShowComboEditor(TRect R, Integer ACol, Integer ARow, const String& Text)
 {
-    TGridCombo* Combo = EditCombo;
+    TGridCombo* Combo = GetComboEdit();
     Combo->SetBounds(R.Left, R.Top, 0, 0);
     Combo->SetDroppedDown(false);
     Combo->SetStyle(FEditControlType == edComboEdit ? csDropDown : csDropDownList);
@@ -576,11 +606,11 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
     } else if (Kind == edComboEdit || Kind == edComboList) {
         Close(EditCombo);
         if (FEditMode)
-            EditorToCell(RealC, ARow, EditCombo->Text());
+            EditorToCell(RealC, ARow, GetComboEdit()->Text());
     } else if (IsEditBtnKind(Kind)) {
         Close(EditBtn);
         if (FEditMode)
-            EditorToCell(RealC, ARow, EditBtn->Text());
+            EditorToCell(RealC, ARow, GetEditBtn()->Text());
     } else if (Kind == edCheckBox) {
         Close(EditCheck);
     } else if ((Kind == edDateEdit || Kind == edDateEditUpDown) && FEditDate && DoDatePicker) {
@@ -598,7 +628,7 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
         Close(GridButton);
     } else if (IsUnitBtnKind(Kind)) {
         Close(UnitEditBtn);
-        EditorToCell(RealC, ARow, UnitEditBtn->Text() + UnitEditBtn->UnitID());
+        EditorToCell(RealC, ARow, GetUnitEditBtn()->Text() + GetUnitEditBtn()->UnitID());
     } else if (Kind == edCustom) {
         if (FControlLook->DropDownAlwaysVisible())
             FEditControlType = QueryCellEditor(RealC, ARow);
@@ -663,31 +693,31 @@ void TExStringGrid::RestoreCurrentCell()
 
 void TExStringGrid::ClearComboString()
 {
-    EditCombo->Items()->Clear();
+    GetComboEdit()->Items()->Clear();
 }
 
 void TExStringGrid::AddComboString(const String& S)
 {
-    EditCombo->Items()->Add(S);
+    GetComboEdit()->Items()->Add(S);
 }
 
 void TExStringGrid::AddComboStringObject(const String& S, TObject* AObject)
 {
-    EditCombo->Items()->AddObject(S, AObject);
+    GetComboEdit()->Items()->AddObject(S, AObject);
 }
 
 bool TExStringGrid::RemoveComboString(const String& S)
 {
-    const Integer Idx = EditCombo->Items()->IndexOf(S);
+    const Integer Idx = GetComboEdit()->Items()->IndexOf(S);
     if (Idx < 0)
         return false;
-    EditCombo->Items()->Delete(Idx);
+    GetComboEdit()->Items()->Delete(Idx);
     return true;
 }
 
 bool TExStringGrid::SetComboSelectionString(const String& S)
 {
-    const Integer Idx = EditCombo->Items()->IndexOf(S);
+    const Integer Idx = GetComboEdit()->Items()->IndexOf(S);
     if (Idx < 0)
         return false;
     FComboIdx = Idx;
@@ -701,20 +731,20 @@ void TExStringGrid::SetComboSelection(Integer Idx)
 
 Integer TExStringGrid::GetComboCount()
 {
-    return EditCombo->Items()->Count();
+    return GetComboEdit()->Items()->Count();
 }
 
 Integer TExStringGrid::GetComboIndex(Integer ACol, Integer ARow)
 {
     DoGetEditorProp(ACol, ARow, nullptr);
-    return EditCombo->Items()->IndexOf(Cells(ACol, ARow));
+    return GetComboEdit()->Items()->IndexOf(Cells(ACol, ARow));
 }
 
 void TExStringGrid::SetComboIndex(Integer ACol, Integer ARow, Integer Value)
 {
     DoGetEditorProp(ACol, ARow, nullptr);
-    if (Value >= 0 && Value < EditCombo->Items()->Count())
-        SetCells(ACol, ARow, EditCombo->Items()->Strings(Value));
+    if (Value >= 0 && Value < GetComboEdit()->Items()->Count())
+        SetCells(ACol, ARow, GetComboEdit()->Items()->Strings(Value));
 }
 
 // ---------------------------------------------------------------- event relays
@@ -910,7 +940,7 @@ bool TExStringGrid::ScrollAboveFooters(Integer ARow)
     }
     if (FSearchFooter->Visible()) {
         Integer Before = -1;
-        while (HiddenBelow(FSearchPanel->Height()) && TopRow() != Before) {
+        while (HiddenBelow(SearchPanel()->Height()) && TopRow() != Before) {
             Before = TopRow();
             ScrollOne();
         }

@@ -60,7 +60,7 @@ void TExStringGrid::WMCommand(TMessage& Message)
     if (FromCombo && Code == CBN_DROPDOWN)
         DoComboDropDown(Row(), RealColIndex(Col()));
     if (Code == CBN_EDITCHANGE && OnComboChange)
-        OnComboChange(this, Col(), Row(), -1, EditCombo->Text());
+        OnComboChange(this, Col(), Row(), -1, GetComboEdit()->Text());
     TBaseGrid::Dispatch(Message);
 }
 
@@ -74,7 +74,7 @@ void TExStringGrid::WriteEditorTextLive()
     else if (IsLiveSpinKind(FEditControlType))
         Source = FEditSpin;
     else if (IsLiveButtonKind(FEditControlType))
-        Source = EditBtn;
+        Source = GetEditBtn();
     if (!Source)
         return;
     // The text editor is not redrawn while the cell takes its text.

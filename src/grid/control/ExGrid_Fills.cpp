@@ -234,12 +234,32 @@ void TExStringGrid::SetAutoThemeAdapt(bool Value)
 
 TColor TExStringGrid::ArrowColor() const
 {
-    return ArwU ? ArwU->Color() : clNone;
+    if (ArwU)
+        return ArwU->Color();
+    return FWindowObjects ? TArrowWindow::DefaultColor : clNone;
 }
 
 void TExStringGrid::SetArrowColor(TColor Value)
 {
+    ArrowsNeeded();
     for (TArrowWindow* Arrow : {ArwU, ArwD, ArwL, ArwR})
         if (Arrow)
             Arrow->SetColor(Value);
+}
+
+void TExStringGrid::ArrowsNeeded()
+{
+    if (ArwU || !FWindowObjects)
+        return;
+    ArwU = new TArrowWindow(this, arrUp);
+    ArwD = new TArrowWindow(this, arrDown);
+    ArwL = new TArrowWindow(this, arrLeft);
+    ArwR = new TArrowWindow(this, arrRight);
+}
+
+void TExStringGrid::HideArrows(std::initializer_list<TArrowWindow*> Arrows)
+{
+    for (TArrowWindow* Arrow : Arrows)
+        if (Arrow)
+            Arrow->SetVisible(false);
 }

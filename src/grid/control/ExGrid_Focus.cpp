@@ -169,11 +169,12 @@ void TExStringGrid::UpdateBarsAfterSize()
 
 void TExStringGrid::WMSize(TWMSize& Message)
 {
-    if (FSearchFooter->Visible() && FSearchPanel) {
+    if (FSearchFooter->Visible()) {
         // Two heights re-lay the panel out.
-        FSearchPanel->SetHeight(33);
-        FSearchPanel->SetHeight(32);
-        FSearchPanel->SetAlign(alBottom);
+        TSearchPanel* Panel = SearchPanel();
+        Panel->SetHeight(33);
+        Panel->SetHeight(32);
+        Panel->SetAlign(alBottom);
     }
     if (!FColumnSize) {
         TBaseGrid::WMSize(Message);

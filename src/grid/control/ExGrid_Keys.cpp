@@ -179,8 +179,8 @@ void TExStringGrid::WMKeyDown(TWMKey& Message)
         SetOptions(Options() + TGridOptions{goEditing});
         ShowInplaceEdit();
     }
-    if (Ctrl && Key == 'F' && FSearchFooter->Visible() && FSearchPanel->EditControl()->CanFocus())
-        FSearchPanel->EditControl()->SetFocus();
+    if (Ctrl && Key == 'F' && FSearchFooter->Visible() && SearchPanel()->EditControl()->CanFocus())
+        SearchPanel()->EditControl()->SetFocus();
     if (IsEditKey(Key)) {
         if (Options().Contains(goEditing) && !IsEditable(Col(), Row())) {
             RaiseAndConsume();

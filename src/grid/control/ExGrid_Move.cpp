@@ -301,6 +301,7 @@ void TExStringGrid::OwnMoveStep(Integer ACol, Integer ARow, TPoint P)
 
 void TExStringGrid::PlaceMoveArrows(Integer ACol, Integer ARow)
 {
+    ArrowsNeeded();
     if (FGridState == gsColMoving) {
         const Integer D = FMoveColInd;
         const bool Shown = D >= TBaseGrid::FixedCols() && ACol >= 0 && D - LeftCol() < VisibleColCount();

@@ -126,9 +126,7 @@ void TLeftRelease::ResetState()
     }
     G.FMouseSelectStart = -1;
     if (!G.IsDesigning())
-        for (TArrowWindow* Arrow : {G.ArwU, G.ArwD, G.ArwL, G.ArwR})
-            if (Arrow)
-                Arrow->Hide();
+        G.HideArrows({G.ArwU, G.ArwD, G.ArwL, G.ArwR});
 }
 
 // The dragged border of a fixed column or row; never below 0.

@@ -208,7 +208,7 @@ void TExStringGrid::RemoveRows(Integer RowIndex, Integer RCount)
     if (FControlList->Count() > 0)
         CellControlsUpdate(false);
     if (FSearchFooter->Visible())
-        FSearchPanel->Invalidate();
+        SearchPanel()->Invalidate();
 }
 
 // Cells and selection flags only: heights stay with the display rows.

@@ -258,6 +258,9 @@ void TExStringGrid::HideEditorOnCheckBox()
 bool TExStringGrid::WidgetEvent(QEvent* Event)
 {
     const QEvent::Type Type = Event->type();
+    // The fixed cells' editors come with the window's first show.
+    if (!FDestroying && Type == QEvent::Show)
+        FixedCellEditorsNeeded();
     if (!FDestroying && (Type == QEvent::DragEnter || Type == QEvent::DragMove)) {
         const QPoint P = static_cast<QDropEvent*>(Event)->position().toPoint();
         const TPoint Origin = ClientOrigin();

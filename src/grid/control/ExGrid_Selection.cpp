@@ -405,7 +405,7 @@ void TExStringGrid::ScrollInView(Integer ColIndex, Integer RowIndex)
     SetTopRow(std::min(NewTop, RowCount() - VisibleRowCount() + 1));
     if (!FSearchFooter->Visible())
         return;
-    Integer Available = Height() - FSearchPanel->Height();
+    Integer Available = Height() - SearchPanel()->Height();
     if (!AllColsFit)
         Available -= QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     while (!IsEmptyRect(CellRect(0, RowIndex)) && CellRect(0, RowIndex).Bottom > Available && TopRow() < RowCount() - 1)
@@ -414,7 +414,7 @@ void TExStringGrid::ScrollInView(Integer ColIndex, Integer RowIndex)
 
 void TExStringGrid::ScrollAboveSearchFooter()
 {
-    const Integer Panel = FSearchPanel->Height();
+    const Integer Panel = SearchPanel()->Height();
     if (!FSearchFooter->Visible() || ClientHeight() <= DefaultRowHeight() + Panel)
         return;
     const Integer Limit = ClientHeight() - Panel + 2;
@@ -429,7 +429,7 @@ void TExStringGrid::ScrollAboveSearchFooter()
 bool TExStringGrid::IsLastRowAboveSearchFooter()
 {
     return FSearchFooter->Visible() && TopRow() + VisibleRowCount() >= RowCount() - 1 &&
-           CellRect(0, RowCount() - 1).Bottom < ClientHeight() - FSearchPanel->Height() + 2;
+           CellRect(0, RowCount() - 1).Bottom < ClientHeight() - SearchPanel()->Height() + 2;
 }
 
 void TExStringGrid::SetSelectionColorMixerFactor(Integer Value)

@@ -11,6 +11,30 @@ static constexpr Integer SearchBarHeight = 32;
 // The edit's colour while its text is not found.
 static constexpr TColor NotFoundColor = 255;
 
+// The panel as it would be had it been made with the grid: in the grid
+// once the grid's window was made (which told OnCreatedSearchFooter then),
+// with what the footer last gave it.
+TSearchPanel* TExStringGrid::SearchPanelNeeded()
+{
+    if (FSearchPanel)
+        return FSearchPanel.get();
+    FSearchPanel = std::make_unique<TSearchPanel>(nullptr);
+    TSearchPanel& P = *FSearchPanel;
+    P.SetAlign(alBottom);
+    P.SetHeight(0);
+    P.SetBorderWidth(0);
+    if (FSearchPanelParented) {
+        P.SetVisible(false);
+        if (FSearchPanelAligned)
+            P.SetBounds(FSearchPanelAligned->Left, FSearchPanelAligned->Top, FSearchPanelAligned->Width(), 0);
+        P.SetParent(this);
+    }
+    WireSearchPanel();
+    if (const auto Setup = std::move(FSearchPanelSetup))
+        ApplySearchFooter(P, *Setup, FSearchPanelLook);
+    return FSearchPanel.get();
+}
+
 void TExStringGrid::WireSearchPanel()
 {
     FSearchPanel->OnEditChange = [this](TObject* Sender) { SearchFooterEditChange(Sender); };
@@ -26,22 +50,42 @@ void TExStringGrid::WireSearchPanel()
 
 void TExStringGrid::UpdateSearchFooter()
 {
-    if (!FSearchPanel || ComponentState().Contains(csLoading))
+    if (ComponentState().Contains(csLoading))
         return;
-    TSearchPanel& P = *FSearchPanel;
     const TSearchFooter& SF = *FSearchFooter;
+    if (!FSearchPanel && !SF.Visible()) {
+        // A hidden panel that is not made keeps what it would take.
+        if (SF.AlwaysHighLight())
+            UnHilightInGrid(false);
+        if (!FSearchPanelSetup)
+            FSearchPanelSetup = std::make_unique<TSearchFooter>(nullptr, false);
+        FSearchPanelSetup->Assign(FSearchFooter.get());
+        FSearchPanelLook = CurrentSearchPanelLook();
+        return;
+    }
+    TSearchPanel& P = *SearchPanelNeeded();
     if ((P.HighlightButton()->Down() && P.Visible() && !SF.Visible()) || SF.AlwaysHighLight())
         UnHilightInGrid(false);
+    ApplySearchFooter(P, SF, CurrentSearchPanelLook());
+    if (SF.Visible())
+        ScrollAboveSearchFooter();
+}
+
+void TExStringGrid::ApplySearchFooter(TSearchPanel& P, const TSearchFooter& SF, const TSearchPanelLook& Look)
+{
     P.SetColor(SF.Color());
     P.SetColorTo(SF.ColorTo());
-    P.SetLineColor(GridLineColor());
+    P.SetLineColor(Look.LineColor);
     P.SetVisible(SF.Visible());
     P.ForwardButton()->SetCaption(SF.FindNextCaption());
     P.BackwardButton()->SetCaption(SF.FindPrevCaption());
     P.MatchCase()->SetCaption(SF.MatchCaseCaption());
     P.HighlightButton()->SetCaption(SF.HighLightCaption());
     P.Font()->Assign(SF.Font());
-    SearchFooterButtonLook();
+    for (TExGridButton* Button : {P.ForwardButton(), P.BackwardButton(), P.HighlightButton()}) {
+        Button->SetFlat(Look.Flat);
+        Button->SetAutoXPStyle(Look.Themed);
+    }
     const auto Show = [](TControl* Control, bool Visible, const String& Hint) {
         Control->SetVisible(Visible);
         Control->SetHint(Hint);
@@ -55,36 +99,32 @@ void TExStringGrid::UpdateSearchFooter()
     P.MatchCase()->SetTransparent(true);
     P.PlaceControls();
     P.SetHeight(SF.Visible() ? SearchBarHeight : 0);
-    if (SF.Visible())
-        ScrollAboveSearchFooter();
 }
 
-void TExStringGrid::SearchFooterButtonLook()
+TExStringGrid::TSearchPanelLook TExStringGrid::CurrentSearchPanelLook() const
 {
     const TGridControlStyle Style = FControlLook->ControlStyle();
-    const bool Themed = FAutoThemeAdapt || Style == csWinXP || (Style == csTheme && !FAutoThemeAdapt);
-    const bool Flat = FAutoThemeAdapt || Style == csFlat;
-    for (TExGridButton* Button : {FSearchPanel->ForwardButton(), FSearchPanel->BackwardButton(),
-                                  FSearchPanel->HighlightButton()}) {
-        Button->SetFlat(Flat);
-        Button->SetAutoXPStyle(Themed);
-    }
+    TSearchPanelLook Look;
+    Look.LineColor = GridLineColor();
+    Look.Themed = FAutoThemeAdapt || Style == csWinXP || (Style == csTheme && !FAutoThemeAdapt);
+    Look.Flat = FAutoThemeAdapt || Style == csFlat;
+    return Look;
 }
 
 // ---------------------------------------------------------------- searching
 
 bool TExStringGrid::SearchFooterHighlighting() const
 {
-    return FSearchPanel->HighlightButton()->Down() || FSearchFooter->AlwaysHighLight();
+    return SearchPanel()->HighlightButton()->Down() || FSearchFooter->AlwaysHighLight();
 }
 
 TFindParams TExStringGrid::SearchFooterParams()
 {
     const TSearchFooter& SF = *FSearchFooter;
     TFindParams P = fnAutoGoto;
-    if (FSearchPanel->HighlightButton()->Down())
+    if (SearchPanel()->HighlightButton()->Down())
         P.Include(fnIgnoreHTMLTags);
-    if (FSearchPanel->MatchCase()->Checked())
+    if (SearchPanel()->MatchCase()->Checked())
         P.Include(fnMatchCase);
     if (SF.SearchActiveColumnOnly())
         P.Include(fnFindInCurrentCol);
@@ -107,8 +147,8 @@ void TExStringGrid::SearchFooterUnHighlight()
 
 void TExStringGrid::SearchFooterHighlightText()
 {
-    const String Text = FSearchPanel->EditControl()->Text();
-    const bool DoCase = FSearchPanel->MatchCase()->Checked();
+    const String Text = SearchPanel()->EditControl()->Text();
+    const bool DoCase = SearchPanel()->MatchCase()->Checked();
     if (FSearchFooter->SearchColumn() == -1)
         HilightInGrid(false, DoCase, Text);
     else
@@ -117,7 +157,7 @@ void TExStringGrid::SearchFooterHighlightText()
 
 void TExStringGrid::SetSearchEditColor(TColor Value)
 {
-    TRetEdit* Edit = FSearchPanel->EditControl();
+    TRetEdit* Edit = SearchPanel()->EditControl();
     Edit->SetColor(Value);
     // One pixel wider and back, so that it repaints.
     Edit->SetWidth(Edit->Width() + 1);
@@ -126,7 +166,7 @@ void TExStringGrid::SetSearchEditColor(TColor Value)
 
 void TExStringGrid::SearchFooterEditChange(TObject*)
 {
-    const String Text = FSearchPanel->EditControl()->Text();
+    const String Text = SearchPanel()->EditControl()->Text();
     bool DefaultSearch = true;
     if (OnSearchEditChange)
         OnSearchEditChange(this, Text, DefaultSearch);
@@ -161,7 +201,7 @@ void TExStringGrid::SearchFooterEditChange(TObject*)
 
 void TExStringGrid::SearchFooterFind(bool Backward)
 {
-    const String Text = FSearchPanel->EditControl()->Text();
+    const String Text = SearchPanel()->EditControl()->Text();
     if (!FSearchFooter->AutoSearch()) {
         if (Text != FSearchFooter->LastSearch())
             FSearchCell = TPoint{-1, -1};
@@ -182,7 +222,7 @@ void TExStringGrid::SearchFooterFind(bool Backward)
             KeepFoundRowAboveFooter();
     }
     DoSearchFooterAction(Text, FSearchCell.X, FSearchCell.Y, Backward ? saFindPrevious : saFindNext);
-    FSearchPanel->Invalidate();
+    SearchPanel()->Invalidate();
 }
 
 void TExStringGrid::DoSearchFooterAction(const String& Value, Integer ACol, Integer ARow, TSearchAction Action)
@@ -212,7 +252,7 @@ void TExStringGrid::SearchFooterFindPrevious(TObject*)
 
 void TExStringGrid::SearchFooterHighlight(TObject*)
 {
-    if (FSearchPanel->HighlightButton()->Down())
+    if (SearchPanel()->HighlightButton()->Down())
         SearchFooterHighlightText();
     else
         SearchFooterUnHighlight();
@@ -241,9 +281,9 @@ void TExStringGrid::CMDialogChar(TCMDialogChar& Message)
 bool TExStringGrid::RunSearchFooterAccelerator(Word CharCode)
 {
     const std::pair<TExGridButton*, void (TExStringGrid::*)(TObject*)> Buttons[] = {
-        {FSearchPanel->ForwardButton(), &TExStringGrid::SearchFooterFindNext},
-        {FSearchPanel->BackwardButton(), &TExStringGrid::SearchFooterFindPrevious},
-        {FSearchPanel->HighlightButton(), &TExStringGrid::SearchFooterHighlight},
+        {SearchPanel()->ForwardButton(), &TExStringGrid::SearchFooterFindNext},
+        {SearchPanel()->BackwardButton(), &TExStringGrid::SearchFooterFindPrevious},
+        {SearchPanel()->HighlightButton(), &TExStringGrid::SearchFooterHighlight},
     };
     for (const auto& [Button, Action] : Buttons) {
         if (Button->Visible() && Button->Enabled() && IsAccel(CharCode, Button->Caption())) {

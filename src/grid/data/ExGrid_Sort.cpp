@@ -116,7 +116,7 @@ public:
         if (Has(fpFooter) && FooterVisible)
             G.FFooterPanel->Invalidate();
         if (Has(fpSearchFooter) && G.FSearchFooter->Visible())
-            G.FSearchPanel->Invalidate();
+            G.SearchPanel()->Invalidate();
     }
 
     TSortFrame(const TSortFrame&) = delete;
