@@ -361,6 +361,10 @@ protected:
     // The widget of a control made without one, at its first need; the
     // control's state is applied to it afterwards.
     virtual QWidget* CreateWidget();
+    // The widget CreateWidget made has the control's state now, and the
+    // children theirs where the window is live: the class's set-up that
+    // needs them.
+    virtual void WidgetMade() {}
     // The widget exists and so do those of every parent, up to a window
     // asked for (WindowNeeded, or the Handle of a control without a
     // parent): the window's widgets are made, and a child coming into it

@@ -125,6 +125,8 @@ void TControl::MakeWidgets()
                 C->MakeWidgets();
         }
     }
+    if (Made)
+        WidgetMade();
     // Shown once whole; a window shows by its own Show.
     if (Made && FParent)
         ApplyVisibility();
