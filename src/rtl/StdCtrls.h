@@ -9,6 +9,7 @@
 class QLineEdit;
 class QPlainTextEdit;
 class QTextDocument;
+class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QAbstractItemDelegate;
@@ -486,11 +487,17 @@ protected:
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void ApplyFocusPolicy() override;
     void ApplyColor() override;
+    QWidget* CreateWidget() override;
 
 private:
+    // The state on the widget, without its signals.
+    void ShowState(QCheckBox* Box) const;
+
     TCheckBoxState FState = cbUnchecked;
     bool FAllowGrayed = false;
     TLeftRight FAlignment = taRightJustify;
+    // Only an alignment set fixes the widget's direction.
+    bool FAlignmentSet = false;
     bool FWordWrap = false;
 };
 
@@ -509,6 +516,7 @@ protected:
     void TextChanged() override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void ApplyFocusPolicy() override;
+    QWidget* CreateWidget() override;
 };
 
 // Checking one radio button unchecks its siblings (same parent).
