@@ -664,6 +664,8 @@ protected:
     // here); what it excludes from the clipping stays as the widget drew it.
     void SetPaintOver(bool Value);
     virtual void PaintOver(TCanvas* Canvas);
+    // Makes or frees the overlay for PaintOver on the widget.
+    void ApplyPaintOver();
 
 private:
     friend class TControl;
@@ -676,6 +678,7 @@ private:
     std::vector<TWinControl*> FTabList;
     std::map<UINT_PTR, int> FTimers; // id -> Qt timer id
     QWidget* FPaintOverlay = nullptr;
+    bool FPaintOver = false;
     bool FTabStop = false;
     bool FCtl3D = true;
     Integer FAlignLevel = 0;

@@ -51,6 +51,20 @@ protected:
     }
 };
 
+// A box that draws a red bar over its right end, as the grid's boxes draw
+// their buttons over Qt's.
+class TOverdrawnCombo : public TComboBox {
+public:
+    explicit TOverdrawnCombo(TComponent* AOwner) : TComboBox(AOwner) { SetPaintOver(true); }
+
+protected:
+    void PaintOver(TCanvas* Canvas) override
+    {
+        Canvas->Brush()->SetColor(clRed);
+        Canvas->FillRect(TRect(Width() - 10, 0, Width(), Height()));
+    }
+};
+
 void AddItems(TComboBox* C)
 {
     for (const char* S : {"One", "Two", "Three", "Four"})
@@ -390,6 +404,31 @@ TEST_F(ComboBoxRealizeTest, ChoosingInABoxShownLaterRaisesTheSameEvents)
     EXPECT_EQ(Actual->Text(), QStringLiteral("One"));
     EXPECT_EQ(Events[Actual].join(u'|').toStdString(), "click Three|change Three|drop Three|click Three|close Three|click One|change One");
     EXPECT_EQ(Events[Actual], Events[Expected]);
+}
+
+// A box drawn over waits for its widget too; once shown the drawing lies
+// over Qt's box as on one made at once, and the mouse still finds the box.
+TEST_F(ComboBoxRealizeTest, ABoxDrawnOverGetsItsOverlayWithItsWidget)
+{
+    auto* Expected = new TOverdrawnCombo(Form.get());
+    Expected->HandleNeeded();
+    Expected->SetParent(Form.get());
+    Expected->SetBounds(10, 10, 150, 24);
+    auto* Actual = Make<TOverdrawnCombo>(10, 150);
+    Actual->SetBounds(10, 150, 150, 24);
+    for (TComboBox* C : {static_cast<TComboBox*>(Expected), static_cast<TComboBox*>(Actual)})
+        AddItems(C);
+    EXPECT_FALSE(Actual->HandleAllocated());
+    ShowForm();
+    for (TComboBox* C : {static_cast<TComboBox*>(Expected), static_cast<TComboBox*>(Actual)}) {
+        const QImage Image = C->Handle()->grab().toImage();
+        EXPECT_EQ(Image.pixelColor(145, 12), QColor(Qt::red));
+        EXPECT_NE(Image.pixelColor(60, 12), QColor(Qt::red));
+        // The overlay lets the mouse through to the box.
+        EXPECT_EQ(C->Handle()->childAt(QPoint(145, 12)), nullptr);
+        EXPECT_EQ(C->Handle()->findChildren<QWidget*>().size(),
+                  Expected->Handle()->findChildren<QWidget*>().size());
+    }
 }
 
 } // namespace combo_realize_test
