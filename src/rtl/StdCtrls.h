@@ -539,9 +539,16 @@ protected:
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void ApplyFocusPolicy() override;
     void ApplyColor() override;
+    QWidget* CreateWidget() override;
 
 private:
+    // The state on the control and its widget, if made, without a click.
+    void ShowChecked(bool Value);
+
+    bool FChecked = false;
     TLeftRight FAlignment = taRightJustify;
+    // Only an alignment set fixes the widget's direction.
+    bool FAlignmentSet = false;
 };
 
 // ---------------------------------------------------------------------------

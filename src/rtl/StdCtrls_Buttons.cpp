@@ -209,51 +209,79 @@ void TButton::ApplyFocusPolicy()
 
 // ---------------------------------------------------------------- TRadioButton
 
-TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QRadioButton>())
+// The widget waits for its first need; the checked state, caption and
+// alignment are the control's until then.
+TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner)
 {
-    auto* B = static_cast<QRadioButton*>(Handle());
-    SetWidget(B);
     SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
     SetTabStop(true);
     SetBounds(Left(), Top(), 113, 17);
+}
+
+QWidget* TRadioButton::CreateWidget()
+{
+    auto* B = new TBridge<QRadioButton>();
+    B->setChecked(FChecked);
+    if (FAlignmentSet)
+        B->setLayoutDirection(FAlignment == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
     QObject::connect(B, &QRadioButton::clicked, B, [this](bool) { RunAsEvent([&] { Click(); }); });
+    return B;
 }
 
 void TRadioButton::ApplyFocusPolicy()
 {
-    Handle()->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    if (FWidget)
+        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TRadioButton::ApplyColor()
 {
-    SetWindowColor(Handle(), Color());
+    if (FWidget)
+        SetWindowColor(FWidget, Color());
 }
 
 bool TRadioButton::Checked() const
 {
-    return static_cast<QRadioButton*>(Handle())->isChecked();
+    return FWidget ? static_cast<QRadioButton*>(FWidget)->isChecked() : FChecked;
+}
+
+void TRadioButton::ShowChecked(bool Value)
+{
+    FChecked = Value;
+    auto* B = static_cast<QRadioButton*>(FWidget);
+    if (!B)
+        return;
+    const QSignalBlocker Block(B);
+    if (!Value)
+        B->setAutoExclusive(false);
+    B->setChecked(Value);
+    B->setAutoExclusive(true);
 }
 
 void TRadioButton::SetChecked(bool Value)
 {
-    auto* B = static_cast<QRadioButton*>(Handle());
-    if (B->isChecked() == Value)
+    if (Checked() == Value)
         return;
-    {
-        const QSignalBlocker Block(B);
-        if (!Value)
-            B->setAutoExclusive(false);
-        B->setChecked(Value);
-        B->setAutoExclusive(true);
-    }
-    if (Value)
-        Click();
+    ShowChecked(Value);
+    if (!Value)
+        return;
+    // Qt unchecks the siblings whose widgets share this one's parent widget;
+    // the others (no widget yet, or one waiting for its parent's) are
+    // unchecked here.
+    if (Parent())
+        for (Integer I = 0; I < Parent()->ControlCount(); ++I)
+            if (auto* Sibling = dynamic_cast<TRadioButton*>(Parent()->Controls(I));
+                Sibling && Sibling != this && Sibling->Checked())
+                Sibling->ShowChecked(false);
+    Click();
 }
 
 void TRadioButton::SetAlignment(TLeftRight Value)
 {
     FAlignment = Value;
-    Handle()->setLayoutDirection(Value == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+    FAlignmentSet = true;
+    if (FWidget)
+        FWidget->setLayoutDirection(Value == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 String TRadioButton::GetText() const
@@ -263,7 +291,9 @@ String TRadioButton::GetText() const
 
 void TRadioButton::TextChanged()
 {
-    ShowButtonCaption(static_cast<QRadioButton*>(Handle()), FText, QStyle::SE_RadioButtonContents);
+    // A widget made later shows the caption when its font is applied.
+    if (FWidget)
+        ShowButtonCaption(static_cast<QRadioButton*>(FWidget), FText, QStyle::SE_RadioButtonContents);
 }
 
 void TRadioButton::WidgetResized()
@@ -278,6 +308,7 @@ void TRadioButton::ApplyFont()
     TextChanged();
 }
 
+// Cut to the widget's room: the widget is made for it.
 String TRadioButton::CutCaption() const
 {
     return CutButtonCaption(static_cast<QRadioButton*>(Handle()), FText);

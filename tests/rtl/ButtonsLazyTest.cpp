@@ -1,7 +1,8 @@
-// A check box and a push button make their widget only when they show:
-// until then a caller reads of them what it read of one made with its
-// widget, setting a check box's state raises OnClick as it did, and once
-// shown each is the same as one made at once.
+// Check boxes, radio buttons and push buttons make their widget only when
+// they show: until then a caller reads of them what it read of one made
+// with its widget, setting a check box's or a radio button's state raises
+// OnClick as it did, and once shown each is the same as one made at once.
+#include "rtl/ExtCtrls.h"
 #include "rtl/Forms.h"
 #include "rtl/Graphics.h"
 #include "rtl/StdCtrls.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -216,6 +218,92 @@ TEST_F(ButtonsLazyTest, AButtonShownLaterEqualsOneMadeAtOnceAndClicksAlike)
     EXPECT_EQ(A->palette().color(QPalette::ButtonText).name(), E->palette().color(QPalette::ButtonText).name());
     EXPECT_EQ(A->focusPolicy(), E->focusPolicy());
     EXPECT_EQ(A->isVisible(), E->isVisible());
+}
+
+namespace {
+
+// Three radio buttons on a panel of Form, the second and then the third
+// checked by program.
+struct TRadios {
+    explicit TRadios(TForm* Form, std::map<TRadioButton*, QStringList>& Clicks)
+    {
+        auto* Panel = new TPanel(Form);
+        Panel->SetParent(Form);
+        Panel->SetBounds(10, 10, 200, 100);
+        for (int I = 0; I < 3; ++I) {
+            Buttons[I] = new TRadioButton(Form);
+            Buttons[I]->SetParent(Panel);
+            Buttons[I]->SetBounds(8, 8 + 28 * I, 150, 20);
+            Buttons[I]->SetCaption(QStringLiteral("Choice %1").arg(I + 1));
+            TRadioButton* B = Buttons[I];
+            B->OnClick = [&Clicks, B, I](TObject*) { Clicks[B] << QStringLiteral("%1:%2").arg(I).arg(B->Checked()); };
+        }
+        Buttons[0]->SetAlignment(taLeftJustify);
+        Buttons[1]->SetChecked(true);
+        Buttons[2]->SetChecked(true);
+        Buttons[2]->SetChecked(true);
+    }
+    std::string Checked() const
+    {
+        std::string R;
+        for (TRadioButton* B : Buttons)
+            R += B->Checked() ? '1' : '0';
+        return R;
+    }
+    TRadioButton* Buttons[3];
+};
+
+std::string RadioWidget(TRadioButton* B)
+{
+    const auto* W = static_cast<const QRadioButton*>(B->Handle());
+    return QStringList{QString::number(W->isChecked()), W->text(), QString::number(W->layoutDirection()),
+                       QString::number(W->testAttribute(Qt::WA_SetLayoutDirection)),
+                       QStringLiteral("%1 %2 %3 %4").arg(W->x()).arg(W->y()).arg(W->width()).arg(W->height()),
+                       QString::number(W->isVisible()), W->font().toString(),
+                       QString::number(W->palette().resolveMask()), QString::number(W->focusPolicy()),
+                       QString::number(W->autoExclusive()), B->CutCaption()}
+        .join(u'|')
+        .toStdString();
+}
+
+} // namespace
+
+// Checking a radio button unchecks its siblings whether or not their
+// widgets are made, raising OnClick for it alone; once shown, the buttons
+// equal those of a window whose widgets were made at once, and clicks and
+// arrow keys move the choice alike.
+TEST_F(ButtonsLazyTest, RadioButtonsShownLaterEqualOnesMadeAtOnce)
+{
+    auto EagerForm = std::make_unique<TForm>(nullptr);
+    EagerForm->HandleNeeded();
+    EagerForm->SetClientWidth(FormWidth);
+    EagerForm->SetClientHeight(FormHeight);
+    std::map<TRadioButton*, QStringList> Clicks;
+    TRadios Expected(EagerForm.get(), Clicks);
+    TRadios Actual(Form.get(), Clicks);
+    EXPECT_EQ(Actual.Checked(), "001");
+    EXPECT_EQ(Actual.Checked(), Expected.Checked());
+    for (int I = 0; I < 3; ++I) {
+        EXPECT_FALSE(Actual.Buttons[I]->HandleAllocated());
+        EXPECT_EQ(Clicks[Actual.Buttons[I]], Clicks[Expected.Buttons[I]]) << I;
+    }
+    EXPECT_EQ(Clicks[Actual.Buttons[2]].join(u' ').toStdString(), "2:1");
+    EagerForm->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(EagerForm->Handle()));
+    ShowForm();
+    for (int I = 0; I < 3; ++I)
+        EXPECT_EQ(RadioWidget(Actual.Buttons[I]), RadioWidget(Expected.Buttons[I])) << I;
+    for (TRadios* R : {&Expected, &Actual}) {
+        QApplication::setActiveWindow(R->Buttons[0]->Handle()->window());
+        QTest::mouseClick(R->Buttons[0]->Handle(), Qt::LeftButton, {}, QPoint(140, 10));
+        EXPECT_EQ(R->Checked(), "100");
+        QTest::keyClick(R->Buttons[0]->Handle(), Qt::Key_Down);
+    }
+    EXPECT_EQ(Actual.Checked(), Expected.Checked());
+    for (int I = 0; I < 3; ++I) {
+        EXPECT_EQ(Clicks[Actual.Buttons[I]], Clicks[Expected.Buttons[I]]) << I;
+        EXPECT_EQ(RadioWidget(Actual.Buttons[I]), RadioWidget(Expected.Buttons[I])) << I;
+    }
 }
 
 } // namespace buttons_lazy_test
