@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 // ---------------------------------------------------------------- TTabSheet
 
@@ -98,12 +99,17 @@ void TTabSheet::PlaceWidget()
 
 // ---------------------------------------------------------------- TPageControl
 
-TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QTabWidget>())
+// The tab widget, and the pages' widgets with it, wait for their first need:
+// most page controls made at start belong to windows never shown.
+TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner)
 {
-    auto* T = static_cast<QTabWidget*>(Handle());
-    SetWidget(T);
     SetTabStop(true);
     SetBounds(Left(), Top(), 289, 193);
+}
+
+QWidget* TPageControl::CreateWidget()
+{
+    auto* T = new TBridge<QTabWidget>();
     QObject::connect(T, &QTabWidget::currentChanged, T, [this](int) {
         if (FSyncing)
             return;
@@ -122,6 +128,12 @@ TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner, new TBridge
             Change();
         });
     });
+    return T;
+}
+
+void TPageControl::WidgetMade()
+{
+    ShowTabs(std::exchange(FActive, nullptr));
 }
 
 TPageControl::~TPageControl()
@@ -131,6 +143,7 @@ TPageControl::~TPageControl()
     for (TTabSheet* P : FPages)
         P->FPageControl = nullptr;
     FPages.clear();
+    FActive = nullptr;
 }
 
 QTabWidget* TPageControl::TabWidget() const
@@ -149,6 +162,8 @@ void TPageControl::RemovePage(TTabSheet* Page)
 {
     Page->FPageControl = nullptr;
     std::erase(FPages, Page);
+    if (FActive == Page)
+        FActive = nullptr;
     if (!ComponentState().Contains(csDestroying))
         SyncTabs();
 }
@@ -161,8 +176,21 @@ void TPageControl::SyncTabs()
 {
     if (ComponentState().Contains(csDestroying))
         return;
+    if (!FWidget) {
+        if (!FActive || !FActive->FTabVisible) {
+            const auto First =
+                std::find_if(FPages.begin(), FPages.end(), [](const TTabSheet* S) { return S->FTabVisible; });
+            FActive = First == FPages.end() ? nullptr : *First;
+        }
+        FLastIndex = ActivePageIndex();
+        return;
+    }
+    ShowTabs(ActivePage());
+}
+
+void TPageControl::ShowTabs(TTabSheet* Active)
+{
     QTabWidget* T = TabWidget();
-    TTabSheet* Active = ActivePage();
     FSyncing = true;
     while (T->count() > 0)
         T->removeTab(0);
@@ -188,6 +216,8 @@ TTabSheet* TPageControl::Pages(Integer Index) const
 
 TTabSheet* TPageControl::ActivePage() const
 {
+    if (!FWidget)
+        return FActive;
     const QWidget* W = TabWidget()->currentWidget();
     for (TTabSheet* S : FPages)
         if (S->Handle() == W)
@@ -199,8 +229,10 @@ void TPageControl::SetActivePage(TTabSheet* Page)
 {
     if (Page && Page->FPageControl != this)
         return;
+    if (!FWidget && Page && Page->FTabVisible)
+        FActive = Page;
     FSyncing = true;
-    if (Page && Page->FTabVisible)
+    if (FWidget && Page && Page->FTabVisible)
         TabWidget()->setCurrentWidget(Page->Handle());
     FSyncing = false;
     FLastIndex = ActivePageIndex();

@@ -67,14 +67,23 @@ protected:
     virtual void Change();
     virtual bool CanChange();
     void ControlsChanged() override;
+    QWidget* CreateWidget() override;
+    void WidgetMade() override;
 
 private:
     friend class TTabSheet;
     void InsertPage(TTabSheet* Page);
     void RemovePage(TTabSheet* Page);
+    // The tabs of the pages whose tab shows; the active page stays unless
+    // its tab is gone, else the first tab becomes active, as Qt's tab
+    // widget makes it.
     void SyncTabs();
+    // The widget's tabs rebuilt, Active made current where its tab shows.
+    void ShowTabs(TTabSheet* Active);
 
     std::vector<TTabSheet*> FPages;
+    // The active page until the widget is made; the widget's after.
+    TTabSheet* FActive = nullptr;
     bool FSyncing = false;
     Integer FLastIndex = -1;
 };

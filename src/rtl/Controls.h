@@ -361,6 +361,10 @@ protected:
     // The widget of a control made without one, at its first need; the
     // control's state is applied to it afterwards.
     virtual QWidget* CreateWidget();
+    // The widget CreateWidget made has the control's state now, and the
+    // children theirs where the window is live: the class's set-up that
+    // needs them.
+    virtual void WidgetMade() {}
     // The widget exists and so do those of every parent, up to a window
     // asked for (WindowNeeded, or the Handle of a control without a
     // parent): the window's widgets are made, and a child coming into it
@@ -660,6 +664,8 @@ protected:
     // here); what it excludes from the clipping stays as the widget drew it.
     void SetPaintOver(bool Value);
     virtual void PaintOver(TCanvas* Canvas);
+    // Makes or frees the overlay for PaintOver on the widget.
+    void ApplyPaintOver();
 
 private:
     friend class TControl;
@@ -672,6 +678,7 @@ private:
     std::vector<TWinControl*> FTabList;
     std::map<UINT_PTR, int> FTimers; // id -> Qt timer id
     QWidget* FPaintOverlay = nullptr;
+    bool FPaintOver = false;
     bool FTabStop = false;
     bool FCtl3D = true;
     Integer FAlignLevel = 0;

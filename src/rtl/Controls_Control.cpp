@@ -125,6 +125,8 @@ void TControl::MakeWidgets()
                 C->MakeWidgets();
         }
     }
+    if (Made)
+        WidgetMade();
     // Shown once whole; a window shows by its own Show.
     if (Made && FParent)
         ApplyVisibility();
@@ -144,6 +146,7 @@ void TControl::ApplyWidgetState()
     if (auto* Win = dynamic_cast<TWinControl*>(this)) {
         FWidget->setAutoFillBackground(!Win->ParentBackground());
         Win->ApplyFocusPolicy();
+        Win->ApplyPaintOver();
     }
     if (FPopupWindow) {
         // A pop-up never takes the activation from its form.

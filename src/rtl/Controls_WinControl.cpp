@@ -450,9 +450,17 @@ void TWinControl::SetCtl3D(bool Value)
 
 void TWinControl::SetPaintOver(bool Value)
 {
-    if (Value == (FPaintOverlay != nullptr))
+    FPaintOver = Value;
+    // A widget made later gets its overlay when it is made.
+    if (FWidget)
+        ApplyPaintOver();
+}
+
+void TWinControl::ApplyPaintOver()
+{
+    if (FPaintOver == (FPaintOverlay != nullptr))
         return;
-    if (Value) {
+    if (FPaintOver) {
         FPaintOverlay = new TPaintOverlay(this);
     } else {
         delete FPaintOverlay;

@@ -9,6 +9,7 @@
 class QLineEdit;
 class QPlainTextEdit;
 class QTextDocument;
+class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QAbstractItemDelegate;
@@ -436,15 +437,22 @@ protected:
     // The owner-drawn face: the box without text, the current item drawn
     // into its text field.
     bool WidgetPaint(QPaintEvent* Event) override;
+    QWidget* CreateWidget() override;
 
 private:
     friend class TComboBridge;
     class TItemStrings;
+    struct TStoredItem {
+        String Text;
+        TObject* Object = nullptr;
+    };
 
-    // Qt's box makes its list's popup at the first style or font change and
-    // its edit field with a completer when made editable: 1.7 M instructions
-    // a box, and most boxes of the program's windows are never shown. Until
-    // the box shows or is asked of Qt, the widget is a plain list box in the
+    // Most boxes of the program's windows are never shown. Until its first
+    // need the box has no widget: its items, item index and edit text are
+    // kept here (FStoredItems, FItemIndex, FEditText). Qt's box makes its
+    // list's popup at the first style or font change and its edit field
+    // with a completer when made editable: 1.7 M instructions a box. Until
+    // the box shows or is asked of Qt, its widget is a plain list box in the
     // application's style: its edit field would show the current item's
     // text, as the plain box's current text does. Realize makes what the
     // style asks for.
@@ -455,10 +463,17 @@ private:
     // show another text than the current item's.
     void SetEditText(const String& Text);
     void ConnectEdit();
+    // The text of the item FItemIndex selects, empty for none (no widget).
+    String StoredItemText() const;
 
-    // The widget as it stands, realized or not.
+    // The widget as it stands, realized or not; null until made.
     QComboBox* FBox = nullptr;
     mutable bool FRealized = false;
+    std::vector<TStoredItem> FStoredItems;
+    Integer FItemIndex = -1;
+    String FEditText;
+    Integer FDropDownCount = 8;
+    Integer FDroppedWidth = 0;
     std::unique_ptr<TStrings> FItems;
     TComboBoxStyle FStyle = csDropDown;
     Integer FItemHeight = 0;
@@ -505,11 +520,17 @@ protected:
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void ApplyFocusPolicy() override;
     void ApplyColor() override;
+    QWidget* CreateWidget() override;
 
 private:
+    // The state on the widget, without its signals.
+    void ShowState(QCheckBox* Box) const;
+
     TCheckBoxState FState = cbUnchecked;
     bool FAllowGrayed = false;
     TLeftRight FAlignment = taRightJustify;
+    // Only an alignment set fixes the widget's direction.
+    bool FAlignmentSet = false;
     bool FWordWrap = false;
 };
 
@@ -528,6 +549,7 @@ protected:
     void TextChanged() override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void ApplyFocusPolicy() override;
+    QWidget* CreateWidget() override;
 };
 
 // Checking one radio button unchecks its siblings (same parent).
@@ -550,9 +572,16 @@ protected:
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void ApplyFocusPolicy() override;
     void ApplyColor() override;
+    QWidget* CreateWidget() override;
 
 private:
+    // The state on the control and its widget, if made, without a click.
+    void ShowChecked(bool Value);
+
+    bool FChecked = false;
     TLeftRight FAlignment = taRightJustify;
+    // Only an alignment set fixes the widget's direction.
+    bool FAlignmentSet = false;
 };
 
 // ---------------------------------------------------------------------------

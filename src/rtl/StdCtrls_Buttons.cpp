@@ -50,13 +50,21 @@ void SetWindowColor(QWidget* W, TColor Color)
 
 // ---------------------------------------------------------------- TCustomCheckBox
 
-TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QCheckBox>())
+// The widget waits for its first need; the state, caption and alignment are
+// the control's until then.
+TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TWinControl(AOwner)
 {
-    auto* B = static_cast<QCheckBox*>(Handle());
-    SetWidget(B);
     SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
     SetTabStop(true);
     SetBounds(Left(), Top(), 97, 17);
+}
+
+QWidget* TCustomCheckBox::CreateWidget()
+{
+    auto* B = new TBridge<QCheckBox>();
+    ShowState(B);
+    if (FAlignmentSet)
+        B->setLayoutDirection(FAlignment == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
     QObject::connect(B, &QCheckBox::clicked, B, [this](bool) {
         RunAsEvent([&] {
             // Qt has moved the box already; the framework's Toggle decides.
@@ -66,16 +74,26 @@ TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TWinControl(AOwner, new T
             Toggle();
         });
     });
+    return B;
+}
+
+void TCustomCheckBox::ShowState(QCheckBox* Box) const
+{
+    const QSignalBlocker Block(Box);
+    Box->setTristate(FAllowGrayed || FState == cbGrayed);
+    Box->setCheckState(FState == cbChecked ? Qt::Checked : FState == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
 void TCustomCheckBox::ApplyFocusPolicy()
 {
-    Handle()->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    if (FWidget)
+        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TCustomCheckBox::ApplyColor()
 {
-    SetWindowColor(Handle(), Color());
+    if (FWidget)
+        SetWindowColor(FWidget, Color());
 }
 
 void TCustomCheckBox::Toggle()
@@ -92,12 +110,9 @@ void TCustomCheckBox::SetState(TCheckBoxState Value)
     if (FState == Value)
         return;
     FState = Value;
-    auto* Box = static_cast<QCheckBox*>(Handle());
-    {
-        const QSignalBlocker Block(Box);
-        Box->setTristate(FAllowGrayed || Value == cbGrayed);
-        Box->setCheckState(Value == cbChecked ? Qt::Checked : Value == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
-    }
+    if (FWidget)
+        ShowState(static_cast<QCheckBox*>(FWidget));
+    // By program as by a click, with or without a widget.
     Click();
 }
 
@@ -106,13 +121,16 @@ void TCustomCheckBox::SetAllowGrayed(bool Value)
     FAllowGrayed = Value;
     if (!Value && FState == cbGrayed)
         SetState(cbUnchecked);
-    static_cast<QCheckBox*>(Handle())->setTristate(Value);
+    if (FWidget)
+        static_cast<QCheckBox*>(FWidget)->setTristate(Value);
 }
 
 void TCustomCheckBox::SetAlignment(TLeftRight Value)
 {
     FAlignment = Value;
-    Handle()->setLayoutDirection(Value == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+    FAlignmentSet = true;
+    if (FWidget)
+        FWidget->setLayoutDirection(Value == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 String TCustomCheckBox::GetText() const
@@ -122,7 +140,9 @@ String TCustomCheckBox::GetText() const
 
 void TCustomCheckBox::TextChanged()
 {
-    ShowButtonCaption(static_cast<QCheckBox*>(Handle()), FText, QStyle::SE_CheckBoxContents);
+    // A widget made later shows the caption when its font is applied.
+    if (FWidget)
+        ShowButtonCaption(static_cast<QCheckBox*>(FWidget), FText, QStyle::SE_CheckBoxContents);
 }
 
 void TCustomCheckBox::WidgetResized()
@@ -137,6 +157,7 @@ void TCustomCheckBox::ApplyFont()
     TextChanged();
 }
 
+// Cut to the widget's room: the widget is made for it.
 String TCustomCheckBox::CutCaption() const
 {
     return CutButtonCaption(static_cast<QCheckBox*>(Handle()), FText);
@@ -149,21 +170,30 @@ void TCustomCheckBox::WMGetDlgCode(TWMGetDlgCode& Message)
 
 // ---------------------------------------------------------------- TButton
 
-TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QPushButton>())
+// The widget waits for its first need; the caption is the control's until
+// then.
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner)
 {
-    SetWidget(Handle());
     SetTabStop(true);
     SetBounds(Left(), Top(), 75, 25);
 }
 
+QWidget* TButton::CreateWidget()
+{
+    auto* B = new TBridge<QPushButton>();
+    B->setText(FText);
+    return B;
+}
+
 String TButton::GetText() const
 {
-    return static_cast<QPushButton*>(Handle())->text();
+    return FWidget ? static_cast<QPushButton*>(FWidget)->text() : FText;
 }
 
 void TButton::TextChanged()
 {
-    static_cast<QPushButton*>(Handle())->setText(FText);
+    if (FWidget)
+        static_cast<QPushButton*>(FWidget)->setText(FText);
 }
 
 void TButton::WMGetDlgCode(TWMGetDlgCode& Message)
@@ -173,56 +203,85 @@ void TButton::WMGetDlgCode(TWMGetDlgCode& Message)
 
 void TButton::ApplyFocusPolicy()
 {
-    Handle()->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    if (FWidget)
+        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 // ---------------------------------------------------------------- TRadioButton
 
-TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QRadioButton>())
+// The widget waits for its first need; the checked state, caption and
+// alignment are the control's until then.
+TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner)
 {
-    auto* B = static_cast<QRadioButton*>(Handle());
-    SetWidget(B);
     SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
     SetTabStop(true);
     SetBounds(Left(), Top(), 113, 17);
+}
+
+QWidget* TRadioButton::CreateWidget()
+{
+    auto* B = new TBridge<QRadioButton>();
+    B->setChecked(FChecked);
+    if (FAlignmentSet)
+        B->setLayoutDirection(FAlignment == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
     QObject::connect(B, &QRadioButton::clicked, B, [this](bool) { RunAsEvent([&] { Click(); }); });
+    return B;
 }
 
 void TRadioButton::ApplyFocusPolicy()
 {
-    Handle()->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    if (FWidget)
+        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TRadioButton::ApplyColor()
 {
-    SetWindowColor(Handle(), Color());
+    if (FWidget)
+        SetWindowColor(FWidget, Color());
 }
 
 bool TRadioButton::Checked() const
 {
-    return static_cast<QRadioButton*>(Handle())->isChecked();
+    return FWidget ? static_cast<QRadioButton*>(FWidget)->isChecked() : FChecked;
+}
+
+void TRadioButton::ShowChecked(bool Value)
+{
+    FChecked = Value;
+    auto* B = static_cast<QRadioButton*>(FWidget);
+    if (!B)
+        return;
+    const QSignalBlocker Block(B);
+    if (!Value)
+        B->setAutoExclusive(false);
+    B->setChecked(Value);
+    B->setAutoExclusive(true);
 }
 
 void TRadioButton::SetChecked(bool Value)
 {
-    auto* B = static_cast<QRadioButton*>(Handle());
-    if (B->isChecked() == Value)
+    if (Checked() == Value)
         return;
-    {
-        const QSignalBlocker Block(B);
-        if (!Value)
-            B->setAutoExclusive(false);
-        B->setChecked(Value);
-        B->setAutoExclusive(true);
-    }
-    if (Value)
-        Click();
+    ShowChecked(Value);
+    if (!Value)
+        return;
+    // Qt unchecks the siblings whose widgets share this one's parent widget;
+    // the others (no widget yet, or one waiting for its parent's) are
+    // unchecked here.
+    if (Parent())
+        for (Integer I = 0; I < Parent()->ControlCount(); ++I)
+            if (auto* Sibling = dynamic_cast<TRadioButton*>(Parent()->Controls(I));
+                Sibling && Sibling != this && Sibling->Checked())
+                Sibling->ShowChecked(false);
+    Click();
 }
 
 void TRadioButton::SetAlignment(TLeftRight Value)
 {
     FAlignment = Value;
-    Handle()->setLayoutDirection(Value == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+    FAlignmentSet = true;
+    if (FWidget)
+        FWidget->setLayoutDirection(Value == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 String TRadioButton::GetText() const
@@ -232,7 +291,9 @@ String TRadioButton::GetText() const
 
 void TRadioButton::TextChanged()
 {
-    ShowButtonCaption(static_cast<QRadioButton*>(Handle()), FText, QStyle::SE_RadioButtonContents);
+    // A widget made later shows the caption when its font is applied.
+    if (FWidget)
+        ShowButtonCaption(static_cast<QRadioButton*>(FWidget), FText, QStyle::SE_RadioButtonContents);
 }
 
 void TRadioButton::WidgetResized()
@@ -247,6 +308,7 @@ void TRadioButton::ApplyFont()
     TextChanged();
 }
 
+// Cut to the widget's room: the widget is made for it.
 String TRadioButton::CutCaption() const
 {
     return CutButtonCaption(static_cast<QRadioButton*>(Handle()), FText);

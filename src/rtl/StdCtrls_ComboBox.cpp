@@ -24,17 +24,39 @@
 
 // ---------------------------------------------------------------- TCustomComboBox
 
+// The items live in the box's widget, or in the control while it has none.
 class TCustomComboBox::TItemStrings : public TControlStrings {
 public:
     explicit TItemStrings(TCustomComboBox* ABox) : Box(ABox) {}
 
 protected:
     QComboBox* C() const { return Box->FBox; }
-    int ItemCount() const override { return C()->count(); }
-    String ItemText(int Index) const override { return C()->itemText(Index); }
-    void SetItemText(int Index, const String& S) override { C()->setItemText(Index, S); }
+    std::vector<TStoredItem>& Stored() const { return Box->FStoredItems; }
+    int ItemCount() const override { return C() ? C()->count() : int(Stored().size()); }
+    String ItemText(int Index) const override
+    {
+        return C() ? C()->itemText(Index) : Stored()[std::size_t(Index)].Text;
+    }
+    void SetItemText(int Index, const String& S) override
+    {
+        if (C()) {
+            C()->setItemText(Index, S);
+            return;
+        }
+        String& Text = Stored()[std::size_t(Index)].Text;
+        // The edit field shows the current item's new text.
+        if (Index == Box->FItemIndex && Text != S)
+            Box->FEditText = S;
+        Text = S;
+    }
     void InsertItem(int Index, const String& S) override
     {
+        if (!C()) {
+            Stored().insert(Stored().begin() + Index, TStoredItem{S});
+            if (Box->FItemIndex >= Index)
+                ++Box->FItemIndex;
+            return;
+        }
         // Adding items selects nothing, as the framework's combo box does.
         const int Keep = C()->currentIndex();
         const QString KeepText = C()->currentText();
@@ -45,9 +67,19 @@ protected:
                 Box->SetEditText(KeepText);
         }
     }
-    void RemoveItem(int Index) override { C()->removeItem(Index); }
+    // Qt's rules for the item that becomes current are the widget's.
+    void RemoveItem(int Index) override
+    {
+        Box->HandleNeeded();
+        C()->removeItem(Index);
+    }
     void ClearItems() override
     {
+        if (!C()) {
+            Stored().clear();
+            Box->FItemIndex = -1;
+            return;
+        }
         const QString KeepText = Box->WantsEdit() ? C()->currentText() : QString();
         C()->clear();
         if (Box->WantsEdit())
@@ -55,11 +87,16 @@ protected:
     }
     TObject* ItemObject(int Index) const override
     {
+        if (!C())
+            return Stored()[std::size_t(Index)].Object;
         return reinterpret_cast<TObject*>(C()->itemData(Index).value<quintptr>());
     }
     void SetItemObject(int Index, TObject* AObject) override
     {
-        C()->setItemData(Index, QVariant::fromValue(quintptr(AObject)));
+        if (!C())
+            Stored()[std::size_t(Index)].Object = AObject;
+        else
+            C()->setItemData(Index, QVariant::fromValue(quintptr(AObject)));
     }
 
 private:
@@ -215,12 +252,8 @@ private:
     QLineEdit* Edit = nullptr;
 };
 
-TCustomComboBox::TCustomComboBox(TComponent* AOwner)
-    : TWinControl(AOwner, new TComboBridge()), FBox(static_cast<QComboBox*>(Handle()))
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner)
 {
-    auto* C = static_cast<TComboBridge*>(FBox);
-    SetWidget(C);
-    C->setInsertPolicy(QComboBox::NoInsert);
     FItems = std::make_unique<TItemStrings>(this);
     SetTabStop(true);
     SetParentColor(false);
@@ -228,16 +261,44 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner)
     SetBounds(Left(), Top(), 145, 21);
     SetStyle(csDropDown);
     SetDropDownCount(8);
+}
+
+QWidget* TCustomComboBox::CreateWidget()
+{
+    auto* C = new TComboBridge();
+    FBox = C;
+    C->setInsertPolicy(QComboBox::NoInsert);
+    C->setMaxVisibleItems(FDropDownCount);
+    for (const TStoredItem& Item : FStoredItems) {
+        C->addItem(Item.Text);
+        C->setItemData(C->count() - 1, QVariant::fromValue(quintptr(Item.Object)));
+    }
+    FStoredItems = {};
+    C->setCurrentIndex(FItemIndex);
     QObject::connect(C, qOverload<int>(&QComboBox::activated), C,
                      [this](int) { RunAsEvent([&] { SendCommandNotification(CBN_SELCHANGE); }); });
+    // An edit field that shows a text of its own is Qt's: the box is
+    // realized now, as it was when that text was set on its widget.
+    if (WantsEdit() && FEditText != C->currentText()) {
+        Realize();
+        C->setEditText(FEditText);
+    }
+    FEditText.clear();
+    return C;
 }
 
 TCustomComboBox::~TCustomComboBox() = default;
 
 QComboBox* TCustomComboBox::ComboBox() const
 {
+    Handle();
     Realize();
     return FBox;
+}
+
+String TCustomComboBox::StoredItemText() const
+{
+    return FItemIndex < 0 ? String() : FStoredItems[std::size_t(FItemIndex)].Text;
 }
 
 void TCustomComboBox::Realize() const
@@ -249,16 +310,20 @@ void TCustomComboBox::Realize() const
     // colours of now.
     FBox->setStyle(Combo_List_Style());
     const_cast<TCustomComboBox*>(this)->ApplyStyle();
+    if (FDroppedWidth != 0)
+        FBox->view()->setMinimumWidth(FDroppedWidth);
 }
 
 void TCustomComboBox::ApplyFocusPolicy()
 {
-    Handle()->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    if (FWidget)
+        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TCustomComboBox::ApplyColor()
 {
-    SetBaseColor(Handle(), Color());
+    if (FWidget)
+        SetBaseColor(FWidget, Color());
 }
 
 void TCustomComboBox::ConnectEdit()
@@ -274,7 +339,11 @@ void TCustomComboBox::ConnectEdit()
 
 void TCustomComboBox::SetStyle(TComboBoxStyle Value)
 {
+    const bool HadEdit = WantsEdit();
     FStyle = Value;
+    // A box made editable or a list shows its current item.
+    if (!FBox && HadEdit != WantsEdit())
+        FEditText = StoredItemText();
     if (FRealized)
         ApplyStyle();
 }
@@ -299,6 +368,10 @@ void TCustomComboBox::ApplyStyle()
 
 void TCustomComboBox::SetEditText(const String& Text)
 {
+    if (!FBox) {
+        FEditText = Text;
+        return;
+    }
     if (!FRealized && Text == FBox->currentText())
         return;
     ComboBox()->setEditText(Text);
@@ -377,13 +450,19 @@ void TCustomComboBox::SetItems(TStrings* Value)
 
 Integer TCustomComboBox::ItemIndex() const
 {
-    return FBox->currentIndex();
+    return FBox ? FBox->currentIndex() : FItemIndex;
 }
 
 void TCustomComboBox::SetItemIndex(Integer Value)
 {
-    if (Value < 0 || Value >= FBox->count())
+    if (Value < 0 || Value >= FItems->Count())
         Value = -1;
+    if (!FBox) {
+        // Choosing an item shows its text in the edit field.
+        FItemIndex = Value;
+        FEditText = StoredItemText();
+        return;
+    }
     FBox->setCurrentIndex(Value);
     if (Value < 0 && WantsEdit())
         SetEditText(QString());
@@ -391,12 +470,14 @@ void TCustomComboBox::SetItemIndex(Integer Value)
 
 Integer TCustomComboBox::DropDownCount() const
 {
-    return FBox->maxVisibleItems();
+    return FDropDownCount;
 }
 
 void TCustomComboBox::SetDropDownCount(Integer Value)
 {
-    FBox->setMaxVisibleItems(std::max(Value, 1));
+    FDropDownCount = std::max(Value, 1);
+    if (FBox)
+        FBox->setMaxVisibleItems(FDropDownCount);
 }
 
 bool TCustomComboBox::Sorted() const
@@ -409,8 +490,8 @@ void TCustomComboBox::SetSorted(bool Value)
     static_cast<TControlStrings*>(FItems.get())->Sorted = Value;
     if (Value) {
         QStringList L;
-        for (int I = 0; I < FBox->count(); ++I)
-            L << FBox->itemText(I);
+        for (int I = 0; I < FItems->Count(); ++I)
+            L << FItems->Strings(I);
         FItems->BeginUpdate();
         FItems->Clear();
         for (const QString& S : L)
@@ -422,7 +503,7 @@ void TCustomComboBox::SetSorted(bool Value)
 void TCustomComboBox::SetMaxLength(Integer Value)
 {
     FMaxLength = Value;
-    if (QLineEdit* E = FBox->lineEdit())
+    if (QLineEdit* E = FBox ? FBox->lineEdit() : nullptr)
         E->setMaxLength(Value <= 0 ? 32767 : Value);
 }
 
@@ -435,7 +516,7 @@ void TCustomComboBox::SetDroppedDown(bool Value)
 {
     if (Value)
         ComboBox()->showPopup();
-    else
+    else if (FBox)
         FBox->hidePopup();
 }
 
@@ -471,16 +552,23 @@ void TCustomComboBox::SetSelection(Integer Start, Integer Length)
 
 String TCustomComboBox::GetText() const
 {
-    return FBox->currentText();
+    if (FBox)
+        return FBox->currentText();
+    return WantsEdit() ? FEditText : StoredItemText();
 }
 
 void TCustomComboBox::TextChanged()
 {
     if (WantsEdit()) {
         SetEditText(FText);
-    } else {
+    } else if (FBox) {
         // A list: the text selects the item that has it, if any.
         FBox->setCurrentIndex(FBox->findText(FText, Qt::MatchFixedString));
+    } else {
+        const auto It = std::find_if(FStoredItems.begin(), FStoredItems.end(), [&](const TStoredItem& Item) {
+            return Item.Text.compare(FText, Qt::CaseInsensitive) == 0;
+        });
+        FItemIndex = It == FStoredItems.end() ? -1 : Integer(It - FStoredItems.begin());
     }
 }
 
@@ -514,10 +602,13 @@ void TCustomComboBox::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
     case CB_SETDROPPEDWIDTH:
-        ComboBox()->view()->setMinimumWidth(int(Message.WParam));
+        // The list made at the box's realizing takes it then.
+        FDroppedWidth = Integer(Message.WParam);
+        if (FRealized)
+            FBox->view()->setMinimumWidth(FDroppedWidth);
         Message.Result = LRESULT(Message.WParam);
         break;
-    case CB_GETDROPPEDWIDTH: Message.Result = ComboBox()->view()->minimumWidth(); break;
+    case CB_GETDROPPEDWIDTH: Message.Result = FRealized ? FBox->view()->minimumWidth() : FDroppedWidth; break;
     case CB_GETCURSEL: Message.Result = ItemIndex(); break;
     case CB_GETLBTEXT:
         if (Integer(Message.WParam) < 0 || Integer(Message.WParam) >= FItems->Count()) {
