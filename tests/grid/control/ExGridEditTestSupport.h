@@ -21,6 +21,22 @@ public:
     using TExStringGrid::SelectCell;
 };
 
+// K sent to the widget that has the focus, and its events run.
+inline void KeyToFocus(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), K, M);
+    QApplication::processEvents();
+}
+
+// The cell's editor opened with F2, the grid focused on the cell.
+inline void OpenCellEditor(TExStringGrid* Grid, Integer ACol, Integer ARow)
+{
+    Grid->MoveToCell(ACol, ARow);
+    Grid->SetFocus();
+    QApplication::processEvents();
+    KeyToFocus(Qt::Key_F2);
+}
+
 class ExGridEditTest : public ::testing::Test {
 protected:
     ExGridEditTest()
@@ -50,23 +66,13 @@ protected:
         };
     }
     static QWidget* Focus() { return QApplication::focusWidget(); }
-    static void Key(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier)
-    {
-        QTest::keyClick(Focus(), K, M);
-        QApplication::processEvents();
-    }
+    static void Key(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) { KeyToFocus(K, M); }
     static void Type(const QString& Text)
     {
         QTest::keyClicks(Focus(), Text);
         QApplication::processEvents();
     }
-    void Open(Integer ACol, Integer ARow)
-    {
-        Grid->MoveToCell(ACol, ARow);
-        Grid->SetFocus();
-        QApplication::processEvents();
-        Key(Qt::Key_F2);
-    }
+    void Open(Integer ACol, Integer ARow) { OpenCellEditor(Grid, ACol, ARow); }
     TExInplaceEdit* TextEditor() const { return dynamic_cast<TExInplaceEdit*>(Grid->InplaceEditor()); }
 
     std::unique_ptr<TForm> Form;

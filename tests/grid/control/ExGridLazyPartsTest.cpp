@@ -1,7 +1,7 @@
 // The grid's shared editors and move arrows are made at their first use:
 // a grid whose parts were made with it and one that makes them while it is
 // edited show the same editors and give the same cells.
-#include "ExGridTestForm.h"
+#include "ExGridEditTestSupport.h"
 
 #include "grid/base/ExObj.h"
 #include "grid/control/ExGrid_Editors.h"
@@ -77,18 +77,8 @@ struct TPartsForm {
     }
 
     static QWidget* Focus() { return QApplication::focusWidget(); }
-    static void Key(Qt::Key K)
-    {
-        QTest::keyClick(Focus(), K);
-        QApplication::processEvents();
-    }
-    void Open(Integer ACol, Integer ARow)
-    {
-        Grid->MoveToCell(ACol, ARow);
-        Grid->SetFocus();
-        QApplication::processEvents();
-        Key(Qt::Key_F2);
-    }
+    static void Key(Qt::Key K) { KeyToFocus(K); }
+    void Open(Integer ACol, Integer ARow) { OpenCellEditor(Grid, ACol, ARow); }
 
     const std::map<Integer, TEditorType> Kinds{
         {1, edEditBtn}, {2, edComboList}, {3, edCheckBox}, {4, edButton}, {5, edUnitEditBtn}};
