@@ -4,10 +4,8 @@
 // Enter or by leaving the cell reaches all three.
 #include "iolink/IOLinkWindowTestSupport.h"
 
-#include "grid/control/ExGrid_Editors.h"
+#include "grid/control/ExGridListPick.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QRegularExpression>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
@@ -61,27 +59,12 @@ protected:
         QApplication::processEvents();
     }
 
-    // Opens the cell's list editor (F2, Alt+Down) and picks Item in the
-    // open list with the arrow keys and Enter; the editor stays open.
+    // Opens the cell's list editor (F2) and picks Item in its list; the
+    // editor stays open.
     static void PickInList(TExStringGrid* Grid, Integer Col, Integer Row, const String& Item)
     {
         iolinkwindow_test::OpenEditor(Grid, Col, Row);
-        TGridCombo* Combo = Grid->Combobox();
-        ASSERT_TRUE(Combo->Visible());
-        Key(Qt::Key_Down, Qt::AltModifier);
-        QAbstractItemView* View = Combo->ComboBox()->view();
-        ASSERT_TRUE(View->isVisible());
-        const int Target = Combo->ComboBox()->findText(Item);
-        ASSERT_GE(Target, 0);
-        View->setFocus();
-        while (View->currentIndex().row() < Target)
-            QTest::keyClick(View, Qt::Key_Down);
-        while (View->currentIndex().row() > Target)
-            QTest::keyClick(View, Qt::Key_Up);
-        QTest::keyClick(View, Qt::Key_Return);
-        QApplication::processEvents();
-        ASSERT_FALSE(View->isVisible());
-        ASSERT_EQ(Item, Combo->Text());
+        PickInOpenList(Grid, Item);
     }
 
     // Ends the edit as the user does; leaving clicks a cell of Elsewhere.

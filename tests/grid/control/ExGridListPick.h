@@ -11,17 +11,14 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-// ACol is the real column.
-inline void PickInList(TExStringGrid* Grid, Integer ACol, Integer ARow, const String& Item)
+// Item picked in the list of the grid's open list editor: Alt+Down drops
+// the list, the arrow keys reach the item, Enter takes it.
+inline void PickInOpenList(TExStringGrid* Grid, const String& Item)
 {
-    QApplication::setActiveWindow(Grid->Handle()->window());
-    Grid->SetFocus();
-    Grid->FocusCell(Grid->DisplColIndex(ACol), ARow);
-    QApplication::processEvents();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     TGridCombo* Combo = Grid->Combobox();
     ASSERT_TRUE(Combo->Visible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    QApplication::processEvents();
     QAbstractItemView* View = Combo->ComboBox()->view();
     ASSERT_TRUE(View->isVisible());
     const int Target = Combo->ComboBox()->findText(Item);
@@ -35,6 +32,17 @@ inline void PickInList(TExStringGrid* Grid, Integer ACol, Integer ARow, const St
     QApplication::processEvents();
     ASSERT_FALSE(View->isVisible());
     ASSERT_EQ(Combo->Text(), Item);
+}
+
+// ACol is the real column.
+inline void PickInList(TExStringGrid* Grid, Integer ACol, Integer ARow, const String& Item)
+{
+    QApplication::setActiveWindow(Grid->Handle()->window());
+    Grid->SetFocus();
+    Grid->FocusCell(Grid->DisplColIndex(ACol), ARow);
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    PickInOpenList(Grid, Item);
     // The closed list leaves no window active on the offscreen platform.
     QApplication::setActiveWindow(Grid->Handle()->window());
     QApplication::processEvents();
