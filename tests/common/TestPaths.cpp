@@ -14,4 +14,10 @@ QString SharedData()
     return QDir(dir).exists() ? dir : QString();
 }
 
+QString NodeModules()
+{
+    const QString dir = QStringLiteral(CFG_NODE_MODULES_DIR);
+    return QDir(dir).exists() ? dir : QString();
+}
+
 } // namespace testpaths

@@ -10,5 +10,8 @@ QString Fixtures();
 QString Fixture(const QString& relative);
 // ../shared/data beside the project; empty when that folder is absent.
 QString SharedData();
+// The npm packages scripts/install-deps puts beside the build folders
+// (build-node/node_modules); empty when that folder is absent.
+QString NodeModules();
 
 } // namespace testpaths

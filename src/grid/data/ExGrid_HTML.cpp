@@ -9,9 +9,12 @@
 #include "grid/data/ExGrid_TextIO.h"
 #include "platform/Process.h"
 #include "platform/TextCodec.h"
+#include "platform/XmlDoc.h"
 #include "rtl/ImgList.h"
 
 #include <QUrl>
+
+#include <optional>
 
 namespace {
 
@@ -23,19 +26,30 @@ String Quoted(const String& Value)
 }
 
 // The shown part of a link: the whole text with URLFull, else the part
-// after its scheme mark.
-String WrapLink(const String& Text, bool Full)
+// after its scheme mark; none when the text is no link.
+std::optional<String> LinkShown(const String& Text, bool Full)
 {
     if (Text.contains(QLatin1String("</")))
-        return Text;
+        return std::nullopt;
     for (const QLatin1String Mark : {QLatin1String("://"), QLatin1String("mailto:")}) {
         const qsizetype At = Text.indexOf(Mark);
-        if (At < 0)
-            continue;
-        const String Shown = Full ? Text : Text.mid(At + Mark.size(), 255);
-        return QStringLiteral("<a href=") + Text + u'>' + Shown + QStringLiteral("</a>");
+        if (At >= 0)
+            return Full ? Text : Text.mid(At + Mark.size(), 255);
     }
-    return Text;
+    return std::nullopt;
+}
+
+String WrapLink(const String& Text, bool Full)
+{
+    const std::optional<String> Shown = LinkShown(Text, Full);
+    return Shown ? QStringLiteral("<a href=") + Text + u'>' + *Shown + QStringLiteral("</a>") : Text;
+}
+
+// Text for XHTML: the characters XML cannot hold dropped, the others
+// escaped, so that no cell, name or file breaks the document.
+String XmlEscaped(const String& Text)
+{
+    return xml::XmlTextOnly(Text).toHtmlEscaped();
 }
 
 String VerticalAlignStyle(TVAlignment VA)
@@ -59,7 +73,10 @@ String SevenBitChar(char32_t Code, bool InStyle)
 // The text of one export; pictures go below the folder given.
 class TGridHTML {
 public:
-    TGridHTML(TExStringGrid& AGrid, const String& ADir) : G(AGrid), S(*AGrid.HTMLSettings()), FDir(ADir) {}
+    TGridHTML(TExStringGrid& AGrid, const String& ADir)
+        : G(AGrid), S(*AGrid.HTMLSettings()), FDir(ADir), FXml(S.XHTML())
+    {
+    }
     String Document();
 
 private:
@@ -68,6 +85,12 @@ private:
     void AddRow(Integer Row, Integer FirstCol, bool Header, bool Widths);
     String CellLine(Integer Col, Integer Row, Integer Index, bool Header, bool Widths);
     String CellText(Integer Real, Integer Row, bool Header);
+    String XmlCellText(const String& Saved, bool Header) const;
+    String XmlShownText(const String& Text, bool Header) const;
+    // Markup as the HTML form spells it, lower-case for XHTML.
+    String Markup(QLatin1String Html) const { return FXml ? String(Html).toLower() : String(Html); }
+    // Data put into the document: as it is in HTML, escaped for XHTML.
+    String Data(const String& Text) const { return FXml ? XmlEscaped(Text) : Text; }
     // The class text from what the visual-properties query gives.
     String CellStyle(const TBrush& Brush, const TFont& Font, TAlignment HA, TVAlignment VA, bool Fixed) const;
     Integer StyleClass(const String& Style);
@@ -80,6 +103,8 @@ private:
     TExStringGrid& G;
     THTMLSettings& S;
     String FDir;
+    // XHTML: well-formed XML, lower-case markup, every text escaped.
+    bool FXml;
     QStringList FStyles;
     QStringList FLines;
     Integer FPicture = 0;
@@ -103,53 +128,54 @@ String TGridHTML::Document()
         AddRow(Row, FirstCol, false, !HeaderRow);
     }
     G.ExportNotification(esExportDone, -1);
-    FLines << QStringLiteral("</TABLE>");
+    FLines << Markup(QLatin1String("</TABLE>"));
     if (!S.SuffixTag().isEmpty())
         FLines << S.SuffixTag();
-    if (S.XHTML())
-        FLines << QStringLiteral("</HTML>");
+    if (FXml)
+        FLines << QStringLiteral("</html>");
 
     String Text = Prolog() + S.PrefixTag() + QStringLiteral("<style>") + HtmlLineEnd;
     for (qsizetype N = 0; N < FStyles.size(); ++N)
-        Text += QStringLiteral(".c%1 {%2}").arg(N).arg(FStyles[N]) + HtmlLineEnd;
+        Text += QStringLiteral(".c%1 {%2}").arg(N).arg(Data(FStyles[N])) + HtmlLineEnd;
     Text += QStringLiteral("</style>") + HtmlLineEnd;
     for (const String& Line : FLines)
         Text += Line + HtmlLineEnd;
     return Text;
 }
 
+// The file is written in UTF-8 or 7-bit ASCII, so the declaration holds.
 String TGridHTML::Prolog() const
 {
-    if (!S.XHTML())
+    if (!FXml)
         return String();
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
                           "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\"\r\n"
                           "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\r\n"
-                          "<HTML xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">\r\n");
+                          "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">\r\n");
 }
 
 String TGridHTML::TableTag() const
 {
-    String Tag = QStringLiteral("<TABLE BORDER=%1 CELLSPACING=%2 CELLPADDING=%3 ")
-                     .arg(Quoted(QString::number(S.BorderSize())), Quoted(QString::number(S.CellSpacing())),
-                          Quoted(QString::number(S.CellPadding())));
+    String Tag = Markup(QLatin1String("<TABLE BORDER=")) + Quoted(QString::number(S.BorderSize())) +
+                 Markup(QLatin1String(" CELLSPACING=")) + Quoted(QString::number(S.CellSpacing())) +
+                 Markup(QLatin1String(" CELLPADDING=")) + Quoted(QString::number(S.CellPadding())) + u' ';
     if (!S.Summary().isEmpty())
-        Tag += QStringLiteral("SUMMARY=") + Quoted(S.Summary()) + u' ';
+        Tag += Markup(QLatin1String("SUMMARY=")) + Quoted(Data(S.Summary())) + u' ';
     if (!S.TableStyle().isEmpty())
         Tag += u' ' + S.TableStyle() + u' ';
-    return Tag + QStringLiteral(" WIDTH=") + Quoted(QString::number(S.Width()) + u'%') + u'>';
+    return Tag + Markup(QLatin1String(" WIDTH=")) + Quoted(QString::number(S.Width()) + u'%') + u'>';
 }
 
 void TGridHTML::AddRow(Integer Row, Integer FirstCol, bool Header, bool Widths)
 {
-    FLines << QStringLiteral("<TR>");
+    FLines << Markup(QLatin1String("<TR>"));
     for (Integer Col = FirstCol; Col < G.ColCount(); ++Col) {
         // Cells under a merged cell are part of it.
         if (G.IsMergedNonBaseCell(G.RealColIndex(Col), Row))
             continue;
         FLines << CellLine(Col, Row, Col - FirstCol, Header, Widths);
     }
-    FLines << QStringLiteral("</TR>");
+    FLines << Markup(QLatin1String("</TR>"));
 }
 
 String TGridHTML::CellLine(Integer Col, Integer Row, Integer Index, bool Header, bool Widths)
@@ -165,25 +191,29 @@ String TGridHTML::CellLine(Integer Col, Integer Row, Integer Index, bool Header,
     G.GetVisualProperties(Col, Row, State, false, false, true, &Brush, ColorTo, Mirror, MirrorTo, &Font, HA, VA,
                           WordWrap, GD);
     const String Style = CellStyle(Brush, Font, HA, VA, Header || G.IsFixedCell(Real, Row));
-    String Line = QStringLiteral("<TD class=") + Quoted(QStringLiteral("c%1").arg(StyleClass(Style)));
+    String Line = Markup(QLatin1String("<TD class=")) + Quoted(QStringLiteral("c%1").arg(StyleClass(Style)));
     if (G.IsMergedCell(Real, Row)) {
         const TPoint Span = G.CellSpan(Real, Row);
         if (Span.X > 0)
-            Line += QStringLiteral(" COLSPAN=") + Quoted(QString::number(Span.X + 1));
+            Line += Markup(QLatin1String(" COLSPAN=")) + Quoted(QString::number(Span.X + 1));
         if (Span.Y > 0)
-            Line += QStringLiteral(" ROWSPAN=") + Quoted(QString::number(Span.Y + 1));
+            Line += Markup(QLatin1String(" ROWSPAN=")) + Quoted(QString::number(Span.Y + 1));
     }
+    // XML attributes have values, and quoted ones.
     if (!WordWrap)
-        Line += QStringLiteral(" nowrap");
-    if (Widths && Index < S.ColWidths()->Count())
-        Line += (Header ? QStringLiteral(" WIDTH=") : QStringLiteral(" width=")) +
-                QString::number(S.ColWidths()->Items(Index));
+        Line += FXml ? QStringLiteral(" nowrap=\"nowrap\"") : QStringLiteral(" nowrap");
+    if (Widths && Index < S.ColWidths()->Count()) {
+        const String Width = QString::number(S.ColWidths()->Items(Index));
+        Line += Markup(Header ? QLatin1String(" WIDTH=") : QLatin1String(" width=")) + (FXml ? Quoted(Width) : Width);
+    }
     return Line + u'>' + Content(Real, Row, CellText(Real, Row, Header)) + QStringLiteral("</td>");
 }
 
 String TGridHTML::CellText(Integer Real, Integer Row, bool Header)
 {
     String Text = G.GetSaveCell(Real, Row);
+    if (FXml)
+        return XmlCellText(Text, Header);
     if (!Header) {
         if (S.ConvertSpecialChars())
             Text = EscapeHTML(Text, true);
@@ -196,6 +226,27 @@ String TGridHTML::CellText(Integer Real, Integer Row, bool Header)
     if ((Header ? Text : Text.trimmed()).isEmpty())
         Text = QStringLiteral("&nbsp;");
     return Text;
+}
+
+// In XHTML every cell is escaped (markup in a cell would be no XML), with
+// or without ConvertSpecialChars; a blank is "&#160;", as XML knows no
+// "&nbsp;" without the document type, which its readers do not load.
+String TGridHTML::XmlCellText(const String& Saved, bool Header) const
+{
+    const String Text = xml::XmlTextOnly(Saved);
+    const std::optional<String> Shown = G.URLShow() ? LinkShown(Text, G.URLFull()) : std::nullopt;
+    const String Cell = Shown ? QStringLiteral("<a href=") + Quoted(XmlEscaped(Text)) + u'>' +
+                                    XmlShownText(*Shown, Header) + QStringLiteral("</a>")
+                              : XmlShownText(Text, Header);
+    return (Header ? Cell : Cell.trimmed()).isEmpty() ? QStringLiteral("&#160;") : Cell;
+}
+
+String TGridHTML::XmlShownText(const String& Text, bool Header) const
+{
+    String Shown = XmlEscaped(Text);
+    if (!Header && S.NonBreakingText())
+        Shown.replace(u' ', QStringLiteral("&#160;"));
+    return Shown.replace(u'\r', QStringLiteral("<br />"));
 }
 
 String TGridHTML::CellStyle(const TBrush& Brush, const TFont& Font, TAlignment HA, TVAlignment VA, bool Fixed) const
@@ -295,6 +346,8 @@ String TGridHTML::PictureTag(TGraphic* Graphic)
         Jpeg.Assign(&Bitmap);
     }
     WriteFileAtomically(File, Jpeg.SaveToBytes());
+    if (FXml)
+        return QStringLiteral("<img src=\"file://") + XmlEscaped(File) + QStringLiteral("\" alt=\"\" />");
     return QStringLiteral("<img src= \"file://") + File + QStringLiteral("\">");
 }
 
@@ -344,7 +397,9 @@ void WriteHTMLFile(TExStringGrid& Grid, const String& FileName, bool Show, bool 
     if (!S.FooterFile().isEmpty())
         Lines << textcodec::ReadDetectedTextLines(S.FooterFile());
     if (Unicode) {
-        WriteLines(FileName, Lines, textcodec::TTextEncoding::teUtf16LE);
+        // XHTML declares UTF-8; HTML declares nothing and is UTF-16.
+        WriteLines(FileName, Lines,
+                   S.XHTML() ? textcodec::TTextEncoding::teUtf8 : textcodec::TTextEncoding::teUtf16LE);
     } else {
         bool InStyle = false;
         for (String& Line : Lines)

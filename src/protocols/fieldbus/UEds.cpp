@@ -326,43 +326,53 @@ void Add_Variables(TEds_Lines& L, const std::vector<PDO_Entry>& List, Integer Ba
     }
 }
 
+// The lines of one application variable after its section line: its size
+// gives the data type and limits, its page the access.
+void Add_Application_Variable(TEds_Lines& L, const SDO_Sub_Type& Sub)
+{
+    L.Add("ParameterName=Application Variable");
+    L.Add("ObjectType=0x7");
+    if (Sub.Quantity == 1)
+        for (const char* Line : {"DataType=0x0005", "LowLimit=0x00", "HighLimit=0xFF", "DefaultValue=0x00"})
+            L.Add(Line);
+    else if (Sub.Quantity == 2)
+        for (const char* Line : {"DataType=0x0006", "LowLimit=0x0000", "HighLimit=0xFFFF", "DefaultValue=0x0000"})
+            L.Add(Line);
+    else
+        for (const char* Line :
+             {"DataType=0x0007", "LowLimit=0x00000000", "HighLimit=0xFFFFFFFF", "DefaultValue=0x00000000"})
+            L.Add(Line);
+    L.Add(Sub.Readonly ? "AccessType=ro" : "AccessType=rw");
+    L.Add("PDOMapping=0");
+    L.Add("");
+}
+
+// An index of SubIndex 0 alone is one variable (VAR); any other is a record
+// whose sub-index 0 gives its largest sub-index (SubIndex 0 beside others is
+// refused on reading).
 void Add_Manufacturer(TEds_Lines& L, const SDO_Index& Entry)
 {
     const Integer X = Entry.Index;
-    const Integer Count = Integer(Entry.Sub_Indexs.size());
-    const bool Has_Sub0 = Entry.Sub_Indexs.front().Sub == 0;
     L.Add(u'[' + Hex(X, 4) + u']');
-    L.Add(QStringLiteral("SubNumber=") + QString::number(Has_Sub0 ? Count : Count + 1));
+    if (Entry.Sub_Indexs.front().Sub == 0) {
+        Add_Application_Variable(L, Entry.Sub_Indexs.front());
+        return;
+    }
+    L.Add(QStringLiteral("SubNumber=") + QString::number(Entry.Sub_Indexs.size() + 1));
     L.Add("ParameterName=App Vars");
     L.Add("ObjectType=0x9");
     L.Add("");
-    if (!Has_Sub0) {
-        L.Add(Sub_Section(X, QStringLiteral("0")));
-        L.Add("ParameterName=Largest Sub-Index supported");
-        L.Add("ObjectType=0x7");
-        L.Add("DataType=0x0005");
-        L.Add("AccessType=ro");
-        L.Add(QStringLiteral("DefaultValue=0x") + Hex(Entry.Sub_Indexs.back().Sub, 2));
-        L.Add("PDOMapping=0");
-        L.Add("");
-    }
+    L.Add(Sub_Section(X, QStringLiteral("0")));
+    L.Add("ParameterName=Largest Sub-Index supported");
+    L.Add("ObjectType=0x7");
+    L.Add("DataType=0x0005");
+    L.Add("AccessType=ro");
+    L.Add(QStringLiteral("DefaultValue=0x") + Hex(Entry.Sub_Indexs.back().Sub, 2));
+    L.Add("PDOMapping=0");
+    L.Add("");
     for (const SDO_Sub_Type& Sub : Entry.Sub_Indexs) {
         L.Add(Sub_Section(X, Hex(Sub.Sub, 1)));
-        L.Add("ParameterName=Application Variable");
-        L.Add("ObjectType=0x7");
-        if (Sub.Quantity == 1)
-            for (const char* Line : {"DataType=0x0005", "LowLimit=0x00", "HighLimit=0xFF", "DefaultValue=0x00"})
-                L.Add(Line);
-        else if (Sub.Quantity == 2)
-            for (const char* Line : {"DataType=0x0006", "LowLimit=0x0000", "HighLimit=0xFFFF", "DefaultValue=0x0000"})
-                L.Add(Line);
-        else
-            for (const char* Line :
-                 {"DataType=0x0007", "LowLimit=0x00000000", "HighLimit=0xFFFFFFFF", "DefaultValue=0x00000000"})
-                L.Add(Line);
-        L.Add(Sub.Readonly ? "AccessType=ro" : "AccessType=rw");
-        L.Add("PDOMapping=0");
-        L.Add("");
+        Add_Application_Variable(L, Sub);
     }
 }
 

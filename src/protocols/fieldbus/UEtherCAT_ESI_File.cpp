@@ -13,16 +13,18 @@
 
 namespace {
 
-// Packs the Slave To Master rows into bytes as the gateway does: a run of
-// bit entries shares bytes, every other entry takes its Length in bytes.
+// The bytes a direction's PDO maps: a run of bit entries shares bytes (the
+// gap entries fill the last one), every other entry takes its bit length.
+// The sync managers are sized from this, not from the rows' Length, so
+// that a row whose Length disagrees with its type cannot make the Outputs
+// area start inside the Inputs' buffers.
 class TESI_Byte_Count {
 public:
-    void Add(const String& DataType, Integer Length_Read)
+    void Add(const TEtherCAT_Rule& Rule)
     {
-        if (DataType != u"BIT") {
+        if (Rule.DataType != u"BIT") {
             FBits = 0;
-            // A negative Length cannot shrink the data the device sends.
-            FBytes += std::max<Integer>(Length_Read, 0);
+            FBytes += Rule.Length / 8;
         } else if (FBits == 0 || FBits == 8) {
             FBits = 1;
             ++FBytes;
@@ -104,7 +106,7 @@ std::vector<TEtherCAT_Rule> Read_ESI_Section(const TTable_File_Reader& Reader, c
         Rule.Length = Length_Read;
         Rule.DataType = Get_ESI_Data_Type(Type, Rule.Length);
         Rule.Name = Row.Attribute("Name").value_or(String());
-        Bytes.Add(Rule.DataType, Length_Read);
+        Bytes.Add(Rule);
         Rules.push_back(std::move(Rule));
     }
     return Rules;

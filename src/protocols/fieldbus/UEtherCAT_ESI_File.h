@@ -37,7 +37,8 @@ struct TESI_Sources {
     // The enabled rows of each table, in row order.
     std::vector<TEtherCAT_Rule> Slave_To_Master;
     std::vector<TEtherCAT_Rule> Master_To_Slave;
-    // The byte size of the Slave To Master entries.
+    // The bytes the Slave To Master PDO maps (a run of bits padded to whole
+    // bytes); the sync managers are laid out from it.
     Int64 Input_Bytes = 0;
 };
 

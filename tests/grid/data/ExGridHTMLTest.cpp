@@ -2,11 +2,16 @@
 // spans, widths, links, escaping, pictures and the HTML file.
 #include "GridTextTestSupport.h"
 
+#include "common/PythonCsv.h"
 #include "grid/base/ExUtil.h"
 #include "platform/TextCodec.h"
 #include "rtl/Graphics.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 
@@ -132,10 +137,11 @@ TEST_F(ExGridHTMLTest, SpecialCharactersNonBreakingTextAndLineBreaks)
     EXPECT_TRUE(Cells[0].endsWith(">a&nbsp;&amp;&nbsp;b&nbsp;&lt;c&gt;</td>")) << Cells[0].toStdString();
 }
 
+// HTML as the table tag is spelled; XHTML the same in lower case inside
+// its prolog.
 TEST_F(ExGridHTMLTest, PrologPrefixSuffixSummaryAndTableStyle)
 {
     Put({{"a"}});
-    H().SetXHTML(true);
     H().SetPrefixTag("<body>");
     H().SetSuffixTag("</body>");
     H().SetSummary("sum");
@@ -144,18 +150,28 @@ TEST_F(ExGridHTMLTest, PrologPrefixSuffixSummaryAndTableStyle)
     H().SetCellSpacing(3);
     H().SetCellPadding(4);
     H().SetWidth(50);
-    const QStringList L = Lines();
+    QStringList L = Lines();
+    EXPECT_EQ(L[0], "<body><style>");
+    EXPECT_TRUE(L.contains(
+        R"(<TABLE BORDER="2" CELLSPACING="3" CELLPADDING="4" SUMMARY="sum"  class="t"  WIDTH="50%">)"));
+    qsizetype End = L.indexOf("</TABLE>");
+    ASSERT_GT(End, 0);
+    EXPECT_EQ(L[End + 1], "</body>");
+    EXPECT_EQ(L[End + 2], "");
+
+    H().SetXHTML(true);
+    L = Lines();
     EXPECT_EQ(L[0], R"(<?xml version="1.0" encoding="utf-8"?>)");
     EXPECT_EQ(L[1], R"(<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Strict//EN")");
     EXPECT_EQ(L[2], R"("http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd">)");
-    EXPECT_EQ(L[3], R"(<HTML xmlns="http://www.w3.org/1999/xhtml" xml:lang="en" lang="en">)");
+    EXPECT_EQ(L[3], R"(<html xmlns="http://www.w3.org/1999/xhtml" xml:lang="en" lang="en">)");
     EXPECT_EQ(L[4], "<body><style>");
     EXPECT_TRUE(L.contains(
-        R"(<TABLE BORDER="2" CELLSPACING="3" CELLPADDING="4" SUMMARY="sum"  class="t"  WIDTH="50%">)"));
-    const qsizetype End = L.indexOf("</TABLE>");
+        R"(<table border="2" cellspacing="3" cellpadding="4" summary="sum"  class="t"  width="50%">)"));
+    End = L.indexOf("</table>");
     ASSERT_GT(End, 0);
     EXPECT_EQ(L[End + 1], "</body>");
-    EXPECT_EQ(L[End + 2], "</HTML>");
+    EXPECT_EQ(L[End + 2], "</html>");
 }
 
 TEST_F(ExGridHTMLTest, ABitmapCellIsWrittenAsAJpegPicture)
@@ -208,4 +224,74 @@ TEST_F(ExGridHTMLTest, TheFileTakesHeaderAndFooterAppendsAndIsAsciiOrUtf16)
     // A missing footer file reaches the caller.
     H().SetFooterFile(Path("none.txt"));
     EXPECT_ANY_THROW(G.SaveToHTML(File));
+}
+
+// The XHTML file is XML: xmllint (Debian libxml2-utils) takes it, 7-bit and
+// in UTF-8 (Unicode) alike, under its declaration; Python's XML reader
+// finds every cell, attribute and style as the grid holds them.
+TEST_F(ExGridHTMLTest, XhtmlFilesAreWellFormedXml)
+{
+    Put({{"<h1> & h2", "h", "x"},
+         {"a & b <c>", "x\r\ny", "  "},
+         {"caf\u00E9 \u20AC \U0001F600", "http://h.test/p?a=1&b=2", "be\x01ll"},
+         {"m", "", ""}});
+    G.SetFixedRows(1);
+    G.MergeCells(0, 3, 2, 1);
+    G.SetWordWrap(false);
+    G.SetURLShow(true);
+    G.SetFontNames(0, 1, QStringLiteral("A&B <C>"));
+    TBitmap Bitmap;
+    Bitmap.SetWidth(4);
+    Bitmap.SetHeight(4);
+    G.AddBitmap(2, 3, &Bitmap, false, haLeft, vaTop);
+    H().SetXHTML(true);
+    H().SetNonBreakingText(true);
+    H().SetSummary(QStringLiteral("say \"hi\" & <go>"));
+    H().ColWidths()->Add(40);
+
+    const QString Lint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (Lint.isEmpty())
+        GTEST_SKIP() << "xmllint (Debian package libxml2-utils) is not installed";
+    static const QString Read_Back = QStringLiteral(
+        "import json, sys, xml.etree.ElementTree as ET\n"
+        "h = '{http://www.w3.org/1999/xhtml}'\n"
+        "root = ET.parse(sys.argv[1]).getroot()\n"
+        "cells = list(root.iter(h + 'td'))\n"
+        "print(json.dumps({'cells': [''.join(c.itertext()) for c in cells],\n"
+        "  'first': [cells[0].get('width'), cells[0].get('nowrap')],\n"
+        "  'summary': root.find(h + 'table').get('summary'),\n"
+        "  'style': root.find(h + 'style').text,\n"
+        "  'href': [a.get('href') for a in root.iter(h + 'a')],\n"
+        "  'img': [i.get('src') for i in root.iter(h + 'img')]}))\n");
+    const QStringList Cells = {QStringLiteral("<h1> & h2"), QStringLiteral("h"), QStringLiteral("x"),
+                               QStringLiteral("a\u00A0&\u00A0b\u00A0<c>"), QStringLiteral("x\ny"),
+                               QStringLiteral("\u00A0\u00A0"), QStringLiteral("caf\u00E9\u00A0\u20AC\u00A0\U0001F600"),
+                               QStringLiteral("h.test/p?a=1&b=2"), QStringLiteral("bell"), QStringLiteral("m"),
+                               QStringLiteral("\u00A0")};
+    for (const bool Unicode : {false, true}) {
+        SCOPED_TRACE(Unicode ? "Unicode" : "7-bit");
+        const String File = Path(Unicode ? "u.html" : "a.html");
+        G.SaveToHTML(File, false, Unicode);
+        const QByteArray Bytes = ReadFileBytes(File);
+        EXPECT_EQ(Unicode, Bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+        EXPECT_EQ(Unicode, Bytes.contains("caf\xC3\xA9"));
+        QProcess Process;
+        Process.start(Lint, {QStringLiteral("--noout"), File});
+        ASSERT_TRUE(Process.waitForFinished(30000));
+        EXPECT_EQ(0, Process.exitCode()) << Process.readAllStandardError().toStdString();
+
+        if (!pythoncsv::Available())
+            continue;
+        const QJsonObject Read = QJsonDocument::fromJson(pythoncsv::Run(Read_Back, {File})).object();
+        QStringList Texts;
+        for (const QJsonValue& Cell : Read[QLatin1String("cells")].toArray())
+            Texts << Cell.toString();
+        EXPECT_EQ(Cells, Texts);
+        EXPECT_EQ(QJsonArray({"40", "nowrap"}), Read[QLatin1String("first")].toArray());
+        EXPECT_EQ(QStringLiteral("say \"hi\" & <go>"), Read[QLatin1String("summary")].toString());
+        EXPECT_TRUE(Read[QLatin1String("style")].toString().contains(QStringLiteral("font-family: A&B <C>;")));
+        EXPECT_EQ(QJsonArray({"http://h.test/p?a=1&b=2"}), Read[QLatin1String("href")].toArray());
+        EXPECT_EQ(QJsonArray({QStringLiteral("file://") + Path("images/img1.jpg")}),
+                  Read[QLatin1String("img")].toArray());
+    }
 }

@@ -6,6 +6,13 @@
 
 #include "protocols/fieldbus/UEds.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
 #include <map>
 #include <set>
 
@@ -80,6 +87,81 @@ std::map<QByteArray, std::map<QByteArray, QByteArray>> Strict_Ini(const QList<QB
     return Sections;
 }
 
+using TSections = std::map<QByteArray, std::map<QByteArray, QByteArray>>;
+
+// The objects as the EDS format defines them: a VAR has a data type and
+// access and no sub-index sections; an ARRAY or RECORD has SubNumber
+// sections, no data type of its own, and a sub-index 0 of UNSIGNED8 (the
+// largest sub-index).
+void Expect_Objects_As_Defined(const TSections& Sections)
+{
+    const QRegularExpression Object(QStringLiteral("^[0-9A-F]{4}$"));
+    const QRegularExpression Sub(QStringLiteral("^([0-9A-F]{4})sub[0-9A-F]+$"));
+    std::map<QByteArray, int> Subs;
+    for (const auto& [Name, Keys] : Sections)
+        if (const auto Match = Sub.match(QString::fromLatin1(Name)); Match.hasMatch()) {
+            const QByteArray Parent = Match.captured(1).toLatin1();
+            ++Subs[Parent];
+            EXPECT_TRUE(Sections.count(Parent)) << "no object of " << Name.toStdString();
+        }
+    for (const auto& [Name, Keys] : Sections) {
+        if (!Object.match(QString::fromLatin1(Name)).hasMatch())
+            continue;
+        SCOPED_TRACE(Name.toStdString());
+        const int Type = Keys.count("ObjectType") ? Keys.at("ObjectType").toInt(nullptr, 16) : -1;
+        if (Type == 7) {
+            EXPECT_FALSE(Keys.count("SubNumber"));
+            EXPECT_TRUE(Keys.count("DataType") && Keys.count("AccessType"));
+            EXPECT_EQ(0, Subs[Name]);
+            continue;
+        }
+        ASSERT_TRUE(Type == 8 || Type == 9) << Type;
+        EXPECT_FALSE(Keys.count("DataType"));
+        ASSERT_TRUE(Keys.count("SubNumber"));
+        EXPECT_EQ(Keys.at("SubNumber").toInt(), Subs[Name]);
+        const QByteArray Sub0 = Name + "sub0";
+        ASSERT_TRUE(Sections.count(Sub0));
+        EXPECT_EQ("0x0005", Sections.at(Sub0).at("DataType"));
+    }
+}
+
+// Node's CANopen reader (the EDS part of the npm package "canopen", which
+// scripts/install-deps puts in build-node/ without building its native
+// checksum module): empty when it or node is not installed.
+QString Canopen_Reader_Node()
+{
+    const QString Modules = testpaths::NodeModules();
+    if (Modules.isEmpty() || !QFile::exists(Modules + QStringLiteral("/canopen/package.json")))
+        return QString();
+    return QStandardPaths::findExecutable(QStringLiteral("node"));
+}
+
+// Each object of Indices as the reader takes it from File: its object type,
+// data type, access and SubNumber (null when it has none).
+QJsonObject Canopen_Read(const QString& Node, const QString& File, const QStringList& Indices)
+{
+    static const QString Script = QStringLiteral(
+        "const {Eds} = require('canopen/source/eds');\n"
+        "const eds = Eds.fromFile(process.argv[1]);\n"
+        "const out = {};\n"
+        "for (const index of process.argv.slice(2)) {\n"
+        "  const o = eds.getEntry(parseInt(index, 16));\n"
+        "  out[index] = o ? {type: o.objectType, dataType: o.dataType === undefined ? null : o.dataType,\n"
+        "    access: o.accessType === undefined ? null : o.accessType,\n"
+        "    subNumber: o.subNumber === undefined ? null : o.subNumber} : null;\n"
+        "}\n"
+        "console.log(JSON.stringify(out));\n");
+    QProcess Process;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QStringLiteral("NODE_PATH"), testpaths::NodeModules());
+    Process.setProcessEnvironment(Env);
+    Process.start(Node, QStringList{QStringLiteral("-e"), Script, File} + Indices);
+    const bool Done = Process.waitForFinished(30000) && Process.exitStatus() == QProcess::NormalExit &&
+                      Process.exitCode() == 0;
+    EXPECT_TRUE(Done) << Process.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(Process.readAllStandardOutput()).object();
+}
+
 class EdsTest : public DescriptionTest {
 protected:
     void SetUp() override
@@ -96,7 +178,7 @@ protected:
     {
         Write_EDS_File(Out(Name));
         const QList<QByteArray> Lines = AnsiLines(Out(Name));
-        Strict_Ini(Lines);
+        Expect_Objects_As_Defined(Strict_Ini(Lines));
         return Lines;
     }
     std::map<QByteArray, std::map<QByteArray, QByteArray>> Sections() { return Strict_Ini(Generate()); }
@@ -137,22 +219,61 @@ TEST_F(EdsTest, WholeFilesOfPdosAndManufacturerObjects)
     Expect_Same_Lines("manufacturer.eds", Generate());
 }
 
-// An index with SubIndex 0 alone is written as before, one variable in
-// sub-index 0; Python's configparser reads the file as written.
-TEST_F(EdsTest, AnIndexOfSubIndexZeroAloneIsWritten)
+// An index with SubIndex 0 alone is one variable (VAR) of the row's size and
+// access, no record: a reader would take a record's sub-index 0 for the
+// count of its entries. Python's configparser and node's CANopen reader
+// read the file as written.
+TEST_F(EdsTest, AnIndexOfSubIndexZeroAloneIsOneVariable)
 {
-    WriteBytes(File_SDO_Server_CANopen, Sdo_File(Sdo_Row("0x2000", "0", "4"), Sdo_Row("0x2001", "1", "1")));
-    Generate();
+    const struct {
+        const char* Index;
+        const char* Data_Type;
+        const char* Access;
+        int Type_Code;
+    } Variables[] = {{"2000", "0x0007", "ro", 7}, {"3000", "0x0005", "rw", 5}, {"2002", "0x0006", "rw", 6}};
+    WriteBytes(File_PDO_CANopen, Pdo_File(Pdo_Row("0x201", "2"), ""));
+    WriteBytes(File_SDO_Server_CANopen,
+               Sdo_File(Sdo_Row("0x2000", "0", "4") + Sdo_Row("0x2001", "1", "1") + Sdo_Row("0x2002", "0", "2"),
+                        Sdo_Row("0x3000", "0", "1") + Sdo_Row("0x2002", "0", "4")));
+    auto S = Sections();
+    for (const auto& V : Variables) {
+        SCOPED_TRACE(V.Index);
+        auto& Keys = S[V.Index];
+        EXPECT_FALSE(Keys.count("SubNumber"));
+        EXPECT_EQ("0x7", Keys["ObjectType"]);
+        EXPECT_EQ(V.Data_Type, Keys["DataType"]);
+        EXPECT_EQ(V.Access, Keys["AccessType"]);
+        EXPECT_FALSE(S.count(QByteArray(V.Index) + "sub0"));
+    }
+    EXPECT_EQ("4", S["ManufacturerObjects"]["SupportedObjects"]);
+    const QString File = Out(QStringLiteral("gateway.eds"));
+
     if (!pythoncsv::Available())
         GTEST_SKIP() << "python3 is not installed";
     const QString Script = QStringLiteral("import configparser, sys\n"
                                           "p = configparser.ConfigParser(strict=True, interpolation=None)\n"
                                           "p.optionxform = str\n"
                                           "p.read(sys.argv[1], encoding='cp1252')\n"
-                                          "print(p['2000']['SubNumber'], p['2000sub0']['DataType'], "
-                                          "p['2000sub0']['AccessType'], p['2001sub0']['ParameterName'])");
-    const QByteArray Read = pythoncsv::Run(Script, {Out(QStringLiteral("gateway.eds"))});
-    EXPECT_EQ(Read.trimmed(), "1 0x0007 ro Largest Sub-Index supported");
+                                          "print(p['2000']['ObjectType'], p['2000']['DataType'], "
+                                          "p['2000']['AccessType'], 'SubNumber' in p['2000'], '2000sub0' in p, "
+                                          "p['2001']['SubNumber'], p['2001sub0']['ParameterName'])");
+    EXPECT_EQ(pythoncsv::Run(Script, {File}).trimmed(), "0x7 0x0007 ro False False 2 Largest Sub-Index supported");
+
+    const QString Node = Canopen_Reader_Node();
+    if (Node.isEmpty())
+        GTEST_SKIP() << "node's CANopen reader is not installed (scripts/install-deps puts it in build-node/)";
+    const QJsonObject Read = Canopen_Read(Node, File, {"2000", "3000", "2002", "2001", "1600"});
+    for (const auto& V : Variables) {
+        SCOPED_TRACE(V.Index);
+        const QJsonObject Object = Read[QLatin1String(V.Index)].toObject();
+        EXPECT_EQ(7, Object["type"].toInt());
+        EXPECT_EQ(V.Type_Code, Object["dataType"].toInt());
+        EXPECT_EQ(QLatin1String(V.Access), Object["access"].toString());
+        EXPECT_TRUE(Object["subNumber"].isNull());
+    }
+    EXPECT_EQ(9, Read["2001"].toObject()["type"].toInt());
+    EXPECT_EQ(2, Read["2001"].toObject()["subNumber"].toInt());
+    EXPECT_EQ(3, Read["1600"].toObject()["subNumber"].toInt());
 }
 
 TEST_F(EdsTest, TheFileNameLineKeepsItsName)

@@ -325,14 +325,59 @@ TEST_F(EtherCATESITest, AnArrayBelowOneByteIsRefused)
     Expect_Lines(Expected_File("1000", {}), Build(), "disabled array");
 }
 
-// Lengths far beyond the gateway's memory do not wrap (the byte count takes
-// the stored Length of every type but Bool; an Array that long is refused).
-TEST_F(EtherCATESITest, HugeLengthsAreCountedIn64Bits)
+// The areas are sized from what the PDOs map: a fixed type's stored Length,
+// however large, does not count (it was counted in full).
+TEST_F(EtherCATESITest, AFixedTypesStoredLengthDoesNotSizeTheAreas)
 {
     const QList<QByteArray> Lines =
         Build(Table(Row("Y", "UInt32", "2147483647", "big") + Row("Y", "Int32", "2147483647", "odd"), {}));
-    // 2 * (2^31 - 1) bytes in three buffers of whole words above 4096.
-    EXPECT_TRUE(Lines.contains(R"(        <Sm StartAddress="#x300000FFC" ControlByte="#x64" DefaultSize="1" Enable="1">Outputs</Sm>)"));
+    EXPECT_TRUE(Lines.contains(R"(        <Sm StartAddress="#x1018" ControlByte="#x64" DefaultSize="1" Enable="1">Outputs</Sm>)"));
+}
+
+// The Inputs sync manager holds three buffers of what the TxPdo maps, its
+// entries' bit lengths with the gap entries: the Outputs area starts after
+// them, whatever Length a row of a fixed type keeps (the table window keeps
+// what the file holds).
+TEST_F(EtherCATESITest, TheSyncManagerAreasNeverOverlap)
+{
+    const struct {
+        const char* Name;
+        QByteArray Slave_To_Master;
+        Int64 Outputs;
+    } Cases[] = {
+        {"a four-byte value of Length 1", Row("Y", "Int32", "1", "a"), 0x100C},
+        {"a bit then a four-byte value of Length 1", Row("Y", "Bool", "1", "b") + Row("Y", "Int32", "1", "a"), 0x1010},
+        {"a byte of Length 4", Row("Y", "UInt8", "4", "a"), 0x1004},
+        {"Lengths 0 and none", Row("Y", "Int16", "0", "a") + Row("Y", "Float32", "", "b"), 0x1014},
+        {"an array, then two bytes of Length 1", Row("Y", "Array", "3", "a") + Row("Y", "UInt16", "1", "b"), 0x1010},
+        {"nine bits, then a byte of Length 0", Rows("Bool", "1", "b", 9) + Row("Y", "Int8", "0", "a"), 0x100C},
+        {"an unknown type of Length 8", Row("Y", "Double", "8", "a"), 0x1004},
+        {"a disabled row between", Row("Y", "Int32", "4", "a") + Row("N", "Int32", "100", "x") +
+                                       Row("Y", "UInt32", "2", "b"),
+         0x1018},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        WriteBytes(File_EtherCAT_Slave, Table(Case.Slave_To_Master, Row("Y", "Int32", "1", "out")));
+        Build_ESI_File(Esi());
+        xml::TXMLDocument Written;
+        Written.LoadFromFile(Esi());
+        const xml::TXMLNode Device =
+            Written.DocumentElement().FindChild("Descriptions").FindChild("Devices").FindChild("Device");
+        Int64 Input_Bits = 0;
+        Int64 Outputs = -1;
+        for (xml::TXMLNode Node = Device.FirstChild(); Node; Node = Node.NextSibling()) {
+            if (Node.NodeName() == u"TxPdo")
+                for (xml::TXMLNode Entry = Node.FirstChild(); Entry; Entry = Entry.NextSibling())
+                    if (Entry.NodeName() == u"Entry")
+                        Input_Bits += Entry.FindChild("BitLen").Text().toLongLong();
+            if (Node.NodeName() == u"Sm" && Node.Text() == u"Outputs")
+                Outputs = Node.Attribute("StartAddress").value_or(String()).mid(2).toLongLong(nullptr, 16);
+        }
+        EXPECT_EQ(0, Input_Bits % 8);
+        EXPECT_GE(Outputs, 0x1000 + 3 * Input_Bits / 8);
+        EXPECT_EQ(Case.Outputs, Outputs);
+    }
 }
 
 // A CoE mapping entry gives its bit length in 8 bits: an enabled Array of

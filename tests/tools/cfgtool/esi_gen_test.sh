@@ -45,6 +45,13 @@ expect answered-yes 0 "$question
 written: $out_file" -- "$project" "$out_file" --exe "$dir/exe"
 check replaced-on-yes '[ "$(cat "$out_file")" = "$written" ]'
 
+# A row whose Length disagrees with its type is laid out by its type: the
+# same file as with Length 4.
+printf '%s' '<EtherCAT_Slave><EtherCAT_Slave_Variables><EtherCAT_Slave_To_Master><row Enable="Y" Type="Int32" Length="1" Name="count"/></EtherCAT_Slave_To_Master><EtherCAT_Master_To_Slave/></EtherCAT_Slave_Variables></EtherCAT_Slave>' > "$project/EtherCAT_Slave.xml"
+expect length-disagrees 0 "$question
+written: $out_file" -- "$project" "$out_file" --exe "$dir/exe"
+check sized-by-type '[ "$(cat "$out_file")" = "$written" ]'
+
 printf 'old' > "$out_file"
 printf '%s' '<EtherCAT_Slave><EtherCAT_Slave_Variables/></EtherCAT_Slave>' > "$project/EtherCAT_Slave.xml"
 expect refused 1 "$question" -- "$project" "$out_file" --exe "$dir/exe" --answer yes

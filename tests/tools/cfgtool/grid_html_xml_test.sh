@@ -80,19 +80,38 @@ check html-xhtml 0 '' "$CFGTOOL" grid-export html "$X" "$WORK/x.html"
 has html-declaration "$WORK/x.html" '<?xml version="1.0" encoding="utf-8"?>'
 has html-doctype "$WORK/x.html" '<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Strict//EN"'
 has html-prefix "$WORK/x.html" '<body><style>'
-has html-summary "$WORK/x.html" 'SUMMARY="sum"  class="t"  WIDTH="100%">'
+has html-summary "$WORK/x.html" 'summary="sum"  class="t"  width="100%">'
 has html-suffix "$WORK/x.html" '</body>'
 has html-reference "$WORK/x.html" 'caf&#233;</td>'
 has html-header-file "$WORK/x.html" '<html>'
-bytes html-footer-end <(tail -c 18 "$WORK/x.html") '</HTML>\r\n</html>\r\n'
+bytes html-footer-end <(tail -c 18 "$WORK/x.html") '</html>\r\n</html>\r\n'
 SIZE=$(stat -c %s "$WORK/x.html")
 check html-append 0 '' "$CFGTOOL" grid-export html "$X" "$WORK/x.html" --append
 if [ "$(stat -c %s "$WORK/x.html")" != $((2 * SIZE)) ]; then
   echo "FAIL html-append: the old lines are not kept"
   failures=$((failures + 1))
 fi
-check html-unicode 0 '' "$CFGTOOL" grid-export html "$X" "$WORK/u.html" --unicode
+# Unicode: HTML in UTF-16, XHTML in the UTF-8 it declares.
+check html-unicode 0 '' "$CFGTOOL" grid-export html "$H" "$WORK/u.html" --unicode
 bytes html-unicode-mark <(head -c 4 "$WORK/u.html") '\377\376<\0'
+check xhtml-unicode 0 '' "$CFGTOOL" grid-export html "$X" "$WORK/u.html" --unicode
+bytes xhtml-unicode-mark <(head -c 9 "$WORK/u.html") '\357\273\277<html>'
+
+# XHTML is XML to xmllint, 7-bit and Unicode alike, whatever the cells hold.
+W="$WORK/wellformed"
+printf 'new 2 3 0 1\ncelltext 0 0 <h>\ncelltext 0 1 a & b <c>\ncelltext 1 1 x\\ry\ncelltext 0 2 http://h.test/?a=1&b=2\ncelltext 1 2 caf\\u00E9\nset URLShow true\nset WordWrap false\nset HTMLSettings.NonBreakingText true\nset HTMLSettings.Summary "s" & <t>\nset HTMLSettings.XHTML true\n' >"$W"
+if command -v xmllint >/dev/null; then
+  for unicode in "" --unicode; do
+    check "xhtml-export$unicode" 0 '' "$CFGTOOL" grid-export html "$W" "$WORK/w.html" $unicode
+    if ! xmllint --noout "$WORK/w.html"; then
+      echo "FAIL xhtml-well-formed$unicode"
+      failures=$((failures + 1))
+    fi
+  done
+  has xhtml-unicode-text "$WORK/w.html" $'caf\xc3\xa9'
+else
+  echo "skipped: xmllint (Debian package libxml2-utils) is not installed"
+fi
 
 # ---------------------------------------------------------------- XML
 A="$WORK/amp"
