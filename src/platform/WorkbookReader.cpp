@@ -3,6 +3,7 @@
 #include "platform/WorkbookReader.h"
 
 #include "platform/OfficePackage.h"
+#include "platform/WorkbookCells.h"
 #include "platform/WorkbookReader_Biff.h"
 
 #include <QFile>
@@ -73,40 +74,6 @@ void TCellRange::Include(int Col, int Row)
     LastRow = std::max(LastRow, Row);
 }
 
-// Whether a number format shows a date or a time: built-in ones by id,
-// others by a d, m, y, h or s outside quotes, escapes and brackets
-// (elapsed-time brackets such as [h] count).
-bool IsDateFormatCode(const String& Code)
-{
-    bool InQuote = false;
-    for (qsizetype I = 0; I < Code.size(); ++I) {
-        const QChar C = Code[I];
-        if (C == u'"') {
-            InQuote = !InQuote;
-        } else if (InQuote) {
-            continue;
-        } else if (C == u'\\' || C == u'_' || C == u'*') {
-            ++I;
-        } else if (C == u'[') {
-            const qsizetype End = Code.indexOf(u']', I);
-            const String Inner = Code.mid(I + 1, End - I - 1).toLower();
-            if (!Inner.isEmpty() && QStringLiteral("hms").contains(Inner[0]) && Inner.count(Inner[0]) == Inner.size())
-                return true;
-            if (End < 0)
-                return false;
-            I = End;
-        } else if (QStringLiteral("dmyhsDMYHS").contains(C)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool IsBuiltInDateFormat(int Id)
-{
-    return (Id >= 14 && Id <= 22) || (Id >= 45 && Id <= 47);
-}
-
 namespace {
 
 [[noreturn]] void WorkbookFail(const String& FileName, const String& Reason)
@@ -114,13 +81,19 @@ namespace {
     throw EOfficeFileError(FileName + QStringLiteral(": ") + Reason);
 }
 
+// A text as the package writes it, its escapes decoded.
+String PackageText(const char* Utf8)
+{
+    return DecodeWorkbookEscapes(String::fromUtf8(Utf8));
+}
+
 // The text of a string item: its "t", or its runs' "t" joined.
 String ItemText(const pugi::xml_node& Item)
 {
     if (const pugi::xml_node T = ChildNamed(Item, "t"))
-        return String::fromUtf8(T.text().get());
+        return PackageText(T.text().get());
     String Text;
-    ForChildren(Item, "r", [&](const pugi::xml_node& Run) { Text += String::fromUtf8(ChildNamed(Run, "t").text().get()); });
+    ForChildren(Item, "r", [&](const pugi::xml_node& Run) { Text += PackageText(ChildNamed(Run, "t").text().get()); });
     return Text;
 }
 
@@ -158,8 +131,8 @@ private:
     std::string FSharedStringsPart;
     std::string FStylesPart;
     std::vector<String> FSharedStrings;
-    std::vector<bool> FDateStyles;
-    double FDateOffset = 0;  // added to the dates of a workbook that counts from 1904
+    std::vector<TFormatShows> FStyleShows;
+    bool FDate1904 = false;
     int FLoadedSheet = -1;
     pugi::xml_document FSheetDoc;
     pugi::xml_node FSheetRoot;
@@ -180,8 +153,7 @@ TOpenXmlWorkbook::TOpenXmlWorkbook(const String& FileName)
         Fail(QStringLiteral("the package holds no workbook"));
     const auto Rels = Relationships(WorkbookPart);
     ReadSheetList(Workbook, Rels);
-    if (AttributeNamed(ChildNamed(Workbook, "workbookPr"), "date1904").as_bool())
-        FDateOffset = WorkbookDays1904;
+    FDate1904 = AttributeNamed(ChildNamed(Workbook, "workbookPr"), "date1904").as_bool();
     FSharedStringsPart = RelatedPart(Rels, "/sharedStrings");
     FStylesPart = RelatedPart(Rels, "/styles");
 }
@@ -224,7 +196,7 @@ void TOpenXmlWorkbook::ReadSheetList(const pugi::xml_node& Workbook,
         if (EndsWith(Rel->second.first.c_str(), "/worksheet")) {
             if (Tab == ActiveTab)
                 FActive = int(FSheets.size());
-            FSheets.push_back({String::fromUtf8(Sheet.attribute("name").value()), Rel->second.second});
+            FSheets.push_back({PackageText(Sheet.attribute("name").value()), Rel->second.second});
         }
         ActiveFound |= Tab == ActiveTab;
         ++Tab;
@@ -251,19 +223,9 @@ void TOpenXmlWorkbook::ReadSharedStrings()
 
 void TOpenXmlWorkbook::ReadStyles()
 {
-    if (FStylesPart.empty() || !FDateStyles.empty())
+    if (FStylesPart.empty() || !FStyleShows.empty())
         return;
-    const pugi::xml_document Doc = FPackage.ReadXml(FStylesPart);
-    const pugi::xml_node Styles = Doc.document_element();
-    std::map<int, bool> CustomDates;
-    ForChildren(ChildNamed(Styles, "numFmts"), "numFmt", [&](const pugi::xml_node& Format) {
-        CustomDates[Format.attribute("numFmtId").as_int()] = IsDateFormatCode(String::fromUtf8(Format.attribute("formatCode").value()));
-    });
-    ForChildren(ChildNamed(Styles, "cellXfs"), "xf", [&](const pugi::xml_node& Xf) {
-        const int Id = Xf.attribute("numFmtId").as_int();
-        const auto Custom = CustomDates.find(Id);
-        FDateStyles.push_back(Custom != CustomDates.end() ? Custom->second : IsBuiltInDateFormat(Id));
-    });
+    FStyleShows = CellFormatsShown(FPackage.ReadXml(FStylesPart).document_element());
 }
 
 const pugi::xml_node& TOpenXmlWorkbook::SheetRoot(int Sheet)
@@ -357,7 +319,9 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const pugi::xml_node& N
         if (Index < 0 || Index >= qint64(FSharedStrings.size()))
             Fail(QStringLiteral("cell %1: shared string %2 points nowhere").arg(Ref, String::fromUtf8(Text)));
         Cell.Text = FSharedStrings[size_t(Index)];
-    } else if (Type == "str" || Type == "d") {
+    } else if (Type == "str") {
+        Cell.Text = PackageText(Text);
+    } else if (Type == "d") {
         Cell.Text = String::fromUtf8(Text);
     } else if (Type == "e") {
         Cell.Kind = TWorkbookValueKind::wvError;
@@ -367,14 +331,14 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const pugi::xml_node& N
         Cell.Number = Value.text().as_int() != 0 ? 1 : 0;
     } else {
         bool Ok = false;
-        Cell.Number = String::fromUtf8(Text).trimmed().toDouble(&Ok);
+        const double Number = String::fromUtf8(Text).trimmed().toDouble(&Ok);
         if (!Ok)
             Fail(QStringLiteral("cell %1: value %2 is no number").arg(Ref, String::fromUtf8(Text)));
-        const int Style = Node.attribute("s").as_int(0);
-        const bool IsDate = Style >= 0 && Style < int(FDateStyles.size()) && FDateStyles[size_t(Style)];
-        Cell.Kind = IsDate ? TWorkbookValueKind::wvDate : TWorkbookValueKind::wvNumber;
-        if (IsDate)
-            Cell.Number += FDateOffset;
+        const TFormatShows Shows = StyleShows(FStyleShows, Node.attribute("s").as_int(0));
+        if (Shows == TFormatShows::fsNumber)
+            Cell = NumberCell(Number);
+        else
+            Cell = DateCell(Number, FDate1904, Shows == TFormatShows::fsTime);
     }
     return Cell;
 }

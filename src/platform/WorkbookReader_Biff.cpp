@@ -7,6 +7,8 @@
 
 #include <freexl.h>
 
+#include <optional>
+
 namespace platform {
 
 namespace {
@@ -23,17 +25,22 @@ constexpr auto freexl_select_active_worksheet = LazyFunction<Libfreexl, "freexl_
 constexpr auto freexl_worksheet_dimensions = LazyFunction<Libfreexl, "freexl_worksheet_dimensions", decltype(&::freexl_worksheet_dimensions)>;
 
 // Days since 1899-12-30 of FreeXL's "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or
-// "HH:MM:SS".
-double SerialOfDateText(const String& Text)
+// "HH:MM:SS"; nullopt for a text that is no such date (FreeXL's calendar
+// has a 2100-02-29).
+std::optional<double> SerialOfDateText(const String& Text)
 {
     const QDate Epoch(1899, 12, 30);
-    const QStringList Parts = Text.split(u' ');
     double Days = 0;
-    for (const String& Part : Parts) {
+    for (const String& Part : Text.split(u' ')) {
         if (Part.contains(u'-')) {
-            Days += double(Epoch.daysTo(QDate::fromString(Part, QStringLiteral("yyyy-MM-dd"))));
+            const QDate Date = QDate::fromString(Part, QStringLiteral("yyyy-MM-dd"));
+            if (!Date.isValid())
+                return std::nullopt;
+            Days += double(Epoch.daysTo(Date));
         } else {
             const QTime Time = QTime::fromString(Part, QStringLiteral("HH:mm:ss"));
+            if (!Time.isValid())
+                return std::nullopt;
             Days += Time.msecsSinceStartOfDay() / 86400000.0;
         }
     }
@@ -54,6 +61,9 @@ public:
         Check(freexl_open(QFile::encodeName(FileName).constData(), &FHandle.Handle), QStringLiteral("cannot be opened"));
         unsigned int Count = 0;
         Check(freexl_get_info(FHandle, FREEXL_BIFF_SHEET_COUNT, &Count), QStringLiteral("lists no sheets"));
+        unsigned int DateMode = 0;
+        Check(freexl_get_info(FHandle, FREEXL_BIFF_DATEMODE, &DateMode), QStringLiteral("has no date system"));
+        FDate1904 = DateMode == FREEXL_BIFF_DATEMODE_1904;
         for (unsigned int I = 0; I < Count; ++I) {
             const char* Name = nullptr;
             Check(freexl_get_worksheet_name(FHandle, static_cast<unsigned short>(I), &Name),
@@ -95,16 +105,17 @@ private:
         Check(freexl_worksheet_dimensions(FHandle, &Rows, &Cols), QStringLiteral("has an unreadable sheet"));
         if (qint64(Rows) * Cols > WorkbookMaxCells)
             throw EOfficeFileError(QStringLiteral("%1: the used range holds more than %2 cells").arg(FFileName).arg(WorkbookMaxCells));
-        const auto& Facts = FSheetFacts[size_t(Sheet)]->Cells;
+        const TBiffSheetFacts& Facts = *FSheetFacts[size_t(Sheet)];
         for (unsigned int R = 0; R < Rows; ++R)
             for (unsigned short C = 0; C < Cols; ++C) {
                 FreeXL_CellValue Value;
                 Check(freexl_get_cell_value(FHandle, R, C, &Value), QStringLiteral("has an unreadable cell"));
+                const quint32 Key = quint32(R) << 16 | C;
                 TWorkbookCell Cell;
-                const auto Fact = Facts.find(quint32(R) << 16 | C);
-                if (Fact != Facts.end())
-                    Cell = Fact->second;
-                else if (!Convert(Value, Cell))
+                const auto Fact = Facts.Cells.find(Key);
+                if (Fact != Facts.Cells.end())
+                    Cell = FactCell(Fact->second);
+                else if (!Convert(Value, Facts.DateNumbers, Key, Cell))
                     continue;
                 Cell.Col = C + 1;
                 Cell.Row = int(R) + 1;
@@ -130,7 +141,17 @@ private:
         }
     }
 
-    static bool Convert(const FreeXL_CellValue& Value, TWorkbookCell& Cell)
+    // A formula's date result as the other date cells read.
+    TWorkbookCell FactCell(const TWorkbookCell& Fact) const
+    {
+        if (Fact.Kind != TWorkbookValueKind::wvDate)
+            return Fact;
+        return DateCell(Fact.Number - (FDate1904 ? WorkbookDays1904 : 0), FDate1904, false);
+    }
+
+    // A date cell from the number its record holds, else from FreeXL's text.
+    bool Convert(const FreeXL_CellValue& Value, const std::unordered_map<quint32, double>& DateNumbers, quint32 Key,
+                 TWorkbookCell& Cell) const
     {
         switch (Value.type) {
         case FREEXL_CELL_INT:
@@ -147,10 +168,18 @@ private:
             return true;
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-            Cell.Kind = TWorkbookValueKind::wvDate;
-            Cell.Number = SerialOfDateText(String::fromUtf8(Value.value.text_value));
+        case FREEXL_CELL_TIME: {
+            const auto Number = DateNumbers.find(Key);
+            if (Number != DateNumbers.end()) {
+                Cell = DateCell(Number->second, FDate1904, Value.type == FREEXL_CELL_TIME);
+            } else if (const std::optional<double> Days = SerialOfDateText(String::fromUtf8(Value.value.text_value))) {
+                Cell.Kind = TWorkbookValueKind::wvDate;
+                Cell.Number = *Days;
+            } else {
+                Cell.Text = String::fromUtf8(Value.value.text_value);
+            }
             return true;
+        }
         default:
             return false;
         }
@@ -174,6 +203,7 @@ private:
     TBiffFacts FFacts;
     THandle FHandle;
     QStringList FNames;
+    bool FDate1904 = false;
     TBiffSheetFacts FNoFacts;
     std::vector<const TBiffSheetFacts*> FSheetFacts;  // per entry of FNames
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Legacy BIFF workbooks, read through FreeXL.
-#include "platform/WorkbookReader.h"
+#include "platform/WorkbookCells.h"
 
 #include <unordered_map>
 #include <vector>
@@ -9,20 +9,19 @@ namespace platform {
 
 std::unique_ptr<IWorkbookReader> OpenBiffWorkbook(const String& FileName);
 
-// Whether a number format shows a date or a time (WorkbookReader.cpp):
-// a format code, and the built-in formats by their number.
-bool IsDateFormatCode(const String& Code);
-bool IsBuiltInDateFormat(int Id);
-
 // What FreeXL does not tell of a legacy workbook, read from its records
 // (WorkbookReader_BiffScan.cpp): the Boolean and error cells of each
 // sheet (FreeXL gives both as integers), the stored results of its
-// formulas (FreeXL gives none), and a text stored so that FreeXL cannot
-// read it.
+// formulas (FreeXL gives none; a date result has the 1904 system's days
+// added), the numbers of its date cells (FreeXL gives a date text, wrong
+// from 2100-03-01 on), and a text stored so that FreeXL cannot read it.
 struct TBiffSheetFacts {
     String Name;
     // By 0-based row << 16 | column; Col and Row are not set.
     std::unordered_map<quint32, TWorkbookCell> Cells;
+    // The numbers of the cells whose format shows a date, as stored; by
+    // the same key.
+    std::unordered_map<quint32, double> DateNumbers = {};
 };
 
 struct TBiffFacts {

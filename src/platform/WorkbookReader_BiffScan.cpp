@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <bit>
 #include <map>
 #include <optional>
 
@@ -213,6 +214,9 @@ constexpr quint16 BiffDateMode = 0x0022;
 constexpr quint16 BiffFormat = 0x041E;
 constexpr quint16 BiffXf = 0x00E0;
 constexpr quint16 BiffVersion8 = 0x0600;
+constexpr quint16 BiffNumber = 0x0203;
+constexpr quint16 BiffRk = 0x027E;
+constexpr quint16 BiffMulRk = 0x00BD;
 
 struct TBiffRecord {
     quint16 Type = 0;
@@ -497,6 +501,31 @@ bool FormulaResult(QByteArrayView Data, const TBiffFormats& Formats, TWorkbookCe
     }
 }
 
+// An RK number: 30 bits of an integer or the high bits of a double,
+// divided by 100 when flagged.
+double RkNumber(quint32 Rk)
+{
+    const double Number = (Rk & 0x02) ? double(qint32(Rk) >> 2) : std::bit_cast<double>(quint64(Rk & 0xFFFFFFFCu) << 32);
+    return (Rk & 0x01) ? Number / 100 : Number;
+}
+
+// The numbers of the NUMBER, RK and MULRK cells whose format shows a date.
+void ReadDateNumbers(const TBiffRecord& Record, const TBiffFormats& Formats, TBiffSheetFacts& Sheet)
+{
+    const QByteArrayView Data = Record.Data;
+    const auto Put = [&](quint16 Col, qsizetype XfAt, double Number) {
+        if (Formats.IsDate(U16(Data, XfAt)))
+            Sheet.DateNumbers[quint32(U16(Data, 0)) << 16 | Col] = Number;
+    };
+    if (Record.Type == BiffNumber && Data.size() >= 14)
+        Put(U16(Data, 2), 4, qFromLittleEndian<double>(Data.data() + 6));
+    else if (Record.Type == BiffRk && Data.size() >= 10)
+        Put(U16(Data, 2), 4, RkNumber(U32(Data, 6)));
+    else if (Record.Type == BiffMulRk && Data.size() >= 4)
+        for (qsizetype At = 4, Col = U16(Data, 2); At + 6 + 2 <= Data.size(); At += 6, ++Col)
+            Put(quint16(Col), At, RkNumber(U32(Data, At + 2)));
+}
+
 void ScanSheet(QByteArrayView Stream, qsizetype Start, const TBiffFormats& Formats, TBiffSheetFacts& Sheet)
 {
     if (Start < 0 || Start + 4 > Stream.size() || U16(Stream, Start) != BiffBof)
@@ -541,6 +570,8 @@ void ScanSheet(QByteArrayView Stream, qsizetype Start, const TBiffFormats& Forma
             if (!FormulaResult(Record.Data, Formats, Result))
                 Pending = Key;
             Sheet.Cells[Key] = Result;
+        } else if (Record.Type == BiffNumber || Record.Type == BiffRk || Record.Type == BiffMulRk) {
+            ReadDateNumbers(Record, Formats, Sheet);
         }
     }
     EndText();

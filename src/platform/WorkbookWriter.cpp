@@ -1,13 +1,15 @@
 #include "platform/WorkbookWriter.h"
 
 #include "rtl/LazyLibrary.h"
-#include "platform/WorkbookReader.h"
+#include "platform/WorkbookCells.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <xlsxwriter.h>
 
+#include <charconv>
+#include <cmath>
 #include <map>
 
 namespace platform {
@@ -22,6 +24,7 @@ constexpr auto lxw_strerror = LazyFunction<Libxlsxwriter, "lxw_strerror", declty
 constexpr auto workbook_add_worksheet = LazyFunction<Libxlsxwriter, "workbook_add_worksheet", decltype(&::workbook_add_worksheet)>;
 constexpr auto workbook_close = LazyFunction<Libxlsxwriter, "workbook_close", decltype(&::workbook_close)>;
 constexpr auto workbook_new_opt = LazyFunction<Libxlsxwriter, "workbook_new_opt", decltype(&::workbook_new_opt)>;
+constexpr auto worksheet_write_number = LazyFunction<Libxlsxwriter, "worksheet_write_number", decltype(&::worksheet_write_number)>;
 constexpr auto worksheet_write_string = LazyFunction<Libxlsxwriter, "worksheet_write_string", decltype(&::worksheet_write_string)>;
 
 } // namespace
@@ -42,16 +45,23 @@ void CheckSize(const String& FileName, const TTextRows& Rows)
             WriterFail(FileName, QStringLiteral("more than %1 columns").arg(WorkbookMaxCols));
 }
 
-// Characters XML 1.0 cannot carry are left out.
-std::string XmlSafeUtf8(const String& Text)
+// A text as the package carries it, in UTF-8.
+std::string PackageUtf8(const String& Text)
 {
-    String Safe;
-    Safe.reserve(Text.size());
-    for (const QChar C : Text)
-        if (C.unicode() >= 0x20 || C == u'\t' || C == u'\n' || C == u'\r')
-            if (C.unicode() != 0xFFFE && C.unicode() != 0xFFFF)
-                Safe += C;
-    return Safe.toStdString();
+    return EscapeWorkbookText(Text).toStdString();
+}
+
+// A text a spreadsheet takes for a number and the grid reads back as it
+// was: the invariant form of FloatToStr, so no leading zeros or "+", no
+// thousands separators and at most 15 significant digits.
+bool IsPlainNumber(const String& Text, double& Number)
+{
+    if (Text.isEmpty() || Text.size() > 32)
+        return false;
+    const QByteArray Latin = Text.toLatin1();
+    const auto [End, Error] = std::from_chars(Latin.constData(), Latin.constData() + Latin.size(), Number);
+    return Error == std::errc() && End == Latin.constData() + Latin.size() && std::isfinite(Number) &&
+           FloatToStr(Number, TFormatSettings::Create()) == Text;
 }
 
 String CellRef(int Col, int Row)
@@ -59,14 +69,11 @@ String CellRef(int Col, int Row)
     return ColumnLetters(Col) + QString::number(Row);
 }
 
-// The text of a cell as it reads back from the package: what XML carries
-// of it, line ends as the parser gives them.
+// The text of a cell as it reads back from the package: its escapes
+// decoded, a lone surrogate as UTF-8 carries it.
 String ReadBackText(const String& Text)
 {
-    String Back = String::fromStdString(XmlSafeUtf8(Text));
-    Back.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Back.replace(u'\r', u'\n');
-    return Back;
+    return String::fromUtf8(Text.toUtf8());
 }
 
 // A file beside the target that is removed when it goes out of scope;
@@ -111,13 +118,18 @@ void CheckPackage(const String& Path, const TTextRows& Rows)
     const auto NextExpected = [&] {
         for (; Row < Rows.size(); ++Row, Col = 0)
             for (; Col < Rows[Row].size(); ++Col)
-                if (!ReadBackText(Rows[Row][Col]).isEmpty())
+                if (!Rows[Row][Col].isEmpty())
                     return true;
         return false;
     };
+    const auto ReadsBack = [](const TWorkbookCell& Cell, const String& Text) {
+        double Number = 0;
+        if (IsPlainNumber(Text, Number))
+            return Cell.Kind == TWorkbookValueKind::wvNumber && FloatToStr(Cell.Number, TFormatSettings::Create()) == Text;
+        return Cell.Kind == TWorkbookValueKind::wvText && Cell.Text == ReadBackText(Text);
+    };
     OpenWorkbook(Path)->ReadCells(0, [&](const TWorkbookCell& Cell) {
-        if (!NextExpected() || Cell.Row != int(Row) + 1 || Cell.Col != int(Col) + 1 ||
-            Cell.Text != ReadBackText(Rows[Row][Col]))
+        if (!NextExpected() || Cell.Row != int(Row) + 1 || Cell.Col != int(Col) + 1 || !ReadsBack(Cell, Rows[Row][Col]))
             PackageDamaged(QStringLiteral("cell %1 does not read back as written").arg(CellRef(Cell.Col, Cell.Row)));
         ++Col;
     });
@@ -144,7 +156,7 @@ bool IsValidSheetName(const String& Name)
     if (Name.isEmpty() || Name.size() > 31)
         return false;
     for (const QChar C : Name)
-        if (QStringLiteral("[]:*?/\\").contains(C))
+        if (QStringLiteral("[]:*?/\\").contains(C) || !IsPlainXmlCharacter(C))
             return false;
     return true;
 }
@@ -160,13 +172,18 @@ void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const Strin
     lxw_workbook* Book = workbook_new_opt(QFile::encodeName(Scratch.Path()).constData(), &Options);
     if (!Book)
         WriterFail(FileName, QStringLiteral("the workbook cannot be created"));
-    const std::string Name = SheetName.toStdString();
+    const std::string Name = PackageUtf8(SheetName);
     lxw_worksheet* Sheet = workbook_add_worksheet(Book, Name.empty() ? nullptr : Name.c_str());
     lxw_error Error = Sheet ? LXW_NO_ERROR : LXW_ERROR_SHEETNAME_ALREADY_USED;
     for (size_t R = 0; R < Rows.size() && Error == LXW_NO_ERROR; ++R)
-        for (size_t C = 0; C < Rows[R].size() && Error == LXW_NO_ERROR; ++C)
-            if (const std::string Text = XmlSafeUtf8(Rows[R][C]); !Text.empty())
-                Error = worksheet_write_string(Sheet, lxw_row_t(R), lxw_col_t(C), Text.c_str(), nullptr);
+        for (size_t C = 0; C < Rows[R].size() && Error == LXW_NO_ERROR; ++C) {
+            const String& Text = Rows[R][C];
+            double Number = 0;
+            if (IsPlainNumber(Text, Number))
+                Error = worksheet_write_number(Sheet, lxw_row_t(R), lxw_col_t(C), Number, nullptr);
+            else if (!Text.isEmpty())
+                Error = worksheet_write_string(Sheet, lxw_row_t(R), lxw_col_t(C), PackageUtf8(Text).c_str(), nullptr);
+        }
     const lxw_error Closed = workbook_close(Book);
     if (Error != LXW_NO_ERROR || Closed != LXW_NO_ERROR)
         WriterFail(FileName, String::fromUtf8(lxw_strerror(Error != LXW_NO_ERROR ? Error : Closed)));
@@ -214,6 +231,8 @@ private:
     std::string AddSheet(pugi::xml_node Sheets);
     void WriteCells(pugi::xml_node Worksheet, const TTextRows& Rows);
     void SetCellText(pugi::xml_node Cell, const String& Text);
+    // What the cell's format shows, by the package's styles.
+    TFormatShows CellShows(const pugi::xml_node& Cell);
     void UpdateDimension(pugi::xml_node Worksheet, pugi::xml_node SheetData);
     void DropCalcChain();
 
@@ -224,6 +243,8 @@ private:
     pugi::xml_document FWorkbook;
     pugi::xml_document FWorkbookRels;
     bool FFormulaOverwritten = false;
+    bool FStylesRead = false;
+    std::vector<TFormatShows> FStyleShows;
     // The part of a sheet added here (libzip reads only parts it holds).
     QByteArray FAddedSheet;
 };
@@ -268,9 +289,8 @@ std::string TSheetEditor::FindOrAddSheet()
     const pugi::xml_node Sheets = ChildNamed(FWorkbook.document_element(), "sheets");
     if (!Sheets)
         Fail(QStringLiteral("the workbook lists no sheets"));
-    const std::string Name = FSheetName.toStdString();
     for (pugi::xml_node Sheet = Sheets.first_child(); Sheet; Sheet = Sheet.next_sibling()) {
-        if (!IsNamed(Sheet, "sheet") || Name != Sheet.attribute("name").value())
+        if (!IsNamed(Sheet, "sheet") || FSheetName != DecodeWorkbookEscapes(String::fromUtf8(Sheet.attribute("name").value())))
             continue;
         const char* Id = AttributeNamed(Sheet, "id").value();
         for (pugi::xml_node Rel : FWorkbookRels.document_element().children())
@@ -316,7 +336,7 @@ std::string TSheetEditor::AddSheet(pugi::xml_node Sheets)
         Root.append_attribute("xmlns:r") = RelationshipsNs;
     }
     pugi::xml_node Sheet = Sheets.append_child(NameLike(Sheets, "sheet").c_str());
-    Sheet.append_attribute("name") = FSheetName.toStdString().c_str();
+    Sheet.append_attribute("name") = PackageUtf8(FSheetName).c_str();
     Sheet.append_attribute("sheetId") = SheetId + 1;
     Sheet.append_attribute((Prefix + ":id").c_str()) = RelId.c_str();
 
@@ -392,8 +412,9 @@ void TSheetEditor::WriteCells(pugi::xml_node Worksheet, const TTextRows& Rows)
     UpdateDimension(Worksheet, SheetData);
 }
 
-// The cell's value, formula and type give way to an inline string; its
-// style stays.
+// The cell's value, formula and type give way to a number or an inline
+// string; its style stays. A number in a cell whose format shows a date
+// would read back as a date, so it goes in as a text there.
 void TSheetEditor::SetCellText(pugi::xml_node Cell, const String& Text)
 {
     for (pugi::xml_node Child = Cell.first_child(); Child;) {
@@ -404,12 +425,30 @@ void TSheetEditor::SetCellText(pugi::xml_node Cell, const String& Text)
         Child = Next;
     }
     Cell.remove_attribute("t");
+    double Number = 0;
+    if (IsPlainNumber(Text, Number) && CellShows(Cell) == TFormatShows::fsNumber) {
+        Cell.append_child(NameLike(Cell, "v").c_str()).text() = Text.toStdString().c_str();
+        return;
+    }
     if (Text.isEmpty())
         return;
     Cell.append_attribute("t") = "inlineStr";
     pugi::xml_node T = Cell.append_child(NameLike(Cell, "is").c_str()).append_child(NameLike(Cell, "t").c_str());
     T.append_attribute("xml:space") = "preserve";
-    T.text() = XmlSafeUtf8(Text).c_str();
+    T.text() = PackageUtf8(Text).c_str();
+}
+
+TFormatShows TSheetEditor::CellShows(const pugi::xml_node& Cell)
+{
+    if (!FStylesRead) {
+        FStylesRead = true;
+        for (pugi::xml_node Rel : FWorkbookRels.document_element().children())
+            if (EndsWith(Rel.attribute("Type").value(), "/styles"))
+                if (const std::string Part = ResolvePartTarget(PartFolder(FWorkbookPart), Rel.attribute("Target").value());
+                    FPackage.Has(Part))
+                    FStyleShows = CellFormatsShown(FPackage.ReadXml(Part).document_element());
+    }
+    return StyleShows(FStyleShows, Cell.attribute("s").as_int(0));
 }
 
 void TSheetEditor::UpdateDimension(pugi::xml_node Worksheet, pugi::xml_node SheetData)

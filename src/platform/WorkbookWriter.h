@@ -1,7 +1,9 @@
 #pragma once
 // Writing rows of texts into workbooks, always as Office Open XML, from
-// cell A1 on. Failures raise EOfficeFileError naming the file; a file that
-// is replaced stays as it was when writing fails.
+// cell A1 on: a text in the invariant number form that reads back the same
+// (FloatToStr's) as a number, every other text as a text, escaped where XML
+// cannot hold a character. Failures raise EOfficeFileError naming the file;
+// a file that is replaced stays as it was when writing fails.
 #include "platform/OfficePackage.h"
 
 #include <vector>
@@ -10,14 +12,15 @@ namespace platform {
 
 using TTextRows = std::vector<std::vector<String>>;
 
-// Not empty, at most 31 characters, none of [ ] : * ? / \.
+// Not empty, at most 31 characters, none of [ ] : * ? / \ and none that
+// XML cannot hold.
 bool IsValidSheetName(const String& Name);
 
 // A new workbook with one sheet (SheetName, or "Sheet1" when empty).
 void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const String& SheetName = String());
-// Writes the rows into the named sheet of an existing workbook as inline
-// strings, adding the sheet when it has none of that name; every other
-// cell and part stays. A missing file becomes a new workbook.
+// Writes the rows into the named sheet of an existing workbook (texts as
+// inline strings), adding the sheet when it has none of that name; every
+// other cell and part stays. A missing file becomes a new workbook.
 void WriteWorkbookSheet(const String& FileName, const String& SheetName, const TTextRows& Rows);
 
 } // namespace platform

@@ -4,7 +4,9 @@
 #include "platform/OfficePackage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 
 #include <xlsxwriter.h>
@@ -97,16 +99,19 @@ inline void DeclarePartSize(const QString& FileName, const std::string& Part, qu
     throw std::runtime_error("part not in the package");
 }
 
-// Runs Prelude, Script and Save with /usr/bin/python3, FileName as sys.argv[1];
-// the reason when it cannot (Package missing), else empty.
+// Runs Prelude, Script and Save with /usr/bin/python3, FileName as sys.argv[1],
+// its standard output into Output when given; the reason when it cannot
+// (Package missing), else empty.
 inline QString WriteWithPython(const QString& FileName, const QString& Package, const QString& Prelude,
-                               const QString& Script, const QString& Save)
+                               const QString& Script, const QString& Save, QString* Output = nullptr)
 {
     QProcess Python;
     Python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), Prelude + Script + Save, FileName});
     if (!Python.waitForFinished(60000) || Python.exitStatus() != QProcess::NormalExit || Python.exitCode() != 0)
-        return Package + QStringLiteral(" cannot write a workbook here: ") +
+        return Package + QStringLiteral(" cannot handle a workbook here: ") +
                QString::fromLocal8Bit(Python.readAllStandardError()).trimmed();
+    if (Output)
+        *Output = QString::fromUtf8(Python.readAllStandardOutput());
     return QString();
 }
 
@@ -127,6 +132,41 @@ inline QString WriteOpenpyxlWorkbook(const QString& FileName, const QString& Scr
     return WriteWithPython(FileName, QStringLiteral("python3-openpyxl"),
                            QStringLiteral("import sys, openpyxl\nbook = openpyxl.Workbook()\nsheet = book.active\n"),
                            Script, QStringLiteral("\nbook.save(sys.argv[1])\n"));
+}
+
+// Opens FileName with python3-openpyxl as "book", its active sheet as
+// "sheet", and runs Script; what it prints goes to Output. The reason when
+// it cannot, else empty.
+inline QString ReadWithOpenpyxl(const QString& FileName, const QString& Script, QString& Output)
+{
+    return WriteWithPython(FileName, QStringLiteral("python3-openpyxl"),
+                           QStringLiteral("import sys, openpyxl\nbook = openpyxl.load_workbook(sys.argv[1])\n"
+                                          "sheet = book.active\n"),
+                           Script, QString(), &Output);
+}
+
+// Converts Source with LibreOffice into Format ("xls", "xlsx", or with a
+// filter "csv:<filter>:<options>") in the folder OutDir, with a user
+// profile of its own there; the converted file, or empty with the reason
+// in Why (LibreOffice not installed or failing).
+inline QString ConvertWithLibreOffice(const QString& Source, const QString& Format, const QString& OutDir, QString& Why)
+{
+    const QString Program = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    if (Program.isEmpty()) {
+        Why = QStringLiteral("LibreOffice is not installed");
+        return QString();
+    }
+    QProcess Office;
+    Office.start(Program, {QStringLiteral("-env:UserInstallation=file://") + OutDir + QStringLiteral("/profile"),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), Format,
+                           QStringLiteral("--outdir"), OutDir, Source});
+    const QString Converted = OutDir + u'/' + QFileInfo(Source).completeBaseName() + u'.' + Format.section(u':', 0, 0);
+    if (!Office.waitForFinished(180000) || !QFileInfo::exists(Converted)) {
+        Why = QStringLiteral("LibreOffice did not convert ") + Source + QStringLiteral(": ") +
+              QString::fromLocal8Bit(Office.readAllStandardError()).trimmed();
+        return QString();
+    }
+    return Converted;
 }
 
 } // namespace officefiles

@@ -1,14 +1,16 @@
 #include "platform/WorkbookReader.h"
 
+#include "platform/WorkbookCells.h"
+
 #include "common/OfficeFiles.h"
 #include "common/TestPaths.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
@@ -127,6 +129,42 @@ TEST_F(WorkbookReaderTest, SharedStringRunsAreJoined)
     EXPECT_EQ(ReadAll(*Reader, 1).at({2, 2}).Text, "Text!");
 }
 
+// The escapes of characters XML cannot hold ("_xHHHH_", a literal one
+// kept by "_x005F_") decoded in shared and inline strings, formula texts
+// and sheet names; a malformed one stays as it is.
+TEST_F(WorkbookReaderTest, EscapesAreDecodedMalformedOnesKept)
+{
+    const std::pair<const char*, const char16_t*> Cases[] = {
+        {"Zeile1_x000b_Zeile2", u"Zeile1\vZeile2"},
+        {"_x005F_x000D_", u"_x000D_"},
+        {"__x0041__x000a_", u"_A\n"},
+        {"_xD83D__xDE00_", u"\U0001F600"},
+        {"a_x00G1_b", u"a_x00G1_b"},
+        {"_x12_", u"_x12_"},
+        {"_X0041_ _x0041", u"_X0041_ _x0041"},
+    };
+    for (const auto& [Written, Read] : Cases) {
+        SCOPED_TRACE(Written);
+        const QString File = Sample();
+        const QByteArray Text(Written);
+        officefiles::EditPart(File, "xl/sharedStrings.xml", [&](QByteArray X) { return X.replace("<t>Text</t>", "<t>" + Text + "</t>"); });
+        officefiles::EditPart(File, officefiles::DataSheetPart, [&](QByteArray X) {
+            X.replace("<dimension ref=\"B2:D4\"/>", "<dimension ref=\"B2:F4\"/>");
+            return X.insert(X.indexOf("</row>", X.indexOf("<row r=\"2\"")),
+                            "<c r=\"E2\" t=\"inlineStr\"><is><t>" + Text + "</t></is></c>"
+                            "<c r=\"F2\" t=\"str\"><f>B2</f><v>" + Text + "</v></c>");
+        });
+        officefiles::EditPart(File, "xl/workbook.xml", [&](QByteArray X) { return X.replace("name=\"Last\"", "name=\"" + Text + "\""); });
+        auto Reader = OpenWorkbook(File);
+        const TCellMap Cells = ReadAll(*Reader, 1);
+        const QString Expected = QString::fromUtf16(Read);
+        EXPECT_EQ(Cells.at({2, 2}).Text, Expected);
+        EXPECT_EQ(Cells.at({5, 2}).Text, Expected);
+        EXPECT_EQ(Cells.at({6, 2}).Text, Expected);
+        EXPECT_EQ(Reader->SheetNames().at(2), Expected);
+    }
+}
+
 TEST_F(WorkbookReaderTest, LegacyBiffWorkbook)
 {
     auto Reader = OpenWorkbook(testpaths::Fixture(QStringLiteral("office/legacy.xls")));
@@ -184,6 +222,189 @@ TEST_F(WorkbookReaderTest, DatesOfThe1904SystemReadAsTheyShow)
     EXPECT_EQ(Cells.at({2, 1}).Number, 1463.5);
     EXPECT_EQ(Cells.at({3, 1}).Kind, TWorkbookValueKind::wvNumber);
     EXPECT_EQ(Cells.at({3, 1}).Number, 1000);
+}
+
+namespace {
+
+// Days since 1899-12-30, the time of day as the fraction.
+double DayNumber(int Year, int Month, int Day, int Seconds = 0)
+{
+    return double(QDate(1899, 12, 30).daysTo(QDate(Year, Month, Day))) + Seconds / 86400.0;
+}
+
+// Writes Values (Python expressions) into column A of a legacy workbook
+// (xlwt) or a package (openpyxl) of either date system, dates, date-times
+// and times each with a format that shows them; the reason when it
+// cannot, else empty.
+QString WriteDateWorkbook(const QString& File, bool Legacy, bool Date1904, const QStringList& Values)
+{
+    const QString List = QStringLiteral("import datetime as dt\nvalues = [") + Values.join(u',') + QStringLiteral("]\n");
+    if (Legacy)
+        return officefiles::WriteLegacyWorkbook(
+            File, List + QStringLiteral("book.dates_1904 = %1\n"
+                                        "def shown(v):\n"
+                                        "    if isinstance(v, dt.time): return 'HH:MM:SS'\n"
+                                        "    if isinstance(v, dt.datetime): return 'YYYY-MM-DD HH:MM:SS'\n"
+                                        "    return 'YYYY-MM-DD'\n"
+                                        "for i, v in enumerate(values): sheet.write(i, 0, v, xlwt.easyxf(num_format_str=shown(v)))")
+                             .arg(Date1904 ? "True" : "False"));
+    return officefiles::WriteOpenpyxlWorkbook(
+        File, List + QStringLiteral("from openpyxl.utils.datetime import CALENDAR_MAC_1904\n%1"
+                                    "for i, v in enumerate(values):\n"
+                                    "    sheet.cell(row=i + 1, column=1, value=v)\n"
+                                    "    if not isinstance(v, (dt.date, dt.time)): sheet.cell(row=i + 1, column=1).number_format = 'yyyy-mm-dd'")
+                         .arg(Date1904 ? "book.epoch = CALENDAR_MAC_1904\n" : ""));
+}
+
+// Dates from the first day of a date system to 9999-12-31, with and
+// without a time, and times of day: their Python values and day numbers.
+struct TDateCases {
+    QStringList Values;
+    std::vector<double> Days;
+};
+
+TDateCases DateCases(bool Date1904)
+{
+    struct TCase {
+        const char* Python;
+        double Days;
+        bool Before1904;
+    };
+    const TCase Cases[] = {
+        {"dt.date(1900, 1, 1)", DayNumber(1900, 1, 1), true},
+        {"dt.date(1900, 2, 28)", DayNumber(1900, 2, 28), true},
+        {"dt.date(1900, 3, 1)", DayNumber(1900, 3, 1), true},
+        {"dt.date(1904, 1, 1)", DayNumber(1904, 1, 1), false},
+        {"dt.datetime(1904, 1, 1, 12, 0, 0)", DayNumber(1904, 1, 1, 43200), false},
+        {"dt.date(2024, 3, 15)", DayNumber(2024, 3, 15), false},
+        {"dt.date(2100, 2, 28)", DayNumber(2100, 2, 28), false},
+        {"dt.date(2100, 3, 1)", DayNumber(2100, 3, 1), false},
+        {"dt.datetime(2100, 3, 1, 12, 34, 56)", DayNumber(2100, 3, 1, 45296), false},
+        {"dt.date(2101, 1, 1)", DayNumber(2101, 1, 1), false},
+        {"dt.date(9999, 12, 31)", DayNumber(9999, 12, 31), false},
+        {"dt.datetime(9999, 12, 31, 23, 59, 59)", DayNumber(9999, 12, 31, 86399), false},
+        {"dt.time(23, 59, 59)", 86399 / 86400.0, false},
+        {"dt.time(0, 0, 1)", 1 / 86400.0, false},
+    };
+    TDateCases Chosen;
+    for (const TCase& Case : Cases)
+        if (!Date1904 || !Case.Before1904) {
+            Chosen.Values << QString::fromLatin1(Case.Python);
+            Chosen.Days.push_back(Case.Days);
+        }
+    return Chosen;
+}
+
+// Column A of the file's first sheet holds the cases' dates, as days.
+void ExpectDates(const QString& File, const TDateCases& Cases)
+{
+    const TCellMap Cells = ReadAll(*OpenWorkbook(File), 0);
+    for (int Row = 1; Row <= int(Cases.Days.size()); ++Row) {
+        SCOPED_TRACE(Cases.Values[Row - 1].toStdString());
+        ASSERT_EQ(Cells.count({1, Row}), 1u);
+        EXPECT_EQ(Cells.at({1, Row}).Kind, TWorkbookValueKind::wvDate);
+        EXPECT_NEAR(Cells.at({1, Row}).Number, Cases.Days[size_t(Row - 1)], 1e-6);
+    }
+}
+
+} // namespace
+
+// The dates as xlwt and openpyxl write them read as the days they show.
+// (FreeXL's date texts go wrong from 2100-03-01 on and in the 1904 system;
+// a package of the 1904 system had its times moved by 1,462 days and its
+// days before 1900-03-01 read one day early.)
+TEST_F(WorkbookReaderTest, DatesToTheLastDayInBothSystemsAsXlwtAndOpenpyxlWriteThem)
+{
+    for (const bool Legacy : {true, false})
+        for (const bool Date1904 : {false, true}) {
+            SCOPED_TRACE(std::string(Legacy ? "xlwt" : "openpyxl") + (Date1904 ? ", 1904" : ", 1900"));
+            const TDateCases Cases = DateCases(Date1904);
+            const QString File = Path(Legacy ? QStringLiteral("dates.xls") : QStringLiteral("dates.xlsx"));
+            const QString Why = WriteDateWorkbook(File, Legacy, Date1904, Cases.Values);
+            if (!Why.isEmpty())
+                GTEST_SKIP() << Why.toStdString();
+            ExpectDates(File, Cases);
+        }
+}
+
+// The same dates in legacy workbooks LibreOffice writes.
+TEST_F(WorkbookReaderTest, DatesToTheLastDayInBothSystemsAsLibreOfficeWritesThem)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("libreoffice")).isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    for (const bool Date1904 : {false, true}) {
+        SCOPED_TRACE(Date1904 ? "1904" : "1900");
+        const TDateCases Cases = DateCases(Date1904);
+        const QString Source = Path(Date1904 ? QStringLiteral("dates1904.xlsx") : QStringLiteral("dates1900.xlsx"));
+        QString Why = WriteDateWorkbook(Source, false, Date1904, Cases.Values);
+        if (!Why.isEmpty())
+            GTEST_SKIP() << Why.toStdString();
+        const QString Converted = officefiles::ConvertWithLibreOffice(Source, QStringLiteral("xls"), FDir.path(), Why);
+        ASSERT_FALSE(Converted.isEmpty()) << Why.toStdString();
+        ExpectDates(Converted, Cases);
+    }
+}
+
+// A cell whose format shows a date but whose number is no date from the
+// system's first day to 9999-12-31 keeps its number: negative, the 1900
+// system's 1900-02-29 that never was, 10000-01-01 and beyond, no number.
+TEST_F(WorkbookReaderTest, DateCellsHoldingNoDateKeepTheirNumber)
+{
+    const QStringList Values1900 = {"-1", "60", "2958466", "99999999", "1e308", "float('nan')", "1234.5"};
+    const QStringList Values1904 = {"-1", "2957004", "1e308", "float('nan')", "1234.5"};
+    for (const bool Legacy : {true, false})
+        for (const bool Date1904 : {false, true}) {
+            SCOPED_TRACE(std::string(Legacy ? "xlwt" : "openpyxl") + (Date1904 ? ", 1904" : ", 1900"));
+            const QStringList& Values = Date1904 ? Values1904 : Values1900;
+            const QString File = Path(Legacy ? QStringLiteral("nodates.xls") : QStringLiteral("nodates.xlsx"));
+            // openpyxl writes no NaN: the package gets one by hand.
+            QStringList Written = Values;
+            Written.replaceInStrings(QStringLiteral("float('nan')"), Legacy ? QStringLiteral("float('nan')") : QStringLiteral("424242"));
+            const QString Why = WriteDateWorkbook(File, Legacy, Date1904, Written);
+            if (!Why.isEmpty())
+                GTEST_SKIP() << Why.toStdString();
+            if (!Legacy)
+                officefiles::EditPart(File, "xl/worksheets/sheet1.xml",
+                                      [](QByteArray X) { return X.replace("<v>424242</v>", "<v>NaN</v>"); });
+            const TCellMap Cells = ReadAll(*OpenWorkbook(File), 0);
+            for (int Row = 1; Row <= int(Values.size()); ++Row) {
+                const QString& Value = Values[Row - 1];
+                SCOPED_TRACE(Value.toStdString());
+                ASSERT_EQ(Cells.count({1, Row}), 1u);
+                const TWorkbookCell& Cell = Cells.at({1, Row});
+                if (Value == "1234.5") {
+                    EXPECT_EQ(Cell.Kind, TWorkbookValueKind::wvDate);
+                    continue;
+                }
+                EXPECT_EQ(Cell.Kind, TWorkbookValueKind::wvNumber);
+                if (Value.startsWith(QStringLiteral("float")))
+                    EXPECT_TRUE(std::isnan(Cell.Number)) << Cell.Number;
+                else
+                    EXPECT_EQ(Cell.Number, Value.toDouble());
+            }
+        }
+}
+
+// Which formats show a date and which a time of day only (minutes beside
+// hours or seconds, months otherwise; AM/PM is no month).
+TEST(WorkbookFormatTest, FormatsShowDatesTimesOrNumbers)
+{
+    const std::pair<const char*, TFormatShows> Cases[] = {
+        {"yyyy-mm-dd", TFormatShows::fsDate},      {"dd/mm/yyyy hh:mm", TFormatShows::fsDate},
+        {"mm", TFormatShows::fsDate},              {"mmm h:mm", TFormatShows::fsDate},
+        {"h:mm:ss", TFormatShows::fsTime},         {"mm:ss.0", TFormatShows::fsTime},
+        {"[h]:mm", TFormatShows::fsTime},          {"hh:mm AM/PM", TFormatShows::fsTime},
+        {"[$-409]h:mm:ss;@", TFormatShows::fsTime}, {"0.00", TFormatShows::fsNumber},
+        {"\"day\" 0", TFormatShows::fsNumber},    {"[Red]0;[Blue]-0", TFormatShows::fsNumber},
+        {"General", TFormatShows::fsNumber},       {"0_m", TFormatShows::fsNumber},
+    };
+    for (const auto& [Code, Shows] : Cases)
+        EXPECT_EQ(FormatCodeShows(QString::fromLatin1(Code)), Shows) << Code;
+    EXPECT_EQ(BuiltInFormatShows(14), TFormatShows::fsDate);
+    EXPECT_EQ(BuiltInFormatShows(22), TFormatShows::fsDate);
+    EXPECT_EQ(BuiltInFormatShows(21), TFormatShows::fsTime);
+    EXPECT_EQ(BuiltInFormatShows(46), TFormatShows::fsTime);
+    EXPECT_EQ(BuiltInFormatShows(2), TFormatShows::fsNumber);
 }
 
 // Booleans and error cells of a legacy workbook read as those of a
@@ -246,21 +467,17 @@ TEST_F(WorkbookReaderTest, LegacyFormulaResultsAnd1904Dates)
 // results when it saves the legacy format; they read as it computed them.
 TEST_F(WorkbookReaderTest, LegacyFormulaResultsAsLibreOfficeStoresThem)
 {
-    const QString Program = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
-    if (Program.isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("libreoffice")).isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
     const QString Source = Path(QStringLiteral("computed.xlsx"));
-    const QString Why = officefiles::WriteOpenpyxlWorkbook(
+    QString Why = officefiles::WriteOpenpyxlWorkbook(
         Source, QStringLiteral("sheet['A1'] = 21\nsheet['B1'] = '=A1*2'\nsheet['C1'] = '=\"ab\"&\"cd\"'\n"
                                "sheet['D1'] = '=A1>20'\nsheet['E1'] = '=1/0'"));
     if (!Why.isEmpty())
         GTEST_SKIP() << Why.toStdString();
-    QProcess Office;
-    Office.start(Program, {QStringLiteral("-env:UserInstallation=file://") + Path(QStringLiteral("profile")),
-                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xls"),
-                           QStringLiteral("--outdir"), FDir.path(), Source});
-    ASSERT_TRUE(Office.waitForFinished(180000));
-    auto Reader = OpenWorkbook(Path(QStringLiteral("computed.xls")));
+    const QString Converted = officefiles::ConvertWithLibreOffice(Source, QStringLiteral("xls"), FDir.path(), Why);
+    ASSERT_FALSE(Converted.isEmpty()) << Why.toStdString();
+    auto Reader = OpenWorkbook(Converted);
     const TCellMap Cells = ReadAll(*Reader, 0);
     EXPECT_EQ(Cells.at({2, 1}).Number, 42);
     EXPECT_EQ(Cells.at({3, 1}).Text, "abcd");

@@ -11,14 +11,15 @@
 
 namespace {
 
-// Dates without a time show the date only, times without a date the time only.
-String WorkbookDateText(double Serial)
+// Dates without a time show the date only, times of day (day numbers
+// below 1) the time only.
+String WorkbookDateText(double Days)
 {
-    if (Serial == std::floor(Serial))
-        return DateToStr(Serial);
-    if (Serial >= 0 && Serial < 1)
-        return TimeToStr(Serial);
-    return DateTimeToStr(Serial);
+    if (Days >= 0 && Days < 1)
+        return TimeToStr(Days);
+    if (Days == std::floor(Days))
+        return DateToStr(Days);
+    return DateTimeToStr(Days);
 }
 
 String WorkbookValueText(const platform::TWorkbookCell& Cell)

@@ -5,6 +5,8 @@
 #include "common/OfficeFiles.h"
 #include "platform/WorkbookReader.h"
 
+#include <map>
+
 namespace {
 
 class GridWorkbookSaveTest : public GridTextTest {
@@ -65,18 +67,138 @@ TEST_F(GridWorkbookSaveTest, TextsStayTextsAndCarriageReturnsGo)
     EXPECT_EQ(Texts(), (QStringList{"007|a\nb", "|1.5"}));
 }
 
-// What the workbook holds is read back before it replaces the file: texts
-// of blanks, control characters and characters beyond the BMP come back as
-// the package carries them.
-TEST_F(GridWorkbookSaveTest, EveryTextReadsBackAsThePackageCarriesIt)
+// Every text reads back as it was, into a new workbook or a sheet of one:
+// blanks, characters beyond the BMP, and characters XML cannot hold (as
+// the format's escapes, a literal escape text kept by its own escape).
+// The new workbook is read back before it replaces the file; openpyxl
+// reads the texts it can hold as they were.
+TEST_F(GridWorkbookSaveTest, EveryTextReadsBackAsWritten)
 {
-    Put({{"   ", "\t", "a\x01" "b", "\xF0\x9F\x98\x80 x "}, {"_x000D_", " lead", "", "\xEF\xBF\xBE"}});
+    Put({{"   ", "\t", "a\x01" "b", "\xF0\x9F\x98\x80 x ", "Zeile1\x0BZeile2", "_x005F_x0041_"},
+         {"_x000D_", " lead", "", "\xEF\xBF\xBE", "_x0041_ _x00G1_ _x12_", ""}});
+    const QStringList Written = Texts();
     G.SetSaveFixedCells(true);
     G.SaveToXLS(Path("b.xlsx"));
-    EXPECT_EQ(SheetTexts(Path("b.xlsx"), "Sheet1"),
-              (QStringList{"A1=   ", "B1=\t", "C1=ab", "D1=\xF0\x9F\x98\x80 x ", "A2=_x000D_", "B2= lead"}));
-    G.LoadFromXLS(Path("b.xlsx"));
-    EXPECT_EQ(Texts(), (QStringList{"   |\t|ab|\xF0\x9F\x98\x80 x ", "_x000D_| lead||"}));
+    G.SaveToXLSSheet(Path("s.xlsx"), "S");
+    G.SaveToXLSSheet(Path("s.xlsx"), "S");
+    for (const char* File : {"b.xlsx", "s.xlsx"}) {
+        SCOPED_TRACE(File);
+        Put({{"x"}});
+        G.LoadFromXLS(Path(File));
+        EXPECT_EQ(Texts(), Written);
+    }
+    QString Read;
+    const QString Why = officefiles::ReadWithOpenpyxl(
+        Path("b.xlsx"), "print('|'.join(str(sheet.cell(row=r, column=c).value) for r, c in ((1, 1), (1, 4), (2, 1), (2, 5))))",
+        Read);
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    EXPECT_EQ(Read, QString::fromUtf8("   |\xF0\x9F\x98\x80 x |_x000D_|_x0041_ _x00G1_ _x12_\n"));
+}
+
+// A text a spreadsheet can sum is written as a number; openpyxl and the
+// reader see a number, and every other text (leading zeros, a "+",
+// separators, 16 digits, a form FloatToStr would not give back) stays a
+// text as it was. A number in a cell whose format shows a date stays a
+// text, or it would read back as a date.
+TEST_F(GridWorkbookSaveTest, PlainNumbersAreNumbersOtherTextsStayTexts)
+{
+    const char* Numbers[] = {"1.5", "-2", "0", "0.1", "123456789012345", "1E20", "-1.25E-5"};
+    const char* Texts[] = {"007", "+3", "1,000", "1 000", "1234567890123456", "1.50", ".5", "-0",
+                           "1e20", " 5", "5 ", "NAN", "INF", "0x10", "1.5.1", "abc"};
+    G.SetFixedRows(0);
+    G.SetFixedCols(0);
+    G.SetRowCount(2);
+    G.SetColCount(Integer(std::size(Texts)));
+    for (Integer C = 0; C < Integer(std::size(Numbers)); ++C)
+        G.SetCells(C, 0, QString::fromLatin1(Numbers[C]));
+    for (Integer C = 0; C < Integer(std::size(Texts)); ++C)
+        G.SetCells(C, 1, QString::fromLatin1(Texts[C]));
+    const String New = Path("n.xlsx");
+    G.SaveToXLS(New);
+    const String Book = Path("book.xlsx");
+    officefiles::MakeSampleWorkbook(Book);
+    G.SaveToXLSSheet(Book, "Data");
+    G.SaveToXLSSheet(Book, "Added");
+    // Row 1 numbers and row 2 texts, each reading back as it was.
+    for (const auto& [File, Sheet] : {std::pair(New, "Sheet1"), std::pair(Book, "Data"), std::pair(Book, "Added")}) {
+        SCOPED_TRACE(Sheet);
+        auto Reader = platform::OpenWorkbook(File);
+        std::map<std::pair<int, int>, platform::TWorkbookCell> Read;
+        Reader->ReadCells(int(Reader->SheetNames().indexOf(Sheet)),
+                          [&](const platform::TWorkbookCell& Cell) { Read[{Cell.Row, Cell.Col}] = Cell; });
+        for (const int Row : {1, 2})
+            for (size_t I = 0; I < (Row == 1 ? std::size(Numbers) : std::size(Texts)); ++I) {
+                const QString Text = QString::fromLatin1(Row == 1 ? Numbers[I] : Texts[I]);
+                SCOPED_TRACE(Text.toStdString());
+                const platform::TWorkbookCell& Cell = Read[{Row, int(I) + 1}];
+                EXPECT_EQ(Cell.Kind, Row == 1 ? platform::TWorkbookValueKind::wvNumber : platform::TWorkbookValueKind::wvText);
+                EXPECT_EQ(Row == 1 ? FloatToStr(Cell.Number) : Cell.Text, Text);
+            }
+    }
+
+    // C3 of the sample shows a date, C2 a number.
+    const String Dated = Path("dated.xlsx");
+    officefiles::MakeSampleWorkbook(Dated);
+    Put({{"", "", ""}, {"", "", "5"}, {"", "", "5"}});
+    G.SaveToXLSSheet(Dated, "Data");
+    auto Reader = platform::OpenWorkbook(Dated);
+    std::map<int, platform::TWorkbookCell> ColumnC;
+    Reader->ReadCells(1, [&](const platform::TWorkbookCell& Cell) {
+        if (Cell.Col == 3)
+            ColumnC[Cell.Row] = Cell;
+    });
+    EXPECT_EQ(ColumnC[2].Kind, platform::TWorkbookValueKind::wvNumber);
+    EXPECT_EQ(ColumnC[3].Kind, platform::TWorkbookValueKind::wvText);
+    EXPECT_EQ(ColumnC[3].Text, "5");
+
+    QString Types;
+    const QString Why = officefiles::ReadWithOpenpyxl(
+        New, "print('\\n'.join(type(c.value).__name__ + '=' + str(c.value) for row in sheet.iter_rows() for c in row))",
+        Types);
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    QStringList Expected = {"float=1.5", "int=-2", "int=0", "float=0.1", "int=123456789012345", "float=1e+20", "float=-1.25e-05"};
+    while (Expected.size() < qsizetype(std::size(Texts)))
+        Expected << "NoneType=None";
+    for (const char* Text : Texts)
+        Expected << QStringLiteral("str=") + QString::fromLatin1(Text);
+    EXPECT_EQ(Types.split(u'\n', Qt::SkipEmptyParts), Expected);
+}
+
+// LibreOffice reads what the grid wrote as it was: the numbers as numbers
+// (its CSV quotes texts only), every text, escapes included, as the text.
+TEST_F(GridWorkbookSaveTest, LibreOfficeReadsNumbersAndTextsAsWritten)
+{
+    if (QStandardPaths::findExecutable("libreoffice").isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    Put({{"1.5", "-2", "42", "007", "+3", "1234567890123456"},
+         {"Zeile1\x0BZeile2", " lead", "_x0041_", "_x005F_x0041_", "_x00G1_", "x"}});
+    G.SetSaveFixedCells(true);
+    G.SaveToXLS(Path("ours.xlsx"));
+    QString Why;
+    // Comma, double quotes, UTF-8, English numbers, every text quoted, as shown.
+    const QString Converted = officefiles::ConvertWithLibreOffice(
+        Path("ours.xlsx"), "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,true,false,true", Dir.path(), Why);
+    ASSERT_FALSE(Converted.isEmpty()) << Why.toStdString();
+    QStringList Lines = QString::fromUtf8(ReadFileBytes(Converted)).remove(u'\r').split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(Lines, (QStringList{"1.5,-2,42,\"007\",\"+3\",\"1234567890123456\"",
+                                  "\"Zeile1\x0BZeile2\",\" lead\",\"_x0041_\",\"_x005F_x0041_\",\"_x00G1_\",\"x\""}));
+}
+
+// A sheet name holding a literal escape text is written escaped, read
+// back as it was and found again; one holding a character XML cannot hold
+// is refused by name.
+TEST_F(GridWorkbookSaveTest, SheetNamesKeepTheirEscapeTexts)
+{
+    Put({{"a"}});
+    const String File = Path("names.xlsx");
+    G.SaveToXLSSheet(File, "S_x0041_");
+    G.SaveToXLSSheet(File, "T_x0041_");
+    G.SaveToXLSSheet(File, "T_x0041_");
+    EXPECT_EQ(platform::OpenWorkbook(File)->SheetNames(), (QStringList{"S_x0041_", "T_x0041_"}));
+    const String Message = RaisedMessage([&] { G.SaveToXLSSheet(File, QStringLiteral("S\x01")); });
+    EXPECT_EQ(Message, QStringLiteral("Invalid worksheet name \"S\x01\""));
 }
 
 TEST_F(GridWorkbookSaveTest, NewSheetKeepsTheOtherSheets)

@@ -118,6 +118,61 @@ TEST_F(GridWorkbookTest, LegacyAndPackageWorkbooksLoadTheSameTexts)
     }
 }
 
+// Dates to 9999-12-31 load as the days they are in legacy workbooks too
+// (not 30/12/1899 or 01/11/9999), and a date cell whose number is no date
+// keeps its number (not "00/00/0000").
+TEST_F(GridWorkbookTest, LateDatesAndDateCellsHoldingNoDateLoadAsTheyShow)
+{
+    const auto Day = [](int Year, int Month, int Date) { return double(QDate(1899, 12, 30).daysTo(QDate(Year, Month, Date))); };
+    const QStringList Expected = {
+        DateToStr(Day(2100, 3, 1)) + "|2958466",
+        DateToStr(Day(9999, 12, 31)) + "|99999999",
+        DateToStr(Day(2101, 1, 1)) + "|1E308",
+        DateTimeToStr(Day(9999, 12, 31) + 86399 / 86400.0) + "|-1",
+    };
+    const char* Values = "import datetime as dt\n"
+                         "rows = [(dt.date(2100, 3, 1), 2958466), (dt.date(9999, 12, 31), 99999999),\n"
+                         "        (dt.date(2101, 1, 1), 1e308), (dt.datetime(9999, 12, 31, 23, 59, 59), -1)]\n";
+    const String Legacy = Path("late.xls");
+    const String Package = Path("late.xlsx");
+    const QString Why =
+        officefiles::WriteLegacyWorkbook(Legacy, QString::fromLatin1(Values) +
+                                                     "date = xlwt.easyxf(num_format_str='DD/MM/YYYY')\n"
+                                                     "stamp = xlwt.easyxf(num_format_str='DD/MM/YYYY HH:MM:SS')\n"
+                                                     "for r, (a, b) in enumerate(rows):\n"
+                                                     "    sheet.write(r, 0, a, stamp if isinstance(a, dt.datetime) else date)\n"
+                                                     "    sheet.write(r, 1, b, date)") +
+        officefiles::WriteOpenpyxlWorkbook(Package, QString::fromLatin1(Values) +
+                                                        "for r, (a, b) in enumerate(rows):\n"
+                                                        "    sheet.cell(row=r + 1, column=1, value=a)\n"
+                                                        "    sheet.cell(row=r + 1, column=2, value=b).number_format = 'dd/mm/yyyy'");
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    for (const String& File : {Legacy, Package}) {
+        SCOPED_TRACE(File.toStdString());
+        G.SetSaveFixedCells(true);
+        G.LoadFromXLS(File);
+        EXPECT_EQ(Texts(), Expected);
+    }
+}
+
+// The grid's CSV of a two-line cell carries the line break as a vertical
+// tab; LibreOffice keeps it and writes it into a package as the format's
+// escape, which loads as the character, not as its escape text.
+TEST_F(GridWorkbookTest, VerticalTabThroughLibreOfficeLoadsAsTheCharacter)
+{
+    if (QStandardPaths::findExecutable("libreoffice").isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    Put({{"Zeile1\r\nZeile2", "plain"}});
+    G.SetSaveFixedCells(true);
+    G.SaveToCSV(Path("lines.csv"));
+    QString Why;
+    const QString Converted = officefiles::ConvertWithLibreOffice(Path("lines.csv"), "xlsx", Dir.path(), Why);
+    ASSERT_FALSE(Converted.isEmpty()) << Why.toStdString();
+    G.LoadFromXLS(Converted);
+    EXPECT_EQ(Texts(), QStringList{"Zeile1\x0BZeile2|plain"});
+}
+
 TEST_F(GridWorkbookTest, NoWorkbookIsAnIncorrectFileAndTheGridStays)
 {
     Put({{"a", "b"}});
