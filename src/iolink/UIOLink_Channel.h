@@ -53,6 +53,10 @@ public:
     String unitCode = QStringLiteral("-1");
     String position = QStringLiteral("0");
     String bit = QStringLiteral("0");
+    // The scaling the description gives the item: a gradient or offset that
+    // differs from it is the user's own, kept when the description changes.
+    String IODD_gradient = QStringLiteral("1");
+    String IODD_offset = QStringLiteral("0");
 };
 
 class TEventObjValue : public TObject {
@@ -82,6 +86,17 @@ struct TChannelStoredNode {
     std::vector<std::pair<String, String>> Attributes;   // in file order
 };
 
+// The description a port's settings were made with: its device identity
+// and a digest of its file. Unknown (empty) for a port without one and for
+// a file written before it was recorded.
+struct TIODDIdentity {
+    String VendorId;
+    String DeviceId;
+    String Digest;   // SHA-256 of the file's bytes, in hex
+    bool Known() const { return !Digest.isEmpty(); }
+    bool operator==(const TIODDIdentity&) const = default;
+};
+
 class TChannel_IOLink : public TObject {
 public:
     TChannel_IOLink() = default;
@@ -102,6 +117,8 @@ public:
     String Pin4_Inv = QStringLiteral("N");
     String Pin4_Mne;
     String TimeOut;   // seconds
+    // What the port's settings were made with; stored beside the file name.
+    TIODDIdentity Made_With;
     // Index, from 0, of the description's process-data alternative in use.
     Integer ProcDataCondition = 0;
     TChannelObjList<TVarObjValue> Var_List;

@@ -101,6 +101,14 @@ Integer TIO_Link_Set_Access_Core::Get_ParGen_SelectDevice()
 void TIO_Link_Set_Access_Core::Create_Channels()
 {
     Num_Channels = Get_ParGen_SelectDevice();
+    FLoad_Failed = false;
+    FLoad_Error.clear();
+    FSet_Aside_As.clear();
+    Reset_Ports();
+}
+
+void TIO_Link_Set_Access_Core::Reset_Ports()
+{
     IODD_List.clear();
     IODD_List.resize(Num_Channels);
     Channels.clear();
@@ -110,9 +118,10 @@ void TIO_Link_Set_Access_Core::Create_Channels()
         Channel->Pin4Mode = u"Disable"_s;
         Channels.push_back(std::move(Channel));
     }
-    FLoad_Failed = false;
-    FLoad_Error.clear();
+    FDescription_Errors.assign(Channels.size(), String());
     FUnfit_Settings.assign(Channels.size(), QStringList());
+    FReplaced.assign(Channels.size(), std::nullopt);
+    FClass_B_Pin2.clear();
     Drop_Ports_Beyond_Variant();
 }
 
@@ -137,6 +146,9 @@ void TIO_Link_Set_Access_Core::Erase_Port(Integer index)
     // What was stored for the description is given up with it.
     if (std::size_t(index) < FUnfit_Settings.size())
         FUnfit_Settings[index].clear();
+    if (std::size_t(index) < FReplaced.size())
+        FReplaced[index].reset();
+    Ch.Made_With = {};
 }
 
 Boolean TIO_Link_Set_Access_Core::Insert_IODD_File(Integer index, const String& FileName)
@@ -146,8 +158,10 @@ Boolean TIO_Link_Set_Access_Core::Insert_IODD_File(Integer index, const String& 
     // Decoded before the copy, so a file that cannot be read replaces
     // nothing, neither in the port nor in the "IODD" folder.
     std::unique_ptr<TIODD> IODD;
+    TIODDIdentity Identity;
     try {
         IODD = Decode(FileName);
+        Identity = Identity_Of(*IODD, FileName);
     } catch (const Exception& E) {
         Error(E.Message());
         return false;
@@ -178,6 +192,7 @@ Boolean TIO_Link_Set_Access_Core::Insert_IODD_File(Integer index, const String& 
     Integer Num_Out = 0;
     Find_First_Address_Data_Free(index, Num_In, Num_Out);
     Ch.IODD_File = Name;
+    Ch.Made_With = Identity;
     Create_List_Variables(index);
     Num_In = Create_List_ProcessDataIn(index, Num_In);
     Create_List_ProcessDataOut(index, Num_Out);

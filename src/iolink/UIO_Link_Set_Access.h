@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 enum TIOLink_MsgKind { imkError, imkWarning };
@@ -99,17 +100,30 @@ public:
     // Create_Channels made. False when the file cannot be read (empty, not
     // a regular file), is not well-formed, lacks the root "IO-Link" or its
     // "IO-Link_Channels", or holds a Pin 4 mode or a process-data
-    // alternative that cannot be kept: the error is shown and
-    // Save_Configuration refuses to replace the file until a later load
-    // succeeds. Only "Channel" elements are ports. A port whose description
-    // cannot be found or used keeps its stored items, with a warning.
+    // alternative that cannot be kept: the error is shown, every port is
+    // left unset, and Save_Configuration refuses to replace the file until
+    // a later load succeeds or it is set aside (Set_Aside_Unreadable_File).
+    // Only "Channel" elements are ports. A port whose description cannot be
+    // found or used keeps its stored items, with a warning; a port whose
+    // description is not the one its settings were made with takes the
+    // current description's values, with a warning (Replacement_Notice).
     Boolean Load_Configuration();
     // Writes File_IOLink_SetAccess from the channels, then the ports beyond
     // the variant that are kept. False, with an error shown, when the file
-    // could not be written, was unreadable at load, or a port's stored
-    // settings do not fit (Unfit_Settings).
+    // could not be written, was unreadable at load and is not to be set
+    // aside, or a port's stored settings are unsettled (Stored_Settings_Error).
     Boolean Save_Configuration();
     Boolean Load_Failed() const { return FLoad_Failed; }
+    // Why the last load failed; empty when it did not.
+    const String& Load_Error() const { return FLoad_Error; }
+    // The first name beside the unreadable file that nothing holds:
+    // "IOLink_SetAccess.unreadable.xml", then "...unreadable-2.xml" ...
+    String Set_Aside_Name() const;
+    // The next save first renames the file that could not be read to As
+    // (never replacing anything there) and puts it back when the save fails.
+    void Set_Aside_Unreadable_File(const String& As) { FSet_Aside_As = As; }
+    // Where the next save sets the file aside; empty when it does not.
+    const String& Set_Aside_As() const { return FSet_Aside_As; }
     // Whether File_IOLink_SetAccess is not there at all, which means "no
     // port set"; anything else in its place is read, and reported when it
     // cannot be.
@@ -122,11 +136,35 @@ public:
     // Drop_Unfit_Settings; inserting or deleting its description clears it.
     String Unfit_Settings(Integer index) const;
     void Drop_Unfit_Settings();
+    // A port whose description file is not the one its settings were made
+    // with (another device identity or content; Made_With): the error that
+    // asks to confirm it in the window; empty otherwise. The load has given
+    // the port the current description's values; Replacement_Notice names
+    // the port, what changes and what is dropped.
+    String Replaced_Description(Integer index) const;
+    String Replacement_Notice(Integer index) const;
+    // The first of Replaced_Description and Unfit_Settings: the check, the
+    // save and the images stop at it.
+    String Stored_Settings_Error(Integer index) const;
+    // What OK takes on Yes: the current descriptions become the ones the
+    // settings were made with, and the unfit settings are dropped.
+    void Take_Current_Descriptions();
+    // The description of a file: the device identity and the file's digest.
+    // Raises when the file cannot be read.
+    static TIODDIdentity Identity_Of(const TIODD& IODD, const String& FileName);
     // Ports of the file beyond the device variant's, when one of them has a
     // device: "Channel #07 (file)" for each such port. They are written back
     // as read after the variant's ports until Drop_Ports_Beyond_Variant.
     const QStringList& Ports_Beyond_Variant() const { return FBeyond_Devices; }
     void Drop_Ports_Beyond_Variant();
+    // Class B ports of the variant whose file holds a "Read Pin 2" or a
+    // Pin 2 input type (set while they were class A), which they cannot
+    // keep: "Channel #01 (Read Pin 2, PNP (Pull Down))" for each.
+    const QStringList& Class_B_Pin2_Losses() const { return FClass_B_Pin2; }
+    void Forget_Class_B_Pin2_Losses() { FClass_B_Pin2.clear(); }
+    // Ports that name a description while their Pin 4 mode is "Disable":
+    // "Channel #01 (file)" for each.
+    QStringList Disabled_Ports_With_Devices() const;
 
     // ----------------------------------------------------------- the check
 
@@ -172,6 +210,18 @@ public:
 private:
     Boolean FLoad_Failed = false;
     String FLoad_Error;
+    String FSet_Aside_As;
+    // A port whose description is not the one its settings were made with:
+    // the current one, what its values change, and the items it adds,
+    // placed once every port is read.
+    struct TReplacement {
+        TIODDIdentity Now;
+        QStringList Changes;
+        std::vector<TProcDataObjValue*> New_In, New_Out;
+        std::vector<TEventObjValue*> New_Events;
+    };
+    std::vector<std::optional<TReplacement>> FReplaced;
+    QStringList FClass_B_Pin2;
     std::vector<String> FDescription_Errors;
     // What of each port's stored items no entry takes ("variables 80").
     std::vector<QStringList> FUnfit_Settings;
@@ -191,27 +241,41 @@ private:
     void Erase_Port(Integer index);
     // The decoded file in full; raises EIODDError.
     static std::unique_ptr<TIODD> Decode(const String& FileName);
-    // The description of port k for a load; null, with a warning, when it
-    // is missing or cannot be used. A file is decoded once per load.
-    std::shared_ptr<TIODD> Load_Description(Integer k, const String& FileName);
     // The files decoded by the load running, by path: null for one that
     // cannot be used, with the reason.
     struct TLoadedDescription {
         std::shared_ptr<TIODD> IODD;
+        TIODDIdentity Identity;
         String Error;
     };
+    // The description of port k for a load; null, with a warning, when it
+    // is missing or cannot be used. A file is decoded once per load.
+    const TLoadedDescription* Load_Description(Integer k, const String& FileName);
     std::map<String, TLoadedDescription> FLoaded_Descriptions;
 
     // Reading one "Channel" element into port k, with the running counter
     // of automatic positions.
     void Load_Channel(Integer k, const xml::TXMLNode& Node, Integer& Counter);
     // Each adds what of the stored items no entry of the description
-    // takes to Dropped.
+    // takes to Dropped. For a port whose description was replaced
+    // (Replacement), the values the description gives follow the current
+    // one, and the items the file does not name are noted as new.
     void Apply_Variables(Integer k, const xml::TXMLNode& Node, QStringList& Dropped);
     void Apply_ProcessData(Integer k, const xml::TXMLNode& Node, Integer Start, Integer FirstInEnd, Integer& Counter,
-                           QStringList& Dropped);
-    void Apply_Events(Integer k, const xml::TXMLNode& Node, QStringList& Dropped);
+                           QStringList& Dropped, TReplacement* Replacement);
+    void Apply_Events(Integer k, const xml::TXMLNode& Node, QStringList& Dropped, TReplacement* Replacement);
     void Keep_Beyond_Variant(const xml::TXMLNode& Node, Integer Port);
+    // Every port unset, as after Create_Channels (a failed load).
+    void Reset_Ports();
+    // Notes the pin 2 settings port k holds as read when it is class B,
+    // which it cannot keep.
+    void Note_Class_B_Pin2(Integer k);
+    // Places the new items of replaced ports where no port's data lies.
+    void Place_New_Items();
+    // "made for vendor 77 device 1001, now vendor 79 device 3003".
+    String Identity_Change(Integer index) const;
+    // Renames the unreadable file to FSet_Aside_As; false, with an error.
+    Boolean Set_Aside_File();
 
     // The rules of the check for one port (from 1); False at the first error.
     Boolean Check_IOLink_Port(Integer Port, Integer& TotIn, Integer& TotOut, Integer& MaxIn);

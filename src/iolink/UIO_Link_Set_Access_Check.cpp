@@ -50,9 +50,10 @@ Boolean TIO_Link_Set_Access_Core::Check_Configuration()
     Integer MaxIn = 0;
     for (Integer Port = 1; Port <= static_cast<Integer>(Channels.size()); ++Port) {
         const TChannel_IOLink& Ch = Channel(Port - 1);
-        // Saving would drop them, whatever the port's mode.
-        if (const String Unfit = Unfit_Settings(Port - 1); !Unfit.isEmpty()) {
-            Error(Unfit);
+        // Stored settings made with another description, whatever the
+        // port's mode: saving would drop or change them.
+        if (const String Unsettled = Stored_Settings_Error(Port - 1); !Unsettled.isEmpty()) {
+            Error(Unsettled);
             return false;
         }
         if (Ch.Pin4Mode == u"Disable" || Ch.Pin4Mode.isEmpty())

@@ -11,9 +11,14 @@
 #include <QHash>
 #include <QScopeGuard>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using iolink_sa::BoolText;
@@ -32,10 +37,16 @@ constexpr const char* SIOLinkNotInFolder = "\"%s\" is not in \"%s\"";
 constexpr const char* SIOLinkUnreadable = "\"%s\" cannot be read: %s";
 // Stored settings of a port that its description does not take.
 constexpr Integer IOLinkUnfitSettingsText = 1747;
-// At most this many stored items are named per kind; the rest are counted.
-constexpr qsizetype IOLinkNamedDropped = 8;
+// The header of the port grid's "Read Pin 2" column.
+constexpr Integer IOLinkReadPin2Header = 1298;
 // A load failed, so the file is kept as it is.
 constexpr const char* SIOLinkNotOverwritten = "\"%s\" could not be read and is not overwritten: %s";
+// What a failed load says to do, and a failed setting aside.
+constexpr Integer IOLinkSetAsideAdviceText = 1755;
+constexpr Integer IOLinkSetAsideFailedText = 1757;
+// The name a file that cannot be read is set aside under, before its
+// extension; a number follows from the second on.
+constexpr const char* IOLinkSetAsideMark = "unreadable";
 
 [[noreturn]] void IOLinkUnreadable(const String& What)
 {
@@ -164,10 +175,39 @@ void IOLinkRestore(xml::TXMLNode& Channel, const std::vector<TChannelStoredNode>
     }
 }
 
+// Renames From (whatever it is: a file, a folder, a link, a FIFO) to To,
+// never replacing what To holds; 0 or the error number.
+int IOLinkRenameNoReplace(const String& From, const String& To)
+{
+    const QByteArray Old = QFile::encodeName(From);
+    const QByteArray New = QFile::encodeName(To);
+    if (::renameat2(AT_FDCWD, Old.constData(), AT_FDCWD, New.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without the flag: looked at first.
+    struct stat St {};
+    if (::lstat(New.constData(), &St) == 0)
+        return EEXIST;
+    return ::rename(Old.constData(), New.constData()) == 0 ? 0 : errno;
+}
+
 // A stored file name that is a plain name, not a path out of the folder.
 bool IOLinkPlainFileName(const String& Name)
 {
     return !Name.isEmpty() && Name != u"." && Name != u".." && !Name.contains(u'/') && !Name.contains(u'\\');
+}
+
+// The scaling the user typed over the description's: "Gradient Offset",
+// "Gradient", "Offset" or empty.
+String IOLinkTyped(const TProcDataObjValue& Item)
+{
+    QStringList Typed;
+    if (Item.gradient != Item.IODD_gradient)
+        Typed << u"Gradient"_s;
+    if (Item.offset != Item.IODD_offset)
+        Typed << u"Offset"_s;
+    return Typed.join(u' ');
 }
 
 void IOLinkSaveChannel(xml::TXMLNode& Node, const TChannel_IOLink& Ch)
@@ -190,6 +230,12 @@ void IOLinkSaveChannel(xml::TXMLNode& Node, const TChannel_IOLink& Ch)
                          });
     if (Ch.IODD_File.isEmpty())
         return;
+    if (Ch.Made_With.Known())
+        IOLinkSetAttrs(File, {
+                                 {"VendorId", Ch.Made_With.VendorId},
+                                 {"DeviceId", Ch.Made_With.DeviceId},
+                                 {"SHA256", Ch.Made_With.Digest},
+                             });
     if (Ch.Stored_Elements) {
         IOLinkRestore(Node, *Ch.Stored_Elements);
         return;
@@ -238,6 +284,8 @@ void IOLinkSaveChannel(xml::TXMLNode& Node, const TChannel_IOLink& Ch)
                                   {"Bit", Item->bit},
                                   {"BitOffset", Item->BitOffset},
                               });
+            if (const String Typed = IOLinkTyped(*Item); !Typed.isEmpty())
+                R.SetAttribute(u"Typed"_s, Typed);
         }
     }
 
@@ -260,10 +308,7 @@ void IOLinkAddDropped(QStringList& Dropped, const char* Kind, const QStringList&
 {
     if (Keys.isEmpty())
         return;
-    QStringList Named = Keys.mid(0, IOLinkNamedDropped);
-    if (Keys.size() > IOLinkNamedDropped)
-        Named << Format("and %d more", {Keys.size() - IOLinkNamedDropped});
-    Dropped << QLatin1String(Kind) + u' ' + Named.join(u", "_s);
+    Dropped << QLatin1String(Kind) + u' ' + iolink_sa::FirstNamed(Keys).join(u", "_s);
 }
 
 String IOLinkItemKey(const String& Id, const String& SubIndex)
@@ -281,21 +326,78 @@ void IOLinkApplyRecord(TProcDataObjValue& Item, const xml::TXMLNode& Record)
     Item.bit = IOLinkAttr(Record, "Bit");
 }
 
+// The items of List that no stored element took.
+template <class T>
+void IOLinkAddUntaken(const std::vector<bool>& Taken, const TChannelObjList<T>& List, std::vector<T*>& Into)
+{
+    for (std::size_t I = 0; I < Taken.size(); ++I)
+        if (!Taken[I])
+            Into.push_back(List[I].get());
+}
+
+// "Channel #07 (What)" for port Port (from 1).
+String IOLinkPortWith(Integer Port, const String& What)
+{
+    return Format("Channel #%.2d (%s)", {Port, What});
+}
+
+String IOLinkShown(const String& Value)
+{
+    return Value.isEmpty() ? u"(none)"_s : Value;
+}
+
+// A stored "PD_Record" on an item of a description that replaced the one
+// it was made with: the place and the scaling the user typed stay, the
+// rest follows the description; what changes is added to Changes.
+void IOLinkApplyToCurrent(TProcDataObjValue& Item, const xml::TXMLNode& Record, const char* Side,
+                          QStringList& Changes)
+{
+    const QStringList Typed = IOLinkAttr(Record, "Typed").split(u' ', Qt::SkipEmptyParts);
+    if (Typed.contains(u"Gradient"))
+        Item.gradient = IOLinkAttr(Record, "Gradient");
+    if (Typed.contains(u"Offset"))
+        Item.offset = IOLinkAttr(Record, "Offset");
+    Item.position = IOLinkAttr(Record, "Position");
+    Item.bit = IOLinkAttr(Record, "Bit");
+    QStringList What;
+    const auto Compare = [&What, &Record](const char* Name, const char* Attribute, const String& Now) {
+        if (const std::optional<String> Was = Record.Attribute(Attribute); Was && *Was != Now)
+            What << Format(u"%s %s \u2192 %s"_s, {String::fromLatin1(Name), IOLinkShown(*Was), IOLinkShown(Now)});
+    };
+    Compare("gradient", "Gradient", Item.gradient);
+    Compare("offset", "Offset", Item.offset);
+    Compare("unit code", "UnitCode", Item.unitCode);
+    Compare("bit length", "BitLength", Item.BitLength);
+    if (!What.isEmpty())
+        Changes << Format("%s %s: %s", {String::fromLatin1(Side), IOLinkItemKey(Item.variableId, Item.SubIndex),
+                                         What.join(u", "_s)});
+}
+
+// The description a port's stored settings were made with; unknown for a
+// file written before it was recorded.
+TIODDIdentity IOLinkStoredIdentity(const xml::TXMLNode& File)
+{
+    return {IOLinkAttr(File, "VendorId"), IOLinkAttr(File, "DeviceId"), IOLinkAttr(File, "SHA256")};
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ writing
 
 Boolean TIO_Link_Set_Access_Core::Save_Configuration()
 {
-    if (FLoad_Failed) {
+    if (FLoad_Failed && FSet_Aside_As.isEmpty()) {
         Error(Format(SIOLinkNotOverwritten, {File_IOLink_SetAccess, FLoad_Error}));
         return false;
     }
-    for (Integer Port = 0; Port < Integer(FUnfit_Settings.size()); ++Port)
-        if (const String Unfit = Unfit_Settings(Port); !Unfit.isEmpty()) {
-            Error(Unfit);
+    for (Integer Port = 0; Port < Integer(Channels.size()); ++Port)
+        if (const String Unsettled = Stored_Settings_Error(Port); !Unsettled.isEmpty()) {
+            Error(Unsettled);
             return false;
         }
+    const Boolean Setting_Aside = FLoad_Failed;
+    if (Setting_Aside && !Set_Aside_File())
+        return false;
     try {
         xml::TXMLDocument Doc;
         xml::TXMLNode Root = Doc.AppendElement(u"IO-Link"_s);
@@ -310,7 +412,40 @@ Boolean TIO_Link_Set_Access_Core::Save_Configuration()
             throw EXMLError(u"No configuration is open"_s);
         Doc.SaveToFile(File_IOLink_SetAccess, {}, Path_Project);
     } catch (const Exception& E) {
+        // The file set aside goes back: nothing is lost.
+        if (Setting_Aside)
+            IOLinkRenameNoReplace(FSet_Aside_As, File_IOLink_SetAccess);
         Error(E.Message());
+        return false;
+    }
+    if (Setting_Aside) {
+        FLoad_Failed = false;
+        FLoad_Error.clear();
+        FSet_Aside_As.clear();
+    }
+    return true;
+}
+
+String TIO_Link_Set_Access_Core::Set_Aside_Name() const
+{
+    const QFileInfo File(File_IOLink_SetAccess);
+    const String Stem = File.path() + u'/' + File.completeBaseName() + u'.' + QLatin1String(IOLinkSetAsideMark);
+    const String Suffix = File.suffix().isEmpty() ? String() : u'.' + File.suffix();
+    // A folder that cannot be looked into ends the search: the rename
+    // reports why.
+    for (Integer N = 1;; ++N) {
+        const String Name = N == 1 ? Stem + Suffix : Stem + u'-' + IntToStr(N) + Suffix;
+        struct stat St {};
+        if (::lstat(QFile::encodeName(Name).constData(), &St) != 0)
+            return Name;
+    }
+}
+
+Boolean TIO_Link_Set_Access_Core::Set_Aside_File()
+{
+    if (const int Failed = IOLinkRenameNoReplace(File_IOLink_SetAccess, FSet_Aside_As)) {
+        const String Reason = QString::fromLocal8Bit(std::strerror(Failed));
+        Error(LangFormat(IOLinkSetAsideFailedText, {File_IOLink_SetAccess, FSet_Aside_As, Reason}));
         return false;
     }
     return true;
@@ -373,8 +508,11 @@ Boolean TIO_Link_Set_Access_Core::Load_Configuration()
 {
     FLoad_Failed = false;
     FLoad_Error.clear();
+    FSet_Aside_As.clear();
     FDescription_Errors.assign(Channels.size(), String());
     FUnfit_Settings.assign(Channels.size(), QStringList());
+    FReplaced.assign(Channels.size(), std::nullopt);
+    FClass_B_Pin2.clear();
     Drop_Ports_Beyond_Variant();
     // Only a file that is not there means "no port set"; an empty file, a
     // folder, a device or a broken link in its place is a damaged one.
@@ -401,13 +539,20 @@ Boolean TIO_Link_Set_Access_Core::Load_Configuration()
         // Ports without a device go without a word.
         if (FBeyond_Devices.isEmpty())
             FBeyond_Ports.clear();
+        Place_New_Items();
     } catch (const Exception& E) {
-        // Saving now would replace the user's file with empty ports.
+        // What was read before the fault is not shown as the file's; saving
+        // would replace the user's file with empty ports, unless it is set
+        // aside first.
+        Reset_Ports();
         FLoad_Failed = true;
         FLoad_Error = E.Message();
-        Error(E.Message());
+        Error(E.Message() + u'\n' + LangFormat(IOLinkSetAsideAdviceText, {}));
         return false;
     }
+    for (Integer Port = 0; Port < Integer(FReplaced.size()); ++Port)
+        if (FReplaced[Port])
+            Message(imkWarning, Replacement_Notice(Port));
     return true;
 }
 
@@ -430,7 +575,7 @@ void TIO_Link_Set_Access_Core::Keep_Beyond_Variant(const xml::TXMLNode& Node, In
     IOLinkStore(Node, FBeyond_Ports);
     const String File = IOLinkAttr(Node.FindChild(u"IODD_File"_s), "FileName");
     if (!File.isEmpty())
-        FBeyond_Devices << Format("Channel #%.2d (%s)", {Port, File});
+        FBeyond_Devices << IOLinkPortWith(Port, File);
 }
 
 void TIO_Link_Set_Access_Core::Drop_Ports_Beyond_Variant()
@@ -456,7 +601,8 @@ String TIO_Link_Set_Access_Core::Description_Error(Integer index) const
     return index >= 0 && std::size_t(index) < FDescription_Errors.size() ? FDescription_Errors[index] : String();
 }
 
-std::shared_ptr<TIODD> TIO_Link_Set_Access_Core::Load_Description(Integer k, const String& FileName)
+const TIO_Link_Set_Access_Core::TLoadedDescription* TIO_Link_Set_Access_Core::Load_Description(Integer k,
+                                                                                             const String& FileName)
 {
     const String Path = IODD_File_Path(FileName);
     if (Path.isEmpty()) {
@@ -471,6 +617,7 @@ std::shared_ptr<TIODD> TIO_Link_Set_Access_Core::Load_Description(Integer k, con
             std::unique_ptr<TIODD> IODD = Decode(Path);
             if (const String TooLarge = Lists_Size_Error(IODD.get(), 0); !TooLarge.isEmpty())
                 throw EIODDError(TooLarge);
+            Description.Identity = Identity_Of(*IODD, Path);
             Description.IODD = std::move(IODD);
         } catch (const Exception& E) {
             Description.Error = E.Message();
@@ -479,8 +626,9 @@ std::shared_ptr<TIODD> TIO_Link_Set_Access_Core::Load_Description(Integer k, con
     if (!Description.IODD) {
         FDescription_Errors[k] = Description.Error;
         Message(imkWarning, Format(SIOLinkKeptAsStored, {k + 1, Description.Error}));
+        return nullptr;
     }
-    return Description.IODD;
+    return &Description;
 }
 
 void TIO_Link_Set_Access_Core::Load_Channel(Integer k, const xml::TXMLNode& Node, Integer& Counter)
@@ -498,16 +646,25 @@ void TIO_Link_Set_Access_Core::Load_Channel(Integer k, const xml::TXMLNode& Node
         IOLinkUnreadable(Format("channel #%.2d has the unknown Pin 4 mode \"%s\"", {k + 1, *Mode}));
     Ch.Pin4Mode = Mode.value_or(u"Disable"_s);
     Ch.IODD_File = IOLinkAttr(File, "FileName");
+    // Written back as read while the description cannot be read.
+    Ch.Made_With = IOLinkStoredIdentity(File);
+    TReplacement* Replacement = nullptr;
     Integer Start = Counter;
     Integer FirstInEnd = Counter;
     if (!Ch.IODD_File.isEmpty()) {
-        if (std::shared_ptr<TIODD> IODD = Load_Description(k, Ch.IODD_File)) {
-            IODD_List[k] = std::move(IODD);
+        if (const TLoadedDescription* Loaded = Load_Description(k, Ch.IODD_File)) {
+            IODD_List[k] = Loaded->IODD;
             Ch.Erase_Lists();
             Create_List_Variables(k);
             FirstInEnd = Create_List_ProcessDataIn(k, Start);
             const Integer OutEnd = Create_List_ProcessDataOut(k, FirstInEnd);
             Counter = Create_List_Event(k, OutEnd);
+            // A file saved before the description was recorded was made
+            // with the one it names, as far as anyone can tell.
+            if (!Ch.Made_With.Known())
+                Ch.Made_With = Loaded->Identity;
+            else if (Ch.Made_With != Loaded->Identity)
+                Replacement = &FReplaced[k].emplace(TReplacement{Loaded->Identity, {}, {}, {}, {}});
         }
     }
 
@@ -523,8 +680,9 @@ void TIO_Link_Set_Access_Core::Load_Channel(Integer k, const xml::TXMLNode& Node
     Ch.Pin4_Mne = IOLinkAttr(File, "Pin4Mne");
     Ch.TimeOut = IOLinkAttr(File, "TimeOut");
     // A class B port cannot read pin 2: what was set for it while the port
-    // was class A is not kept against this variant.
+    // was class A is not kept against this variant, and OK names it.
     if (!Ch.TypeA) {
+        Note_Class_B_Pin2(k);
         Ch.ReadPin2 = u"N"_s;
         Ch.Pin2_In_Type = u"None"_s;
     }
@@ -532,8 +690,8 @@ void TIO_Link_Set_Access_Core::Load_Channel(Integer k, const xml::TXMLNode& Node
     if (IODD_List[k]) {
         QStringList Dropped;
         Apply_Variables(k, Node, Dropped);
-        Apply_ProcessData(k, Node, Start, FirstInEnd, Counter, Dropped);
-        Apply_Events(k, Node, Dropped);
+        Apply_ProcessData(k, Node, Start, FirstInEnd, Counter, Dropped, Replacement);
+        Apply_Events(k, Node, Dropped, Replacement);
         FUnfit_Settings[k] = std::move(Dropped);
     } else if (!Ch.IODD_File.isEmpty()) {
         // Kept to be written back while the port names the same file.
@@ -581,7 +739,8 @@ void TIO_Link_Set_Access_Core::Apply_Variables(Integer k, const xml::TXMLNode& N
 }
 
 void TIO_Link_Set_Access_Core::Apply_ProcessData(Integer k, const xml::TXMLNode& Node, Integer Start,
-                                                 Integer FirstInEnd, Integer& Counter, QStringList& Dropped)
+                                                 Integer FirstInEnd, Integer& Counter, QStringList& Dropped,
+                                                 TReplacement* Replacement)
 {
     const xml::TXMLNode ProcessData = Node.FindChild(u"ProcessData"_s);
     if (!ProcessData)
@@ -591,12 +750,16 @@ void TIO_Link_Set_Access_Core::Apply_ProcessData(Integer k, const xml::TXMLNode&
     Ch.ProcDataCondition = 0;
     if (Condition) {
         // An alternative the description does not have would lose the
-        // stored process data.
+        // stored process data: a file not to read, unless the description
+        // was replaced, whose first alternative is taken then.
         const Integer Stored = IntDef(Condition.Text(), -1);
-        if (!Has_Alternative(k, Stored))
+        if (Has_Alternative(k, Stored))
+            Ch.ProcDataCondition = Stored;
+        else if (Replacement)
+            Dropped << Format("process data alternative %s", {Condition.Text()});
+        else
             IOLinkUnreadable(Format("channel #%.2d names the process data alternative \"%s\", which \"%s\" lacks",
                                     {k + 1, Condition.Text(), Ch.IODD_File}));
-        Ch.ProcDataCondition = Stored;
     }
     Ch.ProcessData_Erase();
     Create_List_ProcessDataIn(k, Start);
@@ -608,27 +771,36 @@ void TIO_Link_Set_Access_Core::Apply_ProcessData(Integer k, const xml::TXMLNode&
     };
     // In records by position while the position holds the same process
     // data, else by key; out records by key. A record no item takes is
-    // dropped, and so is every record of a list the alternative lacks.
+    // dropped, and so is every record of a list the alternative lacks. The
+    // records of a replaced description go by key only: its items may have
+    // moved.
     for (const Boolean PdIn : {true, false}) {
         auto* List = Ch.PD_List(PdIn);
+        const char* Side = PdIn ? "process data in" : "process data out";
         std::optional<TIOLinkPositions<std::pair<String, String>>> Positions;
         if (List)
             Positions.emplace(*List, KeyOf);
+        std::vector<bool> Taken(List ? List->size() : 0);
         QStringList Unmatched;
         Integer N = 0;
         const auto Apply = [&](const xml::TXMLNode& Record) {
             const Integer Position = N++;
             if (!List)
                 return false;
-            if (PdIn && std::size_t(Position) < List->size()
-                && (*List)[Position]->variableId == IOLinkAttr(Record, "VariableId")) {
-                IOLinkApplyRecord(*(*List)[Position], Record);
-                return true;
-            }
-            const Integer I = Positions->Take(KeyOfRecord(Record));
-            if (I >= 0)
+            Integer I = -1;
+            if (!Replacement && PdIn && std::size_t(Position) < List->size()
+                && (*List)[Position]->variableId == IOLinkAttr(Record, "VariableId"))
+                I = Position;
+            else
+                I = Positions->Take(KeyOfRecord(Record));
+            if (I < 0)
+                return false;
+            Taken[I] = true;
+            if (Replacement)
+                IOLinkApplyToCurrent(*(*List)[I], Record, Side, Replacement->Changes);
+            else
                 IOLinkApplyRecord(*(*List)[I], Record);
-            return I >= 0;
+            return true;
         };
         IOLinkForEachElement(ProcessData.FindChild(PdIn ? u"ProcessDataIn"_s : u"ProcessDataOut"_s),
                              [&](const xml::TXMLNode& Record) {
@@ -636,21 +808,26 @@ void TIO_Link_Set_Access_Core::Apply_ProcessData(Integer k, const xml::TXMLNode&
                                      Unmatched << IOLinkItemKey(IOLinkAttr(Record, "VariableId"),
                                                                 IOLinkAttr(Record, "SubIndex"));
                              });
-        IOLinkAddDropped(Dropped, PdIn ? "process data in" : "process data out", Unmatched);
+        IOLinkAddDropped(Dropped, Side, Unmatched);
+        if (Replacement && List)
+            IOLinkAddUntaken(Taken, *List, PdIn ? Replacement->New_In : Replacement->New_Out);
     }
 }
 
-void TIO_Link_Set_Access_Core::Apply_Events(Integer k, const xml::TXMLNode& Node, QStringList& Dropped)
+void TIO_Link_Set_Access_Core::Apply_Events(Integer k, const xml::TXMLNode& Node, QStringList& Dropped,
+                                            TReplacement* Replacement)
 {
     TChannel_IOLink& Ch = Channel(k);
     auto Positions = IOLinkPositions(Ch.Event_List, [](const TEventObjValue& E) { return E.RealCode; });
     QStringList Unmatched;
-    IOLinkForEachElement(Node.FindChild(u"Events"_s), [&Ch, &Positions, &Unmatched](const xml::TXMLNode& E) {
+    std::vector<bool> Taken(Ch.Event_List.size());
+    IOLinkForEachElement(Node.FindChild(u"Events"_s), [&](const xml::TXMLNode& E) {
         const Integer I = Positions.Take(IntDef(IOLinkAttr(E, "Code"), -1));
         if (I < 0) {
             Unmatched << IOLinkAttr(E, "Code");
             return;
         }
+        Taken[I] = true;
         TEventObjValue& Event = *Ch.Event_List[I];
         Event.Enable = IOLinkFlag(E, "Enable");
         Event.TimeOut = IOLinkAttr(E, "TimeOut", u"1000"_s);
@@ -659,4 +836,27 @@ void TIO_Link_Set_Access_Core::Apply_Events(Integer k, const xml::TXMLNode& Node
         Event.Mnemonic = IOLinkAttr(E, "Mnemonic", u"0"_s);
     });
     IOLinkAddDropped(Dropped, "events", Unmatched);
+    if (Replacement)
+        IOLinkAddUntaken(Taken, Ch.Event_List, Replacement->New_Events);
+}
+
+void TIO_Link_Set_Access_Core::Note_Class_B_Pin2(Integer k)
+{
+    const TChannel_IOLink& Ch = Channel(k);
+    QStringList Lost;
+    if (Ch.ReadPin2 == u"Y")
+        Lost << LangFormat(IOLinkReadPin2Header, {});
+    if (Ch.Pin2_In_Type != u"None")
+        Lost << Ch.Pin2_In_Type;
+    if (!Lost.isEmpty())
+        FClass_B_Pin2 << IOLinkPortWith(k + 1, Lost.join(u", "_s));
+}
+
+QStringList TIO_Link_Set_Access_Core::Disabled_Ports_With_Devices() const
+{
+    QStringList Ports;
+    for (Integer Port = 0; Port < Integer(Channels.size()); ++Port)
+        if (Channel(Port).Pin4Mode == u"Disable" && !Channel(Port).IODD_File.isEmpty())
+            Ports << IOLinkPortWith(Port + 1, Channel(Port).IODD_File);
+    return Ports;
 }

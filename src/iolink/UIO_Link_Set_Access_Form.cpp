@@ -29,6 +29,18 @@ constexpr Integer Text_Delete_Port_Question = 1737;
 // settings a description no longer takes.
 constexpr Integer Text_Ports_Beyond_Question = 1746;
 constexpr Integer Text_Drop_Unfit_Question = 1748;
+// ... before it sets an unreadable file aside, takes replaced
+// descriptions, loses class B ports' pin 2 settings, or saves devices on
+// disabled ports.
+constexpr Integer Text_Set_Aside_Question = 1756;
+constexpr Integer Text_Take_Descriptions_Question = 1764;
+constexpr Integer Text_Class_B_Pin2 = 1765, Text_Save_Without_Them = 1766;
+constexpr Integer Text_Disabled_Devices_Question = 1769;
+
+Boolean Asked_Yes(const String& Question)
+{
+    return MessageDlg(Question, mtConfirmation, mbYesNo, 0) == mrYes;
+}
 
 String Port_Caption(Integer Port)
 {
@@ -277,26 +289,56 @@ void TFIO_Link_Set_Access::ECG_IODDCellValidate(TObject*, Integer ACol, Integer 
 
 void TFIO_Link_Set_Access::Btn_OKClick(TObject*)
 {
-    if (Confirm_Drops() && Core.Check_And_Save())
+    // A device on a disabled port is asked about once the check passed, so
+    // a failing check does not ask it again and again.
+    if (Confirm_Drops() && Core.Check_Configuration() && Confirm_Disabled_Devices() && Core.Save_Configuration())
         SetModalResult(mrOk);
 }
 
 Boolean TFIO_Link_Set_Access::Confirm_Drops()
 {
-    // Stored settings that a port's description no longer takes: dropped
-    // only on Yes.
-    QStringList Unfit;
-    for (Integer Port = 0; Port < Core.Num_Channels; ++Port)
-        if (const String Text = Core.Unfit_Settings(Port); !Text.isEmpty())
-            Unfit << Text;
-    if (!Unfit.isEmpty()) {
-        const String Question = Unfit.join(u'\n') + u"\n\n"_s + Lang.Strings(Text_Drop_Unfit_Question);
-        if (MessageDlg(Question, mtConfirmation, mbYesNo, 0) != mrYes)
-            return false;
-        Core.Drop_Unfit_Settings();
+    return Confirm_Set_Aside() && Confirm_Descriptions() && Confirm_Ports_Beyond() && Confirm_Class_B_Pin2();
+}
+
+// A file that could not be read: set aside (renamed, kept) only on Yes.
+Boolean TFIO_Link_Set_Access::Confirm_Set_Aside()
+{
+    if (!Core.Load_Failed() || !Core.Set_Aside_As().isEmpty())
+        return true;
+    const String As = Core.Set_Aside_Name();
+    if (!Asked_Yes(Core.Load_Error() + u"\n\n"_s + LangFormat(Text_Set_Aside_Question, {As})))
+        return false;
+    Core.Set_Aside_Unreadable_File(As);
+    return true;
+}
+
+// Ports whose description is not the one their settings were made with,
+// and stored settings a description no longer takes: taken only on Yes.
+Boolean TFIO_Link_Set_Access::Confirm_Descriptions()
+{
+    QStringList Notices;
+    Boolean Replaced = false;
+    for (Integer Port = 0; Port < Core.Num_Channels; ++Port) {
+        if (const String Notice = Core.Replacement_Notice(Port); !Notice.isEmpty()) {
+            Notices << Notice;
+            Replaced = true;
+        } else if (const String Unfit = Core.Unfit_Settings(Port); !Unfit.isEmpty()) {
+            Notices << Unfit;
+        }
     }
-    // Ports with devices that the device variant no longer has: Yes drops
-    // them, No keeps them in the file, Cancel stays in the window.
+    if (Notices.isEmpty())
+        return true;
+    const Integer Question = Replaced ? Text_Take_Descriptions_Question : Text_Drop_Unfit_Question;
+    if (!Asked_Yes(Notices.join(u'\n') + u"\n\n"_s + Lang.Strings(Question)))
+        return false;
+    Core.Take_Current_Descriptions();
+    return true;
+}
+
+// Ports with devices that the device variant no longer has: Yes drops
+// them, No keeps them in the file, Cancel stays in the window.
+Boolean TFIO_Link_Set_Access::Confirm_Ports_Beyond()
+{
     const QStringList& Beyond = Core.Ports_Beyond_Variant();
     if (Beyond.isEmpty())
         return true;
@@ -306,6 +348,26 @@ Boolean TFIO_Link_Set_Access::Confirm_Drops()
     case mrNo: return true;
     default: return false;
     }
+}
+
+// Pin 2 settings that ports class B in this variant cannot keep.
+Boolean TFIO_Link_Set_Access::Confirm_Class_B_Pin2()
+{
+    const QStringList& Lost = Core.Class_B_Pin2_Losses();
+    if (Lost.isEmpty())
+        return true;
+    if (!Asked_Yes(LangFormat(Text_Class_B_Pin2, {Lost.join(u", "_s)}) + u' ' + Lang.Strings(Text_Save_Without_Them)))
+        return false;
+    Core.Forget_Class_B_Pin2_Losses();
+    return true;
+}
+
+// A description on a port whose Pin 4 mode is "Disable" reaches nothing;
+// Yes saves the port as it is.
+Boolean TFIO_Link_Set_Access::Confirm_Disabled_Devices()
+{
+    const QStringList Ports = Core.Disabled_Ports_With_Devices();
+    return Ports.isEmpty() || Asked_Yes(LangFormat(Text_Disabled_Devices_Question, {Ports.join(u", "_s)}));
 }
 
 // -------------------------------------------------------- insert and delete

@@ -85,9 +85,16 @@ public:
     void ECG_IODDCheckBoxChange(TObject* Sender, Integer ACol, Integer ARow, bool State);
     void ECG_IODDCellValidate(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid);
     void Btn_OKClick(TObject* Sender);
-    // Names what OK would drop and asks first; false when the user keeps
-    // the window open.
+    // Names what OK would set aside, change or drop and asks first (each
+    // question below in turn); false when the user keeps the window open.
     Boolean Confirm_Drops();
+    Boolean Confirm_Set_Aside();
+    Boolean Confirm_Descriptions();
+    Boolean Confirm_Ports_Beyond();
+    Boolean Confirm_Class_B_Pin2();
+    // After the check: names the ports with a description whose Pin 4 mode
+    // is "Disable" and asks whether to save them so.
+    Boolean Confirm_Disabled_Devices();
     // Inserts a description into the port of grid row ARoW (port + 1)
     // through the catalog window.
     void Insert_IODD_File(Integer ARoW);

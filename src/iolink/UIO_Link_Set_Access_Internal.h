@@ -3,6 +3,8 @@
 #include "iolink/UIO_Link_Set_Access.h"
 #include "rtl/SysUtils.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace iolink_sa {
@@ -53,6 +55,18 @@ inline Integer IntDef(const String& S, Integer Default)
 }
 
 inline const char* BoolText(bool Value) { return Value ? "True" : "False"; }
+
+// Messages name this many items of a kind and count the rest.
+inline constexpr qsizetype NamedItems = 8;
+
+// The first NamedItems of Items, then "and N more" for the rest.
+inline QStringList FirstNamed(const QStringList& Items)
+{
+    QStringList Named = Items.mid(0, NamedItems);
+    if (Items.size() > NamedItems)
+        Named << Format("and %d more", {Items.size() - NamedItems});
+    return Named;
+}
 
 // Automatic positions are worked out in 64 bits and kept within 0 and this
 // limit, so no length of a description can wrap them round; the check

@@ -285,8 +285,8 @@ Integer TIO_Link_Set_Access_Core::Insert_ProcessData(Integer index, const TProce
         return *List->back();
     };
     const auto Scale = [](TProcDataObjValue& Item, const TIOLinkScaling& Scaling) {
-        Item.gradient = Scaling.Gradient;
-        Item.offset = Scaling.Offset;
+        Item.gradient = Item.IODD_gradient = Scaling.Gradient;
+        Item.offset = Item.IODD_offset = Scaling.Offset;
         Item.unitCode = Scaling.UnitCode;
     };
 

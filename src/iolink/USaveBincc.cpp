@@ -1,6 +1,7 @@
 // The image builder's two entries and the images they share.
 #include "iolink/USaveBincc.h"
 
+#include "rtl/Dialogs.h"
 #include "shellcore/UComon.h"
 #include "shellcore/ULanguage.h"
 
@@ -244,19 +245,25 @@ void Compile_Bin()
     }
 }
 
-void Check_Before_Build()
+String Check_Before_Build()
 {
     if (Path_Project.isEmpty())
         throw ESaveBinError(QStringLiteral("No configuration is open"));
     if (!FileExists(File_ParGen))
         throw ESaveBinError(LangFormat(Bin_No_ParGen_Text, {File_ParGen}));
     try {
-        Check_IO_Link_Configuration();
+        return Check_IO_Link_Configuration();
     } catch (const ESaveBinError&) {
         throw;
     } catch (const Exception& E) {
         throw ESaveBinError(E.Message());
     }
+}
+
+Boolean Confirm_Before_Build()
+{
+    const String Question = Check_Before_Build();
+    return Question.isEmpty() || MessageDlg(Question, mtConfirmation, mbYesNo, 0) == mrYes;
 }
 
 void Save_Bin()

@@ -142,8 +142,11 @@ void Fill_Bin_Channel(int K, const TChannel_IOLink& Channel, const TIODD* Descri
 // longer takes, raise.
 void Read_IO_Link_Channels(TIO_Link_Channels& Channels);
 // Raises ESaveBinError with the first error of the IO-Link window's check
-// (or of its load) when OK would refuse the configuration.
-void Check_IO_Link_Configuration();
+// (or of its load) when OK would refuse the configuration. Else the
+// question to ask before building when the images leave out what the file
+// holds (ports beyond the device variant with devices, the pin 2 settings
+// of ports that are class B in it); empty when they leave out nothing.
+String Check_IO_Link_Configuration();
 
 // Sets the list addresses of the headers and gives the bytes of
 // "bank2.bin"; an image beyond the device's buffer raises ESaveBinError
@@ -162,8 +165,12 @@ void Compile_Bin();
 // What the update step and compile-bin ask before they build: a saved
 // "ParGen.xml" (else the general block would hold defaults the user never
 // saw; the error asks for the communication parameters) and an IO-Link
-// configuration that its window's check passes (the check's error).
-void Check_Before_Build();
+// configuration that its window's check passes (the check's error). Gives
+// Check_IO_Link_Configuration's question.
+String Check_Before_Build();
+// Check_Before_Build, then its question, when it has one, in a message
+// box; false when the user does not answer Yes, and nothing is built.
+Boolean Confirm_Before_Build();
 // Writes "bank1.bin" and "bank2.bin" of the last Compile_Bin into
 // Path_Project + "/bin" (an existing folder and images are used in the letter
 // case they are stored in). The pair is replaced as one: both images are

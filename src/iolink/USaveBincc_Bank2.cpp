@@ -7,8 +7,14 @@
 #include "iolink/UIO_Link_Set_Access.h"
 #include "iolink/USaveBincc_Fields.h"
 #include "shellcore/UComon.h"
+#include "shellcore/ULanguage.h"
 
 namespace {
+
+// What the images leave out of the IO-Link file, and the question.
+constexpr Integer Bin_Class_B_Pin2_Text = 1765;
+constexpr Integer Bin_Ports_Beyond_Text = 1767;
+constexpr Integer Bin_Build_Without_Text = 1768;
 
 constexpr qsizetype Bin_Header_Size = 56;
 constexpr qsizetype Bin_Param_Size = 36;
@@ -299,15 +305,24 @@ void Bin_Load_Ports(TIO_Link_Set_Access_Core& Core, String& First_Error)
 
 } // namespace
 
-void Check_IO_Link_Configuration()
+String Check_IO_Link_Configuration()
 {
     if (TIO_Link_Set_Access_Core::Configuration_File_Absent())
-        return;
+        return String();
     TIO_Link_Set_Access_Core Core;
     String First_Error;
     Bin_Load_Ports(Core, First_Error);
     if (!Core.Check_Configuration())
         throw ESaveBinError(First_Error);
+    QStringList Left_Out;
+    if (!Core.Ports_Beyond_Variant().isEmpty())
+        Left_Out << LangFormat(Bin_Ports_Beyond_Text, {Core.Num_Channels, Core.Ports_Beyond_Variant().join(u", ")});
+    if (!Core.Class_B_Pin2_Losses().isEmpty())
+        Left_Out << LangFormat(Bin_Class_B_Pin2_Text, {Core.Class_B_Pin2_Losses().join(u", ")});
+    if (Left_Out.isEmpty())
+        return String();
+    Left_Out << LangFormat(Bin_Build_Without_Text, {});
+    return Left_Out.join(u' ');
 }
 
 void Read_IO_Link_Channels(TIO_Link_Channels& Channels)
@@ -325,9 +340,9 @@ void Read_IO_Link_Channels(TIO_Link_Channels& Channels)
         // the image must not.
         if (const String Unusable = Core.IOLink_Description_Error(K); !Unusable.isEmpty())
             throw ESaveBinError(Unusable);
-        // Nor without the stored settings it would drop.
-        if (const String Unfit = Core.Unfit_Settings(K); !Unfit.isEmpty())
-            throw ESaveBinError(Unfit);
+        // Nor with stored settings made with another description.
+        if (const String Unsettled = Core.Stored_Settings_Error(K); !Unsettled.isEmpty())
+            throw ESaveBinError(Unsettled);
         Fill_Bin_Channel(K, Channel, Description, Channels);
     }
 }

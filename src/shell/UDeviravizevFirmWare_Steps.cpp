@@ -100,7 +100,9 @@ void TFDeviravizevFirmWare::Btn_Click(TObject* Sender)
 
 void TFDeviravizevFirmWare::Update_Device()
 {
-    Check_Before_Build();
+    // What the images would leave out of the configuration is named first.
+    if (!Confirm_Before_Build())
+        return;
     Compile_Bin();
     Save_Bin();
     if (!FBoot)

@@ -31,22 +31,14 @@ class IOLinkWindowDropTest : public IOLinkWindowTest {
 protected:
     // OK clicked with the mouse, the next question answered Answer; true
     // when the window closed with OK.
-    bool ClickOK(TModalResult Answer)
-    {
-        Dialogs->Boxes.clear();
-        Dialogs->BoxAnswers = {Answer};
-        W->SetModalResult(mrNone);
-        QTest::mouseClick(W->Btn_OK->Handle(), Qt::LeftButton, {}, QPoint(20, 14));
-        QApplication::processEvents();
-        return W->ModalResult() == mrOk;
-    }
+    bool ClickOK(TModalResult Answer) { return IOLinkWindowTest::ClickOK({Answer}); }
     int SavedPorts() const { return int(ConfigBytes().count("<Channel>")); }
 };
 
 // "-A1-8A" with devices on ports 7 and 8 becomes "-A1-2A-4B": OK asks,
 // naming both; No keeps them in the file, Cancel stays in the window, Yes
-// drops them. Port 1, now class B, cannot read pin 2 and saves no such
-// setting.
+// drops them. Port 1, now class B, cannot read pin 2: OK names what it
+// loses and saves no such setting only on Yes.
 TEST_F(IOLinkWindowDropTest, SmallerVariantAsksBeforeItDropsPortsWithDevices)
 {
     WriteParGen(Get_Model_Code() + QStringLiteral("-A1-2A-4B"));
@@ -60,12 +52,23 @@ TEST_F(IOLinkWindowDropTest, SmallerVariantAsksBeforeItDropsPortsWithDevices)
     EXPECT_EQ("N", Cell(F::colReadPin2, 1));
     EXPECT_EQ("N", Ch(1).ReadPin2);
 
-    EXPECT_TRUE(ClickOK(mrNo));
-    ASSERT_EQ(1u, Dialogs->Boxes.size());
+    const QByteArray Read = ConfigBytes();
+    const String Pin2_Question = LangFormat(1765, {QStringLiteral("Channel #01 (Read Pin 2, PNP (Pull Down))")})
+                                 + u' ' + Lang.Strings(1766);
+    EXPECT_FALSE(IOLinkWindowTest::ClickOK({mrNo, mrNo}));
+    ASSERT_EQ(2u, Dialogs->Boxes.size());
+    EXPECT_EQ(mtConfirmation, Dialogs->Boxes[1].DlgType);
+    EXPECT_EQ(mbYesNo, Dialogs->Boxes[1].Buttons);
+    EXPECT_EQ(Pin2_Question, Dialogs->Boxes[1].Text);
+    EXPECT_EQ(Read, ConfigBytes());
+
+    EXPECT_TRUE(IOLinkWindowTest::ClickOK({mrNo, mrYes}));
+    ASSERT_EQ(2u, Dialogs->Boxes.size());
     const TMessageBoxRequest& Question = Dialogs->Boxes[0];
     EXPECT_EQ(mtConfirmation, Question.DlgType);
     EXPECT_EQ(mbYesNoCancel, Question.Buttons);
     EXPECT_EQ(LangFormat(1746, {6, QStringLiteral("Channel #07 (%1), Channel #08 (%1)").arg(ValveFile)}), Question.Text);
+    EXPECT_EQ(Pin2_Question, Dialogs->Boxes[1].Text);
     EXPECT_EQ(8, SavedPorts());
     EXPECT_EQ(2, ConfigBytes().count(Valve)) << ConfigBytes().toStdString();
     EXPECT_TRUE(ConfigBytes().startsWith("<IO-Link><IO-Link_Channels>" + DInPort(false))) << ConfigBytes().toStdString();

@@ -4,6 +4,9 @@
 
 #include "platform/XmlDoc.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace iolink_window_oktest {
 
@@ -76,24 +79,120 @@ TEST_F(IOLinkWindowTest, PositionAdviceWarnsAndThePassingCheckWritesAndCloses)
     EXPECT_EQ("100", Ch(1).Var_List.at(0)->Position);
 }
 
-// A configuration file that cannot be read: its error when the window
-// opens, the ports unconfigured, and OK never replaces the file.
-TEST_F(IOLinkWindowTest, UnreadableFileIsReportedAndNeverReplaced)
+// A configuration file that cannot be read, in each of its forms: its error
+// when the window opens says what OK does, the ports show unconfigured, and
+// OK asks first: No keeps the window and the file, Yes sets the file aside
+// beside it (renamed as it is, never deleted) and saves the ports shown.
+TEST_F(IOLinkWindowTest, UnreadableFileIsSetAsideOnlyWhenOKIsAnsweredYes)
 {
+    struct TCase {
+        const char* Kind;
+        std::function<void(const QByteArray& Path)> Make;
+    };
+    const QString Outside = Dir.path() + QStringLiteral("/outside.xml");
+    WriteBytes(Outside, "<IO-Link><IO-Link_Channels><Channel>");
+    const TCase Cases[] = {
+        {"empty", [](const QByteArray& P) { WriteBytes(QString::fromUtf8(P), QByteArray()); }},
+        {"damaged", [](const QByteArray& P) { WriteBytes(QString::fromUtf8(P), "<IO-Link><IO-Link_Channels><Channel>"); }},
+        {"folder", [](const QByteArray& P) { ASSERT_EQ(0, ::mkdir(P.constData(), 0755)); }},
+        {"fifo", [](const QByteArray& P) { ASSERT_EQ(0, ::mkfifo(P.constData(), 0644)); }},
+        {"link to a device", [](const QByteArray& P) { ASSERT_EQ(0, ::symlink("/dev/null", P.constData())); }},
+        {"link out of the configuration",
+         [&Outside](const QByteArray& P) { ASSERT_EQ(0, ::symlink(QFile::encodeName(Outside).constData(), P.constData())); }},
+        {"dangling link", [](const QByteArray& P) { ASSERT_EQ(0, ::symlink("gone.xml", P.constData())); }},
+    };
     WriteParGen(Get_Model_Code() + QStringLiteral("-A1-2A"));
-    WriteBytes(File_IOLink_SetAccess, "<IO-Link><IO-Link_Channels><Channel>");
-    const QByteArray Before = ConfigBytes();
-    Show();
-    ASSERT_EQ(1u, Dialogs->Boxes.size());
-    EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
-    for (Integer Row = 1; Row <= 2; ++Row) {
-        const std::vector<String> Unconfigured{QStringLiteral("Channel #0%1").arg(Row), "Disable", "N", "", "", "", ""};
-        EXPECT_EQ(Unconfigured, PortRow(Row));
+    const QByteArray File = QFile::encodeName(File_IOLink_SetAccess);
+    const QString Aside = Path_Project + QStringLiteral("/IOLink_SetAccess.unreadable.xml");
+    // What lies at a path: its kind and what it holds, a link not followed.
+    const auto Entry = [](const QString& Path) {
+        const QByteArray Native = QFile::encodeName(Path);
+        struct stat St {};
+        if (::lstat(Native.constData(), &St) != 0)
+            return QByteArray("nothing");
+        if (S_ISLNK(St.st_mode))
+            return "link to " + QFile::symLinkTarget(Path).toUtf8();
+        if (S_ISDIR(St.st_mode))
+            return QByteArray("folder");
+        if (S_ISFIFO(St.st_mode))
+            return QByteArray("fifo");
+        return "file " + ReadBytes(Path);
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Kind);
+        W->Hide();
+        for (const QString& Path : {File_IOLink_SetAccess, Aside})
+            if (::unlink(QFile::encodeName(Path).constData()) != 0)
+                ::rmdir(QFile::encodeName(Path).constData());
+        C.Make(File);
+        const QByteArray Before = Entry(File_IOLink_SetAccess);
+        Dialogs->Boxes.clear();
+        Show();
+        ASSERT_EQ(1u, Dialogs->Boxes.size());
+        EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
+        EXPECT_TRUE(Dialogs->Boxes[0].Text.contains(File_IOLink_SetAccess)) << Dialogs->Boxes[0].Text.toStdString();
+        EXPECT_TRUE(Dialogs->Boxes[0].Text.endsWith(u'\n' + Lang.Strings(1755))) << Dialogs->Boxes[0].Text.toStdString();
+        for (Integer Row = 1; Row <= 2; ++Row) {
+            const std::vector<String> Unconfigured{QStringLiteral("Channel #0%1").arg(Row), "Disable", "N", "", "", "", ""};
+            EXPECT_EQ(Unconfigured, PortRow(Row));
+        }
+
+        EXPECT_FALSE(ClickOK({mrNo}));
+        ASSERT_EQ(1u, Dialogs->Boxes.size());
+        EXPECT_EQ(mtConfirmation, Dialogs->Boxes[0].DlgType);
+        EXPECT_EQ(mbYesNo, Dialogs->Boxes[0].Buttons);
+        EXPECT_EQ(W->Core.Load_Error() + QStringLiteral("\n\n") + LangFormat(1756, {Aside}), Dialogs->Boxes[0].Text);
+        EXPECT_EQ(Before, Entry(File_IOLink_SetAccess));
+        EXPECT_EQ("nothing", Entry(Aside));
+
+        // What the user set since is what is saved.
+        TypeInto(F::colTimeOut, 2, QStringLiteral("9"));
+        EXPECT_TRUE(ClickOK({mrYes}));
+        EXPECT_EQ(1u, Dialogs->Boxes.size());
+        EXPECT_EQ(Before, Entry(Aside));
+        const QByteArray Saved = Entry(File_IOLink_SetAccess);
+        EXPECT_TRUE(Saved.startsWith("file <IO-Link><IO-Link_Channels>" + EmptyPortXml + "<Channel>")) << Saved.toStdString();
+        EXPECT_TRUE(Saved.contains("TimeOut=\"9\"")) << Saved.toStdString();
     }
-    EXPECT_FALSE(PressOK());
-    ASSERT_EQ(2u, Dialogs->Boxes.size());
-    EXPECT_EQ(mtError, Dialogs->Boxes[1].DlgType);
+    EXPECT_EQ("<IO-Link><IO-Link_Channels><Channel>", ReadBytes(Outside));
+}
+
+// Ports that hold a description while their Pin 4 mode is "Disable" reach
+// no device: once the check passed, OK names each and asks. No keeps the
+// window and the file, Yes saves the ports as they are. A failing check
+// asks nothing.
+TEST_F(IOLinkWindowTest, DevicesOnDisabledPortsAreNamedAfterTheCheck)
+{
+    WriteParGen(Get_Model_Code() + QStringLiteral("-A1-4A"));
+    CopyToProject(ValveFile);
+    CopyToProject(SwitchFile);
+    WriteConfig(PortXml(ValveFile.toUtf8(), "Disable") + EmptyPortXml + PortXml(SwitchFile.toUtf8(), "Disable")
+                + PortXml("", "IO-Link"));
+    Show();
+    const QByteArray Before = ConfigBytes();
+
+    EXPECT_FALSE(ClickOK({}));
+    ASSERT_EQ(1u, Dialogs->Boxes.size());
+    EXPECT_EQ(LangFormat(1700, {4}), Dialogs->Boxes[0].Text);
+
+    OpenEditor(F::colPin4Mode, 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ("Disable", Ch(4).Pin4Mode);
+    EXPECT_FALSE(ClickOK({mrNo}));
+    ASSERT_EQ(1u, Dialogs->Boxes.size());
+    EXPECT_EQ(mtConfirmation, Dialogs->Boxes[0].DlgType);
+    EXPECT_EQ(mbYesNo, Dialogs->Boxes[0].Buttons);
+    EXPECT_EQ(LangFormat(1769, {QStringLiteral("Channel #01 (%1), Channel #03 (%2)").arg(ValveFile, SwitchFile)}),
+              Dialogs->Boxes[0].Text);
     EXPECT_EQ(Before, ConfigBytes());
+
+    EXPECT_TRUE(ClickOK({mrYes}));
+    EXPECT_EQ(1u, Dialogs->Boxes.size());
+    const QByteArray Saved = ConfigBytes();
+    EXPECT_TRUE(Saved.contains("<IODD_File FileName=\"" + ValveFile.toUtf8() + "\" Pin4Mode=\"Disable\""));
+    EXPECT_TRUE(Saved.contains("<IODD_File FileName=\"" + SwitchFile.toUtf8() + "\" Pin4Mode=\"Disable\""));
 }
 
 // A description that is missing, or goes while the window is open, stops OK

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -149,6 +150,18 @@ protected:
     {
         W->SetModalResult(mrNone);
         W->Btn_OK->Click();
+        return W->ModalResult() == mrOk;
+    }
+    // OK clicked with the mouse, its questions answered in turn with
+    // Answers (the default button after them), the boxes shown kept alone;
+    // true when the window closed with OK.
+    bool ClickOK(std::deque<TModalResult> Answers)
+    {
+        Dialogs->Boxes.clear();
+        Dialogs->BoxAnswers = std::move(Answers);
+        W->SetModalResult(mrNone);
+        QTest::mouseClick(W->Btn_OK->Handle(), Qt::LeftButton, {}, QPoint(20, 14));
+        QApplication::processEvents();
         return W->ModalResult() == mrOk;
     }
 

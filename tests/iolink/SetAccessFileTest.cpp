@@ -42,9 +42,36 @@ TEST(SetAccessFile, HandWrittenFileLoadsAndSavesByteForByte)
     EXPECT_EQ(Env.Ch(4).ProcDataCondition, 2);
     EXPECT_EQ(Env.Ch(4).PD_List(true)->size(), 9u);
 
+    // Written back as read, with what the writer adds: the description each
+    // port's settings were made with (the one there at the load, for a file
+    // that does not name it) and the scaling the user typed over the
+    // description's.
+    QByteArray Expected = Original;
+    const QByteArray Valve = MadeWithXml("77", "1001", CatalogFile(ValveFile));
+    Expected.replace("Pin4Mne=\"\" TimeOut=\"30\"/>", "Pin4Mne=\"\" TimeOut=\"30\"" + Valve + "/>");
+    Expected.replace("Pin4Mne=\"Door\" TimeOut=\"\"/>",
+                     "Pin4Mne=\"Door\" TimeOut=\"\"" + MadeWithXml("78", "2002", CatalogFile(SwitchFile)) + "/>");
+    Expected.replace("Pin4Mne=\"Valve out\" TimeOut=\"\"/>", "Pin4Mne=\"Valve out\" TimeOut=\"\"" + Valve + "/>");
+    // The records whose scaling is not the menu's (the menu gives record
+    // items 1 and 3 of every process data in "0,25" and "0.5"/"-10").
+    const std::pair<const char*, const char*> Typed[] = {
+        {"Offset=\"-273\" UnitCode=\"1001\" Position=\"1\" Bit=\"0\" BitOffset=\"4\"", "Gradient Offset"},
+        {"Offset=\"5\" UnitCode=\"-1\" Position=\"0\" Bit=\"0\" BitOffset=\"0\"", "Gradient Offset"},
+        {"Position=\"10\" Bit=\"0\" BitOffset=\"8\"", "Gradient"},
+        {"Position=\"10\" Bit=\"2\" BitOffset=\"6\"", "Gradient Offset"},
+    };
+    for (const auto& [Record, Which] : Typed)
+        Expected.replace(QByteArray(Record) + "/>", QByteArray(Record) + " Typed=\"" + Which + "\"/>");
     ASSERT_TRUE(QFile::remove(File_IOLink_SetAccess));
     ASSERT_TRUE(Env.Core.Save_Configuration());
-    ExpectSameBytes(ReadBytes(File_IOLink_SetAccess), Original);
+    ExpectSameBytes(ReadBytes(File_IOLink_SetAccess), Expected);
+
+    // Read again, it is the same file once more.
+    Env.Core.Create_Channels();
+    ASSERT_TRUE(Env.Core.Load_Configuration());
+    EXPECT_TRUE(Env.Messages.empty());
+    ASSERT_TRUE(Env.Core.Save_Configuration());
+    ExpectSameBytes(ReadBytes(File_IOLink_SetAccess), Expected);
 }
 
 TEST(SetAccessFile, EightPortsReadWithAFourPortVariantKeepFour)

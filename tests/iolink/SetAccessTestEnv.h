@@ -9,6 +9,7 @@
 #include "shellcore/UComon.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -76,6 +77,14 @@ inline QByteArray PortXml(const QByteArray& File, const QByteArray& Mode, const 
 }
 
 inline const QByteArray EmptyPortXml = PortXml("", "Disable");
+
+// The attributes with which the writer records, after "TimeOut", the
+// description a port's settings were made with: the file Path's identity.
+inline QByteArray MadeWithXml(const QByteArray& VendorId, const QByteArray& DeviceId, const QString& Path)
+{
+    return " VendorId=\"" + VendorId + "\" DeviceId=\"" + DeviceId + "\" SHA256=\""
+           + QCryptographicHash::hash(ReadBytes(Path), QCryptographicHash::Sha256).toHex() + "\"";
+}
 
 struct TMessage {
     TIOLink_MsgKind Kind;

@@ -42,27 +42,14 @@ private:
     TModalResult FAnswer;
 };
 
-// Takes "--answer yes|no" out of Argv; false when its value is neither.
-bool Take_Answer(QStringList& Argv, TModalResult& Answer)
-{
-    const qsizetype At = Argv.indexOf(QStringLiteral("--answer"));
-    if (At < 0)
-        return true;
-    const QString Value = Argv.value(At + 1);
-    if (Value != u"yes" && Value != u"no")
-        return false;
-    Answer = Value == u"yes" ? mrYes : mrNo;
-    Argv.remove(At, 2);
-    return true;
-}
 
 int TableOk(const QStringList& Arguments)
 {
     cfgtool::TProjectArgs Args;
     const TTable_Window_Kind* Window_Kind = nullptr;
     QStringList Argv = Arguments;
-    TModalResult Answer = mrNo;
-    if (!Take_Answer(Argv, Answer) || !cfgtool::ParseProjectArgs(Argv, 2, Args) ||
+    bool Yes = false;
+    if (!cfgtool::TakeAnswer(Argv, Yes) || !cfgtool::ParseProjectArgs(Argv, 2, Args) ||
         !(Window_Kind = Find_Table_Window(Args.Positional.takeFirst()))) {
         cfgtool::Err(cfgtool::UsageLine(QStringLiteral("table-ok")));
         return 2;
@@ -70,7 +57,7 @@ int TableOk(const QStringList& Arguments)
     if (!cfgtool::OpenProject(Args))
         return 1;
 
-    std::unique_ptr<TDialogService> Previous = SetDialogService(std::make_unique<TPrintingDialogs>(Answer));
+    std::unique_ptr<TDialogService> Previous = SetDialogService(std::make_unique<TPrintingDialogs>(Yes ? mrYes : mrNo));
     TModalResult Result = mrNone;
     String File;
     {

@@ -24,6 +24,19 @@ bool ParseProjectArgs(const QStringList& Args, qsizetype Count, TProjectArgs& Re
     return Result.Positional.size() == Count;
 }
 
+bool TakeAnswer(QStringList& Args, bool& Yes)
+{
+    const qsizetype At = Args.indexOf(QStringLiteral("--answer"));
+    if (At < 0)
+        return true;
+    const QString Value = Args.value(At + 1);
+    if (Value != u"yes" && Value != u"no")
+        return false;
+    Yes = Value == u"yes";
+    Args.remove(At, 2);
+    return true;
+}
+
 bool OpenProject(const TProjectArgs& Args)
 {
     const QString ExeDir = Args.ExeDir.isEmpty() ? platform::ProgramFolder() : Args.ExeDir;

@@ -16,6 +16,10 @@ struct TProjectArgs {
 // number of positional arguments is not Count.
 bool ParseProjectArgs(const QStringList& Args, qsizetype Count, TProjectArgs& Result);
 
+// Takes "--answer yes|no" out of Args into Yes (left as it is when the
+// option is absent); false when its value is neither.
+bool TakeAnswer(QStringList& Args, bool& Yes);
+
 // Sets the program folders, reads the settings, loads the language and opens
 // the project as the program would; prints "error: ..." and gives false when
 // a folder does not exist.

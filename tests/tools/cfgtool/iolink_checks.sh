@@ -36,3 +36,15 @@ refused() {
 passed() {
   "$CFGTOOL" "$2" "$3" --exe "$exe" >"$dir/stdout" 2>"$dir/stderr" || { fail "$1 $2: refused"; cat "$dir/stderr"; }
 }
+
+# unreadable KIND FILE: something at FILE that cannot be read as a file:
+# empty, a folder, a FIFO, a link to a device or to nothing.
+unreadable() {
+  case $1 in
+    empty) : >"$2" ;;
+    folder) mkdir "$2" ;;
+    fifo) mkfifo "$2" ;;
+    device) ln -s /dev/zero "$2" ;;
+    dangling) ln -s "$(dirname "$2")/gone.xml" "$2" ;;
+  esac
+}

@@ -58,18 +58,22 @@ warning: Warning in Channel #01!! Position of Variable Index 64 and SubIndex  mu
 written: $p/IOLink_SetAccess.xml" -- "$p" --exe "$exe"
 grep -q 'Position="100"' "$p/IOLink_SetAccess.xml" || fail "advice: the variable's position not written"
 
-# An unreadable file: its error while the window opens, the ports
-# unconfigured, and OK refuses to replace it.
+# An unreadable file: its error while the window opens, saying what OK
+# does, the ports unconfigured, and OK's question to set it aside, answered
+# No: the file stays as it is and nothing is set aside.
 p=$(project unreadable GV52303-A1-2A)
 printf '<IO-Link><IO-Link_Channels>' >"$p/IOLink_SetAccess.xml"
 out=$("$CFGTOOL" iolink-ok "$p" --exe "$exe" 2>"$dir/stderr")
 rc=$?
 [ "$rc" = 1 ] || fail "unreadable: exit $rc"
 [ "$(printf '%s\n' "$out" | sed -n 1p | cut -c1-7)" = "error: " ] || fail "unreadable: no error first: $out"
-[ "$(printf '%s\n' "$out" | sed -n 2,3p)" = "$(empty_row 1)
+[ "$(printf '%s\n' "$out" | sed -n 2p)" = 'OK in the "IO-Link Set Access" window sets the file aside under a new name beside it, where it is kept, and saves the ports shown.' ] || fail "unreadable: no advice: $out"
+[ "$(printf '%s\n' "$out" | sed -n 3,4p)" = "$(empty_row 1)
 $(empty_row 2)" ] || fail "unreadable: rows: $out"
-[ "$(printf '%s\n' "$out" | sed -n 4p | cut -c1-7)" = "error: " ] || fail "unreadable: OK not refused: $out"
+[ "$(printf '%s\n' "$out" | sed -n 5p | cut -c1-14)" = "confirmation: " ] || fail "unreadable: OK asked nothing: $out"
+[ "$(printf '%s\n' "$out" | tail -n 1)" = "Set the file aside as \"$p/IOLink_SetAccess.unreadable.xml\", where it is kept, and save the ports shown?" ] || fail "unreadable: question: $out"
 [ "$(cat "$p/IOLink_SetAccess.xml")" = "<IO-Link><IO-Link_Channels>" ] || fail "unreadable: the file was replaced"
+[ ! -e "$p/IOLink_SetAccess.unreadable.xml" ] || fail "unreadable: set aside on No"
 
 # An unknown variant: eight ports, after the warning the core gives.
 p=$(project unknown Unknown-Variant)

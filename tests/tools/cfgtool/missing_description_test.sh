@@ -33,6 +33,17 @@ for command in compile-bin iolink-check; do
   refused cut $command "$p" "Error in Channel #02!! The IODD file Cut-IODD1.1.xml cannot be used: "
 done
 
+# A description in the folder that cannot be read as one: empty, a folder,
+# a FIFO, a link to a device. Named within the time limit (a FIFO must not
+# hang the reader), no image written.
+for kind in empty folder fifo device; do
+  p=$(project "unreadable-$kind" IO-Link Odd-IODD1.1.xml)
+  unreadable $kind "$p/IODD/Odd-IODD1.1.xml"
+  for command in compile-bin iolink-check; do
+    refused "unreadable-$kind" $command "$p" "Error in Channel #02!! The IODD file Odd-IODD1.1.xml cannot be used: "
+  done
+done
+
 # The valve's own file gone: port 1 named.
 p=$(project valve-gone DIn Gone-IODD1.1.xml)
 rm "$p/IODD/$VALVE"
