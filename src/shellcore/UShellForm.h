@@ -25,6 +25,11 @@ void Shell_Button_Look(TLbButton* Button);
 // button's glyph of one frame.
 void Shell_Button_Glyph(TLbButton* Button, const char* Resource);
 
+class TExStringGrid;
+// A header or cell text the grid's column cuts ends in the drawing
+// routine's "..." and shows whole in the cell's hint, below the pointer.
+void Shell_Grid_Cut_Texts(TExStringGrid* Grid);
+
 class TShellForm : public TForm {
 public:
     // Caption_Text is the first text of the window's block.
