@@ -248,6 +248,7 @@ TFBoot::TFBoot(TComponent* AOwner) : TShellForm(AOwner, Lang_First)
     Shell_Button_Glyph(Btn_Cancel, "BTN_CANCEL");
     Btn_Cancel->SetBounds(331, 6, 110, 28);
     Btn_Cancel->SetModalResult(mrCancel);
+    Btn_Cancel->SetCancel(true);
 
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     // Closing while the test runs would leave it to update a closed dialog.

@@ -113,6 +113,7 @@ void TShellForm::Add_Button_Panel()
     Shell_Button_Look(Btn_Cancel);
     Shell_Button_Glyph(Btn_Cancel, "BTN_CANCEL");
     Btn_Cancel->SetModalResult(mrCancel);
+    Btn_Cancel->SetCancel(true);
     Place_Buttons();
 }
 

@@ -51,7 +51,7 @@ protected:
     // The window's creation: L_SW_Code := SW_Code, then Set_Lang.
     virtual void FormCreate(TObject* Sender);
     // Adds P_Button (40 pixels, at the bottom) with Btn_OK and Btn_Cancel
-    // (110 x 28) at its right end; Cancel closes with Cancel.
+    // (110 x 28) at its right end; Cancel, and Escape, close with Cancel.
     void Add_Button_Panel();
     // Places the two buttons for the current client width.
     void Place_Buttons();
