@@ -248,6 +248,7 @@ TFBoot::TFBoot(TComponent* AOwner) : TShellForm(AOwner, Lang_First)
     Shell_Button_Glyph(Btn_Cancel, "BTN_CANCEL");
     Btn_Cancel->SetBounds(331, 6, 110, 28);
     Btn_Cancel->SetModalResult(mrCancel);
+    Btn_Cancel->SetCancel(true);
 
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     // Closing while the test runs would leave it to update a closed dialog.
@@ -329,6 +330,7 @@ bool TFBoot::Send_Ping()
 {
     TBootClock& Clock = BootClock();
     ping_res = Ping_Unknown;
+    Ping_Unavailable.clear();
     const DWORD T0 = Clock.Ticks();
     // Nothing is sent to an address that is not a device's; the echo goes
     // to the address the job will name.
@@ -349,6 +351,9 @@ bool TFBoot::Send_Ping()
             if (Clock.Ticks() - T0 > Ping_Time_Limit_Ms)
                 break;
         }
+    } catch (const EIcmpUnavailable& E) {
+        Ping_Unavailable = E.Message();
+        return false;
     } catch (const Exception&) {
         return false;
     }
@@ -376,7 +381,10 @@ void TFBoot::Btn_UpdateClick(TObject*)
     }
     Set_Testing(false);
     if (!Reached) {
-        if (ping_res == Ping_Not_Answered)
+        // The address is not to blame when it could not be tested.
+        if (!Ping_Unavailable.isEmpty())
+            MessageDlg(LangFormat(Text_Ping_Unavailable, {Ping_Unavailable}), mtError, TMsgDlgButtons{mbOK}, 0);
+        else if (ping_res == Ping_Not_Answered)
             MessageDlg(Lang.Strings(1436), mtWarning, TMsgDlgButtons{mbOK}, 0);
         else
             MessageDlg(Lang.Strings(1437), mtError, TMsgDlgButtons{mbOK}, 0);

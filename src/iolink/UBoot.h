@@ -53,6 +53,8 @@ class TFBoot : public TShellForm {
 public:
     // Its texts in the table.
     static constexpr Integer Lang_First = 1400;
+    // The reachability test could not run: why, and what lets it run.
+    static constexpr Integer Text_Ping_Unavailable = 1749;
     // Form_Type values.
     static constexpr Integer Form_Serial = 0, Form_Ethernet = 1;
     // ping_res values.
@@ -80,7 +82,8 @@ public:
     // True when the gateway answered: two answered echoes, or an answered
     // last echo within the time limit. An address that Device_Address
     // refuses sends nothing and answers false with ping_res unknown, as does
-    // an echo service failure.
+    // an echo service failure; when no echo can be sent at all
+    // (EIcmpUnavailable) Ping_Unavailable tells why.
     bool Send_Ping();
     // Reply of one echo: Received_Bytes 0 means no answer in time.
     void PingReply(TObject* ASender, Integer Received_Bytes);
@@ -94,6 +97,8 @@ public:
     Integer Form_Type = Form_Serial;
     // State of the reachability test.
     Integer ping_res = Ping_Unknown;
+    // Why the last test could not run; empty when it ran.
+    String Ping_Unavailable;
 
     TPanel* P_IP_Address = nullptr;
     TLabel* L_IP_Address = nullptr;

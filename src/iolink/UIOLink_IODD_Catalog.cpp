@@ -112,6 +112,7 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(TComponent* AOwner) : TShellForm(AO
     ESG_IODD_Cat->SetOptions(ESG_IODD_Cat->Options() + TGridOptions{goRowSelect, goColSizing});
     ESG_IODD_Cat->SetScrollBars(ssBoth);
     ESG_IODD_Cat->SetHoverRow(true);
+    Shell_Grid_Cut_Texts(ESG_IODD_Cat);
     ESG_IODD_Cat->OnDblClickCell = [this](TObject* Sender, Integer ARow, Integer ACol) {
         ESG_IODD_CatDblClickCell(Sender, ARow, ACol);
     };

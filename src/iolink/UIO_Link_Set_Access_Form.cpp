@@ -138,17 +138,7 @@ void TFIO_Link_Set_Access::Create_Port_Grid()
     ECG_IODD->OnCellValidate = [this](TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid) {
         ECG_IODDCellValidate(Sender, ACol, ARow, Value, Valid);
     };
-    Show_Cut_Texts(ECG_IODD);
-}
-
-void TFIO_Link_Set_Access::Show_Cut_Texts(TExStringGrid* Grid)
-{
-    Grid->SetEnhTextSize(true);
-    Grid->SetHintShowLargeText(true);
-    // Below the pointer: a hint window over the cell would take the pointer
-    // from the grid, and with it the next cell's hint.
-    Grid->SetHintShowLargeTextPos(hpCursor);
-    Grid->SetShowHint(true);
+    Shell_Grid_Cut_Texts(ECG_IODD);
 }
 
 void TFIO_Link_Set_Access::FormCreate(TObject* Sender)

@@ -127,9 +127,6 @@ public:
     void CB_PD_ConditionListChange(TObject* Sender);
 
     // ---------------------------------------------------- page edits (_Edits)
-    // A text its column cuts (a translated header among them) ends in an
-    // ellipsis and shows whole in the cell's hint.
-    static void Show_Cut_Texts(TExStringGrid* Grid);
     void ESG_VarCellValidate(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid);
     void ESG_VarCheckBoxClick(TObject* Sender, Integer ACol, Integer ARow, bool State);
     void ECG_ProcessDataInCellValidate(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid);

@@ -89,7 +89,7 @@ TExColumnGrid* TFIO_Link_Set_Access::Add_Page_Grid(TWinControl* Parent, std::ini
     Integer C = 0;
     for (const Integer Width : Widths)
         Grid->Columns()->Items(C++)->SetWidth(Width);
-    Show_Cut_Texts(Grid);
+    Shell_Grid_Cut_Texts(Grid);
     return Grid;
 }
 
@@ -193,7 +193,7 @@ void TFIO_Link_Set_Access::Create_Variables_Page()
     ESG_Var->SetRowCount(2);
     ESG_Var->SetFixedRows(1);
     ESG_Var->SetOptions(ESG_Var->Options() + TGridOptions{goEditing});
-    Show_Cut_Texts(ESG_Var);
+    Shell_Grid_Cut_Texts(ESG_Var);
     ESG_Var->OnCellValidate = [this](TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid) {
         ESG_VarCellValidate(Sender, ACol, ARow, Value, Valid);
     };

@@ -1,5 +1,10 @@
 #include "platform/IcmpEcho.h"
 
+#include "platform/Process.h"
+
+#include <QRegularExpression>
+#include <QStandardPaths>
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -178,6 +183,23 @@ int ReplySize(const QByteArray& Packet, bool WithIpHeader, bool CheckId, quint16
     return int(message.size());
 }
 
+QStringList PingArguments(const String& Address, int DataSize, int TimeoutMs)
+{
+    // Its time-out is in seconds, a dot before the fraction in any locale;
+    // 0 would wait for ever.
+    const String Seconds = QString::number(std::max(TimeoutMs, 1) / 1000.0, 'f', 3);
+    // The data as large as the socket's: the tick count and DataSize bytes.
+    return {QStringLiteral("-4"), QStringLiteral("-n"), QStringLiteral("-c"), QStringLiteral("1"),
+            QStringLiteral("-W"), Seconds, QStringLiteral("-s"), QString::number(4 + DataSize), Address};
+}
+
+int PingReplySize(const QByteArray& Output)
+{
+    static const QRegularExpression Reply(QStringLiteral("(?:^|\\n)(\\d+) bytes from "));
+    const QRegularExpressionMatch M = Reply.match(QString::fromLatin1(Output));
+    return M.hasMatch() ? M.captured(1).toInt() : 0;
+}
+
 } // namespace icmp
 
 namespace {
@@ -189,35 +211,94 @@ String IcmpErrnoText(int Err)
     return QString::fromLocal8Bit(std::strerror(Err));
 }
 
+// The first socket of Ways that may be opened; the reasons of the others.
 class TIcmpSocket {
 public:
-    TIcmpSocket()
+    explicit TIcmpSocket(const TEchoWays& Ways)
     {
-        FFd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
-        if (FFd >= 0)
+        if (Ways.PingSocket && Open(SOCK_DGRAM, "ping socket"))
             return;
-        const int pingErr = errno;
-        FFd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
-        if (FFd < 0)
-            throw EIcmpError(QStringLiteral("Cannot open an ICMP socket (ping socket: %1; raw socket: %2)")
-                                 .arg(IcmpErrnoText(pingErr), IcmpErrnoText(errno)));
-        FRaw = true;
+        if (Ways.RawSocket && Open(SOCK_RAW, "raw socket"))
+            FRaw = true;
     }
-    ~TIcmpSocket() { ::close(FFd); }
+    ~TIcmpSocket()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
     TIcmpSocket(const TIcmpSocket&) = delete;
     TIcmpSocket& operator=(const TIcmpSocket&) = delete;
 
+    bool Opened() const { return FFd >= 0; }
     int Fd() const { return FFd; }
     bool Raw() const { return FRaw; }
+    const QStringList& Why() const { return FWhy; }
 
 private:
+    bool Open(int Type, const char* What)
+    {
+        FFd = ::socket(AF_INET, Type | SOCK_CLOEXEC, IPPROTO_ICMP);
+        if (FFd < 0)
+            FWhy << QStringLiteral("%1: %2").arg(QLatin1String(What), IcmpErrnoText(errno));
+        return FFd >= 0;
+    }
+
     int FFd = -1;
     bool FRaw = false;
+    QStringList FWhy;
 };
+
+// What the program wrote, on one line and not too long for a message.
+String PingProgramSays(const QByteArray& Output)
+{
+    const String Said = QString::fromLocal8Bit(Output).simplified();
+    return Said.size() > 300 ? Said.left(300) + QStringLiteral("...") : Said;
+}
+
+// One echo through the system's "ping" program; raises EIcmpUnavailable
+// with Why and the program's own reason when it cannot be used.
+int EchoByProgram(const String& Address, int DataSize, int TimeoutMs, const TEchoWays& Ways, QStringList Why)
+{
+    if (Ways.Program) {
+        const String Program = Ways.PingProgram.isEmpty() ? FindPingProgram() : Ways.PingProgram;
+        const int Limit = std::max(TimeoutMs, 0) + PingProgramGraceMs;
+        if (Program.isEmpty()) {
+            Why << QStringLiteral("program \"ping\": not found");
+        } else {
+            // Its messages untranslated, so that its reply line can be read.
+            const TProgramRun Run = RunProgram(Program, icmp::PingArguments(Address, DataSize, TimeoutMs), Limit,
+                                               {QStringLiteral("LC_ALL=C")});
+            if (!Run.StartError.isEmpty())
+                Why << Run.StartError;
+            else if (Run.TimedOut)
+                Why << QStringLiteral("\"%1\" did not end within %2 ms").arg(Program).arg(Limit);
+            else if (Run.ExitCode == 0)
+                return std::max(icmp::PingReplySize(Run.Output), icmp::IcmpHeaderSize + 4 + DataSize);
+            else if (Run.ExitCode == 1) // it ran, and no reply came
+                return 0;
+            else
+                Why << QStringLiteral("\"%1\" failed (exit code %2): %3")
+                           .arg(Program)
+                           .arg(Run.ExitCode)
+                           .arg(PingProgramSays(Run.Output));
+        }
+    }
+    throw EIcmpUnavailable(
+        QStringLiteral("No echo request can be sent: %1").arg(Why.join(QStringLiteral("; "))));
+}
 
 } // namespace
 
-int IcmpEcho(const String& Dest, const String& Text, int DataSize, int TimeoutMs)
+String FindPingProgram()
+{
+    const String OnPath = QStandardPaths::findExecutable(QStringLiteral("ping"));
+    if (!OnPath.isEmpty())
+        return OnPath;
+    return QStandardPaths::findExecutable(QStringLiteral("ping"), {QStringLiteral("/usr/bin"), QStringLiteral("/bin"),
+                                                                   QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+}
+
+int IcmpEcho(const String& Dest, const String& Text, int DataSize, int TimeoutMs, const TEchoWays& Ways)
 {
     using Clock = std::chrono::steady_clock;
     if (DataSize < 0 || DataSize > IcmpMaxDataSize)
@@ -226,7 +307,12 @@ int IcmpEcho(const String& Dest, const String& Text, int DataSize, int TimeoutMs
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = icmp::ResolveIPv4(Dest);
 
-    TIcmpSocket sock;
+    TIcmpSocket sock(Ways);
+    if (!sock.Opened()) {
+        char dotted[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &to.sin_addr, dotted, sizeof dotted);
+        return EchoByProgram(QLatin1String(dotted), DataSize, TimeoutMs, Ways, sock.Why());
+    }
     const auto tick = quint32(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
     const QByteArray data = icmp::EchoData(tick, Text, DataSize);
     // A ping socket puts its own id into the request.
@@ -273,7 +359,7 @@ int IcmpEcho(const String& Dest, const String& Text, int DataSize, int TimeoutMs
 
 int TIcmpEchoService::Echo(const String& Dest, const String& Text, int TimeoutMs)
 {
-    return IcmpEcho(Dest, Text, FDataSize, TimeoutMs);
+    return IcmpEcho(Dest, Text, FDataSize, TimeoutMs, FWays);
 }
 
 namespace {

@@ -3,8 +3,13 @@
 #include "rtl/SysUtils.h"
 
 #include <QByteArray>
+#include <QStringList>
+
+#include <utility>
 
 RTL_DECLARE_EXCEPTION(EIcmpError, Exception)
+// No way of sending an echo may be used here; the message says why for each.
+RTL_DECLARE_EXCEPTION(EIcmpUnavailable, EIcmpError)
 
 namespace platform {
 
@@ -12,15 +17,37 @@ namespace platform {
 inline constexpr int IcmpDefaultDataSize = 1024;
 inline constexpr int IcmpMaxDataSize = 65000;
 
+// The ways an echo may be sent, tried in this order until one can be used:
+// an unprivileged ping socket (for the groups the system's
+// net.ipv4.ping_group_range lets in), a raw socket (CAP_NET_RAW), and the
+// system's "ping" program, which carries the capability itself.
+struct TEchoWays {
+    bool PingSocket = true;
+    bool RawSocket = true;
+    bool Program = true;
+    // The program's file; empty looks "ping" up in PATH, then in the
+    // system's program folders.
+    String PingProgram;
+};
+
+// The system's "ping" program; empty when there is none.
+String FindPingProgram();
+
+// Time the "ping" program is given beyond the echo's own time-out to start
+// and end; one that runs longer is killed.
+inline constexpr int PingProgramGraceMs = 1000;
+
 // Sends one echo request to Dest (a dotted IPv4 address, blanks around its
 // parts allowed, or a host name) and waits at most TimeoutMs for the
 // matching reply. The data is a 32-bit tick count (little-endian) followed
 // by DataSize bytes: Text in 8-bit characters, cut or padded with zero
-// bytes. Returns the size of the reply's ICMP message (header and data),
-// 0 when no reply came in time. Raises EIcmpError when Dest can't be
-// resolved, no ICMP socket may be opened (an unprivileged ping socket is
-// tried first, a raw socket next) or the request can't be sent.
-int IcmpEcho(const String& Dest, const String& Text, int DataSize, int TimeoutMs);
+// bytes; the "ping" program sends as many bytes of its own data. Returns the
+// size of the reply's ICMP message (header and data), 0 when no reply came
+// in time. Raises EIcmpError when Dest can't be resolved or the request
+// can't be sent, and EIcmpUnavailable, naming each way and why, when none
+// of Ways can be used (the program missing, failing or not ending within
+// TimeoutMs + PingProgramGraceMs among them).
+int IcmpEcho(const String& Dest, const String& Text, int DataSize, int TimeoutMs, const TEchoWays& Ways = {});
 
 // The echo service the program uses; tests put a simulated device in its
 // place with SetEchoService.
@@ -34,11 +61,15 @@ public:
 
 class TIcmpEchoService : public IEchoService {
 public:
-    explicit TIcmpEchoService(int DataSize = IcmpDefaultDataSize) : FDataSize(DataSize) {}
+    explicit TIcmpEchoService(int DataSize = IcmpDefaultDataSize, TEchoWays Ways = {})
+        : FDataSize(DataSize), FWays(std::move(Ways))
+    {
+    }
     int Echo(const String& Dest, const String& Text, int TimeoutMs) override;
 
 private:
     int FDataSize;
+    TEchoWays FWays;
 };
 
 // The process-wide service; a TIcmpEchoService unless replaced.
@@ -62,6 +93,12 @@ QByteArray EchoRequest(quint16 Id, quint16 Seq, const QByteArray& Data);
 // when the kernel chose it (CheckId false, ping sockets).
 int ReplySize(const QByteArray& Packet, bool WithIpHeader, bool CheckId, quint16 Id, quint16 Seq,
               const QByteArray& Data);
+// The arguments of the "ping" program for one echo of DataSize bytes to
+// Address (dotted) within TimeoutMs.
+QStringList PingArguments(const String& Address, int DataSize, int TimeoutMs);
+// The reply size the "ping" program reports in Output ("<n> bytes from"),
+// 0 when it reports none.
+int PingReplySize(const QByteArray& Output);
 
 } // namespace icmp
 

@@ -60,6 +60,25 @@ TProcessHandle StartProcess(const String& Program, const QStringList& Args, bool
 // handle whose start failed.
 bool WaitForExit(TProcessHandle& Handle, int TimeoutMs, const std::function<void()>& OnPoll = {});
 
+// A program run to its end (or to its time limit) by RunProgram.
+struct TProgramRun {
+    // Why the program could not be started; empty when it was.
+    String StartError;
+    // It had not ended within the time limit and was killed.
+    bool TimedOut = false;
+    // As TProcessHandle::ExitCode; -1 when it did not start or was killed.
+    int ExitCode = -1;
+    // Its standard output and error together, as written (at most 64 KiB).
+    QByteArray Output;
+};
+
+// Runs the program file Program (no search path, no shell) with Args, its
+// standard input the null device, its output collected, and Env
+// ("NAME=value") set in its environment. A program still running after
+// TimeoutMs is killed with every process it started (its process group), so
+// the call never takes much longer than TimeoutMs.
+TProgramRun RunProgram(const String& Program, const QStringList& Args, int TimeoutMs, const QStringList& Env = {});
+
 // Hands a web link to the desktop's handler; false when Url is not a valid
 // link or no handler took it.
 bool OpenURL(const String& Url);

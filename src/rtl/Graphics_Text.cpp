@@ -16,6 +16,8 @@ namespace {
 struct TTextLine {
     QString Text;
     std::vector<int> Underlined;
+    // Broken at a blank: the text goes on in the next line.
+    bool Wrapped = false;
 };
 
 // The marks of the characters From .. To-1, moved to start at 0.
@@ -108,10 +110,11 @@ std::vector<TTextLine> BreakWords(const TTextLine& Line, const QFontMetrics& FM,
             --End;
         Piece.Text = S.mid(Pos, End - Pos);
         Piece.Underlined = MarksWithin(Line.Underlined, Pos, End);
-        Out.push_back(Piece);
         Pos = LastGood;
         while (Pos < N && S[Pos] == u' ')
             ++Pos;
+        Piece.Wrapped = Pos < N;
+        Out.push_back(Piece);
     }
     return Out;
 }
@@ -169,6 +172,22 @@ void ApplyEllipsis(TTextLine& Line, const TFontFace& Face, int Width, Cardinal F
     }
     Line.Underlined = MarksWithin(Line.Underlined, 0, Kept);
     Line.Text = S.left(Kept) + TextEllipsis;
+}
+
+// Line ends in the ellipsis; a line broken at a blank with as much of
+// Next after it as fits.
+void EndInEllipsis(TTextLine& Line, const TTextLine& Next, const TFontFace& Face, int Width, Cardinal Format)
+{
+    if (Line.Text.endsWith(TextEllipsis))
+        return;
+    TTextLine Ended{Line.Text + (Line.Wrapped ? u' ' + Next.Text : TextEllipsis), Line.Underlined};
+    ApplyEllipsis(Ended, Face, Width, Format);
+    // Next fits after it whole only where a shorter word was put on its own line.
+    if (!Ended.Text.endsWith(TextEllipsis)) {
+        Ended.Text += TextEllipsis;
+        ApplyEllipsis(Ended, Face, Width, Format);
+    }
+    Line = Ended;
 }
 
 } // namespace
@@ -239,8 +258,13 @@ Integer DrawText(TCanvas* Canvas, const String& Text, Integer Count, TRect& R, C
         for (TTextLine& L : Lines)
             ApplyEllipsis(L, Face, Width, Format);
 
-    if ((Format & DT_EDITCONTROL) && !(Format & DT_CALCRECT) && !Single && LineH > 0)
-        Lines.resize(std::min(Lines.size(), std::max<size_t>(1, size_t(std::max(0, R.Height()) / LineH))));
+    if ((Format & DT_EDITCONTROL) && !(Format & DT_CALCRECT) && !Single && LineH > 0) {
+        const size_t Shown = std::min(Lines.size(), std::max<size_t>(1, size_t(std::max(0, R.Height()) / LineH)));
+        // The last line shown of a text that goes on below says so.
+        if (Shown < Lines.size() && (Format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)))
+            EndInEllipsis(Lines[Shown - 1], Lines[Shown], Face, Width, Format);
+        Lines.resize(Shown);
+    }
 
     const int TotalH = int(Lines.size()) * LineH;
 

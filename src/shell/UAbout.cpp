@@ -58,6 +58,8 @@ TFAbout::TFAbout(TComponent* AOwner) : TForm(AOwner)
     LbButton1->SetBounds(32, 115, 81, 22);
     LbButton1->SetCaption(QStringLiteral("OK"));
     LbButton1->SetModalResult(mrOk);
+    // Its only button closes it, and so does Escape.
+    LbButton1->SetCancel(true);
 
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
 }

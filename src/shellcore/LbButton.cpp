@@ -782,14 +782,15 @@ void TLbButton::CMDialogKey(TCMDialogKey& Message)
     const bool Wanted = (Message.CharCode == VK_RETURN && FDefault) || (Message.CharCode == VK_ESCAPE && FCancel);
     const bool NoShift = GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
     if (Wanted && NoShift && Visible() && Enabled()) {
-        // A focused push button acts on the key itself.
+        // A focused push button acts on Enter itself; none acts on Escape,
+        // which is the Cancel button's wherever the focus is.
         TCustomForm* Form = nullptr;
         for (TComponent* O = Owner(); O && !Form; O = O->Owner())
             Form = dynamic_cast<TCustomForm*>(O);
         TWinControl* Focus = Form ? Form->ActiveControl() : nullptr;
         const String Class = Focus ? Focus->ClassName().toUpper() : String();
         const bool FocusIsButton = Class.contains(QLatin1String("BUTTON")) && !Class.contains(QLatin1String("RADIOBUTTON"));
-        if (!FocusIsButton) {
+        if (!FocusIsButton || Message.CharCode == VK_ESCAPE) {
             bDown = true;
             Click();
             Message.Result = 1;

@@ -1757,7 +1757,7 @@ const char16_t* const Lang_English_Texts[] = {
     /* 1746 */ u"The device variant has %d ports. These ports and their devices are not part of it: %s. Remove them from the configuration? No keeps them for a variant with more ports.",
     /* 1747 */ u"Error in Channel #%.2d!! The settings stored for the IODD file %s do not fit it (another device or version); these would be dropped: %s",
     /* 1748 */ u"Drop these settings and save the configuration?",
-    /* 1749 */ u" ",
+    /* 1749 */ u"The reachability test of the device could not run, so its address was not checked. %s. The test runs where the system lets this user open ICMP ping sockets (sysctl net.ipv4.ping_group_range), where this program may open raw sockets (capability CAP_NET_RAW), or with the system's \"ping\" program (Debian package iputils-ping).",
     /* 1750 */ u" ",
     /* 1751 */ u" ",
     /* 1752 */ u" ",

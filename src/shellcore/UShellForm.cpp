@@ -1,5 +1,6 @@
 #include "shellcore/UShellForm.h"
 
+#include "grid/control/ExGrid.h"
 #include "shellcore/UComon.h"
 #include "shellcore/ULanguage.h"
 
@@ -27,6 +28,16 @@ void Shell_Button_Glyph(TLbButton* Button, const char* Resource)
     Picture.LoadFromResourceName(QLatin1String(Resource));
     Button->SetGlyph(&Picture);
     Button->SetNumGlyphs(1);
+}
+
+void Shell_Grid_Cut_Texts(TExStringGrid* Grid)
+{
+    Grid->SetEnhTextSize(true);
+    Grid->SetHintShowLargeText(true);
+    // Below the pointer: a hint window over the cell would take the pointer
+    // from the grid, and with it the next cell's hint.
+    Grid->SetHintShowLargeTextPos(hpCursor);
+    Grid->SetShowHint(true);
 }
 
 TShellForm::TShellForm(TComponent* AOwner, Integer Caption_Text) : TForm(AOwner), FCaption_Text(Caption_Text)
@@ -65,6 +76,8 @@ TShellForm::TShellForm(TComponent* AOwner, Integer Caption_Text) : TForm(AOwner)
     L_SW_Desc->SetAutoSize(true);
     L_SW_Desc->SetLeft(16);
     L_SW_Desc->SetTop(42);
+    // A long translation ends in "…" within the window, whole in the hint.
+    P_Title->OnResize = [this](TObject*) { L_SW_Desc->SetMaxWidth(P_Title->Width() - L_SW_Desc->Left() - 6); };
 
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
 }
@@ -100,6 +113,7 @@ void TShellForm::Add_Button_Panel()
     Shell_Button_Look(Btn_Cancel);
     Shell_Button_Glyph(Btn_Cancel, "BTN_CANCEL");
     Btn_Cancel->SetModalResult(mrCancel);
+    Btn_Cancel->SetCancel(true);
     Place_Buttons();
 }
 

@@ -25,6 +25,11 @@ void Shell_Button_Look(TLbButton* Button);
 // button's glyph of one frame.
 void Shell_Button_Glyph(TLbButton* Button, const char* Resource);
 
+class TExStringGrid;
+// A header or cell text the grid's column cuts ends in the drawing
+// routine's "..." and shows whole in the cell's hint, below the pointer.
+void Shell_Grid_Cut_Texts(TExStringGrid* Grid);
+
 class TShellForm : public TForm {
 public:
     // Caption_Text is the first text of the window's block.
@@ -46,7 +51,7 @@ protected:
     // The window's creation: L_SW_Code := SW_Code, then Set_Lang.
     virtual void FormCreate(TObject* Sender);
     // Adds P_Button (40 pixels, at the bottom) with Btn_OK and Btn_Cancel
-    // (110 x 28) at its right end; Cancel closes with Cancel.
+    // (110 x 28) at its right end; Cancel, and Escape, close with Cancel.
     void Add_Button_Panel();
     // Places the two buttons for the current client width.
     void Place_Buttons();

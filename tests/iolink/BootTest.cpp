@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -51,6 +53,11 @@ protected:
         return Texts;
     }
     String Updater() const { return Path_Exe + QStringLiteral("/Ethernet_Update.exe"); }
+    // As the user does: a click on the shown button.
+    void Click_Update()
+    {
+        QTest::mouseClick(W->Btn_Update->Handle(), Qt::LeftButton, {}, QPoint(20, 14));
+    }
 
     std::unique_ptr<TComponent> Owner;
     TFBoot* W = nullptr;
@@ -129,6 +136,69 @@ TEST_F(BootTest, UnusableAddressGivesTheErrorWithoutEcho)
         EXPECT_EQ(QStringLiteral("Error!!! Check the Ip Address"), Dialogs->Boxes[0].Text);
         EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
         EXPECT_EQ(QString::fromLatin1(C_Default_IP_Address), Last_IP_Address);
+        EXPECT_FALSE(FileExists(Update_Job_File()));
+    }
+}
+
+// A test that cannot run blames no address: the message says why and what
+// lets it run; nothing is remembered, written or started.
+TEST_F(BootTest, TestThatCannotRunSaysWhyInsteadOfBlamingTheAddress)
+{
+    TSimulatedNetwork Net;
+    const String Why = QStringLiteral("No echo request can be sent: ping socket: Permission denied");
+    Net.Gateway.Unavailable = Why;
+    Type_Address("127", "0", "0", "1");
+    Click_Update();
+    EXPECT_EQ(1u, Net.Gateway.Sent.size());
+    ASSERT_EQ(1u, Dialogs->Boxes.size());
+    EXPECT_EQ(LangFormat(TFBoot::Text_Ping_Unavailable, {Why}), Dialogs->Boxes[0].Text);
+    EXPECT_TRUE(Dialogs->Boxes[0].Text.contains(Why));
+    EXPECT_TRUE(Dialogs->Boxes[0].Text.contains(QLatin1String("iputils-ping")));
+    EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
+    EXPECT_EQ(QString::fromLatin1(C_Default_IP_Address), Last_IP_Address);
+    EXPECT_FALSE(FileExists(Update_Job_File()));
+    EXPECT_FALSE(FileExists(Settings_File()));
+
+    // The next test that runs reports as before.
+    Dialogs->Boxes.clear();
+    Net.Gateway.Unavailable.clear();
+    Click_Update();
+    EXPECT_EQ(std::vector<String>{QStringLiteral("Device Not Found!")}, BoxTexts());
+}
+
+// The real echo service where only the system's ping program may be used:
+// one that is missing or hangs is named in the message, and a hanging one
+// is ended long before the test's own time limit.
+TEST_F(BootTest, PingProgramMissingOrHangingIsNamed)
+{
+    QTemporaryDir Fakes;
+    const String Hanging = Fakes.filePath(QStringLiteral("ping"));
+    WriteFileAtomically(Hanging, "#!/bin/sh\nsleep 60\n");
+    ASSERT_TRUE(QFile::setPermissions(Hanging, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const struct {
+        String Program;
+        const char* Says;
+    } Cases[] = {
+        {Fakes.filePath(QStringLiteral("missing")), "No such file or directory"},
+        {Hanging, "did not end within"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Says);
+        platform::TIcmpEchoService Service(platform::IcmpDefaultDataSize, {false, false, true, C.Program});
+        platform::SetEchoService(&Service);
+        Dialogs->Boxes.clear();
+        Type_Address("127", "0", "0", "1");
+        const auto Start = std::chrono::steady_clock::now();
+        Click_Update();
+        const auto Took = std::chrono::steady_clock::now() - Start;
+        platform::SetEchoService(nullptr);
+        ASSERT_EQ(1u, Dialogs->Boxes.size());
+        const String Text = Dialogs->Boxes[0].Text;
+        EXPECT_TRUE(Text.startsWith(Lang.Strings(TFBoot::Text_Ping_Unavailable).section(QStringLiteral("%s"), 0, 0)))
+            << Text.toStdString();
+        EXPECT_TRUE(Text.contains(QStringLiteral("\"%1\"").arg(C.Program))) << Text.toStdString();
+        EXPECT_TRUE(Text.contains(QLatin1String(C.Says))) << Text.toStdString();
+        EXPECT_LT(Took, std::chrono::milliseconds(TFBoot::Ping_Time_Limit_Ms));
         EXPECT_FALSE(FileExists(Update_Job_File()));
     }
 }

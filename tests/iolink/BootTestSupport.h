@@ -33,6 +33,8 @@ public:
     DWORD Answer_Ms = 1;
     // Every echo raises, as for a name that cannot be resolved.
     bool Unresolvable = false;
+    // When set, every echo raises that no echo can be sent, with this reason.
+    String Unavailable;
     // Runs inside each echo, while the dialog waits for it.
     std::function<void()> During;
 
@@ -50,6 +52,8 @@ public:
             During();
         if (Unresolvable)
             throw EIcmpError(QStringLiteral("cannot resolve ") + Dest);
+        if (!Unavailable.isEmpty())
+            throw EIcmpUnavailable(Unavailable);
         const bool Answered = Answers(int(Sent.size()) - 1);
         FClock.Now += Answered ? Answer_Ms : DWORD(TimeoutMs);
         // An answer to a 1024-byte request: header, tick count and data.

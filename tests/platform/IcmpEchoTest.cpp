@@ -1,6 +1,11 @@
 #include "platform/IcmpEcho.h"
 
+#include "common/OtherUser.h"
+
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -70,6 +75,7 @@ QByteArray IpHeader(int Words)
 
 } // namespace
 
+// The loopback by number: a minimal system has no hosts file to name it.
 TEST(IcmpEcho, LoopbackAnswersWithTheWholeMessage)
 {
     SKIP_WITHOUT_ICMP();
@@ -79,7 +85,6 @@ TEST(IcmpEcho, LoopbackAnswersWithTheWholeMessage)
         int Expected; // ICMP header, tick count, data
     } cases[] = {
         {"127.0.0.1", 1024, 8 + 4 + 1024},
-        {"localhost", 1024, 8 + 4 + 1024},
         {" 127.0.0.1", 1024, 8 + 4 + 1024},
         {"127. 0.0.1 ", 1024, 8 + 4 + 1024},
         {"127.000.0.001", 1024, 8 + 4 + 1024},
@@ -91,6 +96,152 @@ TEST(IcmpEcho, LoopbackAnswersWithTheWholeMessage)
                   c.Expected)
             << c.Dest << " / " << c.DataSize;
     EXPECT_EQ(EchoService().Echo("127.0.0.1", "127.0.0.1", 400), 8 + 4 + IcmpDefaultDataSize);
+}
+
+namespace {
+
+// The system's ping program may be used here: empty, else why not.
+std::string PingProgramUnavailableReason()
+{
+    if (FindPingProgram().isEmpty())
+        return "the system has no \"ping\" program (Debian package iputils-ping)";
+    try {
+        IcmpEcho("127.0.0.1", "x", 16, 400, {false, false, true, {}});
+        return {};
+    } catch (const EIcmpError& e) {
+        return std::string("the system's \"ping\" cannot run here: ") + e.what();
+    }
+}
+
+QString FakePing(const QTemporaryDir& Dir, const QString& Name, const QByteArray& Body)
+{
+    const QString path = Dir.filePath(Name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n" + Body + "\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+} // namespace
+
+// Where no ICMP socket may be opened, the system's ping program sends the
+// echo to the same address with the same count, data size and time-out.
+TEST(IcmpEcho, PingProgramStandsInForTheSockets)
+{
+    if (const std::string why = PingProgramUnavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    const TEchoWays programOnly{false, false, true, {}};
+    EXPECT_EQ(IcmpEcho(" 127.000.0.1", "ignored", 1024, 400, programOnly), 8 + 4 + 1024);
+    EXPECT_EQ(IcmpEcho("127.0.0.1", "ignored", 0, 400, programOnly), 8 + 4);
+    EXPECT_EQ(TIcmpEchoService(1024, programOnly).Echo("127.0.0.1", "127.0.0.1", 400), 8 + 4 + 1024);
+}
+
+TEST(IcmpEcho, PingProgramArgumentsAndReply)
+{
+    EXPECT_EQ(icmp::PingArguments("10.0.0.9", 1024, 400),
+              QStringList({"-4", "-n", "-c", "1", "-W", "0.400", "-s", "1028", "10.0.0.9"}));
+    // 0 would make it wait for ever.
+    EXPECT_EQ(icmp::PingArguments("10.0.0.9", 0, 0).mid(4, 4), QStringList({"-W", "0.001", "-s", "4"}));
+    const struct {
+        const char* Output;
+        int Expected;
+    } replies[] = {
+        {"PING 127.0.0.1 (127.0.0.1) 1028(1056) bytes of data.\n"
+         "1036 bytes from 127.0.0.1: icmp_seq=1 ttl=64 time=0.045 ms\n\n--- 127.0.0.1 ping statistics ---\n",
+         1036},
+        {"12 bytes from 10.0.0.9: icmp_seq=1 ttl=64\n", 12},
+        {"PING 10.0.0.9 (10.0.0.9) 1028(1056) bytes of data.\n\n1 packets transmitted, 0 received\n", 0},
+        {"", 0},
+    };
+    for (const auto& r : replies)
+        EXPECT_EQ(icmp::PingReplySize(r.Output), r.Expected) << r.Output;
+}
+
+// What the program answers decides the echo; a program that is missing,
+// fails or hangs is named with its reason, and a hanging one is ended.
+TEST(IcmpEcho, PingProgramOutcomes)
+{
+    QTemporaryDir dir;
+    const QString record = dir.filePath("args");
+    const QByteArray saveArgs = "echo \"$LC_ALL $*\" > '" + record.toUtf8() + "'\n";
+    const struct {
+        const char* Name;
+        QByteArray Body;
+        int Expected; // -1: raises EIcmpUnavailable
+        const char* Says;
+    } cases[] = {
+        {"answers", saveArgs + "echo '1036 bytes from 10.0.0.9: icmp_seq=1 ttl=64'; exit 0", 1036, ""},
+        {"answers without a reply line", saveArgs + "exit 0", 8 + 4 + 1024, ""},
+        {"no reply", saveArgs + "echo '1 packets transmitted, 0 received'; exit 1", 0, ""},
+        {"refused", saveArgs + "echo 'ping: socket: Operation not permitted' >&2; exit 2", -1,
+         "failed (exit code 2): ping: socket: Operation not permitted"},
+        {"hangs", saveArgs + "sleep 60", -1, "did not end within 1400 ms"},
+        {"missing", "", -1, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(record);
+        const QString program = c.Body.isEmpty() ? dir.filePath("missing") : FakePing(dir, c.Name, c.Body);
+        const TEchoWays ways{false, false, true, program};
+        if (c.Expected >= 0) {
+            EXPECT_EQ(IcmpEcho("10.0.0.9", "10.0.0.9", 1024, 400, ways), c.Expected);
+        } else {
+            try {
+                IcmpEcho("10.0.0.9", "10.0.0.9", 1024, 400, ways);
+                ADD_FAILURE() << "no exception";
+            } catch (const EIcmpUnavailable& e) {
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("\"%1\"").arg(program))) << e.what();
+                EXPECT_TRUE(e.Message().contains(QLatin1String(c.Says))) << e.what();
+            }
+        }
+        if (!c.Body.isEmpty()) {
+            QFile f(record);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("C -4 -n -c 1 -W 0.400 -s 1028 10.0.0.9\n"));
+        }
+    }
+}
+
+// A user the system refuses ICMP sockets: each refusal is named, and the
+// system's ping program still reaches the loopback.
+TEST(IcmpEcho, UserWithoutIcmpSocketsIsToldWhyAndUsesThePingProgram)
+{
+    std::string why;
+    const int refused = testuser::RunAsOtherUser(
+        [] {
+            try {
+                IcmpEcho("127.0.0.1", "x", 16, 400, {true, true, true, QStringLiteral("/nonexistent/ping")});
+                return 2; // this user may open an ICMP socket here
+            } catch (const EIcmpUnavailable& e) {
+                const bool named = e.Message().contains(QLatin1String("ping socket: ")) &&
+                                   e.Message().contains(QLatin1String("raw socket: ")) &&
+                                   e.Message().contains(QLatin1String("\"/nonexistent/ping\""));
+                return named ? 0 : 1;
+            } catch (...) {
+                return 3;
+            }
+        },
+        why);
+    if (refused < 0)
+        GTEST_SKIP() << why;
+    if (refused == 2)
+        GTEST_SKIP() << "the other user may open ICMP sockets here (net.ipv4.ping_group_range)";
+    EXPECT_EQ(refused, 0);
+
+    if (const std::string why = PingProgramUnavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    const int answered = testuser::RunAsOtherUser(
+        [] {
+            try {
+                return IcmpEcho("127.0.0.1", "x", 1024, 400) == 8 + 4 + 1024 ? 0 : 1;
+            } catch (...) {
+                return 2;
+            }
+        },
+        why);
+    EXPECT_EQ(answered, 0) << why;
 }
 
 TEST(IcmpEcho, UnusableDestinationsRaise)

@@ -175,6 +175,46 @@ TEST_F(ProcessTest, FailedStartIsReported)
     }
 }
 
+TEST_F(ProcessTest, RunProgramCollectsOutputCodeAndEnvironment)
+{
+    const QString script = Script("say.sh", "echo \"out $1 $CFG_RUN_TEST\"; echo \"err\" >&2; read x && echo \"read $x\"; exit 4");
+    const TProgramRun run = RunProgram(script, {"a b"}, 60000, {"CFG_RUN_TEST=given"});
+    EXPECT_TRUE(run.StartError.isEmpty()) << run.StartError.toStdString();
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 4);
+    // Its input is the null device: nothing is read.
+    EXPECT_EQ(run.Output, QByteArray("out a b given\nerr\n"));
+
+    const TProgramRun missing = RunProgram(Path("missing"), {}, 60000);
+    EXPECT_TRUE(missing.StartError.contains(QStringLiteral("\"%1\"").arg(Path("missing"))));
+    EXPECT_EQ(missing.ExitCode, -1);
+}
+
+TEST_F(ProcessTest, RunProgramKillsWhatOutlivesItsTime)
+{
+    // The script starts a child that would outlive it; both are killed.
+    const QString pidFile = Path("child.pid");
+    const QString script = Script("hang.sh", "sleep 60 & echo $! > \"$1\"; echo started; wait");
+    const TProgramRun run = RunProgram(script, {pidFile}, 300);
+    EXPECT_TRUE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, -1);
+    EXPECT_EQ(run.Output, QByteArray("started\n"));
+    QFile f(pidFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const pid_t child = pid_t(f.readAll().trimmed().toInt());
+    ASSERT_GT(child, 0);
+    // Killed: gone, or a zombie where nobody reaps orphans.
+    bool gone = false;
+    for (int i = 0; i < 6000 && !gone; ++i) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        gone = line.isEmpty() || line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+        if (!gone)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(gone) << "the program's own child still runs";
+}
+
 TEST(OpenURL, HandsValidLinksToTheDesktopHandler)
 {
     // The handler is called by method name with the link; a signal taking a

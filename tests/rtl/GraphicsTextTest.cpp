@@ -228,6 +228,50 @@ TEST(GraphicsTextTest, EditControlLeavesOutALastLineShownOnlyInPart)
     EXPECT_GT(FindInk(P.B).Count, 0);
 }
 
+// A word-wrapped text whose lines the rectangle cuts at the bottom ends its
+// last line shown in the ellipsis: after a break at a blank with as much of
+// the rest as fits, as the single-line text with the ellipsis shows; before
+// a line break of the text itself right after the line. Without an
+// ellipsis flag the line ends at its word.
+TEST(GraphicsTextTest, TextCutBelowEndsInTheEllipsis)
+{
+    struct Case {
+        const char* Text;
+        Cardinal Ellipsis;
+        const char* Shown; // drawn single-line; empty: the text with the ellipsis flag
+    };
+    const Case Cases[] = {
+        {"alpha beta gamma delta", DT_END_ELLIPSIS, ""},
+        {"alpha beta gamma delta", DT_WORD_ELLIPSIS, ""},
+        {"alpha beta gamma delta", 0, "alpha beta"},
+        {"alpha\r\nbeta gamma", DT_END_ELLIPSIS, "alpha..."},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        TextPaper Wrapped(300, 40), Single(300, 40);
+        const int H = Wrapped.C()->TextHeight(QStringLiteral("Ag"));
+        // Room for "alpha beta" but not for the next word, and for one line.
+        const TRect R = Rect(0, 0, Wrapped.C()->TextWidth(QStringLiteral("alpha beta gamma")) - 1, H + H / 2);
+        Wrapped.Draw(QString::fromLatin1(C.Text), R, DT_WORDBREAK | DT_EDITCONTROL | C.Ellipsis);
+        if (*C.Shown)
+            Single.Draw(QString::fromLatin1(C.Shown), R, DT_SINGLELINE);
+        else
+            Single.Draw(QString::fromLatin1(C.Text), R, DT_SINGLELINE | C.Ellipsis);
+        EXPECT_TRUE(Difference(Wrapped.B, Single.B).empty());
+        EXPECT_GT(FindInk(Wrapped.B).Count, 0);
+    }
+    // Two lines shown: the second ends in the ellipsis.
+    TextPaper Two(300, 60), Expected(300, 60);
+    const int H = Two.C()->TextHeight(QStringLiteral("Ag"));
+    const TRect R = Rect(0, 0, Two.C()->TextWidth(QStringLiteral("alpha beta")) + 2, 2 * H + H / 2);
+    Two.Draw(QStringLiteral("alpha beta gamma delta epsilon zeta"), R, DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS);
+    Expected.Draw(QStringLiteral("alpha beta"), R, DT_SINGLELINE);
+    TRect Second = R;
+    Second.Top += H;
+    Expected.Draw(QStringLiteral("gamma delta epsilon zeta"), Second, DT_SINGLELINE | DT_END_ELLIPSIS);
+    EXPECT_TRUE(Difference(Two.B, Expected.B).empty());
+}
+
 TEST(GraphicsTextTest, EllipsesKeepTheTextInsideTheRectangle)
 {
     const String Long = QStringLiteral("A caption much too long for its place");

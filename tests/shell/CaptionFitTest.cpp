@@ -3,6 +3,8 @@
 // size and position stays.
 #include "MainWindowFixture.h"
 
+#include "iolink/UBoot.h"
+#include "iolink/UIOLink_IODD_Catalog.h"
 #include "iolink/UIO_Link_Set_Access_Form.h"
 #include "shell/UParGen.h"
 #include "shellcore/ULanguage.h"
@@ -30,6 +32,11 @@ const std::pair<Integer, const char*> German[] = {
     {1242, "Fähigkeit der M-Sequenzen des Geräts"},
     {1297, "Betriebsart des Anschlusses Pin 4"},
     {1298, "Pin 2 zusätzlich als digitalen Eingang lesen"},
+    {1211, "Kanäle des Umsetzers"},
+    {1213, "Gerät am Anschluss des Kanals"},
+    {1733, "Art des Eingangs am Pin"},
+    {1309, "Name des Geräts laut seiner Beschreibung"},
+    {1403, "Aktualisierung des Geräts über die Ethernet-Schnittstelle des Umsetzers (UDP)"},
 };
 
 String German_Text(Integer Index)
@@ -56,6 +63,51 @@ protected:
                   "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
         Start();
         ASSERT_EQ(QStringLiteral("Deutsch"), Language_Name);
+    }
+
+    // The picture of a grid's cell as it is drawn on the screen.
+    static QImage Cell_Picture(TExStringGrid* Grid, Integer Col, Integer Row)
+    {
+        QWidget* Cells = static_cast<QAbstractScrollArea*>(Grid->Handle())->viewport();
+        const TRect R = Grid->CellRect(Col, Row);
+        return Cells->grab(QRect(R.Left, R.Top, R.Width(), R.Height())).toImage();
+    }
+
+    // The first words of Text that fit the cell whole and, put there by Set,
+    // draw as the whole text does; empty when none does.
+    static String Words_Drawn_Alike(TExStringGrid* Grid, Integer Col, Integer Row, const String& Text,
+                                    const std::function<void(const String&)>& Set)
+    {
+        Set(Text);
+        const QImage Whole = Cell_Picture(Grid, Col, Row);
+        const QStringList Words = Text.split(u' ');
+        TCanvas* Canvas = Grid->Canvas();
+        String Alike;
+        for (qsizetype N = 1; N < Words.size() && Alike.isEmpty(); ++N) {
+            const String Shorter = Words.mid(0, N).join(u' ');
+            // Well inside the cell, margins and all: drawn whole, no "..." of its own.
+            Canvas->Font()->Assign(Grid->Font());
+            const bool Fits = Canvas->TextWidth(Shorter + QStringLiteral("...")) < Grid->ColWidths(Col) - 8;
+            Set(Shorter);
+            if (Fits && Cell_Picture(Grid, Col, Row) == Whole)
+                Alike = Shorter;
+        }
+        Set(Text);
+        return Alike;
+    }
+
+    // The hint a grid gives with the pointer on the middle of a cell, as it
+    // answers the application when the hint pause is over.
+    static String Grid_Hint(TExStringGrid* Grid, Integer Col, Integer Row)
+    {
+        QWidget* Cells = static_cast<QAbstractScrollArea*>(Grid->Handle())->viewport();
+        const TRect R = Grid->CellRect(Col, Row);
+        const QPoint At = Cells->mapToGlobal(QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+        THintInfo Info;
+        Info.HintControl = Grid;
+        Info.CursorPos = Grid->ScreenToClient(TPoint(At.x(), At.y()));
+        Grid->Perform(CM_HINTSHOW, 0, LPARAM(&Info));
+        return Info.HintStr;
     }
 
     // The hint shown with the pointer on Control.
@@ -172,4 +224,69 @@ TEST_F(CaptionFitTest, IOLinkPortListHintsACutHeaderWhole)
     EXPECT_EQ(nullptr, Application->HintWindow());
     Application->CancelHint();
     Application->SetHintPause(Saved_Pause);
+}
+
+// A header or cell text its column cuts ends in the grid's "...": it never
+// draws as the words of it that fit would, which showed nothing missing.
+// The text shows whole in the hint of the cell.
+TEST_F(CaptionFitTest, GridTextsThatDoNotFitEndInTheEllipsis)
+{
+    TFIO_Link_Set_Access* W = FIO_Link_Set_Access;
+    // The variables grid's last column.
+    const Integer Variable_Description = TFIO_Link_Set_Access::Var_Columns - 1;
+    const String Description = QStringLiteral("Upper limit of the switching point of the process value");
+    struct Case {
+        const char* Name;
+        TCustomForm* Window;
+        TTabSheet* Page;
+        TExStringGrid* Grid;
+        Integer Col, Row;
+        String Text;
+    };
+    const Case Cases[] = {
+        {"channel header", W, nullptr, W->ECG_IODD, TFIO_Link_Set_Access::colChannel, 0, German_Text(1211)},
+        {"device header", W, nullptr, W->ECG_IODD, TFIO_Link_Set_Access::colDevice, 0, German_Text(1213)},
+        {"port row cell", W, nullptr, W->ECG_IODD, TFIO_Link_Set_Access::colDevice, 1, Description},
+        {"input type header", W, W->TS_IO_Options, W->ECG_IO_Options, 5, 0, German_Text(1733)},
+        {"variable description", W, W->TS_Variables, W->ESG_Var, Variable_Description, 1, Description},
+        {"catalog header", FIOLink_IODD_Catalog, nullptr, FIOLink_IODD_Catalog->ESG_IODD_Cat, 1, 0,
+         German_Text(1309)},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        C.Window->Show();
+        if (C.Page)
+            W->PageControl1->SetActivePage(C.Page);
+        QApplication::setActiveWindow(C.Window->Handle());
+        if (C.Grid->RowCount() <= C.Row)
+            C.Grid->SetRowCount(C.Row + 1);
+        // Where the column stands on the screen (hidden columns come out).
+        const Integer Shown = C.Grid->DisplColIndex(C.Col);
+        if (C.Grid->CellRect(Shown, C.Row).Width() == 0)
+            C.Grid->SetLeftCol(Shown);
+        ASSERT_GT(C.Grid->CellRect(Shown, C.Row).Width(), 0);
+        TCanvas* Canvas = C.Grid->Canvas();
+        Canvas->Font()->Assign(C.Grid->Font());
+        ASSERT_GT(Canvas->TextWidth(C.Text), C.Grid->ColWidths(Shown)) << "the text must not fit";
+        const auto Set = [&](const String& T) {
+            if (auto* Columns = dynamic_cast<TExColumnGrid*>(C.Grid); Columns && C.Row == 0)
+                Columns->Columns()->Items(C.Col)->SetHeader(T);
+            else
+                C.Grid->SetCells(C.Col, C.Row, T);
+        };
+        EXPECT_EQ(String(), Words_Drawn_Alike(C.Grid, Shown, C.Row, C.Text, Set));
+        EXPECT_EQ(C.Text, Grid_Hint(C.Grid, Shown, C.Row));
+    }
+}
+
+// The update dialog's description ends in "…" inside its window and shows
+// whole in its hint.
+TEST_F(CaptionFitTest, UpdateDialogDescriptionStaysInsideTheWindow)
+{
+    FBoot->Form_Type = TFBoot::Form_Ethernet;
+    FBoot->Show();
+    EXPECT_EQ(German_Text(1403), FBoot->L_SW_Desc->Caption());
+    EXPECT_LE(FBoot->L_SW_Desc->BoundsRect().Right, FBoot->ClientWidth());
+    EXPECT_EQ(German_Text(1403), FBoot->L_SW_Desc->CutCaption());
+    EXPECT_EQ(German_Text(1403), Hint_Shown(FBoot->L_SW_Desc));
 }

@@ -198,6 +198,10 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift)
             SetValue(Value());
         else if (SpinType() == sptFloat)
             SetFloatValue(FloatValue());
+    } else if (!TakesText(Text())) {
+        RefuseText();
+        Key = 0;
+        return;
     } else if (!ValidateText(FGrid, Text())) {
         String Current;
         FGrid->GetCurrentCell(Current);
@@ -244,9 +248,26 @@ void TGridSpin::WMGetDlgCode(TWMGetDlgCode& Message)
     WantKeys(Message, FGrid->Options().Contains(goTabs));
 }
 
+bool TGridSpin::TakesText(const String& Value) const
+{
+    TDateTime Time;
+    return SpinType() != sptTime || Value == FGrid->FCellCache || TryStrToTime(Value, Time);
+}
+
+void TGridSpin::RefuseText()
+{
+    SetText(FGrid->FCellCache);
+    SetSelStart(Text().length());
+    FGrid->FNoAutoAdvance = true;
+    Repaint();
+}
+
 void TGridSpin::DoExit()
 {
-    ValidateAndHideOnExit(FGrid, Text(), [this] { SetText(FGrid->FNewCellText); });
+    if (FGrid->EditorExitChecks() && !TakesText(Text()))
+        RefuseText();
+    else
+        ValidateAndHideOnExit(FGrid, Text(), [this] { SetText(FGrid->FNewCellText); });
     TEsgSpinEdit::DoExit();
 }
 

@@ -90,11 +90,14 @@ bool TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::IsSpecialKey(Word Ke
 template <class TBase, bool KeysToBase, bool PressesToBase>
 bool TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::Commit(bool SelectAll)
 {
-    const String T = this->GetText();
-    FGrid->SetCurrentCell(T);
-    if (FGrid->ValidateCell(T))
-        return true;
-    RestoreText(FGrid->FNewCellText);
+    const String T = CellText();
+    const bool Taken = TakesText(T);
+    if (Taken) {
+        FGrid->SetCurrentCell(T);
+        if (FGrid->ValidateCell(T))
+            return true;
+    }
+    RestoreText(Taken ? FGrid->FNewCellText : FGrid->FCellCache);
     if (SelectAll)
         this->LineEdit()->selectAll();
     else
@@ -142,7 +145,7 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::KeyDown(Word& Key, T
         G->GetCurrentCell(Stored);
         RestoreText(Stored);
     }
-    if (Key == VK_TAB && G->HasCellValidation()) {
+    if (Key == VK_TAB && (G->HasCellValidation() || !TakesText(CellText()))) {
         if (!Commit(false)) {
             Key = 0;
             return;
@@ -379,6 +382,7 @@ void TExStringGrid::StartCellEditor(TRect R, Integer ACol, Integer ARow, TColor 
     case edTimePickerDropDown:
         E->SetText(Text);
         E->SetEditorEnabled(true);
+        static_cast<TGridTimepickerDropDown*>(E)->Filled(Text);
         break;
     case edDetailDropDown: FillDetail(static_cast<TGridDetailPickerDropDown*>(E), Text); break;
     case edGridDropDown: FillMultiColumn(static_cast<TGridGridDropDown*>(E), Text); break;
@@ -450,6 +454,7 @@ void TExStringGrid::EndCellEditor(Integer ACol, Integer ARow)
             EditorToCell(RealC, ARow, QString::number(Index));
         break;
     }
+    case edTimePickerDropDown: EditorToCell(RealC, ARow, static_cast<TGridTimepickerDropDown*>(E)->CellText()); break;
     default: EditorToCell(RealC, ARow, E->GetText()); break;
     }
 }

@@ -30,6 +30,9 @@ public:
     bool WorkMode = true;
     TExStringGrid* FGrid = nullptr;
 
+    // The value the editor gives its cell.
+    virtual String CellText() const { return this->GetText(); }
+
 protected:
     void Change() override;
     void KeyDown(Word& Key, TShiftState Shift) override;
@@ -49,6 +52,9 @@ protected:
     virtual bool ClaimsEnterAndEscape() const { return false; }
     // A mouse-started edit puts the caret at the click.
     virtual bool CaretAtClick() const { return false; }
+    // Text can be the cell's value: one it cannot is refused on every way
+    // out (Enter, Tab, the move keys, leaving), and the cell keeps its text.
+    virtual bool TakesText(const String&) const { return true; }
 
 private:
     void BaseKeyDown(Word& Key, TShiftState Shift);
@@ -97,6 +103,29 @@ protected:
 class TGridTimepickerDropDown : public TGridDropDownEditor<TExTimePickerDropDown, true, false> {
 public:
     explicit TGridTimepickerDropDown(TComponent* AOwner);
+    // The cell's text has been given to the editor.
+    void Filled(const String& Cell_Text)
+    {
+        FFilledText = GetText();
+        FCellText = Cell_Text;
+    }
+    // The cell keeps its own text (an empty one among them, which the mask
+    // shows as its separators) while the editor shows it as given.
+    String CellText() const override
+    {
+        const String Text = GetText();
+        return Text == FFilledText ? FCellText : Text;
+    }
+
+protected:
+    // A time, or the cell's own text.
+    bool TakesText(const String& Text) const override { return Text == FCellText || IsTimeText(Text); }
+    // The grid judges the typed text.
+    void TypedTimeEnds() override {}
+
+private:
+    String FFilledText;
+    String FCellText;
 };
 
 class TGridDetailPickerDropDown : public TGridDropDownEditor<TExDetailDropDown, true, false> {

@@ -123,6 +123,11 @@ protected:
 private:
     void DoSpinClick(bool UpDown);
     void SetToLimit(bool Max);
+    // A time spin takes only a time, or the text it was opened with; a text
+    // it does not take is refused on Enter, Tab and leaving alike.
+    bool TakesText(const String& Value) const;
+    // Puts the cell's text from when editing began back; the editor stays.
+    void RefuseText();
     TExStringGrid* FGrid;
 };
 

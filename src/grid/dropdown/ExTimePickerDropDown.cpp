@@ -175,6 +175,37 @@ bool TExTimePickerDropDown::ReadTimeText(const String& Text, TDateTime& Value) c
            TryEncodeTime(Word(Numbers[0]), Word(Numbers[1]), Word(Numbers[2]), 0, Value);
 }
 
+bool TExTimePickerDropDown::IsTimeText(const String& Text) const
+{
+    const QStringList Parts = Text.split(platform::UserTimeSeparator());
+    if (Parts.size() != (FShowSeconds ? 3 : 2))
+        return false;
+    for (qsizetype I = 0; I < Parts.size(); ++I) {
+        const String Part = Parts[I].trimmed();
+        if (Part.isEmpty() || Part.size() > 2 || !time_picker::IsDigitText(Part) || Part.toInt() > (I == 0 ? 23 : 59))
+            return false;
+    }
+    return true;
+}
+
+void TExTimePickerDropDown::TypedTimeEnds()
+{
+    const String Text = GetText();
+    TDateTime Value = FTime;
+    if (IsTimeText(Text))
+        ReadTimeText(Text, Value);
+    FTime = Value;
+    TFlagScope Internal(FInternalCall);
+    if (GetText() != FormatTimeText(Value))
+        SetPlainText(FormatTimeText(Value));
+}
+
+void TExTimePickerDropDown::DoExit()
+{
+    TypedTimeEnds();
+    TExCustomDropDown::DoExit();
+}
+
 void TExTimePickerDropDown::Change()
 {
     TExCustomDropDown::Change();
@@ -199,6 +230,8 @@ void TExTimePickerDropDown::Change()
 void TExTimePickerDropDown::KeyDown(Word& Key, TShiftState Shift)
 {
     TExCustomDropDown::KeyDown(Key, Shift);
+    if (Key == VK_RETURN)
+        TypedTimeEnds();
     if (Key != VK_UP && Key != VK_DOWN)
         return;
     if (GetKeyState(VK_MENU) < 0 || Shift.Contains(ssAlt) || Shift.Contains(ssCtrl))
@@ -326,8 +359,11 @@ void TExTimePickerDropDown::PickerChange(TObject*)
 void TExTimePickerDropDown::DoHideDropDown(bool Cancel)
 {
     if (!Cancel) {
+        // Enter on the closed pop-up keeps the typed time, not the clock
+        // face's from the last opening.
+        const bool WasOpen = DroppedDown();
         TExCustomDropDown::DoHideDropDown(false);
-        if (FExWatch)
+        if (FExWatch && WasOpen)
             SetTime(FExWatch->Time());
         return;
     }

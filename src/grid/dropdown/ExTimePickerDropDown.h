@@ -41,6 +41,10 @@ public:
 
     // Two-digit parts joined by the user's time separator.
     String FormatTimeText(TDateTime Value) const;
+    // Text is a time of day in the control's form: hours 0..23, minutes and
+    // (with ShowSeconds) seconds 0..59, one or two digits each (blanks
+    // around them allowed), joined by the user's time separator.
+    bool IsTimeText(const String& Text) const;
 
     TExWatch* ExWatch() const { return FExWatch; }
     TPanel* PanelCtrl() const { return FPanelCtrl; }
@@ -60,10 +64,17 @@ public:
     TNotifyEvent OnTimeChange;
 
 protected:
-    // Up and Down step the part under the caret.
+    // Up and Down step the part under the caret; Enter ends the typed time.
     void KeyDown(Word& Key, TShiftState Shift) override;
     // Reads a complete typed time into Time.
     void Change() override;
+    // Leaving ends the typed time.
+    void DoExit() override;
+    // The typed text ends (Enter, leaving): a time becomes Time and its text
+    // is written in full; any other text gives way to Time's, so no text
+    // that is not a time stays. The grid's editor leaves the judgement to
+    // the grid.
+    virtual void TypedTimeEnds();
 
 private:
     void WatchChanged(TObject* Sender);

@@ -65,6 +65,55 @@ TEST_F(ExGridCellEditorsTest, SpinHomeSetsTheMaximumAndReportsAClick)
     EXPECT_EQ(Clicks[0], std::make_pair(100, false));
 }
 
+// ---------------------------------------------------------------- time
+
+// The time editors refuse a text that is not a time on Enter, Tab and a
+// click on another cell alike: the cell keeps its time, and Enter and Tab
+// leave the editor open with it. A time is taken; an empty cell left as
+// it was stays empty.
+TEST_F(ExGridCellEditorsTest, TimeEditorsRefuseATextThatIsNoTime)
+{
+    enum TEnd { enEnter, enTab, enClick };
+    const TGridMouse Mouse{Grid};
+    for (const TEditorType Kind : {edTimeSpinEdit, edTimePickerDropDown}) {
+        for (const char* Typed : {"99:99:99", "ab:cd", "25:00:00", "12:34:56"}) {
+            for (const TEnd End : {enEnter, enTab, enClick}) {
+                const bool Time = std::string(Typed) == "12:34:56";
+                SCOPED_TRACE(GetEnumName(Kind).toStdString() + " " + Typed + " " +
+                             (End == enEnter ? "Enter" : End == enTab ? "Tab" : "click"));
+                EditorsByColumn({{2, Kind}});
+                Grid->MoveToCell(1, 1);
+                Grid->SetCells(2, 1, QStringLiteral("10:11:12"));
+                Open(2, 1);
+                auto* Edit = qobject_cast<QLineEdit*>(Focus());
+                ASSERT_NE(Edit, nullptr);
+                Edit->selectAll();
+                Key(Qt::Key_Delete);
+                Edit->setCursorPosition(0);
+                Type(QString::fromLatin1(Typed));
+                if (End == enClick)
+                    Mouse.Click(Mouse.At(4, 3, 10, 5));
+                else
+                    Key(End == enEnter ? Qt::Key_Return : Qt::Key_Tab);
+                EXPECT_EQ(Grid->Cells(2, 1), Time ? QStringLiteral("12:34:56") : QStringLiteral("10:11:12"));
+                if (!Time && End != enClick) {
+                    EXPECT_TRUE(Grid->EditorMode());
+                    EXPECT_EQ(Edit->text(), QStringLiteral("10:11:12"));
+                    Key(Qt::Key_Escape);
+                }
+                EXPECT_FALSE(Grid->EditorMode());
+            }
+        }
+        // An empty cell opened and left as it is.
+        SCOPED_TRACE(GetEnumName(Kind).toStdString() + " empty");
+        Grid->SetCells(2, 2, String());
+        Open(2, 2);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(Grid->Cells(2, 2), String());
+        EXPECT_FALSE(Grid->EditorMode());
+    }
+}
+
 // ---------------------------------------------------------------- combo
 
 TEST_F(ExGridCellEditorsTest, ListComboClosesOnLeftAndTheGridMovesLeft)

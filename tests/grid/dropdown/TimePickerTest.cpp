@@ -117,6 +117,44 @@ TEST_F(TimePickerTest, OutOfRangeOrUnreadableTextsLeaveTimeAndNeverRaise)
     EXPECT_EQ(T->RawText(), QStringLiteral("25:00"));
 }
 
+// Typed text that is not a time gives way to Time's text on Enter, Tab and
+// leaving alike; a typed time is taken whole, also one the typing did not
+// complete (a blank for the first hour digit).
+TEST_F(TimePickerTest, EnterTabAndLeavingRefuseATextThatIsNoTime)
+{
+    auto* Other = new TEdit(Form.get());
+    Other->SetParent(Form.get());
+    Other->SetBounds(20, 80, 60, 20);
+    Editable();
+    const struct {
+        const char* Typed;
+        TDateTime Expected;
+    } Cases[] = {
+        {"999999", At(7, 7, 7)}, {"250000", At(7, 7, 7)}, {"126000", At(7, 7, 7)}, {"ab", At(7, 7, 7)},
+        {" 93015", At(9, 30, 15)}, {"235958", At(23, 59, 58)},
+    };
+    for (const auto& C : Cases) {
+        for (const char* End : {"Enter", "Tab", "leaving"}) {
+            SCOPED_TRACE(std::string(C.Typed) + " " + End);
+            T->SetTime(At(7, 7, 7));
+            T->SetFocus();
+            T->SelectAll();
+            Press(T, Qt::Key_Delete);
+            Caret(0);
+            TypeText(T, QString::fromLatin1(C.Typed));
+            if (std::string(End) == "Enter")
+                Press(T, Qt::Key_Return);
+            else if (std::string(End) == "Tab")
+                Press(T, Qt::Key_Tab);
+            else
+                Other->SetFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(T->Time(), C.Expected);
+            EXPECT_EQ(T->RawText(), T->FormatTimeText(C.Expected));
+        }
+    }
+}
+
 TEST_F(TimePickerTest, UpAndDownStepThePartUnderTheCaret)
 {
     Editable();
