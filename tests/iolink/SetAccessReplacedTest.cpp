@@ -170,7 +170,7 @@ TEST(SetAccessReplaced, IdentityOrContentTellsAReplacedDescription)
             EXPECT_TRUE(Got.empty());
         } else {
             const String Identity = QByteArray(C.Identity) == "1761"
-                                        ? Lang.Strings(1761)
+                                        ? LangFormat(1761, {})
                                         : LangFormat(1760, {QStringLiteral("90"), QStringLiteral("1"),
                                                             QStringLiteral("90"), QStringLiteral("2")});
             EXPECT_TRUE(Notice.startsWith(LangFormat(1758, {1, ThermoFile, Identity}))) << Notice.toStdString();
