@@ -1,10 +1,11 @@
 // Replays inputs through the fuzz targets' bodies in the test configuration
-// (its sanitizers, without libFuzzer): fuzz_replay TARGET PATH... runs the
-// body of TARGET (a name of tests/fuzz/Targets.cmake) on every file under
-// each PATH but a README, one after the other in one process, as a fuzz
-// run starts on its seeds. A finding aborts. With CFG_FUZZ_WRITE_SEEDS
-// naming a folder it writes the grid writers' seeds there and ends, as the
-// grid readers' targets do.
+// (its sanitizers, without libFuzzer): fuzz_replay TARGET [--max-len N]
+// PATH... runs the body of TARGET (a name of tests/fuzz/Targets.cmake) on
+// every file under each PATH but a README, one after the other in one
+// process, as a fuzz run starts on its seeds; a file longer than N bytes
+// also as its first N bytes, as libFuzzer's -max_len reads it. A finding
+// aborts. With CFG_FUZZ_WRITE_SEEDS naming a folder it writes the grid
+// writers' seeds there and ends, as the grid readers' targets do.
 #include "ColumnStreamFuzzBody.h"
 #include "EmfFuzzBody.h"
 #include "FuzzBodies.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -66,7 +68,15 @@ QStringList InputFiles(const QString& Path)
     return Files;
 }
 
-int ReplayInputs(const TFuzzBody& Body, const QStringList& Paths)
+// Named before it runs, so that a crash names its input.
+void RunNamed(const TFuzzBody& Body, const QByteArray& Bytes, const QString& Name)
+{
+    std::printf("%s\n", qPrintable(Name));
+    std::fflush(stdout);
+    Body(Bytes);
+}
+
+int ReplayInputs(const TFuzzBody& Body, qsizetype MaxLen, const QStringList& Paths)
 {
     int Count = 0;
     for (const QString& Path : Paths) {
@@ -76,10 +86,10 @@ int ReplayInputs(const TFuzzBody& Body, const QStringList& Paths)
                 std::fprintf(stderr, "cannot read %s\n", qPrintable(File));
                 return 1;
             }
-            // Named before it runs, so that a crash names its input.
-            std::printf("%s\n", qPrintable(File));
-            std::fflush(stdout);
-            Body(Input.readAll());
+            const QByteArray Bytes = Input.readAll();
+            RunNamed(Body, Bytes, File);
+            if (MaxLen > 0 && Bytes.size() > MaxLen)
+                RunNamed(Body, Bytes.left(MaxLen), QStringLiteral("%1, its first %2 bytes").arg(File).arg(MaxLen));
             ++Count;
         }
     }
@@ -104,16 +114,22 @@ int main(int argc, char** argv)
     const auto Bodies = FuzzBodiesByTarget(Fixtures);
     const auto Body = argc >= 3 ? Bodies.find(argv[1]) : Bodies.end();
     if (Body == Bodies.end()) {
-        std::fprintf(stderr, "usage: fuzz_replay TARGET PATH...; TARGET one of:");
+        std::fprintf(stderr, "usage: fuzz_replay TARGET [--max-len N] PATH...; TARGET one of:");
         for (const auto& [Name, Unused] : Bodies)
             std::fprintf(stderr, " %s", Name.c_str());
         std::fprintf(stderr, "\n");
         return 2;
     }
+    int First = 2;
+    qsizetype MaxLen = 0;
+    if (argc >= 5 && std::string_view(argv[2]) == "--max-len") {
+        MaxLen = QByteArray(argv[3]).toLongLong();
+        First = 4;
+    }
     QStringList Paths;
-    for (int I = 2; I < argc; ++I)
+    for (int I = First; I < argc; ++I)
         Paths << QString::fromLocal8Bit(argv[I]);
-    const int Status = ReplayInputs(Body->second, Paths);
+    const int Status = ReplayInputs(Body->second, MaxLen, Paths);
     DoneExGridUnit();
     return Status;
 }
