@@ -2,7 +2,8 @@
 # into a prefix with blanks (the program, its desktop entry and icon in the
 # standard places, the entry checked by desktop-file-validate), then the
 # standard definitions option on a small project using the same rules.
-# Run as: cmake -DSOURCE=<checkout> -DBUILD=<build dir> -DWORK=<dir> -P
+# Run as: cmake -DSOURCE=<checkout> -DBUILD=<build dir> -DWORK=<dir>
+# -DGENERATOR=<the build's generator> -DMAKE_PROGRAM=<its build program> -P
 # Says "SKIPPED" when desktop-file-validate is missing.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
@@ -53,7 +54,8 @@ file(WRITE "${project}/CMakeLists.txt"
      "cfg_install_data(PROGRAM configurator ICON \"${SOURCE}/src/shellcore/resources/app_icon.png\"\n"
      "                 SOURCE_DIR \"${SOURCE}/src/app\")\n")
 function(configure name definitions out_result out_text)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${project}" -B "${WORK}/${name}" "-DCFG_STANDARD_DEFINITIONS=${definitions}"
+  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${project}" -B "${WORK}/${name}" -G "${GENERATOR}"
+                          "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}" "-DCFG_STANDARD_DEFINITIONS=${definitions}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE text ERROR_VARIABLE text)
   set(${out_result} "${result}" PARENT_SCOPE)
   set(${out_text} "${text}" PARENT_SCOPE)

@@ -17,12 +17,18 @@ TEST(ReadOnlyProgramFolder, TheStartUsesTheUserFolderWithoutABox)
         "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" || exit 90\n"
         "touch \"$1/probe\" 2>/dev/null && exit 91\n"
         "XDG_DATA_HOME=\"$2\" exec \"$3\" start --exe \"$1\"\n");
+    // A container or chroot may refuse the namespace itself.
+    QProcess Probe;
+    Probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")});
+    if (!Probe.waitForFinished(20000) || Probe.exitStatus() != QProcess::NormalExit || Probe.exitCode() != 0)
+        GTEST_SKIP() << "the system refuses a mount namespace of the test (unshare -rm): "
+                     << (Probe.error() == QProcess::FailedToStart ? Probe.errorString()
+                                                                  : QString::fromLocal8Bit(Probe.readAllStandardError()))
+                                .toStdString();
     QProcess P;
     P.setProcessEnvironment(ToolEnvironment());
     P.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), Script,
                                         QStringLiteral("sh"), Program, Data, QStringLiteral(CFG_CFGTOOL)});
-    if (!P.waitForStarted(20000))
-        GTEST_SKIP() << "unshare cannot be started: " << P.errorString().toStdString();
     if (!P.waitForFinished(60000)) {
         P.kill();
         P.waitForFinished();

@@ -1,0 +1,13 @@
+#pragma once
+// What the metafile drawing's fuzz target does with one input, shared with
+// the replay of its seeds in the test configuration. A broken invariant
+// aborts, as every finding of a fuzz target does.
+#include <QByteArray>
+
+namespace fuzzbodies {
+
+// The input, read as a metafile, drawn at two sizes without a crash; a
+// picture that is not a metafile draws nothing. Needs a QGuiApplication.
+void EmfDraw(const QByteArray& Bytes);
+
+} // namespace fuzzbodies
