@@ -185,10 +185,59 @@ TEST_F(TableFilesTest, RowsAfterABlankKeyAreReportedBeforeOkDropsThem)
             continue;
         }
         // Where a blank key does not end the table, the rows after it are
-        // read, checked and saved: nothing to report while loading.
-        Show_And_OK_On(Window, Blank);
-        for (const QString& Text : Box_Texts())
+        // read, checked and saved; the row of the blank key, which holds
+        // values, would not be: reported while loading.
+        Show_And_OK_On(Window, Blank, {mrOk, mrOk});
+        ASSERT_GE(Box_Texts().size(), 1);
+        EXPECT_TRUE(Box_Texts()[0].endsWith(
+            QStringLiteral("could not be read completely: row 1 of \"%1\" holds values but no key: it would not be "
+                           "saved")
+                .arg(First_Section(Blank))))
+            << Box_Texts()[0].toStdString();
+        for (const QString& Text : Box_Texts().mid(1))
             EXPECT_FALSE(Text.contains(QStringLiteral("could not be read completely"))) << Text.toStdString();
+    }
+}
+
+// A last row of the first table with values but its key emptied is read
+// incompletely too: reported, asked about before OK drops it, the file
+// kept on No. A wholly empty last row ends the table without a word.
+TEST_F(TableFilesTest, ALastRowWithValuesButNoKeyIsReportedAndAWhollyEmptyOneEndsTheTable)
+{
+    for (const TTable_Window_Kind& Kind : Table_Window_Kinds()) {
+        SCOPED_TRACE(Kind.Name);
+        TTable_Form* Window = Make(Kind);
+        const QByteArray Clean = Clean_Save(Window);
+        const TTable_Form::TTable& T = Window->Table(0);
+        const QByteArray Fixture = Fixture_Of(Window);
+        const QString Section = First_Section(Fixture);
+        const qsizetype End = Fixture.indexOf("</" + Section.toUtf8() + ">");
+        const qsizetype Last = Fixture.lastIndexOf("<row ", End);
+        const qsizetype Rows = Fixture.left(End).count("<row ");
+        QString Row = QString::fromUtf8(Fixture.mid(Last, Fixture.indexOf("/>", Last) + 2 - Last));
+        for (const TTable_Attribute& A : T.Desc.Attributes)
+            if (A.Column == T.Desc.Key_Column)
+                Row.replace(QRegularExpression(QStringLiteral(" %1=\"[^\"]*\"").arg(QLatin1String(A.Name))),
+                            QStringLiteral(" %1=\"\"").arg(QLatin1String(A.Name)));
+        const QByteArray Keyless = Fixture.left(Last) + Row.toUtf8() + Fixture.mid(Fixture.indexOf("/>", Last) + 2);
+        const QString Reason =
+            QStringLiteral("row %1 of \"%2\" holds values but no key: it would not be saved").arg(Rows).arg(Section);
+        if (T.Desc.Key_Ends_Table) {
+            Expect_Reported_And_Kept(Window, Keyless, Reason);
+        } else {
+            // Reported as well; the row's own checks then stop OK.
+            EXPECT_FALSE(Show_And_OK_On(Window, Keyless, {mrOk, mrOk}));
+            ASSERT_GE(Box_Texts().size(), 1);
+            EXPECT_TRUE(Box_Texts()[0].endsWith(QStringLiteral("could not be read completely: ") + Reason))
+                << Box_Texts()[0].toStdString();
+            EXPECT_EQ(Keyless, File_Bytes(Window->File_Name()));
+        }
+
+        Row.replace(QRegularExpression(QStringLiteral("=\"[^\"]*\"")), QStringLiteral("=\"\""));
+        const QByteArray Empty = Fixture.left(End) + Row.toUtf8() + Fixture.mid(End);
+        EXPECT_TRUE(Show_And_OK_On(Window, Empty)) << Box_Texts().join(u'|').toStdString();
+        EXPECT_EQ(QStringList(), Box_Texts());
+        EXPECT_EQ(Clean, File_Bytes(Window->File_Name()));
     }
 }
 
