@@ -61,8 +61,11 @@ public:
         Restore();
         QStringList Lines;
         for (String Line : String::fromUtf8(FText, qsizetype(FSize)).split(u'\n', Qt::SkipEmptyParts)) {
-            if (const qsizetype Head = Line.indexOf(QLatin1String("]: ")); Line.startsWith(u'[') && Head > 0)
-                Line.remove(0, Head + 3);
+            // "[ERROR][file:line]: text" or "[ERROR] text"
+            if (Line.startsWith(u'[')) {
+                const qsizetype Head = Line.indexOf(QLatin1String("]: "));
+                Line.remove(0, Head > 0 ? Head + 3 : Line.indexOf(u']') + 1);
+            }
             Lines << Line.trimmed();
         }
         return Lines.join(QStringLiteral("; "));
