@@ -1,7 +1,8 @@
 // The records of a legacy workbook that FreeXL reads without telling:
 // the compound file around the workbook stream, the sheets' Boolean and
 // error cells and formula results (with the date system and the formats
-// that show dates), and the shared texts' layout over the stream's records.
+// that show dates), the shared texts' layout over the stream's records and
+// every other counted string it reads.
 // Every length and index is checked against the bytes there are.
 #include "platform/WorkbookReader_Biff.h"
 

@@ -330,9 +330,9 @@ TEST(ExGridDrop, AFileThatIsNoWorkbookIsReportedAndChangesNothing)
 }
 
 // A FIFO dropped as a workbook or a CSV file is refused with the reason,
-// the grid as it was, and the program does not wait for a writer: a
-// watchdog opens the FIFO for writing after ten seconds, which would free
-// a reader blocked in its open, and reports that it had to.
+// the grid as it was, and the program does not wait for a writer: from
+// ten seconds on a watchdog opens the FIFO for writing again and again,
+// which frees a reader blocked in its open, and reports that it had to.
 TEST(ExGridDrop, AFifoDroppedAsAWorkbookOrCsvFileIsRefusedWithoutWaiting)
 {
     QTemporaryDir Dir;
@@ -343,13 +343,14 @@ TEST(ExGridDrop, AFifoDroppedAsAWorkbookOrCsvFileIsRefusedWithoutWaiting)
         ASSERT_EQ(::mkfifo(Fifo.constData(), 0600), 0);
         std::atomic<bool> Done = false, Freed = false;
         std::thread Watchdog([&] {
-            for (int Tenth = 0; Tenth < 100 && !Done; ++Tenth)
+            for (int Tenth = 0; !Done; ++Tenth) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (Done)
-                return;
-            if (const int Fd = ::open(Fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); Fd >= 0) {
-                Freed = true;
-                ::close(Fd);
+                if (Tenth < 100)
+                    continue;
+                if (const int Fd = ::open(Fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); Fd >= 0) {
+                    Freed = true;
+                    ::close(Fd);
+                }
             }
         });
         QStringList Reported;
