@@ -215,6 +215,7 @@ constexpr quint16 BiffFormat = 0x041E;
 constexpr quint16 BiffXf = 0x00E0;
 constexpr quint16 BiffLabel = 0x0204;
 constexpr quint16 BiffRString = 0x00D6;
+constexpr quint16 BiffDimensions = 0x0200;
 constexpr quint16 BiffVersion8 = 0x0600;
 
 struct TBiffRecord {
@@ -444,13 +445,17 @@ bool HoldsCountedString(TBiffSegments Data, qsizetype At, int CountBytes, bool B
            Data.SkipRaw(qint64(*Runs) * 4 + *Extra);
 }
 
-// Every record of the stream, in every substream and between them, whose
-// counted string FreeXL reads: it takes the count as given and reads that
-// many characters from its record buffer, past the record and, for a count
-// near 65,535, past the buffer. A STRING record's text may go on in the
-// CONTINUE records after it; the others hold theirs alone.
-void CheckCountedStrings(QByteArrayView Stream, bool Biff8)
+// What FreeXL takes as given in every record of the stream, in every
+// substream and between them. A counted string: it reads that many
+// characters from its record buffer, past the record and, for a count near
+// 65,535, past the buffer (a STRING record's text may go on in the CONTINUE
+// records after it; the others hold theirs alone). The extent of a sheet:
+// a second DIMENSIONS record after the cells made it read past the cells
+// it keeps and end the program.
+void CheckRecordsTakenAsGiven(QByteArrayView Stream, bool Biff8)
 {
+    qsizetype Substream = 0;
+    int Dimensions = 0;
     for (qsizetype At = 0; At + 4 <= Stream.size();) {
         const quint16 Type = U16(Stream, At);
         const qsizetype Length = U16(Stream, At + 2);
@@ -460,6 +465,13 @@ void CheckCountedStrings(QByteArrayView Stream, bool Biff8)
                                           [Type](const TCountedString& C) { return C.Type == Type; });
         const qsizetype Start = At;
         At += 4 + Length;
+        if (Type == BiffBof) {
+            Substream = Start;
+            Dimensions = 0;
+        } else if (Type == BiffDimensions && ++Dimensions > 1) {
+            ScanFail(QStringLiteral("the sheet at byte %1 of the workbook stream holds more than one DIMENSIONS record")
+                         .arg(Substream));
+        }
         if (Counted == std::end(CountedStrings))
             continue;
         std::vector<QByteArrayView> Segments{Stream.sliced(Start + 4, Length)};
@@ -652,7 +664,7 @@ TBiffFacts ScanStream(QByteArrayView Stream)
     Facts.UnreadableText = TSstCheck(std::move(Sst)).FirstTextBeyondTwoRecords();
     for (size_t I = 0; I < Starts.size(); ++I)
         ScanSheet(Stream, Starts[I], Formats, Facts.Sheets[I]);
-    CheckCountedStrings(Stream, Formats.Biff8);
+    CheckRecordsTakenAsGiven(Stream, Formats.Biff8);
     return Facts;
 }
 

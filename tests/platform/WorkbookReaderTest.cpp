@@ -314,6 +314,12 @@ TEST_F(WorkbookReaderTest, DamagedLegacyRecordsAreRefusedByName)
          "the number format (FORMAT) at byte 486 of the workbook stream claims more characters than it holds"},
         {testpaths::Fixture(QStringLiteral("grid/regress/workbook-boundsheet-count-beyond-record")),
          "the sheet name (BOUNDSHEET) at byte 970 of the workbook stream claims more characters than it holds"},
+        // A second extent of a sheet after its cells: FreeXL ended the program
+        // (found by the fuzz target; the second by hand: a LABEL made one).
+        {testpaths::Fixture(QStringLiteral("grid/regress/workbook-second-dimensions-fuzz")),
+         "the sheet at byte 1007 of the workbook stream holds more than one DIMENSIONS record"},
+        {testpaths::Fixture(QStringLiteral("grid/regress/workbook-second-dimensions")),
+         "the sheet at byte 1003 of the workbook stream holds more than one DIMENSIONS record"},
         {Patched("missing-string.xls", Formulas,
                  [&](QByteArray& B) { B[RecordAt(B, 0x0207, QByteArray("\x0B\0\0Hello", 8)) + 1] = 0x7F; }),
          "cell C1 of sheet Calc: the text its formula gave is missing"},
