@@ -84,16 +84,21 @@ protected:
         const qsizetype End = Bytes.indexOf("/>", Bytes.indexOf("<row "));
         return Bytes.left(End) + ">" + Insert + "</row>" + Bytes.mid(End + 2);
     }
-    // A copy of the first row, its key empty, before it.
-    static QByteArray Blank_Key_First(const TTable_Form::TTable& T, const QByteArray& Bytes)
+    // The row element at Start of Bytes with its key empty.
+    static QString Key_Blanked(const TTable_Form::TTable& T, const QByteArray& Bytes, qsizetype Start)
     {
-        const qsizetype Start = Bytes.indexOf("<row ");
         QString Row = QString::fromUtf8(Bytes.mid(Start, Bytes.indexOf("/>", Start) + 2 - Start));
         for (const TTable_Attribute& A : T.Desc.Attributes)
             if (A.Column == T.Desc.Key_Column)
                 Row.replace(QRegularExpression(QStringLiteral(" %1=\"[^\"]*\"").arg(QLatin1String(A.Name))),
                             QStringLiteral(" %1=\"\"").arg(QLatin1String(A.Name)));
-        return Bytes.left(Start) + Row.toUtf8() + Bytes.mid(Start);
+        return Row;
+    }
+    // A copy of the first row, its key empty, before it.
+    static QByteArray Blank_Key_First(const TTable_Form::TTable& T, const QByteArray& Bytes)
+    {
+        const qsizetype Start = Bytes.indexOf("<row ");
+        return Bytes.left(Start) + Key_Blanked(T, Bytes, Start).toUtf8() + Bytes.mid(Start);
     }
 };
 
@@ -214,11 +219,7 @@ TEST_F(TableFilesTest, ALastRowWithValuesButNoKeyIsReportedAndAWhollyEmptyOneEnd
         const qsizetype End = Fixture.indexOf("</" + Section.toUtf8() + ">");
         const qsizetype Last = Fixture.lastIndexOf("<row ", End);
         const qsizetype Rows = Fixture.left(End).count("<row ");
-        QString Row = QString::fromUtf8(Fixture.mid(Last, Fixture.indexOf("/>", Last) + 2 - Last));
-        for (const TTable_Attribute& A : T.Desc.Attributes)
-            if (A.Column == T.Desc.Key_Column)
-                Row.replace(QRegularExpression(QStringLiteral(" %1=\"[^\"]*\"").arg(QLatin1String(A.Name))),
-                            QStringLiteral(" %1=\"\"").arg(QLatin1String(A.Name)));
+        QString Row = Key_Blanked(T, Fixture, Last);
         const QByteArray Keyless = Fixture.left(Last) + Row.toUtf8() + Fixture.mid(Fixture.indexOf("/>", Last) + 2);
         const QString Reason =
             QStringLiteral("row %1 of \"%2\" holds values but no key: it would not be saved").arg(Rows).arg(Section);
