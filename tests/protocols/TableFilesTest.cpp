@@ -190,23 +190,18 @@ TEST_F(TableFilesTest, RowsAfterABlankKeyAreReportedBeforeOkDropsThem)
             continue;
         }
         // Where a blank key does not end the table, the rows after it are
-        // read, checked and saved; the row of the blank key, which holds
-        // values, would not be: reported while loading.
-        Show_And_OK_On(Window, Blank, {mrOk, mrOk});
-        ASSERT_GE(Box_Texts().size(), 1);
-        EXPECT_TRUE(Box_Texts()[0].endsWith(
-            QStringLiteral("could not be read completely: row 1 of \"%1\" holds values but no key: it would not be "
-                           "saved")
-                .arg(First_Section(Blank))))
-            << Box_Texts()[0].toStdString();
-        for (const QString& Text : Box_Texts().mid(1))
+        // read, checked and saved: nothing to report while loading.
+        Show_And_OK_On(Window, Blank);
+        for (const QString& Text : Box_Texts())
             EXPECT_FALSE(Text.contains(QStringLiteral("could not be read completely"))) << Text.toStdString();
     }
 }
 
 // A last row of the first table with values but its key emptied is read
 // incompletely too: reported, asked about before OK drops it, the file
-// kept on No. A wholly empty last row ends the table without a word.
+// kept on No; where a blank key does not end the table, the row's checks
+// refuse it at OK instead, naming the row. A wholly empty last row ends
+// the table without a word.
 TEST_F(TableFilesTest, ALastRowWithValuesButNoKeyIsReportedAndAWhollyEmptyOneEndsTheTable)
 {
     for (const TTable_Window_Kind& Kind : Table_Window_Kinds()) {
@@ -226,10 +221,9 @@ TEST_F(TableFilesTest, ALastRowWithValuesButNoKeyIsReportedAndAWhollyEmptyOneEnd
         if (T.Desc.Key_Ends_Table) {
             Expect_Reported_And_Kept(Window, Keyless, Reason);
         } else {
-            // Reported as well; the row's own checks then stop OK.
-            EXPECT_FALSE(Show_And_OK_On(Window, Keyless, {mrOk, mrOk}));
-            ASSERT_GE(Box_Texts().size(), 1);
-            EXPECT_TRUE(Box_Texts()[0].endsWith(QStringLiteral("could not be read completely: ") + Reason))
+            EXPECT_FALSE(Show_And_OK_On(Window, Keyless, {mrOk}));
+            ASSERT_EQ(1, Box_Texts().size());
+            EXPECT_TRUE(Box_Texts()[0].startsWith(QStringLiteral("Error row %1!! ").arg(Rows)))
                 << Box_Texts()[0].toStdString();
             EXPECT_EQ(Keyless, File_Bytes(Window->File_Name()));
         }

@@ -329,7 +329,7 @@ void TTable_Form::Load_File()
 // Only elements named "row" are rows; the others are left out, not loaded
 // as rows, whose blank keys would end the table. The save keeps the rows up
 // to the first blank key only, so rows after one are noted as well, and so
-// is a row that holds values without a key.
+// is a last row that holds values without a key.
 void TTable_Form::Load_Section(Integer Table_Index, const TTable_Rows& Section, const String& Name)
 {
     if (Section.Foreign > 0)
@@ -361,14 +361,13 @@ void TTable_Form::Load_Section(Integer Table_Index, const TTable_Rows& Section, 
                             .arg(Name));
     if (Rows > Data_Rows)
         Note_Incomplete(QStringLiteral("\"%1\" holds %2 rows, the table only %3").arg(Name).arg(Rows).arg(Data_Rows));
-    // Rows after an ending blank key are reported already.
-    for (Integer R = 1; R <= Loaded && !Ended; ++R)
-        if (!Has_Key(Table_Index, R) && Row_Holds_Values(Table_Index, Section.Rows[std::size_t(R - 1)], R)) {
-            Note_Incomplete(QStringLiteral("row %1 of \"%2\" holds values but no key: it would not be saved")
-                                .arg(R)
-                                .arg(Name));
-            break;
-        }
+    // The last row, its key blank and values in it. (Where a blank key does
+    // not end the table, the row checks refuse such a row at OK.)
+    if (T.Desc.Key_Ends_Table && !Ended && Blank <= Loaded &&
+        Row_Holds_Values(Table_Index, Section.Rows[std::size_t(Blank - 1)], Blank))
+        Note_Incomplete(QStringLiteral("row %1 of \"%2\" holds values but no key: it would not be saved")
+                            .arg(Blank)
+                            .arg(Name));
 }
 
 // A value is what an empty row of the window does not hold: not blank, not
