@@ -114,6 +114,11 @@ TCompoundFile::TCompoundFile(QByteArrayView Data) : FData(Data)
     FDirectory = ChainBytes(U32(Data, 0x30), FFat, FSectorSize, &TCompoundFile::Sector);
     if (FDirectory.size() < CfbEntrySize)
         ScanFail(QStringLiteral("it has no directory"));
+    // FreeXL converts each entry's name by the length the entry gives into
+    // a buffer of the name field's 64 bytes.
+    for (qsizetype At = 0; At + CfbEntrySize <= FDirectory.size(); At += CfbEntrySize)
+        if (const quint16 NameBytes = U16(FDirectory, At + 0x40); NameBytes > 64 || NameBytes % 2 != 0)
+            ScanFail(QStringLiteral("directory entry %1 has a name of %2 bytes").arg(At / CfbEntrySize + 1).arg(NameBytes));
     FMiniFat = Entries(ChainBytes(U32(Data, 0x3C), FFat, FSectorSize, &TCompoundFile::Sector));
     // The root entry holds the mini stream.
     FMiniStream = ChainBytes(U32(FDirectory, 0x74), FFat, FSectorSize, &TCompoundFile::Sector);

@@ -320,6 +320,10 @@ TEST_F(WorkbookReaderTest, DamagedLegacyRecordsAreRefusedByName)
          "the sheet at byte 1007 of the workbook stream holds more than one DIMENSIONS record"},
         {testpaths::Fixture(QStringLiteral("grid/regress/workbook-second-dimensions")),
          "the sheet at byte 1003 of the workbook stream holds more than one DIMENSIONS record"},
+        // A directory entry's name longer than its field: FreeXL converted it
+        // into a buffer of the field's size (found by the fuzz target).
+        {testpaths::Fixture(QStringLiteral("grid/regress/workbook-directory-name-length")),
+         "directory entry 1 has a name of 26980 bytes"},
         {Patched("missing-string.xls", Formulas,
                  [&](QByteArray& B) { B[RecordAt(B, 0x0207, QByteArray("\x0B\0\0Hello", 8)) + 1] = 0x7F; }),
          "cell C1 of sheet Calc: the text its formula gave is missing"},
