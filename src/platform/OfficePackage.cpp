@@ -50,8 +50,11 @@ constexpr auto zip_strerror = LazyFunction<Libzip, "zip_strerror", decltype(&::z
 
 bool HasZipSignature(const String& FileName)
 {
-    QFile File(FileName);
-    return File.open(QIODevice::ReadOnly) && File.read(4) == QByteArray("PK\x03\x04", 4);
+    try {
+        return ReadFileHead(FileName, 4) == QByteArray("PK\x03\x04", 4);
+    } catch (const EStreamError&) {
+        return false;
+    }
 }
 
 namespace {

@@ -58,6 +58,12 @@ public:
     {
         if (!QFile::exists(FileName))
             SourceFail(FileName, QStringLiteral("the file does not exist"));
+        // The library opens the file by name and would wait for ever on a FIFO.
+        try {
+            CheckFileToRead(FileName);
+        } catch (const EStreamError& E) {
+            SourceFail(FileName, E.Message());
+        }
         FHandle = mdb_open(QFile::encodeName(FileName).constData(), MDB_NOFLAGS);
         if (!FHandle)
             SourceFail(FileName, QStringLiteral("the file is no Access database"));

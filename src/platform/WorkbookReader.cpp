@@ -343,22 +343,28 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const pugi::xml_node& N
     return Cell;
 }
 
-bool HasBiffSignature(const String& FileName)
+// The signature, read only from a regular file within the cap: the
+// libraries open the file by name and would wait for ever on a FIFO.
+QByteArray WorkbookSignature(const String& FileName)
 {
-    QFile File(FileName);
-    return File.open(QIODevice::ReadOnly) && File.read(4) == QByteArray("\xD0\xCF\x11\xE0", 4);
+    if (!QFile::exists(FileName))
+        WorkbookFail(FileName, QStringLiteral("the file does not exist"));
+    try {
+        return ReadFileHead(FileName, 4);
+    } catch (const EStreamError& E) {
+        WorkbookFail(FileName, E.Message());
+    }
 }
 
 } // namespace
 
 std::unique_ptr<IWorkbookReader> OpenWorkbook(const String& FileName)
 {
-    if (HasZipSignature(FileName))
+    const QByteArray Signature = WorkbookSignature(FileName);
+    if (Signature == QByteArray("PK\x03\x04", 4))
         return std::make_unique<TOpenXmlWorkbook>(FileName);
-    if (HasBiffSignature(FileName))
+    if (Signature == QByteArray("\xD0\xCF\x11\xE0", 4))
         return OpenBiffWorkbook(FileName);
-    if (!QFile::exists(FileName))
-        WorkbookFail(FileName, QStringLiteral("the file does not exist"));
     WorkbookFail(FileName, QStringLiteral("the file is no workbook"));
 }
 

@@ -1,15 +1,16 @@
 // The records of a legacy workbook that FreeXL reads without telling:
 // the compound file around the workbook stream, the sheets' Boolean and
 // error cells and formula results (with the date system and the formats
-// that show dates), and the shared texts' layout over the stream's records.
+// that show dates), the shared texts' layout over the stream's records and
+// every other counted string it reads.
 // Every length and index is checked against the bytes there are.
 #include "platform/WorkbookReader_Biff.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -114,6 +115,11 @@ TCompoundFile::TCompoundFile(QByteArrayView Data) : FData(Data)
     FDirectory = ChainBytes(U32(Data, 0x30), FFat, FSectorSize, &TCompoundFile::Sector);
     if (FDirectory.size() < CfbEntrySize)
         ScanFail(QStringLiteral("it has no directory"));
+    // FreeXL converts each entry's name by the length the entry gives into
+    // a buffer of the name field's 64 bytes.
+    for (qsizetype At = 0; At + CfbEntrySize <= FDirectory.size(); At += CfbEntrySize)
+        if (const quint16 NameBytes = U16(FDirectory, At + 0x40); NameBytes > 64 || NameBytes % 2 != 0)
+            ScanFail(QStringLiteral("directory entry %1 has a name of %2 bytes").arg(At / CfbEntrySize + 1).arg(NameBytes));
     FMiniFat = Entries(ChainBytes(U32(Data, 0x3C), FFat, FSectorSize, &TCompoundFile::Sector));
     // The root entry holds the mini stream.
     FMiniStream = ChainBytes(U32(FDirectory, 0x74), FFat, FSectorSize, &TCompoundFile::Sector);
@@ -213,6 +219,9 @@ constexpr quint16 BiffTable = 0x0236;
 constexpr quint16 BiffDateMode = 0x0022;
 constexpr quint16 BiffFormat = 0x041E;
 constexpr quint16 BiffXf = 0x00E0;
+constexpr quint16 BiffLabel = 0x0204;
+constexpr quint16 BiffRString = 0x00D6;
+constexpr quint16 BiffDimensions = 0x0200;
 constexpr quint16 BiffVersion8 = 0x0600;
 constexpr quint16 BiffNumber = 0x0203;
 constexpr quint16 BiffRk = 0x027E;
@@ -412,6 +421,83 @@ private:
 
     TBiffSegments FTexts;
 };
+
+// A record FreeXL reads a counted string from: where the count stands, how
+// wide it is and whether an option byte follows (BIFF8).
+struct TCountedString {
+    quint16 Type;
+    const char* Name;
+    qsizetype At;
+    int CountBytes8;
+    int CountBytes5;
+};
+
+constexpr TCountedString CountedStrings[] = {
+    {BiffLabel, "text cell (LABEL)", 6, 2, 2},       {BiffRString, "text cell (RSTRING)", 6, 2, 2},
+    {BiffFormat, "number format (FORMAT)", 2, 2, 1}, {BiffBoundSheet, "sheet name (BOUNDSHEET)", 6, 1, 1},
+    {BiffString, "formula text (STRING)", 0, 2, 2},
+};
+
+// Whether the string holds the bytes its count and option byte claim:
+// the characters, and the runs and extra block the option byte announces.
+bool HoldsCountedString(TBiffSegments Data, qsizetype At, int CountBytes, bool Biff8)
+{
+    if (!Data.SkipRaw(At))
+        return false;
+    const std::optional<quint16> Chars = CountBytes == 1 ? std::optional<quint16>(Data.RawByte()) : Data.RawU16();
+    const std::optional<Byte> Flags = !Chars ? std::nullopt : Biff8 ? Data.RawByte() : std::optional<Byte>(0);
+    if (!Flags)
+        return false;
+    const std::optional<quint16> Runs = (*Flags & 0x08) ? Data.RawU16() : std::optional<quint16>(0);
+    const std::optional<quint32> Extra = (*Flags & 0x04) ? Data.RawU32() : std::optional<quint32>(0);
+    return Runs && Extra && Data.Chars(*Chars, (*Flags & 0x01) != 0, nullptr) &&
+           Data.SkipRaw(qint64(*Runs) * 4 + *Extra);
+}
+
+// What FreeXL takes as given in every record of the stream, in every
+// substream and between them. A counted string: it reads that many
+// characters from its record buffer, past the record and, for a count near
+// 65,535, past the buffer (a STRING record's text may go on in the CONTINUE
+// records after it; the others hold theirs alone). The extent of a sheet:
+// a second DIMENSIONS record after the cells made it read past the cells
+// it keeps and end the program.
+void CheckRecordsTakenAsGiven(QByteArrayView Stream, bool Biff8)
+{
+    qsizetype Substream = 0;
+    int Dimensions = 0;
+    for (qsizetype At = 0; At + 4 <= Stream.size();) {
+        const quint16 Type = U16(Stream, At);
+        const qsizetype Length = U16(Stream, At + 2);
+        if (At + 4 + Length > Stream.size())
+            return;
+        const auto Counted = std::find_if(std::begin(CountedStrings), std::end(CountedStrings),
+                                          [Type](const TCountedString& C) { return C.Type == Type; });
+        const qsizetype Start = At;
+        At += 4 + Length;
+        if (Type == BiffBof) {
+            Substream = Start;
+            Dimensions = 0;
+        } else if (Type == BiffDimensions && ++Dimensions > 1) {
+            ScanFail(QStringLiteral("the sheet at byte %1 of the workbook stream holds more than one DIMENSIONS record")
+                         .arg(Substream));
+        }
+        if (Counted == std::end(CountedStrings))
+            continue;
+        std::vector<QByteArrayView> Segments{Stream.sliced(Start + 4, Length)};
+        for (qsizetype Next = At; Type == BiffString && Next + 4 <= Stream.size() && U16(Stream, Next) == BiffContinue;) {
+            const qsizetype Part = U16(Stream, Next + 2);
+            if (Next + 4 + Part > Stream.size())
+                break;
+            Segments.push_back(Stream.sliced(Next + 4, Part));
+            Next += 4 + Part;
+        }
+        if (!HoldsCountedString(TBiffSegments(std::move(Segments)), Counted->At,
+                                Biff8 ? Counted->CountBytes8 : Counted->CountBytes5, Biff8))
+            ScanFail(QStringLiteral("the %1 at byte %2 of the workbook stream claims more characters than it holds")
+                         .arg(QLatin1String(Counted->Name))
+                         .arg(Start));
+    }
+}
 
 // The text result of a formula: its STRING record and the CONTINUE
 // records after it.
@@ -614,6 +700,7 @@ TBiffFacts ScanStream(QByteArrayView Stream)
     Facts.UnreadableText = TSstCheck(std::move(Sst)).FirstTextBeyondTwoRecords();
     for (size_t I = 0; I < Starts.size(); ++I)
         ScanSheet(Stream, Starts[I], Formats, Facts.Sheets[I]);
+    CheckRecordsTakenAsGiven(Stream, Formats.Biff8);
     return Facts;
 }
 
@@ -621,12 +708,12 @@ TBiffFacts ScanStream(QByteArrayView Stream)
 
 TBiffFacts ScanBiffWorkbook(const String& FileName)
 {
-    QFile File(FileName);
-    if (!QFileInfo(FileName).isFile() || !File.open(QIODevice::ReadOnly))
-        throw EOfficeFileError(QStringLiteral("%1: the file cannot be read").arg(FileName));
-    if (File.size() > OfficeMaxPartBytes)
-        throw EOfficeFileError(QStringLiteral("%1: the workbook is larger than %2 bytes").arg(FileName).arg(OfficeMaxPartBytes));
-    const QByteArray Data = File.readAll();
+    QByteArray Data;
+    try {
+        Data = ReadFileBytes(FileName);
+    } catch (const EStreamError& E) {
+        throw EOfficeFileError(QStringLiteral("%1: %2").arg(FileName, E.Message()));
+    }
     try {
         const TCompoundFile Container(Data);
         std::optional<QByteArray> Stream = Container.Stream(QLatin1String("Workbook"));

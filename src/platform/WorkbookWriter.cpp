@@ -10,6 +10,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace platform {
@@ -34,6 +36,62 @@ namespace {
 [[noreturn]] void WriterFail(const String& FileName, const String& Reason)
 {
     throw EOfficeFileError(FileName + QStringLiteral(": ") + Reason);
+}
+
+// The library writes its failures to the standard error stream, the
+// user's terminal. While it runs that stream is a buffer of ours (the
+// variable is swapped, not the descriptor, so nothing else is caught), and
+// the reason it wrote goes into the message instead.
+class TLibraryLog {
+public:
+    TLibraryLog() : FTerminal(stderr)
+    {
+        if (FILE* Log = open_memstream(&FText, &FSize))
+            stderr = Log;
+    }
+    ~TLibraryLog()
+    {
+        Restore();
+        std::free(FText);
+    }
+    TLibraryLog(const TLibraryLog&) = delete;
+    TLibraryLog& operator=(const TLibraryLog&) = delete;
+
+    // The reasons the library wrote, without their "[ERROR][file:line]: "
+    // heads, joined by "; ".
+    String Reasons()
+    {
+        Restore();
+        QStringList Lines;
+        for (String Line : String::fromUtf8(FText, qsizetype(FSize)).split(u'\n', Qt::SkipEmptyParts)) {
+            // "[ERROR][file:line]: text" or "[ERROR] text"
+            if (Line.startsWith(u'[')) {
+                const qsizetype Head = Line.indexOf(QLatin1String("]: "));
+                Line.remove(0, Head > 0 ? Head + 3 : Line.indexOf(u']') + 1);
+            }
+            Lines << Line.trimmed();
+        }
+        return Lines.join(QStringLiteral("; "));
+    }
+
+private:
+    void Restore()
+    {
+        if (stderr == FTerminal)
+            return;
+        std::fclose(stderr);
+        stderr = FTerminal;
+    }
+
+    FILE* FTerminal;
+    char* FText = nullptr;
+    size_t FSize = 0;
+};
+
+String WithLibraryReasons(const String& Reason, TLibraryLog& Log)
+{
+    const String Logged = Log.Reasons();
+    return Logged.isEmpty() ? Reason : Reason + QStringLiteral(" (") + Logged + u')';
 }
 
 void CheckSize(const String& FileName, const TTextRows& Rows)
@@ -169,9 +227,10 @@ void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const Strin
     const TScratchFile Scratch(FileName);
     QByteArray Folder = QFile::encodeName(QFileInfo(Scratch.Path()).absolutePath());
     lxw_workbook_options Options = {LXW_FALSE, Folder.data(), LXW_FALSE};
+    TLibraryLog Log;
     lxw_workbook* Book = workbook_new_opt(QFile::encodeName(Scratch.Path()).constData(), &Options);
     if (!Book)
-        WriterFail(FileName, QStringLiteral("the workbook cannot be created"));
+        WriterFail(FileName, WithLibraryReasons(QStringLiteral("the workbook cannot be created"), Log));
     const std::string Name = PackageUtf8(SheetName);
     lxw_worksheet* Sheet = workbook_add_worksheet(Book, Name.empty() ? nullptr : Name.c_str());
     lxw_error Error = Sheet ? LXW_NO_ERROR : LXW_ERROR_SHEETNAME_ALREADY_USED;
@@ -186,7 +245,8 @@ void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const Strin
         }
     const lxw_error Closed = workbook_close(Book);
     if (Error != LXW_NO_ERROR || Closed != LXW_NO_ERROR)
-        WriterFail(FileName, String::fromUtf8(lxw_strerror(Error != LXW_NO_ERROR ? Error : Closed)));
+        WriterFail(FileName,
+                   WithLibraryReasons(String::fromUtf8(lxw_strerror(Error != LXW_NO_ERROR ? Error : Closed)), Log));
     CheckWrittenWorkbook(FileName, Scratch.Path(), Rows);
     QFile Written(Scratch.Path());
     if (!Written.open(QIODevice::ReadOnly))

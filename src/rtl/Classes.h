@@ -713,8 +713,10 @@ constexpr Word fmShareDenyRead = 0x0030;
 constexpr Word fmShareDenyNone = 0x0040;
 
 // A stream on a file. fmCreate makes the file (or empties it) for reading
-// and writing; the open modes do not truncate. Failures raise EFCreateError
-// 'Cannot create file "name". reason' or EFOpenError 'Cannot open file "name". reason'.
+// and writing; the open modes do not truncate. Regular files only: a folder,
+// device or FIFO is refused without waiting ("Not a regular file"). Failures
+// raise EFCreateError 'Cannot create file "name". reason' or EFOpenError
+// 'Cannot open file "name". reason'.
 class TFileStream : public TStream {
 public:
     TFileStream(const String& AFileName, Word Mode);

@@ -287,17 +287,27 @@ TFileStream::TFileStream(const String& AFileName, Word Mode) : FFileName(AFileNa
         Flags |= O_RDWR;
     else
         Flags |= O_RDONLY;
+    // An existing file is opened without waiting, so a FIFO is refused
+    // below rather than waited on.
+    if (!Create)
+        Flags |= O_NONBLOCK;
     FHandle = AFileName.isEmpty() ? -1 : ::open(Path.constData(), Flags, 0666);
     int Error = AFileName.isEmpty() ? ENOENT : errno;
-    // A folder opens for reading here, but is no file to stream.
+    String Reason;
+    // A folder opens for reading here, a device or FIFO too, but neither is
+    // a file to stream.
     struct stat Info {};
-    if (FHandle >= 0 && ::fstat(FHandle, &Info) == 0 && S_ISDIR(Info.st_mode)) {
+    if (FHandle >= 0 && ::fstat(FHandle, &Info) == 0 && !S_ISREG(Info.st_mode)) {
         ::close(FHandle);
         FHandle = -1;
-        Error = EISDIR;
+        Error = S_ISDIR(Info.st_mode) ? EISDIR : 0;
+        if (Error == 0)
+            Reason = QStringLiteral("Not a regular file");
     }
     if (FHandle < 0) {
-        const String Reason = StreamFileErrorReason(Error), Name = ExpandFileName(AFileName);
+        if (Reason.isEmpty())
+            Reason = StreamFileErrorReason(Error);
+        const String Name = ExpandFileName(AFileName);
         if (Create)
             throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Name, Reason));
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Name, Reason));

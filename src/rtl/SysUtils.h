@@ -370,6 +370,11 @@ bool RenameFile(const String& OldName, const String& NewName);
 // the reason.
 inline constexpr Int64 MaxFileReadSize = Int64(64) << 20;
 QByteArray ReadFileBytes(const String& FileName);
+// The same checks, without reading: for a library that opens the file by
+// name itself, which would wait for ever on a FIFO.
+void CheckFileToRead(const String& FileName);
+// The same checks, then the first Count bytes (fewer in a shorter file).
+QByteArray ReadFileHead(const String& FileName, qsizetype Count);
 // The one way a file is replaced: Bytes go to "<name>.~<random>" beside the
 // file, which is synced and renamed over it; then the folder is synced.
 // Leftovers "<name>.~*" of an interrupted earlier save are removed first. On

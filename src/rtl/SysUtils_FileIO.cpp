@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -200,39 +201,77 @@ void SyncFolder(const String& Dir)
         throw EWriteError(QStringLiteral("Cannot sync folder \"%1\". %2").arg(Dir, FileIOReason(errno)));
 }
 
-QByteArray ReadFileBytes(const String& FileName)
+namespace {
+
+[[noreturn]] void FileIORaiseTooLarge(const String& FileName)
+{
+    FileIORaiseOpen(FileName, QStringLiteral("The file is larger than %1 MB").arg(MaxFileReadSize >> 20));
+}
+
+// FileName opened for reading when it is a regular file of at most
+// MaxFileReadSize bytes; St is its status. Not blocking, so a FIFO is
+// refused rather than waited on.
+void FileIOOpenRegular(const String& FileName, TFileIOFd& Fd, struct stat& St)
 {
     if (FileName.isEmpty())
         FileIORaiseOpen(FileName, FileIOReason(ENOENT));
-    // Not blocking, so a FIFO is refused rather than waited on.
-    TFileIOFd Fd(::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    Fd.Reset(::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (Fd.Get() < 0)
         FileIORaiseOpen(FileName, FileIOReason(errno));
-    struct stat St {};
     if (::fstat(Fd.Get(), &St) != 0)
         FileIORaiseOpen(FileName, FileIOReason(errno));
     if (!S_ISREG(St.st_mode))
         FileIORaiseOpen(FileName, S_ISDIR(St.st_mode) ? FileIOReason(EISDIR) : QStringLiteral("Not a regular file"));
-    const auto TooLarge = [&FileName] {
-        FileIORaiseOpen(FileName, QStringLiteral("The file is larger than %1 MB").arg(MaxFileReadSize >> 20));
-    };
     if (St.st_size > MaxFileReadSize)
-        TooLarge();
+        FileIORaiseTooLarge(FileName);
+}
+
+// Up to Count bytes from the descriptor's position; fewer only at the end.
+// Size is what the file measured.
+QByteArray FileIORead(const String& FileName, int Fd, qsizetype Count, Int64 Size)
+{
     QByteArray Bytes;
-    Bytes.reserve(qsizetype(St.st_size));
+    Bytes.reserve(qsizetype(std::min<Int64>(Count, Size)));
     char Buffer[64 * 1024];
-    for (;;) {
-        const ssize_t N = ::read(Fd.Get(), Buffer, sizeof Buffer);
+    while (Bytes.size() < Count) {
+        const ssize_t N = ::read(Fd, Buffer, size_t(std::min<qsizetype>(Count - Bytes.size(), sizeof Buffer)));
         if (N < 0 && errno == EINTR)
             continue;
         if (N < 0)
             throw EReadError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, FileIOReason(errno)));
         if (N == 0)
             break;
-        if (Bytes.size() + N > MaxFileReadSize)
-            TooLarge();   // grown since it was measured
         Bytes.append(Buffer, N);
     }
+    return Bytes;
+}
+
+} // namespace
+
+void CheckFileToRead(const String& FileName)
+{
+    TFileIOFd Fd;
+    struct stat St {};
+    FileIOOpenRegular(FileName, Fd, St);
+}
+
+QByteArray ReadFileHead(const String& FileName, qsizetype Count)
+{
+    TFileIOFd Fd;
+    struct stat St {};
+    FileIOOpenRegular(FileName, Fd, St);
+    return FileIORead(FileName, Fd.Get(), Count, St.st_size);
+}
+
+QByteArray ReadFileBytes(const String& FileName)
+{
+    TFileIOFd Fd;
+    struct stat St {};
+    FileIOOpenRegular(FileName, Fd, St);
+    // One byte more than allowed tells a file grown since it was measured.
+    QByteArray Bytes = FileIORead(FileName, Fd.Get(), MaxFileReadSize + 1, St.st_size);
+    if (Bytes.size() > MaxFileReadSize)
+        FileIORaiseTooLarge(FileName);
     return Bytes;
 }
 

@@ -12,6 +12,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
@@ -171,6 +175,62 @@ TEST_F(StandardDefinitionsFolderTest, ABadFileIsRefusedByNameAndNotCopied)
         EXPECT_EQ(QStringList{Other}, Entries(User_StaDef()));
         EXPECT_EQ(Sound, Bytes_Of(User_StaDef() + u'/' + Other));
         ASSERT_TRUE(QFile::remove(Package.path() + u'/' + Other));
+    }
+}
+
+// What is no file to read, picked or beside the picked description (a
+// FIFO no writer opens, a link to /dev/zero, a file beyond 64 MB), is
+// refused with a message without waiting, and nothing is written.
+TEST_F(StandardDefinitionsFolderTest, AFifoADeviceOrAnOversizedFileIsRefusedAndNothingWritten)
+{
+    struct TShape {
+        const char* What;
+        std::function<void(const QString&)> Make;
+        const char* Reason;
+    };
+    const TShape Shapes[] = {
+        {"a FIFO", [](const QString& Path) { ASSERT_EQ(::mkfifo(QFile::encodeName(Path).constData(), 0600), 0); },
+         "Not a regular file"},
+        {"a link to /dev/zero", [](const QString& Path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path)); },
+         "Not a regular file"},
+        {"an oversized file",
+         [this](const QString& Path) {
+             WriteFile(Path, "<");
+             ASSERT_TRUE(QFile::resize(Path, MaxFileReadSize + 1));
+         },
+         "larger than 64 MB"},
+    };
+    const QString Device = Package_File(Valve, Fixture_Valve());
+    for (const TShape& Shape : Shapes) {
+        SCOPED_TRACE(Shape.What);
+        // Beside the description: the description is added, the standard
+        // definitions are not.
+        ASSERT_TRUE(QDir(User_StaDef()).removeRecursively());
+        const QString Beside = Package.path() + u'/' + StaDef;
+        QFile::remove(Beside);
+        Shape.Make(Beside);
+        Dialogs->Boxes.clear();
+        Add(Device);
+        ASSERT_EQ(1u, Dialogs->Boxes.size());
+        EXPECT_TRUE(Dialogs->Boxes[0].Text.startsWith(
+            QStringLiteral("Error!! The standard definitions file %1 was not copied: ").arg(Beside)))
+            << Dialogs->Boxes[0].Text.toStdString();
+        EXPECT_TRUE(Dialogs->Boxes[0].Text.contains(QLatin1String(Shape.Reason))) << Dialogs->Boxes[0].Text.toStdString();
+        EXPECT_EQ(QStringList(), Entries(User_StaDef()));
+        EXPECT_EQ(Fixture_Valve(), Bytes_Of(Path_User_IODD_Catalog + u'/' + Valve));
+        ASSERT_TRUE(QFile::remove(Beside));
+
+        // Picked: refused by name, the catalog as it was.
+        const QString Picked = Package.path() + QStringLiteral("/Picked-IODD1.1.xml");
+        Shape.Make(Picked);
+        const QStringList Catalog = Entries(Path_User_IODD_Catalog);
+        Dialogs->Boxes.clear();
+        Add(Picked);
+        ASSERT_EQ(1u, Dialogs->Boxes.size());
+        EXPECT_EQ(QStringLiteral("Error!! The file Picked-IODD1.1.xml cannot be copied into the catalog"),
+                  Dialogs->Boxes[0].Text);
+        EXPECT_EQ(Catalog, Entries(Path_User_IODD_Catalog));
+        ASSERT_TRUE(QFile::remove(Picked));
     }
 }
 

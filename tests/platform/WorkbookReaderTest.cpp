@@ -521,6 +521,26 @@ TEST_F(WorkbookReaderTest, DamagedLegacyRecordsAreRefusedByName)
     };
     const TCase Cases[] = {
         {testpaths::Fixture(QStringLiteral("grid/regress/workbook-sst-phonetic-flag")), "shared text 1 is damaged"},
+        // Counts of 65,535 characters in records that hold a few: FreeXL read
+        // them from its record buffer, the two-byte LABEL past its end.
+        {testpaths::Fixture(QStringLiteral("grid/regress/workbook-label-count-beyond-record")),
+         "the text cell (LABEL) at byte 1305 of the workbook stream claims more characters than it holds"},
+        {testpaths::Fixture(QStringLiteral("grid/regress/workbook-rstring-count-beyond-record")),
+         "the text cell (RSTRING) at byte 1323 of the workbook stream claims more characters than it holds"},
+        {testpaths::Fixture(QStringLiteral("grid/regress/workbook-format-count-beyond-record")),
+         "the number format (FORMAT) at byte 486 of the workbook stream claims more characters than it holds"},
+        {testpaths::Fixture(QStringLiteral("grid/regress/workbook-boundsheet-count-beyond-record")),
+         "the sheet name (BOUNDSHEET) at byte 970 of the workbook stream claims more characters than it holds"},
+        // A second extent of a sheet after its cells: FreeXL ended the program
+        // (found by the fuzz target; the second by hand: a LABEL made one).
+        {testpaths::Fixture(QStringLiteral("grid/regress/workbook-second-dimensions-fuzz")),
+         "the sheet at byte 1007 of the workbook stream holds more than one DIMENSIONS record"},
+        {testpaths::Fixture(QStringLiteral("grid/regress/workbook-second-dimensions")),
+         "the sheet at byte 1003 of the workbook stream holds more than one DIMENSIONS record"},
+        // A directory entry's name longer than its field: FreeXL converted it
+        // into a buffer of the field's size (found by the fuzz target).
+        {testpaths::Fixture(QStringLiteral("grid/regress/workbook-directory-name-length")),
+         "directory entry 1 has a name of 26980 bytes"},
         {Patched("missing-string.xls", Formulas,
                  [&](QByteArray& B) { B[RecordAt(B, 0x0207, QByteArray("\x0B\0\0Hello", 8)) + 1] = 0x7F; }),
          "cell C1 of sheet Calc: the text its formula gave is missing"},
@@ -611,6 +631,60 @@ TEST_F(WorkbookReaderTest, EveryDamagedSharedTextOptionIsRefusedOrRead)
             }
         }
     EXPECT_GT(Refused, 0);
+}
+
+// The option byte of every record FreeXL reads a counted string from, set
+// to each of its 256 values: one that claims two-byte characters, runs or
+// an extra block claims more than the record holds and is refused by
+// name; any other reads, and the text cell and the format as before.
+TEST_F(WorkbookReaderTest, EveryCountedStringOptionIsRefusedWhenItClaimsMoreThanItsRecord)
+{
+    QFile In(testpaths::Fixture(QStringLiteral("office/strings.xls")));
+    ASSERT_TRUE(In.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = In.readAll();
+    // The option byte of the record of that type whose data begins with Begin.
+    const auto OptionOf = [&](quint16 Type, const QByteArray& Begin, qsizetype Count) {
+        const QByteArray Head = QByteArray(reinterpret_cast<const char*>(&Type), 2);
+        for (qsizetype At = Bytes.indexOf(Head); At >= 0; At = Bytes.indexOf(Head, At + 1))
+            if (Bytes.mid(At + 4, Begin.size()) == Begin)
+                return At + 4 + Begin.size() + Count;
+        ADD_FAILURE() << "no record " << Type;
+        return qsizetype(0);
+    };
+    const struct {
+        const char* Record;
+        qsizetype Option;
+    } Records[] = {
+        {"LABEL", OptionOf(0x0204, QByteArray("\0\0\0\0", 4), 4)},
+        {"RSTRING", OptionOf(0x00D6, QByteArray("\0\0\1\0", 4), 4)},
+        {"FORMAT", OptionOf(0x041E, QByteArray("\xA5\0\5\0", 4), 0)},
+        {"BOUNDSHEET", OptionOf(0x0085, QByteArray(), 7)},
+    };
+    const QString File = Path(QStringLiteral("option.xls"));
+    for (const auto& R : Records)
+        for (int Option = 0; Option < 256; ++Option) {
+            SCOPED_TRACE(std::string(R.Record) + " option " + std::to_string(Option));
+            QByteArray Damaged = Bytes;
+            Damaged[R.Option] = char(Option);
+            QFile Out(File);
+            ASSERT_TRUE(Out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            Out.write(Damaged);
+            Out.close();
+            const bool ClaimsMore = (Option & 0x0D) != 0;
+            try {
+                auto Reader = OpenWorkbook(File);
+                const TCellMap Cells = ReadAll(*Reader, 0);
+                EXPECT_FALSE(ClaimsMore) << "was read";
+                EXPECT_EQ(Cells.at({1, 1}).Text, "Label");
+                EXPECT_EQ(Cells.at({1, 2}).Number, 3.5);
+            } catch (const EOfficeFileError& E) {
+                EXPECT_TRUE(ClaimsMore) << E.Message().toStdString();
+                EXPECT_TRUE(E.Message().startsWith(File + QStringLiteral(": the workbook cannot be read (the ")))
+                    << E.Message().toStdString();
+                EXPECT_TRUE(E.Message().contains(QStringLiteral("(%1)").arg(QLatin1String(R.Record))))
+                    << E.Message().toStdString();
+            }
+        }
 }
 
 // FreeXL cannot read a shared text that spans more than two of the file's

@@ -84,16 +84,21 @@ protected:
         const qsizetype End = Bytes.indexOf("/>", Bytes.indexOf("<row "));
         return Bytes.left(End) + ">" + Insert + "</row>" + Bytes.mid(End + 2);
     }
-    // A copy of the first row, its key empty, before it.
-    static QByteArray Blank_Key_First(const TTable_Form::TTable& T, const QByteArray& Bytes)
+    // The row element at Start of Bytes with its key empty.
+    static QString Key_Blanked(const TTable_Form::TTable& T, const QByteArray& Bytes, qsizetype Start)
     {
-        const qsizetype Start = Bytes.indexOf("<row ");
         QString Row = QString::fromUtf8(Bytes.mid(Start, Bytes.indexOf("/>", Start) + 2 - Start));
         for (const TTable_Attribute& A : T.Desc.Attributes)
             if (A.Column == T.Desc.Key_Column)
                 Row.replace(QRegularExpression(QStringLiteral(" %1=\"[^\"]*\"").arg(QLatin1String(A.Name))),
                             QStringLiteral(" %1=\"\"").arg(QLatin1String(A.Name)));
-        return Bytes.left(Start) + Row.toUtf8() + Bytes.mid(Start);
+        return Row;
+    }
+    // A copy of the first row, its key empty, before it.
+    static QByteArray Blank_Key_First(const TTable_Form::TTable& T, const QByteArray& Bytes)
+    {
+        const qsizetype Start = Bytes.indexOf("<row ");
+        return Bytes.left(Start) + Key_Blanked(T, Bytes, Start).toUtf8() + Bytes.mid(Start);
     }
 };
 
@@ -189,6 +194,45 @@ TEST_F(TableFilesTest, RowsAfterABlankKeyAreReportedBeforeOkDropsThem)
         Show_And_OK_On(Window, Blank);
         for (const QString& Text : Box_Texts())
             EXPECT_FALSE(Text.contains(QStringLiteral("could not be read completely"))) << Text.toStdString();
+    }
+}
+
+// A last row of the first table with values but its key emptied is read
+// incompletely too: reported, asked about before OK drops it, the file
+// kept on No; where a blank key does not end the table, the row's checks
+// refuse it at OK instead, naming the row. A wholly empty last row ends
+// the table without a word.
+TEST_F(TableFilesTest, ALastRowWithValuesButNoKeyIsReportedAndAWhollyEmptyOneEndsTheTable)
+{
+    for (const TTable_Window_Kind& Kind : Table_Window_Kinds()) {
+        SCOPED_TRACE(Kind.Name);
+        TTable_Form* Window = Make(Kind);
+        const QByteArray Clean = Clean_Save(Window);
+        const TTable_Form::TTable& T = Window->Table(0);
+        const QByteArray Fixture = Fixture_Of(Window);
+        const QString Section = First_Section(Fixture);
+        const qsizetype End = Fixture.indexOf("</" + Section.toUtf8() + ">");
+        const qsizetype Last = Fixture.lastIndexOf("<row ", End);
+        const qsizetype Rows = Fixture.left(End).count("<row ");
+        QString Row = Key_Blanked(T, Fixture, Last);
+        const QByteArray Keyless = Fixture.left(Last) + Row.toUtf8() + Fixture.mid(Fixture.indexOf("/>", Last) + 2);
+        const QString Reason =
+            QStringLiteral("row %1 of \"%2\" holds values but no key: it would not be saved").arg(Rows).arg(Section);
+        if (T.Desc.Key_Ends_Table) {
+            Expect_Reported_And_Kept(Window, Keyless, Reason);
+        } else {
+            EXPECT_FALSE(Show_And_OK_On(Window, Keyless, {mrOk}));
+            ASSERT_EQ(1, Box_Texts().size());
+            EXPECT_TRUE(Box_Texts()[0].startsWith(QStringLiteral("Error row %1!! ").arg(Rows)))
+                << Box_Texts()[0].toStdString();
+            EXPECT_EQ(Keyless, File_Bytes(Window->File_Name()));
+        }
+
+        Row.replace(QRegularExpression(QStringLiteral("=\"[^\"]*\"")), QStringLiteral("=\"\""));
+        const QByteArray Empty = Fixture.left(End) + Row.toUtf8() + Fixture.mid(End);
+        EXPECT_TRUE(Show_And_OK_On(Window, Empty)) << Box_Texts().join(u'|').toStdString();
+        EXPECT_EQ(QStringList(), Box_Texts());
+        EXPECT_EQ(Clean, File_Bytes(Window->File_Name()));
     }
 }
 

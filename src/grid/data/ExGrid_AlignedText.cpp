@@ -153,8 +153,8 @@ void TGridTextIO::SaveToFixed(const String& FileName, TIntList* Positions)
     };
     try {
         Out.Save(Rows);
-    } catch (const EFCreateError&) {
-        throw EExGridError(QStringLiteral("Cannot Create file ") + FileName);
+    } catch (const EFCreateError& E) {
+        RaiseWithReason(QStringLiteral("Cannot Create file ") + FileName, E);
     }
 }
 
@@ -164,6 +164,9 @@ void TGridTextIO::LoadFromFixed(const String& FileName, TIntList* Positions, boo
     try {
         Lines = textcodec::ReadDetectedTextLines(FileName);
     } catch (const EFOpenError&) {
+        // A FIFO or an oversized file is there: its refusal says why.
+        if (FileExists(FileName))
+            throw;
         throw EExGridError(QStringLiteral("File ") + FileName + QStringLiteral(" not found"));
     }
     std::vector<Integer> Starts;

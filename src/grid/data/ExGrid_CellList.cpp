@@ -9,7 +9,9 @@
 
 #include "grid/base/ExUtil.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -54,25 +56,97 @@ bool HasListCellTokens(const String& Line)
 
 bool IsListWidthLine(const String& Line) { return Line.startsWith(QLatin1String("cw")); }
 
-// A line of the stream: UTF-16 units up to a CR; the unit after the CR is
-// skipped. False at the end of the stream.
-bool ReadListStreamLine(TStream* Stream, String& Line)
-{
-    Line.clear();
-    char16_t Unit = 0;
-    bool Any = false;
-    while (Stream->Read(&Unit, 2) == 2) {
-        Any = true;
-        if (Unit == u'\r') {
-            Stream->Read(&Unit, 2);
-            return true;
-        }
-        Line += QChar(Unit);
+// The units of a list stream, read a piece at a time rather than a unit
+// per call (a stream on a file reads each call from the file). Position is
+// that of the first unit not taken, where the stream is left at the end.
+class TListStreamReader {
+public:
+    explicit TListStreamReader(TStream* Stream) : FStream(Stream), FPosition(Stream->Position()), FSize(Stream->Size())
+    {
     }
-    return Any;
-}
+    ~TListStreamReader() { FStream->SetPosition(FPosition); }
+    TListStreamReader(const TListStreamReader&) = delete;
+    TListStreamReader& operator=(const TListStreamReader&) = delete;
 
-bool ListStreamAtEnd(TStream* Stream) { return Stream->Position() >= Stream->Size(); }
+    bool AtEnd() const { return FPosition >= FSize; }
+    Int64 Position() const { return FPosition; }
+    void Rewind(Int64 Position)
+    {
+        FPosition = Position;
+        FAt = FCount = 0;
+    }
+    // A line: units up to a CR; the unit after the CR is skipped. False at
+    // the end of the stream. A line longer than Limit units is read up to
+    // there and Cut tells it.
+    bool ReadLine(String& Line, qsizetype Limit = -1)
+    {
+        Line.clear();
+        FCut = false;
+        bool Any = false;
+        while (const std::optional<char16_t> Unit = Next()) {
+            Any = true;
+            if (*Unit == u'\r') {
+                Next();
+                return true;
+            }
+            if (Line.size() == Limit) {
+                FCut = true;
+                return true;
+            }
+            Line += QChar(*Unit);
+        }
+        return Any;
+    }
+    bool Cut() const { return FCut; }
+
+private:
+    static constexpr qsizetype PieceUnits = 32 * 1024;
+
+    // Nullopt at the end; a last odd byte is passed over.
+    std::optional<char16_t> Next()
+    {
+        if (FAt == FCount && !Fill())
+            return std::nullopt;
+        FPosition += 2;
+        return FUnits[size_t(FAt++)];
+    }
+    bool Fill()
+    {
+        const Int64 Left = FSize - FPosition;
+        if (Left < 2) {
+            FPosition = std::max(FPosition, FSize);
+            return false;
+        }
+        FCount = qsizetype(std::min<Int64>(Left / 2, PieceUnits));
+        FUnits.resize(size_t(FCount));
+        FStream->SetPosition(FPosition);
+        FStream->ReadBuffer(FUnits.data(), Integer(FCount * 2));
+        FAt = 0;
+        return true;
+    }
+
+    TStream* FStream;
+    Int64 FPosition;
+    Int64 FSize;
+    std::vector<char16_t> FUnits;
+    qsizetype FAt = 0;
+    qsizetype FCount = 0;
+    bool FCut = false;
+};
+
+// The counts line is a few characters; one far longer is no list, and a
+// message quotes only its start, control characters as "?".
+constexpr qsizetype MaxCountsLine = 64;
+constexpr qsizetype QuotedLineStart = 24;
+
+String QuotedStart(const String& Line)
+{
+    String Start = Line.left(QuotedLineStart);
+    for (QChar& C : Start)
+        if (C.unicode() < 0x20)
+            C = u'?';
+    return Start + QStringLiteral("...");
+}
 
 String CellListText(const String& Text)
 {
@@ -213,8 +287,11 @@ void TGridTextIO::SaveToStream(TStream* Stream)
 
 void TGridTextIO::LoadFromStream(TStream* Stream)
 {
+    TListStreamReader Reader(Stream);
     String Line;
-    if (!ListStreamAtEnd(Stream) && ReadListStreamLine(Stream, Line) && !Line.isEmpty()) {
+    if (!Reader.AtEnd() && Reader.ReadLine(Line, MaxCountsLine) && !Line.isEmpty()) {
+        if (Reader.Cut())
+            throw EConvertError(Format(SInvalidInteger, {QuotedStart(Line)}));
         const qsizetype Comma = Line.indexOf(u',');
         const Integer Cols = StrToInt(Line.left(Comma < 0 ? Line.size() : Comma));
         const Integer Rows = StrToInt(Comma < 0 ? String() : Line.mid(Comma + 1));
@@ -223,15 +300,15 @@ void TGridTextIO::LoadFromStream(TStream* Stream)
         G.SetColCount(G.SaveStartCol() + Cols);
         G.SetRowCount(G.SaveStartRow() + Rows);
     }
-    while (!ListStreamAtEnd(Stream)) {
-        const Int64 LineStart = Stream->Position();
-        ReadListStreamLine(Stream, Line);
+    while (!Reader.AtEnd()) {
+        const Int64 LineStart = Reader.Position();
+        Reader.ReadLine(Line);
         if (IsListWidthLine(Line)) {
             ApplyWidthLine(Line);
             continue;
         }
         if (!HasListCellTokens(Line)) {
-            Stream->SetPosition(LineStart);
+            Reader.Rewind(LineStart);
             break;
         }
         ApplyCellLine(Line, G.SaveStartCol(), G.SaveStartRow());

@@ -178,6 +178,13 @@ void CheckReadBackSize(const String& FileName, Int64 Size)
                                .arg(MaxFileReadSize >> 20));
 }
 
+void RaiseWithReason(const String& Message, const Exception& Failure)
+{
+    const String& Full = Failure.Message();
+    const qsizetype Named = Full.indexOf(QLatin1String("\". "));
+    throw EExGridError(Message + QStringLiteral(". ") + (Named < 0 ? Full : Full.mid(Named + 3)));
+}
+
 void TGridTextOut::CheckSize() const
 {
     if (FReadBack)

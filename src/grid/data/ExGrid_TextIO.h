@@ -73,6 +73,11 @@ private:
 // the grid's readers take.
 void CheckReadBackSize(const String& FileName, Int64 Size);
 
+// EExGridError Message (such as "Cannot Create file <name>"), then the
+// reason the runtime's writer gave in Failure ('Cannot create file
+// "<name>". <reason>').
+[[noreturn]] void RaiseWithReason(const String& Message, const Exception& Failure);
+
 // The characters of a text: a surrogate pair counts as one.
 Integer CharCount(QStringView Text);
 // The text up to its first line break (CR or LF).

@@ -1,6 +1,7 @@
 // The grid's colours, fonts and looks as a file of "Key=Value" lines (ANSI,
 // CR LF), so that a look can move to another grid or be kept between runs.
 #include "grid/control/ExGrid.h"
+#include "grid/data/ExGrid_TextIO.h"
 
 #include "platform/TextCodec.h"
 #include "rtl/Graphics.h"
@@ -309,8 +310,8 @@ void TExStringGrid::SaveVisualProps(const String& FileName)
         std::visit(Writer, P);
     try {
         textcodec::WriteTextLines(FileName, Lines, textcodec::TTextEncoding::teAnsi, false);
-    } catch (const Exception&) {
-        throw EExGridError(QStringLiteral("Cannot Create ") + FileName);
+    } catch (const Exception& E) {
+        RaiseWithReason(QStringLiteral("Cannot Create ") + FileName, E);
     }
 }
 

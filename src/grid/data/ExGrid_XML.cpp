@@ -72,16 +72,21 @@ private:
 
 bool IsXmlBlank(QChar C) { return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r'; }
 
+// A character XML 1.0 cannot carry (a control character other than the
+// blanks, U+FFFE, U+FFFF): left out of a field.
+bool IsLeftOutOfXml(QChar C) { return (C.unicode() < 0x20 && !IsXmlBlank(C)) || C.unicode() >= 0xFFFE; }
+
 String XmlCharReference(QChar C) { return QStringLiteral("&#%1;").arg(C.unicode()); }
 
 // The text of a field: the four markup characters as entities, characters
 // XML cannot carry left out. What a reader would change is written as a
 // character reference, which it keeps: every CR (readers make CR LF and a
-// lone CR a LF) and the blanks of a text of blanks only (which readers take
-// for no text at all).
+// lone CR a LF) and the blanks of a text that is blanks only once the left
+// out characters are gone (which readers take for no text at all).
 String XmlFieldText(const String& Text)
 {
-    const bool OnlyBlanks = std::all_of(Text.begin(), Text.end(), IsXmlBlank);
+    const bool OnlyBlanks =
+        std::all_of(Text.begin(), Text.end(), [](QChar C) { return IsXmlBlank(C) || IsLeftOutOfXml(C); });
     String Out;
     Out.reserve(Text.size());
     for (const QChar C : Text) {
@@ -95,7 +100,7 @@ String XmlFieldText(const String& Text)
         case u'\t':
         case u'\n': Out += OnlyBlanks ? XmlCharReference(C) : String(C); break;
         default:
-            if (C.unicode() >= 0x20 && C.unicode() != 0xFFFE && C.unicode() != 0xFFFF)
+            if (!IsLeftOutOfXml(C))
                 Out += C;
         }
     }
@@ -268,8 +273,8 @@ void TGridXML::Save(const String& FileName, const String& ListDescr, const Strin
     };
     try {
         WriteFileAtomically(FileName, Rows);
-    } catch (const EStreamError&) {
-        throw EExGridError(QStringLiteral("Cannot Create file ") + FileName);
+    } catch (const EStreamError& E) {
+        RaiseWithReason(QStringLiteral("Cannot Create file ") + FileName, E);
     }
 }
 

@@ -328,7 +328,8 @@ void TTable_Form::Load_File()
 
 // Only elements named "row" are rows; the others are left out, not loaded
 // as rows, whose blank keys would end the table. The save keeps the rows up
-// to the first blank key only, so rows after one are noted as well.
+// to the first blank key only, so rows after one are noted as well, and so
+// is a last row that holds values without a key.
 void TTable_Form::Load_Section(Integer Table_Index, const TTable_Rows& Section, const String& Name)
 {
     if (Section.Foreign > 0)
@@ -351,13 +352,43 @@ void TTable_Form::Load_Section(Integer Table_Index, const TTable_Rows& Section, 
         Load_Row(Table_Index, Section.Rows[std::size_t(I)], I + 1);
         Row_Loaded(Table_Index, I + 1);
     }
-    if (const Integer Blank = Used_Rows(Table_Index) + 1; T.Desc.Key_Ends_Table && Blank <= Loaded && Blank < Rows)
+    const Integer Blank = Used_Rows(Table_Index) + 1;
+    const bool Ended = T.Desc.Key_Ends_Table && Blank <= Loaded && Blank < Rows;
+    if (Ended)
         Note_Incomplete(QStringLiteral("row %1 of \"%2\" has an empty key: the table ends there, and the rows after it "
                                        "would not be saved")
                             .arg(Blank)
                             .arg(Name));
     if (Rows > Data_Rows)
         Note_Incomplete(QStringLiteral("\"%1\" holds %2 rows, the table only %3").arg(Name).arg(Rows).arg(Data_Rows));
+    // The last row, its key blank and values in it. (Where a blank key does
+    // not end the table, the row checks refuse such a row at OK.)
+    if (T.Desc.Key_Ends_Table && !Ended && Blank <= Loaded &&
+        Row_Holds_Values(Table_Index, Section.Rows[std::size_t(Blank - 1)], Blank))
+        Note_Incomplete(QStringLiteral("row %1 of \"%2\" holds values but no key: it would not be saved")
+                            .arg(Blank)
+                            .arg(Name));
+}
+
+// A value is what an empty row of the window does not hold: not blank, not
+// a set enable box or a clear other box, not an optional attribute's
+// default.
+bool TTable_Form::Row_Holds_Values(Integer Table_Index, const xml::TXMLNode& Row, Integer ARow)
+{
+    const TTable& T = Table(Table_Index);
+    for (const TTable_Attribute& A : T.Desc.Attributes) {
+        const std::optional<String> Value = Row.Attribute(A.Name);
+        const String Text = Value ? Value->trimmed() : String();
+        if (A.Column == T.Desc.Key_Column || Text.isEmpty() || (A.Default && Text == QLatin1String(A.Default)))
+            continue;
+        const bool Box = Has_State_Box(T.Any_Grid, A.Column, ARow) ||
+                         (std::size_t(A.Column) < T.Desc.Columns.size() &&
+                          T.Desc.Columns[std::size_t(A.Column)].Editor == edDataCheckBox);
+        if (A.Column == T.Desc.Enable_Column ? Text == Checked_Text : Box && Text == Unchecked_Text)
+            continue;
+        return true;
+    }
+    return false;
 }
 
 void TTable_Form::Load_Row(Integer Table_Index, const xml::TXMLNode& Row, Integer ARow)

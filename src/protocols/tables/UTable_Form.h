@@ -179,6 +179,8 @@ protected:
     // While loading: Reason why the file is not read completely; it is shown
     // once the loading ends, and OK asks before it replaces the file.
     void Note_Incomplete(const String& Reason);
+    // Whether the file's row ARow holds any value besides its key.
+    bool Row_Holds_Values(Integer Table_Index, const xml::TXMLNode& Row, Integer ARow);
     // A loaded attribute into its cell, and a cell into its saved attribute.
     virtual void Load_Value(Integer Table_Index, const TTable_Attribute& A, Integer ARow, const String& Value);
     virtual String Save_Value(Integer Table_Index, const TTable_Attribute& A, Integer ARow);

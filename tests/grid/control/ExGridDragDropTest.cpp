@@ -13,7 +13,14 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -320,6 +327,46 @@ TEST(ExGridDrop, AFileThatIsNoWorkbookIsReportedAndChangesNothing)
     ASSERT_EQ(Reported.size(), 1);
     EXPECT_TRUE(Reported[0].startsWith(QStringLiteral("Incorrect XLS file "))) << Reported[0].toStdString();
     EXPECT_EQ(F.Grid->Cells(1, 1), QStringLiteral("11"));
+}
+
+// A FIFO dropped as a workbook or a CSV file is refused with the reason,
+// the grid as it was, and the program does not wait for a writer: from
+// ten seconds on a watchdog opens the FIFO for writing again and again,
+// which frees a reader blocked in its open, and reports that it had to.
+TEST(ExGridDrop, AFifoDroppedAsAWorkbookOrCsvFileIsRefusedWithoutWaiting)
+{
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    for (const char* Name : {"pipe.xls", "pipe.xlsx", "pipe.csv"}) {
+        SCOPED_TRACE(Name);
+        const QByteArray Fifo = QFile::encodeName(Dir.filePath(QLatin1String(Name)));
+        ASSERT_EQ(::mkfifo(Fifo.constData(), 0600), 0);
+        std::atomic<bool> Done = false, Freed = false;
+        std::thread Watchdog([&] {
+            for (int Tenth = 0; !Done; ++Tenth) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (Tenth < 100)
+                    continue;
+                if (const int Fd = ::open(Fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); Fd >= 0) {
+                    Freed = true;
+                    ::close(Fd);
+                }
+            }
+        });
+        QStringList Reported;
+        const auto Saved = Application->OnException;
+        Application->OnException = [&](TObject*, Exception* E) { Reported << E->Message(); };
+        TDropForm F;
+        F.DropFiles({QUrl::fromLocalFile(QFile::decodeName(Fifo))});
+        Done = true;
+        Watchdog.join();
+        Application->OnException = Saved;
+        EXPECT_FALSE(Freed) << "the drop waited for a writer";
+        ASSERT_EQ(Reported.size(), 1);
+        EXPECT_TRUE(Reported[0].contains(QStringLiteral("Not a regular file"))) << Reported[0].toStdString();
+        EXPECT_EQ(F.Grid->Cells(1, 1), QStringLiteral("11"));
+        EXPECT_EQ(F.Grid->RowCount(), 6);
+    }
 }
 
 TEST(ExGridDrop, TheArrowsMarkTheRowOrColumnPositionAndHideWhenRefusedOrLeft)

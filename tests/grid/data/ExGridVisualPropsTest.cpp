@@ -289,7 +289,8 @@ TEST_F(ExGridVisualPropsTest, OutlandishSizesLoadAndPaint)
 TEST_F(ExGridVisualPropsTest, FilesThatCannotBeWrittenOrReadGiveTheirMessages)
 {
     const String NoFolder = Path("missing/look.txt");
-    EXPECT_EQ(RaisedMessage([&] { G.SaveVisualProps(NoFolder); }), "Cannot Create " + NoFolder);
+    EXPECT_EQ(RaisedMessage([&] { G.SaveVisualProps(NoFolder); }),
+              "Cannot Create " + NoFolder + ". No such file or directory");
     EXPECT_EQ(RaisedMessage([&] { G.LoadVisualProps(NoFolder); }), "Cannot open file " + NoFolder);
     EXPECT_THROW(G.LoadVisualProps(Dir.path()), EExGridError);
 }
@@ -309,7 +310,7 @@ TEST_F(ExGridVisualPropsTest, AFailedSaveKeepsTheOldFile)
     setrlimit(RLIMIT_FSIZE, &Saved);
     std::signal(SIGXFSZ, SIG_DFL);
 
-    EXPECT_EQ(Message, "Cannot Create " + File);
+    EXPECT_EQ(Message, "Cannot Create " + File + ". File too large");
     QFile Raw(File);
     ASSERT_TRUE(Raw.open(QIODevice::ReadOnly));
     EXPECT_EQ(Raw.readAll(), Old);

@@ -3,6 +3,7 @@
 #include "GridTextTestSupport.h"
 
 #include "common/PythonCsv.h"
+#include "common/TestPaths.h"
 
 namespace {
 
@@ -107,6 +108,41 @@ TEST_F(ExGridXMLTest, BlanksAndCarriageReturnsReadBackAsTheyWere)
     for (const QJsonValue& Text : QJsonDocument::fromJson(Read).array())
         Texts << Text.toString();
     EXPECT_EQ(Texts, Cells);
+}
+
+// Characters XML cannot hold are left out; a text that is blanks only once
+// they are gone is written as references as well, so its blanks come back
+// (they came back as no text). The regression input is the fuzz target's.
+TEST_F(ExGridXMLTest, BlanksBesideLeftOutCharactersReadBack)
+{
+    const struct {
+        QString Cell;
+        const char* Written;
+        QString Read;
+    } Cases[] = {
+        {QStringLiteral("\x01\t\t"), "&#9;&#9;", QStringLiteral("\t\t")},
+        {QStringLiteral(" \x1F"), "&#32;", QStringLiteral(" ")},
+        {QStringLiteral("\n") + QChar(0xFFFF) + QStringLiteral("\x0B "), "&#10;&#32;", QStringLiteral("\n ")},
+        {QStringLiteral("\x02" "a\t"), "a\t", QStringLiteral("a\t")},
+        {QStringLiteral("\x03"), "", QString()},
+    };
+    Put({{"old"}});
+    G.SetXMLEncoding("UTF-8");
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Written);
+        G.SetCells(0, 0, Case.Cell);
+        EXPECT_TRUE(Saved(nullptr, true).contains(QByteArray("<FIELD0>") + Case.Written + "</FIELD0>"));
+        G.SetCells(0, 0, QStringLiteral("old"));
+        G.LoadFromXML(Path("s.xml"));
+        EXPECT_EQ(G.Cells(0, 0), Case.Read);
+    }
+    // The fuzz target's input, read and written again.
+    G.LoadFromXML(testpaths::Fixture(QStringLiteral("grid/regress/gridxml-control-and-blanks")));
+    ASSERT_EQ(G.Cells(0, 0), QStringLiteral("\x01\t\t"));
+    Saved();
+    G.SetCells(0, 0, QStringLiteral("old"));
+    G.LoadFromXML(Path("s.xml"));
+    EXPECT_EQ(G.Cells(0, 0), QStringLiteral("\t\t"));
 }
 
 // Empty cells are not written by default: each field goes back to the

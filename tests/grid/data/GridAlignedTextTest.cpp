@@ -75,7 +75,7 @@ TEST_F(GridAlignedTextTest, FixedWidthWritesTheGivenAndTheMeasuredWidths)
     EXPECT_EQ(ReadFileBytes(Path("fixed.txt")), QByteArray("ab c  \r\nabcef \r\n"));
     EXPECT_EQ(Widths.StrValue(), "3,3");
     EXPECT_EQ(RaisedMessage([&] { G.SaveToFixed(Path("missing/f.txt"), &Widths); }),
-              "Cannot Create file " + Path("missing/f.txt"));
+              "Cannot Create file " + Path("missing/f.txt") + ". No such file or directory");
 }
 
 TEST_F(GridAlignedTextTest, FixedWidthReads)

@@ -159,6 +159,53 @@ TEST_F(GridCellListTest, StreamCountsThatAreNoNumbersOrTooLargeRaise)
     }
 }
 
+namespace {
+
+// A memory stream that counts the reads asked of it.
+class TCountingStream : public TMemoryStream {
+public:
+    Integer Read(void* Buffer, Integer Count) override
+    {
+        ++Reads;
+        return TMemoryStream::Read(Buffer, Count);
+    }
+    int Reads = 0;
+};
+
+} // namespace
+
+// Junk is refused after a few reads of the stream (a stream on a file
+// reads each from the file: 10 MB of NUL bytes took seconds at two bytes a
+// read), the message quoting only the start of the line; a long cell line
+// is read in pieces and the stream left after it.
+TEST_F(GridCellListTest, StreamJunkIsRefusedAfterAFewReadsQuotingItsStart)
+{
+    const QString Invalid = QStringLiteral("...' is not a valid integer value");
+    const struct {
+        QByteArray Bytes;
+        QString Message;
+    } Cases[] = {
+        {QByteArray(4 << 20, '\0'), u'\'' + QString(24, u'?') + Invalid},
+        {Utf16("12") + QByteArray(2 << 20, 'x'), QStringLiteral("'12") + QString(22, QChar(0x7878)) + Invalid},
+        {Utf16("1,1\r\n0,0,") + Utf16(QByteArray(1 << 20, 'y')) + Utf16("\r\n"), QString()},
+    };
+    for (const auto& Case : Cases) {
+        Put({{"old"}});
+        TCountingStream Stream;
+        Stream.WriteBuffer(Case.Bytes.constData(), Integer(Case.Bytes.size()));
+        Stream.SetPosition(0);
+        const QString Message = RaisedMessage([&] { G.LoadFromStream(&Stream); });
+        EXPECT_LE(Stream.Reads, 64) << Case.Bytes.left(8).toHex().toStdString();
+        if (Case.Message.isEmpty()) {
+            EXPECT_EQ(Message, QString());
+            EXPECT_EQ(G.Cells(0, 0).size(), 1 << 20);
+            EXPECT_EQ(Stream.Position(), Case.Bytes.size());
+            continue;
+        }
+        EXPECT_EQ(Message, Case.Message);
+    }
+}
+
 TEST_F(GridCellListTest, AssignCellsCopiesThroughTheStream)
 {
     Put({{"a", "b"}, {"c", "d\r\ne"}});

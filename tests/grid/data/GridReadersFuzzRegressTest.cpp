@@ -29,7 +29,8 @@ TEST(GridReadersFuzz, SeedsAndRegressionInputsKeepEveryInvariant)
             Inputs << Regress.filePath(Name);
         if (QByteArrayView(Prefix) == "workbook")
             Inputs << testpaths::Fixture(QStringLiteral("office/legacy.xls"))
-                   << testpaths::Fixture(QStringLiteral("office/formulas.xls"));
+                   << testpaths::Fixture(QStringLiteral("office/formulas.xls"))
+                   << testpaths::Fixture(QStringLiteral("office/strings.xls"));
         ASSERT_FALSE(Inputs.isEmpty()) << Prefix;
         for (const QString& Input : Inputs) {
             SCOPED_TRACE(Input.toStdString());

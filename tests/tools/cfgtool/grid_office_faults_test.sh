@@ -83,6 +83,7 @@ else
       dd if=/dev/zero of="$3/filler" bs=4096 2>/dev/null
       truncate -s -"$5" "$3/filler"
       "$1" grid-export xlsx "$2" "$3/book.xlsx" >"$3/../full.out" 2>&1; echo $? >"$3/../full.exit"
+      "$1" grid-export xml "$2" "$3/list.xml" >"$3/../xml.out" 2>&1; rm -f "$3/list.xml"
       cp -a "$3/." "$3/../first"
       rm "$3/filler"
       "$1" grid-export xlsx "$2" "$3/book.xlsx" >/dev/null 2>&1; echo $? >"$3/../second.exit"
@@ -92,7 +93,13 @@ else
     check "full folder, $room bytes of room" "$WORK/full$room/first" "$code"
     if [ "$code" != 0 ]; then
       grep -q 'error: Workbook not written' "$WORK/full$room/full.out" || fail "full folder: no message"
+      # The reason is in the message; the library's own log lines are not.
+      grep -q '^error: .*No space left on device' "$WORK/full$room/full.out" || fail "full folder: no reason"
+      ! grep -q '^\[' "$WORK/full$room/full.out" || fail "full folder: the library's log: $(cat "$WORK/full$room/full.out")"
     fi
+    # The XML export of the same grid (about 4 KB) on the full folder.
+    [ "$room" != 0 ] || grep -qx "error: Cannot Create file $WORK/full$room/mnt/list.xml. No space left on device" \
+      "$WORK/full$room/xml.out" || fail "full folder: the XML export says: $(cat "$WORK/full$room/xml.out")"
     [ "$(cat "$WORK/full$room/second.exit")" = 0 ] || fail "full folder, $room bytes: the export after it failed"
     check "full folder, $room bytes, then room" "$WORK/full$room/second" 0
   done

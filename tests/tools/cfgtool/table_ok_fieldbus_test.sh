@@ -23,6 +23,16 @@ expect can-tx-refused 1 "error: Error row 2!! Time must be between 0 and 1000000
   -- can-tx "$project" --exe "$dir/exe" --answer yes
 same_file can-tx-refused "$tx" "$bad"
 
+# A send row that lost its PGN keeps its priority and mnemonic: reported,
+# asked about, and the file kept on No.
+j1939="$project/J1939_Send_Frames.xml"
+keyless='<Transmit_J1939><row Priority="3" DP="0" PGN="0xFEF1" SA="0" TP_NByte="8" On_Request="N" On_Data_Change="N" On_Timer="N" SendTimer="" Mnemonic=""/><row Priority="6" DP="1" PGN="" SA="2" TP_NByte="8" On_Request="Y" On_Data_Change="N" On_Timer="N" SendTimer="" Mnemonic="req"/></Transmit_J1939>'
+printf '%s' "$keyless" > "$j1939"
+expect j1939-keyless-row 1 "error: Error!! The file $j1939 could not be read completely: row 2 of \"Transmit_J1939\" holds values but no key: it would not be saved
+confirmation: The file $j1939 could not be read completely. Do you want to replace it with the rows shown?" \
+  -- j1939-tx "$project" --exe "$dir/exe" --answer no
+same_file j1939-keyless-row "$j1939" "$keyless"
+
 ec="$project/EtherCAT_Slave.xml"
 printf '%s' '<EtherCAT_Slave><EtherCAT_Slave_Variables><EtherCAT_Slave_To_Master><row Enable="Y" Type="Bool" Length="1" Name="a" Position="5"/><row Type="Int8"/></EtherCAT_Slave_To_Master><EtherCAT_Master_To_Slave/></EtherCAT_Slave_Variables></EtherCAT_Slave>' > "$ec"
 expect ethercat 0 "written: $ec" -- ethercat "$project" --exe "$dir/exe"

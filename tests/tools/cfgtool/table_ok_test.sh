@@ -28,6 +28,20 @@ confirmation: The file $modbus could not be read completely. Do you want to repl
   -- modbus "$project" --exe "$dir/exe"
 same_file missing-section "$modbus" "$broken"
 
+# A last row with values but no key: reported, asked about, and kept on No.
+keyless='<EtherNetIP_to_Modbus><Modbus_Read><row Enable="Y" Slave_ID="3" Type="Coil Status" Address="10" NPoint="16" PollTime="1000" MaxError="0" Position="4" Bit="2" Swap="N" SwapWord="N" Index_Topic="-1" Mnemonic="coils"/><row Enable="Y" Slave_ID="" Type="Input Register" Address="100" NPoint="2" PollTime="500" MaxError="0" Position="20" Bit="" Swap="N" SwapWord="N" Index_Topic="-1" Mnemonic="inputs"/></Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>'
+printf '%s' "$keyless" > "$modbus"
+expect keyless-row 1 "error: Error!! The file $modbus could not be read completely: row 2 of \"Modbus_Read\" holds values but no key: it would not be saved
+confirmation: The file $modbus could not be read completely. Do you want to replace it with the rows shown?" \
+  -- modbus "$project" --exe "$dir/exe" --answer no
+same_file keyless-row "$modbus" "$keyless"
+# A wholly empty last row ends the table as before: no question, not written.
+printf '%s' "${keyless//Slave_ID=\"\" Type=\"Input Register\" Address=\"100\" NPoint=\"2\" PollTime=\"500\" MaxError=\"0\" Position=\"20\"/Slave_ID=\"\" Type=\"\" Address=\"\" NPoint=\"\" PollTime=\"\" MaxError=\"\" Position=\"\"}" \
+  | sed 's/Mnemonic="inputs"/Mnemonic=""/' > "$modbus"
+expect empty-last-row 0 "written: $modbus" -- modbus "$project" --exe "$dir/exe" --answer no
+same_file empty-last-row "$modbus" \
+  '<EtherNetIP_to_Modbus><Modbus_Read><row Enable="Y" Slave_ID="3" Type="Coil Status" Address="10" NPoint="16" PollTime="1000" MaxError="0" Position="4" Bit="2" Swap="N" SwapWord="N" Index_Topic="-1" Mnemonic="coils"/></Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus><!--SW_VERSION = 1.000-->'
+
 tcp="$project/ModbusTCPM_SetAccess.xml"
 expect tcp-empty-tables 0 "written: $tcp" -- modbus-tcp "$project" --exe "$dir/exe"
 same_file tcp-empty-tables "$tcp" \
