@@ -1,9 +1,8 @@
 # The fuzz targets by name: <name>_fuzz in the fuzz configuration
 # (tests/fuzz/CMakeLists.txt), the test fuzz_replay.<name> in the test
-# configuration (tests/CMakeLists.txt); scripts/fuzz-run reads this list.
-# The seeds of each are gathered by tests/fuzz/seeds.
-set(CFG_FUZZ_TARGETS
-  iodd rtf emf
-  setaccessfile description pargenfile settingsfile languagefile tablefile
-  colstream
-  gridxml gridcsv gridtext gridbin workbook)
+# configuration (tests/CMakeLists.txt); the scripts read it through
+# tests/fuzz/ListTargets.cmake (scripts/fuzz-iodd and scripts/fuzz-grid a
+# group). The seeds of each are gathered by tests/fuzz/seeds.
+set(CFG_FUZZ_GROUP_iodd iodd rtf setaccessfile description pargenfile settingsfile languagefile tablefile)
+set(CFG_FUZZ_GROUP_grid gridxml gridcsv gridtext gridbin workbook)
+set(CFG_FUZZ_TARGETS ${CFG_FUZZ_GROUP_iodd} emf colstream ${CFG_FUZZ_GROUP_grid})

@@ -2,6 +2,7 @@
 // messages, and what a successful test remembers and writes.
 #include "iolink/BootTestSupport.h"
 #include "rtl/DialogsTestService.h"
+#include "shellcore/EnglishTexts.h"
 #include "shellcore/ShellState.h"
 #include "shellcore/USettingsFile.h"
 
@@ -133,7 +134,7 @@ TEST_F(BootTest, UnusableAddressGivesTheErrorWithoutEcho)
         EXPECT_EQ(C.Echoes, Net.Gateway.Sent.size());
         EXPECT_EQ(TFBoot::Ping_Unknown, W->ping_res);
         ASSERT_EQ(1u, Dialogs->Boxes.size());
-        EXPECT_EQ(QStringLiteral("Error!!! Check the Ip Address"), Dialogs->Boxes[0].Text);
+        EXPECT_EQ(EnglishText(1437), Dialogs->Boxes[0].Text);
         EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
         EXPECT_EQ(QString::fromLatin1(C_Default_IP_Address), Last_IP_Address);
         EXPECT_FALSE(FileExists(Update_Job_File()));
@@ -163,7 +164,7 @@ TEST_F(BootTest, TestThatCannotRunSaysWhyInsteadOfBlamingTheAddress)
     Dialogs->Boxes.clear();
     Net.Gateway.Unavailable.clear();
     Click_Update();
-    EXPECT_EQ(std::vector<String>{QStringLiteral("Device Not Found!")}, BoxTexts());
+    EXPECT_EQ(std::vector<String>{EnglishText(1436)}, BoxTexts());
 }
 
 // The real echo service where only the system's ping program may be used:
@@ -212,7 +213,7 @@ TEST_F(BootTest, SilentGatewayWarnsDeviceNotFound)
     W->Btn_Update->Click();
     EXPECT_EQ(13u, Net.Gateway.Sent.size());
     ASSERT_EQ(1u, Dialogs->Boxes.size());
-    EXPECT_EQ(QStringLiteral("Device Not Found!"), Dialogs->Boxes[0].Text);
+    EXPECT_EQ(EnglishText(1436), Dialogs->Boxes[0].Text);
     EXPECT_EQ(mtWarning, Dialogs->Boxes[0].DlgType);
     EXPECT_TRUE(Dialogs->Boxes[0].Buttons == TMsgDlgButtons{mbOK});
     EXPECT_EQ(QString::fromLatin1(C_Default_IP_Address), Last_IP_Address);
@@ -272,8 +273,7 @@ TEST_F(BootTest, ReachedGatewayWritesTheJobAndStartsTheUpdater)
     ASSERT_EQ(2, Ops.ChildCount());
     EXPECT_EQ(QStringLiteral("0"), Ops.Child(0).FindChild("Ope_Read_Back").Text());
 
-    EXPECT_EQ(std::vector<String>{QStringLiteral("Error!!! Unable to start the update program ") + Updater()},
-              BoxTexts());
+    EXPECT_EQ(std::vector<String>{EnglishFormat(1438, {Updater()})}, BoxTexts());
     EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
     EXPECT_TRUE(W->Visible());
 

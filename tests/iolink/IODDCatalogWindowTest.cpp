@@ -4,6 +4,7 @@
 #include "iolink/UIOLink_IODD_Catalog.h"
 #include "shell/MainWindowFixture.h"
 #include "shellcore/UComon.h"
+#include "shellcore/EnglishTexts.h"
 #include "shellcore/ULanguage.h"
 
 #include <QDir>
@@ -270,8 +271,7 @@ TEST_F(IODDCatalogWindowTest, AddOfAnExistingNameAsksAndOnlyYesReplaces)
 
         ASSERT_EQ(1u, Dialogs->Boxes.size());
         EXPECT_EQ(mtConfirmation, Dialogs->Boxes[0].DlgType);
-        EXPECT_EQ(QStringLiteral("IODD File already exists in Catalog, Do you want to overwrite file?"),
-                  Dialogs->Boxes[0].Text);
+        EXPECT_EQ(EnglishText(1311), Dialogs->Boxes[0].Text);
         EXPECT_EQ(mbYesNoCancel, Dialogs->Boxes[0].Buttons);
         EXPECT_EQ(QStringList{QStringLiteral("sensor.xml")}, Catalog_Entries());
         EXPECT_EQ(Case.Replaced ? New : Old, File_Bytes(Path_IODD_Catalog + QStringLiteral("/sensor.xml")));
@@ -313,9 +313,7 @@ TEST_F(IODDCatalogWindowTest, AFileThatCannotBeCopiedIsReportedAndChangesNothing
         ASSERT_EQ(Case.Boxes, Dialogs->Boxes.size());
         const TMessageBoxRequest& Error = Dialogs->Boxes.back();
         EXPECT_EQ(mtError, Error.DlgType);
-        EXPECT_EQ(QStringLiteral("Error!! The file %1 cannot be copied into the catalog")
-                      .arg(ExtractFileName(Case.Picked)),
-                  Error.Text);
+        EXPECT_EQ(EnglishFormat(1312, {ExtractFileName(Case.Picked)}), Error.Text);
         EXPECT_EQ(QStringList{ValveFile}, Catalog_Entries());
         EXPECT_EQ(Fixture_Bytes(ValveFile), File_Bytes(Path_IODD_Catalog + u'/' + ValveFile));
     }

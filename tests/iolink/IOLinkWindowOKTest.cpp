@@ -3,6 +3,7 @@
 #include "iolink/IOLinkWindowTestSupport.h"
 
 #include "platform/XmlDoc.h"
+#include "shellcore/EnglishTexts.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,9 +218,7 @@ TEST_F(IOLinkWindowTest, MissingDescriptionOfAnIOLinkPortStopsOK)
     const QByteArray Before = ConfigBytes();
     Dialogs->Boxes.clear();
     EXPECT_FALSE(PressOK());
-    EXPECT_EQ(std::vector<String>{LangFormat(1738, {3, ValveFile})}, BoxTexts());
-    EXPECT_EQ("Error in Channel #03!! The IODD file Fixture-Valve-IODD1.1.xml is missing from the configuration",
-              Dialogs->Boxes.back().Text);
+    EXPECT_EQ(std::vector<String>{EnglishFormat(1738, {3, ValveFile})}, BoxTexts());
     EXPECT_EQ(Before, ConfigBytes());
 
     // Opened without it, the same.

@@ -5,6 +5,7 @@
 #include "iolink/IOLinkWindowTestSupport.h"
 
 #include "grid/control/ExGrid_Editors.h"
+#include "shellcore/EnglishTexts.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -98,8 +99,7 @@ TEST_F(IOLinkWindowPortRowTest, DeleteNamesThePortAndTheDeviceItRemoves)
     Dialogs->BoxAnswers.push_back(mrYes);
     W->Btn_DelIODD->Click();
     ASSERT_EQ(1u, Dialogs->Boxes.size());
-    EXPECT_EQ("Do you really want to remove the IO-Link device Fixture Switch from Channel #02?",
-              Dialogs->Boxes[0].Text);
+    EXPECT_EQ(EnglishFormat(1737, {"Fixture Switch", 2}), Dialogs->Boxes[0].Text);
     EXPECT_EQ(mtConfirmation, Dialogs->Boxes[0].DlgType);
     EXPECT_EQ("", Ch(2).IODD_File);
     EXPECT_EQ(ValveFile, Ch(1).IODD_File);

@@ -4,6 +4,7 @@
 
 #include "iolink/USaveBincc.h"
 #include "platform/UserLocale.h"
+#include "shellcore/EnglishTexts.h"
 #include "shellcore/ULanguage.h"
 
 #include <QDir>
@@ -206,7 +207,7 @@ TEST_F(SaveBinBank2Test, UnreadableFilesStopTheBuild)
         {"description of an IO-Link port gone",
          "<IO-Link><IO-Link_Channels><Channel><IODD_File FileName=\"\" Pin4Mode=\"DIn\"/></Channel>"
          "<Channel><IODD_File FileName=\"gone.xml\" Pin4Mode=\"IO-Link\"/></Channel></IO-Link_Channels></IO-Link>",
-         QStringLiteral("Error in Channel #02!! The IODD file gone.xml is missing from the configuration")},
+         EnglishFormat(1738, {2, "gone.xml"})},
         {"configuration file empty", QByteArray(), File_IOLink_SetAccess},
         {"stored settings the description does not take",
          "<IO-Link><IO-Link_Channels><Channel><IODD_File FileName=\"Fixture-Sensor-IODD1.1.xml\" Pin4Mode=\"DIn\"/>"

@@ -2,6 +2,7 @@
 // a pass at its boundary, the one warning, and nothing saved on an error.
 #include "SetAccessTestEnv.h"
 
+#include "shellcore/EnglishTexts.h"
 #include "shellcore/ULanguage.h"
 
 #include <functional>
@@ -98,7 +99,7 @@ void SecondValve(TSetAccessEnv& Env)
 struct TCase {
     const char* Name;
     TSetup Setup;
-    const char* Error;   // null: the check passes
+    String Error; // empty: the check passes
     Integer Warnings = 0;
 };
 
@@ -113,13 +114,12 @@ void RunCases(const std::vector<TCase>& Cases)
         std::vector<TMessage> Got = Env.TakeMessages();
         Integer Warnings = 0;
         while (!Got.empty() && Got.front().Kind == imkWarning) {
-            EXPECT_EQ(Got.front().Text, QStringLiteral("Warning in Channel #01!! Position of Variable Index 64 and "
-                                                       "SubIndex  must be a valid value, should be major of 512"));
+            EXPECT_EQ(Got.front().Text, EnglishFormat(1728, {1, "64", ""}));
             Got.erase(Got.begin());
             ++Warnings;
         }
         EXPECT_EQ(Warnings, C.Warnings);
-        if (!C.Error) {
+        if (C.Error.isEmpty()) {
             EXPECT_TRUE(Passed);
             EXPECT_TRUE(Got.empty()) << Got.front().Text.toStdString();
             continue;
@@ -127,7 +127,7 @@ void RunCases(const std::vector<TCase>& Cases)
         EXPECT_FALSE(Passed);
         ASSERT_EQ(Got.size(), 1u) << "the check stops at its first error";
         EXPECT_EQ(Got[0].Kind, imkError);
-        EXPECT_EQ(Got[0].Text, QString::fromUtf8(C.Error));
+        EXPECT_EQ(Got[0].Text, C.Error);
     }
 }
 
@@ -154,27 +154,27 @@ TSetup EmptyComplexType(const char* VariableId)
 TEST(SetAccessCheck, PortsAndTheirSettings)
 {
     RunCases({
-        {"automatic positions pass", Nothing(), nullptr},
+        {"automatic positions pass", Nothing(), String()},
         {"a port off is never checked",
          Both(SetChannel(1, &TChannel_IOLink::Pin4Mode, "Disable"), SetChannel(1, &TChannel_IOLink::TimeOut, "x")),
-         nullptr},
-        {"an empty mode is off", Both(SetChannel(1, &TChannel_IOLink::Pin4Mode, ""), SetVar("64", "", "")), nullptr},
+         String()},
+        {"an empty mode is off", Both(SetChannel(1, &TChannel_IOLink::Pin4Mode, ""), SetVar("64", "", "")), String()},
         {"IO-Link without a description", [](TSetAccessEnv& Env) { Env.Core.Delete_IODD(0); },
-         "Error in Channel #01!! Must Select an IODD file for use this channel"},
-        {"time-out at its limit", SetChannel(1, &TChannel_IOLink::TimeOut, "65000"), nullptr},
+         EnglishFormat(1700, {1})},
+        {"time-out at its limit", SetChannel(1, &TChannel_IOLink::TimeOut, "65000"), String()},
         {"time-out above", SetChannel(1, &TChannel_IOLink::TimeOut, "65001"),
-         "Error in Channel #01!! TimeOut must be between 0 and 65000 seconds"},
+         EnglishFormat(1732, {1})},
         {"time-out negative", SetChannel(1, &TChannel_IOLink::TimeOut, "-1"),
-         "Error in Channel #01!! TimeOut must be between 0 and 65000 seconds"},
+         EnglishFormat(1732, {1})},
         {"time-out no number", SetChannel(1, &TChannel_IOLink::TimeOut, "abc"),
-         "Error in Channel #01!! TimeOut must be between 0 and 65000 seconds"},
+         EnglishFormat(1732, {1})},
         {"IO-Link with its description file gone since",
          [](TSetAccessEnv& Env) { QFile::remove(Env.Core.IODD_File_Path(ValveFile)); },
-         "Error in Channel #01!! The IODD file Fixture-Valve-IODD1.1.xml is missing from the configuration"},
+         EnglishFormat(1738, {1, "Fixture-Valve-IODD1.1.xml"})},
         {"another mode with its description file gone",
          Both([](TSetAccessEnv& Env) { QFile::remove(Env.Core.IODD_File_Path(ValveFile)); },
               SetChannel(1, &TChannel_IOLink::Pin4Mode, "DIn")),
-         nullptr},
+         String()},
     });
 }
 
@@ -187,15 +187,13 @@ TEST(SetAccessCheck, DescriptionsALoadCouldNotUseStopOnlyIOLinkPorts)
     const struct {
         const char* File;
         const char* Mode;
-        const char* Error;   // null: passes; "%reason" stands for the load's reason
+        Integer Error; // 0: passes; the text, 1739 with the load's reason
     } Cases[] = {
-        {"Gone-IODD1.1.xml", "IO-Link",
-         "Error in Channel #01!! The IODD file Gone-IODD1.1.xml is missing from the configuration"},
-        {"../catalog/Fixture-Valve-IODD1.1.xml", "IO-Link",
-         "Error in Channel #01!! The IODD file ../catalog/Fixture-Valve-IODD1.1.xml is missing from the configuration"},
-        {"Broken-IODD1.1.xml", "IO-Link", "Error in Channel #01!! The IODD file Broken-IODD1.1.xml cannot be used: %reason"},
-        {"Gone-IODD1.1.xml", "DIn", nullptr},
-        {"Broken-IODD1.1.xml", "DOut", nullptr},
+        {"Gone-IODD1.1.xml", "IO-Link", 1738},
+        {"../catalog/Fixture-Valve-IODD1.1.xml", "IO-Link", 1738},
+        {"Broken-IODD1.1.xml", "IO-Link", 1739},
+        {"Gone-IODD1.1.xml", "DIn", 0},
+        {"Broken-IODD1.1.xml", "DOut", 0},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(std::string(C.File) + " " + C.Mode);
@@ -209,9 +207,10 @@ TEST(SetAccessCheck, DescriptionsALoadCouldNotUseStopOnlyIOLinkPorts)
         Env.TakeMessages();
         const String Reason = Env.Core.Description_Error(0);
         EXPECT_FALSE(Reason.isEmpty());
-        EXPECT_EQ(C.Error == nullptr, Env.Core.Check_Configuration());
-        if (C.Error)
-            Env.ExpectOneError(QString::fromUtf8(C.Error).replace(QStringLiteral("%reason"), Reason));
+        EXPECT_EQ(C.Error == 0, Env.Core.Check_Configuration());
+        if (C.Error != 0)
+            Env.ExpectOneError(C.Error == 1739 ? EnglishFormat(1739, {1, C.File, Reason})
+                                               : EnglishFormat(1738, {1, C.File}));
     }
 }
 
@@ -219,62 +218,62 @@ TEST(SetAccessCheck, ValuesOfVariablesAgainstTheirTypes)
 {
     RunCases({
         {"empty value", SetVar("64", "", "  "),
-         "Error in Channel #01!! Variable Index 64 and SubIndex  cannot be embty"},
-        {"8 bits unsigned, top", SetVar("64", "", "255"), nullptr},
+         EnglishFormat(1282, {1, "64", ""})},
+        {"8 bits unsigned, top", SetVar("64", "", "255"), String()},
         {"8 bits unsigned, above", SetVar("64", "", "256"),
-         "Error in Channel #01!! Variable Index 64 and SubIndex  Value Error"},
+         EnglishFormat(1278, {1, "64", ""})},
         {"8 bits unsigned, negative", SetVar("64", "", "-1"),
-         "Error in Channel #01!! Variable Index 64 and SubIndex  Value Error"},
+         EnglishFormat(1278, {1, "64", ""})},
         {"8 bits unsigned, no number", SetVar("64", "", "abc"),
-         "Error in Channel #01!! Variable Index 64 and SubIndex  Value Error"},
-        {"16 bits signed, bottom", SetVar("65", "", "-32768"), nullptr},
+         EnglishFormat(1278, {1, "64", ""})},
+        {"16 bits signed, bottom", SetVar("65", "", "-32768"), String()},
         {"16 bits signed, above", SetVar("65", "", "32768"),
-         "Error in Channel #01!! Variable Index 65 and SubIndex  Value Error"},
-        {"boolean 1", SetVar("66", "", "1"), nullptr},
-        {"boolean 2", SetVar("66", "", "2"), "Error in Channel #01!! Variable Index 66 and SubIndex  Value Error"},
-        {"float with the user's comma", Separator(',', SetVar("67", "", "1,5")), nullptr},
+         EnglishFormat(1278, {1, "65", ""})},
+        {"boolean 1", SetVar("66", "", "1"), String()},
+        {"boolean 2", SetVar("66", "", "2"), EnglishFormat(1278, {1, "66", ""})},
+        {"float with the user's comma", Separator(',', SetVar("67", "", "1,5")), String()},
         {"float with a comma, user's point", Separator('.', SetVar("67", "", "1,5")),
-         "Error in Channel #01!! Variable Index 67 and SubIndex  Value Error"},
-        {"float with the user's point", Separator('.', SetVar("67", "", "-1.5e3")), nullptr},
-        {"string takes any text", SetVar("68", "", "any text"), nullptr},
-        {"64 bits unsigned, top", SetVar("72", "1", "18446744073709551615"), nullptr},
+         EnglishFormat(1278, {1, "67", ""})},
+        {"float with the user's point", Separator('.', SetVar("67", "", "-1.5e3")), String()},
+        {"string takes any text", SetVar("68", "", "any text"), String()},
+        {"64 bits unsigned, top", SetVar("72", "1", "18446744073709551615"), String()},
         {"64 bits unsigned, above", SetVar("72", "1", "18446744073709551616"),
-         "Error in Channel #01!! Variable Index 72 and SubIndex 1 Value Error"},
+         EnglishFormat(1278, {1, "72", "1"})},
         {"64 bits unsigned, no number", SetVar("72", "0", "5000000000x"),
-         "Error in Channel #01!! Variable Index 72 and SubIndex 0 Value Error"},
-        {"40 bits signed, top", SetVar("73", "", "549755813887"), nullptr},
-        {"40 bits signed, bottom", SetVar("73", "", "-549755813888"), nullptr},
+         EnglishFormat(1278, {1, "72", "0"})},
+        {"40 bits signed, top", SetVar("73", "", "549755813887"), String()},
+        {"40 bits signed, bottom", SetVar("73", "", "-549755813888"), String()},
         {"40 bits signed, above", SetVar("73", "", "549755813888"),
-         "Error in Channel #01!! Variable Index 73 and SubIndex  Value Error"},
+         EnglishFormat(1278, {1, "73", ""})},
         {"40 bits signed, no number", SetVar("73", "", "abc"),
-         "Error in Channel #01!! Variable Index 73 and SubIndex  Value Error"},
+         EnglishFormat(1278, {1, "73", ""})},
         // a device variable with index 1 is not shadowed by a standard one
-        {"index 1, 2 bits, top", SetVar("1", "", "3"), nullptr},
+        {"index 1, 2 bits, top", SetVar("1", "", "3"), String()},
         {"index 1, 2 bits, above", SetVar("1", "", "4"),
-         "Error in Channel #01!! Variable Index 1 and SubIndex  Value Error"},
-        {"array elements 0 to count - 1", SetItems("70", "-32768"), nullptr},
+         EnglishFormat(1278, {1, "1", ""})},
+        {"array elements 0 to count - 1", SetItems("70", "-32768"), String()},
         {"array element value", Both(SetItems("70", "1"), SetVar("70", "0", "40000")),
-         "Error in Channel #01!! Variable Index 70 and SubIndex 0 Value Error"},
+         EnglishFormat(1278, {1, "70", "0"})},
         {"array element beyond the count",
          Both(SetItems("70", "1"), [](TSetAccessEnv& Env) { Var(Env, "70", "2").SubIndex = QStringLiteral("3"); }),
-         "Error in Channel #01!! Variable Index 70 and SubIndex 3 SubIndex not exists"},
-        {"record items", Both(SetItems("71", "1"), SetVar("71", "3", "15")), nullptr},
+         EnglishFormat(1279, {1, "70", "3"})},
+        {"record items", Both(SetItems("71", "1"), SetVar("71", "3", "15")), String()},
         {"record item through a type reference", Both(SetItems("71", "1"), SetVar("71", "3", "16")),
-         "Error in Channel #01!! Variable Index 71 and SubIndex 3 Value Error"},
+         EnglishFormat(1278, {1, "71", "3"})},
         {"record item not in the record",
          Both(SetItems("71", "1"), [](TSetAccessEnv& Env) { Var(Env, "71", "3").SubIndex = QStringLiteral("9"); }),
-         "Error in Channel #01!! Variable Index 71 and SubIndex 9 SubIndex not exists"},
+         EnglishFormat(1279, {1, "71", "9"})},
         {"whole record", SetVar("71", "", "1"),
-         "Error in Channel #01!! Variable Index 71 and SubIndex  SubIndex not exists"},
+         EnglishFormat(1279, {1, "71", ""})},
         {"unknown variable",
          Both(SetVar("64", "", "1"), [](TSetAccessEnv& Env) { Var(Env, "64", "").Index = QStringLiteral("99"); }),
-         "Error in Channel #01!! Variable Index 99 and SubIndex  cannot exists"},
+         EnglishFormat(1277, {1, "99", ""})},
         {"array without an element type", Both(SetVar("70", "", "1"), EmptyComplexType("V_Limits")),
-         "Error in Channel #01!! Variable Index 70 and SubIndex  not exists"},
+         EnglishFormat(1280, {1, "70", ""})},
         {"record without items", Both(SetVar("71", "1", "1"), EmptyComplexType("V_Setup")),
-         "Error in Channel #01!! Variable Index 71 and SubIndex 1 not exists"},
+         EnglishFormat(1280, {1, "71", "1"})},
         {"no description", Both(SetVar("64", "", "1"), [](TSetAccessEnv& Env) { Env.Core.IODD_List[0].reset(); }),
-         "Error in Channel #01!! Channel doesn't exist"},
+         EnglishFormat(1281, {1})},
     });
 }
 
@@ -295,47 +294,44 @@ TEST(SetAccessCheck, PositionsReadTimesAndGroupsOfVariables)
             Var(Env, "64", "").*Member = QString::fromLatin1(Value);
         });
     };
-    const char* BadPosition = "Error in Channel #01!! Position of Variable Index 64 and SubIndex  must be a valid "
-                              "value, better if major of 512";
-    const char* BadBit = "Error in Channel #01!! Start Bit of Variable Index 64 and SubIndex  must be a valid value "
-                         "[0..7]";
-    const char* BadTime = "Error in Channel #01!! Time of Variable Index 64 and SubIndex  must be between 0 and "
-                          "4294967295";
+    const String BadPosition = EnglishFormat(1727, {1, "64", ""});
+    const String BadBit = EnglishFormat(1735, {1, "64", ""});
+    const String BadTime = EnglishFormat(1736, {1, "64", ""});
     RunCases({
-        {"no position", Position(""), nullptr},
-        {"position 512", Position("512"), nullptr},
-        {"position 1438", Position("1438"), nullptr},
+        {"no position", Position(""), String()},
+        {"position 512", Position("512"), String()},
+        {"position 1438", Position("1438"), String()},
         {"position beyond the gateway's data", Position("1439"), BadPosition},
         {"position the image would cut to 600", Position("66136"), BadPosition},
-        {"start bit 7", Field(&TVarObjValue::Bit, "7"), nullptr},
+        {"start bit 7", Field(&TVarObjValue::Bit, "7"), String()},
         {"start bit 8", Field(&TVarObjValue::Bit, "8"), BadBit},
         {"start bit no number", Field(&TVarObjValue::Bit, "x"), BadBit},
-        {"time 4294967295", Field(&TVarObjValue::Time, "4294967295"), nullptr},
+        {"time 4294967295", Field(&TVarObjValue::Time, "4294967295"), String()},
         {"time beyond 32 bits", Field(&TVarObjValue::Time, "4294967296"), BadTime},
         {"negative time", Field(&TVarObjValue::Time, "-1"), BadTime},
-        {"position 511 is advised against", Position("511"), nullptr, 1},
-        {"position 0 is advised against", Position("0"), nullptr, 1},
+        {"position 511 is advised against", Position("511"), String(), 1},
+        {"position 0 is advised against", Position("0"), String(), 1},
         {"position -5", Position("-5"), BadPosition},
         {"position no number", Position("abc"), BadPosition},
         {"the check goes on after the advice", Both(Position("100"), ReadTime("65536")),
-         "Error in Channel #01!! Read Time of Variable Index 64 and SubIndex  must be between 0 and 65535", 1},
-        {"read time 65535", ReadTime("65535"), nullptr},
+         EnglishFormat(1730, {1, "64", ""}), 1},
+        {"read time 65535", ReadTime("65535"), String()},
         {"read time no number", ReadTime("1e3"),
-         "Error in Channel #01!! Read Time of Variable Index 64 and SubIndex  must be between 0 and 65535"},
+         EnglishFormat(1730, {1, "64", ""})},
         {"record items one by one", SetVar("71", "1", "1"),
-         "Error in Channel #01!! Variable Index 71 must be all selected or unselected"},
+         EnglishFormat(1293, {1, "71"})},
         {"array element 0 counts in its group", SetVar("70", "0", "1"),
-         "Error in Channel #01!! Variable Index 70 must be all selected or unselected"},
-        {"items that can be accessed one by one", SetVar("72", "0", "1"), nullptr},
+         EnglishFormat(1293, {1, "70"})},
+        {"items that can be accessed one by one", SetVar("72", "0", "1"), String()},
     });
 }
 
 TEST(SetAccessCheck, ProcessDataEventsAndPins)
 {
-    const char* InPosition =
-        "Error in Channel #01!! ProcessData In Index PDI_Main and SubIndex 1 Position must be a valid value [0..1438]";
-    const char* EventBit = "Error in Channel #01!! Event Code 16912, Start Bit must be a valid value [0..7]";
-    const char* Pin4Position = "Error in Channel #08!! I/O Options, Pin 4, Position must be a valid value [0..1438]";
+    const String InPosition =
+        EnglishFormat(1286, {1, "PDI_Main", "1", 1438});
+    const String EventBit = EnglishFormat(1734, {1, "16912"});
+    const String Pin4Position = EnglishFormat(1703, {8, 1438});
     const auto Port8 = [](const char* Mode, const char* Pos, const char* Bit) {
         return [=](TSetAccessEnv& Env) {
             TChannel_IOLink& Ch = Env.Ch(8);
@@ -346,74 +342,73 @@ TEST(SetAccessCheck, ProcessDataEventsAndPins)
     };
     RunCases({
         {"gradient no number", SetPD(true, &TProcDataObjValue::gradient, "abc"),
-         "Error in Channel #01!! ProcessData In Index PDI_Main and SubIndex 1 Gradient must be a valid float value"},
+         EnglishFormat(1283, {1, "PDI_Main", "1"})},
         {"gradient with a point, user's comma", Separator(',', SetPD(true, &TProcDataObjValue::gradient, "0.5")),
-         nullptr},
+         String()},
         {"gradient with a comma, user's point", Separator('.', SetPD(true, &TProcDataObjValue::gradient, "0,5")),
-         nullptr},
-        {"offset bottom", SetPD(true, &TProcDataObjValue::offset, "-32768"), nullptr},
+         String()},
+        {"offset bottom", SetPD(true, &TProcDataObjValue::offset, "-32768"), String()},
         {"offset above", SetPD(true, &TProcDataObjValue::offset, "32768"),
-         "Error in Channel #01!! ProcessData In Index PDI_Main and SubIndex 1 Offset must be a valid value"},
+         EnglishFormat(1284, {1, "PDI_Main", "1"})},
         {"offset with a fraction", SetPD(true, &TProcDataObjValue::offset, "1.5"),
-         "Error in Channel #01!! ProcessData In Index PDI_Main and SubIndex 1 Offset must be a valid value"},
+         EnglishFormat(1284, {1, "PDI_Main", "1"})},
         {"position above", SetPD(true, &TProcDataObjValue::position, "1439"), InPosition},
         {"position no number", SetPD(true, &TProcDataObjValue::position, "x"), InPosition},
-        {"start bit 7", SetPD(true, &TProcDataObjValue::bit, "7"), nullptr},
+        {"start bit 7", SetPD(true, &TProcDataObjValue::bit, "7"), String()},
         {"start bit 8", SetPD(true, &TProcDataObjValue::bit, "8"),
-         "Error in Channel #01!! ProcessData In Index PDI_Main and SubIndex 1 Start Bit must be a valid value [0..7]"},
+         EnglishFormat(1287, {1, "PDI_Main", "1"})},
         {"out gradient", SetPD(false, &TProcDataObjValue::gradient, ""),
-         "Error in Channel #01!! ProcessData Out Index PDO_Main and SubIndex  Gradient must be a valid float value"},
+         EnglishFormat(1288, {1, "PDO_Main", ""})},
         {"out offset", SetPD(false, &TProcDataObjValue::offset, "-32769"),
-         "Error in Channel #01!! ProcessData Out Index PDO_Main and SubIndex  Offset must be a valid value"},
+         EnglishFormat(1289, {1, "PDO_Main", ""})},
         {"out position", SetPD(false, &TProcDataObjValue::position, "-1"),
-         "Error in Channel #01!! ProcessData Out Index PDO_Main and SubIndex  Position must be a valid value "
-         "[0..1438]"},
+         EnglishFormat(1291, {1, "PDO_Main", "", 1438})},
         {"out start bit", SetPD(false, &TProcDataObjValue::bit, ""),
-         "Error in Channel #01!! ProcessData Out Index PDO_Main and SubIndex  Start Bit must be a valid value [0..7]"},
-        {"event time-out top", SetEvent(&TEventObjValue::TimeOut, "100000000"), nullptr},
+         EnglishFormat(1292, {1, "PDO_Main", ""})},
+        {"event time-out top", SetEvent(&TEventObjValue::TimeOut, "100000000"), String()},
         {"event time-out above", SetEvent(&TEventObjValue::TimeOut, "100000001"),
-         "Error in Channel #01!! Event Code 16912, TimeOut must be beetwen 0 and 100000000"},
+         EnglishFormat(1725, {1, "16912"})},
         {"event time-out empty", SetEvent(&TEventObjValue::TimeOut, ""),
-         "Error in Channel #01!! Event Code 16912, TimeOut must be beetwen 0 and 100000000"},
+         EnglishFormat(1725, {1, "16912"})},
         {"event position above", SetEvent(&TEventObjValue::Position, "1439"),
-         "Error in Channel #01!! Event Code 16912, Position must be a valid value [0..1438]"},
-        {"event start bit 7", SetEvent(&TEventObjValue::Bit, "7"), nullptr},
+         EnglishFormat(1726, {1, "16912", 1438})},
+        {"event start bit 7", SetEvent(&TEventObjValue::Bit, "7"), String()},
         {"event start bit 8", SetEvent(&TEventObjValue::Bit, "8"), EventBit},
         {"event start bit no number", SetEvent(&TEventObjValue::Bit, "x"), EventBit},
         {"pin 2 read", Both(SetChannel(1, &TChannel_IOLink::ReadPin2, "Y"), SetChannel(1, &TChannel_IOLink::Pin2_Pos, "1438")),
-         nullptr},
+         String()},
         {"pin 2 position", Both(SetChannel(1, &TChannel_IOLink::ReadPin2, "Y"), SetChannel(1, &TChannel_IOLink::Pin2_Pos, "1439")),
-         "Error in Channel #01!! I/O Options, Pin 2, Position must be a valid value [0..1438]"},
+         EnglishFormat(1701, {1, 1438})},
         {"pin 2 start bit", Both(SetChannel(1, &TChannel_IOLink::ReadPin2, "Y"), SetChannel(1, &TChannel_IOLink::Pin2_Bit, "8")),
-         "Error in Channel #01!! I/O Options, Pin 2, Start Bit must be a valid value [0..7]"},
-        {"pin 2 not read", SetChannel(1, &TChannel_IOLink::Pin2_Pos, "x"), nullptr},
+         EnglishFormat(1702, {1})},
+        {"pin 2 not read", SetChannel(1, &TChannel_IOLink::Pin2_Pos, "x"), String()},
         {"pin 2 of a class B port",
          Both(Both(SetChannel(1, &TChannel_IOLink::ReadPin2, "Y"), SetChannel(1, &TChannel_IOLink::Pin2_Pos, "x")),
               [](TSetAccessEnv& Env) { Env.Ch(1).TypeA = false; }),
-         nullptr},
-        {"DIn pin 4 in range", Port8("DIn", "1438", "7"), nullptr},
+         String()},
+        {"DIn pin 4 in range", Port8("DIn", "1438", "7"), String()},
         {"DIn pin 4 position", Port8("DIn", "", "0"), Pin4Position},
         {"DOut pin 4 start bit", Port8("DOut", "0", "8"),
-         "Error in Channel #08!! I/O Options, Pin 4, Start Bit must be a valid value [0..7]"},
+         EnglishFormat(1704, {8})},
         {"any other mode checks pin 4", Port8("Other", "1439", "0"), Pin4Position},
         {"pin 2 before pin 4",
          Both(Port8("DIn", "", ""), Both(SetChannel(8, &TChannel_IOLink::ReadPin2, "Y"),
                                          SetChannel(8, &TChannel_IOLink::Pin2_Bit, "9"))),
-         "Error in Channel #08!! I/O Options, Pin 2, Position must be a valid value [0..1438]"},
+         EnglishFormat(1701, {8, 1438})},
     });
 }
 
 TEST(SetAccessCheck, PortsFollowEachOtherAndTheTotalsStayWithinTheData)
 {
     RunCases({
-        {"two ports with automatic positions", SecondValve, nullptr},
+        {"two ports with automatic positions", SecondValve, String()},
         // port 1's events sit at byte 5, bit 0: that byte is taken
         {"process data in over the previous port's events",
          Both(SecondValve, [](TSetAccessEnv& Env) { PD(Env, true, 0, 2).position = QStringLiteral("5"); }),
-         "Error in Channel #02!! ProcessData In Position must start at index #06!"},
+         EnglishFormat(1705, {2, 6})},
         {"process data out over the previous port's",
          Both(SecondValve, [](TSetAccessEnv& Env) { PD(Env, false, 0, 2).position = QStringLiteral("0"); }),
-         "Error in Channel #02!! ProcessData Out Position must start at index #01!"},
+         EnglishFormat(1706, {2, 1})},
         {"a port without process data in keeps the end before it",
          [](TSetAccessEnv& Env) {
              ASSERT_TRUE(Env.Core.Insert_IODD_File(1, CatalogFile(SwitchFile)));
@@ -422,13 +417,13 @@ TEST(SetAccessCheck, PortsFollowEachOtherAndTheTotalsStayWithinTheData)
              Env.Ch(3).Pin4Mode = QStringLiteral("IO-Link");
              PD(Env, true, 0, 3).position = QStringLiteral("5");
          },
-         "Error in Channel #03!! ProcessData In Position must start at index #06!"},
-        {"input data up to byte 1437", SetEvent(&TEventObjValue::Position, "1437"), nullptr},
+         EnglishFormat(1705, {3, 6})},
+        {"input data up to byte 1437", SetEvent(&TEventObjValue::Position, "1437"), String()},
         {"input data to byte 1438", SetEvent(&TEventObjValue::Position, "1438"),
-         "Error!! Too many bytes used in ProcessData In (#1439)"},
-        {"output data up to byte 1437", SetPD(false, &TProcDataObjValue::position, "1437"), nullptr},
+         EnglishFormat(1707, {1439})},
+        {"output data up to byte 1437", SetPD(false, &TProcDataObjValue::position, "1437"), String()},
         {"output data to byte 1438", SetPD(false, &TProcDataObjValue::position, "1438"),
-         "Error!! Too many bytes used in ProcessData Out (#1439)"},
+         EnglishFormat(1708, {1439})},
     });
 }
 
@@ -439,7 +434,7 @@ TEST(SetAccessCheck, NothingIsSavedOnAnErrorAndAWarningStillSaves)
     Env.Ch(1).TimeOut = QStringLiteral("70000");
     EXPECT_FALSE(Env.Core.Check_And_Save());
     EXPECT_FALSE(QFile::exists(File_IOLink_SetAccess));
-    Env.ExpectOneError(QStringLiteral("Error in Channel #01!! TimeOut must be between 0 and 65000 seconds"));
+    Env.ExpectOneError(EnglishFormat(1732, {1}));
 
     Env.Ch(1).TimeOut.clear();
     SetVar("64", "", "1")(Env);
@@ -475,14 +470,15 @@ TEST(SetAccessCheck, MessagesComeFromTheTextTable)
     struct TCase {
         const char* Name;
         TSetup Setup;
-        const char* Error;
+        String Error;
     };
     const TCase Cases[] = {
-        {"a translated text", [](TSetAccessEnv& Env) { Env.Core.Delete_IODD(0); }, "Kanal #01: keine Datei"},
+        {"a translated text", [](TSetAccessEnv& Env) { Env.Core.Delete_IODD(0); },
+         QStringLiteral("Kanal #01: keine Datei")},
         {"a translation that does not fit", SetChannel(1, &TChannel_IOLink::TimeOut, "x"),
-         "Error in Channel #01!! TimeOut must be between 0 and 65000 seconds"},
+         EnglishFormat(1732, {1})},
         {"the event start bit with a blank table entry", SetEvent(&TEventObjValue::Bit, "8"),
-         "Error in Channel #01!! Event Code 16912, Start Bit must be a valid value [0..7]"},
+         EnglishFormat(1734, {1, "16912"})},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -490,7 +486,7 @@ TEST(SetAccessCheck, MessagesComeFromTheTextTable)
         PrepareValve(Env);
         C.Setup(Env);
         EXPECT_FALSE(Env.Core.Check_Configuration());
-        Env.ExpectOneError(QString::fromUtf8(C.Error));
+        Env.ExpectOneError(C.Error);
     }
 
     Lang.SetStrings(1734, QStringLiteral("Kanal #%.2d Ereignis %s: Startbit"));

@@ -5,6 +5,7 @@
 #include "SetAccessTestEnv.h"
 
 #include "iolink/USaveBincc.h"
+#include "shellcore/EnglishTexts.h"
 
 #include <sys/stat.h>
 
@@ -106,7 +107,7 @@ TEST(SetAccessHostile, MissingStandardDefinitionsKeepThePortAsStored)
     EXPECT_FALSE(Env.Core.Check_Configuration());
     const std::vector<TMessage> Check = Env.TakeMessages();
     ASSERT_EQ(Check.size(), 1u);
-    EXPECT_TRUE(Check[0].Text.startsWith(QStringLiteral("Error in Channel #01!! The IODD file %1 cannot be used: ").arg(ValveFile)))
+    EXPECT_TRUE(Check[0].Text.startsWith(EnglishFormat(1739, {1, ValveFile, ""})))
         << Check[0].Text.toStdString();
     EXPECT_TRUE(Check[0].Text.contains(Missing)) << Check[0].Text.toStdString();
     ASSERT_TRUE(Env.Core.Save_Configuration());
@@ -135,11 +136,11 @@ TEST(SetAccessHostile, StoredNamesReachNothingOutsideTheFolderNorNonFiles)
     Env.WriteParGen(QStringLiteral("GV52303-A1-4A"));
     struct TCase {
         QByteArray Name;
-        const char* Load;      // part of the load's warning
-        const char* Compile;   // part of the build's error
+        const char* Load; // part of the load's warning
+        String Compile;   // part of the build's error
     };
     const TCase Cases[] = {
-        {"../../../../../../etc/passwd", "not found", "is missing from the configuration"},
+        {"../../../../../../etc/passwd", "not found", EnglishText(1738).section(QStringLiteral("%s"), -1)},
         {"fifo.xml", "Not a regular file", "Not a regular file"},
         {"zero.xml", "Not a regular file", "Not a regular file"},
         {"large.xml", "larger than 64 MB", "larger than 64 MB"},
@@ -153,7 +154,7 @@ TEST(SetAccessHostile, StoredNamesReachNothingOutsideTheFolderNorNonFiles)
         ASSERT_EQ(Load.size(), 1u);
         EXPECT_TRUE(Load[0].Text.contains(QLatin1String(C.Load))) << Load[0].Text.toStdString();
         const String Error = CompileError();
-        EXPECT_TRUE(Error.contains(QLatin1String(C.Compile))) << Error.toStdString();
+        EXPECT_TRUE(Error.contains(C.Compile)) << Error.toStdString();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "iolink/UIOLink_IODD_Decode.h"
 #include "iolink/UIO_Link_Set_Access.h"
 #include "shell/MainWindowFixture.h"
+#include "shellcore/EnglishTexts.h"
 #include "shellcore/UComon.h"
 
 #include <QDir>
@@ -169,7 +170,7 @@ TEST_F(StandardDefinitionsFolderTest, ABadFileIsRefusedByNameAndNotCopied)
         ASSERT_EQ(1u, Dialogs->Boxes.size());
         EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
         const QString Text = Dialogs->Boxes[0].Text;
-        EXPECT_TRUE(Text.startsWith(QStringLiteral("Error!! The standard definitions file %1 was not copied: ").arg(Bad)))
+        EXPECT_TRUE(Text.startsWith(EnglishFormat(1314, {Bad, ""})))
             << Text.toStdString();
         EXPECT_TRUE(Text.contains(QLatin1String(Case.Reason))) << Text.toStdString();
         EXPECT_EQ(QStringList{Other}, Entries(User_StaDef()));
@@ -212,8 +213,7 @@ TEST_F(StandardDefinitionsFolderTest, AFifoADeviceOrAnOversizedFileIsRefusedAndN
         Dialogs->Boxes.clear();
         Add(Device);
         ASSERT_EQ(1u, Dialogs->Boxes.size());
-        EXPECT_TRUE(Dialogs->Boxes[0].Text.startsWith(
-            QStringLiteral("Error!! The standard definitions file %1 was not copied: ").arg(Beside)))
+        EXPECT_TRUE(Dialogs->Boxes[0].Text.startsWith(EnglishFormat(1314, {Beside, ""})))
             << Dialogs->Boxes[0].Text.toStdString();
         EXPECT_TRUE(Dialogs->Boxes[0].Text.contains(QLatin1String(Shape.Reason))) << Dialogs->Boxes[0].Text.toStdString();
         EXPECT_EQ(QStringList(), Entries(User_StaDef()));
@@ -227,8 +227,7 @@ TEST_F(StandardDefinitionsFolderTest, AFifoADeviceOrAnOversizedFileIsRefusedAndN
         Dialogs->Boxes.clear();
         Add(Picked);
         ASSERT_EQ(1u, Dialogs->Boxes.size());
-        EXPECT_EQ(QStringLiteral("Error!! The file Picked-IODD1.1.xml cannot be copied into the catalog"),
-                  Dialogs->Boxes[0].Text);
+        EXPECT_EQ(EnglishFormat(1312, {"Picked-IODD1.1.xml"}), Dialogs->Boxes[0].Text);
         EXPECT_EQ(Catalog, Entries(Path_User_IODD_Catalog));
         ASSERT_TRUE(QFile::remove(Picked));
     }

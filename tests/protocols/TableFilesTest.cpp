@@ -11,15 +11,13 @@
 #include "protocols/ethernet/USNMP_MIB.h"
 #include "protocols/fieldbus/UEds.h"
 #include "protocols/fieldbus/UEtherCAT_ESI_File.h"
+#include "shellcore/EnglishTexts.h"
 
 #include <QRegularExpression>
 
 #include <functional>
 
 namespace {
-
-const char* const Incomplete_Question =
-    "The file %1 could not be read completely. Do you want to replace it with the rows shown?";
 
 class TableFilesTest : public TableWindowTest {
 protected:
@@ -58,11 +56,11 @@ protected:
         const String File = Window->File_Name();
         ASSERT_EQ(2, Box_Texts().size()) << Box_Texts().join(u'|').toStdString();
         EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
-        const QString Report = QStringLiteral("Error!! The file %1 could not be read completely: ").arg(File);
+        const QString Report = EnglishFormat(1508, {File, ""});
         EXPECT_TRUE(Box_Texts()[0].startsWith(Report)) << Box_Texts()[0].toStdString();
         const QRegularExpression Expected(QRegularExpression::anchoredPattern(Reason));
         EXPECT_TRUE(Expected.match(Box_Texts()[0].mid(Report.size())).hasMatch()) << Box_Texts()[0].toStdString();
-        EXPECT_EQ(QString::fromLatin1(Incomplete_Question).arg(File), Box_Texts()[1]);
+        EXPECT_EQ(EnglishFormat(1507, {File}), Box_Texts()[1]);
         EXPECT_EQ(Bytes, File_Bytes(File));
     }
     // The name of the element holding the first row of Bytes.
@@ -192,8 +190,10 @@ TEST_F(TableFilesTest, RowsAfterABlankKeyAreReportedBeforeOkDropsThem)
         // Where a blank key does not end the table, the rows after it are
         // read, checked and saved: nothing to report while loading.
         Show_And_OK_On(Window, Blank);
-        for (const QString& Text : Box_Texts())
-            EXPECT_FALSE(Text.contains(QStringLiteral("could not be read completely"))) << Text.toStdString();
+        for (const QString& Text : Box_Texts()) {
+            EXPECT_FALSE(Text.startsWith(EnglishFormat(1508, {Window->File_Name(), ""}))) << Text.toStdString();
+            EXPECT_NE(Text, EnglishFormat(1507, {Window->File_Name()}));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "protocols/tables/UTable_Form.h"
 
 #include "rtl/DialogsTestService.h"
+#include "shellcore/EnglishTexts.h"
 #include "shellcore/ShellState.h"
 
 #include <QFile>
@@ -187,17 +188,17 @@ TEST_F(TableFormTest, AFailingCheckNamesTheRowAndLeavesTheFile)
         Integer Row;
         const char* Slave;
         const char* Number;
-        const char* Message;
+        String Message;
     } Cases[] = {
-        {0, 1, "0", "3", "Error row 1!! [Modbus Read] Slave ID must be between 1 and 247"},
-        {0, 2, "248", "3", "Error row 2!! [Modbus Read] Slave ID must be between 1 and 247"},
-        {0, 1, "5 ", "3", "Error row 1!! [Modbus Read] Slave ID must be between 1 and 247"},
-        {0, 1, "0xF8", "3", "Error row 1!! [Modbus Read] Slave ID must be between 1 and 247"},
-        {0, 1, "99999999999999999999", "3", "Error row 1!! [Modbus Read] Slave ID must be between 1 and 247"},
-        {0, 1, "\xc3\xa8", "3", "Error row 1!! [Modbus Read] Slave ID must be between 1 and 247"},
-        {0, 1, "7", "11", "Error row 1!! [Modbus Read] NPoint must be between 1 and 10"},
-        {0, 1, "7", "-1", "Error row 1!! [Modbus Read] NPoint must be between 1 and 10"},
-        {1, 1, "+0", "1", "Error row 1!! [Modbus Write] Slave ID must be between 1 and 247"},
+        {0, 1, "0", "3", EnglishRowError(1668, 1, EnglishText(1669))},
+        {0, 2, "248", "3", EnglishRowError(1668, 2, EnglishText(1669))},
+        {0, 1, "5 ", "3", EnglishRowError(1668, 1, EnglishText(1669))},
+        {0, 1, "0xF8", "3", EnglishRowError(1668, 1, EnglishText(1669))},
+        {0, 1, "99999999999999999999", "3", EnglishRowError(1668, 1, EnglishText(1669))},
+        {0, 1, "\xc3\xa8", "3", EnglishRowError(1668, 1, EnglishText(1669))},
+        {0, 1, "7", "11", EnglishRowError(1668, 1, EnglishText(1672, 10))},
+        {0, 1, "7", "-1", EnglishRowError(1668, 1, EnglishText(1672, 10))},
+        {1, 1, "+0", "1", EnglishRowError(1668, 1, EnglishText(1679))},
     };
     for (const auto& K : Cases) {
         Form->FormShow(Form);
@@ -206,9 +207,9 @@ TEST_F(TableFormTest, AFailingCheckNamesTheRowAndLeavesTheFile)
         Grid->SetCells(Col_Number, K.Row, QLatin1String(K.Number));
         Grid->SetCells(Col_Enable, K.Row, QStringLiteral("Y"));
         Dialogs->Boxes.clear();
-        EXPECT_FALSE(Press_OK()) << K.Message;
-        EXPECT_EQ(QStringList{QLatin1String(K.Message)}, Box_Texts());
-        EXPECT_EQ(Good_File, File_Bytes()) << K.Message;
+        EXPECT_FALSE(Press_OK()) << K.Message.toStdString();
+        EXPECT_EQ(QStringList{K.Message}, Box_Texts());
+        EXPECT_EQ(Good_File, File_Bytes()) << K.Message.toStdString();
     }
     // Passing boundaries and number forms.
     const char* Passing[] = {" 5", "$F7", "247", "1", "x10", "0x1"};
@@ -245,16 +246,11 @@ TEST_F(TableFormTest, ADamagedFileIsReportedAndReplacedOnlyOnYes)
         Form->FormShow(Form);
         ASSERT_EQ(1u, Dialogs->Boxes.size()) << K.Reason;
         EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
-        EXPECT_EQ(QStringLiteral("Error!! The file %1 could not be read completely: %2")
-                      .arg(File_ModbusM_SetAccess, QLatin1String(K.Reason)),
-                  Dialogs->Boxes[0].Text);
+        EXPECT_EQ(EnglishFormat(1508, {File_ModbusM_SetAccess, K.Reason}), Dialogs->Boxes[0].Text);
         EXPECT_EQ(QStringLiteral("7"), Read->Cells(Col_Slave, 1));
         Dialogs->BoxAnswers = {mrNo};
         EXPECT_FALSE(Press_OK());
-        EXPECT_EQ(QStringLiteral("The file %1 could not be read completely. Do you "
-                                 "want to replace it with the rows shown?")
-                      .arg(File_ModbusM_SetAccess),
-                  Dialogs->Boxes.back().Text);
+        EXPECT_EQ(EnglishFormat(1507, {File_ModbusM_SetAccess}), Dialogs->Boxes.back().Text);
         EXPECT_EQ(K.File, File_Bytes());
     }
     Dialogs->BoxAnswers = {mrYes};
@@ -266,8 +262,7 @@ TEST_F(TableFormTest, ADamagedFileIsReportedAndReplacedOnlyOnYes)
     Dialogs->Boxes.clear();
     Form->FormShow(Form);
     ASSERT_EQ(1u, Dialogs->Boxes.size());
-    EXPECT_TRUE(Dialogs->Boxes[0].Text.startsWith(QStringLiteral("Error!! The file ") + File_ModbusM_SetAccess +
-                                                  QStringLiteral(" could not be read completely: ")));
+    EXPECT_TRUE(Dialogs->Boxes[0].Text.startsWith(EnglishFormat(1508, {File_ModbusM_SetAccess, ""})));
     Write_File(Good_File);
     Form->FormShow(Form);
     Dialogs->Boxes.clear();
@@ -283,22 +278,18 @@ TEST_F(TableFormTest, ATextXmlCannotHoldIsRefusedBeforeAnythingIsWritten)
     const struct {
         const char* Read_Rows;
         const char* Write_Rows;
-        const char* Message;
+        String Message; // empty: passes
     } Cases[] = {
         {"<row Slave_ID=\"7\" Number=\"3\" Mnemonic=\"a&#1;b\"/>", "",
-         "Error row 1!! [Modbus Read] Mnemonic holds a character that cannot be saved (a control character, U+FFFE or "
-         "U+FFFF)"},
+         EnglishRowError(1668, 1, EnglishFormat(1580, {"Modbus Read", "Mnemonic"}))},
         {"<row Slave_ID=\"7\" Number=\"3\" Mnemonic=\"\"/><row Enable=\"N\" Slave_ID=\"0\" Number=\"&#x1F;\" "
          "Mnemonic=\"\"/>",
-         "", "Error row 2!! [Modbus Read] Address holds a character that cannot be saved (a control character, U+FFFE "
-             "or U+FFFF)"},
+         "", EnglishRowError(1668, 2, EnglishFormat(1580, {"Modbus Read", "Address"}))},
         {"", "<row Slave_ID=\"7\" Number=\"3\" Mnemonic=\"&#xFFFE;\"/>",
-         "Error row 1!! [Modbus Write] Mnemonic holds a character that cannot be saved (a control character, U+FFFE "
-         "or U+FFFF)"},
+         EnglishRowError(1668, 1, EnglishFormat(1580, {"Modbus Write", "Mnemonic"}))},
         {"<row Slave_ID=\"7&#xFFFF;\" Number=\"3\" Mnemonic=\"\"/>", "",
-         "Error row 1!! [Modbus Read] Slave ID holds a character that cannot be saved (a control character, U+FFFE or "
-         "U+FFFF)"},
-        {"<row Slave_ID=\"7\" Number=\"3\" Mnemonic=\"tab&#9;cr&#13;lf&#10;\"/>", "", nullptr},
+         EnglishRowError(1668, 1, EnglishFormat(1580, {"Modbus Read", "Slave ID"}))},
+        {"<row Slave_ID=\"7\" Number=\"3\" Mnemonic=\"tab&#9;cr&#13;lf&#10;\"/>", "", String()},
     };
     for (const auto& K : Cases) {
         const QByteArray File = QByteArray("<Test_Root><Read>") + K.Read_Rows + "</Read><Write>" + K.Write_Rows +
@@ -306,13 +297,13 @@ TEST_F(TableFormTest, ATextXmlCannotHoldIsRefusedBeforeAnythingIsWritten)
         Write_File(File);
         Form->FormShow(Form);
         Dialogs->Boxes.clear();
-        if (!K.Message) {
+        if (K.Message.isEmpty()) {
             EXPECT_TRUE(Press_OK());
             EXPECT_TRUE(File_Bytes().contains("Mnemonic=\"tab&#09;cr&#13;lf&#10;\"")) << File_Bytes().toStdString();
             continue;
         }
-        EXPECT_FALSE(Press_OK()) << K.Message;
-        EXPECT_EQ(QStringList{QString::fromUtf8(K.Message)}, Box_Texts());
+        EXPECT_FALSE(Press_OK()) << K.Message.toStdString();
+        EXPECT_EQ(QStringList{K.Message}, Box_Texts());
         EXPECT_EQ(File, File_Bytes());
     }
     // A text of the rows after the table's end is never saved, so not checked.
@@ -359,7 +350,7 @@ TEST_F(TableFormTest, RowButtonsActOnTheActiveTable)
     Dialogs->BoxAnswers = {mrNo, mrYes};
     Write->SetRow(1);
     Form->Btn_DelRowClick(nullptr);
-    EXPECT_EQ(QStringLiteral("Are you sure to delete the Row number 1"), Box_Texts().last());
+    EXPECT_EQ(EnglishText(1688, 1), Box_Texts().last());
     EXPECT_EQ(QStringLiteral("9"), Write->Cells(Col_Slave, 1));
     Form->Btn_DelRowClick(nullptr);
     EXPECT_EQ(QString(), Write->Cells(Col_Slave, 1));

@@ -32,6 +32,7 @@
 #include "shell/UOpenConf.h"
 #include "shell/UParGen.h"
 #include "shell/USoftOptions.h"
+#include "shellcore/EnglishTexts.h"
 
 #include "common/Pixels.h"
 
@@ -110,8 +111,8 @@ TEST_F(MainWindowTest, FirstStartMakesTheFoldersAndShowsTheFourSteps)
     EXPECT_EQ(QStringLiteral("Update the actual Firmware and/or Configuration in the device"), Main->Btn_CreateBin->Hint());
     EXPECT_EQ(QStringLiteral("PROFINET XML"), Main->Btn_PROFINET_XML->Caption());
 
-    EXPECT_EQ(QStringLiteral("None Configuration Opened "), Main->L_Name_Conf->Caption());
-    EXPECT_EQ(QStringLiteral("Use Step1 to open or create new configuration"), Main->L_Name_Conf_L2->Caption());
+    EXPECT_EQ(EnglishText(9), Main->L_Name_Conf->Caption());
+    EXPECT_EQ(EnglishText(10), Main->L_Name_Conf_L2->Caption());
     EXPECT_TRUE(Path_Project.isEmpty());
     EXPECT_TRUE(File_ParGen.isEmpty());
     EXPECT_TRUE(File_EtherCAT_Slave.isEmpty());
@@ -132,7 +133,7 @@ TEST_F(MainWindowTest, StepsWithoutConfigurationAnswerProjectNotValid)
         Dialogs->Boxes.clear();
         QTest::mouseClick(B->Handle(), Qt::LeftButton, {}, QPoint(20, 18));
         ASSERT_EQ(1u, Dialogs->Boxes.size());
-        EXPECT_EQ(QStringLiteral("Error! Project not Valid"), Dialogs->Boxes[0].Text);
+        EXPECT_EQ(EnglishText(18), Dialogs->Boxes[0].Text);
         EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
         EXPECT_TRUE(Dialogs->Boxes[0].Buttons == TMsgDlgButtons{mbOK});
         EXPECT_TRUE(Dialogs->FileDialogs.empty());
@@ -157,7 +158,7 @@ TEST_F(MainWindowTest, ClosingWritesTheSettingsAndARestartReopensTheConfiguratio
     ResetShellGlobals();
     Start();
     EXPECT_EQ(QDir(Projects(QStringLiteral("Alpha"))).absolutePath(), Path_Project);
-    EXPECT_EQ(QStringLiteral("Opened Configuration of the Converter : "), Main->L_Name_Conf->Caption());
+    EXPECT_EQ(EnglishText(11), Main->L_Name_Conf->Caption());
     EXPECT_EQ(QStringLiteral("Alpha"), Main->L_Name_Conf_L2->Caption());
     EXPECT_EQ(Path_Project + QStringLiteral("/ParGen.xml"), File_ParGen);
     EXPECT_EQ(QStringLiteral("10.0.0.7"), Last_IP_Address);
@@ -178,7 +179,7 @@ TEST_F(MainWindowTest, SettingsNamingNoConfigurationFolderOpenNothing)
         Start();
         EXPECT_TRUE(Path_Project.isEmpty());
         EXPECT_EQ(QString::fromLatin1(Name), Name_Project);
-        EXPECT_EQ(QStringLiteral("None Configuration Opened "), Main->L_Name_Conf->Caption());
+        EXPECT_EQ(EnglishText(9), Main->L_Name_Conf->Caption());
         EXPECT_TRUE(File_IOLink_SetAccess.isEmpty());
         EXPECT_TRUE(Main->Timer_Update->Enabled());
         Main->Close();
@@ -517,7 +518,7 @@ TEST_F(MainWindowTest, EdeExportAsksBeforeReplacingAFile)
         Dialogs->BoxAnswers = {C.Answer};
         Main->Btn_BACnet_EDE_File->Click();
         ASSERT_EQ(1u, Dialogs->Boxes.size());
-        EXPECT_EQ(QStringLiteral("File already exists! Do you want to overwrite the file?"), Dialogs->Boxes[0].Text);
+        EXPECT_EQ(EnglishText(1503), Dialogs->Boxes[0].Text);
         EXPECT_TRUE(Dialogs->Boxes[0].Buttons == mbYesNoCancel);
         EXPECT_EQ(C.Written ? std::vector<String>{Base + QStringLiteral(".csv")} : std::vector<String>{}, Written);
     }

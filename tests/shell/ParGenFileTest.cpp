@@ -3,6 +3,7 @@
 #include "shell/ParGenTestSupport.h"
 
 #include "rtl/Clipbrd.h"
+#include "shellcore/EnglishTexts.h"
 
 #include <QTest>
 
@@ -104,40 +105,33 @@ TEST_F(ParGenTest, EachCheckReportsItsFailingValue)
     };
     struct Case {
         Setup Change;
-        const char* Message;
+        String Message;
     };
     using F = TFParGen;
     const Case Cases[] = {
-        {With(&F::CB_EthConn_Enable_DNS, Text(&F::E_EthConn_Pri_DNS_IP1, "256")),
-         "Error Primary DNS!! DNS 1 must be between 0 and 255"},
-        {With(&F::CB_EthConn_Enable_DNS, Text(&F::E_EthConn_Pri_DNS_IP4, "")),
-         "Error Primary DNS!! DNS 4 must be between 0 and 255"},
-        {With(&F::CB_EthConn_Enable_DNS, Text(&F::E_EthConn_Sec_DNS_IP1, "abc")),
-         "Error Secondary DNS!! DNS 1 must be between 0 and 255"},
-        {With(&F::CB_EthConn_Enable_DNS, Text(&F::E_EthConn_Sec_DNS_IP3, "-1")),
-         "Error Secondary DNS!! DNS 3 must be between 0 and 255"},
-        {Text(&F::E_EtherNetIP_IP1, ""), "Error EtherNet/IP!! IP Address 1 must be between 0 and 255"},
-        {Text(&F::E_EtherNetIP_IP3, "1.5"), "Error EtherNet/IP!! IP Address 3 must be between 0 and 255"},
+        {With(&F::CB_EthConn_Enable_DNS, Text(&F::E_EthConn_Pri_DNS_IP1, "256")), EnglishText(1113)},
+        {With(&F::CB_EthConn_Enable_DNS, Text(&F::E_EthConn_Pri_DNS_IP4, "")), EnglishText(1116)},
+        {With(&F::CB_EthConn_Enable_DNS, Text(&F::E_EthConn_Sec_DNS_IP1, "abc")), EnglishText(1117)},
+        {With(&F::CB_EthConn_Enable_DNS, Text(&F::E_EthConn_Sec_DNS_IP3, "-1")), EnglishText(1119)},
+        {Text(&F::E_EtherNetIP_IP1, ""), EnglishText(954)},
+        {Text(&F::E_EtherNetIP_IP3, "1.5"), EnglishText(956)},
         // Also while DHCP greys the address out.
-        {With(&F::CB_EthConn_En_DHCP_Cable, Text(&F::E_EtherNetIP_IP4, "300")),
-         "Error EtherNet/IP!! IP Address 4 must be between 0 and 255"},
-        {Text(&F::E_EtherNetIP_SM2, "256"), "Error EtherNet/IP!! SubNet Mask 2 must be between 0 and 255"},
-        {With(&F::CB_EtherNetIP_GAT, Text(&F::E_EtherNetIP_GAT1, "999")),
-         "Error EtherNet/IP!! Gateway IP 1 must be between 0 and 255"},
-        {With(&F::CB_EtherNetIP_GAT, Text(&F::E_EtherNetIP_GAT4, " ")),
-         "Error EtherNet/IP!! Gateway IP 4 must be between 0 and 255"},
-        {Text(&F::E_EtherNetIP_NByte_In, "497"), "Error EtherNet/IP!! Number Byte Input must be between 0 and 496"},
-        {Text(&F::E_EtherNetIP_NByte_Out, "x"), "Error EtherNet/IP!! Number Byte Output must be between 0 and 496"},
+        {With(&F::CB_EthConn_En_DHCP_Cable, Text(&F::E_EtherNetIP_IP4, "300")), EnglishText(957)},
+        {Text(&F::E_EtherNetIP_SM2, "256"), EnglishText(959)},
+        {With(&F::CB_EtherNetIP_GAT, Text(&F::E_EtherNetIP_GAT1, "999")), EnglishText(962)},
+        {With(&F::CB_EtherNetIP_GAT, Text(&F::E_EtherNetIP_GAT4, " ")), EnglishText(965)},
+        {Text(&F::E_EtherNetIP_NByte_In, "497"), EnglishText(967, 496)},
+        {Text(&F::E_EtherNetIP_NByte_Out, "x"), EnglishText(968, 496)},
     };
     for (const Case& C : Cases) {
-        SCOPED_TRACE(C.Message);
+        SCOPED_TRACE(C.Message.toStdString());
         QFile::remove(File_ParGen);
         Show();
         Dialogs->Boxes.clear();
         C.Change(W);
         EXPECT_FALSE(PressOK());
         ASSERT_EQ(1u, Dialogs->Boxes.size());
-        EXPECT_EQ(QLatin1String(C.Message), Dialogs->Boxes[0].Text);
+        EXPECT_EQ(C.Message, Dialogs->Boxes[0].Text);
         EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
         EXPECT_TRUE(Dialogs->Boxes[0].Buttons == TMsgDlgButtons{mbOK});
         EXPECT_FALSE(FileExists(File_ParGen));
@@ -156,17 +150,17 @@ TEST_F(ParGenTest, OnlyTheFirstFailureIsShown)
     W->E_EthConn_Sec_DNS_IP2->SetText(QStringLiteral("256"));
     W->E_EtherNetIP_IP2->SetText(QStringLiteral("256"));
 
-    const char* const Order[] = {
-        "Error Secondary DNS!! DNS 2 must be between 0 and 255",
-        "Error EtherNet/IP!! IP Address 2 must be between 0 and 255",
-        "Error EtherNet/IP!! SubNet Mask 1 must be between 0 and 255",
-        "Error EtherNet/IP!! Number Byte Output must be between 0 and 496",
+    const String Order[] = {
+        EnglishText(1118),
+        EnglishText(955),
+        EnglishText(958),
+        EnglishText(968, 496),
     };
     TEdit* const Mend[] = {W->E_EthConn_Sec_DNS_IP2, W->E_EtherNetIP_IP2, W->E_EtherNetIP_SM1, W->E_EtherNetIP_NByte_Out};
     for (std::size_t I = 0; I < std::size(Order); ++I) {
         Dialogs->Boxes.clear();
         EXPECT_FALSE(PressOK());
-        EXPECT_EQ(std::vector<String>{QLatin1String(Order[I])}, BoxTexts());
+        EXPECT_EQ(std::vector<String>{Order[I]}, BoxTexts());
         Mend[I]->SetText(QStringLiteral("0"));
     }
     Dialogs->Boxes.clear();
@@ -226,7 +220,7 @@ TEST_F(ParGenTest, ReadingToleratesMissingElementsAndOddTexts)
 
     // Out-of-range values read without a word are reported by OK.
     EXPECT_FALSE(PressOK());
-    EXPECT_EQ(std::vector<String>{QStringLiteral("Error EtherNet/IP!! Gateway IP 1 must be between 0 and 255")},
+    EXPECT_EQ(std::vector<String>{EnglishText(962)},
               BoxTexts());
     W->E_EtherNetIP_GAT1->SetText(QStringLiteral("10"));
     W->E_EtherNetIP_NByte_In->SetText(QStringLiteral("16"));
@@ -343,10 +337,10 @@ TEST_F(ParGenTest, OkRefusesATextXmlCannotHold)
         QTest::mouseClick(W->Btn_OK->Handle(), Qt::LeftButton, {}, QPoint(20, 10));
         return W->ModalResult() == mrOk;
     };
-    const String Not_Xml =
-        QStringLiteral("Error!! %1 holds a character that cannot be saved (a control character, U+FFFE or U+FFFF)");
+    // The refusal naming the field's label.
+    const auto Not_Xml = [](const char* Label) { return std::vector<String>{EnglishFormat(1581, {Label})}; };
     EXPECT_FALSE(Click_OK());
-    EXPECT_EQ(std::vector<String>{Not_Xml.arg(QStringLiteral("Device Name (Hostname)"))}, BoxTexts());
+    EXPECT_EQ(Not_Xml("Device Name (Hostname)"), BoxTexts());
     EXPECT_FALSE(FileExists(File_ParGen));
 
     const QByteArray File = "<Par_Gen><Eth_Conn_Enable_DNS>0</Eth_Conn_Enable_DNS>"
@@ -360,10 +354,10 @@ TEST_F(ParGenTest, OkRefusesATextXmlCannotHold)
     W->Hide();
     Show();
     EXPECT_FALSE(Click_OK());
-    EXPECT_EQ(std::vector<String>{Not_Xml.arg(QStringLiteral("Primary DNS"))}, BoxTexts());
+    EXPECT_EQ(Not_Xml("Primary DNS"), BoxTexts());
     W->E_EthConn_Pri_DNS_IP3->SetText(QStringLiteral("8\t"));
     EXPECT_FALSE(Click_OK());
-    EXPECT_EQ(std::vector<String>{Not_Xml.arg(QStringLiteral("Password"))}, BoxTexts());
+    EXPECT_EQ(Not_Xml("Password"), BoxTexts());
     EXPECT_EQ(File, FileBytes());
 
     W->E_WebServer_Password->SetText(QStringLiteral("pass"));

@@ -9,6 +9,7 @@
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/USoftOptions.h"
+#include "shellcore/EnglishTexts.h"
 
 #include <QTest>
 
@@ -190,13 +191,14 @@ TEST_F(SoftOptionsTest, AChosenLanguageRelabelsEveryWindowAndCancelKeepsTheStart
         // A check that found nothing (no server answers).
         Set_Maker_Server(QStringLiteral("127.0.0.1:%1").arg(testhttp::ClosedLoopbackPort()));
         F->Btn_Check_UpdateClick(F->Btn_Check_Update);
-        EXPECT_EQ(QStringLiteral("No Update Available"), F->LL_Check_Update->Caption());
+        EXPECT_EQ(EnglishText(315), F->LL_Check_Update->Caption());
 
         // No: nothing changes. English is slot 0.
         Dialogs->BoxAnswers = {mrNo};
         Click(F->L_L[1]);
         ASSERT_EQ(1u, Dialogs->Boxes.size());
-        EXPECT_EQ(QStringLiteral("Do you want to change the Language from English to Numbers?"),
+        EXPECT_EQ(EnglishText(316) + QStringLiteral("English") + EnglishText(317) + QStringLiteral("Numbers") +
+                      EnglishText(318),
                   Dialogs->Boxes[0].Text);
         EXPECT_EQ(mtConfirmation, Dialogs->Boxes[0].DlgType);
         EXPECT_TRUE((Dialogs->Boxes[0].Buttons == TMsgDlgButtons{mbYes, mbNo}));

@@ -2,6 +2,7 @@
 // the real echo to the loopback address, and the start of the updater.
 #include "iolink/UBoot.h"
 #include "shell/MainWindowFixture.h"
+#include "shellcore/EnglishTexts.h"
 #include "shellcore/UComon.h"
 #include "shellcore/ULanguage.h"
 
@@ -191,7 +192,9 @@ TEST_F(UpdateStepTest, UnsavedOrUnreadableSettingsStopTheStep)
     const TMessageBoxRequest NoParGen = Press();
     EXPECT_EQ(mtError, NoParGen.DlgType);
     EXPECT_TRUE(NoParGen.Text.startsWith(LangFormat(1745, {File_ParGen}))) << NoParGen.Text.toStdString();
-    EXPECT_TRUE(NoParGen.Text.contains(QStringLiteral("\"Set Communication\""))) << NoParGen.Text.toStdString();
+    // The step is named as its button is.
+    EXPECT_TRUE(NoParGen.Text.contains(QLatin1Char('"') + EnglishText(20) + QLatin1Char('"')))
+        << NoParGen.Text.toStdString();
 
     WriteFile(File_ParGen, "<Par_Gen><IOLink_SelectDevice>GV52303-A1-2A</IOLink_SelectDevice></Par_Gen>");
     WriteFile(File_IOLink_SetAccess, QByteArray());
@@ -218,7 +221,7 @@ TEST_F(UpdateStepTest, MissingDescriptionOfAnIOLinkPortStopsTheStep)
     ASSERT_EQ(1u, Dialogs->Boxes.size());
     EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
     // The box ends the message with a full stop, as it does every error's.
-    EXPECT_EQ("Error in Channel #02!! The IODD file Gone-IODD1.1.xml is missing from the configuration.",
+    EXPECT_EQ((EnglishFormat(1738, {2, "Gone-IODD1.1.xml"}) + QLatin1Char('.')).toStdString(),
               Dialogs->Boxes[0].Text.toStdString());
     EXPECT_FALSE(QDir(Path_Project + QStringLiteral("/bin")).exists());
     QTest::qWait(0);

@@ -5,6 +5,7 @@
 
 #include "common/LocalHttpServer.h"
 #include "shell/USoftOptions.h"
+#include "shellcore/EnglishTexts.h"
 
 #include <algorithm>
 
@@ -93,8 +94,8 @@ TEST_F(VersionCheckTest, OnlyANewerVersionShowsTheLink)
         if (C.Newer) {
             ASSERT_EQ(1u, Main->LL_Update->Links().size());
             EXPECT_EQ(Download_Link(), Main->LL_Update->Links()[0].first);
-            EXPECT_TRUE(Main->LL_Update->Caption().contains(QStringLiteral(
-                ">New Version Available. Click Here for more Details</a>")));
+            EXPECT_TRUE(
+                Main->LL_Update->Caption().contains(QLatin1Char('>') + EnglishText(19) + QStringLiteral("</a>")));
         }
         // The next check two hours later.
         EXPECT_TRUE(Main->Timer_Update->Enabled());
@@ -106,7 +107,7 @@ TEST_F(VersionCheckTest, OnlyANewerVersionShowsTheLink)
             ASSERT_EQ(1u, FSoftOptions->LL_Check_Update->Links().size());
             EXPECT_EQ(Download_Link(), FSoftOptions->LL_Check_Update->Links()[0].first);
         } else {
-            EXPECT_EQ(QStringLiteral("No Update Available"), FSoftOptions->LL_Check_Update->Caption());
+            EXPECT_EQ(EnglishText(315), FSoftOptions->LL_Check_Update->Caption());
         }
     }
     EXPECT_EQ(2 * qsizetype(std::size(Cases)), Server.Requests().size());
@@ -121,7 +122,7 @@ TEST_F(VersionCheckTest, ARefusedConnectionShowsNoLink)
     Main->Timer_UpdateTimer(Main->Timer_Update);
     EXPECT_FALSE(Main->LL_Update->Visible());
     FSoftOptions->Btn_Check_UpdateClick(FSoftOptions->Btn_Check_Update);
-    EXPECT_EQ(QStringLiteral("No Update Available"), FSoftOptions->LL_Check_Update->Caption());
+    EXPECT_EQ(EnglishText(315), FSoftOptions->LL_Check_Update->Caption());
     EXPECT_TRUE(Dialogs->Boxes.empty());
 }
 

@@ -35,7 +35,13 @@ struct TColGridArgs {
     bool Dump = false;
 };
 
-struct TArgumentError {
+// A bad SPEC line.
+struct TSpecError {
+    QString Message;
+};
+
+// A bad command line, printed before the usage line (none when empty).
+struct TUsageError {
     QString Message;
 };
 
@@ -49,7 +55,7 @@ public:
 QString TakeValue(const QStringList& Args, qsizetype& I)
 {
     if (I + 1 >= Args.size())
-        throw TArgumentError{QStringLiteral("%1 needs a value").arg(Args[I])};
+        throw TUsageError{QStringLiteral("%1 needs a value").arg(Args[I])};
     return Args[++I];
 }
 
@@ -59,7 +65,7 @@ Integer TakeIndex(const QStringList& Args, qsizetype& I)
     bool Ok = false;
     const Integer Value = Text.toInt(&Ok);
     if (!Ok)
-        throw TArgumentError{QStringLiteral("\"%1\" is no column index").arg(Text)};
+        throw TUsageError{QStringLiteral("\"%1\" is no column index").arg(Text)};
     return Value;
 }
 
@@ -67,14 +73,14 @@ template <typename T>
 void SetOnce(std::optional<T>& Target, T Value, const QString& Option)
 {
     if (Target)
-        throw TArgumentError{QStringLiteral("%1 given twice").arg(Option)};
+        throw TUsageError{QStringLiteral("%1 given twice").arg(Option)};
     Target = std::move(Value);
 }
 
 TColGridArgs ParseArgs(const QStringList& Args)
 {
     if (Args.isEmpty() || Args[0].startsWith(QStringLiteral("--")))
-        throw TArgumentError{cfgtool::UsageLine(QStringLiteral("colgrid"))};
+        throw TUsageError{};
     TColGridArgs Result;
     Result.Spec = Args[0];
     for (qsizetype I = 1; I < Args.size(); ++I) {
@@ -94,7 +100,7 @@ TColGridArgs ParseArgs(const QStringList& Args)
         } else if (Option == u"--dump" && !Result.Dump) {
             Result.Dump = true;
         } else {
-            throw TArgumentError{QStringLiteral("unknown or repeated option \"%1\"").arg(Option)};
+            throw TUsageError{QStringLiteral("unknown or repeated option \"%1\"").arg(Option)};
         }
     }
     return Result;
@@ -144,7 +150,7 @@ QStringList SpecLines(const QString& Spec)
     try {
         return QString::fromUtf8(ReadFileBytes(Spec)).split(u'\n');
     } catch (const Exception& E) {
-        throw TArgumentError{E.Message()};
+        throw TSpecError{E.Message()};
     }
 }
 
@@ -163,7 +169,7 @@ void ApplySpec(TExColumnGrid& Grid, const QString& Spec)
                 throw Exception(QStringLiteral("no \"=\""));
             ApplySpecValue(Grid, Line.left(Equals).trimmed(), cfgtool::UnescapeText(Line.mid(Equals + 1)));
         } catch (const Exception& E) {
-            throw TArgumentError{QStringLiteral("SPEC line %1: %2").arg(N + 1).arg(E.Message())};
+            throw TSpecError{QStringLiteral("SPEC line %1: %2").arg(N + 1).arg(E.Message())};
         }
     }
 }
@@ -235,7 +241,12 @@ int RunColGrid(const QStringList& Args)
         ApplySpec(*Grid, A.Spec);
         Grid->Loaded();
         Run = Steps(*Grid, A);
-    } catch (const TArgumentError& E) {
+    } catch (const TUsageError& E) {
+        if (!E.Message.isEmpty())
+            cfgtool::Err(QStringLiteral("error: ") + E.Message);
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("colgrid")));
+        return 2;
+    } catch (const TSpecError& E) {
         cfgtool::Err(QStringLiteral("error: ") + E.Message);
         return 2;
     }

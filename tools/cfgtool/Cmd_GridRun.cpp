@@ -472,7 +472,8 @@ int RunScript(TGridRun& Run, const QString& Script, const QString& Tool)
 
 int GridRun(const QStringList& Args)
 {
-    if (Args.size() != 1) {
+    // "--..." is an option, and grid-run has none; "./--name" reads such a file.
+    if (Args.size() != 1 || Args.front().startsWith(QLatin1String("--"))) {
         cfgtool::Err(cfgtool::UsageLine(QStringLiteral("grid-run")));
         return 2;
     }
@@ -514,6 +515,7 @@ int ScriptThenFile(const QString& Tool, const std::optional<QString>& ScriptPath
     } catch (const TScriptError& E) {
         std::fflush(stdout);
         cfgtool::Err(QStringLiteral("%1: %2").arg(Tool, E.Message));
+        cfgtool::Err(cfgtool::UsageLine(Tool));
         return 2;
     }
     std::fflush(stdout);
@@ -559,6 +561,9 @@ int GridPrint(const QStringList& Args)
         return 2;
     const int PrintCode =
         RunScript(Run, QStringLiteral("print ") + Args.mid(1).join(u' '), QStringLiteral("grid-print"));
+    // The print line is made of the arguments: a malformed one is theirs.
+    if (PrintCode == 2)
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("grid-print")));
     std::fflush(stdout);
     return std::max(Code, PrintCode);
 }

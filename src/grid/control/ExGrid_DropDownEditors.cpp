@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 TExStringGrid* GridOwner(TComponent* AOwner)
@@ -283,20 +286,42 @@ bool TGridColorDropDown::IsSpecialKey(Word Key, TShiftState Shift) const
 
 namespace {
 
+template <auto Getter>
+TExCustomDropDown* EditorBy(TExStringGrid* Grid)
+{
+    return (Grid->*Getter)();
+}
+
+// The drop-down kinds and the editor each opens: the one list the grid
+// shows, fills and closes them by. A new kind, appended to TEditorType
+// (its ordinals are streamed), becomes a drop-down by its line here.
+struct TDropDownKind {
+    TEditorType Kind;
+    TExCustomDropDown* (*Editor)(TExStringGrid*);
+};
+constexpr TDropDownKind DropDownKinds[] = {
+    {edTrackbarDropDown, EditorBy<&TExStringGrid::GetTrackbarDropDown>},
+    {edMemoDropDown, EditorBy<&TExStringGrid::GetMemoDropDown>},
+    {edCalculatorDropDown, EditorBy<&TExStringGrid::GetCalculatorDropDown>},
+    {edTimePickerDropDown, EditorBy<&TExStringGrid::GetTimePickerDropDown>},
+    {edDetailDropDown, EditorBy<&TExStringGrid::GetDetailPickerDropDown>},
+    {edGridDropDown, EditorBy<&TExStringGrid::GetGridDropDown>},
+    {edColorPickerDropDown, EditorBy<&TExStringGrid::GetColorPickerDropDown>},
+    {edImagePickerDropDown, EditorBy<&TExStringGrid::GetImagePickerDropDown>},
+    {edExGridDropDown, EditorBy<&TExStringGrid::GetExGridDropDown>},
+};
+
+const TDropDownKind* FindDropDownKind(TEditorType Kind)
+{
+    const auto* Found = std::find_if(std::begin(DropDownKinds), std::end(DropDownKinds),
+                                     [Kind](const TDropDownKind& K) { return K.Kind == Kind; });
+    return Found == std::end(DropDownKinds) ? nullptr : Found;
+}
+
+// Made at the first need.
 TExCustomDropDown* DropDownEditorOf(TExStringGrid* Grid, TEditorType Kind)
 {
-    switch (Kind) {
-    case edTrackbarDropDown: return Grid->GetTrackbarDropDown();
-    case edMemoDropDown: return Grid->GetMemoDropDown();
-    case edCalculatorDropDown: return Grid->GetCalculatorDropDown();
-    case edTimePickerDropDown: return Grid->GetTimePickerDropDown();
-    case edDetailDropDown: return Grid->GetDetailPickerDropDown();
-    case edGridDropDown: return Grid->GetGridDropDown();
-    case edColorPickerDropDown: return Grid->GetColorPickerDropDown();
-    case edImagePickerDropDown: return Grid->GetImagePickerDropDown();
-    case edExGridDropDown: return Grid->GetExGridDropDown();
-    default: return nullptr;
-    }
+    return FindDropDownKind(Kind)->Editor(Grid);
 }
 
 bool IsImageCell(TCellType T)
@@ -347,6 +372,11 @@ String MemoValue(TGridMemoDropDown* E)
 }
 
 } // namespace
+
+bool IsDropDownEditor(TEditorType Kind)
+{
+    return FindDropDownKind(Kind) != nullptr;
+}
 
 void TExStringGrid::StartCellEditor(TRect R, Integer ACol, Integer ARow, TColor C)
 {

@@ -17,6 +17,9 @@
 #include "grid/dropdown/ExTimePickerDropDown.h"
 #include "grid/dropdown/ExTrackBarDropDown.h"
 
+// The cell editor kinds that open a drop-down editor of this family.
+bool IsDropDownEditor(TEditorType Kind);
+
 // KeysToBase: the keys the family does not take go on to the base editor's
 // own key handling (else to the drop-down's); PressesToBase the same for
 // typed characters.

@@ -4,6 +4,7 @@
 // event relays.
 #include "grid/base/ExUtil.h"
 #include "grid/control/ExGrid.h"
+#include "grid/control/ExGrid_DropDownEditors.h"
 #include "grid/control/ExGrid_Editors.h"
 #include "grid/control/ExGrid_RichEdit.h"
 
@@ -391,18 +392,9 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
     case edRichEdit:
         ShowRichEditor(R, ACol, ARow, C);
         break;
-    case edTrackbarDropDown:
-    case edMemoDropDown:
-    case edCalculatorDropDown:
-    case edTimePickerDropDown:
-    case edDetailDropDown:
-    case edGridDropDown:
-    case edColorPickerDropDown:
-    case edImagePickerDropDown:
-    case edExGridDropDown:
-        StartCellEditor(R, ACol, ARow, C);
-        break;
     default:
+        if (IsDropDownEditor(FEditControlType))
+            StartCellEditor(R, ACol, ARow, C);
         break;
     }
     FStartEditChar = Char(0);
@@ -641,7 +633,7 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
     } else if (Kind == edRichEdit && FInplaceRichEdit) {
         Close(FInplaceRichEdit);
         EditorToCell(RealC, ARow, RichToString(FInplaceRichEdit));
-    } else if (Kind >= edTrackbarDropDown && Kind <= edExGridDropDown) {
+    } else if (IsDropDownEditor(Kind)) {
         EndCellEditor(ACol, ARow);
     } else if (Kind == edDateTimeEdit && FEditDateTime && DoDatePicker) {
         Close(FEditDateTime);

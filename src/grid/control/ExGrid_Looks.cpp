@@ -420,6 +420,10 @@ void TExStringGrid::SetComponentStyle(TQVXStyle AStyle)
         SetScrollType(ssNormal);
 }
 
+// Seven of the nine drop-down editors, by design: the track bar and the
+// advanced grid picker keep their style until they next open, when each
+// editor takes the grid's (StartCellEditor). Tones reach all nine
+// (SetColorTones).
 void TExStringGrid::SetDropDownStyles(TQVXStyle AStyle)
 {
     for (TExCustomDropDown* Editor : {FEditColorPicker, FEditImagePicker, FEditGridPicker, FEditDetailPicker,

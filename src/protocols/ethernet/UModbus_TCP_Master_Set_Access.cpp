@@ -97,19 +97,13 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(TComponent* AOwne
 void TFModbus_TCP_Master_Set_Access::Wire_Grid(Integer Table_Index)
 {
     TTable_Form::Wire_Grid(Table_Index);
-    TTable& T = Table(Table_Index);
-    // Only the write grid jumps on Enter and gives header hints, by display
-    // column.
-    if (Table_Index == 0) {
-        T.Grid->OnKeyPress = nullptr;
-        T.Grid->OnGridHint = nullptr;
+    // Only the write grid jumps on Enter and gives header hints (by the
+    // column's real index, as every table window's).
+    if (Table_Index != 0)
         return;
-    }
-    TStringList* Hints = T.Hints.get();
-    T.Grid->OnGridHint = [Hints](TObject*, Integer ARow, Integer ACol, String& Hint) {
-        if (ARow == 0 && ACol >= 1 && ACol - 1 < Hints->Count())
-            Hint = Hints->Strings(ACol - 1);
-    };
+    TTable& T = Table(Table_Index);
+    T.Grid->OnKeyPress = nullptr;
+    T.Grid->OnGridHint = nullptr;
 }
 
 void TFModbus_TCP_Master_Set_Access::Variant_Setup()

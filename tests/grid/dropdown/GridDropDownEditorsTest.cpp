@@ -105,6 +105,38 @@ TEST_F(GridDropDownEditorsTest, EachKindOpensOverItsCellFilledFromTheText)
     }
 }
 
+// Every cell editor kind by its ordinal, so a kind added later is checked
+// too: the ones the grid names drop-down kinds open their drop-down editor
+// over the cell and close it when Enter ends the edit; no other kind opens
+// one.
+TEST_F(GridDropDownEditorsTest, TheDropDownKindsAndNoOthersOpenAndCloseADropDownEditor)
+{
+    auto ShownDropDowns = [this] {
+        std::vector<TExCustomDropDown*> Shown;
+        for (int I = 0; I < Grid->ComponentCount(); ++I)
+            if (auto* E = dynamic_cast<TExCustomDropDown*>(Grid->Components(I)); E && E->Visible())
+                Shown.push_back(E);
+        return Shown;
+    };
+    for (Integer Ordinal = 0; Ordinal < EnumTypeInfo(edNormal).Count(); ++Ordinal) {
+        const auto K = TEditorType(Ordinal);
+        Kind(K);
+        Open(1, 2);
+        const std::vector<TExCustomDropDown*> Shown = ShownDropDowns();
+        if (!IsDropDownEditor(K)) {
+            EXPECT_TRUE(Shown.empty()) << K;
+            Grid->HideInplaceEdit();
+            continue;
+        }
+        ASSERT_EQ(Shown.size(), 1u) << K;
+        EXPECT_EQ(Shown.front(), Editor()) << K;
+        EXPECT_TRUE(Editor()->Focused()) << K;
+        Key(Qt::Key_Return);
+        EXPECT_FALSE(Shown.front()->Visible()) << K;
+        EXPECT_FALSE(Shown.front()->Enabled()) << K;
+    }
+}
+
 TEST_F(GridDropDownEditorsTest, TheColourPickerTakesTheCellsColourAndWritesThroughTheEvent)
 {
     Grid->SetColors(4, 1, TColor(0x00FF00));

@@ -4,6 +4,7 @@
 
 #include "common/PythonCsv.h"
 #include "protocols/ethernet/UBACnet_EDE_File.h"
+#include "shellcore/EnglishTexts.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -273,8 +274,7 @@ TEST_F(BACnetEDETest, TextsOutsideTheCodePageAreNamedInAWarning)
     WriteBytes(File_BACnet_Slave_SetAccess,
                ObjectFile(Object("Analog Input", "62", "\xCE\x94p Filter") + Object("Analog Input", "62", "caf\xC3\xA9"),
                           ""));
-    const String Warning = QStringLiteral("Warning!! Characters outside Windows-1252 were written as \"?\" in the "
-                                          "EDE file: \"Anlage \u03A9\", \"\u0394p Filter\"");
+    const String Warning = EnglishFormat(2161, {QStringLiteral("\"Anlage \u03A9\", \"\u0394p Filter\"")});
     EXPECT_EQ(Write_EDE_File(Ede()), Warning);
     const QList<QByteArray> Lines = AnsiLines(Ede());
     ASSERT_EQ(9, Lines.size());
@@ -315,8 +315,8 @@ TEST_F(BACnetEDETest, TheToolPrintsTheWarning)
     for (const QString& Line : QString::fromUtf8(Tool.readAllStandardError()).split(u'\n'))
         if (Line.startsWith(QStringLiteral("warning: ")))
             Warnings << Line;
-    EXPECT_EQ(Warnings, QStringList(QStringLiteral("warning: Warning!! Characters outside Windows-1252 were written as "
-                                                   "\"?\" in the EDE file: \"\u0394p\"")));
+    EXPECT_EQ(Warnings,
+              QStringList(QStringLiteral("warning: ") + EnglishFormat(2161, {QStringLiteral("\"\u0394p\"")})));
     EXPECT_EQ(AnsiLines(Ede()).value(7), "_?p_0;;?p;0;0;?p;62;");
 }
 

@@ -5,6 +5,7 @@
 
 #include "protocols/ethernet/UBACnetSlaveSetAccess.h"
 #include "protocols/ethernet/UBACnet_Eng_Unit.h"
+#include "shellcore/EnglishTexts.h"
 
 namespace {
 
@@ -42,44 +43,30 @@ TEST_F(BACnetSlaveSetAccessTest, EachCheckGivesItsMessage)
     const struct {
         bool Write;
         TCells Cells;
-        const char* Message; // empty: passes
+        String Message; // empty: passes
     } Cases[] = {
-        {false, {}, ""},
-        {false, {{2, "65536"}}, "!! [BACnet in Read] Eng. Unit must be between 0 and 65535"},
-        {true, {{2, ""}}, "!! [BACnet in Write] Eng. Unit must be between 0 and 65535"},
-        {false, {{3, "1440"}}, "!! [BACnet in Read] Position must be between 0 and 1439"},
-        {true, {{3, "1440"}}, "!! [BACnet in Write] Position must be between 0 and 1439"},
-        {false, {{1, "Binary Input"}, {4, ""}, {5, "99"}}, "!! [BACnet in Read] Bit must be between 0 and 7"},
-        {false, {{1, "Binary Input"}, {4, "3"}, {3, "1439"}}, ""},
-        {true, {{1, "Binary Out"}, {4, ""}}, "!! [BACnet in Write] Bit must be between 0 and 7"},
-        {false, {{5, "99"}, {3, "1341"}}, ""},
-        {false,
-         {{5, "99"}, {3, "1342"}},
-         "!! [BACnet in Read] Too many bytes to save starting from the Position indicate"},
-        {true,
-         {{1, "Integer Value"}, {5, "4"}, {3, "1437"}},
-         "!! [BACnet in Write] Too many bytes to save starting from the Position indicate"},
-        {false, {{1, "Analog Value"}, {5, "4"}}, ""},
-        {false,
-         {{1, "Analog Value"}, {5, "5"}},
-         "!! [BACnet in Read] Length with variable \"Analog Value\" must be between 1 and 4"},
-        {true,
-         {{1, "Analog Value"}, {5, "5"}},
-         "!! [BACnet in Write] Length with variable \"Analog Value\" must be between 1 and 4"},
-        {false, {{1, "Large Analog Value"}, {5, "8"}}, ""},
-        {true,
-         {{1, "Large Analog Value"}, {5, "9"}},
-         "!! [BACnet in Write] Length with variable \"Large Analog Value\" must be between 1 and 8"},
-        {false,
-         {{1, "Life Safety Zone"}, {5, "3"}},
-         "!! [BACnet in Read] Length with variable \"Life Safety Zone\" must be 1 or 2"},
-        {true,
-         {{1, "Access Door"}, {5, "2"}},
-         "!! [BACnet in Write] Length with variable \"Access Door\" must be equal to 1"},
+        {false, {}, String()},
+        {false, {{2, "65536"}}, EnglishText(2133)},
+        {true, {{2, ""}}, EnglishText(2147)},
+        {false, {{3, "1440"}}, EnglishText(2134, 1439)},
+        {true, {{3, "1440"}}, EnglishText(2148, 1439)},
+        {false, {{1, "Binary Input"}, {4, ""}, {5, "99"}}, EnglishText(2145)},
+        {false, {{1, "Binary Input"}, {4, "3"}, {3, "1439"}}, String()},
+        {true, {{1, "Binary Out"}, {4, ""}}, EnglishText(2157)},
+        {false, {{5, "99"}, {3, "1341"}}, String()},
+        {false, {{5, "99"}, {3, "1342"}}, EnglishText(2146)},
+        {true, {{1, "Integer Value"}, {5, "4"}, {3, "1437"}}, EnglishText(2158)},
+        {false, {{1, "Analog Value"}, {5, "4"}}, String()},
+        {false, {{1, "Analog Value"}, {5, "5"}}, EnglishText(2138)},
+        {true, {{1, "Analog Value"}, {5, "5"}}, EnglishText(2150)},
+        {false, {{1, "Large Analog Value"}, {5, "8"}}, String()},
+        {true, {{1, "Large Analog Value"}, {5, "9"}}, EnglishText(2152)},
+        {false, {{1, "Life Safety Zone"}, {5, "3"}}, EnglishText(2142)},
+        {true, {{1, "Access Door"}, {5, "2"}}, EnglishText(2156)},
     };
     for (const auto& K : Cases) {
-        const String Expected = *K.Message ? QStringLiteral("Error row 1") + QString::fromUtf8(K.Message) : String();
-        EXPECT_EQ(Expected, Message(K.Write, K.Cells)) << K.Message;
+        const String Expected = K.Message.isEmpty() ? String() : EnglishRowError(2132, 1, K.Message);
+        EXPECT_EQ(Expected, Message(K.Write, K.Cells)) << K.Message.toStdString();
     }
 }
 
@@ -95,7 +82,7 @@ TEST_F(BACnetSlaveSetAccessTest, LongNamesHalveTheTablesAndTheirLimit)
         Put(Window->ECG_BACnet_in_Read, R, Row);
     Put(Window->ECG_BACnet_in_Write, 1, Row);
     EXPECT_FALSE(Press_OK(Window));
-    EXPECT_EQ(QStringList{QStringLiteral("Error!! Too many Requests. Max requests 1000")}, Box_Texts());
+    EXPECT_EQ(QStringList{EnglishText(2159, 1000)}, Box_Texts());
     Put(Window->ECG_BACnet_in_Write, 1, {{1, ""}});
     EXPECT_TRUE(Press_OK(Window));
 

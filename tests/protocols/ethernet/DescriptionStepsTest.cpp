@@ -5,6 +5,7 @@
 #include "protocols/ethernet/UDescription_Steps.h"
 #include "protocols/ethernet/UProfinetFileName.h"
 #include "protocols/ethernet/UProfinetXML.h"
+#include "shellcore/EnglishTexts.h"
 
 #include <QTest>
 
@@ -80,9 +81,7 @@ TEST_F(DescriptionStepsTest, TheNameDialogComposesTheFileName)
         EXPECT_TRUE(Name_OK(QString::fromUtf8(User))) << User;
         ASSERT_EQ(1u, Dialogs->Boxes.size()) << User;
         EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
-        EXPECT_EQ(QStringLiteral("Error!! The User Part cannot hold the characters \\ / : * ? \" < > | or control "
-                                 "characters"),
-                  Dialogs->Boxes[0].Text);
+        EXPECT_EQ(EnglishText(1812), Dialogs->Boxes[0].Text);
         EXPECT_EQ(QStringLiteral("kept"), FProfinetFileName->Name_File_XML);
     }
 
@@ -120,7 +119,7 @@ TEST_F(DescriptionStepsTest, TheProfinetStepWritesUnderTheProposedName)
     Dialogs->BoxAnswers = {mrNo};
     Profinet_Step(String());
     ASSERT_EQ(1u, Dialogs->Boxes.size());
-    EXPECT_EQ(QStringLiteral("File already exists! Do you want to overwrite the file?"), Dialogs->Boxes[0].Text);
+    EXPECT_EQ(EnglishText(1811), Dialogs->Boxes[0].Text);
     EXPECT_TRUE(Dialogs->Boxes[0].Buttons == mbYesNo);
     EXPECT_EQ("old", Read(Proposed));
     Dialogs->FileAnswers = {Proposed};
@@ -169,7 +168,7 @@ TEST_F(DescriptionStepsTest, TheMibStepAsksBeforeReplacingAFile)
     Dialogs->BoxAnswers = {mrNo};
     Main->Btn_SNMP_MIB->Click();
     ASSERT_EQ(1u, Dialogs->Boxes.size());
-    EXPECT_EQ(QStringLiteral("File already exists. Do you want to overwrite?"), Dialogs->Boxes[0].Text);
+    EXPECT_EQ(EnglishText(1505), Dialogs->Boxes[0].Text);
     EXPECT_TRUE(Dialogs->Boxes[0].Buttons == mbYesNo);
     EXPECT_EQ("old", Read(Mib));
 

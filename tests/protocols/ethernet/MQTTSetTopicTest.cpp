@@ -5,6 +5,7 @@
 
 #include "protocols/ethernet/UMQTT_Set_Topic.h"
 #include "protocols/ethernet/UTopicTemplate.h"
+#include "shellcore/EnglishTexts.h"
 
 namespace {
 
@@ -43,34 +44,34 @@ TEST_F(MQTTSetTopicTest, ChecksRunOnShownColumns)
     const struct {
         bool Sub;
         TCells Cells;
-        const char* Message; // empty: passes
+        String Message; // empty: passes
     } Cases[] = {
-        {false, {}, ""},
-        {false, {{4, " "}}, "!! [MQTT Publish] Data Type must be selected"},
-        {false, {{4, "Int"}, {5, "3"}}, "!! [MQTT Publish] Dimension must be equal to 1 or 2 or 4 or 8"},
-        {false, {{4, "int"}, {5, "8"}}, ""},
-        {false, {{4, "Float"}, {5, "2"}}, "!! [MQTT Publish] Dimension must be equal to 4 or 8"},
-        {false, {{4, "String"}, {5, "0"}}, "!! [MQTT Publish] Dimension must be major of 0"},
-        {false, {{4, "Base64"}, {5, "1"}}, ""},
-        {false, {{6, "1440"}}, "!! [MQTT Publish] Position must be beetween 0 and 1439"},
-        {false, {{9, "$VALUE"}}, "!! [MQTT Publish] Template not Correct, Check the Keywords"},
-        {false, {{9, "{\"v\": $VALUE$, \"w\": $VALUE$}"}}, ""},
-        {false, {{9, "plain"}}, ""},
-        {false, {{12, "Y"}, {13, "1000000000"}}, ""},
-        {false, {{12, "Y"}, {13, "0"}}, "!! [MQTT Publish] Time(ms) must be between 1 and 1000000000"},
-        {false, {{12, "y "}, {13, ""}}, "!! [MQTT Publish] Time(ms) must be between 1 and 1000000000"},
-        {false, {{12, "N"}, {13, ""}}, ""},
+        {false, {}, String()},
+        {false, {{4, " "}}, EnglishText(3352)},
+        {false, {{4, "Int"}, {5, "3"}}, EnglishText(3353)},
+        {false, {{4, "int"}, {5, "8"}}, String()},
+        {false, {{4, "Float"}, {5, "2"}}, EnglishText(3354)},
+        {false, {{4, "String"}, {5, "0"}}, EnglishText(3355)},
+        {false, {{4, "Base64"}, {5, "1"}}, String()},
+        {false, {{6, "1440"}}, EnglishText(3356, 1439)},
+        {false, {{9, "$VALUE"}}, EnglishText(3378)},
+        {false, {{9, "{\"v\": $VALUE$, \"w\": $VALUE$}"}}, String()},
+        {false, {{9, "plain"}}, String()},
+        {false, {{12, "Y"}, {13, "1000000000"}}, String()},
+        {false, {{12, "Y"}, {13, "0"}}, EnglishText(3389)},
+        {false, {{12, "y "}, {13, ""}}, EnglishText(3389)},
+        {false, {{12, "N"}, {13, ""}}, String()},
         // Hidden columns are not checked: the address and the input template.
-        {false, {{7, "not an address"}, {8, "$"}}, ""},
-        {true, {}, ""},
-        {true, {{5, "2"}}, "!! [MQTT Subscribe] Dimension must be equal to 4 or 8"},
-        {true, {{6, "1440"}}, "!! [MQTT Subscribe] Position must be beetween 0 and 1439"},
-        {true, {{11, "$"}}, "!! [MQTT Subscribe] Template not Correct, Check the Keywords"},
-        {true, {{8, "99999"}, {10, "$"}}, ""},
+        {false, {{7, "not an address"}, {8, "$"}}, String()},
+        {true, {}, String()},
+        {true, {{5, "2"}}, EnglishText(3359)},
+        {true, {{6, "1440"}}, EnglishText(3361, 1439)},
+        {true, {{11, "$"}}, EnglishText(3380)},
+        {true, {{8, "99999"}, {10, "$"}}, String()},
     };
     for (const auto& K : Cases) {
-        const String Expected = *K.Message ? QStringLiteral("Error row 1") + QString::fromUtf8(K.Message) : String();
-        EXPECT_EQ(Expected, Message(K.Sub, K.Cells)) << K.Message;
+        const String Expected = K.Message.isEmpty() ? String() : EnglishRowError(3351, 1, K.Message);
+        EXPECT_EQ(Expected, Message(K.Sub, K.Cells)) << K.Message.toStdString();
     }
 }
 
@@ -105,9 +106,8 @@ TEST_F(MQTTSetTopicTest, HiddenSavedColumnsRoundTrip)
     WriteFile(File_MQTT_Set_Topic, Broken);
     Dialogs->Boxes.clear();
     Window->FormShow(Window);
-    EXPECT_EQ(QStringList{QStringLiteral("Error!! The file %1 could not be read completely: row 1 of \"MQTT_Publish\" "
-                                         "has no attribute \"Mnemonic\"")
-                              .arg(File_MQTT_Set_Topic)},
+    EXPECT_EQ(QStringList{EnglishFormat(
+                  1508, {File_MQTT_Set_Topic, "row 1 of \"MQTT_Publish\" has no attribute \"Mnemonic\""})},
               Box_Texts());
 }
 

@@ -3,6 +3,7 @@
 #include "TableWindowTest.h"
 
 #include "protocols/ethernet/USetAccess.h"
+#include "shellcore/EnglishTexts.h"
 
 #include <vector>
 
@@ -39,51 +40,39 @@ TEST_F(ModbusSetAccessTest, EachCheckGivesItsMessageAndLeavesTheFile)
     const struct {
         bool Write;
         TCells Cells;
-        const char* Message; // null: passes
+        String Message; // empty: passes
     } Cases[] = {
-        {false, {{2, "0"}}, "!! [Modbus Read] Slave ID must be between 1 and 247"},
-        {false, {{2, "5 "}}, "!! [Modbus Read] Slave ID must be between 1 and 247"},
-        {false, {{2, "0xF8"}}, "!! [Modbus Read] Slave ID must be between 1 and 247"},
-        {false, {{2, " 5"}}, nullptr},
-        {false, {{2, "$F7"}}, nullptr},
-        {false,
-         {{3, ""}},
-         "!! [Modbus Read] Type must be Coil Status or Input Status or Holding "
-         "Register or Input Register"},
-        {false, {{4, "65536"}}, "!! [Modbus Read] Address must be between 0 and 65535"},
-        {false, {{4, "65535"}}, nullptr},
-        {false, {{5, "126"}}, "!! [Modbus Read] NPoint must be between 1 and 125"},
-        {false, {{3, "Input Status"}, {9, "0"}, {5, "2001"}}, "!! [Modbus Read] NPoint must be between 1 and 2000"},
-        {false, {{6, "999"}}, "!! [Modbus Read] Poll Time must be between 1000 and 100000000"},
-        {false, {{6, "100000001"}}, "!! [Modbus Read] Poll Time must be between 1000 and 100000000"},
-        {false, {{7, "-1"}}, "!! [Modbus Read] Max Error must be between 0 and 100000000"},
-        {false, {{8, "1500"}}, "!! [Modbus Read] Position must be between 0 and 1499"},
-        {false, {{3, "Coil Status"}}, "!! [Modbus Read] Bit must be between 0 and 7"},
-        {false, {{5, "125"}, {8, "1250"}}, nullptr},
-        {false,
-         {{5, "125"}, {8, "1251"}},
-         "!! [Modbus Read] Too many bytes to save starting from the Position "
-         "indicate"},
-        {false, {{3, "Coil Status"}, {5, "2000"}, {9, "7"}, {8, "1249"}}, nullptr},
-        {false,
-         {{3, "Coil Status"}, {5, "2000"}, {9, "7"}, {8, "1250"}},
-         "!! [Modbus Read] Too many bytes to save starting from the Position "
-         "indicate"},
-        {true, {{2, "248"}}, "!! [Modbus Write] Slave ID must be between 1 and 247"},
-        {true, {{3, ""}}, "!! [Modbus Write] Type must be Coil Status or Holding Register"},
-        {true, {{4, "x"}}, "!! [Modbus Write] Address must be between 0 and 65535"},
-        {true, {{3, "Coil Status"}, {11, "0"}, {5, "1969"}}, "!! [Modbus Write] NPoint must be between 1 and 1968"},
-        {true, {{5, "124"}}, "!! [Modbus Write] NPoint must be between 1 and 123"},
-        {true, {{6, "0"}}, nullptr},
-        {true, {{6, "-1"}}, "!! [Modbus Write] Poll Time must be between 0 and 100000000"},
-        {true, {{9, "100000001"}}, "!! [Modbus Write] Max Error must be between 0 and 100000000"},
-        {true, {{10, "1500"}}, "!! [Modbus Write] Position must be between 0 and 1499"},
-        {true, {{3, "Coil Status"}}, "!! [Modbus Write] Bit must be between 0 and 7"},
-        {true,
-         {{5, "123"}, {10, "1255"}},
-         "!! [Modbus Write] Too many bytes to read starting from the Position "
-         "indicate"},
-        {true, {{5, "123"}, {10, "1254"}}, nullptr},
+        {false, {{2, "0"}}, EnglishText(1669)},
+        {false, {{2, "5 "}}, EnglishText(1669)},
+        {false, {{2, "0xF8"}}, EnglishText(1669)},
+        {false, {{2, " 5"}}, String()},
+        {false, {{2, "$F7"}}, String()},
+        {false, {{3, ""}}, EnglishText(1670)},
+        {false, {{4, "65536"}}, EnglishText(1671)},
+        {false, {{4, "65535"}}, String()},
+        {false, {{5, "126"}}, EnglishText(1672, 125)},
+        {false, {{3, "Input Status"}, {9, "0"}, {5, "2001"}}, EnglishText(1672, 2000)},
+        {false, {{6, "999"}}, EnglishText(1673)},
+        {false, {{6, "100000001"}}, EnglishText(1673)},
+        {false, {{7, "-1"}}, EnglishText(1674)},
+        {false, {{8, "1500"}}, EnglishText(1675, 1499)},
+        {false, {{3, "Coil Status"}}, EnglishText(1676)},
+        {false, {{5, "125"}, {8, "1250"}}, String()},
+        {false, {{5, "125"}, {8, "1251"}}, EnglishText(1677)},
+        {false, {{3, "Coil Status"}, {5, "2000"}, {9, "7"}, {8, "1249"}}, String()},
+        {false, {{3, "Coil Status"}, {5, "2000"}, {9, "7"}, {8, "1250"}}, EnglishText(1677)},
+        {true, {{2, "248"}}, EnglishText(1679)},
+        {true, {{3, ""}}, EnglishText(1680)},
+        {true, {{4, "x"}}, EnglishText(1681)},
+        {true, {{3, "Coil Status"}, {11, "0"}, {5, "1969"}}, EnglishText(1682, 1968)},
+        {true, {{5, "124"}}, EnglishText(1682, 123)},
+        {true, {{6, "0"}}, String()},
+        {true, {{6, "-1"}}, EnglishText(1683)},
+        {true, {{9, "100000001"}}, EnglishText(1684)},
+        {true, {{10, "1500"}}, EnglishText(1685, 1499)},
+        {true, {{3, "Coil Status"}}, EnglishText(1686)},
+        {true, {{5, "123"}, {10, "1255"}}, EnglishText(1687)},
+        {true, {{5, "123"}, {10, "1254"}}, String()},
     };
     for (const auto& K : Cases) {
         Window->FormShow(Window);
@@ -91,14 +80,14 @@ TEST_F(ModbusSetAccessTest, EachCheckGivesItsMessageAndLeavesTheFile)
         Fill(Grid, 1, K.Write ? Write_Row : Read_Row);
         Fill(Grid, 1, K.Cells);
         Dialogs->Boxes.clear();
-        const std::string Name = K.Message ? K.Message : "passes";
-        if (!K.Message) {
+        const std::string Name = K.Message.isEmpty() ? "passes" : K.Message.toStdString();
+        if (K.Message.isEmpty()) {
             EXPECT_TRUE(Press_OK(Window)) << Name << Box_Texts().join(u'|').toStdString();
             WriteFile(File_ModbusM_SetAccess, Old);
             continue;
         }
         EXPECT_FALSE(Press_OK(Window)) << Name;
-        EXPECT_EQ(QStringList{QStringLiteral("Error row 1") + QString::fromUtf8(K.Message)}, Box_Texts()) << Name;
+        EXPECT_EQ(QStringList{EnglishRowError(1668, 1, K.Message)}, Box_Texts()) << Name;
         EXPECT_EQ(Old, File_Bytes(File_ModbusM_SetAccess)) << Name;
     }
 }
@@ -111,8 +100,7 @@ TEST_F(ModbusSetAccessTest, DisabledRowsAreSavedButNotChecked)
     Fill(Window->ECG_Modbus_Write, 3, Write_Row);
     Fill(Window->ECG_Modbus_Write, 3, {{5, "124"}});
     EXPECT_FALSE(Press_OK(Window));
-    EXPECT_EQ(QStringList{QStringLiteral("Error row 3!! [Modbus Write] NPoint must be between 1 and 123")},
-              Box_Texts());
+    EXPECT_EQ(QStringList{EnglishRowError(1668, 3, EnglishText(1682, 123))}, Box_Texts());
     Fill(Window->ECG_Modbus_Write, 3, {{5, "2"}});
     EXPECT_TRUE(Press_OK(Window));
     const QByteArray Saved = File_Bytes(File_ModbusM_SetAccess);
@@ -163,11 +151,9 @@ TEST_F(ModbusSetAccessTest, TheFileRoundTrips)
     Dialogs->Boxes.clear();
     EXPECT_FALSE(Show_And_OK(Window));
     ASSERT_LE(1u, Dialogs->Boxes.size());
-    EXPECT_EQ(QStringLiteral("Error!! The file %1 could not be read completely: "
-                             "row 1 of \"Modbus_Write\" has no "
-                             "attribute \"OnChange\"")
-                  .arg(File_ModbusM_SetAccess),
-              Dialogs->Boxes[0].Text);
+    EXPECT_EQ(
+        EnglishFormat(1508, {File_ModbusM_SetAccess, "row 1 of \"Modbus_Write\" has no attribute \"OnChange\""}),
+        Dialogs->Boxes[0].Text);
     // The rows after the missing attribute stayed empty; once they are
     // filled in, OK asks before it replaces the file, and No keeps it.
     Window->FormShow(Window);

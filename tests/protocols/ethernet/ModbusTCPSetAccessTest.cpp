@@ -3,6 +3,7 @@
 #include "TableWindowTest.h"
 
 #include "protocols/ethernet/UModbus_TCP_Master_Set_Access.h"
+#include "shellcore/EnglishTexts.h"
 
 namespace {
 
@@ -56,23 +57,17 @@ TEST_F(ModbusTCPSetAccessTest, AddressesAreFourPartsOfZeroTo255)
 
 TEST_F(ModbusTCPSetAccessTest, ChecksNameTheRowWithTheirTexts)
 {
-    const std::pair<TCells, const char*> Cases[] = {
-        {{{2, "1.2.3"}},
-         "Error row 1!! [Modbus Read] Slave IP Address must be a valid TCP IP "
-         "Address (Ex. 192.168.1.125)"},
-        {{{3, "65536"}}, "Error row 1!! [Modbus Read] Port must be between 0 and 65535"},
-        {{{6, "1418"}, {7, "10"}, {10, "1418"}}, ""},
-        {{{7, "10"}, {10, "1418"}}, ""},
-        {{{7, "10"}, {10, "1419"}},
-         "Error row 1!! [Modbus Read] Too many bytes to save starting from the "
-         "Position indicate"},
-        {{{10, "1438"}}, "Error row 1!! [Modbus Read] Position must be between 0 and 1437"},
-        {{{8, "999"}},
-         "Error row 1!! [Modbus Read] Poll Time must be between 1000 and "
-         "100000000"},
+    const std::pair<TCells, String> Cases[] = {
+        {{{2, "1.2.3"}}, EnglishRowError(1938, 1, EnglishText(1939))},
+        {{{3, "65536"}}, EnglishRowError(1938, 1, EnglishText(1940))},
+        {{{6, "1418"}, {7, "10"}, {10, "1418"}}, String()},
+        {{{7, "10"}, {10, "1418"}}, String()},
+        {{{7, "10"}, {10, "1419"}}, EnglishRowError(1938, 1, EnglishText(1949))},
+        {{{10, "1438"}}, EnglishRowError(1938, 1, EnglishText(1947, 1437))},
+        {{{8, "999"}}, EnglishRowError(1938, 1, EnglishText(1999))},
     };
     for (const auto& [Cells, Message] : Cases)
-        EXPECT_EQ(QString::fromUtf8(Message), Read_Row_Message(Cells)) << Message;
+        EXPECT_EQ(Message, Read_Row_Message(Cells)) << Message.toStdString();
 
     QFile::remove(File_ModbusTCPM_SetAccess);
     Window->FormShow(Window);
@@ -88,10 +83,10 @@ TEST_F(ModbusTCPSetAccessTest, ChecksNameTheRowWithTheirTexts)
          {12, "0"},
          {13, "0"}});
     EXPECT_FALSE(Press_OK(Window));
-    EXPECT_EQ(QStringLiteral("Error row 1!! [Modbus Write] Port must be between 0 and 65535"), Box_Texts().last());
+    EXPECT_EQ(EnglishRowError(1938, 1, EnglishText(1951)), Box_Texts().last());
     Put(Window->ECG_Modbus_Write, 1, {{3, "502"}, {12, "1438"}});
     EXPECT_FALSE(Press_OK(Window));
-    EXPECT_EQ(QStringLiteral("Error row 1!! [Modbus Write] Position must be between 0 and 1437"), Box_Texts().last());
+    EXPECT_EQ(EnglishRowError(1938, 1, EnglishText(1958, 1437)), Box_Texts().last());
     Put(Window->ECG_Modbus_Write, 1, {{12, "1437"}});
     EXPECT_TRUE(Press_OK(Window));
     EXPECT_EQ(QByteArray("<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read/><Modbus_Write>"

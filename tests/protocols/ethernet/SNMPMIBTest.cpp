@@ -4,6 +4,7 @@
 
 #include "common/TestPaths.h"
 #include "protocols/ethernet/USNMP_MIB.h"
+#include "shellcore/EnglishTexts.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -228,9 +229,7 @@ TEST_F(SNMPMIBTest, NamesThatCannotStandInTheModuleAreRefused)
             Write_MIB(Mib());
             ADD_FAILURE() << "accepted";
         } catch (const Exception& E) {
-            EXPECT_EQ(QStringLiteral("Error!! The Description %1 cannot be used as a name in the MIB")
-                          .arg(QString::fromUtf8(C.Refused)),
-                      E.Message());
+            EXPECT_EQ(EnglishFormat(1509, {QString::fromUtf8(C.Refused)}), E.Message());
         }
         EXPECT_EQ("old", ReadBytes(Mib()));
     }

@@ -3,6 +3,7 @@
 #include "TableWindowTest.h"
 
 #include "protocols/ethernet/USNMP_Trap_Access.h"
+#include "shellcore/EnglishTexts.h"
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace snmptrap_access_test {
@@ -72,66 +73,45 @@ TEST_F(SNMPTrapAccessTest, EachCheckGivesItsMessage)
     const struct {
         bool Write;
         TCells Cells;
-        const char* Message; // empty: passes
+        String Message; // empty: passes
     } Cases[] = {
-        {false, {}, ""},
-        {false,
-         {{2, "Pub lic"}},
-         "!! [SNMP Read] Community Name is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" and "
-         "\"0\"..\"9\")"},
-        {false,
-         {{2, "Pub-lic"}},
-         "!! [SNMP Read] Community Name is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" and "
-         "\"0\"..\"9\")"},
-        {false, {{3, " "}}, "!! [SNMP Read] Type must be selected"},
-        {false, {{6, "Y"}, {7, "0"}}, "!! [SNMP Read] Time must be between 1 and 1000000000 ms"},
-        {false, {{6, "Y"}, {7, "1000000000"}}, ""},
-        {false, {{6, "N"}, {7, ""}}, ""},
-        {false, {{8, ""}}, "!! [SNMP Read] Position must be selected"},
-        {false, {{9, ""}}, "!! [SNMP Read] Start Bit must be selected"},
-        {false, {{3, "String"}, {9, "3"}}, "!! [SNMP Read] Start Bit must be 0 if Type is String"},
-        {false, {{3, "String"}, {10, "16"}}, ""},
-        {false, {{3, "String"}, {10, "17"}}, "!! [SNMP Read] Num Bits/Bytes must be between 1 and 16 bytes"},
-        {false, {{10, "64"}}, ""},
-        {false, {{10, "65"}}, "!! [SNMP Read] Num Bits/Bytes must be between 1 and 64 bits"},
-        {false,
-         {{11, "Temp1"}},
-         "!! [SNMP Read] Description is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" and "
-         "\"0\"..\"9\"). First character must be a letter and must be lowercase"},
-        {false,
-         {{11, "1temp"}},
-         "!! [SNMP Read] Description is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" and "
-         "\"0\"..\"9\"). First character must be a letter and must be lowercase"},
-        {false,
-         {{11, "t\xc3\xa8mp"}},
-         "!! [SNMP Read] Description is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" and "
-         "\"0\"..\"9\"). First character must be a letter and must be lowercase"},
-        {false, {{11, ""}}, ""},
-        {false, {{12, "192.168.1"}}, "!! [SNMP Read] IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
-        {false, {{13, ""}}, "!! [SNMP Read] Conversion must be selected"},
-        {true, {}, ""},
-        {true,
-         {{2, "a b"}},
-         "!! [SNMP Write] Community Name is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" and "
-         "\"0\"..\"9\")"},
-        {true, {{3, ""}}, "!! [SNMP Write] Type must be selected"},
-        {true, {{3, "String"}, {5, "1"}}, "!! [SNMP Write] Start Bit must be 0 if Type is String"},
-        {true, {{6, "0"}}, "!! [SNMP Write] Num Bits/Bytes must be between 1 and 64 bits"},
-        {true,
-         {{7, "Out"}},
-         "!! [SNMP Write] Descrtiption is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" and "
-         "\"0\"..\"9\"). First character must be a letter and must be lowercase"},
-        {true, {{8, ""}}, "!! [SNMP Write] Conversion must be selected"},
+        {false, {}, String()},
+        {false, {{2, "Pub lic"}}, EnglishText(3276)},
+        {false, {{2, "Pub-lic"}}, EnglishText(3276)},
+        {false, {{3, " "}}, EnglishText(3261)},
+        {false, {{6, "Y"}, {7, "0"}}, EnglishText(3262)},
+        {false, {{6, "Y"}, {7, "1000000000"}}, String()},
+        {false, {{6, "N"}, {7, ""}}, String()},
+        {false, {{8, ""}}, EnglishText(3263)},
+        {false, {{9, ""}}, EnglishText(3264)},
+        {false, {{3, "String"}, {9, "3"}}, EnglishText(3265)},
+        {false, {{3, "String"}, {10, "16"}}, String()},
+        {false, {{3, "String"}, {10, "17"}}, EnglishText(3267)},
+        {false, {{10, "64"}}, String()},
+        {false, {{10, "65"}}, EnglishText(3266)},
+        {false, {{11, "Temp1"}}, EnglishText(3277)},
+        {false, {{11, "1temp"}}, EnglishText(3277)},
+        {false, {{11, "t\xc3\xa8mp"}}, EnglishText(3277)},
+        {false, {{11, ""}}, String()},
+        {false, {{12, "192.168.1"}}, EnglishText(3268)},
+        {false, {{13, ""}}, EnglishText(3285)},
+        {true, {}, String()},
+        {true, {{2, "a b"}}, EnglishText(3278)},
+        {true, {{3, ""}}, EnglishText(3269)},
+        {true, {{3, "String"}, {5, "1"}}, EnglishText(3272)},
+        {true, {{6, "0"}}, EnglishText(3273)},
+        {true, {{7, "Out"}}, EnglishText(3279)},
+        {true, {{8, ""}}, EnglishText(3286)},
     };
     for (const auto& K : Cases) {
-        const String Expected = *K.Message ? QStringLiteral("Error row 1") + QString::fromUtf8(K.Message) : String();
-        EXPECT_EQ(Expected, Message(K.Write, K.Cells)) << K.Message;
+        const String Expected = K.Message.isEmpty() ? String() : EnglishRowError(3260, 1, K.Message);
+        EXPECT_EQ(Expected, Message(K.Write, K.Cells)) << K.Message.toStdString();
     }
 }
 
 TEST_F(SNMPTrapAccessTest, DescriptionsOfEnabledRowsMustDiffer)
 {
-    const String Same = QStringLiteral("Error!! The Descriptions must be all differents");
+    const String Same = EnglishText(3280);
     Put(Window->ECG_SNMP_Read, 1, Read_Row);
     Put(Window->ECG_SNMP_Write, 1, Write_Row);
     Put(Window->ECG_SNMP_Write, 1, {{7, "temp1"}});
@@ -172,10 +152,7 @@ TEST_F(SNMPTrapAccessTest, ReservedWordsOfTheMibAreRefused)
         {false, "cURRENT", false},   {true, "optional2", false},  {false, "integer", false},
     };
     for (const auto& K : Cases) {
-        const String Expected = K.Refused ? QStringLiteral("Error!! The Description %1 cannot be used as a name in "
-                                                           "the MIB")
-                                                .arg(QLatin1String(K.Description))
-                                          : String();
+        const String Expected = K.Refused ? EnglishFormat(1509, {K.Description}) : String();
         EXPECT_EQ(Expected, Message(K.Write, {{K.Write ? 7 : 11, K.Description}})) << K.Description;
         if (K.Refused)
             EXPECT_FALSE(QFile::exists(File_SNMP_Trap));

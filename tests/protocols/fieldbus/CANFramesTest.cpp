@@ -5,6 +5,7 @@
 
 #include "protocols/fieldbus/UReceiveCAN.h"
 #include "protocols/fieldbus/UTransmitCAN.h"
+#include "shellcore/EnglishTexts.h"
 #include "shellcore/UComon.h"
 
 #include <vector>
@@ -147,14 +148,12 @@ TEST_F(CANFramesTest, LoadingGivesTheDefaultsAndOkWritesTheRawTexts)
     // An element of another name is no row; the blank COB-ID of row 3 ends
     // the table, so row 4 is neither checked nor saved: both are reported,
     // and OK asks before the file is replaced.
-    EXPECT_EQ(QStringLiteral("Error!! The file %1 could not be read completely: \"Receive_Frames\" holds elements "
-                             "that are not rows; they are left out (1, the first \"frame\"); row 3 of "
-                             "\"Receive_Frames\" has an empty key: the table ends there, and the rows after it would "
-                             "not be saved|The file %1 could not be read completely. Do you want to replace it with "
-                             "the rows shown?")
-                  .arg(File_CAN_Rec_Frames)
-                  .toStdString(),
-              Box_Texts().join(u'|').toStdString());
+    const char* const Reasons = "\"Receive_Frames\" holds elements that are not rows; they are left out (1, the "
+                                "first \"frame\"); row 3 of \"Receive_Frames\" has an empty key: the table ends "
+                                "there, and the rows after it would not be saved";
+    EXPECT_EQ(
+        (QStringList{EnglishFormat(1508, {File_CAN_Rec_Frames, Reasons}), EnglishFormat(1507, {File_CAN_Rec_Frames})}),
+        Box_Texts());
     EXPECT_EQ(QByteArray("<Receive_Frames>"
                          "<row Enable=\"Y\" COBID=\"0x181\" CAN_Type=\"\" Dim=\"2\" TimeOut=\"0\" Byte1=\"0\""
                          " Byte2=\"\" Byte3=\"\" Byte4=\"\" Byte5=\"\" Byte6=\"\" Byte7=\"\" Byte8=\"\""
@@ -177,8 +176,7 @@ TEST_F(CANFramesTest, LoadingGivesTheDefaultsAndOkWritesTheRawTexts)
     EXPECT_EQ((QStringList{"2.0B (29 bits)", "1", "N", "Y", "Y", ""}), Row(Tx, 3).mid(3, 6));
     Dialogs->Boxes.clear();
     EXPECT_FALSE(Press_OK(FTransmitCAN));
-    EXPECT_EQ(QStringList{QStringLiteral("Error row 3!! Time must be between 0 and 100000000 milliseconds")},
-              Box_Texts());
+    EXPECT_EQ(QStringList{EnglishRowError(2447, 3, EnglishText(2451))}, Box_Texts());
     Fill(Tx, 3, {{8, "100000000"}});
     Fill(Tx, 2, {{17, "x"}});
     EXPECT_TRUE(Press_OK(FTransmitCAN));
@@ -203,40 +201,40 @@ TEST_F(CANFramesTest, EachCheckGivesItsMessageAndLeavesTheFile)
     const struct {
         bool Transmit;
         TCells Cells;
-        const char* Message; // null: passes
+        String Message; // empty: passes
     } Cases[] = {
         // The number rule.
-        {false, {{2, "0x7FF"}}, nullptr},
-        {false, {{2, "$7FF"}}, nullptr},
-        {false, {{2, " 2047"}}, nullptr},
-        {false, {{2, "2047 "}}, "!! CobID must be between 0 and 2047"},
-        {false, {{2, "2048"}}, "!! CobID must be between 0 and 2047"},
-        {false, {{2, "0x"}}, "!! CobID must be between 0 and 2047"},
-        {false, {{2, "99999999999"}}, "!! CobID must be between 0 and 2047"},
+        {false, {{2, "0x7FF"}}, String()},
+        {false, {{2, "$7FF"}}, String()},
+        {false, {{2, " 2047"}}, String()},
+        {false, {{2, "2047 "}}, EnglishText(2345)},
+        {false, {{2, "2048"}}, EnglishText(2345)},
+        {false, {{2, "0x"}}, EnglishText(2345)},
+        {false, {{2, "99999999999"}}, EnglishText(2345)},
         // The Type cell chooses the range; anything but 11 bits is 29 bits.
-        {false, {{3, ""}, {2, "4000"}}, nullptr},
-        {false, {{3, "2.0B (29 bits)"}, {2, "0x1FFFFFFF"}}, nullptr},
-        {false, {{3, " 2.0A (11 bits) "}, {2, "4000"}}, "!! CobID must be between 0 and 2047"},
-        {false, {{3, "2.0B (29 bits)"}, {2, "0x20000000"}}, "!! CobID must be between 0x00000000 and 0x1FFFFFFF"},
-        {false, {{3, "2.0B (29 bits)"}, {2, "0xFFFFFFFF"}}, "!! CobID must be between 0x00000000 and 0x1FFFFFFF"},
-        {false, {{4, "0"}}, "!! Dimension must be between 1 and 8"},
-        {false, {{4, "9"}}, "!! Dimension must be between 1 and 8"},
-        {false, {{5, "100000001"}}, "!! TimeOut must be between 0 and 100000000 milliseconds"},
-        {false, {{5, ""}}, "!! TimeOut must be between 0 and 100000000 milliseconds"},
-        {false, {{6, "None"}, {7, " "}, {13, "1439"}}, nullptr},
-        {false, {{4, "3"}, {9, "5000"}}, nullptr},
-        {false, {{7, "1440"}}, "!! Byte2 must be between 0 and 1439 or None"},
-        {false, {{6, "x"}}, "!! Byte1 must be between 0 and 1439 or None"},
-        {false, {{13, "-1"}}, "!! Byte8 must be between 0 and 1439 or None"},
-        {true, {{2, "0x800"}}, "!! CobID must be between 0 and 2047"},
-        {true, {{3, ""}, {2, "0x800"}}, nullptr},
-        {true, {{3, "2.0B (29 bits)"}, {2, "536870912"}}, "!! CobID must be between 0x00000000 and 0x1FFFFFFF"},
-        {true, {{4, ""}}, "!! Dimension must be between 1 and 8"},
-        {true, {{8, "-5"}}, nullptr},
-        {true, {{7, "y "}, {8, "-5"}}, "!! Time must be between 0 and 100000000 milliseconds"},
-        {true, {{7, "Y"}, {8, "100000000"}}, nullptr},
-        {true, {{10, "1440"}}, "!! Byte2 must be between 0 and 1439 or None"},
-        {true, {{4, "1"}, {10, "1440"}}, nullptr},
+        {false, {{3, ""}, {2, "4000"}}, String()},
+        {false, {{3, "2.0B (29 bits)"}, {2, "0x1FFFFFFF"}}, String()},
+        {false, {{3, " 2.0A (11 bits) "}, {2, "4000"}}, EnglishText(2345)},
+        {false, {{3, "2.0B (29 bits)"}, {2, "0x20000000"}}, EnglishText(2346)},
+        {false, {{3, "2.0B (29 bits)"}, {2, "0xFFFFFFFF"}}, EnglishText(2346)},
+        {false, {{4, "0"}}, EnglishText(2347)},
+        {false, {{4, "9"}}, EnglishText(2347)},
+        {false, {{5, "100000001"}}, EnglishText(2348)},
+        {false, {{5, ""}}, EnglishText(2348)},
+        {false, {{6, "None"}, {7, " "}, {13, "1439"}}, String()},
+        {false, {{4, "3"}, {9, "5000"}}, String()},
+        {false, {{7, "1440"}}, EnglishText(2351, 1439) + EnglishText(2350)},
+        {false, {{6, "x"}}, EnglishText(2349, 1439) + EnglishText(2350)},
+        {false, {{13, "-1"}}, EnglishText(2357, 1439) + EnglishText(2350)},
+        {true, {{2, "0x800"}}, EnglishText(2448)},
+        {true, {{3, ""}, {2, "0x800"}}, String()},
+        {true, {{3, "2.0B (29 bits)"}, {2, "536870912"}}, EnglishText(2449)},
+        {true, {{4, ""}}, EnglishText(2450)},
+        {true, {{8, "-5"}}, String()},
+        {true, {{7, "y "}, {8, "-5"}}, EnglishText(2451)},
+        {true, {{7, "Y"}, {8, "100000000"}}, String()},
+        {true, {{10, "1440"}}, EnglishText(2454, 1439) + EnglishText(2453)},
+        {true, {{4, "1"}, {10, "1440"}}, String()},
     };
     for (const auto& K : Cases) {
         TTable_Form* Window = K.Transmit ? static_cast<TTable_Form*>(FTransmitCAN) : FReceiveCAN;
@@ -252,14 +250,15 @@ TEST_F(CANFramesTest, EachCheckGivesItsMessageAndLeavesTheFile)
         const std::string Name = (K.Transmit ? "tx " : "rx ") + std::string(K.Cells.back().second);
         const QByteArray Old = K.Transmit ? Old_Tx : Old_Rx;
         const String& File = Window->File_Name();
-        if (!K.Message) {
+        const Integer Error_Row = K.Transmit ? 2447 : 2344;
+        if (K.Message.isEmpty()) {
             EXPECT_TRUE(Press_OK(Window)) << Name << Box_Texts().join(u'|').toStdString();
             EXPECT_EQ(3, File_Bytes(File).count("<row ")) << Name;
             WriteFile(File, Old);
             continue;
         }
         EXPECT_FALSE(Press_OK(Window)) << Name;
-        EXPECT_EQ(QStringList{QStringLiteral("Error row 1") + QString::fromUtf8(K.Message)}, Box_Texts()) << Name;
+        EXPECT_EQ(QStringList{EnglishRowError(Error_Row, 1, K.Message)}, Box_Texts()) << Name;
         EXPECT_EQ(Old, File_Bytes(File)) << Name;
         // Row 3 carries the same fault, row 1 does not: the message names row 3.
         for (Integer C = 2; C < Grid->ColCount(); ++C)
@@ -267,7 +266,7 @@ TEST_F(CANFramesTest, EachCheckGivesItsMessageAndLeavesTheFile)
         Fill(Grid, 1, K.Transmit ? Transmit_Row : Receive_Row);
         Dialogs->Boxes.clear();
         EXPECT_FALSE(Press_OK(Window)) << Name;
-        EXPECT_EQ(QStringList{QStringLiteral("Error row 3") + QString::fromUtf8(K.Message)}, Box_Texts()) << Name;
+        EXPECT_EQ(QStringList{EnglishRowError(Error_Row, 3, K.Message)}, Box_Texts()) << Name;
     }
 }
 

@@ -3,13 +3,14 @@
 // rows, and a table of check cases run against it.
 #include "protocols/ethernet/TableWindowTest.h"
 
+#include "shellcore/EnglishTexts.h"
 #include "shellcore/UComon.h"
 
 struct TCheck_Case {
     Integer Table;       // 0: first page, 1: second
     Integer Row;         // the row the cells go into; rows above it stay good
     TCells Cells;        // put over the good row
-    const char* Message; // the error box's text; null: OK passes
+    String Message;      // the error box's text; empty: OK passes
 };
 
 class CANopenTableTest : public TableWindowTest {
@@ -26,7 +27,7 @@ protected:
     {
         const String File = Window->File_Name();
         for (const TCheck_Case& C : Cases) {
-            SCOPED_TRACE(C.Message ? C.Message : "passes");
+            SCOPED_TRACE(C.Message.isEmpty() ? "passes" : C.Message.toStdString());
             WriteFile(File, Good);
             Window->FormShow(Window);
             for (Integer T = 0; T < 2; ++T)
@@ -34,9 +35,9 @@ protected:
                     Put(Window->Table(T).Grid, R, Good_Rows[T]);
             Put(Window->Table(C.Table).Grid, C.Row, C.Cells);
             Dialogs->Boxes.clear();
-            if (C.Message) {
+            if (!C.Message.isEmpty()) {
                 EXPECT_FALSE(Press_OK(Window));
-                EXPECT_EQ(QStringList{QString::fromUtf8(C.Message)}, Box_Texts());
+                EXPECT_EQ(QStringList{C.Message}, Box_Texts());
                 ASSERT_EQ(1u, Dialogs->Boxes.size());
                 EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
                 EXPECT_EQ(Good, File_Bytes(File));

@@ -3,6 +3,7 @@
 #include "shell/MainWindowFixture.h"
 
 #include "protocols/fieldbus/UEtherCAT_ESI_File.h"
+#include "shellcore/EnglishTexts.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(EtherCATESIStepTest, TheStepAsksBeforeReplacingAFile)
     Dialogs->BoxAnswers = {mrNo};
     Esi_Step(Esi);
     ASSERT_EQ(1u, Dialogs->Boxes.size());
-    EXPECT_EQ(QStringLiteral("File already exists. Do you want to overwrite?"), Dialogs->Boxes[0].Text);
+    EXPECT_EQ(EnglishText(1505), Dialogs->Boxes[0].Text);
     EXPECT_EQ(mtConfirmation, Dialogs->Boxes[0].DlgType);
     EXPECT_TRUE(Dialogs->Boxes[0].Buttons == mbYesNo);
     EXPECT_EQ("old", Read(Esi));

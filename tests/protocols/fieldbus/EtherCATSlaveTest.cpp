@@ -6,6 +6,7 @@
 #include "../../grid/control/ExGridMouse.h"
 #include "protocols/fieldbus/UEtherCATSlave.h"
 #include "rtl/Clipbrd.h"
+#include "shellcore/EnglishTexts.h"
 #include "shellcore/UComon.h"
 
 #include <QApplication>
@@ -327,11 +328,8 @@ TEST_F(EtherCATSlaveTest, AFileWithoutASectionIsReportedAndReplacedOnlyWhenAllow
         Dialogs->BoxAnswers = {mrOk, mrNo};
         EXPECT_FALSE(Show_And_OK(W));
         ASSERT_EQ(2u, Dialogs->Boxes.size());
-        EXPECT_TRUE(Dialogs->Boxes[0].Text.startsWith(QStringLiteral("Error!! The file ") + File_EtherCAT_Slave +
-                                                      QStringLiteral(" could not be read completely: ")));
-        EXPECT_EQ(QStringLiteral("The file ") + File_EtherCAT_Slave +
-                      QStringLiteral(" could not be read completely. Do you want to replace it with the rows shown?"),
-                  Dialogs->Boxes[1].Text);
+        EXPECT_TRUE(Dialogs->Boxes[0].Text.startsWith(EnglishFormat(1508, {File_EtherCAT_Slave, ""})));
+        EXPECT_EQ(EnglishFormat(1507, {File_EtherCAT_Slave}), Dialogs->Boxes[1].Text);
         EXPECT_EQ(File, File_Bytes(File_EtherCAT_Slave));
     }
     Dialogs->BoxAnswers = {mrOk, mrYes};
@@ -382,7 +380,7 @@ TEST_F(EtherCATSlaveTest, RowButtonsActOnTheActivePageAndRecompute)
     Dialogs->BoxAnswers = {mrNo};
     Press(W->Btn_DelRow);
     ASSERT_EQ(1u, Dialogs->Boxes.size());
-    EXPECT_EQ(QStringLiteral("Are you sure to delete the Row number 2"), Dialogs->Boxes[0].Text);
+    EXPECT_EQ(EnglishFormat(3733, {2}), Dialogs->Boxes[0].Text);
     EXPECT_TRUE(Dialogs->Boxes[0].Buttons == mbYesNo);
     EXPECT_EQ((QStringList{"0/0", "1/0", "21/0"}), Positions(MtS, 3));
 
@@ -417,7 +415,7 @@ TEST_F(EtherCATSlaveTest, RowButtonsActOnTheActivePageAndRecompute)
     StM->SetRow(2);
     Press(W->Btn_PasteRow);
     ASSERT_EQ(1u, Dialogs->Boxes.size());
-    EXPECT_EQ(QStringLiteral("Error!!! Copy a valid row before Paste it"), Dialogs->Boxes[0].Text);
+    EXPECT_EQ(EnglishText(1502), Dialogs->Boxes[0].Text);
     EXPECT_EQ(QString(), StM->Cells(Col_Type, 2));
 }
 
@@ -426,16 +424,17 @@ TEST_F(EtherCATSlaveTest, RowButtonsActOnTheActivePageAndRecompute)
 // below 1 that a file brought; a disabled one is not checked.
 TEST_F(EtherCATSlaveTest, OkRefusesAnArrayLongerThanOneProcessDataEntry)
 {
-    const String Too_Long = QStringLiteral("!! [%1] The Length of an Array must be between 1 and 31 bytes (a process "
-                                           "data entry holds at most 255 bits)");
+    // The refusal on the page named Page, at row ARow.
+    const auto Too_Long = [](const char* Page, Integer ARow) {
+        return QStringList{EnglishRowError(3751, ARow, EnglishFormat(3752, {Page, 31}))};
+    };
     Show(StM);
     Put(StM, 1, {{true, "Int8", "1"}});
     Choose_Type(StM, 2, 8);
     Type_Into(StM, Col_Length, 2, QStringLiteral("32"));
     ASSERT_EQ(QStringLiteral("32"), StM->Cells(Col_Length, 2));
     EXPECT_FALSE(Click_OK());
-    EXPECT_EQ(QStringList{QStringLiteral("Error row 2") + Too_Long.arg(QStringLiteral("Slave To Master"))},
-              Box_Texts());
+    EXPECT_EQ(Too_Long("Slave To Master", 2), Box_Texts());
     EXPECT_FALSE(QFile::exists(File_EtherCAT_Slave));
 
     Type_Into(StM, Col_Length, 2, QStringLiteral("31"));
@@ -444,8 +443,7 @@ TEST_F(EtherCATSlaveTest, OkRefusesAnArrayLongerThanOneProcessDataEntry)
     Choose_Type(MtS, 1, 8);
     Type_Into(MtS, Col_Length, 1, QStringLiteral("300"));
     EXPECT_FALSE(Click_OK());
-    EXPECT_EQ(QStringList{QStringLiteral("Error row 1") + Too_Long.arg(QStringLiteral("Master To Slave"))},
-              Box_Texts());
+    EXPECT_EQ(Too_Long("Master To Slave", 1), Box_Texts());
 
     Click_Box(MtS, 1);
     EXPECT_TRUE(Click_OK());
@@ -461,8 +459,7 @@ TEST_F(EtherCATSlaveTest, OkRefusesAnArrayLongerThanOneProcessDataEntry)
                                            "</EtherCAT_Slave_Variables></EtherCAT_Slave>");
         Show(StM);
         EXPECT_FALSE(Click_OK()) << Row;
-        EXPECT_EQ(QStringList{QStringLiteral("Error row 1") + Too_Long.arg(QStringLiteral("Slave To Master"))},
-                  Box_Texts());
+        EXPECT_EQ(Too_Long("Slave To Master", 1), Box_Texts());
     }
 }
 
@@ -481,10 +478,7 @@ TEST_F(EtherCATSlaveTest, OkRefusesATextXmlCannotHold)
         Paste_Into(StM, Col, 2, Text);
         ASSERT_EQ(Text, StM->Cells(Col, 2));
         EXPECT_FALSE(Click_OK());
-        EXPECT_EQ(QStringList{QStringLiteral("Error row 2!! [Slave To Master] %1 holds a character that cannot be "
-                                             "saved (a control character, U+FFFE or U+FFFF)")
-                                  .arg(QLatin1String(Column))},
-                  Box_Texts());
+        EXPECT_EQ(QStringList{EnglishRowError(3751, 2, EnglishFormat(1580, {"Slave To Master", Column}))}, Box_Texts());
         EXPECT_FALSE(QFile::exists(File_EtherCAT_Slave));
         Paste_Into(StM, Col, 2, QStringLiteral("tab\there"));
     }

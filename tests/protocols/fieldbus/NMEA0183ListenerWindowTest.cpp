@@ -66,32 +66,30 @@ TEST_F(NMEA0183ListenerWindowTest, ChecksAndTheDuplicatePass)
 {
     const struct {
         std::vector<std::array<const char*, 4>> Rows; // Enable, Sentence, Index, Serial
-        const char* Message;                          // empty: passes
+        String Message;                               // empty: passes
     } Cases[] = {
-        {{{"Y", "ABC", "", "RS232"}}, "Error row 1!! Sentence must be valid. Select from List"},
-        {{{"Y", "rmb", "", "RS232"}}, ""},
-        {{{"Y", "XDR", "11", "RS232"}}, "Error row 1!! Index Must be Between 1 and 10"},
-        {{{"Y", "$PJELA", "0", "RS232"}}, "Error row 1!! Index Must be Between 1 and 10"},
-        {{{"Y", "XDR", "10", "RS232"}}, ""},
-        {{{"Y", "GGA", "", "RS485"}}, "Error row 1!! Serial Channel must be valid. Select from List"},
-        {{{"N", "ABC", "", ""}}, ""},
-        {{{"Y", "GGA", "", "RS232"}, {"Y", "GGA", "", "RS232"}},
-         "Error row 1!! Sentence and Serial Channel cannot be equal. See rows 2"},
-        {{{"Y", "GGA", "", "RS232"}, {"Y", "GGA", "", "RS485 2"}}, ""},
-        {{{"Y", "GGA", "", "RS232"}, {"N", "GGA", "", "RS232"}}, ""},
-        {{{"Y", "XDR", "1", "RS232"}, {"Y", "XDR", "2", "RS232"}}, ""},
+        {{{"Y", "ABC", "", "RS232"}}, EnglishRowError(3523, 1, EnglishText(3524))},
+        {{{"Y", "rmb", "", "RS232"}}, String()},
+        {{{"Y", "XDR", "11", "RS232"}}, EnglishRowError(3523, 1, EnglishText(3530))},
+        {{{"Y", "$PJELA", "0", "RS232"}}, EnglishRowError(3523, 1, EnglishText(3530))},
+        {{{"Y", "XDR", "10", "RS232"}}, String()},
+        {{{"Y", "GGA", "", "RS485"}}, EnglishRowError(3523, 1, EnglishText(3525))},
+        {{{"N", "ABC", "", ""}}, String()},
+        {{{"Y", "GGA", "", "RS232"}, {"Y", "GGA", "", "RS232"}}, EnglishRowError(3523, 1, EnglishText(3526, 2))},
+        {{{"Y", "GGA", "", "RS232"}, {"Y", "GGA", "", "RS485 2"}}, String()},
+        {{{"Y", "GGA", "", "RS232"}, {"N", "GGA", "", "RS232"}}, String()},
+        {{{"Y", "XDR", "1", "RS232"}, {"Y", "XDR", "2", "RS232"}}, String()},
         // A GGA row's Index is saved empty, so it does not tell the rows apart.
-        {{{"Y", "GGA", "1", "RS232"}, {"Y", "GGA", "2", "RS232"}},
-         "Error row 1!! Sentence and Serial Channel cannot be equal. See rows 2"},
+        {{{"Y", "GGA", "1", "RS232"}, {"Y", "GGA", "2", "RS232"}}, EnglishRowError(3523, 1, EnglishText(3526, 2))},
     };
     for (const auto& K : Cases) {
         Form->FormShow(Form);
         for (std::size_t I = 0; I < K.Rows.size(); ++I)
             Put(Integer(I) + 1, K.Rows[I][0], K.Rows[I][1], K.Rows[I][2], K.Rows[I][3]);
         Dialogs->Boxes.clear();
-        EXPECT_EQ(*K.Message == 0, Press_OK()) << K.Message;
-        if (*K.Message)
-            EXPECT_EQ(QStringLiteral("%1").arg(QLatin1String(K.Message)), Dialogs->Boxes.back().Text);
+        EXPECT_EQ(K.Message.isEmpty(), Press_OK()) << K.Message.toStdString();
+        if (!K.Message.isEmpty())
+            EXPECT_EQ(K.Message, Dialogs->Boxes.back().Text);
     }
 }
 
@@ -142,9 +140,9 @@ TEST_F(NMEA0183ListenerWindowTest, KeptAttributesAreWrittenOnceEachInTheirOrder)
     Write_File(Rows);
     Form->FormShow(Form);
     ASSERT_EQ(1u, Dialogs->Boxes.size());
-    EXPECT_EQ(QStringLiteral("Error!! The file %1 could not be read completely: row 1 of \"NMEA_Listener\" holds an "
-                             "attribute \"\u00b7x\" that cannot be written again; it is left out")
-                  .arg(File_NMEA_0183_Set_Access),
+    EXPECT_EQ(EnglishFormat(1508, {File_NMEA_0183_Set_Access,
+                                   "row 1 of \"NMEA_Listener\" holds an attribute \"\u00b7x\" that cannot be written "
+                                   "again; it is left out"}),
               Dialogs->Boxes[0].Text);
     EXPECT_EQ(QStringLiteral("GGA"), Grid->Cells(L::Col_Sentence, 1));
     Dialogs->BoxAnswers = {mrYes};
@@ -181,11 +179,10 @@ TEST_F(NMEA0183ListenerWindowTest, KeptValuesXmlCannotHoldAreLeftOut)
                "DataField=\"a&#31;b\" Swap16=\"N\"/>");
     Form->FormShow(Form);
     ASSERT_EQ(1u, Dialogs->Boxes.size());
-    EXPECT_EQ(QStringLiteral("Error!! The file %1 could not be read completely: row 1 of \"NMEA_Listener\" holds an "
-                             "attribute \"Position\" whose value XML cannot hold; it is left out; row 1 of "
-                             "\"NMEA_Listener\" holds an attribute \"DataField\" whose value XML cannot hold; it is "
-                             "left out")
-                  .arg(File_NMEA_0183_Set_Access),
+    EXPECT_EQ(EnglishFormat(1508, {File_NMEA_0183_Set_Access,
+                                   "row 1 of \"NMEA_Listener\" holds an attribute \"Position\" whose value XML cannot "
+                                   "hold; it is left out; row 1 of \"NMEA_Listener\" holds an attribute \"DataField\" "
+                                   "whose value XML cannot hold; it is left out"}),
               Dialogs->Boxes[0].Text);
     Dialogs->BoxAnswers = {mrYes};
     ASSERT_TRUE(Press_OK());

@@ -153,34 +153,34 @@ TEST_F(NMEA0183StepWindowTest, EveryCheckGivesItsMessage)
         const char* Field;
         const char* Index;
         const char* Position;
-        const char* Message; // empty: passes
+        String Message; // empty: passes
     } Cases[] = {
-        {"GGA", "UTC Time", "", "2000", "Error row 1!! Position Must be Between 0 and 2000"},
-        {"GGA", "UTC Time", "", "", "Error row 1!! Position Must be Between 0 and 2000"},
-        {"GGA", "UTC Time", "", "1999", ""},
-        {"GSV", "SNR", "37", "0", "Error row 1!! Index Must be Between 1 and 36"},
-        {"GSV", "Satellite Number", "0", "0", "Error row 1!! Index Must be Between 1 and 36"},
-        {"GSV", "Azimuth", "36", "0", ""},
-        {"GSV", "Message Number", "10", "0", "Error row 1!! Index Must be Between 1 and 9"},
-        {"GSV", "Message Number", "9", "0", ""},
-        {"GSV", "Total Messages", "", "0", ""},
-        {"XDR", "Units", "11", "0", "Error row 1!! Index Must be Between 1 and 10"},
-        {"XDR", "Units", "0", "0", "Error row 1!! Index Must be Between 1 and 10"},
-        {"XDR", "Units", "10", "0", ""},
-        {"$PJELA", "Value", "51", "0", "Error row 1!! Index Must be Between 1 and 50"},
-        {"$PJELA", "Value", "x", "0", "Error row 1!! Index Must be Between 1 and 50"},
-        {"$PJELA", "Value", "50", "0", ""},
-        {" ", "UTC Time", "", "0", "Error row 1!! Sentence Must be Selected"},
-        {"GGA", " ", "", "0", "Error row 1!! Data Field Must be Selected"},
+        {"GGA", "UTC Time", "", "2000", EnglishRowError(3633, 1, EnglishText(3638, 2000))},
+        {"GGA", "UTC Time", "", "", EnglishRowError(3633, 1, EnglishText(3638, 2000))},
+        {"GGA", "UTC Time", "", "1999", String()},
+        {"GSV", "SNR", "37", "0", EnglishRowError(3633, 1, EnglishText(3644))},
+        {"GSV", "Satellite Number", "0", "0", EnglishRowError(3633, 1, EnglishText(3644))},
+        {"GSV", "Azimuth", "36", "0", String()},
+        {"GSV", "Message Number", "10", "0", EnglishRowError(3633, 1, EnglishText(3645))},
+        {"GSV", "Message Number", "9", "0", String()},
+        {"GSV", "Total Messages", "", "0", String()},
+        {"XDR", "Units", "11", "0", EnglishRowError(3633, 1, EnglishText(3642))},
+        {"XDR", "Units", "0", "0", EnglishRowError(3633, 1, EnglishText(3642))},
+        {"XDR", "Units", "10", "0", String()},
+        {"$PJELA", "Value", "51", "0", EnglishRowError(3633, 1, EnglishText(3643))},
+        {"$PJELA", "Value", "x", "0", EnglishRowError(3633, 1, EnglishText(3643))},
+        {"$PJELA", "Value", "50", "0", String()},
+        {" ", "UTC Time", "", "0", EnglishRowError(3633, 1, EnglishText(3635))},
+        {"GGA", " ", "", "0", EnglishRowError(3633, 1, EnglishText(3636))},
     };
     for (const auto& K : Cases) {
         Form->FormShow(Form);
         Put(1, K.Sentence, K.Field, K.Index, K.Position);
         Dialogs->Boxes.clear();
         const bool Passed = Press_OK();
-        EXPECT_EQ(*K.Message == 0, Passed) << K.Message;
-        if (*K.Message)
-            EXPECT_EQ(QStringList{QLatin1String(K.Message)}, QStringList{Dialogs->Boxes.back().Text});
+        EXPECT_EQ(K.Message.isEmpty(), Passed) << K.Message.toStdString();
+        if (!K.Message.isEmpty())
+            EXPECT_EQ(QStringList{K.Message}, QStringList{Dialogs->Boxes.back().Text});
         else
             EXPECT_TRUE(Dialogs->Boxes.empty()) << K.Sentence << K.Field;
     }
@@ -189,7 +189,7 @@ TEST_F(NMEA0183StepWindowTest, EveryCheckGivesItsMessage)
     Put(1, "GGA", "UTC Time");
     Grid->SetCells(W::Col_PostOpe, 1, QString());
     EXPECT_FALSE(Press_OK());
-    EXPECT_EQ(QStringLiteral("Error row 1!! Post Operation Must be Selected"), Dialogs->Boxes.back().Text);
+    EXPECT_EQ(EnglishRowError(3633, 1, EnglishText(3637)), Dialogs->Boxes.back().Text);
 
     // A disabled row is not checked; a row without a channel but with a
     // sentence fails, enabled or not.
@@ -200,7 +200,7 @@ TEST_F(NMEA0183StepWindowTest, EveryCheckGivesItsMessage)
     Grid->SetCheckBoxState(W::Col_Enable, 3, false);
     Grid->SetCells(W::Col_Serial, 3, QStringLiteral(" "));
     EXPECT_FALSE(Press_OK());
-    EXPECT_EQ(QStringLiteral("Error row 3!! Serial Channel Must be Selected"), Dialogs->Boxes.back().Text);
+    EXPECT_EQ(EnglishRowError(3633, 3, EnglishText(3634)), Dialogs->Boxes.back().Text);
 }
 
 TEST_F(NMEA0183StepWindowTest, OkSavesEveryRowWithAChannelInTheAttributeOrder)

@@ -2,6 +2,7 @@
 // The fixture both NMEA 0183 windows are tested with: one window on the
 // shared file "NMEA_0183_Set_Access.xml" of a temporary configuration.
 #include "rtl/DialogsTestService.h"
+#include "shellcore/EnglishTexts.h"
 #include "shellcore/ShellState.h"
 
 #include <QFile>

@@ -98,31 +98,29 @@ TEST_F(PDOAccessTest, EveryCheckGivesItsMessageAndLeavesTheFile)
 {
     Run_Cases(W, Good_File, Good_Rows,
               {
-                  {0, 1, {{1, "0x7FF"}}, nullptr},
-                  {0, 1, {{1, "0x800"}}, "Error row 1!! [Receive PDO] COB-ID must be between 0x000 and 0x7FF"},
-                  {0, 1, {{1, "-1"}}, "Error row 1!! [Receive PDO] COB-ID must be between 0x000 and 0x7FF"},
-                  {1, 1, {{1, "0x800"}}, "Error row 1!! [Transmit PDO] COB-ID must be between 0x000 and 0x7FF"},
-                  {0, 1, {{2, "0"}}, "Error row 1!! [Receive PDO] Dimension must be between 1 and 8"},
-                  {0, 1, {{2, "9"}}, "Error row 1!! [Receive PDO] Dimension must be between 1 and 8"},
-                  {1, 1, {{2, "two"}}, "Error row 1!! [Transmit PDO] Dimension must be between 1 and 8"},
-                  {0, 1, {{2, "2"}, {3, "10"}, {4, ""}},
-                   "Error row 1!! [Receive PDO] Address Byte2 must be between 0 and 1439"},
-                  {0, 1, {{3, "1440"}}, "Error row 1!! [Receive PDO] Address Byte1 must be between 0 and 1439"},
+                  {0, 1, {{1, "0x7FF"}}, String()},
+                  {0, 1, {{1, "0x800"}}, EnglishRowError(2568, 1, EnglishText(2569))},
+                  {0, 1, {{1, "-1"}}, EnglishRowError(2568, 1, EnglishText(2569))},
+                  {1, 1, {{1, "0x800"}}, EnglishRowError(2568, 1, EnglishText(2580))},
+                  {0, 1, {{2, "0"}}, EnglishRowError(2568, 1, EnglishText(2570))},
+                  {0, 1, {{2, "9"}}, EnglishRowError(2568, 1, EnglishText(2570))},
+                  {1, 1, {{2, "two"}}, EnglishRowError(2568, 1, EnglishText(2581))},
+                  {0, 1, {{2, "2"}, {3, "10"}, {4, ""}}, EnglishRowError(2568, 1, EnglishText(2572, 1439))},
+                  {0, 1, {{3, "1440"}}, EnglishRowError(2568, 1, EnglishText(2571, 1439))},
                   // Addresses beyond the Dimension are not looked at.
-                  {0, 1, {{2, "1"}, {4, "x"}, {10, "-5"}}, nullptr},
+                  {0, 1, {{2, "1"}, {4, "x"}, {10, "-5"}}, String()},
                   {1, 1, {{2, "8"}, {4, "1"}, {5, "2"}, {6, "3"}, {7, "4"}, {8, "5"}, {9, "6"}, {10, "1440"}},
-                   "Error row 1!! [Transmit PDO] Address Byte8 must be between 0 and 1439"},
-                  {1, 1, {{2, "3"}, {4, "1439"}, {5, "$5A0"}},
-                   "Error row 1!! [Transmit PDO] Address Byte3 must be between 0 and 1439"},
-                  {0, 1, {{11, "65536"}}, "Error row 1!! [Receive PDO] TimeOut must be between 0 and 65535"},
-                  {0, 1, {{11, ""}}, "Error row 1!! [Receive PDO] TimeOut must be between 0 and 65535"},
-                  {1, 1, {{11, "65536"}}, nullptr},
-                  {1, 1, {{11, "100000001"}}, "Error row 1!! [Transmit PDO] Send Time must be between 0 and 100000000"},
+                   EnglishRowError(2568, 1, EnglishText(2589, 1439))},
+                  {1, 1, {{2, "3"}, {4, "1439"}, {5, "$5A0"}}, EnglishRowError(2568, 1, EnglishText(2584, 1439))},
+                  {0, 1, {{11, "65536"}}, EnglishRowError(2568, 1, EnglishText(2579))},
+                  {0, 1, {{11, ""}}, EnglishRowError(2568, 1, EnglishText(2579))},
+                  {1, 1, {{11, "65536"}}, String()},
+                  {1, 1, {{11, "100000001"}}, EnglishRowError(2568, 1, EnglishText(2590))},
                   // On Change and Mnemonic are not checked.
-                  {1, 1, {{12, "maybe"}, {13, "<&>"}}, nullptr},
-                  {0, 3, {{3, "-1"}}, "Error row 3!! [Receive PDO] Address Byte1 must be between 0 and 1439"},
+                  {1, 1, {{12, "maybe"}, {13, "<&>"}}, String()},
+                  {0, 3, {{3, "-1"}}, EnglishRowError(2568, 3, EnglishText(2571, 1439))},
                   // The receive table fails first; the transmit table is not looked at.
-                  {0, 2, {{2, "9"}}, "Error row 2!! [Receive PDO] Dimension must be between 1 and 8"},
+                  {0, 2, {{2, "9"}}, EnglishRowError(2568, 2, EnglishText(2570))},
               });
     // Both tables at fault: only the receive table's message.
     WriteFile(File_PDO_CANopen, Good_File);
@@ -131,7 +129,7 @@ TEST_F(PDOAccessTest, EveryCheckGivesItsMessageAndLeavesTheFile)
     Put(W->sga, 1, {{11, "70000"}});
     Dialogs->Boxes.clear();
     EXPECT_FALSE(Press_OK(W));
-    EXPECT_EQ(QStringList{"Error row 1!! [Receive PDO] TimeOut must be between 0 and 65535"}, Box_Texts());
+    EXPECT_EQ(QStringList{EnglishRowError(2568, 1, EnglishText(2579))}, Box_Texts());
 }
 
 TEST_F(PDOAccessTest, OkWritesBothSectionsUpToTheFirstEmptyCOBID)

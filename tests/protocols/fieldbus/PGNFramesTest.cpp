@@ -8,6 +8,7 @@
 #include "protocols/fieldbus/UReceiveNMEA.h"
 #include "protocols/fieldbus/UTransmitJ1939.h"
 #include "protocols/fieldbus/UTransmitNMEA.h"
+#include "shellcore/EnglishTexts.h"
 #include "shellcore/UComon.h"
 
 #include <vector>
@@ -148,66 +149,64 @@ TEST_F(PGNFramesTest, EachCheckGivesItsMessageAndLeavesTheFile)
         TWindow W;
         // Cells of row 1 over the good row; more rows repeat the good row.
         TCells Cells;
-        const char* Message; // null: passes
+        String Message; // empty: passes
         Integer Rows = 1;
     } Cases[] = {
-        {J1939_Rx, {{1, ""}}, "Error in row 1!! Data Page must be 0 or 1"},
-        {J1939_Rx, {{2, "0x10000"}}, "Error in row 1!! PGN must be between 0x0000 and 0xFFFF"},
+        {J1939_Rx, {{1, ""}}, EnglishRowError(2835, 1, EnglishText(2836))},
+        {J1939_Rx, {{2, "0x10000"}}, EnglishRowError(2835, 1, EnglishText(2837))},
         // A PGN of blanks does not end the table: it is checked.
-        {J1939_Rx, {{2, " "}}, "Error in row 1!! PGN must be between 0x0000 and 0xFFFF"},
-        {J1939_Rx, {{3, "240"}}, "Error in row 1!! Source Address must be between 0 and 239"},
-        {J1939_Rx, {{4, "Y"}, {5, "1786"}, {6, "0"}}, "Error in row 1!! Start Byte must be between 0 and 1785"},
-        {J1939_Rx, {{4, "Y"}, {5, "1000"}, {6, "785"}}, nullptr},
-        {J1939_Rx, {{4, "Y"}, {5, "1000"}, {6, "786"}},
-         "Error in row 1!! Start Byte plus Number Bytes must be between 0 and 1785"},
-        {J1939_Rx, {{4, "Y"}, {5, "0"}, {6, ""}}, "Error in row 1!! Start Byte plus Number Bytes must be between 0 and 1785"},
-        {J1939_Rx, {{5, "3"}, {6, "5"}}, nullptr},
-        {J1939_Rx, {{5, "3"}, {6, "6"}}, "Error in row 1!! The Number Bytes plus Start Byte must be minor of 9"},
-        {J1939_Rx, {{5, "3"}}, "Error in row 1!! Start Byte and Number Bytes must be both compiled"},
-        {J1939_Rx, {{6, "3"}}, "Error in row 1!! Start Byte and Number Bytes must be both compiled"},
-        {J1939_Rx, {{5, "0"}, {6, "1"}}, "Error in row 1!! The Start Byte must be between 1 and 8"},
-        {J1939_Rx, {{5, "1"}, {6, "9"}}, "Error in row 1!! The Number Bytes must be between 1 and 8"},
-        {J1939_Rx, {{8, "Y"}, {9, "1"}}, "Error in row 1!! Time(ms) must be between 0 and 10000000"},
-        {J1939_Rx, {{8, "Y"}, {9, "2"}}, nullptr},
-        {J1939_Rx, {{8, "Y"}, {9, "10000001"}}, "Error in row 1!! Time(ms) must be between 0 and 10000000"},
-        {J1939_Rx, {{8, "N"}, {9, "x"}}, nullptr},
+        {J1939_Rx, {{2, " "}}, EnglishRowError(2835, 1, EnglishText(2837))},
+        {J1939_Rx, {{3, "240"}}, EnglishRowError(2835, 1, EnglishText(2838))},
+        {J1939_Rx, {{4, "Y"}, {5, "1786"}, {6, "0"}}, EnglishRowError(2835, 1, EnglishText(2839))},
+        {J1939_Rx, {{4, "Y"}, {5, "1000"}, {6, "785"}}, String()},
+        {J1939_Rx, {{4, "Y"}, {5, "1000"}, {6, "786"}}, EnglishRowError(2835, 1, EnglishText(2840))},
+        {J1939_Rx, {{4, "Y"}, {5, "0"}, {6, ""}}, EnglishRowError(2835, 1, EnglishText(2840))},
+        {J1939_Rx, {{5, "3"}, {6, "5"}}, String()},
+        {J1939_Rx, {{5, "3"}, {6, "6"}}, EnglishRowError(2835, 1, EnglishText(2844))},
+        {J1939_Rx, {{5, "3"}}, EnglishRowError(2835, 1, EnglishText(2841))},
+        {J1939_Rx, {{6, "3"}}, EnglishRowError(2835, 1, EnglishText(2841))},
+        {J1939_Rx, {{5, "0"}, {6, "1"}}, EnglishRowError(2835, 1, EnglishText(2842))},
+        {J1939_Rx, {{5, "1"}, {6, "9"}}, EnglishRowError(2835, 1, EnglishText(2843))},
+        {J1939_Rx, {{8, "Y"}, {9, "1"}}, EnglishRowError(2835, 1, EnglishText(2846))},
+        {J1939_Rx, {{8, "Y"}, {9, "2"}}, String()},
+        {J1939_Rx, {{8, "Y"}, {9, "10000001"}}, EnglishRowError(2835, 1, EnglishText(2846))},
+        {J1939_Rx, {{8, "N"}, {9, "x"}}, String()},
         // 180 whole frames fill the 1440 bytes; the 181st is one too many.
-        {J1939_Rx, {}, nullptr, 180},
-        {J1939_Rx, {}, "Error!! Too many bytes of data, the max number is 1440", 181},
-        {J1939_Tx, {{1, "8"}}, "Error in row 1!! Priority must be between 0 and 7"},
-        {J1939_Tx, {{1, ""}}, "Error in row 1!! Priority must be between 0 and 7"},
-        {J1939_Tx, {{2, ""}}, "Error in row 1!! Data Page must be 0 or 1"},
-        {J1939_Tx, {{3, "0x1FFFF"}}, nullptr},
-        {J1939_Tx, {{3, "0x20000"}}, "Error in row 1!! PGN must be between 0x00000 and 0x1FFFF"},
-        {J1939_Tx, {{4, "255"}}, nullptr},
-        {J1939_Tx, {{4, "256"}}, "Error in row 1!! Source Address must be between 0 and 255"},
-        {J1939_Tx, {{5, "513"}}, "Error in row 1!! Num Byte must be between 0 and 512"},
-        {J1939_Tx, {{5, "512"}}, nullptr},
-        {J1939_Tx, {{5, "300"}}, "Error!! Too many bytes of data, the max number is 512", 2},
-        {J1939_Tx, {{8, "Y"}, {9, "0"}}, "Error in row 1!! Send Timer must be between 1 and 65535 ms"},
-        {J1939_Tx, {{8, "Y"}, {9, "65535"}}, nullptr},
-        {NMEA_Rx, {{1, "0x20000"}}, "Error in row 1!! PGN must be between 0x00000 and 0x1FFFF"},
-        {NMEA_Rx, {{2, "240"}}, "Error in row 1!! Source Address must be between 0 and 239"},
+        {J1939_Rx, {}, String(), 180},
+        {J1939_Rx, {}, EnglishText(2845, 1440), 181},
+        {J1939_Tx, {{1, "8"}}, EnglishRowError(2935, 1, EnglishText(2936))},
+        {J1939_Tx, {{1, ""}}, EnglishRowError(2935, 1, EnglishText(2936))},
+        {J1939_Tx, {{2, ""}}, EnglishRowError(2935, 1, EnglishText(2937))},
+        {J1939_Tx, {{3, "0x1FFFF"}}, String()},
+        {J1939_Tx, {{3, "0x20000"}}, EnglishRowError(2935, 1, EnglishText(2938))},
+        {J1939_Tx, {{4, "255"}}, String()},
+        {J1939_Tx, {{4, "256"}}, EnglishRowError(2935, 1, EnglishText(2939))},
+        {J1939_Tx, {{5, "513"}}, EnglishRowError(2935, 1, EnglishText(2940, 512))},
+        {J1939_Tx, {{5, "512"}}, String()},
+        {J1939_Tx, {{5, "300"}}, EnglishText(2941, 512), 2},
+        {J1939_Tx, {{8, "Y"}, {9, "0"}}, EnglishRowError(2935, 1, EnglishText(2942))},
+        {J1939_Tx, {{8, "Y"}, {9, "65535"}}, String()},
+        {NMEA_Rx, {{1, "0x20000"}}, EnglishRowError(3031, 1, EnglishText(3032))},
+        {NMEA_Rx, {{2, "240"}}, EnglishRowError(3031, 1, EnglishText(3033))},
         // Transport Protocol wins over Fast Packet.
-        {NMEA_Rx, {{3, "Y"}, {4, "Y"}, {5, "1000"}, {6, "100"}}, nullptr},
-        {NMEA_Rx, {{3, "Y"}, {5, "1786"}, {6, "0"}}, "Error in row 1!! Start Byte must be between 0 and 1785"},
-        {NMEA_Rx, {{4, "Y"}, {5, "200"}, {6, "23"}}, nullptr},
-        {NMEA_Rx, {{4, "Y"}, {5, "200"}, {6, "24"}},
-         "Error in row 1!! Start Byte plus Number Bytes must be between 0 and 223"},
-        {NMEA_Rx, {{4, "Y"}, {5, "224"}, {6, "0"}}, "Error in row 1!! Start Byte must be between 0 and 223"},
-        {NMEA_Rx, {{5, "8"}, {6, "1"}}, "Error in row 1!! The Number Bytes plus Start Byte must be minor of 9"},
-        {NMEA_Rx, {{5, " "}, {6, "1"}}, "Error in row 1!! Start Byte and Number Bytes must be both compiled"},
-        {NMEA_Rx, {{4, "Y"}, {5, "0"}, {6, "200"}}, "Error!! Too many bytes of data, the max number is 512", 3},
+        {NMEA_Rx, {{3, "Y"}, {4, "Y"}, {5, "1000"}, {6, "100"}}, String()},
+        {NMEA_Rx, {{3, "Y"}, {5, "1786"}, {6, "0"}}, EnglishRowError(3031, 1, EnglishText(3034))},
+        {NMEA_Rx, {{4, "Y"}, {5, "200"}, {6, "23"}}, String()},
+        {NMEA_Rx, {{4, "Y"}, {5, "200"}, {6, "24"}}, EnglishRowError(3031, 1, EnglishText(3037))},
+        {NMEA_Rx, {{4, "Y"}, {5, "224"}, {6, "0"}}, EnglishRowError(3031, 1, EnglishText(3036))},
+        {NMEA_Rx, {{5, "8"}, {6, "1"}}, EnglishRowError(3031, 1, EnglishText(3041))},
+        {NMEA_Rx, {{5, " "}, {6, "1"}}, EnglishRowError(3031, 1, EnglishText(3038))},
+        {NMEA_Rx, {{4, "Y"}, {5, "0"}, {6, "200"}}, EnglishText(3042, 512), 3},
         // 62 single frames count 496 bytes, within the limit.
-        {NMEA_Rx, {}, nullptr, 62},
-        {NMEA_Tx, {{1, "-1"}}, "Error in row 1!! Priority must be between 0 and 7"},
-        {NMEA_Tx, {{2, "131072"}}, "Error in row 1!! PGN must be between 0x00000 and 0x1FFFF"},
-        {NMEA_Tx, {{3, "240"}}, "Error in row 1!! Source Address must be between 0 and 239"},
-        {NMEA_Tx, {{5, "0"}}, nullptr},
-        {NMEA_Tx, {{5, ""}}, "Error in row 1!! Num Byte must be between 0 and 512"},
-        {NMEA_Tx, {{5, "300"}}, "Error!! Too many bytes of data, the max number is 512", 2},
-        {NMEA_Tx, {{8, "Y"}, {9, "65536"}}, "Error in row 1!! Send Timer must be between 1 and 65535 ms"},
-        {NMEA_Tx, {{8, "N"}, {9, "65536"}}, nullptr},
+        {NMEA_Rx, {}, String(), 62},
+        {NMEA_Tx, {{1, "-1"}}, EnglishRowError(3135, 1, EnglishText(3136))},
+        {NMEA_Tx, {{2, "131072"}}, EnglishRowError(3135, 1, EnglishText(3137))},
+        {NMEA_Tx, {{3, "240"}}, EnglishRowError(3135, 1, EnglishText(3138))},
+        {NMEA_Tx, {{5, "0"}}, String()},
+        {NMEA_Tx, {{5, ""}}, EnglishRowError(3135, 1, EnglishText(3139, 512))},
+        {NMEA_Tx, {{5, "300"}}, EnglishText(3140, 512), 2},
+        {NMEA_Tx, {{8, "Y"}, {9, "65536"}}, EnglishRowError(3135, 1, EnglishText(3141))},
+        {NMEA_Tx, {{8, "N"}, {9, "65536"}}, String()},
     };
     const QByteArray Old = "<old/>";
     for (const auto& K : Cases) {
@@ -220,15 +219,16 @@ TEST_F(PGNFramesTest, EachCheckGivesItsMessageAndLeavesTheFile)
             Fill(K.W, R, K.Cells);
         }
         Dialogs->Boxes.clear();
-        const std::string Name = std::to_string(K.W) + " " + (K.Message ? K.Message : "passes") + " " +
+        const std::string Name = std::to_string(K.W) + " " +
+                                 (K.Message.isEmpty() ? "passes" : K.Message.toStdString()) + " " +
                                  std::to_string(K.Rows);
-        if (!K.Message) {
+        if (K.Message.isEmpty()) {
             EXPECT_TRUE(Press_OK(Window)) << Name << Box_Texts().join(u'|').toStdString();
             EXPECT_EQ(K.Rows, File_Bytes(File).count("<row ")) << Name;
             continue;
         }
         EXPECT_FALSE(Press_OK(Window)) << Name;
-        EXPECT_EQ(QStringList{QString::fromUtf8(K.Message)}, Box_Texts()) << Name;
+        EXPECT_EQ(QStringList{K.Message}, Box_Texts()) << Name;
         EXPECT_EQ(Old, File_Bytes(File)) << Name;
     }
 }
@@ -255,7 +255,9 @@ TEST_F(PGNFramesTest, TheTransmitTablesEndAtTheFirstEmptyPGN)
         EXPECT_EQ(String(), Grid(W)->Cells(1, 2));
         EXPECT_NE(String(), Grid(W)->Cells(PGN, 2));
         EXPECT_FALSE(Press_OK(Window));
-        EXPECT_EQ(QStringList{QStringLiteral("Error in row 2!! Priority must be between 0 and 7")}, Box_Texts());
+        EXPECT_EQ(QStringList{W == J1939_Tx ? EnglishRowError(2935, 2, EnglishText(2936))
+                                            : EnglishRowError(3135, 2, EnglishText(3136))},
+                  Box_Texts());
     }
 }
 
@@ -269,9 +271,8 @@ TEST_F(PGNFramesTest, OkWritesTheRootTheVersionAndTheRawTexts)
     // before row 3 is dropped.
     Dialogs->BoxAnswers = {mrOk, mrYes};
     ASSERT_TRUE(Show_And_OK(FReceiveJ1939)) << Box_Texts().join(u'|').toStdString();
-    EXPECT_EQ(QStringLiteral("Error!! The file %1 could not be read completely: row 2 of \"Receive_J1939\" has an "
-                             "empty key: the table ends there, and the rows after it would not be saved")
-                  .arg(File_J1939_Rec_Frames)
+    EXPECT_EQ(EnglishFormat(1508, {File_J1939_Rec_Frames, "row 2 of \"Receive_J1939\" has an empty key: the table ends "
+                                                          "there, and the rows after it would not be saved"})
                   .toStdString(),
               Box_Texts().value(0).toStdString());
     EXPECT_EQ(QByteArray("<Receive_J1939><row DP=\"0\" PGN=\"0xFEF1\" SA=\"0\" TP=\"N\" TP_Start=\"\" TP_NByte=\"\""
@@ -310,9 +311,7 @@ TEST_F(PGNFramesTest, AFileWithMoreRowsThanTheGridIsReportedAndGuarded)
     Dialogs->BoxAnswers = {mrOk, mrNo};
     EXPECT_FALSE(Show_And_OK(FReceiveNMEA));
     ASSERT_EQ(2u, Dialogs->Boxes.size());
-    EXPECT_EQ(QStringLiteral("Error!! The file %1 could not be read completely: \"Receive_NMEA_2000\" holds 63 rows, "
-                             "the table only 62")
-                  .arg(File_NMEA_Rec_Frames),
+    EXPECT_EQ(EnglishFormat(1508, {File_NMEA_Rec_Frames, "\"Receive_NMEA_2000\" holds 63 rows, the table only 62"}),
               Dialogs->Boxes[0].Text);
     EXPECT_EQ(Long, File_Bytes(File_NMEA_Rec_Frames));
     EXPECT_EQ(QStringLiteral("62"), Grid(NMEA_Rx)->Cells(1, 62));

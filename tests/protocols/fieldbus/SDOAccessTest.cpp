@@ -98,33 +98,30 @@ TEST_F(SDOAccessTest, ClientChecks)
 {
     Run_Cases(Client, Client_File, Client_Rows,
               {
-                  {0, 1, {{1, "0"}}, "Error row 1!! [SDO Read] Device ID must be between 1 and 127"},
-                  {1, 1, {{1, "128"}}, "Error row 1!! [SDO Write] Device ID must be between 1 and 127"},
-                  {0, 1, {{2, "0xFFF"}}, "Error row 1!! [SDO Read] Index must be between 0x1000 and 0xFFFF"},
-                  {0, 1, {{2, "0x1000"}, {3, "0xFF"}}, nullptr},
-                  {1, 1, {{2, "65536"}}, "Error row 1!! [SDO Write] Index must be between 0x1000 and 0xFFFF"},
-                  {0, 1, {{3, "256"}}, "Error row 1!! [SDO Read] SubIndex must be between 0x00 and 0xFF"},
-                  {1, 1, {{3, ""}}, "Error row 1!! [SDO Write] SubIndex must be between 0x00 and 0xFF"},
-                  {0, 1, {{4, "3"}}, "Error row 1!! [SDO Read] N Byte must be 1 or 2 or 4"},
-                  {1, 1, {{4, "8"}}, "Error row 1!! [SDO Write] N Byte must be 1 or 2 or 4"},
-                  {0, 1, {{5, "0"}}, "Error row 1!! [SDO Read] Poll Time must be between 1 and 100000000"},
-                  {1, 1, {{5, "0"}}, nullptr},
-                  {1, 1, {{5, "100000001"}}, "Error row 1!! [SDO Write] Poll Time must be between 0 and 100000000"},
+                  {0, 1, {{1, "0"}}, EnglishRowError(2660, 1, EnglishText(2661))},
+                  {1, 1, {{1, "128"}}, EnglishRowError(2660, 1, EnglishText(2670))},
+                  {0, 1, {{2, "0xFFF"}}, EnglishRowError(2660, 1, EnglishText(2662))},
+                  {0, 1, {{2, "0x1000"}, {3, "0xFF"}}, String()},
+                  {1, 1, {{2, "65536"}}, EnglishRowError(2660, 1, EnglishText(2671))},
+                  {0, 1, {{3, "256"}}, EnglishRowError(2660, 1, EnglishText(2663))},
+                  {1, 1, {{3, ""}}, EnglishRowError(2660, 1, EnglishText(2672))},
+                  {0, 1, {{4, "3"}}, EnglishRowError(2660, 1, EnglishText(2664))},
+                  {1, 1, {{4, "8"}}, EnglishRowError(2660, 1, EnglishText(2673))},
+                  {0, 1, {{5, "0"}}, EnglishRowError(2660, 1, EnglishText(2665))},
+                  {1, 1, {{5, "0"}}, String()},
+                  {1, 1, {{5, "100000001"}}, EnglishRowError(2660, 1, EnglishText(2674))},
                   // N Byte 1 looks at Add Byte1 only, 2 adds Add Byte2, 4 all four.
-                  {0, 1, {{4, "1"}, {7, "x"}, {8, "-1"}, {9, "9999"}}, nullptr},
-                  {0, 1, {{4, "1"}, {6, "1440"}}, "Error row 1!! [SDO Read] Address Byte1 must be between 0 and 1439"},
-                  {0, 1, {{4, "2"}, {7, ""}, {8, "x"}},
-                   "Error row 1!! [SDO Read] Address Byte2 must be between 0 and 1439"},
-                  {0, 1, {{4, "4"}, {8, "2"}, {9, "1440"}},
-                   "Error row 1!! [SDO Read] Address Byte4 must be between 0 and 1439"},
-                  {1, 1, {{4, "4"}, {8, "1"}, {9, ""}},
-                   "Error row 1!! [SDO Write] Address Byte3 must be between 0 and 1439"},
-                  {1, 1, {{4, "2"}, {7, "0"}, {8, "1439"}, {9, "x"}}, nullptr},
-                  {1, 1, {{6, "?"}, {11, "<>"}}, nullptr},
-                  {1, 2, {{7, "-1"}}, "Error row 2!! [SDO Write] Address Byte1 must be between 0 and 1439"},
+                  {0, 1, {{4, "1"}, {7, "x"}, {8, "-1"}, {9, "9999"}}, String()},
+                  {0, 1, {{4, "1"}, {6, "1440"}}, EnglishRowError(2660, 1, EnglishText(2666, 1439))},
+                  {0, 1, {{4, "2"}, {7, ""}, {8, "x"}}, EnglishRowError(2660, 1, EnglishText(2667, 1439))},
+                  {0, 1, {{4, "4"}, {8, "2"}, {9, "1440"}}, EnglishRowError(2660, 1, EnglishText(2669, 1439))},
+                  {1, 1, {{4, "4"}, {8, "1"}, {9, ""}}, EnglishRowError(2660, 1, EnglishText(2677, 1439))},
+                  {1, 1, {{4, "2"}, {7, "0"}, {8, "1439"}, {9, "x"}}, String()},
+                  {1, 1, {{6, "?"}, {11, "<>"}}, String()},
+                  {1, 2, {{7, "-1"}}, EnglishRowError(2660, 2, EnglishText(2675, 1439))},
                   // An empty ID Device ends the table: the rest of its row is not checked.
-                  {0, 2, {{1, ""}, {2, "1"}}, nullptr},
-                  {0, 2, {{1, "200"}}, "Error row 2!! [SDO Read] Device ID must be between 1 and 127"},
+                  {0, 2, {{1, ""}, {2, "1"}}, String()},
+                  {0, 2, {{1, "200"}}, EnglishRowError(2660, 2, EnglishText(2661))},
               });
     // A read failure stops before the write table.
     WriteFile(File_SDO_Client_CANopen, Client_File);
@@ -133,7 +130,7 @@ TEST_F(SDOAccessTest, ClientChecks)
     Put(Client->sgb, 1, {{1, "0"}});
     Dialogs->Boxes.clear();
     EXPECT_FALSE(Press_OK(Client));
-    EXPECT_EQ(QStringList{"Error row 1!! [SDO Read] N Byte must be 1 or 2 or 4"}, Box_Texts());
+    EXPECT_EQ(QStringList{EnglishRowError(2660, 1, EnglishText(2664))}, Box_Texts());
 }
 
 TEST_F(SDOAccessTest, ClientOkWritesAnEmptyWriteSection)
@@ -192,23 +189,22 @@ TEST_F(SDOAccessTest, ServerChecks)
 {
     Run_Cases(Server, Server_File, Server_Rows,
               {
-                  {0, 1, {{1, "0x1FFF"}}, "Error row 1!! [SDO in Read] Index must be between 0x2000 and 0x5FFF"},
-                  {0, 1, {{1, "0x5FFF"}}, nullptr},
-                  {1, 1, {{1, "24576"}}, "Error row 1!! [SDO in Write] Index must be between 0x2000 and 0x5FFF"},
-                  {0, 1, {{2, "256"}}, "Error row 1!! [SDO in Read] SubIndex must be between 0x00 and 0xFF"},
-                  {1, 1, {{2, "-1"}}, "Error row 1!! [SDO in Write] SubIndex must be between 0x00 and 0xFF"},
-                  {0, 1, {{3, "0"}}, "Error row 1!! [SDO in Read] N Byte must be 1 or 2 or 4"},
-                  {1, 1, {{3, "3"}}, "Error row 1!! [SDO in Write] N Byte must be 1 or 2 or 4"},
+                  {0, 1, {{1, "0x1FFF"}}, EnglishRowError(2750, 1, EnglishText(2751))},
+                  {0, 1, {{1, "0x5FFF"}}, String()},
+                  {1, 1, {{1, "24576"}}, EnglishRowError(2750, 1, EnglishText(2758))},
+                  {0, 1, {{2, "256"}}, EnglishRowError(2750, 1, EnglishText(2752))},
+                  {1, 1, {{2, "-1"}}, EnglishRowError(2750, 1, EnglishText(2759))},
+                  {0, 1, {{3, "0"}}, EnglishRowError(2750, 1, EnglishText(2753))},
+                  {1, 1, {{3, "3"}}, EnglishRowError(2750, 1, EnglishText(2760))},
                   // N Byte 2 looks at Add Byte1 and Add Byte2 only.
-                  {0, 1, {{3, "2"}, {5, "1439"}, {6, "x"}, {7, "-1"}}, nullptr},
-                  {0, 1, {{3, "2"}, {5, "1440"}},
-                   "Error row 1!! [SDO in Read] Address Byte2 must be between 0 and 1439"},
-                  {0, 1, {{3, "1"}, {4, ""}}, "Error row 1!! [SDO in Read] Address Byte1 must be between 0 and 1439"},
-                  {1, 1, {{7, "1440"}}, "Error row 1!! [SDO in Write] Address Byte4 must be between 0 and 1439"},
-                  {1, 1, {{6, "x"}}, "Error row 1!! [SDO in Write] Address Byte3 must be between 0 and 1439"},
+                  {0, 1, {{3, "2"}, {5, "1439"}, {6, "x"}, {7, "-1"}}, String()},
+                  {0, 1, {{3, "2"}, {5, "1440"}}, EnglishRowError(2750, 1, EnglishText(2755, 1439))},
+                  {0, 1, {{3, "1"}, {4, ""}}, EnglishRowError(2750, 1, EnglishText(2754, 1439))},
+                  {1, 1, {{7, "1440"}}, EnglishRowError(2750, 1, EnglishText(2764, 1439))},
+                  {1, 1, {{6, "x"}}, EnglishRowError(2750, 1, EnglishText(2763, 1439))},
                   // The same index and sub-index on both pages and twice on one.
-                  {0, 2, {}, nullptr},
-                  {1, 3, {{2, "0x100"}}, "Error row 3!! [SDO in Write] SubIndex must be between 0x00 and 0xFF"},
+                  {0, 2, {}, String()},
+                  {1, 3, {{2, "0x100"}}, EnglishRowError(2750, 3, EnglishText(2759))},
               });
 }
 
@@ -218,15 +214,14 @@ TEST_F(SDOAccessTest, ServerChecks)
 // it passes. The good rows hold index 0x2000, sub-index 1, on both pages.
 TEST_F(SDOAccessTest, ServerRefusesSubIndexZeroBesideOthers)
 {
-    const char* const Read_0x2000 = "Error row 1!! [SDO in Read] Index 0x2000 uses SubIndex 0 together with other "
-                                    "SubIndices (SubIndex 0 of such an index holds the number of its entries)";
+    const String Read_0x2000 = EnglishRowError(2750, 1, EnglishFormat(2766, {EnglishText(2714), "0x2000"}));
     Run_Cases(Server, Server_File, Server_Rows,
               {
                   {0, 1, {{2, "0"}}, Read_0x2000},
                   {1, 1, {{2, "0x0"}}, Read_0x2000},
                   {1, 2, {{1, "8192"}, {2, "0"}}, Read_0x2000},
-                  {0, 2, {{1, "0x5FFF"}, {2, "0"}}, nullptr},
-                  {1, 2, {{1, "0x2001"}, {2, "0"}}, nullptr},
+                  {0, 2, {{1, "0x5FFF"}, {2, "0"}}, String()},
+                  {1, 2, {{1, "0x2001"}, {2, "0"}}, String()},
               });
 }
 
@@ -237,7 +232,7 @@ TEST_F(SDOAccessTest, ServerOkWritesAnEmptyReadSectionAndStillChecksWrites)
     Put(Server->sga, 1, {{1, ""}, {3, "9"}});
     Put(Server->sgb, 1, {{3, "3"}});
     EXPECT_FALSE(Press_OK(Server));
-    EXPECT_EQ(QStringList{"Error row 1!! [SDO in Write] N Byte must be 1 or 2 or 4"}, Box_Texts());
+    EXPECT_EQ(QStringList{EnglishRowError(2750, 1, EnglishText(2760))}, Box_Texts());
     Put(Server->sgb, 1, {{3, "4"}});
     EXPECT_TRUE(Press_OK(Server));
     EXPECT_EQ(QByteArray("<SDO_Server_CANopen><SDO_Read/><SDO_Write><row Index=\"0x2000\" SubIndex=\"1\""

@@ -63,4 +63,22 @@ refuse kind --decimal ab
 refuse kind extra-argument
 refuse mark onlyone
 
+# docs/tools.md gives the synopsis as --help does and every function of the
+# table in Cmd_GridText.cpp, each with as many argument names as it takes.
+root=$(dirname "$0")/../../..
+doc=$(awk '/^- `cfgtool grid-text /{on=1; print; next} on && /^- /{exit} on' "$root/docs/tools.md" | tr '\n' ' ' | tr -s ' ')
+synopsis=$("$CFGTOOL" --help | grep -m1 '^  grid-text ' | sed 's/^  //')
+case "$doc" in
+  *"\`cfgtool $synopsis\`"*) ;;
+  *) echo "FAIL docs/tools.md: grid-text synopsis differs from --help ($synopsis)"; failures=$((failures + 1)) ;;
+esac
+documented=$(printf '%s\n' "${doc#*Functions}" | sed 's/\. Exit code.*//' | grep -o '`[a-z][a-z-]*\( [A-Z]*\)*`' |
+             tr -d '`' | awk '{print $1, NF - 1}' | sort)
+coded=$(sed -n 's/^ *{"\([a-z-]*\)", \([0-9]\),.*/\1 \2/p' "$root/tools/cfgtool/Cmd_GridText.cpp" | sort)
+if [ -z "$coded" ] || [ "$documented" != "$coded" ]; then
+  echo "FAIL docs/tools.md: grid-text functions differ from Cmd_GridText.cpp (< doc, > code)"
+  diff <(printf '%s\n' "$documented") <(printf '%s\n' "$coded")
+  failures=$((failures + 1))
+fi
+
 finish

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cfgtool --help: every command with its arguments and a line of purpose, on
-# standard output with exit code 0; a command called wrongly prints the
-# same synopsis as its usage line. Usage: help_test.sh CFGTOOL
+# standard output with exit code 0; a command given an unknown option prints
+# the same synopsis as its usage line, exit code 2; docs/tools.md's table
+# names every command. Usage: help_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
 fail=0
@@ -18,11 +19,21 @@ for cmd in $commands; do
     echo "FAIL: $cmd has no purpose line"; fail=1
   fi
   # Every command refuses an unknown option with its usage line (exit 2).
-  usage=$("$CFGTOOL" "$cmd" --no-such-option-here </dev/null 2>&1 >/dev/null | grep -m1 '^usage: ')
-  if [ -n "$usage" ] && [ "$usage" != "usage: cfgtool ${synopsis#  }" ]; then
-    echo "FAIL: $cmd usage differs from --help"; echo "  usage: $usage"; echo "  help:  $synopsis"; fail=1
+  refusal=$("$CFGTOOL" "$cmd" --no-such-option-here </dev/null 2>&1 >/dev/null); rc=$?
+  [ "$rc" -eq 2 ] || { echo "FAIL: $cmd --no-such-option-here: exit code $rc"; fail=1; }
+  if ! printf '%s\n' "$refusal" | grep -qxF "usage: cfgtool ${synopsis#  }"; then
+    echo "FAIL: $cmd prints no usage line as --help gives it"; echo "  help: $synopsis"
+    printf '%s\n' "$refusal" | sed 's/^/  got:  /'; fail=1
   fi
 done
+
+# docs/tools.md has a row for every command and none for another.
+tabled=$(awk '/^\| command \| recorded in \|$/{on=1; next} on && !/^\|/{exit} on' "$(dirname "$0")/../../../docs/tools.md" |
+         cut -d'|' -f2 | grep -o '`[a-z0-9-]*`' | tr -d '`' | sort)
+if [ "$tabled" != "$(printf '%s\n' "$commands" | grep . | sort)" ]; then
+  echo "FAIL: the commands of docs/tools.md's table differ from --help (< table, > help)"
+  diff <(printf '%s\n' "$tabled") <(printf '%s\n' "$commands" | grep . | sort); fail=1
+fi
 
 # Without a command the same list goes to standard error, exit code 2.
 "$CFGTOOL" >/dev/null 2>&1; rc=$?
