@@ -572,7 +572,7 @@ private:
 
     // The store's rows, each held by pointer, so that inserting or deleting
     // rows moves one block of pointers and never a row's cells. A row never
-    // written, or taken, is null.
+    // written is null; a taken row is left empty.
     class TSlotRows {
     public:
         TSlotRows() = default;

@@ -2,7 +2,6 @@
 #include "rtl/Grids.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 namespace grids_string_store {
@@ -169,12 +168,13 @@ void TStringGrid::TSlotRows::Resize(std::size_t Rows)
     FRows.resize(Rows, nullptr);
 }
 
+// The row's holder stays for the row put back or written next: rows taken
+// and put in turn (hiding, sorting, loading) allocate nothing.
 TStringGrid::TSlotRow TStringGrid::TSlotRows::Take(std::size_t Row)
 {
     if (Row >= FRows.size() || !FRows[Row])
         return {};
-    const std::unique_ptr<TSlotRow> Line(std::exchange(FRows[Row], nullptr));
-    return std::move(*Line);
+    return std::exchange(*FRows[Row], TSlotRow());
 }
 
 void TStringGrid::TSlotRows::Put(std::size_t Row, TSlotRow Line)
