@@ -572,7 +572,9 @@ private:
 
     // The store's rows, each held by pointer, so that inserting or deleting
     // rows moves one block of pointers and never a row's cells. A row never
-    // written is null; a taken row is left empty.
+    // written is null; a taken row is left empty. A holder is allocated when
+    // its row is first written, beside the row's cells: holders pooled apart
+    // from their cells made reading down a column slower by a third.
     class TSlotRows {
     public:
         TSlotRows() = default;

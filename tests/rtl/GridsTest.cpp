@@ -458,6 +458,12 @@ TEST(GridsTest, TheStoreMovesWholeRowsWithTheirTextsAndObjects)
         {"rows inserted at the store's end", [](TTestGrid& G) { G.InsertSlotRows(6, 3); },
          "r0|c0* r1||c1 r2|*||c2 r3|c3 r4|*|c4 r5|||c5 / 6 x 4"},
         {"two rows deleted", [](TTestGrid& G) { G.DeleteSlotRows(1, 2); }, "r0|c0* r3|c3 r4|*|c4 r5|||c5 / 4 x 4"},
+        {"a row written after rows were deleted starts empty",
+         [](TTestGrid& G) {
+             G.DeleteSlotRows(1, 2);
+             G.SetCells(2, 7, QStringLiteral("n"));
+         },
+         "r0|c0* r3|c3 r4|*|c4 r5|||c5 _ _ _ ||n / 8 x 4"},
         {"rows deleted past the end", [](TTestGrid& G) { G.DeleteSlotRows(4, 10); },
          "r0|c0* r1||c1 r2|*||c2 r3|c3 / 4 x 4"},
         {"a set of rows deleted", [](TTestGrid& G) { G.DeleteSlotRowSet({1, 3, 9}); },
