@@ -3,7 +3,8 @@
 // offscreen form whose client shows 15 rows, each cell its own picture
 // holding its own copy of one 176-byte EMF (56 x 36 pixels: a save of the
 // state, a brush, an ellipse). The scroll puts each screen of rows at the
-// top in turn and repaints at once.
+// top in turn and repaints at once; each iteration checks, untimed, that
+// the last top row's picture was drawn.
 // - BM_ExGridEmfScrollOnce: the time of the scroll; its memory against the
 //   same grid before it was ever drawn, in the same run: the heap in use
 //   counted from before the grid was made (never_drawn_MB, scrolled_MB).
@@ -101,7 +102,22 @@ struct TPictureGrid {
     TExStringGrid* Grid = nullptr;
 };
 
-void ScrollOnce(benchmark::State& State, const std::function<QByteArray(Integer)>& PictureOfRow, bool CountMemory)
+// The picture of the top row was drawn: the middle of its ellipse has the
+// brush's colour.
+bool TopPictureDrawn(TExStringGrid& G, const QColor& Brush)
+{
+    const TRect Cell = G.CellRect(1, G.TopRow());
+    const QImage Shot = G.ClientWidget()->grab().toImage();
+    return Shot.pixelColor(Cell.Left + 28, Cell.Top + 18) == Brush;
+}
+
+// A row's bytes and its ellipse's colour.
+struct TPictures {
+    std::function<QByteArray(Integer)> OfRow;
+    std::function<QColor(Integer)> BrushOfRow;
+};
+
+void ScrollOnce(benchmark::State& State, const TPictures& Pictures, bool CountMemory)
 {
     bench::EnsureApplication();
     const Integer Rows = Integer(State.range(0));
@@ -109,17 +125,23 @@ void ScrollOnce(benchmark::State& State, const std::function<QByteArray(Integer)
     for (auto _ : State) {
         State.PauseTiming();
         Before = HeapUsed();
-        auto G = std::make_unique<TPictureGrid>(Rows, PictureOfRow);
+        auto G = std::make_unique<TPictureGrid>(Rows, Pictures.OfRow);
         Made = HeapUsed();
         G->Show();
         State.ResumeTiming();
         G->ScrollOnce();
         State.PauseTiming();
         Scrolled = HeapUsed();
-        if (G->Grid->TopRow() + RowsInView < Rows)
-            State.SkipWithError("not scrolled to the end");
+        const char* Error = G->Grid->TopRow() + RowsInView < Rows ? "not scrolled to the end"
+                            : !TopPictureDrawn(*G->Grid, Pictures.BrushOfRow(G->Grid->TopRow()))
+                                ? "the pictures were not drawn"
+                                : nullptr;
         G.reset();
         State.ResumeTiming();
+        if (Error) {
+            State.SkipWithError(Error);
+            break;
+        }
     }
     if (!CountMemory)
         return;
@@ -134,31 +156,42 @@ QByteArray OwnCopy(const QByteArray& Bytes)
     return QByteArray(Bytes.constData(), Bytes.size());
 }
 
+const QColor SampleBrush(0x40, 0x80, 0xC0);
+
 void BM_ExGridEmfScrollOnce(benchmark::State& State)
 {
     TMetafile::ClearImageCache();
-    ScrollOnce(State, [](Integer) { return OwnCopy(EmfBytes()); }, true);
+    ScrollOnce(State, {[](Integer) { return OwnCopy(EmfBytes()); }, [](Integer) { return SampleBrush; }}, true);
 }
 BENCHMARK(BM_ExGridEmfScrollOnce)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ExGridPngScrollOnce(benchmark::State& State)
 {
-    ScrollOnce(State, [](Integer) { return OwnCopy(PngBytes()); }, false);
+    ScrollOnce(State, {[](Integer) { return OwnCopy(PngBytes()); }, [](Integer) { return SampleBrush; }}, false);
 }
 BENCHMARK(BM_ExGridPngScrollOnce)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The brush's colour, a COLORREF, in the CreateBrushIndirect record.
+// The brush's colour, a COLORREF (red first), in the CreateBrushIndirect
+// record; row R's is R.
 constexpr int EmfBrushColourAt = 112;
+
+QColor DistinctBrush(Integer R)
+{
+    return QColor(R & 0xFF, (R >> 8) & 0xFF, (R >> 16) & 0xFF);
+}
+
+QByteArray DistinctEmf(Integer R)
+{
+    QByteArray Bytes = OwnCopy(EmfBytes());
+    for (int I = 0; I < 3; ++I)
+        Bytes[EmfBrushColourAt + I] = char((R >> (8 * I)) & 0xFF);
+    return Bytes;
+}
 
 void BM_ExGridEmfScrollOnceDistinct(benchmark::State& State)
 {
     TMetafile::ClearImageCache();
-    ScrollOnce(State, [](Integer R) {
-        QByteArray Bytes = OwnCopy(EmfBytes());
-        for (int I = 0; I < 3; ++I)
-            Bytes[EmfBrushColourAt + I] = char((R >> (8 * I)) & 0xFF);
-        return Bytes;
-    }, true);
+    ScrollOnce(State, {DistinctEmf, DistinctBrush}, true);
 }
 BENCHMARK(BM_ExGridEmfScrollOnceDistinct)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
