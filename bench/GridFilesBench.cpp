@@ -28,6 +28,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -98,39 +99,43 @@ void ReportPeak(benchmark::State& State)
     State.counters["peak_rss_mb"] = double(Usage.ru_maxrss) / 1024;
 }
 
+// Both sides of the pair write into room made (and its pages touched) once,
+// before the timing, and written over each time: the grid into one memory
+// stream emptied before each save (an empty size keeps its room), the peer
+// into one byte array. bytes_per_cell is what each writes: the grid's
+// format holds more than the peer's length and characters a text.
 void BM_GridBinSave(benchmark::State& State)
 {
     TSizedSource& Source = SourceOf(Integer(State.range(0)));
-    Int64 Bytes = 0;
+    TMemoryStream Stream;
+    Stream.SetSize(Source.Block.Size());
     for (auto _ : State) {
-        TMemoryStream Stream;
+        Stream.SetSize(0);
         Source.Grid.Grid->SaveToBinStream(&Stream);
-        Bytes = Stream.Size();
-        benchmark::DoNotOptimize(Bytes);
+        benchmark::DoNotOptimize(Stream.Memory());
     }
-    State.counters["bytes_per_cell"] = double(Bytes) / double(Source.Rows * GridCols);
+    if (Stream.Size() != Source.Block.Size() ||
+        std::memcmp(Stream.Memory(), Source.Block.Memory(), std::size_t(Stream.Size())) != 0)
+        State.SkipWithError("the block was not written");
+    State.counters["bytes_per_cell"] = double(Stream.Size()) / double(Source.Rows * GridCols);
     ReportPeak(State);
 }
 
-// The peer's bytes go into room reserved once and written over each time
-// (the grid's save keeps its piece buffer so; its memory stream maps pages
-// of its own): where the heap finds a block of the peer's size, 20 MB at
-// 100,000 rows, fresh pages or recycled ones by what ran before, is no
-// part of the peer's time.
 void BM_QtDataStreamSave(benchmark::State& State)
 {
     TSizedSource& Source = SourceOf(Integer(State.range(0)));
-    QByteArray Bytes;
-    Bytes.reserve(Source.PeerBytes.size());
+    QByteArray Bytes(Source.PeerBytes.size(), '\0');
+    Bytes.resize(0);
     for (auto _ : State) {
         Bytes.resize(0);
         QBuffer Out(&Bytes);
         Out.open(QIODevice::WriteOnly);
         Source.WritePeer(Out);
-        benchmark::DoNotOptimize(Bytes.size());
+        benchmark::DoNotOptimize(Bytes.data());
     }
     if (Bytes != Source.PeerBytes)
         State.SkipWithError("the texts were not written");
+    State.counters["bytes_per_cell"] = double(Bytes.size()) / double(Source.Rows * GridCols);
     ReportPeak(State);
 }
 

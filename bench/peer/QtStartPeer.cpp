@@ -1,8 +1,9 @@
 // The peer of the program's start-up: a plain Qt program that creates 29
-// dialogs of 40 controls each (the program's window count), every dialog
-// with its font, colour and controls placed by coordinates, then frees them
-// and ends, as `cfgtool start` does with the program's windows. It uses Qt
-// only, none of the project's libraries.
+// dialogs (the program's window count), each with its font and colour,
+// then frees them and ends, as `cfgtool start` does with the program's
+// windows. A dialog makes its 40 controls, placed by coordinates, at their
+// first need, when it first shows, as the program makes its windows'
+// widgets. It uses Qt only, none of the project's libraries.
 //
 // Without arguments it runs on the offscreen platform, as cfgtool does;
 // with --show it shows the first dialog on the screen's platform and runs
@@ -87,23 +88,41 @@ QWidget* MakeControl(Kind K, int Index, QWidget* Parent)
     return nullptr;
 }
 
-std::unique_ptr<QDialog> MakeDialog(int Number, const std::vector<Kind>& Kinds)
-{
-    auto Dialog = std::make_unique<QDialog>();
-    Dialog->setWindowTitle(QStringLiteral("Dialog %1").arg(Number));
-    QFont Font(QStringLiteral("Verdana"));
-    Font.setPixelSize(11);
-    Dialog->setFont(Font);
-    QPalette Palette = Dialog->palette();
-    Palette.setColor(QPalette::Window, QColor(248, 247, 237));
-    Dialog->setPalette(Palette);
-    Dialog->resize(700, 400);
-    for (int I = 0; I < ControlsPerDialog; ++I) {
-        QWidget* Control = MakeControl(Kinds[std::size_t(I)], I, Dialog.get());
-        Control->setGeometry(8 + (I / 8) * 136, 8 + (I % 8) * 48, 128, 40);
+// A dialog whose controls are made when it first shows.
+class TPeerDialog : public QDialog {
+public:
+    TPeerDialog(int Number, const std::vector<Kind>& Kinds) : FKinds(Kinds)
+    {
+        setWindowTitle(QStringLiteral("Dialog %1").arg(Number));
+        QFont Font(QStringLiteral("Verdana"));
+        Font.setPixelSize(11);
+        setFont(Font);
+        QPalette Palette = palette();
+        Palette.setColor(QPalette::Window, QColor(248, 247, 237));
+        setPalette(Palette);
+        resize(700, 400);
     }
-    return Dialog;
-}
+
+    void setVisible(bool Visible) override
+    {
+        if (Visible && !FControlsMade)
+            MakeControls();
+        QDialog::setVisible(Visible);
+    }
+
+private:
+    void MakeControls()
+    {
+        FControlsMade = true;
+        for (int I = 0; I < ControlsPerDialog; ++I) {
+            QWidget* Control = MakeControl(FKinds[std::size_t(I)], I, this);
+            Control->setGeometry(8 + (I / 8) * 136, 8 + (I % 8) * 48, 128, 40);
+        }
+    }
+
+    const std::vector<Kind>& FKinds;
+    bool FControlsMade = false;
+};
 
 } // namespace
 
@@ -115,9 +134,9 @@ int main(int argc, char** argv)
     int QtArgc = 1;
     QApplication App(QtArgc, argv);
     const std::vector<Kind> Kinds = ControlKinds();
-    std::vector<std::unique_ptr<QDialog>> All;
+    std::vector<std::unique_ptr<TPeerDialog>> All;
     for (int D = 0; D < Dialogs; ++D)
-        All.push_back(MakeDialog(D + 1, Kinds));
+        All.push_back(std::make_unique<TPeerDialog>(D + 1, Kinds));
     if (Show) {
         All.front()->show();
         return App.exec();

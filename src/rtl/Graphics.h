@@ -740,9 +740,10 @@ private:
 // without its placeable header, is played record by record on the canvas
 // it is drawn on, scaled into the rectangle: lines, rectangles, ellipses,
 // arcs, polygons, text, pens, brushes, fonts and device-independent
-// bitmaps. An enhanced metafile (EMF), and data that is neither, is kept
-// and written back but draws nothing and is 0 x 0; TPicture refuses a file
-// named as a metafile that holds neither.
+// bitmaps. An enhanced metafile (EMF) is converted to an image at the
+// size drawn (see ImageCache). Data that is neither is kept and written
+// back but draws nothing and is 0 x 0; TPicture refuses a file named as a
+// metafile that holds neither.
 class TMetafile : public TDataGraphic {
 public:
     std::unique_ptr<TDataGraphic> Clone() const override { return CloneAs<TMetafile>(); }
@@ -760,14 +761,28 @@ public:
     static bool IsWindowsMetafile(const QByteArray& Data);
     static bool IsEnhancedMetafile(const QByteArray& Data);
 
+    // The images EMFs are drawn from: one for each picture (by its bytes)
+    // and size, shared by every metafile holding those bytes. When they
+    // pass the bound, in bytes, the least recently drawn go; an image
+    // larger than the bound is drawn and not kept.
+    struct TImageCacheState {
+        std::size_t Bytes = 0;
+        std::size_t Images = 0;
+        // Conversions made since the program started.
+        Int64 Conversions = 0;
+    };
+    static constexpr std::size_t DefaultImageCacheLimit = 16 * 1024 * 1024;
+    static TImageCacheState ImageCache();
+    static void SetImageCacheLimit(std::size_t Bytes);
+    static void ClearImageCache();
+
 private:
     void DrawEnhanced(TCanvas* ACanvas, const TRect& R);
 
     TSize FSize;
     bool FEnhanced = false;
-    // An EMF as last drawn, at FEmfDrawnAt; null when it could not be.
-    QImage FEmfImage;
-    TSize FEmfDrawnAt;
+    // The EMF's digest, made at its first drawing.
+    QByteArray FDigest;
 };
 
 class TWICImage : public TDataGraphic {

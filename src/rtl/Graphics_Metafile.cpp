@@ -9,6 +9,7 @@
 #include "rtl/SysUtils.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
@@ -18,7 +19,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <list>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -600,7 +605,105 @@ QImage EmfImage(const QByteArray& Data, TSize Size)
     QImageReader Reader(&Buffer, "svg");
     Reader.setAutoDetectImageFormat(false);
     Reader.setScaledSize(QSize(Size.cx, Size.cy));
-    return Reader.read();
+    // A copy: the image read keeps the painter's engine that drew it, as
+    // large again as its pixels.
+    return Reader.read().copy();
+}
+
+// The images EMFs were converted to, by the picture's digest and the size;
+// the most recently drawn first.
+class TEmfImageCache {
+public:
+    QImage Image(const QByteArray& Digest, TSize Size, const QByteArray& Data)
+    {
+        const std::lock_guard Lock(FMutex);
+        const TKey Key{Digest, Size.cx, Size.cy};
+        if (const auto Found = FIndex.find(Key); Found != FIndex.end()) {
+            FEntries.splice(FEntries.begin(), FEntries, Found->second);
+            return Found->second->Image;
+        }
+        QImage Made = EmfImage(Data, Size);
+        ++FConversions;
+        const std::size_t Cost = EntryCost(Made);
+        if (Cost <= FLimit) {
+            FEntries.push_front({Key, Made, Cost});
+            FIndex.emplace(Key, FEntries.begin());
+            FBytes += Cost;
+            Trim();
+        }
+        return Made;
+    }
+
+    TMetafile::TImageCacheState State()
+    {
+        const std::lock_guard Lock(FMutex);
+        return {FBytes, FEntries.size(), FConversions};
+    }
+
+    void SetLimit(std::size_t Bytes)
+    {
+        const std::lock_guard Lock(FMutex);
+        FLimit = Bytes;
+        Trim();
+    }
+
+    void Clear()
+    {
+        const std::lock_guard Lock(FMutex);
+        FIndex.clear();
+        FEntries.clear();
+        FBytes = 0;
+    }
+
+private:
+    struct TKey {
+        QByteArray Digest;
+        Integer Width;
+        Integer Height;
+        bool operator==(const TKey&) const = default;
+    };
+    struct TKeyHash {
+        std::size_t operator()(const TKey& K) const
+        {
+            return std::size_t(qHash(K.Digest)) ^ (std::size_t(K.Width) << 20) ^ std::size_t(K.Height);
+        }
+    };
+    struct TEntry {
+        TKey Key;
+        QImage Image;
+        std::size_t Cost;
+    };
+
+    // The pixels, and what the entry and its key take beside them (a
+    // picture that could not be drawn costs that alone).
+    static std::size_t EntryCost(const QImage& Image)
+    {
+        constexpr std::size_t Overhead = 256;
+        return std::size_t(Image.sizeInBytes()) + Overhead;
+    }
+
+    void Trim()
+    {
+        while (FBytes > FLimit) {
+            const TEntry& Last = FEntries.back();
+            FBytes -= Last.Cost;
+            FIndex.erase(Last.Key);
+            FEntries.pop_back();
+        }
+    }
+
+    std::mutex FMutex;
+    std::list<TEntry> FEntries;
+    std::unordered_map<TKey, std::list<TEntry>::iterator, TKeyHash> FIndex;
+    std::size_t FBytes = 0;
+    std::size_t FLimit = TMetafile::DefaultImageCacheLimit;
+    Int64 FConversions = 0;
+};
+
+TEmfImageCache& EmfImages()
+{
+    static TEmfImageCache Cache;
+    return Cache;
 }
 
 } // namespace
@@ -639,8 +742,7 @@ void TMetafile::LoadFromBytes(const QByteArray& Data)
                 FSize = TSize(std::abs(W.Param(1)), std::abs(W.Param(0)));
         });
     }
-    FEmfImage = QImage();
-    FEmfDrawnAt = TSize();
+    FDigest.clear();
     TDataGraphic::LoadFromBytes(Data);
 }
 
@@ -668,18 +770,31 @@ void TMetafile::Draw(TCanvas* ACanvas, const TRect& R)
     ACanvas->Font()->Assign(&Font);
 }
 
-// The picture is converted again only when drawn at another size.
 void TMetafile::DrawEnhanced(TCanvas* ACanvas, const TRect& R)
 {
     const TSize Size(std::abs(R.Width()), std::abs(R.Height()));
     if (Size.cx == 0 || Size.cy == 0)
         return;
-    if (FEmfDrawnAt != Size) {
-        FEmfImage = EmfImage(Data(), Size);
-        FEmfDrawnAt = Size;
-    }
-    if (!FEmfImage.isNull())
-        DrawImage(ACanvas, R, FEmfImage);
+    if (FDigest.isEmpty())
+        FDigest = QCryptographicHash::hash(Data(), QCryptographicHash::Sha256);
+    const QImage Image = EmfImages().Image(FDigest, Size, Data());
+    if (!Image.isNull())
+        DrawImage(ACanvas, R, Image);
+}
+
+TMetafile::TImageCacheState TMetafile::ImageCache()
+{
+    return EmfImages().State();
+}
+
+void TMetafile::SetImageCacheLimit(std::size_t Bytes)
+{
+    EmfImages().SetLimit(Bytes);
+}
+
+void TMetafile::ClearImageCache()
+{
+    EmfImages().Clear();
 }
 
 QImage TMetafile::ToImage() const

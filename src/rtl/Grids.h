@@ -514,10 +514,8 @@ protected:
     // indexes (not negative). Slot is null for a cell never written.
     const TCellSlot* Slot(Integer ACol, Integer ARow) const
     {
-        if (std::size_t(ARow) >= FData.size())
-            return nullptr;
-        const auto& Line = FData[std::size_t(ARow)];
-        return std::size_t(ACol) < Line.size() ? &Line[std::size_t(ACol)] : nullptr;
+        const TSlotRow* Line = FData.Find(std::size_t(ARow));
+        return Line && std::size_t(ACol) < Line->size() ? &(*Line)[std::size_t(ACol)] : nullptr;
     }
     const String& SlotText(Integer ACol, Integer ARow) const
     {
@@ -533,7 +531,7 @@ protected:
     void SetSlotText(Integer ACol, Integer ARow, const String& Value);
     void SetSlotObject(Integer ACol, Integer ARow, TObject* Value);
     // One more than the last row (column) any slot was written in.
-    Integer SlotRowExtent() const { return Integer(FData.size()); }
+    Integer SlotRowExtent() const { return Integer(FData.Size()); }
     Integer SlotColExtent() const;
 
     // Whole rows of the store, moved without copying cells and without
@@ -552,7 +550,7 @@ protected:
     void DeleteSlotRows(Integer At, Integer Count);
     // Drops the rows Rows (ascending) in one pass, as DeleteSlotRows would
     // one by one from the bottom up.
-    void DeleteSlotRowSet(const std::vector<Integer>& Rows) { EraseIndices(FData, Rows); }
+    void DeleteSlotRowSet(const std::vector<Integer>& Rows) { FData.EraseSet(Rows); }
 
     void DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) override;
     String GetEditText(Integer ACol, Integer ARow) override;
@@ -572,8 +570,48 @@ private:
     void ClearRowData(Integer ARow);
     TStrings* LineStrings(bool Column, Integer Index);
 
-    // One vector per row, as long as the last column written in it.
-    std::vector<std::vector<TCellSlot>> FData;
+    // The store's rows, each held by pointer, so that inserting or deleting
+    // rows moves one block of pointers and never a row's cells. A row never
+    // written is null; a taken row is left empty. A holder is allocated when
+    // its row is first written, beside the row's cells: holders pooled apart
+    // from their cells made reading down a column slower by a third.
+    class TSlotRows {
+    public:
+        TSlotRows() = default;
+        TSlotRows(const TSlotRows&) = delete;
+        TSlotRows& operator=(const TSlotRows&) = delete;
+        ~TSlotRows();
+
+        std::size_t Size() const { return FRows.size(); }
+        // Null beyond the store.
+        const TSlotRow* Find(std::size_t Row) const { return Row < FRows.size() ? FRows[Row] : nullptr; }
+        // The store grows to hold Row, the row is made if needed.
+        TSlotRow& Writable(std::size_t Row);
+        void Reserve(std::size_t Rows);
+        void Resize(std::size_t Rows);
+        TSlotRow Take(std::size_t Row);
+        void Put(std::size_t Row, TSlotRow Line);
+        void Swap(std::size_t Row1, std::size_t Row2) { std::swap(FRows[Row1], FRows[Row2]); }
+        void Insert(std::size_t At, std::size_t Count);
+        void Erase(std::size_t At, std::size_t End);
+        void EraseSet(const std::vector<Integer>& Rows);
+        // The row at From goes to To, the rows between shift by one.
+        void Move(Integer From, Integer To) { MoveEntry(FRows, From, To); }
+        template <class F>
+        void ForEachRow(F&& Edit)
+        {
+            for (TSlotRow* Line : FRows)
+                if (Line)
+                    Edit(*Line);
+        }
+
+    private:
+        void Free(std::size_t From, std::size_t End);
+
+        std::vector<TSlotRow*> FRows;
+    };
+
+    TSlotRows FData;
     std::map<Integer, std::unique_ptr<TLineStrings>> FColStrings;
     std::map<Integer, std::unique_ptr<TLineStrings>> FRowStrings;
     bool FEditUpdate = false;

@@ -133,17 +133,91 @@ const String& TStringGrid::EmptySlotText()
     return Empty;
 }
 
+// ---------------------------------------------------------------- TStringGrid::TSlotRows
+
+TStringGrid::TSlotRows::~TSlotRows()
+{
+    Free(0, FRows.size());
+}
+
+void TStringGrid::TSlotRows::Free(std::size_t From, std::size_t End)
+{
+    for (std::size_t R = From; R < End; ++R)
+        delete std::exchange(FRows[R], nullptr);
+}
+
+TStringGrid::TSlotRow& TStringGrid::TSlotRows::Writable(std::size_t Row)
+{
+    if (Row >= FRows.size())
+        Resize(Row + 1);
+    TSlotRow*& Line = FRows[Row];
+    if (!Line)
+        Line = new TSlotRow;
+    return *Line;
+}
+
+void TStringGrid::TSlotRows::Reserve(std::size_t Rows)
+{
+    ReserveGrowing(FRows, Rows);
+}
+
+void TStringGrid::TSlotRows::Resize(std::size_t Rows)
+{
+    if (Rows < FRows.size())
+        Free(Rows, FRows.size());
+    FRows.resize(Rows, nullptr);
+}
+
+// The row's holder stays for the row put back or written next: rows taken
+// and put in turn (hiding, sorting, loading) allocate nothing.
+TStringGrid::TSlotRow TStringGrid::TSlotRows::Take(std::size_t Row)
+{
+    if (Row >= FRows.size() || !FRows[Row])
+        return {};
+    return std::exchange(*FRows[Row], TSlotRow());
+}
+
+void TStringGrid::TSlotRows::Put(std::size_t Row, TSlotRow Line)
+{
+    // An empty line beyond the store does not grow it.
+    if (Row >= FRows.size() && Line.empty())
+        return;
+    if (Row < FRows.size() && FRows[Row])
+        *FRows[Row] = std::move(Line);
+    else if (!Line.empty() || Line.capacity() > 0)
+        Writable(Row) = std::move(Line);
+}
+
+void TStringGrid::TSlotRows::Insert(std::size_t At, std::size_t Count)
+{
+    FRows.insert(FRows.begin() + std::ptrdiff_t(At), Count, nullptr);
+}
+
+void TStringGrid::TSlotRows::Erase(std::size_t At, std::size_t End)
+{
+    Free(At, End);
+    FRows.erase(FRows.begin() + std::ptrdiff_t(At), FRows.begin() + std::ptrdiff_t(End));
+}
+
+void TStringGrid::TSlotRows::EraseSet(const std::vector<Integer>& Rows)
+{
+    for (const Integer R : Rows)
+        if (std::size_t(R) < FRows.size())
+            Free(std::size_t(R), std::size_t(R) + 1);
+    EraseIndices(FRows, Rows);
+}
+
+// ---------------------------------------------------------------- TStringGrid
+
 TStringGrid::TCellSlot& TStringGrid::WritableSlot(Integer ACol, Integer ARow)
 {
     // A grid is filled line by line: room for the whole grid (row) at once
     // spares a reallocation per cell written. Rows, and a row's cells, added
     // one at a time grow the room by half again, not by one (a copy of the
     // store, or of the row, each time).
-    if (std::size_t(ARow) >= FData.size()) {
-        ReserveGrowing(FData, std::max(std::size_t(ARow) + 1, std::size_t(RowCount())));
-        FData.resize(std::size_t(ARow) + 1);
-    }
-    auto& Line = FData[std::size_t(ARow)];
+    if (std::size_t(ARow) >= FData.Size())
+        FData.Reserve(std::max(std::size_t(ARow) + 1, std::size_t(RowCount())));
+    auto& Line = FData.Writable(std::size_t(ARow));
     if (std::size_t(ACol) >= Line.size()) {
         ReserveGrowing(Line, std::max(std::size_t(ACol) + 1, std::size_t(ColCount())));
         Line.resize(std::size_t(ACol) + 1);
@@ -153,57 +227,53 @@ TStringGrid::TCellSlot& TStringGrid::WritableSlot(Integer ACol, Integer ARow)
 
 TStringGrid::TSlotRow TStringGrid::TakeSlotRow(Integer ARow)
 {
-    if (std::size_t(ARow) >= FData.size())
-        return {};
-    return std::exchange(FData[std::size_t(ARow)], TSlotRow());
+    return FData.Take(std::size_t(ARow));
 }
 
 void TStringGrid::PutSlotRow(Integer ARow, TSlotRow Line)
 {
-    if (std::size_t(ARow) >= FData.size()) {
-        if (Line.empty())
-            return;
-        FData.resize(std::size_t(ARow) + 1);
-    }
-    FData[std::size_t(ARow)] = std::move(Line);
+    FData.Put(std::size_t(ARow), std::move(Line));
 }
 
 void TStringGrid::SwapSlotRows(Integer ARow1, Integer ARow2)
 {
     const std::size_t Needed = std::size_t(std::max(ARow1, ARow2)) + 1;
-    if (Needed > FData.size())
-        FData.resize(Needed);
-    std::swap(FData[std::size_t(ARow1)], FData[std::size_t(ARow2)]);
+    if (Needed > FData.Size())
+        FData.Resize(Needed);
+    FData.Swap(std::size_t(ARow1), std::size_t(ARow2));
 }
 
 void TStringGrid::CopySlotRow(Integer From, Integer To)
 {
     const std::size_t Needed = std::size_t(std::max(From, To)) + 1;
-    if (Needed > FData.size())
-        FData.resize(Needed);
-    FData[std::size_t(To)] = FData[std::size_t(From)];
+    if (Needed > FData.Size())
+        FData.Resize(Needed);
+    if (const TSlotRow* Line = FData.Find(std::size_t(From)))
+        FData.Writable(std::size_t(To)) = *Line;
+    else
+        FData.Take(std::size_t(To));
 }
 
 void TStringGrid::InsertSlotRows(Integer At, Integer Count)
 {
-    if (Count <= 0 || std::size_t(At) >= FData.size())
+    if (Count <= 0 || std::size_t(At) >= FData.Size())
         return;
-    FData.insert(FData.begin() + At, std::size_t(Count), TSlotRow());
+    FData.Insert(std::size_t(At), std::size_t(Count));
 }
 
 void TStringGrid::DeleteSlotRows(Integer At, Integer Count)
 {
-    if (Count <= 0 || std::size_t(At) >= FData.size())
+    if (Count <= 0 || std::size_t(At) >= FData.Size())
         return;
-    const std::size_t End = std::min(FData.size(), std::size_t(At) + std::size_t(Count));
-    FData.erase(FData.begin() + At, FData.begin() + std::ptrdiff_t(End));
+    FData.Erase(std::size_t(At), std::min(FData.Size(), std::size_t(At) + std::size_t(Count)));
 }
 
 Integer TStringGrid::SlotColExtent() const
 {
     std::size_t Extent = 0;
-    for (const auto& Line : FData)
-        Extent = std::max(Extent, Line.size());
+    for (std::size_t R = 0; R < FData.Size(); ++R)
+        if (const TSlotRow* Line = FData.Find(R))
+            Extent = std::max(Extent, Line->size());
     return Integer(Extent);
 }
 
@@ -311,38 +381,38 @@ void TStringGrid::SetEditText(Integer ACol, Integer ARow, const String& Value)
 void TStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex)
 {
     const std::size_t Needed = std::size_t(std::max(FromIndex, ToIndex)) + 1;
-    for (auto& Line : FData) {
+    FData.ForEachRow([&](TSlotRow& Line) {
         if (Line.size() <= std::size_t(std::min(FromIndex, ToIndex)))
-            continue;
+            return;
         if (Line.size() < Needed)
             Line.resize(Needed);
         MoveEntry(Line, FromIndex, ToIndex);
-    }
+    });
     TDrawGrid::ColumnMoved(FromIndex, ToIndex);
 }
 
 void TStringGrid::RowMoved(Integer FromIndex, Integer ToIndex)
 {
     const std::size_t Needed = std::size_t(std::max(FromIndex, ToIndex)) + 1;
-    if (FData.size() > std::size_t(std::min(FromIndex, ToIndex))) {
-        if (FData.size() < Needed)
-            FData.resize(Needed);
-        MoveEntry(FData, FromIndex, ToIndex);
+    if (FData.Size() > std::size_t(std::min(FromIndex, ToIndex))) {
+        if (FData.Size() < Needed)
+            FData.Resize(Needed);
+        FData.Move(FromIndex, ToIndex);
     }
     TDrawGrid::RowMoved(FromIndex, ToIndex);
 }
 
 void TStringGrid::ClearColumnData(Integer ACol)
 {
-    for (auto& Line : FData)
+    FData.ForEachRow([ACol](TSlotRow& Line) {
         if (std::size_t(ACol) < Line.size())
             Line[std::size_t(ACol)] = TCellSlot();
+    });
 }
 
 void TStringGrid::ClearRowData(Integer ARow)
 {
-    if (std::size_t(ARow) < FData.size())
-        FData[std::size_t(ARow)].clear();
+    FData.Take(std::size_t(ARow));
 }
 
 void TStringGrid::DeleteColumn(Integer ACol)

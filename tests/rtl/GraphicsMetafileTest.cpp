@@ -448,3 +448,120 @@ TEST(GraphicsMetafile, ADamagedEmfDrawsNothing)
         EXPECT_EQ(I.pixelColor(20, 25), QColor(Qt::white)) << C.What;
     }
 }
+
+namespace {
+
+// SampleEmf with its first brush (the rectangle at the left) in Colour.
+QByteArray SampleEmfWithLeftColour(TColor Colour)
+{
+    QByteArray B = SampleEmf();
+    const int BrushColourAt = 88 + 12 + 16; // after the header and the pen's selection
+    QByteArray V;
+    TWmfWriter::Put32(V, quint32(Colour));
+    B.replace(BrushColourAt, 4, V);
+    return B;
+}
+
+// Each test starts with no image kept and the bound at its default.
+class GraphicsMetafileCache : public ::testing::Test {
+protected:
+    void SetUp() override { TMetafile::ClearImageCache(); }
+    void TearDown() override
+    {
+        TMetafile::SetImageCacheLimit(TMetafile::DefaultImageCacheLimit);
+        TMetafile::ClearImageCache();
+    }
+    static Int64 Conversions() { return TMetafile::ImageCache().Conversions; }
+};
+
+} // namespace
+
+TEST_F(GraphicsMetafileCache, MetafilesOfTheSameBytesShareOneImageASize)
+{
+    const QByteArray Bytes = SampleEmf();
+    TMetafile A, B;
+    A.LoadFromBytes(Bytes);
+    B.LoadFromBytes(QByteArray(Bytes.constData(), Bytes.size()));
+    const Int64 Start = Conversions();
+    for (TMetafile* M : {&A, &B, &A})
+        EXPECT_EQ(Drawn(M, 100, 50).pixelColor(20, 25), QColor(Qt::red));
+    EXPECT_EQ(Conversions(), Start + 1);
+    EXPECT_EQ(TMetafile::ImageCache().Images, 1u);
+    const std::size_t OneImage = TMetafile::ImageCache().Bytes;
+    EXPECT_GE(OneImage, 100u * 50 * 4);
+    EXPECT_LT(OneImage, 2u * 100 * 50 * 4);
+
+    // Another size is another image, shared in turn.
+    EXPECT_EQ(Drawn(&B, 200, 100).pixelColor(40, 50), QColor(Qt::red));
+    EXPECT_EQ(Drawn(&A, 200, 100).pixelColor(40, 50), QColor(Qt::red));
+    EXPECT_EQ(Conversions(), Start + 2);
+    EXPECT_EQ(TMetafile::ImageCache().Images, 2u);
+
+    // A copy made through the picture shares them too.
+    TPicture Picture;
+    Picture.LoadFromBytes(Bytes);
+    TPicture Copy;
+    Copy.Assign(&Picture);
+    EXPECT_EQ(Drawn(Copy.Graphic(), 100, 50).pixelColor(20, 25), QColor(Qt::red));
+    EXPECT_EQ(Conversions(), Start + 2);
+}
+
+TEST_F(GraphicsMetafileCache, TheLeastRecentlyDrawnImageGoesPastTheBound)
+{
+    TMetafile M;
+    M.LoadFromBytes(SampleEmf());
+    // Room for two of the images below, not for three.
+    TMetafile::SetImageCacheLimit(2 * 100 * 54 * 4 + 2048);
+    const struct {
+        int Height;
+        bool Converted;
+        std::size_t Kept;
+    } Steps[] = {
+        {50, true, 1}, {52, true, 2}, {50, false, 2}, // 50 drawn last: 52 is the least recent
+        {54, true, 2},                                // 52 goes
+        {50, false, 2}, {54, false, 2}, {52, true, 2}, // 52 again; 50 goes
+        {50, true, 2},
+    };
+    for (const auto& S : Steps) {
+        const Int64 Before = Conversions();
+        const QImage I = Drawn(&M, 100, S.Height);
+        EXPECT_EQ(I.pixelColor(20, S.Height / 2), QColor(Qt::red)) << S.Height;
+        EXPECT_EQ(Conversions() - Before, S.Converted ? 1 : 0) << S.Height;
+        EXPECT_EQ(TMetafile::ImageCache().Images, S.Kept) << S.Height;
+        EXPECT_LE(TMetafile::ImageCache().Bytes, std::size_t(2 * 100 * 54 * 4 + 2048));
+    }
+
+    // An image larger than the bound is drawn, and not kept.
+    for (int Pass = 0; Pass < 2; ++Pass) {
+        const Int64 Before = Conversions();
+        EXPECT_EQ(Drawn(&M, 300, 150).pixelColor(60, 75), QColor(Qt::red));
+        EXPECT_EQ(Conversions(), Before + 1);
+        EXPECT_EQ(TMetafile::ImageCache().Images, 2u);
+    }
+
+    // A lower bound lets the least recent go at once.
+    TMetafile::SetImageCacheLimit(100 * 54 * 4 + 1024);
+    EXPECT_EQ(TMetafile::ImageCache().Images, 1u);
+    const Int64 Before = Conversions();
+    Drawn(&M, 100, 50);
+    EXPECT_EQ(Conversions(), Before) << "the most recently drawn stays";
+}
+
+TEST_F(GraphicsMetafileCache, AChangedPictureIsNotDrawnFromTheImageOfTheOldOne)
+{
+    TMetafile M, Kept;
+    M.LoadFromBytes(SampleEmf());
+    Kept.LoadFromBytes(SampleEmf());
+    EXPECT_EQ(Drawn(&M, 100, 50).pixelColor(20, 25), QColor(Qt::red));
+
+    M.LoadFromBytes(SampleEmfWithLeftColour(clYellow));
+    EXPECT_EQ(Drawn(&M, 100, 50).pixelColor(20, 25), QColor(Qt::yellow)) << "loaded again";
+
+    TMetafile Source;
+    Source.LoadFromBytes(SampleEmfWithLeftColour(clFuchsia));
+    M.Assign(&Source);
+    EXPECT_EQ(Drawn(&M, 100, 50).pixelColor(20, 25), QColor(Qt::magenta)) << "assigned";
+
+    EXPECT_EQ(Drawn(&Kept, 100, 50).pixelColor(20, 25), QColor(Qt::red)) << "the old picture's own image";
+    EXPECT_EQ(TMetafile::ImageCache().Images, 3u);
+}

@@ -3,6 +3,8 @@
 
 #include "rtl/SysUtils.h"
 
+#include <QStringList>
+
 #include <functional>
 
 namespace {
@@ -402,6 +404,96 @@ TEST(GridsTest, SelectionIsTheAnchorAndTheCurrentCellOrdered)
     G.OnSelectCell = [](TObject*, Integer, Integer ARow, bool& CanSelect) { CanSelect = ARow != 2; };
     G.SetRow(2);
     EXPECT_EQ(G.Row(), 5);
+}
+
+// The store of 5 columns: row R holds "rR" in column 0 and "cR" in column
+// R % 3 + 1, and an object in column 1 when R is even; rows 0 to 5 written.
+struct TStoreFixture {
+    TStoreFixture() : F(5, 12)
+    {
+        for (Integer R = 0; R < 6; ++R) {
+            G.SetCells(0, R, QStringLiteral("r%1").arg(R));
+            G.SetCells(R % 3 + 1, R, QStringLiteral("c%1").arg(R));
+            if (R % 2 == 0)
+                G.SetObjects(1, R, &Objects[R]);
+        }
+    }
+
+    // Each row of the store: its cells' texts joined by "|" (an object
+    // marked "*" when it is its row's own, "?" when not), "_" when empty;
+    // then the extents.
+    String Describe()
+    {
+        QStringList Rows;
+        for (Integer R = 0; R < G.SlotRowExtent(); ++R) {
+            QStringList Cells;
+            for (Integer C = 0; C < 5; ++C) {
+                String Cell = G.SlotText(C, R);
+                if (TObject* O = G.SlotObject(C, R))
+                    Cell += O == &Objects[G.SlotText(0, R).mid(1).toInt()] ? u'*' : u'?';
+                Cells << Cell;
+            }
+            while (!Cells.isEmpty() && Cells.back().isEmpty())
+                Cells.removeLast();
+            Rows << (Cells.isEmpty() ? QStringLiteral("_") : Cells.join(u'|'));
+        }
+        return Rows.join(u' ') + QStringLiteral(" / %1 x %2").arg(G.SlotRowExtent()).arg(G.SlotColExtent());
+    }
+
+    TGridsForm F;
+    TTestGrid& G = *F.Grid;
+    TObject Objects[6];
+};
+
+TEST(GridsTest, TheStoreMovesWholeRowsWithTheirTextsAndObjects)
+{
+    const struct {
+        const char* Name;
+        std::function<void(TTestGrid&)> Operation;
+        const char* Store;
+    } Cases[] = {
+        {"nothing", [](TTestGrid&) {}, "r0|c0* r1||c1 r2|*||c2 r3|c3 r4|*|c4 r5|||c5 / 6 x 4"},
+        {"two rows inserted in the middle", [](TTestGrid& G) { G.InsertSlotRows(2, 2); },
+         "r0|c0* r1||c1 _ _ r2|*||c2 r3|c3 r4|*|c4 r5|||c5 / 8 x 4"},
+        {"rows inserted at the store's end", [](TTestGrid& G) { G.InsertSlotRows(6, 3); },
+         "r0|c0* r1||c1 r2|*||c2 r3|c3 r4|*|c4 r5|||c5 / 6 x 4"},
+        {"two rows deleted", [](TTestGrid& G) { G.DeleteSlotRows(1, 2); }, "r0|c0* r3|c3 r4|*|c4 r5|||c5 / 4 x 4"},
+        {"a row written after rows were deleted starts empty",
+         [](TTestGrid& G) {
+             G.DeleteSlotRows(1, 2);
+             G.SetCells(2, 7, QStringLiteral("n"));
+         },
+         "r0|c0* r3|c3 r4|*|c4 r5|||c5 _ _ _ ||n / 8 x 4"},
+        {"rows deleted past the end", [](TTestGrid& G) { G.DeleteSlotRows(4, 10); },
+         "r0|c0* r1||c1 r2|*||c2 r3|c3 / 4 x 4"},
+        {"a set of rows deleted", [](TTestGrid& G) { G.DeleteSlotRowSet({1, 3, 9}); },
+         "r0|c0* r2|*||c2 r4|*|c4 r5|||c5 / 4 x 4"},
+        {"a row taken and put elsewhere", [](TTestGrid& G) { G.PutSlotRow(4, G.TakeSlotRow(1)); },
+         "r0|c0* _ r2|*||c2 r3|c3 r1||c1 r5|||c5 / 6 x 4"},
+        {"an empty row put beyond the store", [](TTestGrid& G) { G.PutSlotRow(10, {}); },
+         "r0|c0* r1||c1 r2|*||c2 r3|c3 r4|*|c4 r5|||c5 / 6 x 4"},
+        {"a row put beyond the store", [](TTestGrid& G) { G.PutSlotRow(8, G.TakeSlotRow(0)); },
+         "_ r1||c1 r2|*||c2 r3|c3 r4|*|c4 r5|||c5 _ _ r0|c0* / 9 x 4"},
+        {"a row swapped with one beyond the store", [](TTestGrid& G) { G.SwapSlotRows(1, 7); },
+         "r0|c0* _ r2|*||c2 r3|c3 r4|*|c4 r5|||c5 _ r1||c1 / 8 x 4"},
+        {"a row copied", [](TTestGrid& G) { G.CopySlotRow(2, 0); },
+         "r2|*||c2 r1||c1 r2|*||c2 r3|c3 r4|*|c4 r5|||c5 / 6 x 4"},
+        {"a row never written copied", [](TTestGrid& G) { G.CopySlotRow(7, 1); },
+         "r0|c0* _ r2|*||c2 r3|c3 r4|*|c4 r5|||c5 _ _ / 8 x 4"},
+        {"a row moved down", [](TTestGrid& G) { G.MoveRow(1, 4); },
+         "r0|c0* r2|*||c2 r3|c3 r4|*|c4 r1||c1 r5|||c5 / 6 x 4"},
+        {"a row moved beyond the store", [](TTestGrid& G) { G.MoveRow(2, 8); },
+         "r0|c0* r1||c1 r3|c3 r4|*|c4 r5|||c5 _ _ _ r2|*||c2 / 9 x 4"},
+        {"a column moved", [](TTestGrid& G) { G.MoveColumn(1, 3); },
+         "r0|||c0* r1|c1 r2||c2|* r3|||c3 r4|c4||* r5||c5 / 6 x 4"},
+        {"a row deleted", [](TTestGrid& G) { G.DeleteRow(1); },
+         "r0|c0* r2|*||c2 r3|c3 r4|*|c4 r5|||c5 _ _ _ _ _ _ _ / 12 x 4"},
+    };
+    for (const auto& Case : Cases) {
+        TStoreFixture S;
+        Case.Operation(S.G);
+        EXPECT_EQ(S.Describe().toStdString(), Case.Store) << Case.Name;
+    }
 }
 
 } // namespace

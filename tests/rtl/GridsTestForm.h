@@ -27,6 +27,17 @@ public:
     using TCustomGrid::MoveRow;
     using TStringGrid::DeleteColumn;
     using TStringGrid::DeleteRow;
+    using TStringGrid::CopySlotRow;
+    using TStringGrid::DeleteSlotRows;
+    using TStringGrid::DeleteSlotRowSet;
+    using TStringGrid::InsertSlotRows;
+    using TStringGrid::PutSlotRow;
+    using TStringGrid::SlotColExtent;
+    using TStringGrid::SlotObject;
+    using TStringGrid::SlotRowExtent;
+    using TStringGrid::SlotText;
+    using TStringGrid::SwapSlotRows;
+    using TStringGrid::TakeSlotRow;
     using TCustomGrid::EnableScrollBar;
     using TCustomGrid::GetScrollInfo;
     using TCustomGrid::ScrollBarVisible;
