@@ -1,23 +1,44 @@
 #pragma once
-// The string grid of every table window: TExStringGrid on the base grid,
-// declared whole here; its operations are spread over the sources by theme:
-// ExGrid_Create.cpp (construction, window creation, loading, assignment,
-// sizing, destruction), ExGrid_Hidden.cpp (hidden columns and rows and the
-// two index spaces), ExGrid_Structure.cpp (counts, fixed cells, sizes,
-// moves, stretching), ExGrid_Values.cpp (typed cell access, headers,
-// version), ExGrid_CellQueries.cpp, ExGrid_ColumnStates.cpp,
-// ExGrid_CellGraphics.cpp, ExGrid_GraphicSizes.cpp, ExGrid_Check.cpp,
-// ExGrid_Selection.cpp, ExGrid_TextFormat.cpp, ExGrid_Fills.cpp (fills, cell
-// checks, look and behaviour writers), ExGrid_Decorations.cpp (border,
-// background, glow, move lines), ExGrid_Balloon.cpp (notifications, balloon
-// text), ExGrid_DesignHelper.cpp,
-// ExGrid_UnitServices.cpp.
+// The string grid of every table window, declared whole here; its bodies
+// live by theme in src/grid/control/ and src/grid/data/ (docs/grid.md maps
+// every source to the section recording it). Public surface:
+// - TExStringGrid (on TBaseGrid); TGridItem, TGridItems: hidden rows;
+//   TColumnSize: stretching, saved widths; ITExStringGridSelect: told of
+//   each move of the current cell. TExColumnGrid (ExCGrid.h) builds on it.
+// - Creating, Assign, Loaded: ExGrid_Create.cpp; HideColumns, HideRows,
+//   UnHideRow, RealColIndex, DisplColIndex: ExGrid_Hidden.cpp.
+// - Counts, fixed cells, MoveColumn, MoveRow: ExGrid_Structure.cpp;
+//   AutoSizeColumns, AutoNumberCol: ExGrid_Sizing.cpp; SetColumnOrder,
+//   ColumnByHeader: ExGrid_Items.cpp.
+// - Cells: Cells, AllCells and the per-cell properties (ExGrid_Access.cpp),
+//   Ints, Floats, headers (ExGrid_Values.cpp), GetCellEditor, GetCellColor
+//   (ExGrid_CellQueries.cpp); InsertRows, RemoveRows, AddRow
+//   (ExGrid_Rows.cpp); ClearRows and the other clears (ExGrid_Clear.cpp).
+// - Editing: ShowInplaceEdit, HideInplaceEdit (ExGrid_EditCycle.cpp), the
+//   editor per cell (ExGrid_Edit.cpp), AdvanceToNextCell
+//   (ExGrid_Advance.cpp); SelectedCells (ExGrid_SelectedCells.cpp),
+//   RowSelect (ExGrid_Selection.cpp).
+// - AddCheckBox, AddRadio (ExGrid_Check.cpp); AddProgress, AddImageIdx,
+//   AddButton (ExGrid_GraphicKinds.cpp); AddNode, ExpandNode
+//   (ExGrid_Nodes.cpp); LinearFill, CheckGrid (ExGrid_Fills.cpp).
+// - SetLook, SetComponentStyle (ExGrid_Looks.cpp); CalcFooter
+//   (ExGrid_Footer.cpp).
+// - In src/grid/data/: SaveToFile, SaveToCSV, LoadFromCSV (ExGrid_TextIO.cpp),
+//   SaveToBinFile (ExGrid_BinBlock.cpp), SaveToXLS, LoadFromXLS
+//   (ExGrid_Office.cpp), SaveToHTML (ExGrid_HTML.cpp), SaveToXML
+//   (ExGrid_XML.cpp), CopyToClipBoard, PasteFromClipboard
+//   (ExGrid_Clipboard.cpp), Print, PrintPreview (ExGrid_Print.cpp), QSort,
+//   SortByColumn (ExGrid_Sort.cpp), ApplyFilter (ExGrid_Filter.cpp), Find
+//   (ExGrid_Find.cpp), Group (ExGrid_Group.cpp), SaveVisualProps
+//   (ExGrid_VisualProps.cpp).
+// - Then the published settings, the events (On... fields) and the virtual
+//   slots in order; protected: mouse (ExGrid_Press.cpp, ExGrid_Release.cpp,
+//   ExGrid_Clicks.cpp), keys (ExGrid_Keys.cpp), messages (ExGrid_WndProc.cpp).
 //
 // Index spaces: cell access (Cells, the per-cell queries, cell graphics)
 // takes the real column and the display row; Col, ColCount, ColWidths,
-// selection and drawing take display indices; row hiding and AllCells take
-// real rows. RealColIndex, DisplColIndex, RealRowIndex and DisplRowIndex
-// convert.
+// selection and drawing display indices; row hiding and AllCells real rows
+// (RealColIndex, DisplColIndex, RealRowIndex, DisplRowIndex convert).
 #include "grid/base/BaseGrid.h"
 #include "grid/base/ExStyleIF.h"
 #include "grid/base/ExUtil.h"
