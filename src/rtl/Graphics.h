@@ -106,8 +106,8 @@ constexpr Byte GetRValue(TColor C) { return Byte(Cardinal(C) & 0xFF); }
 constexpr Byte GetGValue(TColor C) { return Byte((Cardinal(C) >> 8) & 0xFF); }
 constexpr Byte GetBValue(TColor C) { return Byte((Cardinal(C) >> 16) & 0xFF); }
 
-// A system colour becomes its value from the fixed table (see
-// docs/runtime.md); every other value is returned unchanged.
+// A system colour becomes its value from the fixed table (SystemColorTable
+// in Graphics.cpp); every other value is returned unchanged.
 TColor ColorToRGB(TColor Color);
 // The colour to paint with; clNone and clDefault give an invalid QColor,
 // which the canvas treats as "paint nothing".
