@@ -243,8 +243,8 @@ struct TProgressAppearance {
     TColor CompleteFontColor = clNone;
     TColor UnCompleteColor = clNone;
 };
-// A bar along the longer side of R; see docs/grid.md for the levels
-// and blocks.
+// A bar along the longer side of R; docs/grid.md, "Grid foundation:
+// drawing routines", gives its levels.
 void DrawProgressXP(TCanvas* Canvas, TRect R, Integer Percentage, const TProgressAppearance& Appearance);
 // A bar of Value / Range of the half width from the centre, right in
 // PositiveColor, left in NegativeColor; no bar for a range of 0 or less.
