@@ -19,8 +19,6 @@ enum class TFormatShows { fsNumber, fsDate, fsTime };
 // brackets such as [h] count); without d, y or a month name it shows a time.
 TFormatShows FormatCodeShows(const String& Code);
 TFormatShows BuiltInFormatShows(int Id);
-inline bool IsDateFormatCode(const String& Code) { return FormatCodeShows(Code) != TFormatShows::fsNumber; }
-inline bool IsBuiltInDateFormat(int Id) { return BuiltInFormatShows(Id) != TFormatShows::fsNumber; }
 // What each cell format (the cellXfs entries) of a package's styles shows,
 // and what the cell format of a cell's "s" shows by that list.
 std::vector<TFormatShows> CellFormatsShown(const pugi::xml_node& StyleSheet);

@@ -114,7 +114,7 @@ private:
                 TWorkbookCell Cell;
                 const auto Fact = Facts.Cells.find(Key);
                 if (Fact != Facts.Cells.end())
-                    Cell = FactCell(Fact->second);
+                    Cell = Fact->second;
                 else if (!Convert(Value, Facts.DateNumbers, Key, Cell))
                     continue;
                 Cell.Col = C + 1;
@@ -139,14 +139,6 @@ private:
                 Found = &FFacts.Sheets[size_t(I)];
             FSheetFacts.push_back(Found ? Found : &FNoFacts);
         }
-    }
-
-    // A formula's date result as the other date cells read.
-    TWorkbookCell FactCell(const TWorkbookCell& Fact) const
-    {
-        if (Fact.Kind != TWorkbookValueKind::wvDate)
-            return Fact;
-        return DateCell(Fact.Number - (FDate1904 ? WorkbookDays1904 : 0), FDate1904, false);
     }
 
     // A date cell from the number its record holds, else from FreeXL's text.

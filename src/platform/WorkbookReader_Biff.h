@@ -12,8 +12,8 @@ std::unique_ptr<IWorkbookReader> OpenBiffWorkbook(const String& FileName);
 // What FreeXL does not tell of a legacy workbook, read from its records
 // (WorkbookReader_BiffScan.cpp): the Boolean and error cells of each
 // sheet (FreeXL gives both as integers), the stored results of its
-// formulas (FreeXL gives none; a date result has the 1904 system's days
-// added), the numbers of its date cells (FreeXL gives a date text, wrong
+// formulas (FreeXL gives none; a date or time result as a date cell
+// reads), the numbers of its date cells (FreeXL gives a date text, wrong
 // from 2100-03-01 on), and a text stored so that FreeXL cannot read it.
 struct TBiffSheetFacts {
     String Name;

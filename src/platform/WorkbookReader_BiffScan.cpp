@@ -537,12 +537,13 @@ TWorkbookCell BoolErrCell(bool IsError, int Value)
 }
 
 // What the workbook's globals tell of its cells: the date system and which
-// cell formats show dates.
+// cell formats show dates or times.
 struct TBiffFormats {
     bool Biff8 = true;
-    double DateOffset = 0;
-    std::vector<bool> DateXfs;
-    bool IsDate(quint16 Xf) const { return Xf < DateXfs.size() && DateXfs[Xf]; }
+    bool Date1904 = false;
+    std::vector<TFormatShows> XfShows;
+    TFormatShows Shows(quint16 Xf) const { return Xf < XfShows.size() ? XfShows[Xf] : TFormatShows::fsNumber; }
+    bool IsDate(quint16 Xf) const { return Shows(Xf) != TFormatShows::fsNumber; }
 };
 
 // The code of a FORMAT record: 16-bit length and flags in BIFF8, an 8-bit
@@ -572,11 +573,10 @@ bool FormulaResult(QByteArrayView Data, const TBiffFormats& Formats, TWorkbookCe
 {
     const QByteArrayView Result = Data.sliced(6, 8);
     if (U16(Result, 6) != 0xFFFF) {
-        Cell.Number = qFromLittleEndian<double>(Result.data());
-        const bool IsDate = Formats.IsDate(U16(Data, 4));
-        Cell.Kind = IsDate ? TWorkbookValueKind::wvDate : TWorkbookValueKind::wvNumber;
-        if (IsDate)
-            Cell.Number += Formats.DateOffset;
+        const double Number = qFromLittleEndian<double>(Result.data());
+        const TFormatShows Shows = Formats.Shows(U16(Data, 4));
+        Cell = Shows == TFormatShows::fsNumber ? NumberCell(Number)
+                                               : DateCell(Number, Formats.Date1904, Shows == TFormatShows::fsTime);
         return true;
     }
     switch (Byte(Result[0])) {
@@ -672,7 +672,7 @@ TBiffFacts ScanStream(QByteArrayView Stream)
     TBiffFacts Facts;
     std::vector<qsizetype> Starts;
     std::vector<QByteArrayView> Sst;
-    std::map<quint16, bool> DateFormats;
+    std::map<quint16, TFormatShows> CustomShows;
     std::vector<quint16> XfFormats;
     TBiffRecords Records(Stream, 0);
     TBiffRecord Record;
@@ -686,16 +686,16 @@ TBiffFacts ScanStream(QByteArrayView Stream)
             Starts.push_back(qsizetype(U32(Record.Data, 0)));
             Facts.Sheets.push_back({BoundSheetName(Record.Data, Formats.Biff8), {}});
         } else if (Record.Type == BiffDateMode && Record.Data.size() >= 2) {
-            Formats.DateOffset = U16(Record.Data, 0) == 1 ? WorkbookDays1904 : 0;
+            Formats.Date1904 = U16(Record.Data, 0) == 1;
         } else if (Record.Type == BiffFormat && Record.Data.size() >= 2) {
-            DateFormats[U16(Record.Data, 0)] = IsDateFormatCode(FormatCode(Record.Data, Formats.Biff8));
+            CustomShows[U16(Record.Data, 0)] = FormatCodeShows(FormatCode(Record.Data, Formats.Biff8));
         } else if (Record.Type == BiffXf && Record.Data.size() >= 4) {
             XfFormats.push_back(U16(Record.Data, 2));
         }
     }
     for (const quint16 Format : XfFormats) {
-        const auto Custom = DateFormats.find(Format);
-        Formats.DateXfs.push_back(Custom != DateFormats.end() ? Custom->second : IsBuiltInDateFormat(Format));
+        const auto Custom = CustomShows.find(Format);
+        Formats.XfShows.push_back(Custom != CustomShows.end() ? Custom->second : BuiltInFormatShows(Format));
     }
     Facts.UnreadableText = TSstCheck(std::move(Sst)).FirstTextBeyondTwoRecords();
     for (size_t I = 0; I < Starts.size(); ++I)

@@ -435,7 +435,8 @@ TEST_F(WorkbookReaderTest, LegacyBooleansAndErrorsReadAsInAPackage)
 
 // The stored results of a legacy workbook's formulas: a number, a text in
 // the STRING record after the formula, a Boolean, an error, an empty text,
-// and a date counted from 1904 (as the plain date beside it).
+// a date counted from 1904 and a time of day (each as the plain cell
+// beside it).
 TEST_F(WorkbookReaderTest, LegacyFormulaResultsAnd1904Dates)
 {
     auto Reader = OpenWorkbook(testpaths::Fixture(QStringLiteral("office/formulas.xls")));
@@ -452,6 +453,7 @@ TEST_F(WorkbookReaderTest, LegacyFormulaResultsAnd1904Dates)
         {3, 1, TWorkbookValueKind::wvText, 0, "Hello World"},  {1, 2, TWorkbookValueKind::wvBoolean, 1, ""},
         {2, 2, TWorkbookValueKind::wvError, 0, "#DIV/0!"},     {3, 2, TWorkbookValueKind::wvText, 0, ""},
         {1, 3, TWorkbookValueKind::wvDate, 45366, ""},         {2, 3, TWorkbookValueKind::wvDate, 45366, ""},
+        {1, 4, TWorkbookValueKind::wvDate, 0.75, ""},          {2, 4, TWorkbookValueKind::wvDate, 0.75, ""},
     };
     for (const TExpected& E : Expected) {
         SCOPED_TRACE(ColumnLetters(E.Col).toStdString() + std::to_string(E.Row));
