@@ -729,7 +729,9 @@ void TIO_Link_Set_Access_Core::Apply_Variables(Integer k, const xml::TXMLNode& N
         Var.Enable = IOLinkFlag(A[aEnable]);
         Var.Position = IOLinkAttr(A[aPosition]);
         Var.Bit = IOLinkAttr(A[aBit]);
-        Var.Time = IOLinkAttr(A[aTime]);
+        // The image reads a missing time as 0 and an empty one as 1000: a
+        // missing one is kept as 0, so a save does not change the image.
+        Var.Time = A[aTime] ? IOLinkAttr(A[aTime]) : u"0"_s;
         Var.On_CMD = IOLinkFlag(A[aOnCMD]);
         Var.On_Change = IOLinkFlag(A[aOnChange]);
         Var.On_Timer = IOLinkFlag(A[aOnTimer]);
