@@ -149,7 +149,8 @@ public:
     // What OK takes on Yes: the current descriptions become the ones the
     // settings were made with, and the unfit settings are dropped.
     void Take_Current_Descriptions();
-    // The description of a file: the device identity and the file's digest.
+    // The description of a file: the device identity and the digest of
+    // what it says (the line ends and a UTF-8 byte-order mark left out).
     // Raises when the file cannot be read.
     static TIODDIdentity Identity_Of(const TIODD& IODD, const String& FileName);
     // Ports of the file beyond the device variant's, when one of them has a
@@ -246,8 +247,13 @@ private:
     struct TLoadedDescription {
         std::shared_ptr<TIODD> IODD;
         TIODDIdentity Identity;
+        String Path;
         String Error;
     };
+    // Whether settings recorded as made with Recorded were made with the
+    // description Now of FileName: the same identity and content, also as
+    // the last version recorded it (a digest of the file's bytes).
+    static Boolean Same_Description(const TIODDIdentity& Recorded, const TIODDIdentity& Now, const String& FileName);
     // The description of port k for a load; null, with a warning, when it
     // is missing or cannot be used. A file is decoded once per load.
     const TLoadedDescription* Load_Description(Integer k, const String& FileName);

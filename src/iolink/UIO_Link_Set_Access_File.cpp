@@ -613,6 +613,7 @@ const TIO_Link_Set_Access_Core::TLoadedDescription* TIO_Link_Set_Access_Core::Lo
     const auto [Loaded, New] = FLoaded_Descriptions.try_emplace(Path);
     TLoadedDescription& Description = Loaded->second;
     if (New) {
+        Description.Path = Path;
         try {
             std::unique_ptr<TIODD> IODD = Decode(Path);
             if (const String TooLarge = Lists_Size_Error(IODD.get(), 0); !TooLarge.isEmpty())
@@ -661,9 +662,9 @@ void TIO_Link_Set_Access_Core::Load_Channel(Integer k, const xml::TXMLNode& Node
             Counter = Create_List_Event(k, OutEnd);
             // A file saved before the description was recorded was made
             // with the one it names, as far as anyone can tell.
-            if (!Ch.Made_With.Known())
+            if (!Ch.Made_With.Known() || Same_Description(Ch.Made_With, Loaded->Identity, Loaded->Path))
                 Ch.Made_With = Loaded->Identity;
-            else if (Ch.Made_With != Loaded->Identity)
+            else
                 Replacement = &FReplaced[k].emplace(TReplacement{Loaded->Identity, {}, {}, {}, {}});
         }
     }

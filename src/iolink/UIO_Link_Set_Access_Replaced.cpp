@@ -100,13 +100,53 @@ void IOLinkPlaceBlock(const std::vector<TItem*>& Items, Integer Port, TIOLinkSpa
     Spans.Add(Port, Start, Start + Length);
 }
 
+const QByteArray IOLinkByteOrderMark("\xEF\xBB\xBF");
+
+// The description as XML reads it: without a UTF-8 byte-order mark, each
+// CR LF and lone CR a LF. A tool that changes only how lines end, or adds
+// the mark, leaves it as it is.
+QByteArray IOLinkContent(const QByteArray& Bytes)
+{
+    QByteArray Content = Bytes.startsWith(IOLinkByteOrderMark) ? Bytes.mid(IOLinkByteOrderMark.size()) : Bytes;
+    Content.replace("\r\n", "\n");
+    Content.replace('\r', '\n');
+    return Content;
+}
+
+String IOLinkDigest(const QByteArray& Bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex());
+}
+
 } // namespace
 
 TIODDIdentity TIO_Link_Set_Access_Core::Identity_Of(const TIODD& IODD, const String& FileName)
 {
     const TDeviceIdentity& Identity = *IODD.ProfileBody->DeviceIdentity;
-    const QByteArray Digest = QCryptographicHash::hash(ReadFileBytes(FileName), QCryptographicHash::Sha256);
-    return {Identity.VendorId(), Identity.DeviceId(), QString::fromLatin1(Digest.toHex())};
+    return {Identity.VendorId(), Identity.DeviceId(), IOLinkDigest(IOLinkContent(ReadFileBytes(FileName)))};
+}
+
+Boolean TIO_Link_Set_Access_Core::Same_Description(const TIODDIdentity& Recorded, const TIODDIdentity& Now,
+                                                   const String& FileName)
+{
+    if (Recorded == Now)
+        return true;
+    if (Recorded.VendorId != Now.VendorId || Recorded.DeviceId != Now.DeviceId)
+        return false;
+    // Records of the last version digest the file's bytes as they were: the
+    // same content with LF or CR LF line ends, with or without the mark.
+    try {
+        const QByteArray Bytes = ReadFileBytes(FileName);
+        const QByteArray Content = IOLinkContent(Bytes);
+        QByteArray CrLf = Content;
+        CrLf.replace("\n", "\r\n");
+        for (const QByteArray& Layout : {Bytes, CrLf, IOLinkByteOrderMark + Content, IOLinkByteOrderMark + CrLf})
+            if (IOLinkDigest(Layout) == Recorded.Digest)
+                return true;
+    } catch (const Exception&) {
+        // Gone since it was decoded: not known to be the same.
+    }
+    return false;
 }
 
 String TIO_Link_Set_Access_Core::Identity_Change(Integer index) const

@@ -189,6 +189,55 @@ TEST(SetAccessReplaced, IdentityOrContentTellsAReplacedDescription)
     }
 }
 
+// A description whose only change is how its bytes are laid out (its line
+// ends, a UTF-8 byte-order mark) is the same description: for a record of
+// what it says, and for a record of the last version, which digested the
+// file's bytes as they were then, in any of those layouts. The next save
+// records what it says.
+TEST(SetAccessReplaced, LineEndsAndAByteOrderMarkLeaveTheDescriptionTheSame)
+{
+    const QByteArray Lf = ReadBytes(Replaced("Thermo-A.xml"));
+    ASSERT_FALSE(Lf.contains('\r'));
+    const QByteArray CrLf = QByteArray(Lf).replace("\n", "\r\n");
+    const QByteArray Mark("\xEF\xBB\xBF");
+    const std::pair<const char*, QByteArray> Layouts[] = {
+        {"LF", Lf}, {"CR LF", CrLf}, {"mark, LF", Mark + Lf}, {"mark, CR LF", Mark + CrLf},
+        {"CR", QByteArray(Lf).replace('\n', '\r')},
+    };
+    const auto Digest = [](const QByteArray& Bytes) {
+        return QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex();
+    };
+    // The records: this version's, and the last version's of each layout
+    // but the rare one.
+    for (std::size_t Was = 0; Was < std::size(Layouts) - 1; ++Was)
+        for (const auto& [Now, Bytes] : Layouts) {
+            SCOPED_TRACE(std::string("recorded ") + Layouts[Was].first + ", now " + Now);
+            TSetAccessEnv Env;
+            SaveMadeWithThermoA(Env, false);
+            QByteArray Saved = ReadBytes(File_IOLink_SetAccess);
+            ASSERT_TRUE(Saved.contains("SHA256=\"" + Digest(Lf) + "\""));
+            Saved.replace(Digest(Lf), Digest(Layouts[Was].second));
+            WriteBytes(File_IOLink_SetAccess, Saved);
+            WriteBytes(Path_Project + QStringLiteral("/IODD/") + ThermoFile, Bytes);
+
+            Env.Core.Create_Channels();
+            ASSERT_TRUE(Env.Core.Load_Configuration());
+            EXPECT_TRUE(Env.TakeMessages().empty());
+            EXPECT_EQ(String(), Env.Core.Stored_Settings_Error(0));
+            EXPECT_EQ("5", In(Env, 1).gradient);
+            EXPECT_TRUE(Env.Core.Check_And_Save());
+            EXPECT_TRUE(ReadBytes(File_IOLink_SetAccess).contains("SHA256=\"" + Digest(Lf) + "\""));
+        }
+
+    // Anything else it says is another version of its file.
+    TSetAccessEnv Env;
+    SaveMadeWithThermoA(Env, false);
+    WriteBytes(Path_Project + QStringLiteral("/IODD/") + ThermoFile, QByteArray(CrLf).replace("V1.0", "V1.1"));
+    Env.Core.Create_Channels();
+    ASSERT_TRUE(Env.Core.Load_Configuration());
+    EXPECT_EQ(LangFormat(1759, {1, ThermoFile, LangFormat(1761, {})}), Env.Core.Replaced_Description(0));
+}
+
 // The valve's settings on its third process data alternative; the sensor,
 // with two, takes the valve's file name. The port goes back to the first
 // alternative, the stored one named among what is dropped; the file is
