@@ -512,6 +512,7 @@ Boolean TIO_Link_Set_Access_Core::Load_Configuration()
     FDescription_Errors.assign(Channels.size(), String());
     FUnfit_Settings.assign(Channels.size(), QStringList());
     FReplaced.assign(Channels.size(), std::nullopt);
+    FNew_Items.assign(Channels.size(), false);
     FClass_B_Pin2.clear();
     Drop_Ports_Beyond_Variant();
     // Only a file that is not there means "no port set"; an empty file, a

@@ -1,8 +1,8 @@
 // A description file replaced under the same name after the port's settings
 // were saved: the port is named, its values follow the current description
 // where they come from it, what the user typed stays where the description
-// still takes it, the items it adds are placed where no port's data lies,
-// and nothing is saved or built until the change is taken.
+// still takes it, the items it adds are placed right after the port's own
+// bytes, and nothing is saved or built until the change is taken.
 #include "SetAccessTestEnv.h"
 
 #include "shellcore/ULanguage.h"
@@ -53,12 +53,13 @@ TEST(SetAccessReplaced, CurrentDescriptionGivesItsValuesAndTheUserKeepsWhatHeTyp
 {
     struct TCase {
         bool ValveAfter;
-        // The new item and event: right after the port's own bytes, or,
-        // where the next port's lie, after every port's.
+        // The new item and event go right after the port's own bytes; where
+        // the next port's lie, that port moves up on Yes.
         const char* NewItemByte;
         const char* NewEventByte;
+        const char* Moves;
     };
-    for (const TCase& C : {TCase{false, "5", "6"}, TCase{true, "11", "12"}}) {
+    for (const TCase& C : {TCase{false, "5", "6", ""}, TCase{true, "5", "6", "Channel #02: input bytes 5-10 to 7-12"}}) {
         SCOPED_TRACE(C.ValveAfter ? "valve after it" : "alone");
         TSetAccessEnv Env;
         SaveMadeWithThermoA(Env, C.ValveAfter);
@@ -110,6 +111,9 @@ TEST(SetAccessReplaced, CurrentDescriptionGivesItsValuesAndTheUserKeepsWhatHeTyp
 
         Env.Core.Take_Current_Descriptions();
         EXPECT_TRUE(Env.Core.Replacement_Notice(0).isEmpty());
+        EXPECT_EQ(*C.Moves ? LangFormat(1776, {QStringLiteral("Channel #01"), QString::fromLatin1(C.Moves)}) : String(),
+                  Env.Core.Move_Following_Ports_Question());
+        Env.Core.Move_Following_Ports();
         ASSERT_TRUE(Env.Core.Check_And_Save());
         const QByteArray Taken = ReadBytes(File_IOLink_SetAccess);
         EXPECT_TRUE(Taken.contains(MadeWithXml("90", "2", Replaced("Thermo-B.xml")))) << Taken.toStdString();
