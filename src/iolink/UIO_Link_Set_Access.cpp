@@ -121,6 +121,7 @@ void TIO_Link_Set_Access_Core::Reset_Ports()
     FDescription_Errors.assign(Channels.size(), String());
     FUnfit_Settings.assign(Channels.size(), QStringList());
     FReplaced.assign(Channels.size(), std::nullopt);
+    FNew_Items.assign(Channels.size(), false);
     FClass_B_Pin2.clear();
     Drop_Ports_Beyond_Variant();
 }
@@ -148,6 +149,8 @@ void TIO_Link_Set_Access_Core::Erase_Port(Integer index)
         FUnfit_Settings[index].clear();
     if (std::size_t(index) < FReplaced.size())
         FReplaced[index].reset();
+    if (std::size_t(index) < FNew_Items.size())
+        FNew_Items[index] = false;
     Ch.Made_With = {};
 }
 
@@ -202,6 +205,9 @@ Boolean TIO_Link_Set_Access_Core::Insert_IODD_File(Integer index, const String& 
     Ch.Pin4_Pos = IntToStr(Num_In);
     Ch.Pin4_Bit = u"1"_s;
     Create_List_Event(index, iolink_sa::ClampPosition(Int64(Num_In) + 1));
+    // Laid out after the ports before it: the ports after it may need to
+    // make room (Move_Following_Ports_Question).
+    FNew_Items[index] = true;
     return true;
 }
 

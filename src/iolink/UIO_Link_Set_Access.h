@@ -149,7 +149,8 @@ public:
     // What OK takes on Yes: the current descriptions become the ones the
     // settings were made with, and the unfit settings are dropped.
     void Take_Current_Descriptions();
-    // The description of a file: the device identity and the file's digest.
+    // The description of a file: the device identity and the digest of
+    // what it says (the line ends and a UTF-8 byte-order mark left out).
     // Raises when the file cannot be read.
     static TIODDIdentity Identity_Of(const TIODD& IODD, const String& FileName);
     // Ports of the file beyond the device variant's, when one of them has a
@@ -165,6 +166,15 @@ public:
     // Ports that name a description while their Pin 4 mode is "Disable":
     // "Channel #01 (file)" for each.
     QStringList Disabled_Ports_With_Devices() const;
+
+    // ------------------------------------------- room for a port's new items
+    // Items the program adds to a port (a description inserted, the items
+    // a replaced description adds) may need more bytes than lie before the
+    // next port. The ports after it then move up by what is needed, each
+    // keeping its own layout, once the user agrees: the question naming
+    // them and their bytes, empty when none needs to move.
+    String Move_Following_Ports_Question() const;
+    void Move_Following_Ports();
 
     // ----------------------------------------------------------- the check
 
@@ -221,6 +231,18 @@ private:
         std::vector<TEventObjValue*> New_Events;
     };
     std::vector<std::optional<TReplacement>> FReplaced;
+    // Ports whose items the program placed since the load (inserted, or
+    // added by a replaced description) and the ports after them have not
+    // been moved for.
+    std::vector<bool> FNew_Items;
+    // A port after new items moved up By bytes of its input (In) or output
+    // data, which it held from From to before To.
+    struct TPortMove {
+        Integer Port;
+        Boolean In;
+        Int64 From, To, By;
+    };
+    std::vector<TPortMove> Following_Port_Moves() const;
     QStringList FClass_B_Pin2;
     std::vector<String> FDescription_Errors;
     // What of each port's stored items no entry takes ("variables 80").
@@ -246,8 +268,13 @@ private:
     struct TLoadedDescription {
         std::shared_ptr<TIODD> IODD;
         TIODDIdentity Identity;
+        String Path;
         String Error;
     };
+    // Whether settings recorded as made with Recorded were made with the
+    // description Now of FileName: the same identity and content, also as
+    // the last version recorded it (a digest of the file's bytes).
+    static Boolean Same_Description(const TIODDIdentity& Recorded, const TIODDIdentity& Now, const String& FileName);
     // The description of port k for a load; null, with a warning, when it
     // is missing or cannot be used. A file is decoded once per load.
     const TLoadedDescription* Load_Description(Integer k, const String& FileName);
@@ -270,19 +297,27 @@ private:
     // Notes the pin 2 settings port k holds as read when it is class B,
     // which it cannot keep.
     void Note_Class_B_Pin2(Integer k);
-    // Places the new items of replaced ports where no port's data lies.
+    // Places the new items of replaced ports right after each port's own
+    // bytes and notes the ports as holding new items.
     void Place_New_Items();
     // "made for vendor 77 device 1001, now vendor 79 device 3003".
     String Identity_Change(Integer index) const;
     // Renames the unreadable file to FSet_Aside_As; false, with an error.
     Boolean Set_Aside_File();
 
+    // Where the data of the ports checked so far ends, input and output,
+    // and the port whose data ends there (from 1; 0 for none).
+    struct TCheckTotals {
+        Integer TotIn = 0, TotIn_Port = 0;
+        Integer TotOut = 0, TotOut_Port = 0;
+        Integer MaxIn = 0, MaxIn_Port = 0;
+    };
     // The rules of the check for one port (from 1); False at the first error.
-    Boolean Check_IOLink_Port(Integer Port, Integer& TotIn, Integer& TotOut, Integer& MaxIn);
+    Boolean Check_IOLink_Port(Integer Port, TCheckTotals& Totals);
     Boolean Check_Variables(Integer Port);
     Boolean Check_Variable_Groups(Integer Port);
-    Boolean Check_ProcessData(Integer Port, Boolean PdIn, Integer Total, Integer& MaxEnd);
-    Boolean Check_Events(Integer Port, Integer& MaxIn);
+    Boolean Check_ProcessData(Integer Port, Boolean PdIn, Integer Total, Integer Total_Port, Integer& MaxEnd);
+    Boolean Check_Events(Integer Port, TCheckTotals& Totals);
     Boolean Check_Pin2(Integer Port);
     Boolean Check_Pin4(Integer Port);
 };

@@ -22,6 +22,9 @@ constexpr Integer IOLinkVariableTimeText = 1736;
 // An IO-Link port whose description file is missing, or cannot be used.
 constexpr Integer IOLinkMissingIODDText = 1738;
 constexpr Integer IOLinkUnusableIODDText = 1739;
+// After the order check's error: the port whose data ends where the port
+// checked must start.
+constexpr Integer IOLinkDataEndsText = 1777;
 
 const TWide IOLinkMaxPos = IOLink_Max_Position;
 
@@ -45,9 +48,7 @@ Boolean TIO_Link_Set_Access_Core::Check_And_Save()
 Boolean TIO_Link_Set_Access_Core::Check_Configuration()
 {
     FDecSep = Get_Decimal_Separator();
-    Integer TotIn = 0;
-    Integer TotOut = 0;
-    Integer MaxIn = 0;
+    TCheckTotals Totals;
     for (Integer Port = 1; Port <= static_cast<Integer>(Channels.size()); ++Port) {
         const TChannel_IOLink& Ch = Channel(Port - 1);
         // Stored settings made with another description, whatever the
@@ -59,18 +60,18 @@ Boolean TIO_Link_Set_Access_Core::Check_Configuration()
         if (Ch.Pin4Mode == u"Disable" || Ch.Pin4Mode.isEmpty())
             continue;
         if (Ch.Pin4Mode == u"IO-Link") {
-            if (!Check_IOLink_Port(Port, TotIn, TotOut, MaxIn))
+            if (!Check_IOLink_Port(Port, Totals))
                 return false;
         } else if (!Check_Pin2(Port) || !Check_Pin4(Port)) {
             return false;
         }
     }
-    if (TotIn > IOLink_Max_Position) {
-        Error(LangFormat(1707, {TotIn}));
+    if (Totals.TotIn > IOLink_Max_Position) {
+        Error(LangFormat(1707, {Totals.TotIn}));
         return false;
     }
-    if (TotOut > IOLink_Max_Position) {
-        Error(LangFormat(1708, {TotOut}));
+    if (Totals.TotOut > IOLink_Max_Position) {
+        Error(LangFormat(1708, {Totals.TotOut}));
         return false;
     }
     return true;
@@ -91,7 +92,7 @@ String TIO_Link_Set_Access_Core::IOLink_Description_Error(Integer index) const
     return String();
 }
 
-Boolean TIO_Link_Set_Access_Core::Check_IOLink_Port(Integer Port, Integer& TotIn, Integer& TotOut, Integer& MaxIn)
+Boolean TIO_Link_Set_Access_Core::Check_IOLink_Port(Integer Port, TCheckTotals& Totals)
 {
     const TChannel_IOLink& Ch = Channel(Port - 1);
     if (Ch.IODD_File.isEmpty()) {
@@ -110,17 +111,22 @@ Boolean TIO_Link_Set_Access_Core::Check_IOLink_Port(Integer Port, Integer& TotIn
         return false;
     // MaxIn is reset only by a port with process data in; a port without
     // keeps the previous port's end, which its events can only raise.
-    if (Ch.ProcDataIn_List && !Check_ProcessData(Port, true, TotIn, MaxIn))
-        return false;
+    if (Ch.ProcDataIn_List) {
+        if (!Check_ProcessData(Port, true, Totals.TotIn, Totals.TotIn_Port, Totals.MaxIn))
+            return false;
+        Totals.MaxIn_Port = Port;
+    }
     if (Ch.ProcDataOut_List) {
         Integer MaxOut = 0;
-        if (!Check_ProcessData(Port, false, TotOut, MaxOut))
+        if (!Check_ProcessData(Port, false, Totals.TotOut, Totals.TotOut_Port, MaxOut))
             return false;
-        TotOut = MaxOut;
+        Totals.TotOut = MaxOut;
+        Totals.TotOut_Port = Port;
     }
-    if (!Check_Events(Port, MaxIn) || !Check_Pin2(Port))
+    if (!Check_Events(Port, Totals) || !Check_Pin2(Port))
         return false;
-    TotIn = MaxIn;
+    Totals.TotIn = Totals.MaxIn;
+    Totals.TotIn_Port = Totals.MaxIn_Port;
     return true;
 }
 
@@ -190,7 +196,8 @@ Boolean TIO_Link_Set_Access_Core::Check_Variable_Groups(Integer Port)
     return true;
 }
 
-Boolean TIO_Link_Set_Access_Core::Check_ProcessData(Integer Port, Boolean PdIn, Integer Total, Integer& MaxEnd)
+Boolean TIO_Link_Set_Access_Core::Check_ProcessData(Integer Port, Boolean PdIn, Integer Total, Integer Total_Port,
+                                                    Integer& MaxEnd)
 {
     const Integer TGradient = PdIn ? 1283 : 1288;
     const Integer TOffset = PdIn ? 1284 : 1289;
@@ -222,13 +229,15 @@ Boolean TIO_Link_Set_Access_Core::Check_ProcessData(Integer Port, Boolean PdIn, 
         }
     }
     if (Min < Total) {
-        Error(LangFormat(PdIn ? 1705 : 1706, {Port, Total}));
+        // The port whose data it reaches into is named: it may be the one
+        // the user changed.
+        Error(LangFormat(PdIn ? 1705 : 1706, {Port, Total}) + u' ' + LangFormat(IOLinkDataEndsText, {Total_Port}));
         return false;
     }
     return true;
 }
 
-Boolean TIO_Link_Set_Access_Core::Check_Events(Integer Port, Integer& MaxIn)
+Boolean TIO_Link_Set_Access_Core::Check_Events(Integer Port, TCheckTotals& Totals)
 {
     for (const auto& Event : Channel(Port - 1).Event_List) {
         if (!InRange(Event->TimeOut, 0, 100000000)) {
@@ -244,7 +253,10 @@ Boolean TIO_Link_Set_Access_Core::Check_Events(Integer Port, Integer& MaxIn)
             return false;
         }
         // An event at bit 0 still takes its byte.
-        MaxIn = qMax(MaxIn, IntDef(Event->Position, 0) + 1);
+        if (const Integer End = IntDef(Event->Position, 0) + 1; End > Totals.MaxIn) {
+            Totals.MaxIn = End;
+            Totals.MaxIn_Port = Port;
+        }
     }
     return true;
 }

@@ -512,6 +512,7 @@ Boolean TIO_Link_Set_Access_Core::Load_Configuration()
     FDescription_Errors.assign(Channels.size(), String());
     FUnfit_Settings.assign(Channels.size(), QStringList());
     FReplaced.assign(Channels.size(), std::nullopt);
+    FNew_Items.assign(Channels.size(), false);
     FClass_B_Pin2.clear();
     Drop_Ports_Beyond_Variant();
     // Only a file that is not there means "no port set"; an empty file, a
@@ -613,6 +614,7 @@ const TIO_Link_Set_Access_Core::TLoadedDescription* TIO_Link_Set_Access_Core::Lo
     const auto [Loaded, New] = FLoaded_Descriptions.try_emplace(Path);
     TLoadedDescription& Description = Loaded->second;
     if (New) {
+        Description.Path = Path;
         try {
             std::unique_ptr<TIODD> IODD = Decode(Path);
             if (const String TooLarge = Lists_Size_Error(IODD.get(), 0); !TooLarge.isEmpty())
@@ -661,9 +663,9 @@ void TIO_Link_Set_Access_Core::Load_Channel(Integer k, const xml::TXMLNode& Node
             Counter = Create_List_Event(k, OutEnd);
             // A file saved before the description was recorded was made
             // with the one it names, as far as anyone can tell.
-            if (!Ch.Made_With.Known())
+            if (!Ch.Made_With.Known() || Same_Description(Ch.Made_With, Loaded->Identity, Loaded->Path))
                 Ch.Made_With = Loaded->Identity;
-            else if (Ch.Made_With != Loaded->Identity)
+            else
                 Replacement = &FReplaced[k].emplace(TReplacement{Loaded->Identity, {}, {}, {}, {}});
         }
     }
@@ -729,7 +731,9 @@ void TIO_Link_Set_Access_Core::Apply_Variables(Integer k, const xml::TXMLNode& N
         Var.Enable = IOLinkFlag(A[aEnable]);
         Var.Position = IOLinkAttr(A[aPosition]);
         Var.Bit = IOLinkAttr(A[aBit]);
-        Var.Time = IOLinkAttr(A[aTime]);
+        // The image reads a missing time as 0 and an empty one as 1000: a
+        // missing one is kept as 0, so a save does not change the image.
+        Var.Time = A[aTime] ? IOLinkAttr(A[aTime]) : u"0"_s;
         Var.On_CMD = IOLinkFlag(A[aOnCMD]);
         Var.On_Change = IOLinkFlag(A[aOnChange]);
         Var.On_Timer = IOLinkFlag(A[aOnTimer]);

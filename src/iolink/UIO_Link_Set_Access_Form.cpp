@@ -287,7 +287,8 @@ void TFIO_Link_Set_Access::Btn_OKClick(TObject*)
 
 Boolean TFIO_Link_Set_Access::Confirm_Drops()
 {
-    return Confirm_Set_Aside() && Confirm_Descriptions() && Confirm_Ports_Beyond() && Confirm_Class_B_Pin2();
+    return Confirm_Set_Aside() && Confirm_Descriptions() && Confirm_Following_Ports() && Confirm_Ports_Beyond()
+           && Confirm_Class_B_Pin2();
 }
 
 // A file that could not be read: set aside (renamed, kept) only on Yes.
@@ -322,6 +323,18 @@ Boolean TFIO_Link_Set_Access::Confirm_Descriptions()
     if (!Asked_Yes(Notices.join(u'\n') + u"\n\n"_s + Lang.Strings(Question)))
         return false;
     Core.Take_Current_Descriptions();
+    return true;
+}
+
+// Ports after new items that need their bytes: moved up only on Yes.
+Boolean TFIO_Link_Set_Access::Confirm_Following_Ports()
+{
+    const String Question = Core.Move_Following_Ports_Question();
+    if (Question.isEmpty())
+        return true;
+    if (!Asked_Yes(Question))
+        return false;
+    Core.Move_Following_Ports();
     return true;
 }
 
@@ -386,6 +399,7 @@ void TFIO_Link_Set_Access::Insert_IODD_File(Integer ARoW)
     const String File = Find_In_Folders(IODD_Catalog_Folders(), Name);
     if (File.isEmpty() || !Core.Insert_IODD_File(Port, File))
         return;
+    Confirm_Following_Ports();
     // The stored time-out stays, and so does its cell.
     Show_Port_Description(Port);
     Show_Data_IODD(Port);

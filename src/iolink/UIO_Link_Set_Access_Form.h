@@ -90,6 +90,8 @@ public:
     Boolean Confirm_Drops();
     Boolean Confirm_Set_Aside();
     Boolean Confirm_Descriptions();
+    // Also asked right after an insertion (where No keeps the insertion).
+    Boolean Confirm_Following_Ports();
     Boolean Confirm_Ports_Beyond();
     Boolean Confirm_Class_B_Pin2();
     // After the check: names the ports with a description whose Pin 4 mode

@@ -2,6 +2,7 @@
 // whole images against images poked by hand at the offsets of the format.
 #include "SaveBinTestSupport.h"
 
+#include "iolink/UIO_Link_Set_Access.h"
 #include "iolink/USaveBincc.h"
 #include "platform/UserLocale.h"
 #include "shellcore/EnglishTexts.h"
@@ -130,6 +131,29 @@ TEST_F(SaveBinBank2Test, UsedPortsAroundAnUnusedOne)
     EXPECT_EQ(Bin_Bank2(), E.Image());
     EXPECT_EQ(Bin_Bank1(), Bank1(Bank1Defaults().U32(0x5F4, 3)));
     EXPECT_EQ(U32At(Bin_Bank1(), 0x7FC), SumOf(Bin_Bank1(), 2044));
+}
+
+// A variable without a "Time" gives the time 0, one whose time is empty or
+// no number 1000; saved again by the window, the missing time stays 0.
+TEST_F(SaveBinBank2Test, AMissingTimeIsZero)
+{
+    PutDescription(QStringLiteral("bin-sensor.xml"), ReadFile(Fixture(QStringLiteral("bin-sensor.xml"))));
+    QByteArray Ports = ReadFile(Fixture(QStringLiteral("ports.xml")));
+    ASSERT_EQ(1, Ports.count(" Time=\"500\""));
+    Ports.replace(" Time=\"500\"", "");
+    WriteFile(File_IOLink_SetAccess, Ports);
+    // Port 1's first parameter (index 64) at 168, its second (65/1, time
+    // "") at 204; the time at 16 in each.
+    const auto Times = [] { return std::pair(U32At(Bin_Bank2(), 168 + 16), U32At(Bin_Bank2(), 204 + 16)); };
+    Compile_Bin();
+    EXPECT_EQ(std::pair(0u, 1000u), Times());
+
+    TIO_Link_Set_Access_Core Core;
+    Core.Create_Channels();
+    ASSERT_TRUE(Core.Load_Configuration());
+    ASSERT_TRUE(Core.Save_Configuration());
+    Compile_Bin();
+    EXPECT_EQ(std::pair(0u, 1000u), Times());
 }
 
 // A hand-edited value outside its field would reach the device cut to its

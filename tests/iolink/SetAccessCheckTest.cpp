@@ -405,10 +405,10 @@ TEST(SetAccessCheck, PortsFollowEachOtherAndTheTotalsStayWithinTheData)
         // port 1's events sit at byte 5, bit 0: that byte is taken
         {"process data in over the previous port's events",
          Both(SecondValve, [](TSetAccessEnv& Env) { PD(Env, true, 0, 2).position = QStringLiteral("5"); }),
-         EnglishFormat(1705, {2, 6})},
+         EnglishFormat(1705, {2, 6}) + u' ' + EnglishFormat(1777, {1})},
         {"process data out over the previous port's",
          Both(SecondValve, [](TSetAccessEnv& Env) { PD(Env, false, 0, 2).position = QStringLiteral("0"); }),
-         EnglishFormat(1706, {2, 1})},
+         EnglishFormat(1706, {2, 1}) + u' ' + EnglishFormat(1777, {1})},
         {"a port without process data in keeps the end before it",
          [](TSetAccessEnv& Env) {
              ASSERT_TRUE(Env.Core.Insert_IODD_File(1, CatalogFile(SwitchFile)));
@@ -417,7 +417,8 @@ TEST(SetAccessCheck, PortsFollowEachOtherAndTheTotalsStayWithinTheData)
              Env.Ch(3).Pin4Mode = QStringLiteral("IO-Link");
              PD(Env, true, 0, 3).position = QStringLiteral("5");
          },
-         EnglishFormat(1705, {3, 6})},
+         // port 1's data ends there, not port 2's
+         EnglishFormat(1705, {3, 6}) + u' ' + EnglishFormat(1777, {1})},
         {"input data up to byte 1437", SetEvent(&TEventObjValue::Position, "1437"), String()},
         {"input data to byte 1438", SetEvent(&TEventObjValue::Position, "1438"),
          EnglishFormat(1707, {1439})},

@@ -1,8 +1,8 @@
 // A description file replaced under the same name after the port's settings
 // were saved: the port is named, its values follow the current description
 // where they come from it, what the user typed stays where the description
-// still takes it, the items it adds are placed where no port's data lies,
-// and nothing is saved or built until the change is taken.
+// still takes it, the items it adds are placed right after the port's own
+// bytes, and nothing is saved or built until the change is taken.
 #include "SetAccessTestEnv.h"
 
 #include "shellcore/ULanguage.h"
@@ -53,12 +53,13 @@ TEST(SetAccessReplaced, CurrentDescriptionGivesItsValuesAndTheUserKeepsWhatHeTyp
 {
     struct TCase {
         bool ValveAfter;
-        // The new item and event: right after the port's own bytes, or,
-        // where the next port's lie, after every port's.
+        // The new item and event go right after the port's own bytes; where
+        // the next port's lie, that port moves up on Yes.
         const char* NewItemByte;
         const char* NewEventByte;
+        const char* Moves;
     };
-    for (const TCase& C : {TCase{false, "5", "6"}, TCase{true, "11", "12"}}) {
+    for (const TCase& C : {TCase{false, "5", "6", ""}, TCase{true, "5", "6", "Channel #02: input bytes 5-10 to 7-12"}}) {
         SCOPED_TRACE(C.ValveAfter ? "valve after it" : "alone");
         TSetAccessEnv Env;
         SaveMadeWithThermoA(Env, C.ValveAfter);
@@ -110,6 +111,9 @@ TEST(SetAccessReplaced, CurrentDescriptionGivesItsValuesAndTheUserKeepsWhatHeTyp
 
         Env.Core.Take_Current_Descriptions();
         EXPECT_TRUE(Env.Core.Replacement_Notice(0).isEmpty());
+        EXPECT_EQ(*C.Moves ? LangFormat(1776, {QStringLiteral("Channel #01"), QString::fromLatin1(C.Moves)}) : String(),
+                  Env.Core.Move_Following_Ports_Question());
+        Env.Core.Move_Following_Ports();
         ASSERT_TRUE(Env.Core.Check_And_Save());
         const QByteArray Taken = ReadBytes(File_IOLink_SetAccess);
         EXPECT_TRUE(Taken.contains(MadeWithXml("90", "2", Replaced("Thermo-B.xml")))) << Taken.toStdString();
@@ -187,6 +191,55 @@ TEST(SetAccessReplaced, IdentityOrContentTellsAReplacedDescription)
         EXPECT_TRUE(ReadBytes(File_IOLink_SetAccess)
                         .contains(MadeWithXml("90", C.SavedDevice, Path_Project + QStringLiteral("/IODD/") + ThermoFile)));
     }
+}
+
+// A description whose only change is how its bytes are laid out (its line
+// ends, a UTF-8 byte-order mark) is the same description: for a record of
+// what it says, and for a record of the last version, which digested the
+// file's bytes as they were then, in any of those layouts. The next save
+// records what it says.
+TEST(SetAccessReplaced, LineEndsAndAByteOrderMarkLeaveTheDescriptionTheSame)
+{
+    const QByteArray Lf = ReadBytes(Replaced("Thermo-A.xml"));
+    ASSERT_FALSE(Lf.contains('\r'));
+    const QByteArray CrLf = QByteArray(Lf).replace("\n", "\r\n");
+    const QByteArray Mark("\xEF\xBB\xBF");
+    const std::pair<const char*, QByteArray> Layouts[] = {
+        {"LF", Lf}, {"CR LF", CrLf}, {"mark, LF", Mark + Lf}, {"mark, CR LF", Mark + CrLf},
+        {"CR", QByteArray(Lf).replace('\n', '\r')},
+    };
+    const auto Digest = [](const QByteArray& Bytes) {
+        return QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex();
+    };
+    // The records: this version's, and the last version's of each layout
+    // but the rare one.
+    for (std::size_t Was = 0; Was < std::size(Layouts) - 1; ++Was)
+        for (const auto& [Now, Bytes] : Layouts) {
+            SCOPED_TRACE(std::string("recorded ") + Layouts[Was].first + ", now " + Now);
+            TSetAccessEnv Env;
+            SaveMadeWithThermoA(Env, false);
+            QByteArray Saved = ReadBytes(File_IOLink_SetAccess);
+            ASSERT_TRUE(Saved.contains("SHA256=\"" + Digest(Lf) + "\""));
+            Saved.replace(Digest(Lf), Digest(Layouts[Was].second));
+            WriteBytes(File_IOLink_SetAccess, Saved);
+            WriteBytes(Path_Project + QStringLiteral("/IODD/") + ThermoFile, Bytes);
+
+            Env.Core.Create_Channels();
+            ASSERT_TRUE(Env.Core.Load_Configuration());
+            EXPECT_TRUE(Env.TakeMessages().empty());
+            EXPECT_EQ(String(), Env.Core.Stored_Settings_Error(0));
+            EXPECT_EQ("5", In(Env, 1).gradient);
+            EXPECT_TRUE(Env.Core.Check_And_Save());
+            EXPECT_TRUE(ReadBytes(File_IOLink_SetAccess).contains("SHA256=\"" + Digest(Lf) + "\""));
+        }
+
+    // Anything else it says is another version of its file.
+    TSetAccessEnv Env;
+    SaveMadeWithThermoA(Env, false);
+    WriteBytes(Path_Project + QStringLiteral("/IODD/") + ThermoFile, QByteArray(CrLf).replace("V1.0", "V1.1"));
+    Env.Core.Create_Channels();
+    ASSERT_TRUE(Env.Core.Load_Configuration());
+    EXPECT_EQ(LangFormat(1759, {1, ThermoFile, LangFormat(1761, {})}), Env.Core.Replaced_Description(0));
 }
 
 // The valve's settings on its third process data alternative; the sensor,

@@ -86,6 +86,46 @@ inline QByteArray MadeWithXml(const QByteArray& VendorId, const QByteArray& Devi
            + QCryptographicHash::hash(ReadBytes(Path), QCryptographicHash::Sha256).toHex() + "\"";
 }
 
+// Another maker's valve: its own item names, a wider flow in (6 bytes of
+// process data in) and 3 bytes of process data out; the valve's events.
+inline QByteArray WideValveBytes()
+{
+    QByteArray Bytes = ReadBytes(CatalogFile(ValveFile));
+    const std::pair<const char*, const char*> Changes[] = {
+        {"vendorId=\"77\" vendorName=\"Fixture Valves\"", "vendorId=\"88\" vendorName=\"Other Valves\""},
+        {"<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"16\" /><Name textId=\"TI_Flow\" />",
+         "<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"32\" /><Name textId=\"TI_Flow\" />"},
+        {"<ProcessDataIn id=\"PDI_Main\"", "<ProcessDataIn id=\"PDI_Wide\""},
+        {"<ProcessDataOut id=\"PDO_Main\" bitLength=\"8\">\n            <Datatype xsi:type=\"UIntegerT\" bitLength=\"8\" />",
+         "<ProcessDataOut id=\"PDO_Wide\" bitLength=\"24\">\n            <Datatype xsi:type=\"UIntegerT\" bitLength=\"24\" />"},
+    };
+    for (const auto& [From, To] : Changes) {
+        EXPECT_TRUE(Bytes.contains(From)) << From;
+        Bytes.replace(From, To);
+    }
+    return Bytes;
+}
+
+inline QString ValveOfPort(Integer Port) { return QStringLiteral("Valve-%1.xml").arg(Port); }
+
+// The ports of the variant in File_ParGen in IO-Link mode, each with the
+// valve under a name of its own (ValveOfPort, copied from the catalog into
+// Devices), laid out one after the other: port p (from 0) takes input bytes
+// 6p to 6p + 5 (process data, pins, events) and output byte p. Saved.
+inline void SaveValvesOnEveryPort(TIO_Link_Set_Access_Core& Core, const QString& Devices)
+{
+    Core.Create_Channels();
+    ASSERT_TRUE(QDir().mkpath(Devices));
+    for (Integer Port = 1; Port <= Core.Num_Channels; ++Port) {
+        const QString File = Devices + u'/' + ValveOfPort(Port);
+        ASSERT_TRUE(QFile::copy(CatalogFile(ValveFile), File));
+        ASSERT_TRUE(Core.Insert_IODD_File(Port - 1, File));
+        Core.Channels[std::size_t(Port - 1)]->Pin4Mode = QStringLiteral("IO-Link");
+    }
+    ASSERT_EQ(String(), Core.Move_Following_Ports_Question());
+    ASSERT_TRUE(Core.Check_And_Save());
+}
+
 struct TMessage {
     TIOLink_MsgKind Kind;
     String Text;

@@ -1,10 +1,14 @@
 // The IO-Link channel configuration of a project, without its window:
-//   iolink-insert PROJECT_DIR PORT FILE [--exe DIR]
+//   iolink-insert PROJECT_DIR PORT FILE [--exe DIR] [--answer yes|no]
 //   iolink-resave PROJECT_DIR [--exe DIR]
 //   iolink-check PROJECT_DIR [--exe DIR]
 // DIR is the program folder (its "IOLink_StaDef", "IODD_Catalog" and
 // language); FILE is a name in the catalog or a path to a description file.
 // Messages are printed as "error: ..." or "warning: ..." on standard error.
+// When the inserted description needs bytes of the ports after it, the
+// window's question is printed as "confirmation: " and its text and
+// answered with --answer (default yes): Yes moves those ports up, No saves
+// them where they are.
 #include "Command.h"
 #include "ProjectArgs.h"
 
@@ -28,8 +32,10 @@ bool IOLinkOpen(const cfgtool::TProjectArgs& Args, TIO_Link_Set_Access_Core& Cor
 
 int IOLinkInsert(const QStringList& Argv)
 {
+    QStringList Rest = Argv;
+    bool Yes = true;
     cfgtool::TProjectArgs Args;
-    if (!cfgtool::ParseProjectArgs(Argv, 3, Args)) {
+    if (!cfgtool::TakeAnswer(Rest, Yes) || !cfgtool::ParseProjectArgs(Rest, 3, Args)) {
         cfgtool::Err(cfgtool::UsageLine(QStringLiteral("iolink-insert")));
         return 2;
     }
@@ -55,9 +61,14 @@ int IOLinkInsert(const QStringList& Argv)
         cfgtool::Err(QStringLiteral("error: no such description file: ") + File);
         return 1;
     }
-    if (!Core.Insert_IODD_File(Port - 1, File) || !Core.Save_Configuration())
+    if (!Core.Insert_IODD_File(Port - 1, File))
         return 1;
-    return 0;
+    if (const String Question = Core.Move_Following_Ports_Question(); !Question.isEmpty()) {
+        cfgtool::Out(QStringLiteral("confirmation: ") + Question);
+        if (Yes)
+            Core.Move_Following_Ports();
+    }
+    return Core.Save_Configuration() ? 0 : 1;
 }
 
 int IOLinkResave(const QStringList& Argv)
@@ -82,8 +93,9 @@ int IOLinkCheck(const QStringList& Argv)
     return IOLinkOpen(Args, Core) && Core.Check_Configuration() ? 0 : 1;
 }
 
-const cfgtool::CfgCommand IOLinkInsertCommand("iolink-insert", "PROJECT_DIR PORT FILE [--exe DIR]",
-    "inserts a device description into an IO-Link port of a configuration and saves it", IOLinkInsert);
+const cfgtool::CfgCommand IOLinkInsertCommand("iolink-insert", "PROJECT_DIR PORT FILE [--exe DIR] [--answer yes|no]",
+    "inserts a device description into an IO-Link port of a configuration and saves it, answering its question "
+    "with --answer", IOLinkInsert);
 const cfgtool::CfgCommand IOLinkResaveCommand("iolink-resave", "PROJECT_DIR [--exe DIR]",
     "loads a configuration's IO-Link settings and saves them again", IOLinkResave);
 const cfgtool::CfgCommand IOLinkCheckCommand("iolink-check", "PROJECT_DIR [--exe DIR]",

@@ -77,12 +77,12 @@ const cfgtool::CfgCommand IODDCatalogCommand("iodd-catalog", "[--exe DIR]",
     "lists the description catalog as its window shows it", IODDCatalog);
 
 // ---------------------------------------------------------------- iolink-ok
-// cfgtool iolink-ok PROJECT_DIR [--exe DIR]: shows the IO-Link window for the
-// configuration, prints the boxes shown while it opens, then each port row
-// (columns 0 to 6 joined by a tab), presses OK and prints its boxes; on
-// success "written: " and the file. Questions are answered No. Exit code 1
-// when OK refused or the configuration cannot be opened, 2 on wrong
-// arguments.
+// cfgtool iolink-ok PROJECT_DIR [--exe DIR] [--answer yes|no]: shows the
+// IO-Link window for the configuration, prints the boxes shown while it
+// opens, then each port row (columns 0 to 6 joined by a tab), presses OK and
+// prints its boxes; on success "written: " and the file. Questions are
+// answered with --answer (default no). Exit code 1 when OK refused or the
+// configuration cannot be opened, 2 on wrong arguments.
 
 void Print_Port_Rows(TExColumnGrid* Grid)
 {
@@ -96,15 +96,17 @@ void Print_Port_Rows(TExColumnGrid* Grid)
 
 int IOLinkOk(const QStringList& Argv)
 {
+    QStringList Rest = Argv;
+    bool Yes = false;
     cfgtool::TProjectArgs Args;
-    if (!cfgtool::ParseProjectArgs(Argv, 1, Args)) {
+    if (!cfgtool::TakeAnswer(Rest, Yes) || !cfgtool::ParseProjectArgs(Rest, 1, Args)) {
         cfgtool::Err(cfgtool::UsageLine(QStringLiteral("iolink-ok")));
         return 2;
     }
     if (!cfgtool::OpenProject(Args))
         return 1;
 
-    std::unique_ptr<TDialogService> Previous = SetDialogService(std::make_unique<cfgtool::TPrintingDialogs>(true));
+    std::unique_ptr<TDialogService> Previous = SetDialogService(std::make_unique<cfgtool::TPrintingDialogs>(!Yes));
     TModalResult Result = mrNone;
     {
         TComponent Owner(nullptr);
@@ -126,7 +128,8 @@ int IOLinkOk(const QStringList& Argv)
     return 0;
 }
 
-const cfgtool::CfgCommand IOLinkOkCommand("iolink-ok", "PROJECT_DIR [--exe DIR]",
-    "shows the IO-Link window for a configuration, presses OK and prints its messages", IOLinkOk);
+const cfgtool::CfgCommand IOLinkOkCommand("iolink-ok", "PROJECT_DIR [--exe DIR] [--answer yes|no]",
+    "shows the IO-Link window for a configuration, presses OK and prints its messages, answering its questions "
+    "with --answer", IOLinkOk);
 
 } // namespace

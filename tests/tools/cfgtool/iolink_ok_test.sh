@@ -75,6 +75,15 @@ $(empty_row 2)" ] || fail "unreadable: rows: $out"
 [ "$(cat "$p/IOLink_SetAccess.xml")" = "<IO-Link><IO-Link_Channels>" ] || fail "unreadable: the file was replaced"
 [ ! -e "$p/IOLink_SetAccess.unreadable.xml" ] || fail "unreadable: set aside on No"
 
+# --answer yes answers the same question Yes: the file is set aside and
+# the ports shown written.
+out=$("$CFGTOOL" iolink-ok "$p" --exe "$exe" --answer yes 2>"$dir/stderr")
+rc=$?
+[ "$rc" = 0 ] || fail "unreadable yes: exit $rc"
+[ "$(printf '%s\n' "$out" | tail -n 1)" = "written: $p/IOLink_SetAccess.xml" ] || fail "unreadable yes: $out"
+[ "$(cat "$p/IOLink_SetAccess.unreadable.xml")" = "<IO-Link><IO-Link_Channels>" ] || fail "unreadable yes: not set aside"
+[ "$(grep -o '<Channel>' "$p/IOLink_SetAccess.xml" | wc -l)" = 2 ] || fail "unreadable yes: two channels written"
+
 # An unknown variant: eight ports, after the warning the core gives.
 p=$(project unknown Unknown-Variant)
 out=$("$CFGTOOL" iolink-ok "$p" --exe "$exe" 2>/dev/null)
@@ -85,5 +94,6 @@ expect no-project 1 "" -- "$dir/none" --exe "$exe"
 expect no-arguments 2 ""
 expect two-projects 2 "" -- "$p" "$p"
 expect unknown-option 2 "" -- "$p" --all
+expect unknown-answer 2 "" -- "$p" --answer maybe
 
 finish "iolink-ok: all passed"
