@@ -1,15 +1,18 @@
-// A string grid with an EMF picture in every row, scrolled through once, at
+// A string grid with a picture in every row, scrolled through once, at
 // 3,000 and 30,000 rows: one picture column of 60 x 40 pixel cells on an
 // offscreen form whose client shows 15 rows, each cell its own picture
 // holding its own copy of one 176-byte EMF (56 x 36 pixels: a save of the
-// state, a brush, an ellipse). The scroll puts each screen of rows at the
-// top in turn and repaints at once; each iteration checks, untimed, that
-// the last top row's picture was drawn.
-// - BM_ExGridEmfScrollOnce: the time of the scroll; its memory against the
-//   same grid before it was ever drawn, in the same run: the heap in use
-//   counted from before the grid was made (never_drawn_MB, scrolled_MB).
-// - BM_ExGridPngScrollOnce, its peer for the time: the same grid with the
-//   EMF's image at its size as a PNG in every cell, drawn as it is.
+// state, a brush, an ellipse), or of that EMF's image as a PNG or a BMP.
+// The scroll puts each screen of rows at the top in turn and repaints at
+// once; each iteration checks, untimed, that the last top row's picture was
+// drawn. Each reports its memory against the same grid before it was ever
+// drawn, in the same run: the heap in use counted from before the grid was
+// made (never_drawn_MB, scrolled_MB).
+// - BM_ExGridEmfScrollOnce: EMFs, converted when drawn into the shared
+//   images (one for all, as the bytes are the same).
+// - BM_ExGridPngScrollOnce: PNGs, decoded when drawn into the shared images.
+// - BM_ExGridBmpScrollOnce, the peer of both for the time: BMPs, whose
+//   pixels each cell holds from the start, drawn as they are.
 // - BM_ExGridEmfScrollOnceDistinct: the same as the first with another
 //   brush colour in every row, so that no two cells share an image: the
 //   images drawn pass the bound of the images kept.
@@ -54,6 +57,19 @@ const QByteArray& PngBytes()
         Drawn.Canvas()->Draw(0, 0, &Emf);
         Png.Assign(&Drawn);
         return Png.SaveToBytes();
+    }();
+    return Bytes;
+}
+
+// The same pixels as BMP bytes.
+const QByteArray& BmpBytes()
+{
+    static const QByteArray Bytes = [] {
+        TPngImage Png;
+        Png.LoadFromBytes(PngBytes());
+        TBitmap Bmp;
+        Bmp.Assign(&Png);
+        return Bmp.SaveToBytes();
     }();
     return Bytes;
 }
@@ -117,8 +133,9 @@ struct TPictures {
     std::function<QColor(Integer)> BrushOfRow;
 };
 
-void ScrollOnce(benchmark::State& State, const TPictures& Pictures, bool CountMemory)
+void ScrollOnce(benchmark::State& State, const TPictures& Pictures)
 {
+    TGraphic::ClearImageCache();
     bench::EnsureApplication();
     const Integer Rows = Integer(State.range(0));
     double Before = 0, Made = 0, Scrolled = 0;
@@ -143,8 +160,6 @@ void ScrollOnce(benchmark::State& State, const TPictures& Pictures, bool CountMe
             break;
         }
     }
-    if (!CountMemory)
-        return;
     constexpr double MB = 1024.0 * 1024.0;
     State.counters["never_drawn_MB"] = (Made - Before) / MB;
     State.counters["scrolled_MB"] = (Scrolled - Before) / MB;
@@ -160,16 +175,21 @@ const QColor SampleBrush(0x40, 0x80, 0xC0);
 
 void BM_ExGridEmfScrollOnce(benchmark::State& State)
 {
-    TMetafile::ClearImageCache();
-    ScrollOnce(State, {[](Integer) { return OwnCopy(EmfBytes()); }, [](Integer) { return SampleBrush; }}, true);
+    ScrollOnce(State, {[](Integer) { return OwnCopy(EmfBytes()); }, [](Integer) { return SampleBrush; }});
 }
 BENCHMARK(BM_ExGridEmfScrollOnce)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ExGridPngScrollOnce(benchmark::State& State)
 {
-    ScrollOnce(State, {[](Integer) { return OwnCopy(PngBytes()); }, [](Integer) { return SampleBrush; }}, false);
+    ScrollOnce(State, {[](Integer) { return OwnCopy(PngBytes()); }, [](Integer) { return SampleBrush; }});
 }
 BENCHMARK(BM_ExGridPngScrollOnce)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExGridBmpScrollOnce(benchmark::State& State)
+{
+    ScrollOnce(State, {[](Integer) { return OwnCopy(BmpBytes()); }, [](Integer) { return SampleBrush; }});
+}
+BENCHMARK(BM_ExGridBmpScrollOnce)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The brush's colour, a COLORREF (red first), in the CreateBrushIndirect
 // record; row R's is R.
@@ -190,8 +210,7 @@ QByteArray DistinctEmf(Integer R)
 
 void BM_ExGridEmfScrollOnceDistinct(benchmark::State& State)
 {
-    TMetafile::ClearImageCache();
-    ScrollOnce(State, {DistinctEmf, DistinctBrush}, true);
+    ScrollOnce(State, {DistinctEmf, DistinctBrush});
 }
 BENCHMARK(BM_ExGridEmfScrollOnceDistinct)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -540,6 +540,23 @@ public:
     // The picture's pixels (empty image when Empty).
     virtual QImage ToImage() const = 0;
 
+    // The images pictures kept as their files' bytes are drawn from (EMFs
+    // converted at the size drawn, PNG, JPEG and GIF pictures decoded),
+    // shared by every picture of the same bytes. When the images pass the
+    // bound, in bytes, the least recently drawn go. An image larger than
+    // the bound is made at the largest size of its shape that takes a
+    // quarter of it, and scaled when drawn, so that it is kept too.
+    struct TImageCacheState {
+        std::size_t Bytes = 0;
+        std::size_t Images = 0;
+        // Images made since the program started.
+        Int64 Conversions = 0;
+    };
+    static constexpr std::size_t DefaultImageCacheLimit = 16 * 1024 * 1024;
+    static TImageCacheState ImageCache();
+    static void SetImageCacheLimit(std::size_t Bytes);
+    static void ClearImageCache();
+
     TNotifyEvent OnChange;
 
 protected:
@@ -616,16 +633,51 @@ private:
 // Lighter grey tones of the image, alpha kept: the look of a disabled picture.
 QImage GrayedImage(const QImage& Source);
 
+// A picture kept as its file's bytes (PNG, JPEG, GIF): read through when
+// loaded, so that bad data raises then, and decoded when drawn into the
+// shared images (ImageCache), so that a picture never drawn holds no
+// pixels. One given pixels (Assign from another class, an edit) holds them.
+class TEncodedImage : public TGraphic {
+public:
+    bool Empty() const override { return FSize.cx <= 0 || FSize.cy <= 0; }
+    Integer Width() const override { return FSize.cx; }
+    Integer Height() const override { return FSize.cy; }
+    void Draw(TCanvas* ACanvas, const TRect& R) override;
+    // The pixels held, or the bytes decoded.
+    QImage ToImage() const override;
+    // Pixels of its own rather than only the file's bytes.
+    bool HoldsPixels() const { return !FPixels.isNull(); }
+
+protected:
+    // The pixels of data that loading read through.
+    virtual QImage Decode(const QByteArray& Data) const = 0;
+    // Loaded: the file's bytes, of that size; no pixels held.
+    void TakeData(const QByteArray& Data, TSize Size);
+    // Made from pixels, held until the picture is loaded again.
+    void TakePixels(const QImage& Pixels);
+    void TakeFrom(const TEncodedImage& Source);
+    void Clear();
+    const QByteArray& Data() const { return FData; }
+
+private:
+    // The image drawn: the pixels held, else the shared one (null when the
+    // data cannot be decoded, or the image not made).
+    QImage DrawnImage() const;
+
+    QByteArray FData;
+    QImage FPixels;
+    TSize FSize;
+    // The data's digest, made at its first drawing.
+    mutable QByteArray FDigest;
+};
+
 // A JPEG picture, read and written through libjpeg. The loaded data is
 // written back unchanged until the picture is changed; then it is encoded
 // again with CompressionQuality (1..100).
-class TJPEGImage : public TGraphic {
+class TJPEGImage : public TEncodedImage {
 public:
     void Assign(TPersistent* Source) override;
 
-    bool Empty() const override { return FImage.isNull(); }
-    Integer Width() const override { return FImage.width(); }
-    Integer Height() const override { return FImage.height(); }
     Integer CompressionQuality() const { return FQuality; }
     void SetCompressionQuality(Integer Value);
     bool Grayscale() const { return FGrayscale; }
@@ -633,56 +685,48 @@ public:
 
     void LoadFromBytes(const QByteArray& Data) override;
     QByteArray SaveToBytes() override;
-    void Draw(TCanvas* ACanvas, const TRect& R) override;
-    QImage ToImage() const override { return FImage; }
+
+protected:
+    QImage Decode(const QByteArray& Data) const override;
 
 private:
-    QImage FImage;
-    QByteArray FData;
     Integer FQuality = 90;
     bool FGrayscale = false;
+    // The quality or the grey changed: the data is encoded again.
+    bool FEncodeAgain = false;
 };
 
 // A PNG picture, read and written through libpng; keeps its alpha channel.
-class TPngImage : public TGraphic {
+// Saving encodes the pixels with CompressionLevel.
+class TPngImage : public TEncodedImage {
 public:
     void Assign(TPersistent* Source) override;
 
-    bool Empty() const override { return FImage.isNull(); }
-    Integer Width() const override { return FImage.width(); }
-    Integer Height() const override { return FImage.height(); }
     // zlib level 0..9.
     Integer CompressionLevel() const { return FCompressionLevel; }
     void SetCompressionLevel(Integer Value);
 
     void LoadFromBytes(const QByteArray& Data) override;
     QByteArray SaveToBytes() override;
-    void Draw(TCanvas* ACanvas, const TRect& R) override;
-    QImage ToImage() const override { return FImage; }
+
+protected:
+    QImage Decode(const QByteArray& Data) const override;
 
 private:
-    QImage FImage;
     Integer FCompressionLevel = 7;
 };
 
 // A GIF picture (its first frame), read through Qt. It is written back as it
 // was read; a GIF cannot be made from other pixels.
-class TGIFImage : public TGraphic {
+class TGIFImage : public TEncodedImage {
 public:
     void Assign(TPersistent* Source) override;
 
-    bool Empty() const override { return FImage.isNull(); }
-    Integer Width() const override { return FImage.width(); }
-    Integer Height() const override { return FImage.height(); }
-
     void LoadFromBytes(const QByteArray& Data) override;
-    QByteArray SaveToBytes() override;
-    void Draw(TCanvas* ACanvas, const TRect& R) override;
-    QImage ToImage() const override { return FImage; }
+    QByteArray SaveToBytes() override { return Data(); }
 
-private:
-    QImage FImage;
-    QByteArray FData;
+protected:
+    QImage Decode(const QByteArray& Data) const override;
 };
 
 // An icon (ICO data, the largest image of the file); always transparent
@@ -741,9 +785,9 @@ private:
 // it is drawn on, scaled into the rectangle: lines, rectangles, ellipses,
 // arcs, polygons, text, pens, brushes, fonts and device-independent
 // bitmaps. An enhanced metafile (EMF) is converted to an image at the
-// size drawn (see ImageCache). Data that is neither is kept and written
-// back but draws nothing and is 0 x 0; TPicture refuses a file named as a
-// metafile that holds neither.
+// size drawn (TGraphic::ImageCache). Data that is neither is kept and
+// written back but draws nothing and is 0 x 0; TPicture refuses a file
+// named as a metafile that holds neither.
 class TMetafile : public TDataGraphic {
 public:
     std::unique_ptr<TDataGraphic> Clone() const override { return CloneAs<TMetafile>(); }
@@ -760,21 +804,6 @@ public:
     // A placeable or standard WMF, or an EMF, by its first bytes.
     static bool IsWindowsMetafile(const QByteArray& Data);
     static bool IsEnhancedMetafile(const QByteArray& Data);
-
-    // The images EMFs are drawn from: one for each picture (by its bytes)
-    // and size, shared by every metafile holding those bytes. When they
-    // pass the bound, in bytes, the least recently drawn go; an image
-    // larger than the bound is drawn and not kept.
-    struct TImageCacheState {
-        std::size_t Bytes = 0;
-        std::size_t Images = 0;
-        // Conversions made since the program started.
-        Int64 Conversions = 0;
-    };
-    static constexpr std::size_t DefaultImageCacheLimit = 16 * 1024 * 1024;
-    static TImageCacheState ImageCache();
-    static void SetImageCacheLimit(std::size_t Bytes);
-    static void ClearImageCache();
 
 private:
     void DrawEnhanced(TCanvas* ACanvas, const TRect& R);

@@ -102,7 +102,8 @@ bool JpegReadHeader(TJpegDecoder* D, const unsigned char* Data, unsigned long Si
     return true;
 }
 
-// Decodes into Bits (32-bit 0xFFRRGGBB pixels, Stride bytes a line).
+// Decodes into Bits (32-bit 0xFFRRGGBB pixels, Stride bytes a line); with
+// no Bits the lines are only read through.
 bool JpegReadPixels(TJpegDecoder* D, unsigned char* Bits, long Stride, unsigned char* Row)
 {
     if (setjmp(D->Err.Jump))
@@ -113,6 +114,8 @@ bool JpegReadPixels(TJpegDecoder* D, unsigned char* Bits, long Stride, unsigned 
         const unsigned Y = D->Info.output_scanline;
         JSAMPROW Rows[1] = {Row};
         jpeg_read_scanlines(&D->Info, Rows, 1);
+        if (!Bits)
+            continue;
         auto* Out = reinterpret_cast<std::uint32_t*>(Bits + long(Y) * Stride);
         for (unsigned X = 0; X < W; ++X) {
             const unsigned char* Px = Row + X * unsigned(Comps);
@@ -193,37 +196,79 @@ void DestroyEncoder(TJpegEncoder& E)
 
 } // namespace
 
+namespace {
+
+struct TJpegHeader {
+    TSize Size;
+    bool Grayscale = false;
+};
+
+// Reads the JPEG through, raising on bad data: into Image (made at the
+// picture's size) when given, else line after line into one, which checks
+// the data without keeping its pixels.
+TJpegHeader ReadJpeg(const QByteArray& Data, QImage* Image)
+{
+    if (Data.isEmpty())
+        RaiseJpegError("Empty input file");
+    auto D = std::make_unique<TJpegDecoder>();
+    const auto* Bytes = reinterpret_cast<const unsigned char*>(Data.constData());
+    bool Ok = JpegReadHeader(D.get(), Bytes, static_cast<unsigned long>(Data.size()));
+    if (Ok) {
+        const int Comps = D->Info.output_components;
+        if (Comps != 1 && Comps != 3) {
+            std::snprintf(D->Err.Message, sizeof D->Err.Message, "Unsupported colour components: %d", Comps);
+            Ok = false;
+        } else if (Image) {
+            *Image = QImage(int(D->Info.output_width), int(D->Info.output_height), QImage::Format_RGB32);
+            if (Image->isNull()) {
+                std::snprintf(D->Err.Message, sizeof D->Err.Message, "Picture too large");
+                Ok = false;
+            }
+        }
+        if (Ok) {
+            std::vector<unsigned char> Row(size_t(D->Info.output_width) * size_t(Comps));
+            Ok = JpegReadPixels(D.get(), Image ? Image->bits() : nullptr, Image ? long(Image->bytesPerLine()) : 0,
+                                Row.data());
+        }
+    }
+    DestroyDecoder(*D);
+    if (!Ok)
+        RaiseJpegError(D->Err.Message);
+    return {TSize(Integer(D->Info.output_width), Integer(D->Info.output_height)),
+            D->Info.out_color_space == JCS_GRAYSCALE};
+}
+
+} // namespace
+
 void TJPEGImage::Assign(TPersistent* Source)
 {
     if (Source == this)
         return;
     if (Source == nullptr) {
-        FImage = QImage();
-        FData.clear();
+        Clear();
         Changed();
         return;
     }
     if (auto* J = dynamic_cast<TJPEGImage*>(Source)) {
-        FImage = J->FImage;
-        FData = J->FData;
+        TakeFrom(*J);
         FQuality = J->FQuality;
         FGrayscale = J->FGrayscale;
+        FEncodeAgain = J->FEncodeAgain;
         Changed();
         return;
     }
     if (auto* G = dynamic_cast<TGraphic*>(Source)) {
         // Taken as pixels; encoded when saved.
         const QImage Img = G->ToImage();
-        if (Img.isNull()) {
-            FImage = QImage();
-        } else {
+        QImage Pixels;
+        if (!Img.isNull()) {
             // JPEG has no transparency: transparent pixels come out white.
-            FImage = QImage(Img.size(), QImage::Format_RGB32);
-            FImage.fill(Qt::white);
-            QPainter P(&FImage);
+            Pixels = QImage(Img.size(), QImage::Format_RGB32);
+            Pixels.fill(Qt::white);
+            QPainter P(&Pixels);
             P.drawImage(0, 0, Img);
         }
-        FData.clear();
+        TakePixels(Pixels);
         Changed();
         return;
     }
@@ -236,7 +281,7 @@ void TJPEGImage::SetCompressionQuality(Integer Value)
     if (Value == FQuality)
         return;
     FQuality = Value;
-    FData.clear(); // written again with the new quality
+    FEncodeAgain = true;
 }
 
 void TJPEGImage::SetGrayscale(bool Value)
@@ -244,51 +289,35 @@ void TJPEGImage::SetGrayscale(bool Value)
     if (Value == FGrayscale)
         return;
     FGrayscale = Value;
-    if (Value && !FImage.isNull())
-        FImage = FImage.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
-    FData.clear();
+    if (Value && !Empty())
+        TakePixels(ToImage().convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32));
+    FEncodeAgain = true;
     Changed();
 }
 
 void TJPEGImage::LoadFromBytes(const QByteArray& Data)
 {
-    if (Data.isEmpty())
-        RaiseJpegError("Empty input file");
-    auto D = std::make_unique<TJpegDecoder>();
-    const auto* Bytes = reinterpret_cast<const unsigned char*>(Data.constData());
-    bool Ok = JpegReadHeader(D.get(), Bytes, static_cast<unsigned long>(Data.size()));
-    QImage Img;
-    if (Ok) {
-        const int Comps = D->Info.output_components;
-        if (Comps != 1 && Comps != 3) {
-            std::snprintf(D->Err.Message, sizeof D->Err.Message, "Unsupported colour components: %d", Comps);
-            Ok = false;
-        } else {
-            Img = QImage(int(D->Info.output_width), int(D->Info.output_height), QImage::Format_RGB32);
-            if (Img.isNull()) {
-                std::snprintf(D->Err.Message, sizeof D->Err.Message, "Picture too large");
-                Ok = false;
-            }
-        }
-        if (Ok) {
-            std::vector<unsigned char> Row(size_t(D->Info.output_width) * size_t(Comps));
-            Ok = JpegReadPixels(D.get(), Img.bits(), long(Img.bytesPerLine()), Row.data());
-        }
-    }
-    DestroyDecoder(*D);
-    if (!Ok)
-        RaiseJpegError(D->Err.Message);
-    FGrayscale = D->Info.out_color_space == JCS_GRAYSCALE;
-    FImage = Img;
-    FData = Data;
+    const TJpegHeader Header = ReadJpeg(Data, nullptr);
+    FGrayscale = Header.Grayscale;
+    FEncodeAgain = false;
+    TakeData(Data, Header.Size);
     Changed();
+}
+
+QImage TJPEGImage::Decode(const QByteArray& Data) const
+{
+    QImage Img;
+    ReadJpeg(Data, &Img);
+    return Img;
 }
 
 QByteArray TJPEGImage::SaveToBytes()
 {
-    if (!FData.isEmpty() || FImage.isNull())
-        return FData;
-    const QImage Img = FImage.convertToFormat(QImage::Format_RGB32);
+    if (!HoldsPixels() && !FEncodeAgain)
+        return Data();
+    const QImage Img = ToImage().convertToFormat(QImage::Format_RGB32);
+    if (Img.isNull())
+        return QByteArray();
     auto E = std::make_unique<TJpegEncoder>();
     std::vector<unsigned char> Row(size_t(Img.width()) * 3);
     const bool Ok = JpegWrite(E.get(), Img.constBits(), long(Img.bytesPerLine()), Img.width(), Img.height(),
@@ -300,8 +329,5 @@ QByteArray TJPEGImage::SaveToBytes()
     std::free(E->Out);
     if (!Ok)
         RaiseJpegError(E->Err.Message);
-    FData = Out;
     return Out;
 }
-
-void TJPEGImage::Draw(TCanvas* ACanvas, const TRect& R) { DrawImage(ACanvas, R, FImage); }

@@ -4,12 +4,11 @@
 // EMF drawn. Every read is checked against the data, so a damaged WMF draws
 // what it can and stops; a damaged EMF draws nothing.
 #include "rtl/AnsiCodePage.h"
-#include "rtl/Graphics.h"
+#include "rtl/Graphics_Internal.h"
 #include "rtl/LazyLibrary.h"
 #include "rtl/SysUtils.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
@@ -19,10 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <list>
-#include <mutex>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -610,102 +606,6 @@ QImage EmfImage(const QByteArray& Data, TSize Size)
     return Reader.read().copy();
 }
 
-// The images EMFs were converted to, by the picture's digest and the size;
-// the most recently drawn first.
-class TEmfImageCache {
-public:
-    QImage Image(const QByteArray& Digest, TSize Size, const QByteArray& Data)
-    {
-        const std::lock_guard Lock(FMutex);
-        const TKey Key{Digest, Size.cx, Size.cy};
-        if (const auto Found = FIndex.find(Key); Found != FIndex.end()) {
-            FEntries.splice(FEntries.begin(), FEntries, Found->second);
-            return Found->second->Image;
-        }
-        QImage Made = EmfImage(Data, Size);
-        ++FConversions;
-        const std::size_t Cost = EntryCost(Made);
-        if (Cost <= FLimit) {
-            FEntries.push_front({Key, Made, Cost});
-            FIndex.emplace(Key, FEntries.begin());
-            FBytes += Cost;
-            Trim();
-        }
-        return Made;
-    }
-
-    TMetafile::TImageCacheState State()
-    {
-        const std::lock_guard Lock(FMutex);
-        return {FBytes, FEntries.size(), FConversions};
-    }
-
-    void SetLimit(std::size_t Bytes)
-    {
-        const std::lock_guard Lock(FMutex);
-        FLimit = Bytes;
-        Trim();
-    }
-
-    void Clear()
-    {
-        const std::lock_guard Lock(FMutex);
-        FIndex.clear();
-        FEntries.clear();
-        FBytes = 0;
-    }
-
-private:
-    struct TKey {
-        QByteArray Digest;
-        Integer Width;
-        Integer Height;
-        bool operator==(const TKey&) const = default;
-    };
-    struct TKeyHash {
-        std::size_t operator()(const TKey& K) const
-        {
-            return std::size_t(qHash(K.Digest)) ^ (std::size_t(K.Width) << 20) ^ std::size_t(K.Height);
-        }
-    };
-    struct TEntry {
-        TKey Key;
-        QImage Image;
-        std::size_t Cost;
-    };
-
-    // The pixels, and what the entry and its key take beside them (a
-    // picture that could not be drawn costs that alone).
-    static std::size_t EntryCost(const QImage& Image)
-    {
-        constexpr std::size_t Overhead = 256;
-        return std::size_t(Image.sizeInBytes()) + Overhead;
-    }
-
-    void Trim()
-    {
-        while (FBytes > FLimit) {
-            const TEntry& Last = FEntries.back();
-            FBytes -= Last.Cost;
-            FIndex.erase(Last.Key);
-            FEntries.pop_back();
-        }
-    }
-
-    std::mutex FMutex;
-    std::list<TEntry> FEntries;
-    std::unordered_map<TKey, std::list<TEntry>::iterator, TKeyHash> FIndex;
-    std::size_t FBytes = 0;
-    std::size_t FLimit = TMetafile::DefaultImageCacheLimit;
-    Int64 FConversions = 0;
-};
-
-TEmfImageCache& EmfImages()
-{
-    static TEmfImageCache Cache;
-    return Cache;
-}
-
 } // namespace
 
 bool TMetafile::IsWindowsMetafile(const QByteArray& Data)
@@ -775,26 +675,10 @@ void TMetafile::DrawEnhanced(TCanvas* ACanvas, const TRect& R)
     const TSize Size(std::abs(R.Width()), std::abs(R.Height()));
     if (Size.cx == 0 || Size.cy == 0)
         return;
-    if (FDigest.isEmpty())
-        FDigest = QCryptographicHash::hash(Data(), QCryptographicHash::Sha256);
-    const QImage Image = EmfImages().Image(FDigest, Size, Data());
+    const QImage Image =
+        rtl_graphics::CachedPictureImage(FDigest, Data(), Size, [this](TSize At) { return EmfImage(Data(), At); });
     if (!Image.isNull())
         DrawImage(ACanvas, R, Image);
-}
-
-TMetafile::TImageCacheState TMetafile::ImageCache()
-{
-    return EmfImages().State();
-}
-
-void TMetafile::SetImageCacheLimit(std::size_t Bytes)
-{
-    EmfImages().SetLimit(Bytes);
-}
-
-void TMetafile::ClearImageCache()
-{
-    EmfImages().Clear();
 }
 
 QImage TMetafile::ToImage() const

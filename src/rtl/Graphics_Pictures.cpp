@@ -465,8 +465,7 @@ void TGIFImage::Assign(TPersistent* Source)
     if (Source == this)
         return;
     if (Source == nullptr) {
-        FImage = QImage();
-        FData.clear();
+        Clear();
         Changed();
         return;
     }
@@ -475,31 +474,36 @@ void TGIFImage::Assign(TPersistent* Source)
         TPersistent::Assign(Source);
         return;
     }
-    FImage = G->FImage;
-    FData = G->FData;
+    TakeFrom(*G);
     TGraphic::SetTransparent(G->Transparent());
     Changed();
 }
 
-void TGIFImage::LoadFromBytes(const QByteArray& Data)
+namespace {
+
+// The first frame as Qt reads it.
+QImage ReadGif(const QByteArray& Data)
 {
     QImage Img;
     if (SniffPicture(Data) != TPictureKind::Gif || !Img.loadFromData(Data, "GIF"))
         throw EInvalidGraphic(QStringLiteral("GIF image is not valid"));
-    FImage = Img.convertToFormat(QImage::Format_ARGB32);
-    FData = Data;
+    return Img;
+}
+
+} // namespace
+
+void TGIFImage::LoadFromBytes(const QByteArray& Data)
+{
+    const QImage Img = ReadGif(Data);
+    TakeData(Data, TSize(Img.width(), Img.height()));
     TGraphic::SetTransparent(Img.hasAlphaChannel());
     Changed();
 }
 
-QByteArray TGIFImage::SaveToBytes()
+QImage TGIFImage::Decode(const QByteArray& Data) const
 {
-    if (FData.isEmpty() && !FImage.isNull())
-        throw EInvalidGraphicOperation(QStringLiteral("A GIF picture can only be written as it was read"));
-    return FData;
+    return ReadGif(Data).convertToFormat(QImage::Format_ARGB32);
 }
-
-void TGIFImage::Draw(TCanvas* ACanvas, const TRect& R) { DrawImage(ACanvas, R, FImage); }
 
 // ---------------------------------------------------------------------------
 // TIcon

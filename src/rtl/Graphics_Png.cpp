@@ -128,40 +128,18 @@ bool PngWriteImage(TPngContext* C, png_bytepp Rows, png_uint_32 Width, png_uint_
 
 } // namespace
 
-void TPngImage::Assign(TPersistent* Source)
-{
-    if (Source == this)
-        return;
-    if (Source == nullptr) {
-        FImage = QImage();
-        Changed();
-        return;
-    }
-    if (auto* P = dynamic_cast<TPngImage*>(Source)) {
-        FImage = P->FImage;
-        FCompressionLevel = P->FCompressionLevel;
-        TGraphic::SetTransparent(P->Transparent());
-        Changed();
-        return;
-    }
-    if (auto* G = dynamic_cast<TGraphic*>(Source)) {
-        // A transparent bitmap keeps its transparency as alpha.
-        auto* B = dynamic_cast<TBitmap*>(Source);
-        const QImage Img = B ? B->MaskedImage() : G->ToImage();
-        if (Img.isNull())
-            FImage = QImage();
-        else
-            FImage = Img.convertToFormat(Img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-        TGraphic::SetTransparent(!FImage.isNull() && FImage.hasAlphaChannel() && G->Transparent());
-        Changed();
-        return;
-    }
-    TPersistent::Assign(Source);
-}
+namespace {
 
-void TPngImage::SetCompressionLevel(Integer Value) { FCompressionLevel = std::clamp(Value, 0, 9); }
+struct TPngHeader {
+    png_uint_32 Width = 0;
+    png_uint_32 Height = 0;
+    bool HasAlpha = false;
+};
 
-void TPngImage::LoadFromBytes(const QByteArray& Data)
+// Reads the PNG through, raising on bad data: into Image (made at the
+// picture's size) when given, else row after row into one line, which
+// checks the data without keeping its pixels.
+TPngHeader ReadPng(const QByteArray& Data, QImage* Image)
 {
     auto C = std::make_unique<TPngContext>();
     C->Data = reinterpret_cast<const unsigned char*>(Data.constData());
@@ -175,38 +153,85 @@ void TPngImage::LoadFromBytes(const QByteArray& Data)
         png_destroy_read_struct(C->Png ? &C->Png : nullptr, nullptr, nullptr);
         RaisePngError("out of memory");
     }
-    png_uint_32 W = 0;
-    png_uint_32 H = 0;
-    bool HasAlpha = false;
-    bool Ok = PngReadHeader(C.get(), &W, &H, &HasAlpha);
-    QImage Img;
-    if (Ok) {
-        Img = QImage(int(W), int(H), QImage::Format_ARGB32);
-        if (Img.isNull()) {
+    TPngHeader Header;
+    bool Ok = PngReadHeader(C.get(), &Header.Width, &Header.Height, &Header.HasAlpha);
+    std::vector<png_byte> Line;
+    std::vector<png_bytep> Rows;
+    if (Ok && Image) {
+        *Image = QImage(int(Header.Width), int(Header.Height), QImage::Format_ARGB32);
+        if (Image->isNull()) {
             std::strncpy(C->Message, "picture too large", sizeof C->Message - 1);
             Ok = false;
         }
+        for (png_uint_32 Y = 0; Ok && Y < Header.Height; ++Y)
+            Rows.push_back(Image->scanLine(int(Y)));
+    } else if (Ok) {
+        Line.resize(size_t(Header.Width) * 4);
+        Rows.assign(Header.Height, Line.data());
     }
-    if (Ok) {
-        std::vector<png_bytep> Rows(H);
-        for (png_uint_32 Y = 0; Y < H; ++Y)
-            Rows[Y] = Img.scanLine(int(Y));
+    if (Ok)
         Ok = PngReadRows(C.get(), Rows.data());
-    }
     png_destroy_read_struct(&C->Png, &C->Info, nullptr);
     if (!Ok)
         RaisePngError(C->Message);
-    FImage = HasAlpha ? Img : Img.convertToFormat(QImage::Format_RGB32);
-    TGraphic::SetTransparent(HasAlpha);
+    return Header;
+}
+
+} // namespace
+
+void TPngImage::Assign(TPersistent* Source)
+{
+    if (Source == this)
+        return;
+    if (Source == nullptr) {
+        Clear();
+        Changed();
+        return;
+    }
+    if (auto* P = dynamic_cast<TPngImage*>(Source)) {
+        TakeFrom(*P);
+        FCompressionLevel = P->FCompressionLevel;
+        TGraphic::SetTransparent(P->Transparent());
+        Changed();
+        return;
+    }
+    if (auto* G = dynamic_cast<TGraphic*>(Source)) {
+        // A transparent bitmap keeps its transparency as alpha.
+        auto* B = dynamic_cast<TBitmap*>(Source);
+        const QImage Img = B ? B->MaskedImage() : G->ToImage();
+        TakePixels(Img.isNull() ? QImage()
+                                : Img.convertToFormat(Img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32));
+        TGraphic::SetTransparent(HoldsPixels() && ToImage().hasAlphaChannel() && G->Transparent());
+        Changed();
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TPngImage::SetCompressionLevel(Integer Value) { FCompressionLevel = std::clamp(Value, 0, 9); }
+
+void TPngImage::LoadFromBytes(const QByteArray& Data)
+{
+    const TPngHeader Header = ReadPng(Data, nullptr);
+    TakeData(Data, TSize(Integer(Header.Width), Integer(Header.Height)));
+    TGraphic::SetTransparent(Header.HasAlpha);
     Changed();
+}
+
+QImage TPngImage::Decode(const QByteArray& Data) const
+{
+    QImage Img;
+    const TPngHeader Header = ReadPng(Data, &Img);
+    return Header.HasAlpha ? Img : Img.convertToFormat(QImage::Format_RGB32);
 }
 
 QByteArray TPngImage::SaveToBytes()
 {
-    if (FImage.isNull())
+    const QImage Pixels = ToImage();
+    if (Pixels.isNull())
         return QByteArray();
-    const bool Alpha = FImage.hasAlphaChannel();
-    QImage Img = FImage.convertToFormat(Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const bool Alpha = Pixels.hasAlphaChannel();
+    QImage Img = Pixels.convertToFormat(Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     auto C = std::make_unique<TPngContext>();
     C->Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, C.get(), PngError, PngWarning);
     if (C->Png)
@@ -230,4 +255,3 @@ QByteArray TPngImage::SaveToBytes()
     return Out;
 }
 
-void TPngImage::Draw(TCanvas* ACanvas, const TRect& R) { DrawImage(ACanvas, R, FImage); }

@@ -318,6 +318,14 @@ bool TryStrToTime(const String& S, TDateTime& Value);
 bool TryStrToTime(const String& S, TDateTime& Value, const TFormatSettings& Settings);
 // EConvertError "'S' is not a valid time".
 TDateTime StrToTime(const String& S);
+// The seconds a time-of-day text holds (TryReadTimeOfDay).
+enum TTimeTextSeconds { ttsNone, ttsRequired, ttsOptional };
+// The time editors' one reader of a time of day: hours and minutes, and
+// seconds as Seconds says, each of one or two digits with blanks around it,
+// joined by Separator ("7:5", " 9:30:15"); the bound is TryEncodeTime's
+// (hours to 23, minutes and seconds to 59). The empty text is no time: an
+// editor that takes an empty value asks for that first.
+bool TryReadTimeOfDay(const String& Text, Char Separator, TTimeTextSeconds Seconds, TDateTime& Value);
 // Reading date-times: a date as TryStrToDate reads it, optionally followed
 // by blanks and a time as TryStrToTime reads it; a text without the date
 // separator is read as a time alone.

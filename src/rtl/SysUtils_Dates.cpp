@@ -506,6 +506,24 @@ bool TryStrToTime(const String& S, TDateTime& Value)
     return TryStrToTime(S, Value, FormatSettings);
 }
 
+bool TryReadTimeOfDay(const String& Text, Char Separator, TTimeTextSeconds Seconds, TDateTime& Value)
+{
+    const QStringList Parts = Text.split(Separator);
+    const bool PartsFit = Seconds == ttsOptional ? Parts.size() == 2 || Parts.size() == 3
+                                                  : Parts.size() == (Seconds == ttsRequired ? 3 : 2);
+    if (!PartsFit)
+        return false;
+    Word Numbers[3] = {0, 0, 0};
+    for (qsizetype I = 0; I < Parts.size(); ++I) {
+        const String Part = Parts[I].trimmed();
+        const bool Digits = std::all_of(Part.begin(), Part.end(), [](QChar C) { return C >= u'0' && C <= u'9'; });
+        if (Part.isEmpty() || Part.size() > 2 || !Digits)
+            return false;
+        Numbers[I] = Word(Part.toUInt());
+    }
+    return TryEncodeTime(Numbers[0], Numbers[1], Numbers[2], 0, Value);
+}
+
 TDateTime StrToTime(const String& S)
 {
     TDateTime T;

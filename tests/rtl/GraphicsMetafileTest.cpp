@@ -2,6 +2,8 @@
 // loaded through TPicture and drawn scaled.
 #include "rtl/Graphics.h"
 
+#include "ImageCacheTest.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -462,17 +464,7 @@ QByteArray SampleEmfWithLeftColour(TColor Colour)
     return B;
 }
 
-// Each test starts with no image kept and the bound at its default.
-class GraphicsMetafileCache : public ::testing::Test {
-protected:
-    void SetUp() override { TMetafile::ClearImageCache(); }
-    void TearDown() override
-    {
-        TMetafile::SetImageCacheLimit(TMetafile::DefaultImageCacheLimit);
-        TMetafile::ClearImageCache();
-    }
-    static Int64 Conversions() { return TMetafile::ImageCache().Conversions; }
-};
+class GraphicsMetafileCache : public ImageCacheTest {};
 
 } // namespace
 
@@ -486,8 +478,8 @@ TEST_F(GraphicsMetafileCache, MetafilesOfTheSameBytesShareOneImageASize)
     for (TMetafile* M : {&A, &B, &A})
         EXPECT_EQ(Drawn(M, 100, 50).pixelColor(20, 25), QColor(Qt::red));
     EXPECT_EQ(Conversions(), Start + 1);
-    EXPECT_EQ(TMetafile::ImageCache().Images, 1u);
-    const std::size_t OneImage = TMetafile::ImageCache().Bytes;
+    EXPECT_EQ(TGraphic::ImageCache().Images, 1u);
+    const std::size_t OneImage = TGraphic::ImageCache().Bytes;
     EXPECT_GE(OneImage, 100u * 50 * 4);
     EXPECT_LT(OneImage, 2u * 100 * 50 * 4);
 
@@ -495,7 +487,7 @@ TEST_F(GraphicsMetafileCache, MetafilesOfTheSameBytesShareOneImageASize)
     EXPECT_EQ(Drawn(&B, 200, 100).pixelColor(40, 50), QColor(Qt::red));
     EXPECT_EQ(Drawn(&A, 200, 100).pixelColor(40, 50), QColor(Qt::red));
     EXPECT_EQ(Conversions(), Start + 2);
-    EXPECT_EQ(TMetafile::ImageCache().Images, 2u);
+    EXPECT_EQ(TGraphic::ImageCache().Images, 2u);
 
     // A copy made through the picture shares them too.
     TPicture Picture;
@@ -511,7 +503,7 @@ TEST_F(GraphicsMetafileCache, TheLeastRecentlyDrawnImageGoesPastTheBound)
     TMetafile M;
     M.LoadFromBytes(SampleEmf());
     // Room for two of the images below, not for three.
-    TMetafile::SetImageCacheLimit(2 * 100 * 54 * 4 + 2048);
+    TGraphic::SetImageCacheLimit(2 * 100 * 54 * 4 + 2048);
     const struct {
         int Height;
         bool Converted;
@@ -527,24 +519,54 @@ TEST_F(GraphicsMetafileCache, TheLeastRecentlyDrawnImageGoesPastTheBound)
         const QImage I = Drawn(&M, 100, S.Height);
         EXPECT_EQ(I.pixelColor(20, S.Height / 2), QColor(Qt::red)) << S.Height;
         EXPECT_EQ(Conversions() - Before, S.Converted ? 1 : 0) << S.Height;
-        EXPECT_EQ(TMetafile::ImageCache().Images, S.Kept) << S.Height;
-        EXPECT_LE(TMetafile::ImageCache().Bytes, std::size_t(2 * 100 * 54 * 4 + 2048));
-    }
-
-    // An image larger than the bound is drawn, and not kept.
-    for (int Pass = 0; Pass < 2; ++Pass) {
-        const Int64 Before = Conversions();
-        EXPECT_EQ(Drawn(&M, 300, 150).pixelColor(60, 75), QColor(Qt::red));
-        EXPECT_EQ(Conversions(), Before + 1);
-        EXPECT_EQ(TMetafile::ImageCache().Images, 2u);
+        EXPECT_EQ(TGraphic::ImageCache().Images, S.Kept) << S.Height;
+        EXPECT_LE(TGraphic::ImageCache().Bytes, std::size_t(2 * 100 * 54 * 4 + 2048));
     }
 
     // A lower bound lets the least recent go at once.
-    TMetafile::SetImageCacheLimit(100 * 54 * 4 + 1024);
-    EXPECT_EQ(TMetafile::ImageCache().Images, 1u);
+    TGraphic::SetImageCacheLimit(100 * 54 * 4 + 1024);
+    EXPECT_EQ(TGraphic::ImageCache().Images, 1u);
     const Int64 Before = Conversions();
     Drawn(&M, 100, 50);
     EXPECT_EQ(Conversions(), Before) << "the most recently drawn stays";
+}
+
+// A picture drawn larger than the bound is made once, at the largest size of
+// its shape that takes a quarter of the bound, and scaled when drawn: painting it
+// again makes nothing, and the other pictures keep their room. Stretched
+// over 4,000 x 2,000 pixels, or drawn at its size when its frame claims
+// 100,000 x 100,000 hundredths of a millimetre (3,780 pixels a side).
+TEST_F(GraphicsMetafileCache, APictureDrawnLargerThanTheBoundIsMadeOnceAndScaled)
+{
+    constexpr std::size_t Bound = 1024 * 1024;
+    TGraphic::SetImageCacheLimit(Bound);
+    QByteArray HugeFrame = SampleEmf();
+    QByteArray Side;
+    TWmfWriter::Put32(Side, 100000);
+    HugeFrame.replace(32, 4, Side);
+    HugeFrame.replace(36, 4, Side);
+    TMetafile Small, Stretched, Huge;
+    Small.LoadFromBytes(SampleEmf());
+    Stretched.LoadFromBytes(SampleEmfWithLeftColour(clYellow));
+    Huge.LoadFromBytes(HugeFrame);
+    ASSERT_EQ(TSize(Huge.Width(), Huge.Height()), TSize(3780, 3780));
+    for (int Pass = 0; Pass < 3; ++Pass) {
+        SCOPED_TRACE(Pass);
+        const Int64 Before = Conversions();
+        // The middle of the yellow rectangle, (20, 25) of 100 x 50, at (40, 40)
+        // of the view.
+        TBitmap View(100, 100);
+        View.Canvas()->StretchDraw(TRect(-760, -960, 3240, 1040), &Stretched);
+        View.Canvas()->Release();
+        EXPECT_EQ(View.ToImage().pixelColor(40, 40), QColor(Qt::yellow));
+        TBitmap HugeView(100, 100);
+        HugeView.Canvas()->Draw(0, 0, &Huge);
+        HugeView.Canvas()->Release();
+        EXPECT_EQ(Drawn(&Small, 100, 50).pixelColor(20, 25), QColor(Qt::red));
+        EXPECT_EQ(Conversions() - Before, Pass == 0 ? 3 : 0);
+        EXPECT_EQ(TGraphic::ImageCache().Images, 3u);
+        EXPECT_LE(TGraphic::ImageCache().Bytes, Bound);
+    }
 }
 
 TEST_F(GraphicsMetafileCache, AChangedPictureIsNotDrawnFromTheImageOfTheOldOne)
@@ -563,5 +585,5 @@ TEST_F(GraphicsMetafileCache, AChangedPictureIsNotDrawnFromTheImageOfTheOldOne)
     EXPECT_EQ(Drawn(&M, 100, 50).pixelColor(20, 25), QColor(Qt::magenta)) << "assigned";
 
     EXPECT_EQ(Drawn(&Kept, 100, 50).pixelColor(20, 25), QColor(Qt::red)) << "the old picture's own image";
-    EXPECT_EQ(TMetafile::ImageCache().Images, 3u);
+    EXPECT_EQ(TGraphic::ImageCache().Images, 3u);
 }

@@ -1,5 +1,7 @@
 #include "rtl/Graphics.h"
 
+#include "ImageCacheTest.h"
+
 #include "common/TestPaths.h"
 
 #include <QBuffer>
@@ -38,6 +40,17 @@ double MeanDifference(const QImage& A, const QImage& B)
             Sum += std::abs(qRed(P) - qRed(Q)) + std::abs(qGreen(P) - qGreen(Q)) + std::abs(qBlue(P) - qBlue(Q));
         }
     return Sum / (3.0 * A.width() * A.height());
+}
+
+// The sample saved as a picture of that class.
+template <class TFormat>
+QByteArray SampleFile()
+{
+    TBitmap Sample;
+    MakeSample(Sample);
+    TFormat Format;
+    Format.Assign(&Sample);
+    return Format.SaveToBytes();
 }
 
 QByteArray FileBytes(const QString& Path)
@@ -421,6 +434,95 @@ TEST(GraphicsPicturesTest, DataGraphicsKeepTheirBytesAndDrawNothing)
     EXPECT_TRUE(Wic.Empty());
     EXPECT_THROW(Wic.Assign(&Meta), EConvertError) << "another class is not taken over";
     EXPECT_TRUE(Wic.Empty());
+}
+
+namespace {
+
+class GraphicsPicturesCache : public ImageCacheTest {
+protected:
+    // G drawn at that size on white.
+    static QImage DrawnAtItsSize(TGraphic* G, Integer Width, Integer Height)
+    {
+        TBitmap B(Width, Height);
+        B.Canvas()->StretchDraw(TRect(0, 0, Width, Height), G);
+        B.Canvas()->Release();
+        return B.ToImage();
+    }
+};
+
+} // namespace
+
+// PNG, JPEG and GIF pictures keep their files' bytes: loaded, they hold no
+// pixels; the first drawing decodes them into the shared images, and the
+// pictures of the same bytes are drawn from one image.
+TEST_F(GraphicsPicturesCache, EncodedPicturesAreDecodedWhenFirstDrawnIntoOneSharedImage)
+{
+    const QByteArray PngFile = SampleFile<TPngImage>();
+    const struct {
+        const char* Name;
+        QByteArray Data;
+    } Cases[] = {
+        {"PNG", PngFile},
+        {"JPEG", SampleFile<TJPEGImage>()},
+        {"GIF", FileBytes(testpaths::Fixture(QStringLiteral("pictures/small.gif")))},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TPicture A, B;
+        A.LoadFromBytes(C.Data);
+        B.LoadFromBytes(QByteArray(C.Data.constData(), C.Data.size()));
+        auto* Encoded = dynamic_cast<TEncodedImage*>(A.Graphic());
+        ASSERT_NE(Encoded, nullptr);
+        EXPECT_FALSE(Encoded->HoldsPixels());
+        const Int64 Before = Conversions();
+        const std::size_t Images = TGraphic::ImageCache().Images;
+        const QImage First = DrawnAtItsSize(A.Graphic(), A.Width(), A.Height());
+        EXPECT_EQ(DrawnAtItsSize(B.Graphic(), B.Width(), B.Height()), First);
+        EXPECT_EQ(DrawnAtItsSize(A.Graphic(), A.Width(), A.Height()), First);
+        EXPECT_EQ(Conversions(), Before + 1);
+        EXPECT_EQ(TGraphic::ImageCache().Images, Images + 1);
+        EXPECT_FALSE(Encoded->HoldsPixels());
+        EXPECT_EQ(Encoded->ToImage().size(), QSize(A.Width(), A.Height()));
+    }
+    // The pixels drawn are the file's; a picture made from pixels holds them.
+    TBitmap Sample;
+    MakeSample(Sample);
+    TPngImage Loaded;
+    Loaded.LoadFromBytes(PngFile);
+    EXPECT_EQ(MeanDifference(DrawnAtItsSize(&Loaded, 37, 23), Sample.ToImage()), 0.0);
+    TPngImage Made;
+    Made.Assign(&Sample);
+    EXPECT_TRUE(Made.HoldsPixels());
+}
+
+// A PNG larger than the bound is kept decoded at a quarter of the bound and
+// scaled when drawn, so drawing it again decodes nothing; its pixels are
+// still read whole.
+TEST_F(GraphicsPicturesCache, APngLargerThanTheBoundIsDecodedOnce)
+{
+    constexpr std::size_t Bound = 16 * 1024;
+    TGraphic::SetImageCacheLimit(Bound);
+    TBitmap Halves(100, 60);
+    Halves.Canvas()->Brush()->SetColor(clRed);
+    Halves.Canvas()->FillRect(TRect(0, 0, 50, 60));
+    Halves.Canvas()->Brush()->SetColor(clBlue);
+    Halves.Canvas()->FillRect(TRect(50, 0, 100, 60));
+    TPngImage Png;
+    Png.Assign(&Halves);
+    TPngImage Loaded;
+    Loaded.LoadFromBytes(Png.SaveToBytes());
+    for (int Pass = 0; Pass < 3; ++Pass) {
+        SCOPED_TRACE(Pass);
+        const Int64 Before = Conversions();
+        const QImage Drawn = DrawnAtItsSize(&Loaded, 100, 60);
+        EXPECT_EQ(Drawn.pixelColor(20, 30), QColor(Qt::red));
+        EXPECT_EQ(Drawn.pixelColor(80, 30), QColor(Qt::blue));
+        EXPECT_EQ(Conversions() - Before, Pass == 0 ? 1 : 0);
+        EXPECT_EQ(TGraphic::ImageCache().Images, 1u);
+        EXPECT_LE(TGraphic::ImageCache().Bytes, Bound / 4 + 256);
+    }
+    EXPECT_EQ(MeanDifference(Loaded.ToImage(), Halves.ToImage()), 0.0);
+    EXPECT_EQ(Loaded.ToImage().size(), QSize(100, 60));
 }
 
 } // namespace graphics_pictures_test

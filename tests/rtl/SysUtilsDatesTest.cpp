@@ -187,6 +187,53 @@ TEST(SysUtilsDates, TimesAreReadWithTheSeparatorsAndAmPm)
     EXPECT_THROW(StrToTime(QStringLiteral("x")), EConvertError);
 }
 
+// The time editors' reader, in each of its forms, at the bounds of a time of
+// day: the time read as "hh:nn:ss", or nullptr when the text is none.
+TEST(SysUtilsDates, TimeOfDayIsReadToItsBounds)
+{
+    const struct {
+        const char* Text;
+        const char* WithoutSeconds;
+        const char* WithSeconds;
+        const char* EitherForm;
+    } Cases[] = {
+        {"00:00:00", nullptr, "00:00:00", "00:00:00"},
+        {"23:59:59", nullptr, "23:59:59", "23:59:59"},
+        {"24:00:00", nullptr, nullptr, nullptr},
+        {"23:60", nullptr, nullptr, nullptr},
+        {"23:59", "23:59:00", nullptr, "23:59:00"},
+        {"7:5", "07:05:00", nullptr, "07:05:00"},
+        {"", nullptr, nullptr, nullptr},
+        {" 9 : 30 : 15 ", nullptr, "09:30:15", "09:30:15"},
+        {"7", nullptr, nullptr, nullptr},
+        {"7:", nullptr, nullptr, nullptr},
+        {"007:05", nullptr, nullptr, nullptr},
+        {"7:05 PM", nullptr, nullptr, nullptr},
+        {"07:05:00.5", nullptr, nullptr, nullptr},
+        {"1:2:3:4", nullptr, nullptr, nullptr},
+        {"-1:05", nullptr, nullptr, nullptr},
+    };
+    for (const auto& C : Cases) {
+        const TTimeTextSeconds Forms[] = {ttsNone, ttsRequired, ttsOptional};
+        const char* Expected[] = {C.WithoutSeconds, C.WithSeconds, C.EitherForm};
+        for (int F = 0; F < 3; ++F) {
+            TDateTime Value = -1;
+            const bool Read = TryReadTimeOfDay(QString::fromLatin1(C.Text), u':', Forms[F], Value);
+            EXPECT_EQ(Read, Expected[F] != nullptr) << C.Text << " form " << F;
+            if (Read && Expected[F])
+                EXPECT_EQ(FormatDateTime(QStringLiteral("hh:nn:ss"), Value), QString::fromLatin1(Expected[F]))
+                    << C.Text << " form " << F;
+            if (!Read)
+                EXPECT_EQ(Value, -1) << C.Text << " form " << F << ": the value is left alone";
+        }
+    }
+    // The separator is the caller's.
+    TDateTime Value = 0;
+    EXPECT_TRUE(TryReadTimeOfDay(QStringLiteral("7.5"), u'.', ttsNone, Value));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("hh:nn:ss"), Value), QStringLiteral("07:05:00"));
+    EXPECT_FALSE(TryReadTimeOfDay(QStringLiteral("7:5"), u'.', ttsNone, Value));
+}
+
 TEST(SysUtilsDates, IncMonthClipsTheDayAndKeepsTheTime)
 {
     const TDateTime Noon = 0.5;

@@ -250,8 +250,12 @@ void TGridSpin::WMGetDlgCode(TWMGetDlgCode& Message)
 
 bool TGridSpin::TakesText(const String& Value) const
 {
+    if (SpinType() != sptTime || Value == FGrid->FCellCache)
+        return true;
+    if (AllowEmptyValue() && Trim(Value).isEmpty())
+        return true;
     TDateTime Time;
-    return SpinType() != sptTime || Value == FGrid->FCellCache || TryStrToTime(Value, Time);
+    return TryReadTimeOfDay(Value, FormatSettings.TimeSeparator, ttsOptional, Time);
 }
 
 void TGridSpin::RefuseText()

@@ -123,8 +123,9 @@ protected:
 private:
     void DoSpinClick(bool UpDown);
     void SetToLimit(bool Max);
-    // A time spin takes only a time, or the text it was opened with; a text
-    // it does not take is refused on Enter, Tab and leaving alike.
+    // A time spin takes only a time (with or without seconds), the text it
+    // was opened with, or an empty text where it allows an empty value; a
+    // text it does not take is refused on Enter, Tab and leaving alike.
     bool TakesText(const String& Value) const;
     // Puts the cell's text from when editing began back; the editor stays.
     void RefuseText();

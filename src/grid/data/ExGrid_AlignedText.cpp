@@ -163,11 +163,12 @@ void TGridTextIO::LoadFromFixed(const String& FileName, TIntList* Positions, boo
     QStringList Lines;
     try {
         Lines = textcodec::ReadDetectedTextLines(FileName);
-    } catch (const EFOpenError&) {
-        // A FIFO or an oversized file is there: its refusal says why.
-        if (FileExists(FileName))
-            throw;
-        throw EExGridError(QStringLiteral("File ") + FileName + QStringLiteral(" not found"));
+    } catch (const EFOpenError& E) {
+        const String NotFound = QStringLiteral("File ") + FileName + QStringLiteral(" not found");
+        // A FIFO, a folder or an oversized file is there: its refusal says why.
+        if (FileExists(FileName) || DirectoryExists(FileName))
+            RaiseWithReason(NotFound, E);
+        throw EExGridError(NotFound);
     }
     std::vector<Integer> Starts;
     for (Integer I = 0; I < Positions->Count(); ++I)

@@ -19,13 +19,6 @@ String BlanksToZeros(String S)
     return S;
 }
 
-// The part may be read as a number: its characters are digits (an empty
-// part counts as 0).
-bool IsDigitText(const String& S)
-{
-    return std::all_of(S.begin(), S.end(), [](QChar C) { return C >= u'0' && C <= u'9'; });
-}
-
 } // namespace time_picker
 
 
@@ -158,42 +151,20 @@ void TExTimePickerDropDown::SetSecondPart(Byte Value)
 
 bool TExTimePickerDropDown::ReadTimeText(const String& Text, TDateTime& Value) const
 {
-    const Char Sep = platform::UserTimeSeparator();
-    const qsizetype Seps = Text.count(Sep);
-    if (Seps != (FShowSeconds ? 2 : 1))
-        return false;
-    const QStringList Parts = time_picker::BlanksToZeros(Text).split(Sep);
-    Integer Numbers[3] = {0, 0, 0};
-    for (qsizetype I = 0; I < Parts.size(); ++I) {
-        const String Part = Parts[I].trimmed();
-        if (!time_picker::IsDigitText(Part))
-            return false;
-        Numbers[I] = Part.isEmpty() ? 0 : Part.toInt();
-    }
-    // A time out of range leaves the time as it is.
-    return Numbers[0] < 24 && Numbers[1] < 60 && Numbers[2] < 60 &&
-           TryEncodeTime(Word(Numbers[0]), Word(Numbers[1]), Word(Numbers[2]), 0, Value);
+    return TryReadTimeOfDay(Text, platform::UserTimeSeparator(), FShowSeconds ? ttsRequired : ttsNone, Value);
 }
 
 bool TExTimePickerDropDown::IsTimeText(const String& Text) const
 {
-    const QStringList Parts = Text.split(platform::UserTimeSeparator());
-    if (Parts.size() != (FShowSeconds ? 3 : 2))
-        return false;
-    for (qsizetype I = 0; I < Parts.size(); ++I) {
-        const String Part = Parts[I].trimmed();
-        if (Part.isEmpty() || Part.size() > 2 || !time_picker::IsDigitText(Part) || Part.toInt() > (I == 0 ? 23 : 59))
-            return false;
-    }
-    return true;
+    TDateTime Value;
+    return ReadTimeText(Text, Value);
 }
 
 void TExTimePickerDropDown::TypedTimeEnds()
 {
-    const String Text = GetText();
-    TDateTime Value = FTime;
-    if (IsTimeText(Text))
-        ReadTimeText(Text, Value);
+    TDateTime Value;
+    if (!ReadTimeText(GetText(), Value))
+        Value = FTime;
     FTime = Value;
     TFlagScope Internal(FInternalCall);
     if (GetText() != FormatTimeText(Value))
@@ -216,7 +187,7 @@ void TExTimePickerDropDown::Change()
     if (Text.size() != (FShowSeconds ? 8 : 5))
         return;
     TDateTime Value;
-    if (!ReadTimeText(Text, Value))
+    if (!ReadTimeText(time_picker::BlanksToZeros(Text), Value))
         return;
     FTime = Value;
     const TTimeParts P = DecodeTimeParts(Value);

@@ -41,9 +41,8 @@ public:
 
     // Two-digit parts joined by the user's time separator.
     String FormatTimeText(TDateTime Value) const;
-    // Text is a time of day in the control's form: hours 0..23, minutes and
-    // (with ShowSeconds) seconds 0..59, one or two digits each (blanks
-    // around them allowed), joined by the user's time separator.
+    // Text is a time of day in the control's form (TryReadTimeOfDay with
+    // the user's time separator, seconds exactly when ShowSeconds).
     bool IsTimeText(const String& Text) const;
 
     TExWatch* ExWatch() const { return FExWatch; }
@@ -82,7 +81,7 @@ private:
     void ShowPicker();
     // The edit mask for ShowSeconds with the user's separator.
     String TimeMask() const;
-    // A complete time text into Time; false when it is none.
+    // A time text in the control's form into Value; false when it is none.
     bool ReadTimeText(const String& Text, TDateTime& Value) const;
     void SetPart(Integer Part, Byte Value);
     void TimeChanged();

@@ -19,6 +19,24 @@ protected:
         FormatSettings.DecimalSeparator = u'.';
         FormatSettings.ThousandSeparator = u',';
     }
+    // Cell (2, 1) holding "10:11:12", opened with an editor of Kind whose
+    // text is replaced by Typed; the editor's line edit, null when it has
+    // none.
+    QLineEdit* RetypeTimeCell(TEditorType Kind, const char* Typed)
+    {
+        EditorsByColumn({{2, Kind}});
+        Grid->MoveToCell(1, 1);
+        Grid->SetCells(2, 1, QStringLiteral("10:11:12"));
+        Open(2, 1);
+        auto* Edit = qobject_cast<QLineEdit*>(Focus());
+        if (!Edit)
+            return nullptr;
+        Edit->selectAll();
+        Key(Qt::Key_Delete);
+        Edit->setCursorPosition(0);
+        Type(QString::fromLatin1(Typed));
+        return Edit;
+    }
     void ComboItems(std::initializer_list<const char*> Items)
     {
         std::vector<String> List;
@@ -81,16 +99,8 @@ TEST_F(ExGridCellEditorsTest, TimeEditorsRefuseATextThatIsNoTime)
                 const bool Time = std::string(Typed) == "12:34:56";
                 SCOPED_TRACE(GetEnumName(Kind).toStdString() + " " + Typed + " " +
                              (End == enEnter ? "Enter" : End == enTab ? "Tab" : "click"));
-                EditorsByColumn({{2, Kind}});
-                Grid->MoveToCell(1, 1);
-                Grid->SetCells(2, 1, QStringLiteral("10:11:12"));
-                Open(2, 1);
-                auto* Edit = qobject_cast<QLineEdit*>(Focus());
+                QLineEdit* Edit = RetypeTimeCell(Kind, Typed);
                 ASSERT_NE(Edit, nullptr);
-                Edit->selectAll();
-                Key(Qt::Key_Delete);
-                Edit->setCursorPosition(0);
-                Type(QString::fromLatin1(Typed));
                 if (End == enClick)
                     Mouse.Click(Mouse.At(4, 3, 10, 5));
                 else
@@ -111,6 +121,54 @@ TEST_F(ExGridCellEditorsTest, TimeEditorsRefuseATextThatIsNoTime)
         Key(Qt::Key_Return);
         EXPECT_EQ(Grid->Cells(2, 2), String());
         EXPECT_FALSE(Grid->EditorMode());
+    }
+}
+
+// The time editors at the bounds of a time of day, typed and ended with
+// Enter: a time is taken; any other text is refused, the cell keeps its time
+// and the editor stays open with it. The empty text passes where the time
+// spin allows an empty value, and empties the cell.
+TEST_F(ExGridCellEditorsTest, TimeEditorsTakeTimesToTheirBoundsAndTheEmptyTextWhereAllowed)
+{
+    const struct {
+        TEditorType Kind;
+        bool AllowEmpty;
+        const char* Typed;
+        const char* Taken; // nullptr: refused
+    } Cases[] = {
+        {edTimeSpinEdit, false, "00:00:00", "00:00:00"},
+        {edTimeSpinEdit, false, "23:59:59", "23:59:59"},
+        {edTimeSpinEdit, false, "24:00:00", nullptr},
+        {edTimeSpinEdit, false, "23:60", nullptr},
+        {edTimeSpinEdit, false, "7:5", "7:5"},
+        {edTimeSpinEdit, false, "", nullptr},
+        {edTimeSpinEdit, true, "", ""},
+        {edTimeSpinEdit, true, "23:59", "23:59"},
+        {edTimeSpinEdit, true, "24:00:00", nullptr},
+        {edTimeSpinEdit, true, "99:99", nullptr},
+        {edTimeSpinEdit, true, ":", nullptr},
+        {edTimePickerDropDown, false, "00:00:00", "00:00:00"},
+        {edTimePickerDropDown, false, "23:59:59", "23:59:59"},
+        {edTimePickerDropDown, false, "24:00:00", nullptr},
+        {edTimePickerDropDown, false, "23:60", nullptr},
+        {edTimePickerDropDown, false, "", nullptr},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(GetEnumName(C.Kind).toStdString() + (C.AllowEmpty ? " allowing empty " : " ") + "\"" + C.Typed +
+                     "\"");
+        Grid->SpinEdit()->SetAllowEmptyValue(C.AllowEmpty);
+        QLineEdit* Edit = RetypeTimeCell(C.Kind, C.Typed);
+        ASSERT_NE(Edit, nullptr);
+        Key(Qt::Key_Return);
+        if (C.Taken) {
+            EXPECT_EQ(Grid->Cells(2, 1), QString::fromLatin1(C.Taken));
+            EXPECT_FALSE(Grid->EditorMode());
+        } else {
+            EXPECT_EQ(Grid->Cells(2, 1), QStringLiteral("10:11:12"));
+            EXPECT_TRUE(Grid->EditorMode());
+            EXPECT_EQ(Edit->text(), QStringLiteral("10:11:12"));
+            Key(Qt::Key_Escape);
+        }
     }
 }
 

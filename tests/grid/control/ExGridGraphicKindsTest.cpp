@@ -33,6 +33,39 @@ TEST_F(ExGridGraphicKindsTest, PictureReplacesACheckBoxAndStaysTheCallers)
     EXPECT_EQ(G->GetCellGraphic(1, 1), nullptr);
 }
 
+// A PNG picture in a cell keeps the file's bytes: nothing is decoded before
+// the grid draws it, and the cells holding the same picture are drawn from
+// one shared image.
+TEST_F(ExGridGraphicKindsTest, APngPictureInACellIsDecodedOnlyWhenDrawn)
+{
+    TGraphic::ClearImageCache();
+    TBitmap Sample(20, 12);
+    Sample.Canvas()->Brush()->SetColor(clFuchsia);
+    Sample.Canvas()->FillRect(TRect(0, 0, 20, 12));
+    TPngImage Png;
+    Png.Assign(&Sample);
+    const QByteArray Bytes = Png.SaveToBytes();
+    const auto PngOfRow = [this](Integer R) { return dynamic_cast<TPngImage*>(G->GetPicture(1, R)->Graphic()); };
+    for (Integer R = 1; R < 6; ++R) {
+        G->CreatePicture(1, R, false, noStretch, 0, haLeft, vaTop)->LoadFromBytes(QByteArray(Bytes.constData(), Bytes.size()));
+        ASSERT_NE(PngOfRow(R), nullptr);
+        EXPECT_EQ(PngOfRow(R)->Width(), 20);
+        EXPECT_FALSE(PngOfRow(R)->HoldsPixels()) << R;
+    }
+    const Int64 Before = TGraphic::ImageCache().Conversions;
+    EXPECT_EQ(TGraphic::ImageCache().Images, 0u);
+
+    ShowWithFocus(F.Form.get(), G);
+    const QImage Shot = G->ClientWidget()->grab().toImage();
+    for (Integer R = 1; R < 6; ++R) {
+        const TRect Cell = G->CellRect(1, R);
+        EXPECT_EQ(Shot.pixelColor(Cell.Left + 5, Cell.Top + 5), QColor(Qt::magenta)) << R;
+        EXPECT_FALSE(PngOfRow(R)->HoldsPixels()) << R;
+    }
+    EXPECT_EQ(TGraphic::ImageCache().Conversions, Before + 1);
+    EXPECT_EQ(TGraphic::ImageCache().Images, 1u);
+}
+
 // The sanitizer build reports any object left behind or freed twice.
 TEST_F(ExGridGraphicKindsTest, CreatedObjectsBelongToTheGraphic)
 {

@@ -5,6 +5,11 @@
 #include "rtl/Classes.h"
 #include "rtl/Forms.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace {
 
 class GridAlignedTextTest : public GridTextTest {
@@ -106,6 +111,32 @@ TEST_F(GridAlignedTextTest, FixedWidthReads)
     Positions.SetStrValue(QStringLiteral("1,2"));
     EXPECT_EQ(RaisedMessage([&] { G.LoadFromFixed(Path("none.txt"), &Positions, true, -1); }),
               "File " + Path("none.txt") + " not found");
+}
+
+// A file that is there but cannot be opened raises the grid's own error, as
+// a missing one does, with the reason after the message.
+TEST_F(GridAlignedTextTest, FixedWidthFileThatCannotBeOpenedRaisesTheGridError)
+{
+    const String Fifo = Path("fifo.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+    const String Folder = Path("folder.txt");
+    ASSERT_TRUE(QDir().mkdir(Folder));
+    const struct {
+        String File;
+        const char* Reason;
+    } Cases[] = {{Fifo, "Not a regular file"}, {Folder, "Is a directory"}};
+    for (const auto& C : Cases) {
+        TIntList Positions(0, 0);
+        Positions.SetStrValue(QStringLiteral("1,2"));
+        try {
+            G.LoadFromFixed(C.File, &Positions, true, -1);
+            ADD_FAILURE() << C.Reason << ": no error";
+        } catch (const EExGridError& E) {
+            EXPECT_EQ(E.Message(), "File " + C.File + " not found. " + C.Reason);
+        } catch (const Exception& E) {
+            ADD_FAILURE() << C.Reason << ": another class: " << E.what();
+        }
+    }
 }
 
 TEST_F(GridAlignedTextTest, CellToReal)

@@ -103,6 +103,26 @@ TEST_F(TimePickerTest, CompleteTimeWithSecondsIsRead)
     EXPECT_EQ(T->Time(), At(23, 59, 58));
 }
 
+// A time of the picker's form, at the bounds of a time of day: seconds
+// exactly when it shows them.
+TEST_F(TimePickerTest, TimeTextsToTheBoundsOfADay)
+{
+    const struct {
+        const char* Text;
+        bool WithSeconds;
+        bool WithoutSeconds;
+    } Cases[] = {
+        {"00:00:00", true, false}, {"23:59:59", true, false}, {"24:00:00", false, false}, {"23:60", false, false},
+        {"7:5", false, true},      {"", false, false},        {"23:59", false, true},     {" 9:30:15", true, false},
+    };
+    for (const bool Seconds : {true, false}) {
+        T->SetShowSeconds(Seconds);
+        for (const auto& C : Cases)
+            EXPECT_EQ(T->IsTimeText(QString::fromLatin1(C.Text)), Seconds ? C.WithSeconds : C.WithoutSeconds)
+                << C.Text << (Seconds ? " with seconds" : " without");
+    }
+}
+
 TEST_F(TimePickerTest, OutOfRangeOrUnreadableTextsLeaveTimeAndNeverRaise)
 {
     T->SetTime(At(7, 7, 7));
