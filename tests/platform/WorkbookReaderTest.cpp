@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -117,6 +118,29 @@ TEST_F(WorkbookReaderTest, RunsInlineStringsFormulaResultsAndMissingDimension)
     EXPECT_EQ(Cells.at({5, 3}).Text, "inline");
     EXPECT_EQ(Cells.at({6, 3}).Text, "cached");
     EXPECT_EQ(Cells.at({7, 3}).Number, 2);
+}
+
+// A place given twice keeps the cell given first (also when it comes
+// thousands of times), and cells out of order read row by row.
+TEST_F(WorkbookReaderTest, RepeatedAndUnorderedCellsReadRowByRowTheFirstOfAPlaceKept)
+{
+    const QString File = Sample();
+    officefiles::EditPart(File, officefiles::DataSheetPart, [](QByteArray X) {
+        const QByteArray Again = "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>again</t></is></c></row>";
+        return X.replace("</sheetData>", Again.repeated(10000) + "<row r=\"1\"><c r=\"A1\"><v>7</v></c></row></sheetData>");
+    });
+    auto Reader = OpenWorkbook(File);
+    std::vector<std::pair<int, int>> Order;
+    std::map<std::pair<int, int>, QString> Texts;
+    Reader->ReadCells(1, [&](const TWorkbookCell& Cell) {
+        Order.emplace_back(Cell.Row, Cell.Col);
+        Texts[{Cell.Col, Cell.Row}] = Cell.Text;
+    });
+    EXPECT_TRUE(std::is_sorted(Order.begin(), Order.end()));
+    EXPECT_EQ(std::adjacent_find(Order.begin(), Order.end()), Order.end());
+    EXPECT_EQ(Order.size(), 8u);
+    EXPECT_EQ(Texts.at({2, 3}), "second");
+    EXPECT_EQ(Reader->UsedRange(1).FirstRow, 1);
 }
 
 TEST_F(WorkbookReaderTest, SharedStringRunsAreJoined)
@@ -749,7 +773,9 @@ TEST_F(WorkbookReaderTest, BadInputRaisesNamingTheFile)
     const QByteArray Deep = QByteArray("<a>").repeated(200000);
     const TCase Cases[] = {
         {"malformed", officefiles::DataSheetPart, [](QByteArray X) { return X.left(X.size() / 2); }, "not well-formed"},
-        {"endless nesting", officefiles::DataSheetPart, [&](QByteArray) { return Deep; }, "not well-formed"},
+        {"endless nesting", officefiles::DataSheetPart, [&](QByteArray) { return Deep; }, "sheet Data is no worksheet"},
+        {"endless nesting in the cells", officefiles::DataSheetPart,
+         [&](QByteArray) { return "<worksheet><sheetData><row><c>" + Deep; }, "not well-formed"},
         {"shared string index", "xl/sharedStrings.xml",
          [](QByteArray X) { return X.left(X.indexOf("<si>")) + "</sst>"; }, "shared string"},
         {"sheet relationship", "xl/workbook.xml", [](QByteArray X) { return X.replace("r:id=\"rId2\"", "r:id=\"rId99\""); },
