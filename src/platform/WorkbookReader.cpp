@@ -6,7 +6,9 @@
 #include "platform/WorkbookCells.h"
 #include "platform/WorkbookReader_Biff.h"
 
+#include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstring>
@@ -110,6 +112,35 @@ String ItemText(TXmlPartReader& Xml)
         }
     }
     return Own ? *Own : Runs;
+}
+
+// The day number of an ISO 8601 date, date and time or time of day, as a
+// cell of type "d" holds it ("2026-12-13", "2026-12-13T14:15:00.123",
+// "14:15", a "Z" after it); nullopt for another text or a day before
+// 1899-12-30.
+std::optional<double> IsoDayNumber(const String& Text)
+{
+    static const QRegularExpression Iso(QStringLiteral(
+        "^(?:(\\d{4})-(\\d{2})-(\\d{2}))?T?(?:(\\d{2}):(\\d{2})(?::(\\d{2}(?:\\.\\d+)?))?)?Z?$"));
+    const QRegularExpressionMatch Match = Iso.match(Text.trimmed());
+    if (!Match.hasMatch() || (!Match.hasCaptured(1) && !Match.hasCaptured(4)))
+        return std::nullopt;
+    double Days = 0;
+    if (Match.hasCaptured(1)) {
+        const QDate Date(Match.captured(1).toInt(), Match.captured(2).toInt(), Match.captured(3).toInt());
+        if (!Date.isValid() || Date < QDate(1899, 12, 30))
+            return std::nullopt;
+        Days = double(QDate(1899, 12, 30).daysTo(Date));
+    }
+    if (Match.hasCaptured(4)) {
+        const int Hours = Match.captured(4).toInt();
+        const int Minutes = Match.captured(5).toInt();
+        const double Seconds = Match.hasCaptured(6) ? Match.captured(6).toDouble() : 0;
+        if (Hours > 23 || Minutes > 59 || Seconds >= 60)
+            return std::nullopt;
+        Days += (Hours * 3600 + Minutes * 60 + Seconds) / 86400;
+    }
+    return Days;
 }
 
 struct TSheetEntry {
@@ -463,7 +494,12 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, i
     } else if (Type == u"str") {
         Cell.Text = DecodeWorkbookEscapes(Text);
     } else if (Type == u"d") {
-        Cell.Text = Text;
+        if (const std::optional<double> Days = IsoDayNumber(Text)) {
+            Cell.Kind = TWorkbookValueKind::wvDate;
+            Cell.Number = *Days;
+        } else {
+            Cell.Text = Text;
+        }
     } else if (Type == u"e") {
         Cell.Kind = TWorkbookValueKind::wvError;
         Cell.Text = Text;
