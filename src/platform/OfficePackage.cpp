@@ -4,9 +4,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 #include <zip.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -157,7 +159,7 @@ std::vector<std::string> TOfficePackage::PartNames() const
     return Names;
 }
 
-QByteArray TOfficePackage::Read(const std::string& Part) const
+zip_file* TOfficePackage::OpenPart(const std::string& Part, quint64& Size) const
 {
     zip_stat_t Stat;
     zip_stat_init(&Stat);
@@ -168,10 +170,18 @@ QByteArray TOfficePackage::Read(const std::string& Part) const
     zip_file_t* File = zip_fopen(FZip, Part.c_str(), 0);
     if (!File)
         Fail(QStringLiteral("part %1 cannot be read").arg(String::fromStdString(Part)));
-    QByteArray Bytes(qsizetype(Stat.size), Qt::Uninitialized);
-    const zip_int64_t Got = zip_fread(File, Bytes.data(), Stat.size);
+    Size = Stat.size;
+    return File;
+}
+
+QByteArray TOfficePackage::Read(const std::string& Part) const
+{
+    quint64 Size = 0;
+    zip_file_t* File = OpenPart(Part, Size);
+    QByteArray Bytes(qsizetype(Size), Qt::Uninitialized);
+    const zip_int64_t Got = zip_fread(File, Bytes.data(), Size);
     zip_fclose(File);
-    if (Got < 0 || zip_uint64_t(Got) != Stat.size)
+    if (Got < 0 || zip_uint64_t(Got) != Size)
         Fail(QStringLiteral("part %1 cannot be read").arg(String::fromStdString(Part)));
     return Bytes;
 }
@@ -241,6 +251,116 @@ void TOfficePackage::Commit()
     } catch (const Exception& E) {
         Fail(E.Message());
     }
+}
+
+TPartPieces::TPartPieces(const TOfficePackage& Package, const std::string& Part) : FPackage(Package), FPart(Part)
+{
+    FFile = Package.OpenPart(Part, FLeft);
+}
+
+TPartPieces::~TPartPieces()
+{
+    zip_fclose(FFile);
+}
+
+QByteArray TPartPieces::Next()
+{
+    constexpr quint64 PieceBytes = 64 * 1024;
+    QByteArray Piece(qsizetype(std::min(FLeft, PieceBytes)), Qt::Uninitialized);
+    if (Piece.isEmpty())
+        return Piece;
+    const zip_int64_t Got = zip_fread(FFile, Piece.data(), zip_uint64_t(Piece.size()));
+    if (Got <= 0)
+        FPackage.Fail(QStringLiteral("part %1 cannot be read").arg(String::fromStdString(FPart)));
+    FLeft -= quint64(Got);
+    Piece.truncate(qsizetype(Got));
+    return Piece;
+}
+
+TXmlPartReader::TXmlPartReader(const TOfficePackage& Package, const std::string& Part)
+    : FPackage(Package), FPart(Part), FPieces(Package, Part), FXml(std::make_unique<QXmlStreamReader>())
+{
+    // Prefixes are compared away, as in the parts read whole: one left
+    // undeclared is no reason to refuse the part.
+    FXml->setNamespaceProcessing(false);
+}
+
+TXmlPartReader::~TXmlPartReader() = default;
+
+void TXmlPartReader::FailNotWellFormed() const
+{
+    FPackage.Fail(QStringLiteral("part %1 is not well-formed XML (%2)")
+                      .arg(String::fromStdString(FPart), FXml->errorString()));
+}
+
+int TXmlPartReader::NextToken()
+{
+    for (;;) {
+        const QXmlStreamReader::TokenType Token = FXml->readNext();
+        if (FXml->error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+            const QByteArray Piece = FPieces.Next();
+            if (Piece.isEmpty())
+                FailNotWellFormed();
+            FXml->addData(Piece);
+            continue;
+        }
+        if (FXml->hasError())
+            FailNotWellFormed();
+        if (Token == QXmlStreamReader::StartElement)
+            ++FDepth;
+        else if (Token == QXmlStreamReader::EndElement)
+            --FDepth;
+        return Token;
+    }
+}
+
+bool TXmlPartReader::IsNamed(const char* Name) const
+{
+    return FXml->name() == QLatin1StringView(Name);
+}
+
+String TXmlPartReader::Attribute(const char* Name) const
+{
+    const QXmlStreamAttributes Attributes = FXml->attributes();
+    const QXmlStreamAttribute* A = StreamAttributeNamed(Attributes, Name);
+    return A ? A->value().toString() : String();
+}
+
+bool TXmlPartReader::HasAttribute(const char* Name) const
+{
+    return StreamAttributeNamed(FXml->attributes(), Name) != nullptr;
+}
+
+bool TXmlPartReader::NextWithin(int Parent)
+{
+    for (;;) {
+        const int Token = NextToken();
+        if (Token == QXmlStreamReader::StartElement)
+            return true;
+        if ((Token == QXmlStreamReader::EndElement && FDepth < Parent) || Token == QXmlStreamReader::EndDocument)
+            return false;
+    }
+}
+
+String TXmlPartReader::ElementText()
+{
+    const int Depth = FDepth;
+    String Text;
+    for (;;) {
+        const int Token = NextToken();
+        if (Token == QXmlStreamReader::Characters)
+            Text += FXml->text();
+        else if (Token == QXmlStreamReader::EndElement && FDepth < Depth)
+            return Text;
+    }
+}
+
+const QXmlStreamAttribute* StreamAttributeNamed(const QXmlStreamAttributes& Attributes, const char* Name)
+{
+    for (const QXmlStreamAttribute& A : Attributes)
+        if (A.name() == QLatin1StringView(Name) && !A.qualifiedName().startsWith(QLatin1StringView("xmlns")))
+            return &A;
+    return nullptr;
 }
 
 std::string PartFolder(const std::string& Part)

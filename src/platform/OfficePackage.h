@@ -1,6 +1,7 @@
 #pragma once
 // Zip packages of office files (workbooks and documents): parts read with a
-// size limit, parts written and the whole package replaced atomically.
+// size limit, whole or as a stream of XML, parts written and the whole
+// package replaced atomically.
 #include "rtl/SysUtils.h"
 
 #include <QByteArray>
@@ -8,18 +9,25 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct zip;
+struct zip_file;
 struct zip_source;
+class QXmlStreamAttribute;
+class QXmlStreamAttributes;
+class QXmlStreamReader;
 
 RTL_DECLARE_EXCEPTION(EOfficeFileError, Exception)
 
 namespace platform {
 
-// No part of a package is inflated beyond this.
-inline constexpr qint64 OfficeMaxPartBytes = qint64(256) * 1024 * 1024;
+// No part of a package is inflated beyond this: as much as the grid reads
+// of any file, though a package of a few hundred kilobytes may declare
+// gigabytes.
+inline constexpr qint64 OfficeMaxPartBytes = MaxFileReadSize;
 
 // True when the file begins with the zip signature "PK\3\4".
 bool HasZipSignature(const String& FileName);
@@ -41,7 +49,9 @@ public:
     // The part's bytes; raises when it is missing or inflates beyond
     // OfficeMaxPartBytes.
     QByteArray Read(const std::string& Part) const;
-    // The part parsed; raises when it is not well-formed.
+    // The part parsed; raises when it is not well-formed. For the parts
+    // that hold no data of their own (their tree costs many times their
+    // bytes); the others are read with TXmlPartReader.
     pugi::xml_document ReadXml(const std::string& Part) const;
     void Write(const std::string& Part, const QByteArray& Bytes);
     void WriteXml(const std::string& Part, const pugi::xml_document& Doc);
@@ -52,14 +62,80 @@ public:
     void Commit();
 
 private:
+    friend class TPartPieces;
+    friend class TXmlPartReader;
     [[noreturn]] void Fail(const String& Reason) const;
     void OpenInMemory(const QByteArray& Original, int Flags);
+    // The part opened to inflate, with the size it declares (checked
+    // against OfficeMaxPartBytes).
+    zip_file* OpenPart(const std::string& Part, quint64& Size) const;
 
     String FFileName;
     zip* FZip = nullptr;
     // The package in memory (pmEdit, pmCreate).
     zip_source* FSource = nullptr;
 };
+
+// A part's bytes a piece at a time as they inflate, never beyond the size
+// the part declares.
+class TPartPieces {
+public:
+    TPartPieces(const TOfficePackage& Package, const std::string& Part);
+    ~TPartPieces();
+    TPartPieces(const TPartPieces&) = delete;
+    TPartPieces& operator=(const TPartPieces&) = delete;
+    // The next piece; empty at the end. Raises naming the part when it
+    // cannot be read.
+    QByteArray Next();
+
+private:
+    const TOfficePackage& FPackage;
+    std::string FPart;
+    zip_file* FFile = nullptr;
+    quint64 FLeft = 0;
+};
+
+// A part's XML read as a stream while it inflates, for the parts that grow
+// with the data (sheets, shared texts): nothing of it is held but what the
+// caller keeps. Names of elements and attributes are compared without
+// their prefix, as LocalName does.
+class TXmlPartReader {
+public:
+    TXmlPartReader(const TOfficePackage& Package, const std::string& Part);
+    ~TXmlPartReader();
+    TXmlPartReader(const TXmlPartReader&) = delete;
+    TXmlPartReader& operator=(const TXmlPartReader&) = delete;
+    // Moves to the next start of an element inside the one open at depth
+    // Parent (-1: the part, whose first element is its root); false once
+    // that one has ended. Raises naming the part when it is not
+    // well-formed.
+    bool NextWithin(int Parent);
+    // Elements open around the current one (0 for the root).
+    int Depth() const { return FDepth; }
+    bool IsNamed(const char* Name) const;
+    // An attribute by its name without prefix ("r:id" as "id"; namespace
+    // declarations left out); empty when absent.
+    String Attribute(const char* Name) const;
+    bool HasAttribute(const char* Name) const;
+    // The text of the current element and of the elements in it, up to its
+    // end (the next NextWithin continues after it).
+    String ElementText();
+
+private:
+    [[noreturn]] void FailNotWellFormed() const;
+    // The next token, more of the part added as the reader asks for it.
+    int NextToken();
+
+    const TOfficePackage& FPackage;
+    std::string FPart;
+    TPartPieces FPieces;
+    std::unique_ptr<QXmlStreamReader> FXml;
+    int FDepth = -1;
+};
+
+// An attribute of a stream's element by its name without prefix ("r:id" as
+// "id"; namespace declarations left out); null when absent.
+const QXmlStreamAttribute* StreamAttributeNamed(const QXmlStreamAttributes& Attributes, const char* Name);
 
 // Element names compared without their namespace prefix.
 inline const char* LocalName(const pugi::xml_node& Node)

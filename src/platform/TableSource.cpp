@@ -1,5 +1,6 @@
 #include "platform/TableSource.h"
 
+#include "rtl/Classes.h"
 #include "rtl/LazyLibrary.h"
 
 #include <QFile>
@@ -36,6 +37,20 @@ constexpr auto mdb_sql_run_query = LazyFunction<Libmdbsql, "mdb_sql_run_query", 
     throw ETableSourceError(What + QStringLiteral(": ") + Reason);
 }
 
+// The library opens the file by name: what is no regular file (a FIFO would
+// keep it waiting for ever) is refused first, as a file stream refuses it.
+// Its size is no reason: the library reads a page at a time.
+void CheckDatabaseFile(const String& FileName)
+{
+    if (!QFile::exists(FileName))
+        SourceFail(FileName, QStringLiteral("the file does not exist"));
+    try {
+        const TFileStream Probe(FileName, fmOpenRead);
+    } catch (const EStreamError& E) {
+        SourceFail(FileName, E.Message());
+    }
+}
+
 // Bound column buffers of one row.
 struct TBoundRow {
     std::vector<std::vector<char>> Buffers;
@@ -56,14 +71,7 @@ class TAccessFile {
 public:
     explicit TAccessFile(const String& FileName) : FFileName(FileName)
     {
-        if (!QFile::exists(FileName))
-            SourceFail(FileName, QStringLiteral("the file does not exist"));
-        // The library opens the file by name and would wait for ever on a FIFO.
-        try {
-            CheckFileToRead(FileName);
-        } catch (const EStreamError& E) {
-            SourceFail(FileName, E.Message());
-        }
+        CheckDatabaseFile(FileName);
         FHandle = mdb_open(QFile::encodeName(FileName).constData(), MDB_NOFLAGS);
         if (!FHandle)
             SourceFail(FileName, QStringLiteral("the file is no Access database"));
@@ -263,8 +271,7 @@ public:
     }
     void Open(const String& FileName, const String& SQL)
     {
-        if (!QFile::exists(FileName))
-            SourceFail(FileName, QStringLiteral("the file does not exist"));
+        CheckDatabaseFile(FileName);
         QByteArray Name = QFile::encodeName(FileName);
         if (!mdb_sql_open(FSql, Name.data()))
             SourceFail(FileName, QStringLiteral("the file is no Access database"));
@@ -325,6 +332,35 @@ QStringList AccessTableNames(const String& FileName)
 std::unique_ptr<ITableSource> OpenAccessQuery(const String& FileName, const String& SQL)
 {
     return std::make_unique<TAccessQuery>(FileName, SQL);
+}
+
+TTableBudget::TTableBudget(const String& FileName, const String& TableOrSQL, bool IsQuery, qsizetype Fields)
+    : FFileName(FileName),
+      FSource(IsQuery ? QStringLiteral("the query result") : QStringLiteral("table %1").arg(TableOrSQL)),
+      FCellsARow(std::max<qint64>(Fields, 1))
+{
+}
+
+void TTableBudget::FailLarger(const String& What) const
+{
+    SourceFail(FFileName, QStringLiteral("%1 is larger than the grid can take: more than %2").arg(FSource, What));
+}
+
+void TTableBudget::CheckRecordCount(qint64 Count) const
+{
+    if (Count > TableMaxCells / FCellsARow)
+        FailLarger(QStringLiteral("%1 cells").arg(TableMaxCells));
+}
+
+void TTableBudget::Take(const std::vector<TFieldValue>& Values)
+{
+    FCells += FCellsARow;
+    if (FCells > TableMaxCells)
+        FailLarger(QStringLiteral("%1 cells").arg(TableMaxCells));
+    for (const TFieldValue& Value : Values)
+        FCharacters += Value.Text.size();
+    if (FCharacters > TableMaxCharacters)
+        FailLarger(QStringLiteral("%1 characters of values").arg(TableMaxCharacters));
 }
 
 TTableSourceOpener TableSourceOpener()

@@ -29,11 +29,38 @@ public:
     virtual bool Next(std::vector<TFieldValue>& Values) = 0;
 };
 
-// Raise ETableSourceError naming the file or the table.
+// Raise ETableSourceError naming the file or the table. A database is read
+// a page at a time: a file of any size is opened, what the grid takes from
+// it is bounded by TTableBudget.
 std::unique_ptr<ITableSource> OpenAccessTable(const String& FileName, const String& Table);
 std::unique_ptr<ITableSource> OpenAccessQuery(const String& FileName, const String& SQL);
 // The user tables of an Access file in catalog order, system tables left out.
 QStringList AccessTableNames(const String& FileName);
+
+// The most a table or query result brings into the grid: as many cells
+// (rows times fields) as a workbook's used range may hold, as many
+// characters of values as the largest text file the grid reads.
+inline constexpr qint64 TableMaxCells = 10000000;
+inline constexpr qint64 TableMaxCharacters = MaxFileReadSize;
+
+// Counts what a load takes from a source; raises ETableSourceError naming
+// the file and the table or query once that is more than the grid can take.
+class TTableBudget {
+public:
+    TTableBudget(const String& FileName, const String& TableOrSQL, bool IsQuery, qsizetype Fields);
+    // A record count the source knows, before any row is read.
+    void CheckRecordCount(qint64 Count) const;
+    void Take(const std::vector<TFieldValue>& Values);
+
+private:
+    [[noreturn]] void FailLarger(const String& What) const;
+
+    String FFileName;
+    String FSource;
+    qint64 FCellsARow;
+    qint64 FCells = 0;
+    qint64 FCharacters = 0;
+};
 
 // How the grid opens a source: a table by name, or SQL when IsQuery.
 using TTableSourceOpener =

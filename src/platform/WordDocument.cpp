@@ -1,6 +1,10 @@
 #include "platform/WordDocument.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <sstream>
 
 namespace platform {
 
@@ -86,35 +90,183 @@ private:
     std::string FPrefix;
 };
 
-// "w:" when the body is "w:body".
-std::string PrefixOf(const pugi::xml_node& Node)
+// Where a document part takes the new content. The part is read as a
+// stream: a tree of a whole part costs many times its bytes, and the bytes
+// around the new content stay as they were.
+struct TBodyPlace {
+    std::string Prefix;       // of the body's elements ("w:")
+    qsizetype At = -1;        // the byte the content goes before
+    bool NeedsParagraph = false;
+    // "<w:body/>": its "/>", at At, becomes the end of a start tag, the
+    // content and an end tag.
+    bool EmptyBody = false;
+    QByteArray BodyName;
+};
+
+// Byte offsets of the UTF-16 offsets the stream reader gives, asked in
+// rising order.
+class TUtf8Offsets {
+public:
+    explicit TUtf8Offsets(const QByteArray& Bytes) : FBytes(Bytes)
+    {
+        if (Bytes.startsWith("\xEF\xBB\xBF"))
+            FByte = 3;
+    }
+    qsizetype ByteAt(qint64 Unit)
+    {
+        while (FUnit < Unit && FByte < FBytes.size()) {
+            const uchar Lead = uchar(FBytes[FByte]);
+            const int Length = Lead < 0x80 ? 1 : Lead < 0xE0 ? 2 : Lead < 0xF0 ? 3 : 4;
+            FByte = std::min(FBytes.size(), FByte + Length);
+            FUnit += Length == 4 ? 2 : 1;
+        }
+        return FByte;
+    }
+
+private:
+    const QByteArray& FBytes;
+    qsizetype FByte = 0;
+    qint64 FUnit = 0;
+};
+
+bool IsUtf8Xml(const QByteArray& Bytes, const QXmlStreamReader& Xml)
 {
-    const std::string Name = Node.name();
-    const size_t Colon = Name.find(':');
-    return Colon == std::string::npos ? std::string() : Name.substr(0, Colon + 1);
+    const bool Wide = Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF") ||
+                      (Bytes.size() > 1 && (Bytes[0] == '\0' || Bytes[1] == '\0'));
+    return !Wide && (Xml.documentEncoding().isEmpty() ||
+                     Xml.documentEncoding().compare(QLatin1StringView("UTF-8"), Qt::CaseInsensitive) == 0);
 }
 
-// The paragraph holding the bookmark's start (or the start itself when it
-// stands in the body); null when the document has no such bookmark.
-pugi::xml_node BookmarkAnchor(const pugi::xml_node& Body, const String& Bookmark)
+bool IsElement(const QXmlStreamReader& Xml, const char* Name)
 {
-    if (Bookmark.isEmpty())
-        return pugi::xml_node();
-    const std::string Name = Bookmark.toStdString();
-    const pugi::xml_node Start = Body.find_node([&](const pugi::xml_node& N) {
-        return IsNamed(N, "bookmarkStart") && Name == AttributeNamed(N, "name").value();
-    });
-    pugi::xml_node Anchor = Start;
-    while (Anchor && Anchor.parent() != Body)
-        Anchor = Anchor.parent();
-    return Anchor;
+    return Xml.name() == QLatin1StringView(Name);
 }
 
-// The body's final section properties, before which new content goes.
-pugi::xml_node EndOfBody(const pugi::xml_node& Body)
+// Reads a document part as a stream for the place of new content: after
+// the element of the body holding Bookmark's start (or the start itself),
+// else before the body's final section properties, else at the body's end.
+// A table at the end or before the section properties gets a paragraph
+// after it.
+class TBodyScan {
+public:
+    TBodyScan(const QByteArray& Part, const String& Bookmark) : FPart(Part), FBookmark(Bookmark), FXml(Part), FOffsets(Part)
+    {
+        FXml.setNamespaceProcessing(false);
+    }
+    // Raises naming the file and the part when the part is no document.
+    TBodyPlace Place(const String& FileName, const std::string& PartName);
+
+private:
+    // False at a root that is no document.
+    bool StartElement();
+    void EndElement();
+    bool StartsBookmark() const;
+    // Where the tag the reader has just read begins.
+    qsizetype TagStart() { return FPart.lastIndexOf('<', FOffsets.ByteAt(FXml.characterOffset()) - 1); }
+
+    const QByteArray& FPart;
+    String FBookmark;
+    QXmlStreamReader FXml;
+    TUtf8Offsets FOffsets;
+    TBodyPlace FPlace;
+    int FDepth = -1;
+    bool FInBody = false;
+    bool FBodySeen = false;
+    qsizetype FBodyTagEnd = -1;
+    bool FAnchorSeen = false;
+    qsizetype FAfterAnchor = -1;
+    bool FAfterAnchorIsSection = false;
+    qsizetype FLastChild = -1;
+    bool FLastChildIsSection = false;
+};
+
+TBodyPlace TBodyScan::Place(const String& FileName, const std::string& PartName)
 {
-    const pugi::xml_node Last = Body.last_child();
-    return IsNamed(Last, "sectPr") ? Last : pugi::xml_node();
+    const String Part = String::fromStdString(PartName);
+    for (bool Document = true; Document && !FXml.atEnd();) {
+        const QXmlStreamReader::TokenType Token = FXml.readNext();
+        if (Token == QXmlStreamReader::StartDocument && !IsUtf8Xml(FPart, FXml))
+            DocumentFail(FileName, QStringLiteral("part %1 is not UTF-8").arg(Part));
+        if (Token == QXmlStreamReader::StartElement)
+            Document = StartElement();
+        else if (Token == QXmlStreamReader::EndElement)
+            EndElement();
+    }
+    if (FXml.hasError())
+        DocumentFail(FileName, QStringLiteral("part %1 is not well-formed XML (%2)").arg(Part, FXml.errorString()));
+    if (!FBodySeen)
+        DocumentFail(FileName, QStringLiteral("the package holds no document body"));
+    if (FAnchorSeen && FAfterAnchor >= 0) {
+        FPlace.At = FAfterAnchor;
+        FPlace.NeedsParagraph = FAfterAnchorIsSection;
+    } else if (!FAnchorSeen && FLastChildIsSection) {
+        FPlace.At = FLastChild;
+        FPlace.NeedsParagraph = true;
+    } else {
+        FPlace.NeedsParagraph = true;
+    }
+    return FPlace;
+}
+
+bool TBodyScan::StartElement()
+{
+    ++FDepth;
+    if (FDepth == 0 && !IsElement(FXml, "document"))
+        return false;
+    if (FDepth == 1 && !FBodySeen && IsElement(FXml, "body")) {
+        FBodySeen = FInBody = true;
+        FPlace.BodyName = FXml.qualifiedName().toUtf8();
+        FPlace.Prefix = FPlace.BodyName.left(FPlace.BodyName.lastIndexOf(':') + 1).toStdString();
+        FBodyTagEnd = FOffsets.ByteAt(FXml.characterOffset());
+    } else if (FInBody && FDepth == 2) {
+        FLastChild = TagStart();
+        FLastChildIsSection = IsElement(FXml, "sectPr");
+        if (FAnchorSeen && FAfterAnchor < 0) {
+            FAfterAnchor = FLastChild;
+            FAfterAnchorIsSection = FLastChildIsSection;
+        }
+    }
+    FAnchorSeen = FAnchorSeen || (FInBody && FDepth >= 2 && StartsBookmark());
+    return true;
+}
+
+void TBodyScan::EndElement()
+{
+    if (FInBody && FDepth == 1) {
+        FInBody = false;
+        const qsizetype End = FOffsets.ByteAt(FXml.characterOffset());
+        FPlace.EmptyBody = End == FBodyTagEnd;
+        FPlace.At = FPlace.EmptyBody ? End - 2 : TagStart();
+    }
+    --FDepth;
+}
+
+bool TBodyScan::StartsBookmark() const
+{
+    if (FBookmark.isEmpty() || !IsElement(FXml, "bookmarkStart"))
+        return false;
+    const QXmlStreamAttributes Attributes = FXml.attributes();
+    const QXmlStreamAttribute* Name = StreamAttributeNamed(Attributes, "name");
+    return Name && Name->value() == FBookmark;
+}
+
+// The caption, the table and the paragraph after it as the body's
+// elements, with its prefix.
+QByteArray NewContent(const TBodyPlace& Place, const TDocTable& Table, const String& Caption)
+{
+    pugi::xml_document Scratch;
+    const pugi::xml_node Holder = Scratch.append_child("holder");
+    const TWordBuilder Build(Place.Prefix);
+    if (!Caption.isEmpty())
+        Build.Paragraph(Holder, pugi::xml_node(), Caption);
+    Build.Table(Holder, pugi::xml_node(), Table);
+    if (Place.NeedsParagraph)
+        Build.Paragraph(Holder, pugi::xml_node(), String());
+    std::ostringstream Out;
+    for (const pugi::xml_node& Node : Holder.children())
+        Node.print(Out, "", pugi::format_raw, pugi::encoding_utf8);
+    const std::string Text = Out.str();
+    return QByteArray(Text.data(), qsizetype(Text.size()));
 }
 
 } // namespace
@@ -141,21 +293,17 @@ void AppendToDocument(const String& FileName, const TDocTable& Table, const Stri
     if (!HasZipSignature(FileName))
         DocumentFail(FileName, QStringLiteral("the file cannot be read as an Office Open XML document"));
     TOfficePackage Package(FileName, TOfficePackage::TMode::pmEdit);
-    const std::string Part = "word/document.xml";
-    pugi::xml_document Doc = Package.ReadXml(Part);
-    const pugi::xml_node Body = ChildNamed(Doc.document_element(), "body");
-    if (!IsNamed(Doc.document_element(), "document") || !Body)
-        DocumentFail(FileName, QStringLiteral("the package holds no document body"));
-    const TWordBuilder Build(PrefixOf(Body));
-    const pugi::xml_node Anchor = BookmarkAnchor(Body, Bookmark);
-    const pugi::xml_node Before = Anchor ? Anchor.next_sibling() : EndOfBody(Body);
-    if (!Caption.isEmpty())
-        Build.Paragraph(Body, Before, Caption);
-    Build.Table(Body, Before, Table);
-    // A table is followed by a paragraph.
-    if (!Before || IsNamed(Before, "sectPr"))
-        Build.Paragraph(Body, Before, String());
-    Package.WriteXml(Part, Doc);
+    const std::string PartName = "word/document.xml";
+    const QByteArray Part = Package.Read(PartName);
+    const TBodyPlace Place = TBodyScan(Part, Bookmark).Place(FileName, PartName);
+    const QByteArray Content = NewContent(Place, Table, Caption);
+    QByteArray Edited = Part.left(Place.At);
+    Edited.reserve(Part.size() + Content.size() + Place.BodyName.size() + 4);
+    if (Place.EmptyBody)
+        Edited += ">" + Content + "</" + Place.BodyName + ">" + Part.mid(Place.At + 2);
+    else
+        Edited += Content + Part.mid(Place.At);
+    Package.Write(PartName, Edited);
     Package.Commit();
 }
 

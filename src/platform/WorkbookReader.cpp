@@ -6,11 +6,15 @@
 #include "platform/WorkbookCells.h"
 #include "platform/WorkbookReader_Biff.h"
 
+#include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -87,20 +91,91 @@ String PackageText(const char* Utf8)
     return DecodeWorkbookEscapes(String::fromUtf8(Utf8));
 }
 
-// The text of a string item: its "t", or its runs' "t" joined.
-String ItemText(const pugi::xml_node& Item)
+// The text of the string item the reader stands on (a shared text, a
+// cell's inline text): its "t", or the first "t" of each of its runs joined.
+String ItemText(TXmlPartReader& Xml)
 {
-    if (const pugi::xml_node T = ChildNamed(Item, "t"))
-        return PackageText(T.text().get());
-    String Text;
-    ForChildren(Item, "r", [&](const pugi::xml_node& Run) { Text += PackageText(ChildNamed(Run, "t").text().get()); });
-    return Text;
+    const int Item = Xml.Depth();
+    std::optional<String> Own;
+    String Runs;
+    bool InRun = false;
+    bool RunHasText = false;
+    while (Xml.NextWithin(Item)) {
+        if (Xml.Depth() == Item + 1) {
+            InRun = Xml.IsNamed("r");
+            RunHasText = false;
+            if (Xml.IsNamed("t") && !Own)
+                Own = DecodeWorkbookEscapes(Xml.ElementText());
+        } else if (Xml.Depth() == Item + 2 && InRun && !RunHasText && Xml.IsNamed("t")) {
+            Runs += DecodeWorkbookEscapes(Xml.ElementText());
+            RunHasText = true;
+        }
+    }
+    return Own ? *Own : Runs;
+}
+
+// The day number of an ISO 8601 date, date and time or time of day, as a
+// cell of type "d" holds it ("2026-12-13", "2026-12-13T14:15:00.123",
+// "14:15", a "Z" after it); nullopt for another text or a day before
+// 1899-12-30.
+std::optional<double> IsoDayNumber(const String& Text)
+{
+    static const QRegularExpression Iso(QStringLiteral(
+        "^(?:(\\d{4})-(\\d{2})-(\\d{2}))?T?(?:(\\d{2}):(\\d{2})(?::(\\d{2}(?:\\.\\d+)?))?)?Z?$"));
+    const QRegularExpressionMatch Match = Iso.match(Text.trimmed());
+    if (!Match.hasMatch() || (!Match.hasCaptured(1) && !Match.hasCaptured(4)))
+        return std::nullopt;
+    double Days = 0;
+    if (Match.hasCaptured(1)) {
+        const QDate Date(Match.captured(1).toInt(), Match.captured(2).toInt(), Match.captured(3).toInt());
+        if (!Date.isValid() || Date < QDate(1899, 12, 30))
+            return std::nullopt;
+        Days = double(QDate(1899, 12, 30).daysTo(Date));
+    }
+    if (Match.hasCaptured(4)) {
+        const int Hours = Match.captured(4).toInt();
+        const int Minutes = Match.captured(5).toInt();
+        const double Seconds = Match.hasCaptured(6) ? Match.captured(6).toDouble() : 0;
+        if (Hours > 23 || Minutes > 59 || Seconds >= 60)
+            return std::nullopt;
+        Days += (Hours * 3600 + Minutes * 60 + Seconds) / 86400;
+    }
+    return Days;
 }
 
 struct TSheetEntry {
     String Name;
     std::string Part;
 };
+
+// A cell as its sheet part holds it.
+struct TCellXml {
+    String Type;
+    int Style = 0;
+    String Value;   // the first "v"
+    String Inline;  // the text of "is"
+};
+
+// A cell kept from a sheet; a shared text is looked up once the whole
+// sheet is read, and only the texts its cells use are kept.
+struct TSheetCell {
+    TWorkbookCell Cell;
+    qint64 SharedText = -1;
+};
+
+bool IsBefore(const TSheetCell& A, const TSheetCell& B)
+{
+    return std::tie(A.Cell.Row, A.Cell.Col) < std::tie(B.Cell.Row, B.Cell.Col);
+}
+
+// Row by row, of cells in one place the first the sheet gives.
+void SortKeepingFirst(std::vector<TSheetCell>& Cells)
+{
+    std::stable_sort(Cells.begin(), Cells.end(), IsBefore);
+    Cells.erase(std::unique(Cells.begin(), Cells.end(),
+                            [](const TSheetCell& A, const TSheetCell& B) { return !IsBefore(A, B); }),
+                Cells.end());
+}
 
 class TOpenXmlWorkbook : public IWorkbookReader {
 public:
@@ -117,12 +192,19 @@ private:
                             const char* TypeTail) const;
     void ReadSheetList(const pugi::xml_node& Workbook,
                        const std::map<std::string, std::pair<std::string, std::string>>& Rels);
-    void ReadSharedStrings();
     void ReadStyles();
-    const pugi::xml_node& SheetRoot(int Sheet);
-    // Walks the cells of a sheet with their positions.
-    void WalkCells(int Sheet, const std::function<void(const pugi::xml_node&, int, int)>& Visit);
-    std::optional<TWorkbookCell> CellValue(const pugi::xml_node& Cell, int Col, int Row) const;
+    // Reads a sheet's part as a stream: its used range (its dimension and
+    // every cell there is) and the cells with a value.
+    void LoadSheet(int Sheet);
+    void IncludeInRange(int Col, int Row);
+    void ReadRow(TXmlPartReader& Xml, int& Row);
+    void ReadCell(TXmlPartReader& Xml, int Col, int Row);
+    void KeepCell(TSheetCell Cell);
+    void LookUpSharedTexts();
+    // The shared texts of the sorted indexes Wanted, as far as the table
+    // holds them.
+    std::vector<String> SharedTexts(const std::vector<qint64>& Wanted) const;
+    std::optional<TWorkbookCell> CellValue(const TCellXml& Node, int Col, int Row, qint64& SharedText) const;
 
     String FFileName;
     TOfficePackage FPackage;
@@ -130,12 +212,15 @@ private:
     int FActive = 0;
     std::string FSharedStringsPart;
     std::string FStylesPart;
-    std::vector<String> FSharedStrings;
     std::vector<TFormatShows> FStyleShows;
     bool FDate1904 = false;
     int FLoadedSheet = -1;
-    pugi::xml_document FSheetDoc;
-    pugi::xml_node FSheetRoot;
+    TCellRange FRange;
+    std::vector<TSheetCell> FCells;
+    // Whether FCells is in row order without two cells in one place; when
+    // not, it is put so whenever it has doubled.
+    bool FCellsInOrder = true;
+    size_t FCellsOrdered = 0;
 };
 
 TOpenXmlWorkbook::TOpenXmlWorkbook(const String& FileName)
@@ -213,14 +298,6 @@ QStringList TOpenXmlWorkbook::SheetNames() const
     return Names;
 }
 
-void TOpenXmlWorkbook::ReadSharedStrings()
-{
-    if (FSharedStringsPart.empty() || !FSharedStrings.empty())
-        return;
-    const pugi::xml_document Doc = FPackage.ReadXml(FSharedStringsPart);
-    ForChildren(Doc.document_element(), "si", [&](const pugi::xml_node& Item) { FSharedStrings.push_back(ItemText(Item)); });
-}
-
 void TOpenXmlWorkbook::ReadStyles()
 {
     if (FStylesPart.empty() || !FStyleShows.empty())
@@ -228,113 +305,213 @@ void TOpenXmlWorkbook::ReadStyles()
     FStyleShows = CellFormatsShown(FPackage.ReadXml(FStylesPart).document_element());
 }
 
-const pugi::xml_node& TOpenXmlWorkbook::SheetRoot(int Sheet)
+void TOpenXmlWorkbook::LoadSheet(int Sheet)
 {
     if (Sheet < 0 || Sheet >= int(FSheets.size()))
         Fail(QStringLiteral("sheet %1 points nowhere").arg(Sheet + 1));
-    if (FLoadedSheet != Sheet) {
-        FLoadedSheet = -1;
-        FSheetDoc = FPackage.ReadXml(FSheets[size_t(Sheet)].Part);
-        FSheetRoot = FSheetDoc.document_element();
-        if (!IsNamed(FSheetRoot, "worksheet"))
-            Fail(QStringLiteral("sheet %1 is no worksheet").arg(FSheets[size_t(Sheet)].Name));
-        FLoadedSheet = Sheet;
+    if (FLoadedSheet == Sheet)
+        return;
+    FLoadedSheet = -1;
+    FRange = TCellRange();
+    FCells.clear();
+    FCellsInOrder = true;
+    FCellsOrdered = 0;
+    ReadStyles();
+    TXmlPartReader Xml(FPackage, FSheets[size_t(Sheet)].Part);
+    if (!Xml.NextWithin(-1) || !Xml.IsNamed("worksheet"))
+        Fail(QStringLiteral("sheet %1 is no worksheet").arg(FSheets[size_t(Sheet)].Name));
+    bool DimensionSeen = false;
+    bool CellsSeen = false;
+    int Row = 0;
+    while (Xml.NextWithin(0)) {
+        if (Xml.Depth() == 1 && Xml.IsNamed("dimension") && !DimensionSeen) {
+            DimensionSeen = true;
+            const QStringList Corners = Xml.Attribute("ref").split(u':');
+            int C1 = 0, R1 = 0, C2 = 0, R2 = 0;
+            if (Corners.size() <= 2 && ParseCellAddress(Corners.first(), C1, R1) && ParseCellAddress(Corners.last(), C2, R2)) {
+                IncludeInRange(C1, R1);
+                IncludeInRange(C2, R2);
+            }
+        } else if (Xml.Depth() == 1 && Xml.IsNamed("sheetData") && !CellsSeen) {
+            CellsSeen = true;
+            while (Xml.NextWithin(1))
+                if (Xml.Depth() == 2 && Xml.IsNamed("row"))
+                    ReadRow(Xml, Row);
+        }
     }
-    return FSheetRoot;
+    if (!FCellsInOrder)
+        SortKeepingFirst(FCells);
+    LookUpSharedTexts();
+    FLoadedSheet = Sheet;
 }
 
-void TOpenXmlWorkbook::WalkCells(int Sheet, const std::function<void(const pugi::xml_node&, int, int)>& Visit)
+// The sheet's cells as far as its dimension says, and every cell beyond
+// it: spreadsheets show what is there.
+void TOpenXmlWorkbook::IncludeInRange(int Col, int Row)
 {
-    int Row = 0;
-    ForChildren(ChildNamed(SheetRoot(Sheet), "sheetData"), "row", [&](const pugi::xml_node& RowNode) {
-        Row = RowNode.attribute("r") ? RowNode.attribute("r").as_int() : Row + 1;
-        if (Row < 1 || Row > WorkbookMaxRows)
-            Fail(QStringLiteral("row %1 is out of range").arg(String::fromUtf8(RowNode.attribute("r").value())));
-        int Col = 0;
-        ForChildren(RowNode, "c", [&](const pugi::xml_node& Cell) {
-            int CellRow = Row;
-            if (const pugi::xml_attribute Ref = Cell.attribute("r")) {
-                if (!ParseCellAddress(String::fromUtf8(Ref.value()), Col, CellRow))
-                    Fail(QStringLiteral("cell address %1 is invalid").arg(String::fromUtf8(Ref.value())));
-            } else if (++Col > WorkbookMaxCols) {
-                Fail(QStringLiteral("row %1 holds too many cells").arg(Row));
-            }
-            Visit(Cell, Col, CellRow);
-        });
-    });
+    FRange.Include(Col, Row);
+    if (FRange.CellCount() > WorkbookMaxCells)
+        Fail(QStringLiteral("the used range holds more than %1 cells").arg(WorkbookMaxCells));
+}
+
+void TOpenXmlWorkbook::ReadRow(TXmlPartReader& Xml, int& Row)
+{
+    const String RowRef = Xml.Attribute("r");
+    Row = Xml.HasAttribute("r") ? RowRef.toInt() : Row + 1;
+    if (Row < 1 || Row > WorkbookMaxRows)
+        Fail(QStringLiteral("row %1 is out of range").arg(RowRef));
+    int Col = 0;
+    while (Xml.NextWithin(2)) {
+        if (Xml.Depth() != 3 || !Xml.IsNamed("c"))
+            continue;
+        int CellRow = Row;
+        if (Xml.HasAttribute("r")) {
+            const String Ref = Xml.Attribute("r");
+            if (!ParseCellAddress(Ref, Col, CellRow))
+                Fail(QStringLiteral("cell address %1 is invalid").arg(Ref));
+        } else if (++Col > WorkbookMaxCols) {
+            Fail(QStringLiteral("row %1 holds too many cells").arg(Row));
+        }
+        IncludeInRange(Col, CellRow);
+        ReadCell(Xml, Col, CellRow);
+    }
+}
+
+void TOpenXmlWorkbook::ReadCell(TXmlPartReader& Xml, int Col, int Row)
+{
+    TCellXml Node;
+    Node.Type = Xml.Attribute("t");
+    Node.Style = Xml.Attribute("s").toInt();
+    bool ValueSeen = false;
+    bool InlineSeen = false;
+    while (Xml.NextWithin(3)) {
+        if (Xml.Depth() == 4 && Xml.IsNamed("v") && !ValueSeen) {
+            ValueSeen = true;
+            Node.Value = Xml.ElementText();
+        } else if (Xml.Depth() == 4 && Xml.IsNamed("is") && !InlineSeen) {
+            InlineSeen = true;
+            Node.Inline = ItemText(Xml);
+        }
+    }
+    TSheetCell Kept;
+    if (std::optional<TWorkbookCell> Cell = CellValue(Node, Col, Row, Kept.SharedText)) {
+        Kept.Cell = *Cell;
+        Kept.Cell.Col = Col;
+        Kept.Cell.Row = Row;
+        KeepCell(std::move(Kept));
+    }
+}
+
+// A sheet may give a place twice or out of order: the cells are put in
+// order whenever they have doubled, so that repeated places take no more
+// than twice the room of the cells there are.
+void TOpenXmlWorkbook::KeepCell(TSheetCell Cell)
+{
+    if (!FCells.empty() && !IsBefore(FCells.back(), Cell))
+        FCellsInOrder = false;
+    FCells.push_back(std::move(Cell));
+    if (!FCellsInOrder && FCells.size() >= 2 * FCellsOrdered + 4096) {
+        SortKeepingFirst(FCells);
+        FCellsInOrder = true;
+        FCellsOrdered = FCells.size();
+    }
+}
+
+void TOpenXmlWorkbook::LookUpSharedTexts()
+{
+    std::vector<qint64> Wanted;
+    for (const TSheetCell& Cell : FCells)
+        if (Cell.SharedText >= 0)
+            Wanted.push_back(Cell.SharedText);
+    if (Wanted.empty())
+        return;
+    std::sort(Wanted.begin(), Wanted.end());
+    Wanted.erase(std::unique(Wanted.begin(), Wanted.end()), Wanted.end());
+    const std::vector<String> Texts = SharedTexts(Wanted);
+    for (TSheetCell& Cell : FCells) {
+        if (Cell.SharedText < 0)
+            continue;
+        const size_t At = size_t(std::lower_bound(Wanted.begin(), Wanted.end(), Cell.SharedText) - Wanted.begin());
+        if (At >= Texts.size())
+            Fail(QStringLiteral("cell %1: shared string %2 points nowhere")
+                     .arg(ColumnLetters(Cell.Cell.Col) + String::number(Cell.Cell.Row))
+                     .arg(Cell.SharedText));
+        Cell.Cell.Text = Texts[At];
+    }
+}
+
+std::vector<String> TOpenXmlWorkbook::SharedTexts(const std::vector<qint64>& Wanted) const
+{
+    std::vector<String> Texts;
+    if (FSharedStringsPart.empty())
+        return Texts;
+    TXmlPartReader Xml(FPackage, FSharedStringsPart);
+    if (!Xml.NextWithin(-1))
+        return Texts;
+    qint64 Index = 0;
+    while (Texts.size() < Wanted.size() && Xml.NextWithin(0)) {
+        if (Xml.Depth() != 1 || !Xml.IsNamed("si"))
+            continue;
+        if (Index++ == Wanted[Texts.size()])
+            Texts.push_back(ItemText(Xml));
+    }
+    return Texts;
 }
 
 TCellRange TOpenXmlWorkbook::UsedRange(int Sheet)
 {
-    TCellRange Range;
-    const String Ref = String::fromUtf8(AttributeNamed(ChildNamed(SheetRoot(Sheet), "dimension"), "ref").value());
-    const QStringList Corners = Ref.split(u':');
-    int C1 = 0, R1 = 0, C2 = 0, R2 = 0;
-    if (Corners.size() <= 2 && ParseCellAddress(Corners.first(), C1, R1) && ParseCellAddress(Corners.last(), C2, R2)) {
-        Range.Include(C1, R1);
-        Range.Include(C2, R2);
-    } else {
-        WalkCells(Sheet, [&](const pugi::xml_node&, int Col, int Row) { Range.Include(Col, Row); });
-    }
-    if (Range.CellCount() > WorkbookMaxCells)
-        Fail(QStringLiteral("the used range holds more than %1 cells").arg(WorkbookMaxCells));
-    return Range;
+    LoadSheet(Sheet);
+    return FRange;
 }
 
 void TOpenXmlWorkbook::ReadCells(int Sheet, const std::function<void(const TWorkbookCell&)>& Visit)
 {
-    const TCellRange Range = UsedRange(Sheet);
-    ReadSharedStrings();
-    ReadStyles();
-    WalkCells(Sheet, [&](const pugi::xml_node& Node, int Col, int Row) {
-        if (!Range.Contains(Col, Row))
-            return;
-        std::optional<TWorkbookCell> Cell = CellValue(Node, Col, Row);
-        if (!Cell)
-            return;
-        Cell->Col = Col;
-        Cell->Row = Row;
-        Visit(*Cell);
-    });
+    LoadSheet(Sheet);
+    for (const TSheetCell& Cell : FCells)
+        Visit(Cell.Cell);
 }
 
 // A cell without a stored value is empty: a formula whose writer left the
-// computing to the spreadsheet (an empty "v") has no value to take.
-std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const pugi::xml_node& Node, int Col, int Row) const
+// computing to the spreadsheet (an empty "v") has no value to take. A
+// shared text is given by its index in SharedText.
+std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, int Col, int Row, qint64& SharedText) const
 {
-    const std::string Type = Node.attribute("t").value();
+    const String& Type = Node.Type;
     TWorkbookCell Cell;
-    if (Type == "inlineStr") {
-        Cell.Text = ItemText(ChildNamed(Node, "is"));
+    if (Type == u"inlineStr") {
+        Cell.Text = Node.Inline;
         return Cell;
     }
-    const pugi::xml_node Value = ChildNamed(Node, "v");
-    const char* Text = Value.text().get();
-    if (!*Text)
+    const String& Text = Node.Value;
+    if (Text.isEmpty())
         return std::nullopt;
     const String Ref = ColumnLetters(Col) + String::number(Row);
-    if (Type == "s") {
-        const pugi::xml_text V = Value.text();
-        const long long Index = V.as_llong(-1);
-        if (Index < 0 || Index >= qint64(FSharedStrings.size()))
-            Fail(QStringLiteral("cell %1: shared string %2 points nowhere").arg(Ref, String::fromUtf8(Text)));
-        Cell.Text = FSharedStrings[size_t(Index)];
-    } else if (Type == "str") {
-        Cell.Text = PackageText(Text);
-    } else if (Type == "d") {
-        Cell.Text = String::fromUtf8(Text);
-    } else if (Type == "e") {
+    if (Type == u"s") {
+        bool Ok = false;
+        SharedText = Text.trimmed().toLongLong(&Ok);
+        if (!Ok || SharedText < 0)
+            Fail(QStringLiteral("cell %1: shared string %2 points nowhere").arg(Ref, Text));
+    } else if (Type == u"str") {
+        Cell.Text = DecodeWorkbookEscapes(Text);
+    } else if (Type == u"d") {
+        if (const std::optional<double> Days = IsoDayNumber(Text)) {
+            Cell.Kind = TWorkbookValueKind::wvDate;
+            Cell.Number = *Days;
+        } else {
+            Cell.Text = Text;
+        }
+    } else if (Type == u"e") {
         Cell.Kind = TWorkbookValueKind::wvError;
-        Cell.Text = String::fromUtf8(Text);
-    } else if (Type == "b") {
+        Cell.Text = Text;
+    } else if (Type == u"b") {
         Cell.Kind = TWorkbookValueKind::wvBoolean;
-        Cell.Number = Value.text().as_int() != 0 ? 1 : 0;
+        Cell.Number = Text.trimmed().toInt() != 0 ? 1 : 0;
     } else {
         bool Ok = false;
-        const double Number = String::fromUtf8(Text).trimmed().toDouble(&Ok);
+        const double Number = Text.trimmed().toDouble(&Ok);
         if (!Ok)
-            Fail(QStringLiteral("cell %1: value %2 is no number").arg(Ref, String::fromUtf8(Text)));
-        const TFormatShows Shows = StyleShows(FStyleShows, Node.attribute("s").as_int(0));
+            Fail(QStringLiteral("cell %1: value %2 is no number").arg(Ref, Text));
+        const TFormatShows Shows = StyleShows(FStyleShows, Node.Style);
         if (Shows == TFormatShows::fsNumber)
             Cell = NumberCell(Number);
         else

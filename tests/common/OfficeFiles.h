@@ -10,12 +10,15 @@
 #include <QString>
 
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <QtEndian>
 
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace officefiles {
 
@@ -97,6 +100,119 @@ inline void DeclarePartSize(const QString& FileName, const std::string& Part, qu
         Entry += 46 + NameLength + U16(Entry + 30) + U16(Entry + 32);
     }
     throw std::runtime_error("part not in the package");
+}
+
+// A part of a package the test writes itself, its bytes given a piece at a
+// time (empty at the end), so that a part of gigabytes is never held.
+struct TPartPieces {
+    std::string Name;
+    std::function<QByteArray()> Next;
+};
+
+// A part of Bytes.
+inline TPartPieces WholePart(const std::string& Name, const QByteArray& Bytes)
+{
+    return {Name, [Bytes, Given = false]() mutable { return std::exchange(Given, true) ? QByteArray() : Bytes; }};
+}
+
+// A part of Head, Count times Repeated and Tail.
+inline TPartPieces RepeatedPart(const std::string& Name, const QByteArray& Head, const QByteArray& Repeated,
+                                qint64 Count, const QByteArray& Tail)
+{
+    const qint64 PerPiece = std::max<qint64>(1, (1 << 20) / Repeated.size());
+    return {Name, [=, Step = 0, Left = Count]() mutable {
+                switch (Step) {
+                case 0: ++Step; return Head;
+                case 1:
+                    if (Left > 0) {
+                        const qint64 Now = std::min(Left, PerPiece);
+                        Left -= Now;
+                        return Repeated.repeated(qsizetype(Now));
+                    }
+                    ++Step;
+                    return Tail;
+                default: return QByteArray();
+                }
+            }};
+}
+
+// Writes a zip package of the parts, each deflated by zlib as its pieces
+// come, as other programs write packages (no data descriptors, no zip64).
+inline void WritePackage(const QString& FileName, const std::vector<TPartPieces>& Parts)
+{
+    QFile File(FileName);
+    if (!File.open(QIODevice::WriteOnly))
+        throw std::runtime_error("package cannot be written");
+    const auto Le = [](QByteArray& To, quint64 Value, int Bytes) {
+        for (int I = 0; I < Bytes; ++I)
+            To.append(char((Value >> (8 * I)) & 0xFF));
+    };
+    QByteArray Directory;
+    for (const TPartPieces& Part : Parts) {
+        z_stream Zip{};
+        deflateInit2(&Zip, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        QByteArray Data;
+        uLong Crc = crc32(0, nullptr, 0);
+        quint64 Size = 0;
+        char Out[1 << 16];
+        for (bool Last = false; !Last;) {
+            QByteArray Piece = Part.Next();
+            Last = Piece.isEmpty();
+            Crc = crc32(Crc, reinterpret_cast<const Bytef*>(Piece.constData()), uInt(Piece.size()));
+            Size += quint64(Piece.size());
+            Zip.next_in = reinterpret_cast<Bytef*>(Piece.data());
+            Zip.avail_in = uInt(Piece.size());
+            do {
+                Zip.next_out = reinterpret_cast<Bytef*>(Out);
+                Zip.avail_out = sizeof Out;
+                deflate(&Zip, Last ? Z_FINISH : Z_NO_FLUSH);
+                Data.append(Out, qsizetype(sizeof Out - Zip.avail_out));
+            } while (Zip.avail_out == 0);
+        }
+        deflateEnd(&Zip);
+        if (Size > 0xFFFFFFFFu)
+            throw std::runtime_error("part too large for a zip without zip64");
+        QByteArray Common;
+        Le(Common, 20, 2);                      // version needed
+        Le(Common, 0, 2);                       // flags
+        Le(Common, 8, 2);                       // deflated
+        Le(Common, 0, 2);                       // time
+        Le(Common, 0x21, 2);                    // date 1980-01-01
+        Le(Common, Crc, 4);
+        Le(Common, quint64(Data.size()), 4);
+        Le(Common, Size, 4);
+        Le(Common, Part.Name.size(), 2);
+        Le(Common, 0, 2);                       // extra field
+        QByteArray Entry("PK\x01\x02", 4);
+        Le(Entry, 20, 2);                       // version made by
+        Entry += Common;
+        Le(Entry, 0, 2);                        // comment
+        Le(Entry, 0, 2);                        // disk
+        Le(Entry, 0, 2);                        // internal attributes
+        Le(Entry, 0, 4);                        // external attributes
+        Le(Entry, quint64(File.pos()), 4);      // local header
+        Directory += Entry + QByteArray::fromStdString(Part.Name);
+        File.write(QByteArray("PK\x03\x04", 4) + Common + QByteArray::fromStdString(Part.Name));
+        File.write(Data);
+    }
+    QByteArray End("PK\x05\x06", 4);
+    Le(End, 0, 4);                              // disks
+    Le(End, Parts.size(), 2);
+    Le(End, Parts.size(), 2);
+    Le(End, quint64(Directory.size()), 4);
+    Le(End, quint64(File.pos()), 4);
+    Le(End, 0, 2);                              // comment
+    File.write(Directory + End);
+}
+
+// Every part of a package, in its order.
+inline std::vector<TPartPieces> PackageParts(const QString& FileName)
+{
+    const platform::TOfficePackage Package(FileName, platform::TOfficePackage::TMode::pmRead);
+    std::vector<TPartPieces> Parts;
+    for (const std::string& Name : Package.PartNames())
+        Parts.push_back(WholePart(Name, Package.Read(Name)));
+    return Parts;
 }
 
 // Runs Prelude, Script and Save with /usr/bin/python3, FileName as sys.argv[1],

@@ -2,6 +2,7 @@
 // evaluates selects the rows a walk over the whole table selects; one it
 // cannot evaluate is refused naming the column and its type, never
 // answered with the unfiltered table.
+// The bounds of what a table brings into the grid.
 #include "platform/TableSource.h"
 
 #include "common/TestPaths.h"
@@ -114,4 +115,22 @@ TEST_F(AccessQueryTest, ConditionsTheLibraryCannotEvaluateAreRefusedNamingColumn
                 << E.Message().toStdString();
         }
     }
+}
+
+// The bounds themselves: a row more than the cells, and the values of all
+// the rows, not of one.
+TEST(TableBudgetTest, CellsAndCharactersAreCountedOverAllRows)
+{
+    TTableBudget Cells("f.mdb", "T", false, 1000);
+    std::vector<TFieldValue> Row(1000);
+    EXPECT_NO_THROW(Cells.CheckRecordCount(TableMaxCells / 1000));
+    EXPECT_THROW(Cells.CheckRecordCount(TableMaxCells / 1000 + 1), ETableSourceError);
+    for (qint64 I = 0; I < TableMaxCells / 1000; ++I)
+        Cells.Take(Row);
+    EXPECT_THROW(Cells.Take(Row), ETableSourceError);
+    TTableBudget Characters("f.mdb", "", true, 2);
+    const std::vector<TFieldValue> Half{{QString(int(TableMaxCharacters / 2), u'a'), false}, {"", true}};
+    Characters.Take(Half);
+    Characters.Take(Half);
+    EXPECT_THROW(Characters.Take({{"a", false}, {"", true}}), ETableSourceError);
 }

@@ -6,10 +6,12 @@
 #include "common/TestPaths.h"
 
 #include <QStandardPaths>
+#include <QTime>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -117,6 +119,170 @@ TEST_F(WorkbookReaderTest, RunsInlineStringsFormulaResultsAndMissingDimension)
     EXPECT_EQ(Cells.at({5, 3}).Text, "inline");
     EXPECT_EQ(Cells.at({6, 3}).Text, "cached");
     EXPECT_EQ(Cells.at({7, 3}).Number, 2);
+}
+
+// The cells of column-separated LibreOffice output of the file's active
+// sheet, by place; empty when LibreOffice is not installed (Why says so).
+std::map<std::pair<int, int>, QString> CellsAsLibreOfficeShowsThem(const QString& File, const QString& Dir, QString& Why)
+{
+    std::map<std::pair<int, int>, QString> Cells;
+    const QString Csv = officefiles::ConvertWithLibreOffice(File, QStringLiteral("csv"), Dir, Why);
+    if (Csv.isEmpty())
+        return Cells;
+    QFile In(Csv);
+    if (!In.open(QIODevice::ReadOnly))
+        return Cells;
+    const QStringList Lines = QString::fromUtf8(In.readAll()).split(u'\n');
+    for (int Row = 0; Row < int(Lines.size()); ++Row) {
+        const QStringList Fields = Lines[Row].trimmed().split(u',');
+        for (int Col = 0; Col < int(Fields.size()); ++Col)
+            if (!Fields[Col].isEmpty())
+                Cells[{Col + 1, Row + 1}] = Fields[Col];
+    }
+    return Cells;
+}
+
+// A sheet whose dimension names less than it holds: every cell there is
+// reads, as openpyxl and LibreOffice read it.
+TEST_F(WorkbookReaderTest, CellsBeyondTheDimensionAreRead)
+{
+    const QString File = Path(QStringLiteral("beyond.xlsx"));
+    QString Why = officefiles::WriteOpenpyxlWorkbook(
+        File, QStringLiteral("sheet['A1'] = 'first'\nsheet['C2'] = 2.5\nsheet['E9'] = 'last'"));
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    officefiles::EditPart(File, "xl/worksheets/sheet1.xml", [](QByteArray X) {
+        return X.replace("<dimension ref=\"A1:E9\"/>", "<dimension ref=\"A1:B2\"/>");
+    });
+    auto Reader = OpenWorkbook(File);
+    const TCellRange Range = Reader->UsedRange(0);
+    EXPECT_EQ(ColumnLetters(Range.FirstCol) + QString::number(Range.FirstRow), "A1");
+    EXPECT_EQ(ColumnLetters(Range.LastCol) + QString::number(Range.LastRow), "E9");
+    QStringList Ours;
+    for (const auto& [Place, Cell] : ReadAll(*Reader, 0))
+        Ours << ColumnLetters(Place.first) + QString::number(Place.second) + u' ' +
+                    (Cell.Kind == TWorkbookValueKind::wvNumber ? QString::number(Cell.Number) : Cell.Text);
+    QString Printed;
+    ASSERT_TRUE(officefiles::ReadWithOpenpyxl(File, QStringLiteral("for row in sheet.iter_rows():\n"
+                                                                   "    for c in row:\n"
+                                                                   "        if c.value is not None: print(c.coordinate, c.value)\n"),
+                                              Printed)
+                    .isEmpty());
+    EXPECT_EQ(Ours, Printed.trimmed().split(u'\n'));
+    EXPECT_EQ(Ours, (QStringList{"A1 first", "C2 2.5", "E9 last"}));
+    const auto Shown = CellsAsLibreOfficeShowsThem(File, FDir.path(), Why);
+    if (Shown.empty())
+        GTEST_SKIP() << Why.toStdString();
+    EXPECT_EQ(Shown, (std::map<std::pair<int, int>, QString>{{{1, 1}, "first"}, {{3, 2}, "2.5"}, {{5, 9}, "last"}}));
+}
+
+// A place given twice keeps the cell given first (also when it comes
+// thousands of times), and cells out of order read row by row.
+TEST_F(WorkbookReaderTest, RepeatedAndUnorderedCellsReadRowByRowTheFirstOfAPlaceKept)
+{
+    const QString File = Sample();
+    officefiles::EditPart(File, officefiles::DataSheetPart, [](QByteArray X) {
+        const QByteArray Again = "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>again</t></is></c></row>";
+        return X.replace("</sheetData>", Again.repeated(10000) + "<row r=\"1\"><c r=\"A1\"><v>7</v></c></row></sheetData>");
+    });
+    auto Reader = OpenWorkbook(File);
+    std::vector<std::pair<int, int>> Order;
+    std::map<std::pair<int, int>, QString> Texts;
+    Reader->ReadCells(1, [&](const TWorkbookCell& Cell) {
+        Order.emplace_back(Cell.Row, Cell.Col);
+        Texts[{Cell.Col, Cell.Row}] = Cell.Text;
+    });
+    EXPECT_TRUE(std::is_sorted(Order.begin(), Order.end()));
+    EXPECT_EQ(std::adjacent_find(Order.begin(), Order.end()), Order.end());
+    EXPECT_EQ(Order.size(), 8u);
+    EXPECT_EQ(Texts.at({2, 3}), "second");
+    EXPECT_EQ(Reader->UsedRange(1).FirstRow, 1);
+}
+
+namespace {
+
+// Days since 1899-12-30 of a date and time as LibreOffice's CSV shows it
+// ("2026-12-13 14:15:00", "2026-12-13", "14:15:00").
+double ShownDays(const QString& Shown)
+{
+    if (Shown.contains(u'-') && Shown.contains(u':'))
+        return double(QDate(1899, 12, 30).daysTo(QDate::fromString(Shown.left(10), Qt::ISODate))) +
+               QTime(0, 0).secsTo(QTime::fromString(Shown.mid(11), QStringLiteral("HH:mm:ss"))) / 86400.0;
+    if (Shown.contains(u'-'))
+        return double(QDate(1899, 12, 30).daysTo(QDate::fromString(Shown, Qt::ISODate)));
+    return QTime(0, 0).secsTo(QTime::fromString(Shown, QStringLiteral("HH:mm:ss"))) / 86400.0;
+}
+
+} // namespace
+
+// Cells of type "d" hold ISO dates (openpyxl writes them so with
+// iso_dates): each reads as the date, date and time or time of day it is,
+// as LibreOffice shows it; a text that is no ISO date, or a day before
+// 1899-12-30, stays text.
+TEST_F(WorkbookReaderTest, IsoDateCellsReadAsTheDatesTheyAre)
+{
+    const QString File = Path(QStringLiteral("iso.xlsx"));
+    QString Why = officefiles::WriteOpenpyxlWorkbook(
+        File, QStringLiteral("import datetime as dt\nbook.iso_dates = True\n"
+                             "sheet['A1'] = dt.datetime(2026, 12, 13, 14, 15, 0)\n"
+                             "sheet['A2'] = dt.date(2026, 12, 13)\n"
+                             "sheet['A3'] = dt.time(14, 15, 0)\n"
+                             "sheet['A4'] = dt.datetime(2026, 12, 13, 14, 15, 0, 250000)\n"
+                             "sheet['A5'] = dt.date(1900, 1, 1)\n"
+                             "sheet['A6'] = dt.datetime(9999, 12, 31, 23, 59, 59)\n"));
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    const QByteArray Written = [&] {
+        const TOfficePackage Package(File, TOfficePackage::TMode::pmRead);
+        return Package.Read("xl/worksheets/sheet1.xml");
+    }();
+    ASSERT_TRUE(Written.contains("t=\"d\"><v>2026-12-13T14:15:00</v>")) << Written.toStdString();
+    const double Day = double(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 13)));
+    const double At1415 = (14 * 3600 + 15 * 60) / 86400.0;
+    const std::vector<double> Days = {Day + At1415, Day, At1415, Day + At1415 + 0.25 / 86400, 2,
+                                      double(QDate(1899, 12, 30).daysTo(QDate(9999, 12, 31))) + 86399 / 86400.0};
+    const TCellMap Cells = ReadAll(*OpenWorkbook(File), 0);
+    for (int Row = 1; Row <= int(Days.size()); ++Row) {
+        SCOPED_TRACE(Row);
+        ASSERT_EQ(Cells.count({1, Row}), 1u);
+        EXPECT_EQ(Cells.at({1, Row}).Kind, TWorkbookValueKind::wvDate);
+        EXPECT_NEAR(Cells.at({1, Row}).Number, Days[size_t(Row - 1)], 1e-9);
+    }
+
+    const std::pair<const char*, double> Written2[] = {
+        {"2026-12-13T14:15:00Z", Day + At1415}, {"14:15", At1415}, {"1899-12-30", 0},
+    };
+    const char* const Texts[] = {"1850-01-01", "2026-02-30", "13.12.2026", "T", "2026-12-13T25:00"};
+    officefiles::EditPart(File, "xl/worksheets/sheet1.xml", [&](QByteArray X) {
+        QByteArray Row = "<row r=\"10\">";
+        int Col = 0;
+        for (const auto& [Value, Days] : Written2)
+            Row += "<c r=\"" + ColumnLetters(++Col).toLatin1() + "10\" t=\"d\"><v>" + Value + "</v></c>";
+        for (const char* Value : Texts)
+            Row += "<c r=\"" + ColumnLetters(++Col).toLatin1() + "10\" t=\"d\"><v>" + Value + "</v></c>";
+        return X.replace("</sheetData>", Row + "</row></sheetData>");
+    });
+    const TCellMap Edited = ReadAll(*OpenWorkbook(File), 0);
+    int Col = 0;
+    for (const auto& [Value, Days] : Written2) {
+        SCOPED_TRACE(Value);
+        EXPECT_EQ(Edited.at({++Col, 10}).Kind, TWorkbookValueKind::wvDate);
+        EXPECT_NEAR(Edited.at({Col, 10}).Number, Days, 1e-9);
+    }
+    for (const char* Value : Texts) {
+        SCOPED_TRACE(Value);
+        EXPECT_EQ(Edited.at({++Col, 10}).Kind, TWorkbookValueKind::wvText);
+        EXPECT_EQ(Edited.at({Col, 10}).Text, QString::fromLatin1(Value));
+    }
+
+    const auto Shown = CellsAsLibreOfficeShowsThem(File, FDir.path(), Why);
+    if (Shown.empty())
+        GTEST_SKIP() << Why.toStdString();
+    for (int Row = 1; Row <= int(Days.size()); ++Row) {
+        SCOPED_TRACE(Row);
+        ASSERT_EQ(Shown.count({1, Row}), 1u);
+        EXPECT_NEAR(ShownDays(Shown.at({1, Row})), std::round(Days[size_t(Row - 1)] * 86400) / 86400, 1.0 / 86400);
+    }
 }
 
 TEST_F(WorkbookReaderTest, SharedStringRunsAreJoined)
@@ -749,7 +915,9 @@ TEST_F(WorkbookReaderTest, BadInputRaisesNamingTheFile)
     const QByteArray Deep = QByteArray("<a>").repeated(200000);
     const TCase Cases[] = {
         {"malformed", officefiles::DataSheetPart, [](QByteArray X) { return X.left(X.size() / 2); }, "not well-formed"},
-        {"endless nesting", officefiles::DataSheetPart, [&](QByteArray) { return Deep; }, "not well-formed"},
+        {"endless nesting", officefiles::DataSheetPart, [&](QByteArray) { return Deep; }, "sheet Data is no worksheet"},
+        {"endless nesting in the cells", officefiles::DataSheetPart,
+         [&](QByteArray) { return "<worksheet><sheetData><row><c>" + Deep; }, "not well-formed"},
         {"shared string index", "xl/sharedStrings.xml",
          [](QByteArray X) { return X.left(X.indexOf("<si>")) + "</sst>"; }, "shared string"},
         {"sheet relationship", "xl/workbook.xml", [](QByteArray X) { return X.replace("r:id=\"rId2\"", "r:id=\"rId99\""); },

@@ -10,6 +10,11 @@
 
 #include <vector>
 
+namespace platform {
+class ITableSource;
+class TTableBudget;
+} // namespace platform
+
 class TGridOffice {
 public:
     explicit TGridOffice(TExStringGrid& AGrid) : G(AGrid) {}
@@ -30,6 +35,7 @@ private:
     int SheetIndex(const platform::IWorkbookReader& Reader, const String& SheetName);
     void LoadRange(platform::IWorkbookReader& Reader, int Sheet);
     void StoreRange(const platform::TCellRange& Range, std::vector<platform::TWorkbookCell>& Cells);
+    void StoreTable(platform::ITableSource& Source, const QStringList& Fields, platform::TTableBudget& Budget);
     // The save texts of every row and column, CR removed.
     std::vector<std::vector<String>> SaveTexts();
     // Every row and column, fixed ones included, with the cells' alignment.

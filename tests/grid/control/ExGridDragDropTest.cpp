@@ -6,6 +6,7 @@
 #include "grid/control/ExGrid_Settings.h"
 #include "rtl/StdCtrls.h"
 
+#include "common/FifoWatchdog.h"
 #include "common/OfficeFiles.h"
 
 #include <QDropEvent>
@@ -13,14 +14,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <atomic>
-#include <chrono>
 #include <fstream>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -341,25 +337,13 @@ TEST(ExGridDrop, AFifoDroppedAsAWorkbookOrCsvFileIsRefusedWithoutWaiting)
         SCOPED_TRACE(Name);
         const QByteArray Fifo = QFile::encodeName(Dir.filePath(QLatin1String(Name)));
         ASSERT_EQ(::mkfifo(Fifo.constData(), 0600), 0);
-        std::atomic<bool> Done = false, Freed = false;
-        std::thread Watchdog([&] {
-            for (int Tenth = 0; !Done; ++Tenth) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                if (Tenth < 100)
-                    continue;
-                if (const int Fd = ::open(Fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); Fd >= 0) {
-                    Freed = true;
-                    ::close(Fd);
-                }
-            }
-        });
+        TFifoWatchdog Watchdog(Fifo, 10);
         QStringList Reported;
         const auto Saved = Application->OnException;
         Application->OnException = [&](TObject*, Exception* E) { Reported << E->Message(); };
         TDropForm F;
         F.DropFiles({QUrl::fromLocalFile(QFile::decodeName(Fifo))});
-        Done = true;
-        Watchdog.join();
+        const bool Freed = Watchdog.Stop();
         Application->OnException = Saved;
         EXPECT_FALSE(Freed) << "the drop waited for a writer";
         ASSERT_EQ(Reported.size(), 1);

@@ -2,11 +2,14 @@
 // tests' own, the messages of bad files, and the published Access files.
 #include "GridTextTestSupport.h"
 
+#include "common/FifoWatchdog.h"
 #include "common/TestPaths.h"
 #include "platform/TableSource.h"
 
 #include <QDir>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -92,6 +95,77 @@ TEST_F(GridTableSourceTest, MissingAndForeignFilesNameTheFile)
     const String Message = RaisedMessage([&] { G.LoadFromMDBTable(Text, "T"); });
     EXPECT_TRUE(Message.contains(Text)) << Message.toStdString();
     EXPECT_TRUE(Message.contains("no Access database")) << Message.toStdString();
+}
+
+// A table whose record count is more than the grid can take is refused
+// before the grid changes (it grew to the count first).
+TEST_F(GridTableSourceTest, ATableLargerThanTheGridCanTakeIsRefusedBeforeTheGridChanges)
+{
+    Fixed();
+    Serve(platform::TableMaxCells / 2 + 1, TwoRows);
+    const String Message = RaisedMessage([&] { G.LoadFromMDBTable("big.mdb", "People"); });
+    EXPECT_EQ(Message, QStringLiteral("big.mdb: table People is larger than the grid can take: more than %1 cells")
+                           .arg(platform::TableMaxCells));
+    EXPECT_EQ(G.RowCount(), 3);
+    EXPECT_EQ(Texts(), (QStringList{"h|h|h|h", "x|x|x|x", "y|y|y|y"}));
+}
+
+// A query result, whose size is known only as it is read, is refused at the
+// row that brings more characters than the grid takes from a text file.
+TEST_F(GridTableSourceTest, AQueryResultLargerThanTheGridCanTakeIsRefusedAtThatRow)
+{
+    Fixed();
+    const QString Large(int(platform::TableMaxCharacters / 16 - 1), u'v');
+    std::vector<std::vector<platform::TFieldValue>> Rows(20, {{"1", false}, {Large, false}});
+    Serve(-1, Rows);
+    const String Message = RaisedMessage([&] { G.LoadFromMDBSQL("big.mdb", "SELECT * FROM People"); });
+    EXPECT_EQ(Message, QStringLiteral("big.mdb: the query result is larger than the grid can take: more than %1 "
+                                      "characters of values")
+                           .arg(platform::TableMaxCharacters));
+    EXPECT_EQ(G.RowCount(), 1 + 16);
+}
+
+// A database larger than the files the grid reads whole is read: the
+// library reads a page at a time, and the published file with 100 MB of
+// empty pages after it loads as it is.
+TEST_F(GridTableSourceTest, ADatabaseOfAHundredMegabytesLoads)
+{
+    const String Published = testpaths::SharedData() + "/mdb/nwind.mdb";
+    if (testpaths::SharedData().isEmpty() || !QFile::exists(Published))
+        GTEST_SKIP() << "no published Access file";
+    const String File = Path("large.mdb");
+    ASSERT_TRUE(QFile::copy(Published, File));
+    QFile Large(File);
+    ASSERT_TRUE(Large.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(Large.resize(Large.size() + (100 << 20)));
+    G.SetFixedRows(1);
+    G.SetFixedCols(0);
+    G.LoadFromMDBTable(File, "Shippers");
+    EXPECT_EQ(G.RowCount(), 1 + platform::OpenAccessTable(Published, "Shippers")->RecordCount());
+    EXPECT_EQ(G.Cells(1, 1), "Speedy Express");
+    G.LoadFromMDBSQL(File, "SELECT CompanyName FROM Shippers WHERE ShipperID = 3");
+    EXPECT_EQ(G.Cells(0, 1), "Federal Shipping");
+}
+
+// A FIFO named as the database of a table or a query is refused without
+// waiting for a writer (a watchdog opens it for writing after two seconds,
+// freeing a reader that waits; the query waited for ever).
+TEST_F(GridTableSourceTest, AFifoIsRefusedWithoutWaitingForATableAndAQuery)
+{
+    const QByteArray Fifo = QFile::encodeName(Path("pipe.mdb"));
+    ASSERT_EQ(::mkfifo(Fifo.constData(), 0600), 0);
+    for (const bool IsQuery : {false, true}) {
+        SCOPED_TRACE(IsQuery ? "query" : "table");
+        TFifoWatchdog Watchdog(Fifo, 2);
+        const String Message = RaisedMessage([&] {
+            if (IsQuery)
+                G.LoadFromMDBSQL(QFile::decodeName(Fifo), "SELECT * FROM T");
+            else
+                G.LoadFromMDBTable(QFile::decodeName(Fifo), "T");
+        });
+        EXPECT_FALSE(Watchdog.Stop()) << "the load waited for a writer";
+        EXPECT_TRUE(Message.contains("Not a regular file")) << Message.toStdString();
+    }
 }
 
 // Every table of the published Access files loads with its field names and

@@ -3,7 +3,8 @@
 # a FIFO (no writer ever comes: a reader that waits hangs), a link to
 # /dev/zero, a folder and a sparse file of 70 MB. Each run ends within the
 # time limit with exit code 1 and a message saying why; nothing on disk
-# changes. Usage: grid_import_nonfile_test.sh CFGTOOL
+# changes. An Access database is read a page at a time, so the sparse file
+# is opened and refused for its content. Usage: grid_import_nonfile_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
 source "$(dirname "$0")/grid_file_checks.sh"
@@ -16,20 +17,21 @@ listing() { ls -l --time-style=+ "$WORK"; }
 before=$(listing)
 
 # FORMAT OPTIONS: the import formats with the options each needs.
-formats=("bin" "text" "stream" "csv" "fixed --positions 1,3" "xml" "xlsx" "mdb --table T")
+formats=("bin" "text" "stream" "csv" "fixed --positions 1,3" "xml" "xlsx" "mdb --table T" "mdb --sql SELECT")
 # SHAPE REASON: what each shape's message holds, for the formats that read
-# the file whole; the binary block and the stream read a file of any size
-# and refuse the sparse file's content instead.
+# the file whole; the binary block, the stream and a database read a file
+# of any size and refuse the sparse file's content instead.
 declare -A reason=([fifo]="Not a regular file" [zero]="Not a regular file" [sparse]="larger than 64 MB")
 declare -A folder=([fixed]="File $WORK/folder not found" [xml]="XML file not found")
-declare -A content=([bin]="Invalid stream format" [stream]="is not a valid integer value")
+declare -A content=([bin]="Invalid stream format" [stream]="is not a valid integer value"
+                   ["mdb --table T"]="the database catalog cannot be read" ["mdb --sql SELECT"]="the query failed")
 
 for entry in "${formats[@]}"; do
   read -r format options <<<"$entry"
   for shape in fifo zero folder sparse; do
     case $shape in
       folder) want=${folder[$format]:-Is a directory} ;;
-      sparse) want=${content[$format]:-${reason[sparse]}} ;;
+      sparse) want=${content[$entry]:-${content[$format]:-${reason[sparse]}}} ;;
       *) want=${reason[$shape]} ;;
     esac
     # shellcheck disable=SC2086 # the options are words
