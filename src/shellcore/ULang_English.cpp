@@ -1447,7 +1447,7 @@ const char16_t* const Lang_English_Texts[] = {
     /* 1436 */ u"Device Not Found!",
     /* 1437 */ u"Error!!! Check the Ip Address",
     /* 1438 */ u"Error!!! Unable to start the update program %s",
-    /* 1439 */ u" ",
+    /* 1439 */ u"These files of the chosen update are missing, so the update was not started: %s",
     /* 1440 */ u" ",
     /* 1441 */ u" ",
     /* 1442 */ u" ",

@@ -93,13 +93,13 @@ TEST(LangEnglish, HoldsEveryIndexWithBlankFillers)
         EXPECT_EQ(Lang.Strings(index), QString::fromUtf16(text)) << index;
 
     // Unused indices are a single blank, never empty; the blocks in use
-    // and the texts the program added leave 1536 of them.
+    // and the texts the program added leave 1534 of them.
     int blanks = 0;
     for (int i = 0; i < Lang.Count(); ++i) {
         EXPECT_FALSE(Lang.Strings(i).isEmpty()) << i;
         blanks += Lang.Strings(i) == QLatin1String(" ");
     }
-    EXPECT_EQ(blanks, 1535);
+    EXPECT_EQ(blanks, 1534);
     for (int unused : {61, 99, 111, 199, 208, 322, 1126, 1299, 1313, 1510, 3399, 3760})
         EXPECT_EQ(Lang.Strings(unused), QLatin1String(" ")) << unused;
     EXPECT_EQ(Lang_English(-1), QString());
@@ -160,6 +160,7 @@ TEST(LangEnglish, TheMessagesTheTestsExpectKeepTheirWording)
         {1436, u"Device Not Found!"},
         {1437, u"Error!!! Check the Ip Address"},
         {1438, u"Error!!! Unable to start the update program %s"},
+        {1439, u"These files of the chosen update are missing, so the update was not started: %s"},
         {1502, u"Error!!! Copy a valid row before Paste it"},
         {1503, u"File already exists! Do you want to overwrite the file?"},
         {1505, u"File already exists. Do you want to overwrite?"},
