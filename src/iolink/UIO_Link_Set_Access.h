@@ -113,6 +113,8 @@ public:
     // could not be written, was unreadable at load and is not to be set
     // aside, or a port's stored settings are unsettled (Stored_Settings_Error).
     Boolean Save_Configuration();
+    // The text of the document Save_Configuration would write now.
+    String Configuration_Text() const;
     Boolean Load_Failed() const { return FLoad_Failed; }
     // Why the last load failed; empty when it did not.
     const String& Load_Error() const { return FLoad_Error; }
@@ -276,6 +278,8 @@ private:
     String Identity_Change(Integer index) const;
     // Renames the unreadable file to FSet_Aside_As; false, with an error.
     Boolean Set_Aside_File();
+    // The ports, then the ports beyond the variant that are kept.
+    void Build_Configuration(xml::TXMLDocument& Doc) const;
 
     // The rules of the check for one port (from 1); False at the first error.
     Boolean Check_IOLink_Port(Integer Port, Integer& TotIn, Integer& TotOut, Integer& MaxIn);

@@ -69,7 +69,7 @@ const char16_t* const Lang_English_Texts[] = {
     /* 58 */ u"Set the EtherCAT Slave Rules",
     /* 59 */ u"EtherCAT ESI File",
     /* 60 */ u"Create the EtherCAT ESI File for Actual Configuration",
-    /* 61 */ u" ",
+    /* 61 */ u"This window holds changes that are not saved. Close it and discard them?",
     /* 62 */ u" ",
     /* 63 */ u" ",
     /* 64 */ u" ",
