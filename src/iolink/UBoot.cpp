@@ -112,6 +112,15 @@ void Build_Update_Job(xml::TXMLDocument& Doc, const String& Address, Integer Cho
     }
 }
 
+QStringList Missing_Update_Files(Integer Choice)
+{
+    QStringList Missing;
+    for (const TBoot_Operation& Op : Boot_Operations(Choice))
+        if (!FileExists(Op.FileName))
+            Missing << Op.FileName;
+    return Missing;
+}
+
 bool Device_Address(const String& Typed, String& Address)
 {
     String Parts[4];
@@ -371,6 +380,12 @@ void TFBoot::Btn_UpdateClick(TObject*)
 {
     if (Form_Type != Form_Ethernet || FTesting)
         return;
+    // The updater would meet the missing files only after it has begun.
+    if (const QStringList Missing = Missing_Update_Files(CB_Update_Options->ItemIndex()); !Missing.isEmpty()) {
+        MessageDlg(LangFormat(Text_Update_Files_Missing, {Missing.join(QStringLiteral(", "))}), mtError,
+                   TMsgDlgButtons{mbOK}, 0);
+        return;
+    }
     Set_Testing(true);
     bool Reached = false;
     try {

@@ -26,6 +26,9 @@ String Update_Job_File();
 // with every "Ope_Read_Back" set by Read_Back. The files are named from
 // Path_Master and Path_Project whether or not they exist.
 void Build_Update_Job(xml::TXMLDocument& Doc, const String& Address, Integer Choice, bool Read_Back);
+// The files the job of Choice would write to the device that are not
+// there, in the job's order.
+QStringList Missing_Update_Files(Integer Choice);
 // Builds the job for the device address Device_Address makes of Address and
 // writes it to Update_Job_File(); raises EConvertError (text 1437) for an
 // address it refuses, and when the file cannot be written.
@@ -55,6 +58,8 @@ public:
     static constexpr Integer Lang_First = 1400;
     // The reachability test could not run: why, and what lets it run.
     static constexpr Integer Text_Ping_Unavailable = 1749;
+    // The files of the chosen update that are missing, so nothing starts.
+    static constexpr Integer Text_Update_Files_Missing = 1439;
     // Form_Type values.
     static constexpr Integer Form_Serial = 0, Form_Ethernet = 1;
     // ping_res values.
@@ -76,8 +81,9 @@ public:
     void FormShow(TObject* Sender);
     // "." moves to the next address edit and is never typed.
     void KeyPress(TObject* Sender, Char& Key);
-    // In the Ethernet mode: the reachability test, then on success the
-    // remembered values, the job file and the updater.
+    // In the Ethernet mode: the files of the chosen update (none missing),
+    // the reachability test, then on success the remembered values, the job
+    // file and the updater.
     void Btn_UpdateClick(TObject* Sender);
     // True when the gateway answered: two answered echoes, or an answered
     // last echo within the time limit. An address that Device_Address

@@ -113,6 +113,8 @@ public:
     // could not be written, was unreadable at load and is not to be set
     // aside, or a port's stored settings are unsettled (Stored_Settings_Error).
     Boolean Save_Configuration();
+    // The text of the document Save_Configuration would write now.
+    String Configuration_Text() const;
     Boolean Load_Failed() const { return FLoad_Failed; }
     // Why the last load failed; empty when it did not.
     const String& Load_Error() const { return FLoad_Error; }
@@ -304,6 +306,8 @@ private:
     String Identity_Change(Integer index) const;
     // Renames the unreadable file to FSet_Aside_As; false, with an error.
     Boolean Set_Aside_File();
+    // The ports, then the ports beyond the variant that are kept.
+    void Build_Configuration(xml::TXMLDocument& Doc) const;
 
     // Where the data of the ports checked so far ends, input and output,
     // and the port whose data ends there (from 1; 0 for none).

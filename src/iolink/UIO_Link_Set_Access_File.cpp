@@ -400,14 +400,7 @@ Boolean TIO_Link_Set_Access_Core::Save_Configuration()
         return false;
     try {
         xml::TXMLDocument Doc;
-        xml::TXMLNode Root = Doc.AppendElement(u"IO-Link"_s);
-        Doc.AppendComment(IOLinkVersionComment);
-        xml::TXMLNode List = Root.AppendElement(u"IO-Link_Channels"_s);
-        for (const auto& Ch : Channels) {
-            xml::TXMLNode Node = List.AppendElement(u"Channel"_s);
-            IOLinkSaveChannel(Node, *Ch);
-        }
-        IOLinkRestore(List, FBeyond_Ports);
+        Build_Configuration(Doc);
         if (File_IOLink_SetAccess.isEmpty())
             throw EXMLError(u"No configuration is open"_s);
         Doc.SaveToFile(File_IOLink_SetAccess, {}, Path_Project);
@@ -424,6 +417,25 @@ Boolean TIO_Link_Set_Access_Core::Save_Configuration()
         FSet_Aside_As.clear();
     }
     return true;
+}
+
+void TIO_Link_Set_Access_Core::Build_Configuration(xml::TXMLDocument& Doc) const
+{
+    xml::TXMLNode Root = Doc.AppendElement(u"IO-Link"_s);
+    Doc.AppendComment(IOLinkVersionComment);
+    xml::TXMLNode List = Root.AppendElement(u"IO-Link_Channels"_s);
+    for (const auto& Ch : Channels) {
+        xml::TXMLNode Node = List.AppendElement(u"Channel"_s);
+        IOLinkSaveChannel(Node, *Ch);
+    }
+    IOLinkRestore(List, FBeyond_Ports);
+}
+
+String TIO_Link_Set_Access_Core::Configuration_Text() const
+{
+    xml::TXMLDocument Doc;
+    Build_Configuration(Doc);
+    return Doc.SaveToString();
 }
 
 String TIO_Link_Set_Access_Core::Set_Aside_Name() const

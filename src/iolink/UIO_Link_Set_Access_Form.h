@@ -76,6 +76,8 @@ public:
 
     // ------------------------------------------- window and port grid (_Form)
     void Set_Lang() override;
+    // The configuration OK would save.
+    String Work_Text() override { return Core.Configuration_Text(); }
     void FormShow(TObject* Sender);
     void ECG_IODDClickCell(TObject* Sender, Integer ARow, Integer ACol);
     void ECG_IODDRowUpdate(TObject* Sender, Integer OldRow, Integer NewRow);

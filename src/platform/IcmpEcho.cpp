@@ -200,6 +200,26 @@ int PingReplySize(const QByteArray& Output)
     return M.hasMatch() ? M.captured(1).toInt() : 0;
 }
 
+TPingOutcome PingOutcome(int ExitCode, const QByteArray& Output)
+{
+    if (ExitCode == 0)
+        return TPingOutcome::Reply;
+    if (ExitCode == 1) // it sent, and no reply came
+        return TPingOutcome::NoReply;
+    // An error came back for the request, from the network or the own host.
+    static const QRegularExpression ErrorBack(QStringLiteral("(?:^|\\n)From \\S+ icmp_seq=\\d+ "));
+    // The send was refused: by the routes, or by a firewall rule. The
+    // program names itself as it was started.
+    static const QRegularExpression Refused(QStringLiteral(
+        "(?:^|\\n)[^\\n]*: (?:connect|sendmsg|sendto|sending packet): |check your local firewall rules"));
+    const QString Said = QString::fromLatin1(Output);
+    if (ErrorBack.match(Said).hasMatch())
+        return TPingOutcome::NoReply;
+    if (Refused.match(Said).hasMatch())
+        return TPingOutcome::NotSent;
+    return TPingOutcome::CannotRun;
+}
+
 } // namespace icmp
 
 namespace {
@@ -272,15 +292,21 @@ int EchoByProgram(const String& Address, int DataSize, int TimeoutMs, const TEch
                 Why << Run.StartError;
             else if (Run.TimedOut)
                 Why << QStringLiteral("\"%1\" did not end within %2 ms").arg(Program).arg(Limit);
-            else if (Run.ExitCode == 0)
-                return std::max(icmp::PingReplySize(Run.Output), icmp::IcmpHeaderSize + 4 + DataSize);
-            else if (Run.ExitCode == 1) // it ran, and no reply came
-                return 0;
             else
-                Why << QStringLiteral("\"%1\" failed (exit code %2): %3")
-                           .arg(Program)
-                           .arg(Run.ExitCode)
-                           .arg(PingProgramSays(Run.Output));
+                switch (icmp::PingOutcome(Run.ExitCode, Run.Output)) {
+                case icmp::TPingOutcome::Reply:
+                    return std::max(icmp::PingReplySize(Run.Output), icmp::IcmpHeaderSize + 4 + DataSize);
+                case icmp::TPingOutcome::NoReply: return 0;
+                case icmp::TPingOutcome::NotSent:
+                    throw EIcmpError(QStringLiteral("Cannot send the echo request to %1: %2")
+                                         .arg(Address, PingProgramSays(Run.Output)));
+                case icmp::TPingOutcome::CannotRun:
+                    Why << QStringLiteral("\"%1\" failed (exit code %2): %3")
+                               .arg(Program)
+                               .arg(Run.ExitCode)
+                               .arg(PingProgramSays(Run.Output));
+                    break;
+                }
         }
     }
     throw EIcmpUnavailable(

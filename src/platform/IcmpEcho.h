@@ -44,9 +44,10 @@ inline constexpr int PingProgramGraceMs = 1000;
 // bytes; the "ping" program sends as many bytes of its own data. Returns the
 // size of the reply's ICMP message (header and data), 0 when no reply came
 // in time. Raises EIcmpError when Dest can't be resolved or the request
-// can't be sent, and EIcmpUnavailable, naming each way and why, when none
-// of Ways can be used (the program missing, failing or not ending within
-// TimeoutMs + PingProgramGraceMs among them).
+// can't be sent (also when the "ping" program says so), and
+// EIcmpUnavailable, naming each way and why, when none of Ways can be used
+// (the program missing, failing otherwise or not ending within TimeoutMs +
+// PingProgramGraceMs among them).
 int IcmpEcho(const String& Dest, const String& Text, int DataSize, int TimeoutMs, const TEchoWays& Ways = {});
 
 // The echo service the program uses; tests put a simulated device in its
@@ -99,6 +100,14 @@ QStringList PingArguments(const String& Address, int DataSize, int TimeoutMs);
 // The reply size the "ping" program reports in Output ("<n> bytes from"),
 // 0 when it reports none.
 int PingReplySize(const QByteArray& Output);
+
+// What the "ping" program's end says of the echo: a reply; no reply (it
+// sent, and nothing or only an error such as "Destination Host
+// Unreachable" came back); not sent, because the network refused the
+// request ("connect: Network is unreachable"), as a socket's send fails;
+// or it could not run (refused its socket, a usage error, anything else).
+enum class TPingOutcome { Reply, NoReply, NotSent, CannotRun };
+TPingOutcome PingOutcome(int ExitCode, const QByteArray& Output);
 
 } // namespace icmp
 

@@ -1,10 +1,15 @@
 #include "shellcore/UShellForm.h"
 
 #include "grid/control/ExGrid.h"
+#include "rtl/Dialogs.h"
 #include "shellcore/UComon.h"
 #include "shellcore/ULanguage.h"
 
+#include <QEvent>
+
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 void Shell_Window_Font(TFont* Font)
 {
@@ -92,6 +97,64 @@ void TShellForm::Set_Lang()
 {
     SetCaption(Lang.Strings(FCaption_Text));
     L_SW_Desc->SetCaption(Lang.Strings(FCaption_Text + 1));
+}
+
+namespace {
+
+// What a window holds now; a failure to tell counts as a change.
+std::optional<String> Shell_Work_Text(TShellForm& Form)
+{
+    try {
+        return Form.Work_Text();
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void TShellForm::DoShow()
+{
+    FAsk_Before_Discard = false;
+    // An edit left open when the window closed would take its text into
+    // what this showing loads.
+    for (Integer I = 0; I < ComponentCount(); ++I)
+        if (auto* Grid = dynamic_cast<TExStringGrid*>(Components(I)))
+            Grid->CancelInplaceEdit();
+    TForm::DoShow();
+    FShown_Work = Shell_Work_Text(*this).value_or(String());
+}
+
+Boolean TShellForm::Holds_Changes()
+{
+    const std::optional<String> Now = Shell_Work_Text(*this);
+    return !Now || *Now != FShown_Work;
+}
+
+bool TShellForm::CloseQuery()
+{
+    const bool Ask = std::exchange(FAsk_Before_Discard, false);
+    if (!TForm::CloseQuery())
+        return false;
+    // A habitual Escape, or the X, must not throw work away unasked; No
+    // is the default, so Enter keeps it too.
+    if (!Ask || !Holds_Changes())
+        return true;
+    return MessageDlg(Lang.Strings(Text_Discard_Changes), mtConfirmation, mbYesNo, 0, mbNo) == mrYes;
+}
+
+bool TShellForm::WidgetEvent(QEvent* Event)
+{
+    if (Event->type() == QEvent::Close)
+        FAsk_Before_Discard = true;
+    return TForm::WidgetEvent(Event);
+}
+
+void TShellForm::CMDialogKey(TCMDialogKey& Message)
+{
+    TForm::CMDialogKey(Message);
+    if (Message.CharCode == VK_ESCAPE && Message.Result != 0 && ModalResult() == mrCancel)
+        FAsk_Before_Discard = true;
 }
 
 void TShellForm::Add_Button_Panel()

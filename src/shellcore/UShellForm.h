@@ -39,6 +39,21 @@ public:
     virtual void Set_Lang();
     Integer Caption_Text() const { return FCaption_Text; }
 
+    // The question before a close by Escape or by the window's X discards
+    // changes.
+    static constexpr Integer Text_Discard_Changes = 61;
+    // What OK would save now, as text, in a window whose Cancel discards
+    // work; empty (the default) in the others. The work the window holds
+    // is what differs from the text right after the showing.
+    virtual String Work_Text() { return {}; }
+    Boolean Holds_Changes();
+    // After the window's own: a close by Escape or by the window's X asks
+    // before it discards changes; No keeps the window open. The Cancel
+    // button's own click, and a close by code, ask nothing.
+    bool CloseQuery() override;
+    // The window's X marks its close as one that asks.
+    bool WidgetEvent(QEvent* Event) override;
+
     TPanel* P_Title = nullptr;
     TLabel* L_SW_Code = nullptr;
     TLabel* L_SW_Desc = nullptr;
@@ -50,6 +65,11 @@ public:
 protected:
     // The window's creation: L_SW_Code := SW_Code, then Set_Lang.
     virtual void FormCreate(TObject* Sender);
+    // Every grid's edit left open ended untaken, the showing, then the text
+    // of the work as shown.
+    void DoShow() override;
+    // An Escape that closes the window marks its close as one that asks.
+    void CMDialogKey(TCMDialogKey& Message) override;
     // Adds P_Button (40 pixels, at the bottom) with Btn_OK and Btn_Cancel
     // (110 x 28) at its right end; Cancel, and Escape, close with Cancel.
     void Add_Button_Panel();
@@ -63,4 +83,7 @@ protected:
 
 private:
     Integer FCaption_Text;
+    String FShown_Work;
+    // The close under way came from Escape or the window's X.
+    bool FAsk_Before_Discard = false;
 };

@@ -4,17 +4,40 @@
 #include <cstring>
 
 #include <grp.h>
+#include <net/if.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace testuser {
 
-int RunAsOtherUser(const std::function<int()>& Body, std::string& Why)
+namespace {
+
+// Exit codes of the child that say it could not set itself up.
+constexpr int NoOtherUser = 125;
+constexpr int NoOwnNetwork = 124;
+
+bool LoopbackUp()
+{
+    const int Fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (Fd < 0)
+        return false;
+    ifreq Request{};
+    std::strncpy(Request.ifr_name, "lo", IFNAMSIZ - 1);
+    const bool Up = ::ioctl(Fd, SIOCGIFFLAGS, &Request) == 0 &&
+                    (Request.ifr_flags |= IFF_UP, ::ioctl(Fd, SIOCSIFFLAGS, &Request) == 0);
+    ::close(Fd);
+    return Up;
+}
+
+int RunChild(const std::function<int()>& Body, bool OwnNetwork, bool AsOtherUser, std::string& Why)
 {
     uid_t Uid = geteuid();
     gid_t Gid = getegid();
-    if (Uid == 0) {
+    if (Uid == 0 && AsOtherUser) {
         const passwd* Nobody = getpwnam("nobody");
         if (!Nobody) {
             Why = "the tests run as root and there is no user \"nobody\"";
@@ -29,8 +52,10 @@ int RunAsOtherUser(const std::function<int()>& Body, std::string& Why)
         return -1;
     }
     if (Child == 0) {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(Gid) != 0 || setuid(Uid) != 0))
-            _exit(125);
+        if (OwnNetwork && (::unshare(CLONE_NEWNET) != 0 || !LoopbackUp()))
+            _exit(NoOwnNetwork);
+        if (geteuid() == 0 && Uid != 0 && (setgroups(0, nullptr) != 0 || setgid(Gid) != 0 || setuid(Uid) != 0))
+            _exit(NoOtherUser);
         _exit(Body());
     }
     int Status = 0;
@@ -40,11 +65,27 @@ int RunAsOtherUser(const std::function<int()>& Body, std::string& Why)
         Why = "the child did not exit normally";
         return -1;
     }
-    if (WEXITSTATUS(Status) == 125) {
+    if (WEXITSTATUS(Status) == NoOtherUser) {
         Why = "the child could not become another user";
         return -1;
     }
+    if (WEXITSTATUS(Status) == NoOwnNetwork) {
+        Why = "the child could not make a network namespace of its own with its loopback up (that takes root)";
+        return -1;
+    }
     return WEXITSTATUS(Status);
+}
+
+} // namespace
+
+int RunAsOtherUser(const std::function<int()>& Body, std::string& Why)
+{
+    return RunChild(Body, false, true, Why);
+}
+
+int RunInOwnNetwork(const std::function<int()>& Body, bool AsOtherUser, std::string& Why)
+{
+    return RunChild(Body, true, AsOtherUser, Why);
 }
 
 } // namespace testuser

@@ -12,4 +12,9 @@ namespace testuser {
 // what a forked child may: no threads, no event loop.
 int RunAsOtherUser(const std::function<int()>& Body, std::string& Why);
 
+// The same in a network namespace the child makes for itself (which takes
+// root), holding only its loopback, up: no other address has a route
+// there. Body runs as root, or as the other user when AsOtherUser is set.
+int RunInOwnNetwork(const std::function<int()>& Body, bool AsOtherUser, std::string& Why);
+
 } // namespace testuser

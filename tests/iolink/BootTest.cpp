@@ -1,6 +1,7 @@
 // The update dialog with a simulated gateway: the reachability test, its
 // messages, and what a successful test remembers and writes.
 #include "iolink/BootTestSupport.h"
+#include "platform/ScopedEnv.h"
 #include "rtl/DialogsTestService.h"
 #include "shellcore/EnglishTexts.h"
 #include "shellcore/ShellState.h"
@@ -26,6 +27,12 @@ protected:
         Path_Project = Dir.path() + QStringLiteral("/PROJECTS/Alpha");
         Last_Update_Option = 0;
         Last_Read_Back = true;
+        // The files every choice sends: the program's firmware and web
+        // pages, the configuration's images.
+        ASSERT_TRUE(ForceDirectories(Path_Master));
+        ASSERT_TRUE(ForceDirectories(Path_Project + QStringLiteral("/bin")));
+        for (const String& File : Update_Files())
+            WriteFileAtomically(File, "image");
         Owner = std::make_unique<TComponent>(nullptr);
         W = new TFBoot(Owner.get());
         W->DoCreate();
@@ -54,6 +61,12 @@ protected:
         return Texts;
     }
     String Updater() const { return Path_Exe + QStringLiteral("/Ethernet_Update.exe"); }
+    // Firmware, web pages, bank 1, bank 2.
+    static std::vector<String> Update_Files()
+    {
+        return {Path_Master + QStringLiteral("/Sim52303.sim"), Path_Master + QStringLiteral("/web_files_io_link.bin"),
+                Path_Project + QStringLiteral("/bin/bank1.bin"), Path_Project + QStringLiteral("/bin/bank2.bin")};
+    }
     // As the user does: a click on the shown button.
     void Click_Update()
     {
@@ -201,6 +214,127 @@ TEST_F(BootTest, PingProgramMissingOrHangingIsNamed)
         EXPECT_TRUE(Text.contains(QLatin1String(C.Says))) << Text.toStdString();
         EXPECT_LT(Took, std::chrono::milliseconds(TFBoot::Ping_Time_Limit_Ms));
         EXPECT_FALSE(FileExists(Update_Job_File()));
+    }
+}
+
+// Where the user may open no ICMP socket, the real echo service through
+// the system's ping (a fake on PATH, answering as the real one does for
+// such an address): an address without a route fails its send, as for
+// root; one whose host does not answer, whatever came back, is a silent
+// gateway. Neither is a test that could not run.
+TEST_F(BootTest, UnreachableAddressThroughThePingProgramIsReportedAsForRoot)
+{
+    QTemporaryDir Fakes;
+    const String Ping = Fakes.filePath(QStringLiteral("ping"));
+    ScopedEnv Path("PATH", (Fakes.path() + QStringLiteral(":/usr/bin:/bin")).toLocal8Bit());
+    // Each echo takes its whole time on the test's clock, so the 5 s run
+    // at once.
+    class TClockedEcho : public platform::IEchoService {
+    public:
+        explicit TClockedEcho(TSimulatedClock& Clock) : FClock(Clock) {}
+        int Echo(const String& Dest, const String& Text, int TimeoutMs) override
+        {
+            ++Echoes;
+            FClock.Now += DWORD(TimeoutMs);
+            return FReal.Echo(Dest, Text, TimeoutMs);
+        }
+        int Echoes = 0;
+
+    private:
+        TSimulatedClock& FClock;
+        platform::TIcmpEchoService FReal{platform::IcmpDefaultDataSize, {false, false, true, {}}};
+    };
+    const struct {
+        const char* Name;
+        QByteArray Says;
+        Integer Text;
+        TMsgDlgType Kind;
+        int Echoes;
+    } Cases[] = {
+        {"no route", "echo 'ping: connect: Network is unreachable' >&2; exit 2", 1437, mtError, 1},
+        {"host unreachable",
+         "echo \"PING $9 ($9) 1028(1056) bytes of data.\"; echo 'From 10.0.0.1 icmp_seq=1 Destination Host "
+         "Unreachable'; exit 2",
+         1436, mtWarning, 13},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        WriteFileAtomically(Ping, "#!/bin/sh\n" + C.Says + "\n");
+        ASSERT_TRUE(QFile::setPermissions(Ping, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        TSimulatedClock Clock;
+        TClockedEcho Echo(Clock);
+        SetBootClock(&Clock);
+        platform::SetEchoService(&Echo);
+        Dialogs->Boxes.clear();
+        Type_Address("10", "0", "0", "9");
+        Click_Update();
+        platform::SetEchoService(nullptr);
+        SetBootClock(nullptr);
+        EXPECT_EQ(C.Echoes, Echo.Echoes);
+        ASSERT_EQ(1u, Dialogs->Boxes.size());
+        EXPECT_EQ(EnglishText(C.Text), Dialogs->Boxes[0].Text);
+        EXPECT_EQ(C.Kind, Dialogs->Boxes[0].DlgType);
+        EXPECT_TRUE(W->Ping_Unavailable.isEmpty()) << W->Ping_Unavailable.toStdString();
+        EXPECT_FALSE(FileExists(Update_Job_File()));
+    }
+}
+
+// The job is not started while a file it sends is missing: the message
+// names every missing file of the chosen update, nothing is echoed,
+// remembered, written or started. What the choice does not send may be
+// missing.
+TEST_F(BootTest, MissingFilesOfTheChosenUpdateAreNamedAndNothingStarts)
+{
+    const std::vector<String> Files = Update_Files();
+    const String& Firmware = Files[0];
+    const String& Pages = Files[1];
+    const String& Bank1 = Files[2];
+    const String& Bank2 = Files[3];
+    const struct {
+        const char* Name;
+        Integer Choice;
+        std::vector<String> Missing;
+        std::vector<String> Named; // empty: the update goes on
+    } Cases[] = {
+        {"a fresh program folder", Update_Firmware_Configuration, {Firmware, Pages}, {Firmware, Pages}},
+        {"no images", Update_Firmware_Configuration, {Bank1, Bank2}, {Bank1, Bank2}},
+        {"nothing", Update_Firmware_Configuration, Files, Files},
+        {"firmware alone, no web pages", Update_Firmware, {Pages, Bank1}, {Pages}},
+        {"configuration, no bank 2", Update_Configuration, {Bank2}, {Bank2}},
+        // The updates that go on come last: they remember their address.
+        {"configuration without firmware", Update_Configuration, {Firmware, Pages}, {}},
+        {"firmware without images", Update_Firmware, {Bank1, Bank2}, {}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        for (const String& File : Files)
+            WriteFileAtomically(File, "image");
+        for (const String& File : C.Missing)
+            ASSERT_TRUE(QFile::remove(File));
+        QFile::remove(Update_Job_File());
+        TSimulatedNetwork Net;
+        Net.Gateway.Answers = [](int) { return true; };
+        Dialogs->Boxes.clear();
+        Type_Address("10", "0", "0", "9");
+        W->CB_Update_Options->SetItemIndex(C.Choice);
+        Click_Update();
+        if (C.Named.empty()) {
+            EXPECT_EQ(2u, Net.Gateway.Sent.size());
+            EXPECT_TRUE(FileExists(Update_Job_File()));
+            // Only the updater is missing here.
+            EXPECT_EQ(std::vector<String>{EnglishFormat(1438, {Updater()})}, BoxTexts());
+            continue;
+        }
+        EXPECT_TRUE(Net.Gateway.Sent.empty());
+        EXPECT_EQ(std::vector<String>{EnglishFormat(TFBoot::Text_Update_Files_Missing,
+                                                    {QStringList(C.Named.begin(), C.Named.end()).join(", ")})},
+                  BoxTexts());
+        EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
+        EXPECT_EQ(QString::fromLatin1(C_Default_IP_Address), Last_IP_Address);
+        EXPECT_EQ(0, Last_Update_Option);
+        EXPECT_FALSE(FileExists(Update_Job_File()));
+        EXPECT_FALSE(FileExists(Settings_File()));
+        EXPECT_TRUE(W->Visible());
     }
 }
 

@@ -159,26 +159,49 @@ TEST(IcmpEcho, PingProgramArgumentsAndReply)
         EXPECT_EQ(icmp::PingReplySize(r.Output), r.Expected) << r.Output;
 }
 
-// What the program answers decides the echo; a program that is missing,
-// fails or hangs is named with its reason, and a hanging one is ended.
+// What the program answers decides the echo: a ping that sent and got no
+// reply, whatever came back instead, is an unanswered echo; one whose
+// request the network refused failed to send, as a socket's send does;
+// only a program that is missing, refused its socket, fails otherwise or
+// hangs could not run, named with its reason (a hanging one is ended).
 TEST(IcmpEcho, PingProgramOutcomes)
 {
     QTemporaryDir dir;
     const QString record = dir.filePath("args");
     const QByteArray saveArgs = "echo \"$LC_ALL $*\" > '" + record.toUtf8() + "'\n";
+    constexpr int NotSent = -2;     // raises EIcmpError, not EIcmpUnavailable
+    constexpr int CannotRun = -1;   // raises EIcmpUnavailable
     const struct {
         const char* Name;
         QByteArray Body;
-        int Expected; // -1: raises EIcmpUnavailable
+        int Expected;
         const char* Says;
     } cases[] = {
         {"answers", saveArgs + "echo '1036 bytes from 10.0.0.9: icmp_seq=1 ttl=64'; exit 0", 1036, ""},
         {"answers without a reply line", saveArgs + "exit 0", 8 + 4 + 1024, ""},
         {"no reply", saveArgs + "echo '1 packets transmitted, 0 received'; exit 1", 0, ""},
-        {"refused", saveArgs + "echo 'ping: socket: Operation not permitted' >&2; exit 2", -1,
+        {"host unreachable", saveArgs + "echo 'PING 10.0.0.9 (10.0.0.9) 1028(1056) bytes of data.'\n"
+                                        "echo 'From 10.0.0.1 icmp_seq=1 Destination Host Unreachable'\n"
+                                        "echo '1 packets transmitted, 0 received, +1 errors'; exit 2",
+         0, ""},
+        {"net unreachable by a router", saveArgs + "echo 'From 192.168.1.1 icmp_seq=1 Destination Net Unreachable'; exit 2",
+         0, ""},
+        {"no route", saveArgs + "echo 'ping: connect: Network is unreachable' >&2; exit 2", NotSent,
+         "Cannot send the echo request to 10.0.0.9: ping: connect: Network is unreachable"},
+        // Named by the path it was started with, as the real one names itself.
+        {"unreachable route", saveArgs + "echo \"$0: connect: No route to host\" >&2; exit 2", NotSent,
+         "unreachable route: connect: No route to host"},
+        {"send refused", saveArgs + "echo 'ping: sendmsg: Operation not permitted' >&2; exit 2", NotSent,
+         "ping: sendmsg: Operation not permitted"},
+        {"prohibited route", saveArgs + "echo 'ping: Do you want to ping broadcast? Then -b. If not, check your local "
+                                        "firewall rules' >&2; exit 2",
+         NotSent, "check your local firewall rules"},
+        {"refused", saveArgs + "echo 'ping: socket: Operation not permitted' >&2; exit 2", CannotRun,
          "failed (exit code 2): ping: socket: Operation not permitted"},
-        {"hangs", saveArgs + "sleep 60", -1, "did not end within 1400 ms"},
-        {"missing", "", -1, "No such file or directory"},
+        {"usage error", saveArgs + "echo 'ping: invalid argument: 1028' >&2; exit 2", CannotRun,
+         "failed (exit code 2): ping: invalid argument: 1028"},
+        {"hangs", saveArgs + "sleep 60", CannotRun, "did not end within 1400 ms"},
+        {"missing", "", CannotRun, "No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -192,7 +215,11 @@ TEST(IcmpEcho, PingProgramOutcomes)
                 IcmpEcho("10.0.0.9", "10.0.0.9", 1024, 400, ways);
                 ADD_FAILURE() << "no exception";
             } catch (const EIcmpUnavailable& e) {
+                EXPECT_EQ(c.Expected, CannotRun) << e.what();
                 EXPECT_TRUE(e.Message().contains(QStringLiteral("\"%1\"").arg(program))) << e.what();
+                EXPECT_TRUE(e.Message().contains(QLatin1String(c.Says))) << e.what();
+            } catch (const EIcmpError& e) {
+                EXPECT_EQ(c.Expected, NotSent) << e.what();
                 EXPECT_TRUE(e.Message().contains(QLatin1String(c.Says))) << e.what();
             }
         }
@@ -242,6 +269,58 @@ TEST(IcmpEcho, UserWithoutIcmpSocketsIsToldWhyAndUsesThePingProgram)
         },
         why);
     EXPECT_EQ(answered, 0) << why;
+}
+
+namespace {
+
+// In the child: how an echo to an address without a route ends. 0 when it
+// raises EIcmpError for a refused send, 1 when it gives an answer or says
+// no way could be used, 2 when the loopback is not reached either (no way
+// of echoing works here).
+int NoRouteRefusesTheSend(const TEchoWays& Ways)
+{
+    try {
+        if (IcmpEcho("127.0.0.1", "x", 16, 400, Ways) == 0)
+            return 2;
+    } catch (const EIcmpError&) {
+        return 2;
+    }
+    try {
+        IcmpEcho("10.0.0.9", "10.0.0.9", 1024, 400, Ways);
+        return 1;
+    } catch (const EIcmpUnavailable&) {
+        return 1;
+    } catch (const EIcmpError& e) {
+        return e.Message().contains(QLatin1String("10.0.0.9")) ? 0 : 1;
+    }
+}
+
+} // namespace
+
+// In a network of its own where only the loopback has a route, an address
+// outside is refused alike through the sockets (root) and through the
+// system's ping (a user refused the sockets): the send failed, which the
+// update dialog reports as it does for root, never as a test that could
+// not run.
+TEST(IcmpEcho, AnAddressWithoutARouteIsRefusedAlikeBySocketsAndPingProgram)
+{
+    const TEchoWays socketsOnly{true, true, false, {}};
+    std::string why;
+    const int bySockets = testuser::RunInOwnNetwork([&] { return NoRouteRefusesTheSend(socketsOnly); }, false, why);
+    if (bySockets < 0)
+        GTEST_SKIP() << why;
+    if (bySockets == 2)
+        GTEST_SKIP() << "no ICMP socket reaches the loopback here";
+    EXPECT_EQ(bySockets, 0);
+
+    if (const std::string noPing = PingProgramUnavailableReason(); !noPing.empty())
+        GTEST_SKIP() << noPing;
+    const TEchoWays programOnly{false, false, true, {}};
+    const int byProgram = testuser::RunInOwnNetwork([&] { return NoRouteRefusesTheSend(programOnly); }, true, why);
+    ASSERT_GE(byProgram, 0) << why;
+    if (byProgram == 2)
+        GTEST_SKIP() << "the system's ping does not reach the loopback for the other user here";
+    EXPECT_EQ(byProgram, 0);
 }
 
 TEST(IcmpEcho, UnusableDestinationsRaise)

@@ -226,3 +226,32 @@ TEST_F(UpdateStepTest, MissingDescriptionOfAnIOLinkPortStopsTheStep)
     EXPECT_FALSE(QDir(Path_Project + QStringLiteral("/bin")).exists());
     QTest::qWait(0);
 }
+
+// A fresh program folder has no firmware: the default "Firmware +
+// Configuration" names the two missing files and starts nothing; the
+// configuration alone goes on to the echo without them.
+TEST_F(UpdateStepTest, AFreshProgramFolderNamesTheMissingFirmwareAndStartsNothing)
+{
+    Start();
+    Open_Configuration();
+    WriteFile(File_ParGen, "<Par_Gen><EtherNetIP_IP1>10</EtherNetIP_IP1></Par_Gen>");
+    Script("Ethernet_Update.exe", ": > \"$(dirname \"$0\")/updater-ran\"\n");
+    Main->Show();
+    Last_Update_Option = Update_Firmware_Configuration;
+    auto Open = OnModal(FBoot, [] {
+        QTest::mouseClick(FBoot->Btn_Update->Handle(), Qt::LeftButton, {}, QPoint(20, 14));
+    });
+    QTest::mouseClick(Main->Btn_CreateBin->Handle(), Qt::LeftButton, {}, QPoint(20, 18));
+    EXPECT_TRUE(*Open) << "the dialog stays open";
+    ASSERT_EQ(1u, Dialogs->Boxes.size());
+    EXPECT_EQ(EnglishFormat(TFBoot::Text_Update_Files_Missing,
+                            {Path_Master + QStringLiteral("/Sim52303.sim, ") + Path_Master +
+                             QStringLiteral("/web_files_io_link.bin")}),
+              Dialogs->Boxes[0].Text);
+    EXPECT_FALSE(Exists("updater-ran"));
+    EXPECT_FALSE(FileExists(Update_Job_File()));
+
+    // The images were built; the configuration alone is not held up.
+    EXPECT_TRUE(Missing_Update_Files(Update_Configuration).isEmpty());
+    QTest::qWait(0);
+}

@@ -93,14 +93,14 @@ TEST(LangEnglish, HoldsEveryIndexWithBlankFillers)
         EXPECT_EQ(Lang.Strings(index), QString::fromUtf16(text)) << index;
 
     // Unused indices are a single blank, never empty; the blocks in use
-    // and the texts the program added leave 1536 of them.
+    // and the texts the program added leave 1533 of them.
     int blanks = 0;
     for (int i = 0; i < Lang.Count(); ++i) {
         EXPECT_FALSE(Lang.Strings(i).isEmpty()) << i;
         blanks += Lang.Strings(i) == QLatin1String(" ");
     }
-    EXPECT_EQ(blanks, 1533);
-    for (int unused : {61, 99, 111, 199, 208, 322, 1126, 1299, 1313, 1510, 3399, 3760})
+    EXPECT_EQ(blanks, 1531);
+    for (int unused : {62, 99, 111, 199, 208, 322, 1126, 1299, 1313, 1510, 3399, 3760})
         EXPECT_EQ(Lang.Strings(unused), QLatin1String(" ")) << unused;
     EXPECT_EQ(Lang_English(-1), QString());
     EXPECT_EQ(Lang_English(3800), QString());
@@ -117,6 +117,7 @@ TEST(LangEnglish, TheMessagesTheTestsExpectKeepTheirWording)
         {11, u"Opened Configuration of the Converter : "},
         {18, u"Error! Project not Valid"},
         {19, u"New Version Available. Click Here for more Details"},
+        {61, u"This window holds changes that are not saved. Close it and discard them?"},
         {105, u"Error! Name project is not valid"},
         {106, u"Error! Name project is not valid because directory already exists"},
         {107, u"Error! Name Project is not valid"},
@@ -160,6 +161,7 @@ TEST(LangEnglish, TheMessagesTheTestsExpectKeepTheirWording)
         {1436, u"Device Not Found!"},
         {1437, u"Error!!! Check the Ip Address"},
         {1438, u"Error!!! Unable to start the update program %s"},
+        {1439, u"These files of the chosen update are missing, so the update was not started: %s"},
         {1502, u"Error!!! Copy a valid row before Paste it"},
         {1503, u"File already exists! Do you want to overwrite the file?"},
         {1505, u"File already exists. Do you want to overwrite?"},

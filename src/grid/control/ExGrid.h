@@ -14,10 +14,10 @@
 //   Ints, Floats, headers (ExGrid_Values.cpp), GetCellEditor, GetCellColor
 //   (ExGrid_CellQueries.cpp); InsertRows, RemoveRows, AddRow
 //   (ExGrid_Rows.cpp); ClearRows and the other clears (ExGrid_Clear.cpp).
-// - Editing: ShowInplaceEdit, HideInplaceEdit (ExGrid_EditCycle.cpp), the
-//   editor per cell (ExGrid_Edit.cpp), AdvanceToNextCell
-//   (ExGrid_Advance.cpp); SelectedCells (ExGrid_SelectedCells.cpp),
-//   RowSelect (ExGrid_Selection.cpp).
+// - Editing: ShowInplaceEdit, HideInplaceEdit, CancelInplaceEdit
+//   (ExGrid_EditCycle.cpp), the editor per cell (ExGrid_Edit.cpp),
+//   AdvanceToNextCell (ExGrid_Advance.cpp); SelectedCells
+//   (ExGrid_SelectedCells.cpp), RowSelect (ExGrid_Selection.cpp).
 // - AddCheckBox, AddRadio (ExGrid_Check.cpp); AddProgress, AddImageIdx,
 //   AddButton (ExGrid_GraphicKinds.cpp); AddNode, ExpandNode
 //   (ExGrid_Nodes.cpp); LinearFill, CheckGrid (ExGrid_Fills.cpp).
@@ -896,6 +896,9 @@ public:
     RTL_STORED_PROPERTY(TSortDirection, AutoNumberDirection, sdAscending)
     void ShowInplaceEdit();
     void HideInplaceEdit();
+    // Ends an open edit as Escape does, without taking what the editor
+    // holds: the cell keeps the text it had when the edit began.
+    void CancelInplaceEdit();
     void DoneInplaceEdit(Word Key, TShiftState Shift);
     // OnEditingDone now, OnEditCellDone later from the message queue.
     void DoEditingDone(Integer ACol, Integer ARow);

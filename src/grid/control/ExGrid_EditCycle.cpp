@@ -329,6 +329,17 @@ void TExStringGrid::HideInplaceEdit()
     SelectCell(Col(), Row());
 }
 
+void TExStringGrid::CancelInplaceEdit()
+{
+    if (!FEditMode && !EditorMode() && !FSpecialEditor)
+        return;
+    // Hiding writes what the editor holds; the text from before goes back.
+    const Integer RealC = RealColIndex(Col());
+    const String Before = FCellCache;
+    HideInplaceEdit();
+    SetCells(RealC, Row(), Before);
+}
+
 void TExStringGrid::DoEditingDone(Integer ACol, Integer ARow)
 {
     if (OnEditingDone)

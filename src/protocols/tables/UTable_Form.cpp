@@ -568,6 +568,13 @@ void TTable_Form::Build_Document(xml::TXMLDocument& Doc)
     }
 }
 
+String TTable_Form::Work_Text()
+{
+    xml::TXMLDocument Doc;
+    Build_Document(Doc);
+    return Doc.SaveToString();
+}
+
 bool TTable_Form::Confirm_Replace()
 {
     return !FIncomplete_Load ||

@@ -124,6 +124,8 @@ public:
     bool Has_Key(Integer Table_Index, Integer ARow);
     // The document OK writes.
     void Build_Document(xml::TXMLDocument& Doc);
+    // That document as text.
+    String Work_Text() override;
 
     // A cell read as a whole number ("$"/"x"/"0x" hexadecimal), -1 when it is
     // none.
