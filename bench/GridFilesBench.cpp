@@ -270,8 +270,9 @@ void RegisterSize(Integer Rows, int Iterations)
 
 const bool Registered = [] {
     RegisterSize(10000, 20);
-    RegisterSize(100000, 5);
-    RegisterSize(1000000, 3);
+    RegisterSize(bench::GridRows, 5);
+    if (bench::LargeRunsWanted())
+        RegisterSize(bench::LargeRows, 3);
     return true;
 }();
 

@@ -78,8 +78,9 @@ struct TParGen_Row {
     // The first hint's text (box, then edit, list or each part); -1: none.
     Integer Hint = -1;
     Integer Max_Length = 0;
-    // A list's items: its own, or the texts First_Item .. Last_Item.
-    std::vector<const char*> Items;
+    // A list's items: its own, or the texts First_Item .. Last_Item ({}: a row
+    // may leave them out unwarned).
+    std::vector<const char*> Items{};
     Integer First_Item = -1;
     Integer Last_Item = -1;
     const char* Caption = "";

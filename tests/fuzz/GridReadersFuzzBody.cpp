@@ -61,8 +61,10 @@ QStringList Look(TExStringGrid& G)
     return S;
 }
 
-// The folder the inputs are written to for the readers that take files.
-QString Scratch()
+// The folder the inputs are written to for the readers that take files
+// (named apart from the configurator bodies' folder, with which the replay
+// builds it as one unit).
+QString ReaderScratch()
 {
     static QTemporaryDir Dir;
     return Dir.path();
@@ -70,7 +72,7 @@ QString Scratch()
 
 QString WriteInput(const QString& Name, const QByteArray& Bytes)
 {
-    const QString File = Scratch() + u'/' + Name;
+    const QString File = ReaderScratch() + u'/' + Name;
     WriteFileAtomically(File, Bytes);
     return File;
 }
@@ -146,7 +148,7 @@ void GridXml(const QByteArray& Bytes)
         // The grid's own export of what it read, empty cells left out,
         // reads back to the same texts in the same places.
         Target.Grid->SetXMLEncoding(QStringLiteral("UTF-8"));
-        const QString Out = Scratch() + QStringLiteral("/out.xml");
+        const QString Out = ReaderScratch() + QStringLiteral("/out.xml");
         Target.Grid->SaveToXML(Out, QStringLiteral("L"), QStringLiteral("R"), nullptr, false);
         TFuzzGrid Back(true);
         Back.Grid->LoadFromXML(Out);

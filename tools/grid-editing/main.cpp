@@ -1,8 +1,14 @@
-// grid-editing [--screenshot FILE]: a string grid whose "Type" column edits
-// in a list combo, with the combo open over a cell; --screenshot writes the
-// window with the combo's list and ends.
+// grid-editing [--rows N] [--screenshot FILE]: a string grid to try editing
+// by hand (EditingGrid.h): a list combo, a spin and a date picker as cell
+// editors, Ctrl+C, Ctrl+X and Ctrl+V, Ctrl+A, columns sized at their header
+// borders, rows sorted by a header click. --rows fills N made-up rows;
+// --screenshot opens the "Type" combo over a cell, writes the window with
+// the combo's list and ends.
+#include "EditingGrid.h"
+
 #include "grid/control/ExGrid_Editors.h"
 #include "rtl/Forms.h"
+#include "rtl/StdCtrls.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -35,6 +41,37 @@ QImage WindowPicture(TForm* Form, TGridCombo* Combo)
     return Whole;
 }
 
+// False for a call that is not understood: each option takes a value.
+bool ReadOptions(const QStringList& Args, Integer& Rows, QString& ScreenshotFile)
+{
+    if (Args.size() % 2 == 0)
+        return false;
+    for (qsizetype I = 1; I < Args.size(); I += 2) {
+        const QString& Value = Args[I + 1];
+        if (Args[I] == QLatin1String("--screenshot")) {
+            ScreenshotFile = Value;
+            continue;
+        }
+        bool Number = false;
+        Rows = Value.toInt(&Number);
+        if (Args[I] != QLatin1String("--rows") || !Number || Rows < 1)
+            return false;
+    }
+    return true;
+}
+
+void AddHelpLine(TForm* Form)
+{
+    auto* Help = new TLabel(Form);
+    Help->SetParent(Form);
+    Help->SetAlign(alBottom);
+    Help->SetWordWrap(true);
+    Help->SetHeight(34);
+    Help->SetCaption(QStringLiteral("Ctrl+C, Ctrl+X, Ctrl+V: copy, cut, paste; Ctrl+A: all cells; F2 or a click on "
+                                    "the current cell: its editor. A click on a header sorts, a drag of its border "
+                                    "sizes the column."));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,52 +79,28 @@ int main(int argc, char** argv)
     QApplication App(argc, argv);
     Application->Initialize();
     InitExGridUnit();
-    const QStringList Args = App.arguments();
+    Integer Rows = 0;
     QString ScreenshotFile;
-    if (Args.size() == 3 && Args[1] == QLatin1String("--screenshot")) {
-        ScreenshotFile = Args[2];
-    } else if (Args.size() != 1) {
-        std::fprintf(stderr, "usage: grid-editing [--screenshot FILE]\n");
+    if (!ReadOptions(App.arguments(), Rows, ScreenshotFile)) {
+        std::fprintf(stderr, "usage: grid-editing [--rows N] [--screenshot FILE]\n");
         return 2;
     }
     TForm* Form = nullptr;
     Application->CreateForm(Form);
     Form->SetCaption(QStringLiteral("Editing cells in place"));
-    Form->SetClientWidth(420);
-    Form->SetClientHeight(220);
-    auto* Grid = new TExStringGrid(Form);
-    Grid->SetParent(Form);
-    Grid->SetBounds(8, 8, 404, 204);
-    Grid->SetColCount(4);
-    Grid->SetRowCount(6);
-    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
-    const char* Header[] = {"", "Name", "Type", "Length"};
-    const char* Rows[][3] = {{"Speed", "UINT16", "2"}, {"Status", "BOOL", "1"}, {"Position", "INT32", "4"},
-                             {"Label", "STRING", "16"}, {"Limit", "REAL", "4"}};
-    for (Integer C = 0; C < 4; ++C)
-        Grid->SetCells(C, 0, QString::fromLatin1(Header[C]));
-    for (Integer R = 1; R < 6; ++R) {
-        Grid->SetCells(0, R, QString::number(R));
-        for (Integer C = 1; C < 4; ++C)
-            Grid->SetCells(C, R, QString::fromLatin1(Rows[R - 1][C - 1]));
-    }
-    Grid->OnGetEditorType = [](TObject*, Integer ACol, Integer, TEditorType& AEditor) {
-        if (ACol == 2)
-            AEditor = edComboList;
-    };
-    Grid->OnGetEditorProp = [Grid](TObject*, Integer, Integer, TEditLink*) {
-        Grid->ClearComboString();
-        for (const char* Item : {"BOOL", "INT16", "INT32", "UINT16", "UINT32", "REAL", "STRING"})
-            Grid->AddComboString(QString::fromLatin1(Item));
-    };
+    Form->SetClientWidth(520);
+    Form->SetClientHeight(260);
+    AddHelpLine(Form);
+    TExStringGrid* Grid = editing_demo::MakeEditingGrid(Form, Rows);
+    Grid->SetAlign(alClient);
     Form->Show();
     QTimer::singleShot(300, [&] {
         Grid->SetFocus();
-        Grid->MoveToCell(2, 3);
-        Grid->ShowInplaceEdit();
-        Grid->Combobox()->SetDroppedDown(true);
         if (ScreenshotFile.isEmpty())
             return;
+        Grid->MoveToCell(editing_demo::ColType, 3);
+        Grid->ShowInplaceEdit();
+        Grid->Combobox()->SetDroppedDown(true);
         QTimer::singleShot(500, [&] {
             QCoreApplication::processEvents();
             WindowPicture(Form, Grid->Combobox()).save(ScreenshotFile, "PNG");

@@ -1,7 +1,8 @@
 // grid-filter [--screenshot FILE]: a string grid whose header cells carry
 // the filter drop-down button (FilterDropDownAuto), with the check list of
 // the "Type" column open and two of its values checked, so that only their
-// rows show; --screenshot writes the window and ends.
+// rows show; a click on a header sorts, a drag of its border sizes the
+// column. --screenshot writes the window and ends.
 #include "grid/control/ExGrid.h"
 #include "grid/control/ExGrid_FilterLists.h"
 #include "rtl/Forms.h"
@@ -99,6 +100,10 @@ int main(int argc, char** argv)
     }
     Grid->SetFilterDropDownAuto(true);
     Grid->SetFilterDropDownCheck(true);
+    // A click on a header beside its button sorts the rows shown; a drag of
+    // its border sizes the column.
+    Grid->SortSettings()->SetShow(true);
+    Grid->SetOptions(Grid->Options() + TGridOptions{goColSizing});
     Form->Show();
     QTimer::singleShot(300, [&] {
         // "BOOL" and "INT32" follow "(All)" in the sorted list.

@@ -22,7 +22,7 @@ struct TTable_Column {
     TEditorType Editor = edNormal;
     Integer Width = 64;
     TColor Color = clWindow;
-    QStringList Items;       // combo items
+    QStringList Items{};     // combo items ({}: a column may leave them out unwarned)
     Integer Edit_Length = 0; // at most this many characters typed; 0: no limit
 };
 

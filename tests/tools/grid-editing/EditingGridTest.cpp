@@ -1,0 +1,180 @@
+// The grid of the grid-editing demo driven as a user tries it by hand: keys
+// to the widget with the focus, presses, drags and releases on the grid's
+// client area of a shown window.
+#include "grid-editing/EditingGrid.h"
+
+#include "common/ShowForm.h"
+#include "grid/control/ExGridEditTestSupport.h"
+#include "grid/control/ExGridMouse.h"
+
+#include "rtl/Clipbrd.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace editing_grid_test {
+
+using namespace editing_demo;
+
+class EditingGridTest : public ::testing::Test {
+protected:
+    void Make(Integer Rows)
+    {
+        Form->SetClientWidth(560);
+        Form->SetClientHeight(300);
+        Grid = MakeEditingGrid(Form.get(), Rows);
+        Grid->SetBounds(0, 0, 540, 280);
+        ShowWithFocus(Form.get(), Grid);
+    }
+    QStringList Column(Integer ACol) const
+    {
+        QStringList Texts;
+        for (Integer R = 1; R < Grid->RowCount(); ++R)
+            Texts << Grid->Cells(ACol, R);
+        return Texts;
+    }
+    // A click in the middle of a header cell.
+    void ClickHeader(Integer ACol) const
+    {
+        const TRect R = Grid->CellRect(ACol, 0);
+        Mouse().Click(QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+    }
+    void ClickCell(Integer ACol, Integer ARow) const { Mouse().Click(Mouse().At(ACol, ARow, 10, 5)); }
+    // A press, a move with the button held and a release, as a drag is.
+    void Drag(QPoint From, QPoint To) const
+    {
+        Mouse().Press(From);
+        QMouseEvent Move(QEvent::MouseMove, QPointF(To), Mouse().Client()->mapToGlobal(QPointF(To)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Mouse().Client(), &Move);
+        Mouse().Release(To);
+    }
+    TGridMouse Mouse() const { return TGridMouse{Grid}; }
+
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TExStringGrid* Grid = nullptr;
+};
+
+TEST_F(EditingGridTest, CtrlCCopiesASelectedBlockAndCtrlVPastesItGrowingTheRows)
+{
+    Make(0);
+    // Away from the current cell first: a click on it opens its editor.
+    ClickCell(ColLength, 3);
+    ClickCell(ColName, 1);
+    KeyToFocus(Qt::Key_Right, Qt::ShiftModifier);
+    KeyToFocus(Qt::Key_Down, Qt::ShiftModifier);
+    KeyToFocus(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard()->AsText(), "Speed\tUINT16\r\nStatus\tBOOL\r\n");
+    Drag(Mouse().At(ColName, 3, 10, 5), Mouse().At(ColLength, 4, 10, 5));
+    KeyToFocus(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard()->AsText(), "Position\tINT32\t4\r\nLabel\tSTRING\t16\r\n") << "a drag selects a block too";
+    Clipboard()->SetAsText("Speed\tUINT16\r\nStatus\tBOOL\r\n");
+    ClickCell(ColName, 5);
+    KeyToFocus(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Grid->RowCount(), 7);
+    EXPECT_EQ(Column(ColName), QStringList({"Speed", "Status", "Position", "Label", "Speed", "Status"}));
+    EXPECT_EQ(Column(ColType), QStringList({"UINT16", "BOOL", "INT32", "STRING", "UINT16", "BOOL"}));
+
+    ClickCell(ColLength, 2);
+    KeyToFocus(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Grid->Cells(ColLength, 2), "");
+    ClickCell(ColLength, 6);
+    KeyToFocus(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Grid->Cells(ColLength, 6), "1");
+}
+
+// What the demo's --rows 10000 offers by hand: every row copied with
+// Ctrl+A and Ctrl+C, pasted from the last row on with Ctrl+V.
+TEST_F(EditingGridTest, TenThousandRowsCopiedAndPastedBelowThemselves)
+{
+    constexpr Integer Rows = 10000;
+    Make(Rows);
+    const QStringList Names = Column(ColName);
+    const QStringList Dates = Column(ColChanged);
+    KeyToFocus(Qt::Key_A, Qt::ControlModifier);
+    KeyToFocus(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard()->AsText().count(u'\n'), Rows);
+    KeyToFocus(Qt::Key_End, Qt::ControlModifier);
+    KeyToFocus(Qt::Key_Home);
+    ASSERT_EQ(Grid->Row(), Rows);
+    ASSERT_EQ(Grid->Col(), ColName);
+    KeyToFocus(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Grid->RowCount(), 2 * Rows);
+    EXPECT_EQ(Column(ColName).mid(Rows - 1), Names);
+    EXPECT_EQ(Column(ColChanged).mid(Rows - 1), Dates);
+}
+
+TEST_F(EditingGridTest, AHeaderClickSortsByTheColumnsKindAndASecondTurnsTheOrder)
+{
+    Make(0);
+    struct TCase {
+        Integer Col;
+        QStringList Ascending;
+    };
+    const TCase Cases[] = {
+        {ColName, {"Label", "Limit", "Position", "Speed", "Status"}},
+        {ColLength, {"1", "2", "4", "4", "16"}},
+        {ColChanged,
+         {DateToStr(EncodeDate(2026, 1, 30)), DateToStr(EncodeDate(2026, 2, 17)), DateToStr(EncodeDate(2026, 3, 12)),
+          DateToStr(EncodeDate(2026, 6, 2)), DateToStr(EncodeDate(2026, 11, 5))}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Col);
+        ClickHeader(C.Col);
+        EXPECT_EQ(Column(C.Col), C.Ascending);
+        ClickHeader(C.Col);
+        QStringList Descending = C.Ascending;
+        std::reverse(Descending.begin(), Descending.end());
+        EXPECT_EQ(Column(C.Col), Descending);
+        EXPECT_EQ(Column(0), QStringList({"1", "2", "3", "4", "5"})) << "the row numbers stay";
+    }
+}
+
+TEST_F(EditingGridTest, DraggingAHeaderBorderSizesTheColumnWithoutSorting)
+{
+    Make(0);
+    const Integer Before = Grid->ColWidths(ColName);
+    const TRect R = Grid->CellRect(ColName, 0);
+    const QPoint Border(R.Right - 1, (R.Top + R.Bottom) / 2);
+    Drag(Border, Border + QPoint(40, 0));
+    EXPECT_EQ(Grid->ColWidths(ColName), Before + 40);
+    EXPECT_EQ(Column(ColName), QStringList({"Speed", "Status", "Position", "Label", "Limit"}));
+}
+
+// The spin arrows drawn in every length cell step the current one at a
+// click; in the open editor Up steps it; neither passes the largest length.
+TEST_F(EditingGridTest, TheLengthStepsByItsSpinArrowsAndKeysUpToItsLimit)
+{
+    Make(0);
+    ClickCell(ColLength, 1);
+    EXPECT_FALSE(Grid->SpinEdit()->Visible()) << "a click on another cell only selects it";
+    const TRect R = Grid->CellRect(ColLength, 1);
+    Mouse().Click(QPoint(R.Right - 8, R.Top + 3));
+    ASSERT_TRUE(Grid->SpinEdit()->Visible());
+    EXPECT_EQ(Grid->SpinEdit()->Value(), 3);
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_EQ(Grid->Cells(ColLength, 1), "3");
+
+    Grid->SetCells(ColLength, 4, QString::number(MaxLength - 1));
+    OpenCellEditor(Grid, ColLength, 4);
+    ASSERT_TRUE(Grid->SpinEdit()->Visible());
+    KeyToFocus(Qt::Key_Up);
+    KeyToFocus(Qt::Key_Up);
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_EQ(Grid->Cells(ColLength, 4), QString::number(MaxLength));
+}
+
+TEST_F(EditingGridTest, TheDateOpensInItsPickerAndUpStepsIt)
+{
+    Make(0);
+    OpenCellEditor(Grid, ColChanged, 1);
+    TGridDatePicker* Picker = Grid->DateTimePicker();
+    ASSERT_TRUE(Picker->Visible());
+    EXPECT_EQ(std::trunc(Picker->Date()), EncodeDate(2026, 3, 12));
+    KeyToFocus(Qt::Key_Up);
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_FALSE(Picker->Visible());
+    EXPECT_EQ(Grid->Cells(ColChanged, 1), DateToStr(EncodeDate(2026, 3, 13)));
+}
+
+} // namespace editing_grid_test
