@@ -131,7 +131,7 @@ private:
     std::string FSharedStringsPart;
     std::string FStylesPart;
     std::vector<String> FSharedStrings;
-    std::vector<TFormatShows> FStyleShows;
+    std::vector<TCellFormat> FStyleFormats;
     bool FDate1904 = false;
     int FLoadedSheet = -1;
     pugi::xml_document FSheetDoc;
@@ -223,9 +223,9 @@ void TOpenXmlWorkbook::ReadSharedStrings()
 
 void TOpenXmlWorkbook::ReadStyles()
 {
-    if (FStylesPart.empty() || !FStyleShows.empty())
+    if (FStylesPart.empty() || !FStyleFormats.empty())
         return;
-    FStyleShows = CellFormatsShown(FPackage.ReadXml(FStylesPart).document_element());
+    FStyleFormats = CellFormats(FPackage.ReadXml(FStylesPart).document_element());
 }
 
 const pugi::xml_node& TOpenXmlWorkbook::SheetRoot(int Sheet)
@@ -334,11 +334,7 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const pugi::xml_node& N
         const double Number = String::fromUtf8(Text).trimmed().toDouble(&Ok);
         if (!Ok)
             Fail(QStringLiteral("cell %1: value %2 is no number").arg(Ref, String::fromUtf8(Text)));
-        const TFormatShows Shows = StyleShows(FStyleShows, Node.attribute("s").as_int(0));
-        if (Shows == TFormatShows::fsNumber)
-            Cell = NumberCell(Number);
-        else
-            Cell = DateCell(Number, FDate1904, Shows == TFormatShows::fsTime);
+        Cell = FormattedCell(Number, StyleFormat(FStyleFormats, Node.attribute("s").as_int(0)), FDate1904);
     }
     return Cell;
 }
@@ -363,7 +359,7 @@ std::unique_ptr<IWorkbookReader> OpenWorkbook(const String& FileName)
     const QByteArray Signature = WorkbookSignature(FileName);
     if (Signature == QByteArray("PK\x03\x04", 4))
         return std::make_unique<TOpenXmlWorkbook>(FileName);
-    if (Signature == QByteArray("\xD0\xCF\x11\xE0", 4))
+    if (IsBiffSignature(Signature))
         return OpenBiffWorkbook(FileName);
     WorkbookFail(FileName, QStringLiteral("the file is no workbook"));
 }
