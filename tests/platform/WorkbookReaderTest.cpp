@@ -976,13 +976,14 @@ void ExpectDurations(const TCellMap& Cells)
 // openpyxl and xlwt write them and as LibreOffice saves the same cells.
 TEST_F(WorkbookReaderTest, DurationsReadAsTheyShowTimesAsTheirTimeOfDay)
 {
+    QStringList Packages;
     for (const bool Date1904 : {false, true}) {
         SCOPED_TRACE(Date1904 ? "1904" : "1900");
         const QString Epoch = Date1904 ? QStringLiteral("from openpyxl.utils.datetime import CALENDAR_MAC_1904\n"
                                                         "book.epoch = CALENDAR_MAC_1904\n")
                                        : QString();
-        const QString Package = Path(QStringLiteral("durations.xlsx"));
-        const QString Legacy = Path(QStringLiteral("durations.xls"));
+        const QString Package = Path(Date1904 ? QStringLiteral("spans1904.xlsx") : QStringLiteral("spans1900.xlsx"));
+        const QString Legacy = Path(QStringLiteral("spans.xls"));
         QString Why = officefiles::WriteOpenpyxlWorkbook(Package, Epoch + QLatin1String(DurationCells));
         Why += officefiles::WriteLegacyWorkbook(
             Legacy, QStringLiteral("import datetime as dt\nbook.dates_1904 = %1\n"
@@ -999,15 +1000,20 @@ TEST_F(WorkbookReaderTest, DurationsReadAsTheyShowTimesAsTheirTimeOfDay)
             SCOPED_TRACE(File.toStdString());
             ExpectDurations(ReadAll(*OpenWorkbook(File), 0));
         }
-        if (QStandardPaths::findExecutable(QStringLiteral("libreoffice")).isEmpty())
-            continue;
-        const QString Out = Path(Date1904 ? QStringLiteral("office1904") : QStringLiteral("office1900"));
+        Packages << Package;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("libreoffice")).isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    for (const char* Format : {"xls", "xlsx"}) {
+        SCOPED_TRACE(Format);
+        const QString Out = Path(QStringLiteral("office-") + QLatin1String(Format));
         QDir().mkpath(Out);
-        for (const char* Format : {"xls", "xlsx"}) {
-            SCOPED_TRACE(Format);
-            const QString Converted = officefiles::ConvertWithLibreOffice(Package, QLatin1String(Format), Out, Why);
-            ASSERT_FALSE(Converted.isEmpty()) << Why.toStdString();
-            ExpectDurations(ReadAll(*OpenWorkbook(Converted), 0));
+        QString Why;
+        const QStringList Converted = officefiles::ConvertAllWithLibreOffice(Packages, QLatin1String(Format), Out, Why);
+        ASSERT_EQ(Converted.size(), 2) << Why.toStdString();
+        for (const QString& File : Converted) {
+            SCOPED_TRACE(File.toStdString());
+            ExpectDurations(ReadAll(*OpenWorkbook(File), 0));
         }
     }
 }
