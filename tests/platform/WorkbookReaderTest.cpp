@@ -885,6 +885,34 @@ TEST_F(WorkbookReaderTest, OlderLegacyFormatsAreRefusedNamingTheirVersion)
     }
 }
 
+// A chart's substream inside a worksheet (its own BOF to EOF, where a
+// spreadsheet keeps an embedded chart) is stepped over: what it holds is
+// not a cell of the sheet, and the sheet's cells after it read.
+TEST_F(WorkbookReaderTest, LegacyChartSubstreamsInASheetAreSteppedOver)
+{
+    const QString File = Path(QStringLiteral("chart.xls"));
+    const QString Why = officefiles::WriteWithPython(
+        File, QStringLiteral("python3-xlwt"), QString(),
+        QStringLiteral("import struct, sys, xlwt\nsys.path.insert(0, '%1')\nfrom compound_file import *\n"
+                       "book = xlwt.Workbook()\nsheet = book.add_sheet('S')\n"
+                       "sheet.write(0, 0, 'before')\nsheet.write(1, 0, 'after')\n"
+                       "data = bytearray(book.get_biff_data())\n"
+                       "at = data.index(struct.pack('<HHHH', 0x00FD, 10, 1, 0))\n"
+                       "chart = (struct.pack('<HHHHHHII', 0x0809, 16, 0x0600, 0x0020, 0, 0, 0, 0)\n"
+                       "         + struct.pack('<HHHHHd', 0x0203, 14, 5, 5, 0, 9.5) + struct.pack('<HH', 0x000A, 0))\n"
+                       "data[at:at] = chart\n"
+                       "open(sys.argv[1], 'wb').write(compound_file([entry('Root Entry', ROOT, child=1), "
+                       "entry('Workbook', STREAM, bytes(data))]))\n")
+            .arg(testpaths::Fixture(QStringLiteral("office"))),
+        QString());
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    const TCellMap Cells = ReadAll(*OpenWorkbook(File), 0);
+    EXPECT_EQ(Cells.size(), 2u);
+    EXPECT_EQ(Cells.at({1, 1}).Text, "before");
+    EXPECT_EQ(Cells.at({1, 2}).Text, "after");
+}
+
 // A legacy workbook opens at the sheet saved active (the tab of its WINDOW1
 // record, counting every sheet), as a workbook package does: xlwt,
 // LibreOffice and a BIFF5 workbook with another sheet than the first
