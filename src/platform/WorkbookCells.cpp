@@ -93,9 +93,9 @@ TElapsedUnit ElapsedUnitOf(QChar Letter)
 
 // The first section of Code (the one for every value: a spreadsheet puts a
 // minus before a negative duration) as its parts. Colours, locales and
-// conditions in brackets and fills ("*x") show nothing; "_x" is a blank;
-// ':' is the user's time separator, '.' before the places of a second the
-// user's decimal separator.
+// conditions in brackets, fills ("*x") and AM/PM show nothing; "_x" is a
+// blank; ':' is the user's time separator, '.' before the places of a
+// second the user's decimal separator.
 std::vector<TElapsedPiece> ElapsedPieces(const String& Code)
 {
     std::vector<TElapsedPiece> Pieces;
@@ -122,6 +122,9 @@ std::vector<TElapsedPiece> ElapsedPieces(const String& Code)
             if (End < 0)
                 break;
             I = End;
+        } else if (StartsWithNoCase(Code, I, QLatin1StringView("am/pm")) || StartsWithNoCase(Code, I, QLatin1StringView("a/p"))) {
+            // A duration has no half of the day.
+            I += StartsWithNoCase(Code, I, QLatin1StringView("am/pm")) ? 4 : 2;
         } else if (ElapsedUnitOf(C) != TElapsedUnit::euLiteral) {
             qsizetype Run = 1;
             while (I + Run < Code.size() && Code[I + Run].toLower() == C.toLower())

@@ -448,6 +448,7 @@ TEST(WorkbookFormatTest, ElapsedTimesAsASpreadsheetShowsThem)
         {Span, "[Red][h]:mm:ss;@", "36:05:00"},
         {Span, "[$-409][h]:mm:ss", "36:05:00"},
         {Span, "*x[h]:mm", "36:05"},
+        {Span, "[h]:mm AM/PM", "36:05 "},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Code);
