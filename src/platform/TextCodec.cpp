@@ -250,6 +250,68 @@ QByteArray StringToOem(const String& Text)
     return StringToSingleByte(Text, OemCodePage, Encoder<kOemCodeset>());
 }
 
+namespace {
+
+// iconv's name of a code page number.
+QByteArray CodePageCodeset(int CodePage)
+{
+    switch (CodePage) {
+    case 367: return "ASCII";
+    case 10000:
+    case 32768: return "MACINTOSH";
+    case 32769: return "CP1252";
+    case 1200: return "UTF-16LE";
+    case 65001: return "UTF-8";
+    default: return "CP" + QByteArray::number(CodePage);
+    }
+}
+
+} // namespace
+
+struct TCodePageDecoder::TState {
+    iconv_t Codec;
+};
+
+TCodePageDecoder::TCodePageDecoder(int CodePage)
+{
+    const iconv_t Codec = iconv_open(kUtf16Host, CodePageCodeset(CodePage).constData());
+    if (Codec == reinterpret_cast<iconv_t>(-1))
+        throw EConvertError(QStringLiteral("No converter from code page %1: %2").arg(CodePage).arg(ErrnoText(errno)));
+    FState.reset(new TState{Codec});
+}
+
+TCodePageDecoder::~TCodePageDecoder()
+{
+    iconv_close(FState->Codec);
+}
+
+String TCodePageDecoder::Decode(QByteArrayView Bytes)
+{
+    // No code page gives more than one UTF-16 unit a byte; room for two.
+    String Result(Bytes.size() * 2, Qt::Uninitialized);
+    iconv(FState->Codec, nullptr, nullptr, nullptr, nullptr);
+    char* In = const_cast<char*>(Bytes.data());
+    size_t InLeft = size_t(Bytes.size());
+    char* Out = reinterpret_cast<char*>(Result.data());
+    size_t OutLeft = size_t(Result.size()) * 2;
+    while (InLeft > 0 && OutLeft >= 2) {
+        if (iconv(FState->Codec, &In, &InLeft, &Out, &OutLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG)
+            break;
+        // Undefined, or cut short at the end: one replacement, on from the next byte.
+        const char16_t Replacement = QChar::ReplacementCharacter;
+        std::memcpy(Out, &Replacement, sizeof Replacement);
+        Out += sizeof Replacement;
+        OutLeft -= sizeof Replacement;
+        ++In;
+        --InLeft;
+        iconv(FState->Codec, nullptr, nullptr, nullptr, nullptr);
+    }
+    Result.truncate((Out - reinterpret_cast<char*>(Result.data())) / 2);
+    return Result;
+}
+
 std::optional<TTextEncoding> DetectBom(const QByteArray& Bytes, int* BomLength)
 {
     int length = 0;

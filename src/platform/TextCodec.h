@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace textcodec {
@@ -28,6 +29,25 @@ QByteArray StringToAnsi(const String& Text);
 // iconv. Every byte has a character; characters outside it become '?'.
 String OemToString(const QByteArray& Bytes);
 QByteArray StringToOem(const String& Text);
+
+// Texts in a code page named by its number, as legacy files name theirs
+// (1250, 1251, 932 ...; 367 ASCII, 10000 and 32768 Mac Roman, 32769
+// Windows-1252), through iconv. A byte sequence the code page does not
+// define, or one cut short at the end, becomes U+FFFD.
+class TCodePageDecoder {
+public:
+    // Raises EConvertError for a code page iconv does not know.
+    explicit TCodePageDecoder(int CodePage);
+    ~TCodePageDecoder();
+    TCodePageDecoder(const TCodePageDecoder&) = delete;
+    TCodePageDecoder& operator=(const TCodePageDecoder&) = delete;
+
+    String Decode(QByteArrayView Bytes);
+
+private:
+    struct TState;
+    std::unique_ptr<TState> FState;
+};
 
 // The encoding named by a byte-order mark at the start of Bytes (UTF-8
 // EF BB BF, UTF-16 LE FF FE, UTF-16 BE FE FF) and the mark's length;

@@ -13,12 +13,19 @@ namespace {
 struct TFormatLetters {
     bool Date = false;         // d, y, or a month name (mmm and longer)
     bool Time = false;         // h, s, an elapsed-time bracket
+    bool Elapsed = false;      // an elapsed-time bracket: [h], [mm], [ss]
     bool MonthOrMinute = false; // m or mm: minutes beside h or s, else months
 };
 
 bool StartsWithNoCase(const String& Code, qsizetype At, QLatin1StringView Word)
 {
     return QStringView(Code).mid(At, Word.size()).compare(Word, Qt::CaseInsensitive) == 0;
+}
+
+// The inside of an elapsed-time bracket: one of h, m, s repeated.
+bool IsElapsedBracket(const String& Inner)
+{
+    return !Inner.isEmpty() && QStringLiteral("hms").contains(Inner[0]) && Inner.count(Inner[0]) == Inner.size();
 }
 
 TFormatLetters FormatLetters(const String& Code)
@@ -36,8 +43,8 @@ TFormatLetters FormatLetters(const String& Code)
         } else if (C == u'[') {
             const qsizetype End = Code.indexOf(u']', I);
             const String Inner = Code.mid(I + 1, End - I - 1).toLower();
-            if (!Inner.isEmpty() && QStringLiteral("hms").contains(Inner[0]) && Inner.count(Inner[0]) == Inner.size())
-                Seen.Time = true;
+            if (IsElapsedBracket(Inner))
+                Seen.Time = Seen.Elapsed = true;
             if (End < 0)
                 break;
             I = End;
@@ -57,6 +64,104 @@ TFormatLetters FormatLetters(const String& Code)
         }
     }
     return Seen;
+}
+
+// The built-in format "[h]:mm:ss".
+constexpr int BuiltInElapsedFormat = 46;
+
+// The parts of an elapsed-time format: texts shown as they stand, and the
+// units with their least number of digits (a unit in brackets counts on
+// past the next larger one).
+enum class TElapsedUnit { euLiteral, euHours, euMinutes, euSeconds, euFraction };
+
+struct TElapsedPiece {
+    TElapsedUnit Unit = TElapsedUnit::euLiteral;
+    int Digits = 0;
+    bool Elapsed = false;
+    String Text;
+};
+
+TElapsedUnit ElapsedUnitOf(QChar Letter)
+{
+    switch (Letter.toLower().unicode()) {
+    case u'h': return TElapsedUnit::euHours;
+    case u'm': return TElapsedUnit::euMinutes;
+    case u's': return TElapsedUnit::euSeconds;
+    default: return TElapsedUnit::euLiteral;
+    }
+}
+
+// The first section of Code (the one for every value: a spreadsheet puts a
+// minus before a negative duration) as its parts. Colours, locales and
+// conditions in brackets, fills ("*x") and AM/PM show nothing; "_x" is a
+// blank; ':' is the user's time separator, '.' before the places of a
+// second the user's decimal separator.
+std::vector<TElapsedPiece> ElapsedPieces(const String& Code)
+{
+    std::vector<TElapsedPiece> Pieces;
+    const auto Literal = [&](const String& Text) { Pieces.push_back({TElapsedUnit::euLiteral, 0, false, Text}); };
+    for (qsizetype I = 0; I < Code.size(); ++I) {
+        const QChar C = Code[I];
+        if (C == u';') {
+            break;
+        } else if (C == u'"') {
+            const qsizetype End = Code.indexOf(u'"', I + 1);
+            Literal(Code.mid(I + 1, End < 0 ? -1 : End - I - 1));
+            if (End < 0)
+                break;
+            I = End;
+        } else if ((C == u'\\' || C == u'_' || C == u'*') && I + 1 < Code.size()) {
+            if (C != u'*')
+                Literal(C == u'_' ? String(u' ') : String(Code[I + 1]));
+            ++I;
+        } else if (C == u'[') {
+            const qsizetype End = Code.indexOf(u']', I);
+            const String Inner = Code.mid(I + 1, End < 0 ? -1 : End - I - 1).toLower();
+            if (IsElapsedBracket(Inner))
+                Pieces.push_back({ElapsedUnitOf(Inner[0]), int(Inner.size()), true, String()});
+            if (End < 0)
+                break;
+            I = End;
+        } else if (StartsWithNoCase(Code, I, QLatin1StringView("am/pm")) || StartsWithNoCase(Code, I, QLatin1StringView("a/p"))) {
+            // A duration has no half of the day.
+            I += StartsWithNoCase(Code, I, QLatin1StringView("am/pm")) ? 4 : 2;
+        } else if (ElapsedUnitOf(C) != TElapsedUnit::euLiteral) {
+            qsizetype Run = 1;
+            while (I + Run < Code.size() && Code[I + Run].toLower() == C.toLower())
+                ++Run;
+            Pieces.push_back({ElapsedUnitOf(C), int(std::min<qsizetype>(Run, 2)), false, String()});
+            I += Run - 1;
+        } else if (C == u'.' && I + 1 < Code.size() && Code[I + 1] == u'0' && !Pieces.empty() &&
+                   Pieces.back().Unit == TElapsedUnit::euSeconds) {
+            qsizetype Zeros = 0;
+            while (I + 1 + Zeros < Code.size() && Code[I + 1 + Zeros] == u'0')
+                ++Zeros;
+            Literal(String(FormatSettings.DecimalSeparator));
+            // A spreadsheet shows at most three places of a second.
+            Pieces.push_back({TElapsedUnit::euFraction, int(std::min<qsizetype>(Zeros, 3)), false, String()});
+            I += Zeros;
+        } else {
+            Literal(C == u':' ? String(FormatSettings.TimeSeparator) : String(C));
+        }
+    }
+    return Pieces;
+}
+
+// A unit's digits of Total, counted in 1/Scale seconds: all of it for the
+// unit in brackets, else what is left below the next larger unit.
+String ElapsedUnitText(const TElapsedPiece& Piece, qint64 Total, qint64 Scale)
+{
+    qint64 Value = 0;
+    switch (Piece.Unit) {
+    case TElapsedUnit::euHours: Value = Total / Scale / 3600; break;
+    case TElapsedUnit::euMinutes: Value = Total / Scale / 60; break;
+    case TElapsedUnit::euSeconds: Value = Total / Scale; break;
+    case TElapsedUnit::euFraction: Value = Total % Scale; break;
+    case TElapsedUnit::euLiteral: break;
+    }
+    if (!Piece.Elapsed && Piece.Unit != TElapsedUnit::euFraction)
+        Value %= Piece.Unit == TElapsedUnit::euHours ? 24 : 60;
+    return String::number(Value).rightJustified(Piece.Digits, u'0');
 }
 
 // Days from 1899-12-30 to 10000-01-01, where day numbers end.
@@ -85,54 +190,100 @@ TFormatShows FormatCodeShows(const String& Code)
     const TFormatLetters Seen = FormatLetters(Code);
     if (Seen.Date || (Seen.MonthOrMinute && !Seen.Time))
         return TFormatShows::fsDate;
+    if (Seen.Elapsed)
+        return TFormatShows::fsElapsed;
     return Seen.Time ? TFormatShows::fsTime : TFormatShows::fsNumber;
 }
 
 TFormatShows BuiltInFormatShows(int Id)
 {
-    if ((Id >= 14 && Id <= 17) || Id == 22)
-        return TFormatShows::fsDate;
-    if ((Id >= 18 && Id <= 21) || (Id >= 45 && Id <= 47))
-        return TFormatShows::fsTime;
-    return TFormatShows::fsNumber;
+    return BuiltInCellFormat(Id).Shows;
 }
 
-std::vector<TFormatShows> CellFormatsShown(const pugi::xml_node& StyleSheet)
+TCellFormat CellFormatOfCode(const String& Code)
 {
-    std::map<int, TFormatShows> Custom;
+    const TFormatShows Shows = FormatCodeShows(Code);
+    return {Shows, Shows == TFormatShows::fsElapsed ? Code : String()};
+}
+
+TCellFormat BuiltInCellFormat(int Id)
+{
+    if ((Id >= 14 && Id <= 17) || Id == 22)
+        return {TFormatShows::fsDate, String()};
+    if (Id == BuiltInElapsedFormat)
+        return {TFormatShows::fsElapsed, QStringLiteral("[h]:mm:ss")};
+    if ((Id >= 18 && Id <= 21) || Id == 45 || Id == 47)
+        return {TFormatShows::fsTime, String()};
+    return {};
+}
+
+std::vector<TCellFormat> CellFormats(const pugi::xml_node& StyleSheet)
+{
+    std::map<int, TCellFormat> Custom;
     ForChildren(ChildNamed(StyleSheet, "numFmts"), "numFmt", [&](const pugi::xml_node& Format) {
-        Custom[Format.attribute("numFmtId").as_int()] = FormatCodeShows(String::fromUtf8(Format.attribute("formatCode").value()));
+        Custom[Format.attribute("numFmtId").as_int()] = CellFormatOfCode(String::fromUtf8(Format.attribute("formatCode").value()));
     });
-    std::vector<TFormatShows> Shown;
+    std::vector<TCellFormat> Formats;
     ForChildren(ChildNamed(StyleSheet, "cellXfs"), "xf", [&](const pugi::xml_node& Xf) {
         const int Id = Xf.attribute("numFmtId").as_int();
         const auto Found = Custom.find(Id);
-        Shown.push_back(Found != Custom.end() ? Found->second : BuiltInFormatShows(Id));
+        Formats.push_back(Found != Custom.end() ? Found->second : BuiltInCellFormat(Id));
     });
-    return Shown;
+    return Formats;
 }
 
-TFormatShows StyleShows(const std::vector<TFormatShows>& Shown, int Style)
+const TCellFormat& StyleFormat(const std::vector<TCellFormat>& Formats, int Style)
 {
-    return Style >= 0 && Style < int(Shown.size()) ? Shown[size_t(Style)] : TFormatShows::fsNumber;
+    static const TCellFormat Plain;
+    return Style >= 0 && Style < int(Formats.size()) ? Formats[size_t(Style)] : Plain;
 }
 
-std::optional<double> WorkbookDayNumber(double Serial, bool Date1904, bool TimeOnly)
+std::optional<double> WorkbookDayNumber(double Serial, bool Date1904)
 {
     if (!std::isfinite(Serial) || Serial < 0)
         return std::nullopt;
-    const bool TimeOfDay = TimeOnly || (!Date1904 && Serial < 1);
+    if (!Date1904 && Serial < 1)
+        return Serial;  // a time of day
     double Days = Serial;
-    if (!TimeOfDay && Date1904)
+    if (Date1904)
         Days += WorkbookDays1904;
-    else if (!TimeOfDay && Serial < 60)
+    else if (Serial < 60)
         Days += 1;  // before the day that never was
-    else if (!TimeOfDay && Serial < 61)
+    else if (Serial < 61)
         return std::nullopt;
     // A time that rounds up to the next millisecond may cross into 10000.
     if (std::round(Days * 86400000.0) >= DayNumberEnd * 86400000.0)
         return std::nullopt;
     return Days;
+}
+
+std::optional<double> WorkbookTimeOfDay(double Serial)
+{
+    if (!std::isfinite(Serial) || Serial < 0)
+        return std::nullopt;
+    return Serial - std::floor(Serial);
+}
+
+std::optional<String> ElapsedText(double Days, const String& Code)
+{
+    const std::vector<TElapsedPiece> Pieces = ElapsedPieces(Code);
+    int Places = 0;
+    for (const TElapsedPiece& Piece : Pieces)
+        if (Piece.Unit == TElapsedUnit::euFraction)
+            Places = Piece.Digits;
+    qint64 Scale = 1;
+    for (int I = 0; I < Places; ++I)
+        Scale *= 10;
+    // Counted in the smallest part of a second shown, as a double holds
+    // whole numbers exactly.
+    const double Count = std::round(std::fabs(Days) * 86400.0 * double(Scale));
+    if (!std::isfinite(Count) || Count >= 9.0e15)
+        return std::nullopt;
+    const qint64 Total = qint64(Count);
+    String Text = Days < 0 && Total > 0 ? QStringLiteral("-") : String();
+    for (const TElapsedPiece& Piece : Pieces)
+        Text += Piece.Unit == TElapsedUnit::euLiteral ? Piece.Text : ElapsedUnitText(Piece, Total, Scale);
+    return Text;
 }
 
 TWorkbookCell NumberCell(double Number)
@@ -143,12 +294,26 @@ TWorkbookCell NumberCell(double Number)
     return Cell;
 }
 
-TWorkbookCell DateCell(double Serial, bool Date1904, bool TimeOnly)
+TWorkbookCell FormattedCell(double Number, const TCellFormat& Format, bool Date1904)
 {
-    TWorkbookCell Cell = NumberCell(Serial);
-    if (const std::optional<double> Days = WorkbookDayNumber(Serial, Date1904, TimeOnly)) {
-        Cell.Kind = TWorkbookValueKind::wvDate;
-        Cell.Number = *Days;
+    TWorkbookCell Cell = NumberCell(Number);
+    switch (Format.Shows) {
+    case TFormatShows::fsNumber:
+        break;
+    case TFormatShows::fsDate:
+    case TFormatShows::fsTime:
+        if (const std::optional<double> Days = Format.Shows == TFormatShows::fsDate ? WorkbookDayNumber(Number, Date1904)
+                                                                                      : WorkbookTimeOfDay(Number)) {
+            Cell.Kind = TWorkbookValueKind::wvDate;
+            Cell.Number = *Days;
+        }
+        break;
+    case TFormatShows::fsElapsed:
+        if (std::optional<String> Text = ElapsedText(Number, Format.ElapsedCode)) {
+            Cell.Kind = TWorkbookValueKind::wvDuration;
+            Cell.Text = std::move(*Text);
+        }
+        break;
     }
     return Cell;
 }

@@ -212,7 +212,7 @@ private:
     int FActive = 0;
     std::string FSharedStringsPart;
     std::string FStylesPart;
-    std::vector<TFormatShows> FStyleShows;
+    std::vector<TCellFormat> FStyleFormats;
     bool FDate1904 = false;
     int FLoadedSheet = -1;
     TCellRange FRange;
@@ -300,9 +300,9 @@ QStringList TOpenXmlWorkbook::SheetNames() const
 
 void TOpenXmlWorkbook::ReadStyles()
 {
-    if (FStylesPart.empty() || !FStyleShows.empty())
+    if (FStylesPart.empty() || !FStyleFormats.empty())
         return;
-    FStyleShows = CellFormatsShown(FPackage.ReadXml(FStylesPart).document_element());
+    FStyleFormats = CellFormats(FPackage.ReadXml(FStylesPart).document_element());
 }
 
 void TOpenXmlWorkbook::LoadSheet(int Sheet)
@@ -511,11 +511,7 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, i
         const double Number = Text.trimmed().toDouble(&Ok);
         if (!Ok)
             Fail(QStringLiteral("cell %1: value %2 is no number").arg(Ref, Text));
-        const TFormatShows Shows = StyleShows(FStyleShows, Node.Style);
-        if (Shows == TFormatShows::fsNumber)
-            Cell = NumberCell(Number);
-        else
-            Cell = DateCell(Number, FDate1904, Shows == TFormatShows::fsTime);
+        Cell = FormattedCell(Number, StyleFormat(FStyleFormats, Node.Style), FDate1904);
     }
     return Cell;
 }
@@ -540,7 +536,7 @@ std::unique_ptr<IWorkbookReader> OpenWorkbook(const String& FileName)
     const QByteArray Signature = WorkbookSignature(FileName);
     if (Signature == QByteArray("PK\x03\x04", 4))
         return std::make_unique<TOpenXmlWorkbook>(FileName);
-    if (Signature == QByteArray("\xD0\xCF\x11\xE0", 4))
+    if (IsBiffSignature(Signature))
         return OpenBiffWorkbook(FileName);
     WorkbookFail(FileName, QStringLiteral("the file is no workbook"));
 }

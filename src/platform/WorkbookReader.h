@@ -42,14 +42,15 @@ struct TCellRange {
     void Include(int Col, int Row);
 };
 
-enum class TWorkbookValueKind { wvText, wvNumber, wvBoolean, wvDate, wvError };
+// wvDuration: an elapsed time, its Text as a spreadsheet shows it.
+enum class TWorkbookValueKind { wvText, wvNumber, wvBoolean, wvDate, wvError, wvDuration };
 
 struct TWorkbookCell {
     int Col = 0;
     int Row = 0;
     TWorkbookValueKind Kind = TWorkbookValueKind::wvText;
-    String Text;        // texts and error codes
-    double Number = 0;  // numbers, booleans (0 or 1) and dates (days since 1899-12-30)
+    String Text;        // texts, error codes and durations
+    double Number = 0;  // numbers, booleans (0 or 1), dates and durations (days since 1899-12-30, days)
 };
 
 class IWorkbookReader {

@@ -1,210 +1,539 @@
+// Legacy workbooks: the workbook's globals (sheets, active sheet, date
+// system, code page, cell formats, shared texts) read at the opening, a
+// sheet's cells from its records each time they are asked for.
 #include "platform/WorkbookReader_Biff.h"
 
-#include "rtl/LazyLibrary.h"
+#include "platform/WorkbookCells.h"
+#include "platform/WorkbookReader_Biff_Internal.h"
 
-#include <QDateTime>
-#include <QFile>
+#include <QtEndian>
 
-#include <freexl.h>
-
-#include <optional>
+#include <bit>
+#include <map>
 
 namespace platform {
 
 namespace {
 
-// FreeXL is opened at the first legacy workbook; these stand for its
-// functions in this file.
-constexpr TSymbolName Libfreexl("libfreexl.so.1");
-constexpr auto freexl_close = LazyFunction<Libfreexl, "freexl_close", decltype(&::freexl_close)>;
-constexpr auto freexl_get_cell_value = LazyFunction<Libfreexl, "freexl_get_cell_value", decltype(&::freexl_get_cell_value)>;
-constexpr auto freexl_get_info = LazyFunction<Libfreexl, "freexl_get_info", decltype(&::freexl_get_info)>;
-constexpr auto freexl_get_worksheet_name = LazyFunction<Libfreexl, "freexl_get_worksheet_name", decltype(&::freexl_get_worksheet_name)>;
-constexpr auto freexl_open = LazyFunction<Libfreexl, "freexl_open", decltype(&::freexl_open)>;
-constexpr auto freexl_select_active_worksheet = LazyFunction<Libfreexl, "freexl_select_active_worksheet", decltype(&::freexl_select_active_worksheet)>;
-constexpr auto freexl_worksheet_dimensions = LazyFunction<Libfreexl, "freexl_worksheet_dimensions", decltype(&::freexl_worksheet_dimensions)>;
+using namespace biff;
 
-// Days since 1899-12-30 of FreeXL's "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or
-// "HH:MM:SS"; nullopt for a text that is no such date (FreeXL's calendar
-// has a 2100-02-29).
-std::optional<double> SerialOfDateText(const String& Text)
+constexpr quint16 BiffBoundSheet = 0x0085;
+constexpr quint16 BiffBlank = 0x0201;
+constexpr quint16 BiffBoolErr = 0x0205;
+constexpr quint16 BiffCodePage = 0x0042;
+constexpr quint16 BiffDateMode = 0x0022;
+constexpr quint16 BiffFilePass = 0x002F;
+constexpr quint16 BiffFormat = 0x041E;
+constexpr quint16 BiffFormula = 0x0006;
+constexpr quint16 BiffLabel = 0x0204;
+constexpr quint16 BiffLabelSst = 0x00FD;
+constexpr quint16 BiffMulBlank = 0x00BE;
+constexpr quint16 BiffMulRk = 0x00BD;
+constexpr quint16 BiffNumber = 0x0203;
+constexpr quint16 BiffRk = 0x027E;
+constexpr quint16 BiffRString = 0x00D6;
+constexpr quint16 BiffSst = 0x00FC;
+constexpr quint16 BiffString = 0x0207;
+constexpr quint16 BiffWindow1 = 0x003D;
+constexpr quint16 BiffXf = 0x00E0;
+// Shared and array formulas stand between a formula and its text.
+constexpr quint16 BiffShrFmla = 0x04BC;
+constexpr quint16 BiffArray = 0x0221;
+constexpr quint16 BiffTable = 0x0236;
+
+constexpr quint16 BiffVersion8 = 0x0600;
+constexpr quint16 BiffVersion5 = 0x0500;
+// A legacy workbook without a CODEPAGE record is in the ANSI code page.
+constexpr int BiffDefaultCodePage = 1252;
+// BOUNDSHEET's kind of a worksheet (others are charts, macro sheets, modules).
+constexpr Byte BiffWorksheet = 0;
+
+// The BOF record types of the formats before BIFF5, by their version.
+constexpr std::pair<quint16, int> OlderBofs[] = {{0x0009, 2}, {0x0209, 3}, {0x0409, 4}};
+
+String OlderVersionReason(int Version)
 {
-    const QDate Epoch(1899, 12, 30);
-    double Days = 0;
-    for (const String& Part : Text.split(u' ')) {
-        if (Part.contains(u'-')) {
-            const QDate Date = QDate::fromString(Part, QStringLiteral("yyyy-MM-dd"));
-            if (!Date.isValid())
-                return std::nullopt;
-            Days += double(Epoch.daysTo(Date));
-        } else {
-            const QTime Time = QTime::fromString(Part, QStringLiteral("HH:mm:ss"));
-            if (!Time.isValid())
-                return std::nullopt;
-            Days += Time.msecsSinceStartOfDay() / 86400000.0;
+    return QStringLiteral("the workbook is in BIFF%1, a format of older spreadsheet programs, which is not read; "
+                          "saved as a newer workbook (.xls or .xlsx), it reads")
+        .arg(Version);
+}
+
+// The file's name for a record in messages.
+QLatin1StringView RecordName(quint16 Type)
+{
+    switch (Type) {
+    case BiffLabel: return QLatin1StringView("text cell (LABEL)");
+    case BiffRString: return QLatin1StringView("text cell (RSTRING)");
+    case BiffLabelSst: return QLatin1StringView("text cell (LABELSST)");
+    case BiffFormat: return QLatin1StringView("number format (FORMAT)");
+    case BiffBoundSheet: return QLatin1StringView("sheet name (BOUNDSHEET)");
+    case BiffNumber: return QLatin1StringView("number cell (NUMBER)");
+    case BiffRk: return QLatin1StringView("number cell (RK)");
+    case BiffMulRk: return QLatin1StringView("number cells (MULRK)");
+    case BiffBoolErr: return QLatin1StringView("Boolean or error cell (BOOLERR)");
+    case BiffBlank: return QLatin1StringView("empty cell (BLANK)");
+    case BiffMulBlank: return QLatin1StringView("empty cells (MULBLANK)");
+    case BiffXf: return QLatin1StringView("cell format (XF)");
+    default: return QLatin1StringView("record");
+    }
+}
+
+[[noreturn]] void RecordFail(const TRecord& Record, const char* What)
+{
+    Fail(QStringLiteral("the %1 at byte %2 of the workbook stream %3")
+             .arg(RecordName(Record.Type))
+             .arg(Record.Offset)
+             .arg(QLatin1StringView(What)));
+}
+
+// A record holds at least Bytes.
+void NeedBytes(const TRecord& Record, qsizetype Bytes)
+{
+    if (Record.Data.size() < Bytes)
+        RecordFail(Record, "is cut short");
+}
+
+// The string at At of a record that holds its strings alone.
+String RecordString(const TRecord& Record, qsizetype At, int CountBytes, const TStringForm& Form)
+{
+    TSegments Data({Record.Data});
+    String Text;
+    if (!Data.SkipRaw(At) || !ReadString(Data, CountBytes, Form, Text))
+        RecordFail(Record, "claims more characters than it holds");
+    return Text;
+}
+
+// An RK number: 30 bits of an integer or the high bits of a double,
+// divided by 100 when flagged.
+double RkNumber(quint32 Rk)
+{
+    const double Number = (Rk & 0x02) ? double(qint32(Rk) >> 2) : std::bit_cast<double>(quint64(Rk & 0xFFFFFFFCu) << 32);
+    return (Rk & 0x01) ? Number / 100 : Number;
+}
+
+// The texts of the error codes, as a workbook package writes them.
+String BiffErrorText(int Code)
+{
+    switch (Code) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    default: return QStringLiteral("#N/A");
+    }
+}
+
+TWorkbookCell BoolErrCell(bool IsError, int Value)
+{
+    TWorkbookCell Cell;
+    Cell.Kind = IsError ? TWorkbookValueKind::wvError : TWorkbookValueKind::wvBoolean;
+    Cell.Number = IsError ? 0 : Value != 0;
+    if (IsError)
+        Cell.Text = BiffErrorText(Value);
+    return Cell;
+}
+
+// The shared texts of the SST record and its CONTINUE records, kept as one
+// run of characters: a table of many short texts takes little more than
+// the file.
+class TSharedTexts {
+public:
+    void Read(std::vector<QByteArrayView> Segments, const TStringForm& Form)
+    {
+        TSegments Data(std::move(Segments));
+        const std::optional<quint32> Total = Data.RawU32();
+        const std::optional<quint32> Count = Total ? Data.RawU32() : std::nullopt;
+        if (!Count)
+            Fail(QStringLiteral("the shared texts are cut short"));
+        for (quint32 I = 0; I < *Count; ++I) {
+            if (!Data.HasData() || !ReadString(Data, 2, Form, FTexts))
+                Fail(QStringLiteral("shared text %1 is damaged").arg(qint64(I) + 1));
+            FEnds.push_back(FTexts.size());
         }
     }
-    return Days;
-}
+    qsizetype Count() const { return qsizetype(FEnds.size()); }
+    String Text(qsizetype Index) const
+    {
+        const qsizetype Start = Index > 0 ? FEnds[size_t(Index - 1)] : 0;
+        return FTexts.mid(Start, FEnds[size_t(Index)] - Start);
+    }
+
+private:
+    String FTexts;
+    std::vector<qsizetype> FEnds;
+};
+
+struct TBiffSheet {
+    String Name;
+    qsizetype Start = 0;  // of its BOF in the stream
+};
+
+// A formula whose text result comes in the STRING record after it (with
+// shared or array formula records between, and CONTINUE records after).
+struct TPendingText {
+    TWorkbookCell Cell;
+    std::vector<QByteArrayView> Segments;
+};
 
 class TBiffWorkbook : public IWorkbookReader {
 public:
-    explicit TBiffWorkbook(const String& FileName) : FFileName(FileName), FFacts(ScanBiffWorkbook(FileName))
+    TBiffWorkbook(const String& FileName, QByteArray Stream) : FFileName(FileName), FStream(std::move(Stream))
     {
-        if (FFacts.UnreadableText >= 0)
-            throw EOfficeFileError(
-                QStringLiteral("%1: the workbook holds a text cell of %2 characters that FreeXL, the library reading "
-                               "legacy workbooks, cannot read: it reads a text only when the text lies within two of "
-                               "the file's records of 8,224 bytes, which texts of up to about 8,200 characters always do")
-                    .arg(FileName)
-                    .arg(FFacts.UnreadableText));
-        Check(freexl_open(QFile::encodeName(FileName).constData(), &FHandle.Handle), QStringLiteral("cannot be opened"));
-        unsigned int Count = 0;
-        Check(freexl_get_info(FHandle, FREEXL_BIFF_SHEET_COUNT, &Count), QStringLiteral("lists no sheets"));
-        unsigned int DateMode = 0;
-        Check(freexl_get_info(FHandle, FREEXL_BIFF_DATEMODE, &DateMode), QStringLiteral("has no date system"));
-        FDate1904 = DateMode == FREEXL_BIFF_DATEMODE_1904;
-        for (unsigned int I = 0; I < Count; ++I) {
-            const char* Name = nullptr;
-            Check(freexl_get_worksheet_name(FHandle, static_cast<unsigned short>(I), &Name),
-                  QStringLiteral("has an unreadable sheet name"));
-            FNames << String::fromUtf8(Name);
-        }
-        MatchSheetFacts();
+        Guarded([&] { ReadGlobals(); });
     }
 
-    QStringList SheetNames() const override { return FNames; }
-    int ActiveSheet() const override { return 0; }
+    QStringList SheetNames() const override
+    {
+        QStringList Names;
+        for (const TBiffSheet& Sheet : FSheets)
+            Names << Sheet.Name;
+        return Names;
+    }
+    int ActiveSheet() const override { return FActive; }
 
     TCellRange UsedRange(int Sheet) override
     {
         TCellRange Range;
-        WalkCells(Sheet, [&](const TWorkbookCell& Cell) { Range.Include(Cell.Col, Cell.Row); });
+        const auto Include = [&](int Col, int Row) { Range.Include(Col, Row); };
+        WalkCells(Sheet, [&](const TWorkbookCell& Cell) { Include(Cell.Col, Cell.Row); }, Include);
+        if (Range.CellCount() > WorkbookMaxCells)
+            Refuse(QStringLiteral("the used range holds more than %1 cells").arg(WorkbookMaxCells));
         return Range;
     }
 
     void ReadCells(int Sheet, const std::function<void(const TWorkbookCell&)>& Visit) override
     {
-        WalkCells(Sheet, Visit);
+        WalkCells(Sheet, Visit, [](int, int) {});
     }
 
 private:
-    void Check(int Result, const String& What) const
+    [[noreturn]] void Refuse(const String& Reason) const
     {
-        if (Result != FREEXL_OK)
-            throw EOfficeFileError(QStringLiteral("%1: the workbook %2 (FreeXL error %3)").arg(FFileName, What).arg(Result));
+        throw EOfficeFileError(FFileName + QStringLiteral(": ") + Reason);
     }
 
-    void WalkCells(int Sheet, const std::function<void(const TWorkbookCell&)>& Visit)
+    // Damage found by Read, named with the file.
+    template <typename TRead> void Guarded(TRead&& Read) const
     {
-        if (Sheet < 0 || Sheet >= FNames.size())
-            throw EOfficeFileError(QStringLiteral("%1: sheet %2 points nowhere").arg(FFileName).arg(Sheet + 1));
-        Check(freexl_select_active_worksheet(FHandle, static_cast<unsigned short>(Sheet)), QStringLiteral("has an unreadable sheet"));
-        unsigned int Rows = 0;
-        unsigned short Cols = 0;
-        Check(freexl_worksheet_dimensions(FHandle, &Rows, &Cols), QStringLiteral("has an unreadable sheet"));
-        if (qint64(Rows) * Cols > WorkbookMaxCells)
-            throw EOfficeFileError(QStringLiteral("%1: the used range holds more than %2 cells").arg(FFileName).arg(WorkbookMaxCells));
-        const TBiffSheetFacts& Facts = *FSheetFacts[size_t(Sheet)];
-        for (unsigned int R = 0; R < Rows; ++R)
-            for (unsigned short C = 0; C < Cols; ++C) {
-                FreeXL_CellValue Value;
-                Check(freexl_get_cell_value(FHandle, R, C, &Value), QStringLiteral("has an unreadable cell"));
-                const quint32 Key = quint32(R) << 16 | C;
-                TWorkbookCell Cell;
-                const auto Fact = Facts.Cells.find(Key);
-                if (Fact != Facts.Cells.end())
-                    Cell = Fact->second;
-                else if (!Convert(Value, Facts.DateNumbers, Key, Cell))
-                    continue;
-                Cell.Col = C + 1;
-                Cell.Row = int(R) + 1;
-                Visit(Cell);
-            }
-    }
-
-    // The facts of each of FreeXL's sheets: by name, else by place when
-    // the two lists agree in length.
-    void MatchSheetFacts()
-    {
-        std::vector<bool> Taken(FFacts.Sheets.size());
-        for (qsizetype I = 0; I < FNames.size(); ++I) {
-            const TBiffSheetFacts* Found = nullptr;
-            for (size_t J = 0; J < FFacts.Sheets.size() && !Found; ++J)
-                if (!Taken[J] && FFacts.Sheets[J].Name == FNames[I]) {
-                    Taken[J] = true;
-                    Found = &FFacts.Sheets[J];
-                }
-            if (!Found && FFacts.Sheets.size() == size_t(FNames.size()))
-                Found = &FFacts.Sheets[size_t(I)];
-            FSheetFacts.push_back(Found ? Found : &FNoFacts);
+        try {
+            Read();
+        } catch (const EDamage& E) {
+            Refuse(QStringLiteral("the workbook cannot be read (%1)").arg(E.Reason));
         }
     }
 
-    // A date cell from the number its record holds, else from FreeXL's text.
-    bool Convert(const FreeXL_CellValue& Value, const std::unordered_map<quint32, double>& DateNumbers, quint32 Key,
-                 TWorkbookCell& Cell) const
+    void ReadGlobals();
+    void ReadVersion();
+    void UseCodePage(int CodePage);
+    void ReadSheetList(const std::vector<TRecord>& BoundSheets, int ActiveTab);
+    void ReadFormats(const std::vector<TRecord>& Formats, const std::vector<quint16>& XfFormats);
+    const TCellFormat& XfFormat(quint16 Xf) const
     {
-        switch (Value.type) {
-        case FREEXL_CELL_INT:
-            Cell.Kind = TWorkbookValueKind::wvNumber;
-            Cell.Number = Value.value.int_value;
-            return true;
-        case FREEXL_CELL_DOUBLE:
-            Cell.Kind = TWorkbookValueKind::wvNumber;
-            Cell.Number = Value.value.double_value;
-            return true;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-            Cell.Text = String::fromUtf8(Value.value.text_value);
-            return true;
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME: {
-            const auto Number = DateNumbers.find(Key);
-            if (Number != DateNumbers.end()) {
-                Cell = DateCell(Number->second, FDate1904, Value.type == FREEXL_CELL_TIME);
-            } else if (const std::optional<double> Days = SerialOfDateText(String::fromUtf8(Value.value.text_value))) {
-                Cell.Kind = TWorkbookValueKind::wvDate;
-                Cell.Number = *Days;
-            } else {
-                Cell.Text = String::fromUtf8(Value.value.text_value);
-            }
-            return true;
-        }
-        default:
-            return false;
-        }
+        static const TCellFormat Plain;
+        return Xf < FXfFormats.size() ? FXfFormats[Xf] : Plain;
     }
 
-    // Closed also when the constructor fails.
-    struct THandle {
-        const void* Handle = nullptr;
-        THandle() = default;
-        THandle(const THandle&) = delete;
-        THandle& operator=(const THandle&) = delete;
-        ~THandle()
-        {
-            if (Handle)
-                freexl_close(Handle);
-        }
-        operator const void*() const { return Handle; }
-    };
+    void WalkCells(int Sheet, const std::function<void(const TWorkbookCell&)>& Visit,
+                   const std::function<void(int, int)>& Blank);
+    void WalkSheet(const TBiffSheet& Sheet, const std::function<void(const TWorkbookCell&)>& Visit,
+                   const std::function<void(int, int)>& Blank) const;
+    void ReadCell(const TRecord& Record, const TBiffSheet& Sheet, const std::function<void(TWorkbookCell)>& Put,
+                  const std::function<void(int, int)>& Blank, std::optional<TPendingText>& Pending) const;
+    TWorkbookCell NumberOf(double Number, quint16 Xf) const { return FormattedCell(Number, XfFormat(Xf), FDate1904); }
+    bool FormulaResult(const TRecord& Record, TWorkbookCell& Cell) const;
+    void EndText(std::optional<TPendingText>& Pending, const TBiffSheet& Sheet,
+                 const std::function<void(TWorkbookCell)>& Put) const;
 
     String FFileName;
-    TBiffFacts FFacts;
-    THandle FHandle;
-    QStringList FNames;
+    QByteArray FStream;
+    TStringForm FForm;
+    std::unique_ptr<textcodec::TCodePageDecoder> FCodePage;
     bool FDate1904 = false;
-    TBiffSheetFacts FNoFacts;
-    std::vector<const TBiffSheetFacts*> FSheetFacts;  // per entry of FNames
+    std::vector<TCellFormat> FXfFormats;
+    TSharedTexts FShared;
+    std::vector<TBiffSheet> FSheets;
+    int FActive = 0;
 };
+
+// The globals substream: the records that tell of the sheets and cells
+// are taken as they come and read once the code page is known; a
+// password's FILEPASS before them makes the rest unreadable.
+void TBiffWorkbook::ReadGlobals()
+{
+    ReadVersion();
+    std::vector<TRecord> BoundSheets;
+    std::vector<TRecord> Formats;
+    std::vector<quint16> XfFormats;
+    std::vector<QByteArrayView> Sst;
+    int CodePage = BiffDefaultCodePage;
+    std::optional<int> ActiveTab;
+    TRecords Records(FStream, 0);
+    TRecord Record;
+    while (Records.Next(Record)) {
+        if (Record.Type == BiffFilePass)
+            Refuse(QStringLiteral("the workbook is encrypted with a password; saved without one, it reads"));
+        if (Record.Type == BiffBoundSheet) {
+            BoundSheets.push_back(Record);
+        } else if (Record.Type == BiffFormat) {
+            Formats.push_back(Record);
+        } else if (Record.Type == BiffXf) {
+            NeedBytes(Record, 4);
+            XfFormats.push_back(U16(Record.Data, 2));
+        } else if (Record.Type == BiffSst && Sst.empty()) {
+            Sst = Records.WithContinues(Record);
+        } else if (Record.Type == BiffDateMode && Record.Data.size() >= 2) {
+            FDate1904 = U16(Record.Data, 0) == 1;
+        } else if (Record.Type == BiffCodePage && Record.Data.size() >= 2) {
+            CodePage = U16(Record.Data, 0);
+        } else if (Record.Type == BiffWindow1 && Record.Data.size() >= 12 && !ActiveTab) {
+            ActiveTab = U16(Record.Data, 10);
+        }
+    }
+    if (!FForm.Biff8)
+        UseCodePage(CodePage);
+    if (!Sst.empty())
+        FShared.Read(std::move(Sst), FForm);
+    ReadFormats(Formats, XfFormats);
+    ReadSheetList(BoundSheets, ActiveTab.value_or(0));
+}
+
+// BIFF8 and BIFF5 are read; older workbooks are refused by their version.
+void TBiffWorkbook::ReadVersion()
+{
+    if (FStream.size() < 8)
+        Fail(QStringLiteral("the workbook stream does not begin with its BOF record"));
+    const quint16 Type = U16(FStream, 0);
+    for (const auto& [Bof, Version] : OlderBofs)
+        if (Type == Bof)
+            Refuse(OlderVersionReason(Version));
+    if (Type != BiffBof)
+        Fail(QStringLiteral("the workbook stream does not begin with its BOF record"));
+    const quint16 Version = U16(FStream, 4);
+    if (Version != BiffVersion8 && Version != BiffVersion5)
+        Fail(QStringLiteral("the workbook stream's version %1 is not known").arg(Version, 4, 16, QChar(u'0')));
+    FForm.Biff8 = Version == BiffVersion8;
+}
+
+void TBiffWorkbook::UseCodePage(int CodePage)
+{
+    try {
+        FCodePage = std::make_unique<textcodec::TCodePageDecoder>(CodePage);
+    } catch (const EConvertError&) {
+        Refuse(QStringLiteral("the workbook's code page %1 is not known").arg(CodePage));
+    }
+    FForm.CodePage = FCodePage.get();
+}
+
+// The worksheets in the workbook's order; the active sheet by its tab,
+// which counts charts and other sheets as well (a chart active: the first
+// worksheet).
+void TBiffWorkbook::ReadSheetList(const std::vector<TRecord>& BoundSheets, int ActiveTab)
+{
+    bool ActiveFound = false;
+    for (int Tab = 0; Tab < int(BoundSheets.size()); ++Tab) {
+        const TRecord& Record = BoundSheets[size_t(Tab)];
+        NeedBytes(Record, 6);
+        if (Byte(Record.Data[5]) == BiffWorksheet) {
+            if (Tab == ActiveTab)
+                FActive = int(FSheets.size());
+            FSheets.push_back({RecordString(Record, 6, 1, FForm), qsizetype(U32(Record.Data, 0))});
+        }
+        ActiveFound |= Tab == ActiveTab;
+    }
+    if (!ActiveFound && ActiveTab != 0)
+        Refuse(QStringLiteral("the active sheet %1 points nowhere").arg(ActiveTab));
+}
+
+// What each cell format (XF) shows, by its number format: a custom one of
+// a FORMAT record or a built-in one.
+void TBiffWorkbook::ReadFormats(const std::vector<TRecord>& Formats, const std::vector<quint16>& XfFormats)
+{
+    std::map<quint16, TCellFormat> Custom;
+    for (const TRecord& Record : Formats) {
+        NeedBytes(Record, 2);
+        Custom[U16(Record.Data, 0)] = CellFormatOfCode(RecordString(Record, 2, FForm.Biff8 ? 2 : 1, FForm));
+    }
+    for (const quint16 Format : XfFormats) {
+        const auto Found = Custom.find(Format);
+        FXfFormats.push_back(Found != Custom.end() ? Found->second : BuiltInCellFormat(Format));
+    }
+}
+
+void TBiffWorkbook::WalkCells(int Sheet, const std::function<void(const TWorkbookCell&)>& Visit,
+                              const std::function<void(int, int)>& Blank)
+{
+    if (Sheet < 0 || Sheet >= int(FSheets.size()))
+        Refuse(QStringLiteral("sheet %1 points nowhere").arg(Sheet + 1));
+    Guarded([&] { WalkSheet(FSheets[size_t(Sheet)], Visit, Blank); });
+}
+
+// The cells of a worksheet's own records, not of a chart's inside it.
+void TBiffWorkbook::WalkSheet(const TBiffSheet& Sheet, const std::function<void(const TWorkbookCell&)>& Visit,
+                              const std::function<void(int, int)>& Blank) const
+{
+    if (Sheet.Start < 0 || Sheet.Start + 4 > FStream.size() || U16(FStream, Sheet.Start) != BiffBof)
+        Fail(QStringLiteral("sheet %1 does not begin where the workbook says").arg(Sheet.Name));
+    const auto Put = [&](TWorkbookCell Cell) { Visit(Cell); };
+    std::optional<TPendingText> Pending;
+    TRecords Records(FStream, Sheet.Start);
+    TRecord Record;
+    while (Records.Next(Record)) {
+        if (Pending && Record.Type == BiffString && Pending->Segments.empty()) {
+            Pending->Segments = Records.WithContinues(Record);
+            continue;
+        }
+        if (Record.Type == BiffContinue ||
+            (Pending && Pending->Segments.empty() &&
+             (Record.Type == BiffShrFmla || Record.Type == BiffArray || Record.Type == BiffTable)))
+            continue;
+        EndText(Pending, Sheet, Put);
+        if (!Records.Nested())
+            ReadCell(Record, Sheet, Put, Blank, Pending);
+    }
+    EndText(Pending, Sheet, Put);
+}
+
+// The cell or cells of one record; a formula whose text is still to come
+// becomes Pending.
+void TBiffWorkbook::ReadCell(const TRecord& Record, const TBiffSheet& Sheet, const std::function<void(TWorkbookCell)>& Put,
+                             const std::function<void(int, int)>& Blank, std::optional<TPendingText>& Pending) const
+{
+    const QByteArrayView Data = Record.Data;
+    const auto At = [&](TWorkbookCell Cell, qsizetype ColAt) {
+        Cell.Row = U16(Data, 0) + 1;
+        Cell.Col = U16(Data, ColAt) + 1;
+        return Cell;
+    };
+    switch (Record.Type) {
+    case BiffNumber:
+        NeedBytes(Record, 14);
+        Put(At(NumberOf(qFromLittleEndian<double>(Data.data() + 6), U16(Data, 4)), 2));
+        break;
+    case BiffRk:
+        NeedBytes(Record, 10);
+        Put(At(NumberOf(RkNumber(U32(Data, 6)), U16(Data, 4)), 2));
+        break;
+    case BiffMulRk:
+        NeedBytes(Record, 6);
+        for (qsizetype Item = 4; Item + 6 + 2 <= Data.size(); Item += 6) {
+            TWorkbookCell Cell = At(NumberOf(RkNumber(U32(Data, Item + 2)), U16(Data, Item)), 2);
+            Cell.Col += int((Item - 4) / 6);
+            Put(Cell);
+        }
+        break;
+    case BiffLabel:
+    case BiffRString: {
+        NeedBytes(Record, 6);
+        TWorkbookCell Cell;
+        Cell.Text = RecordString(Record, 6, 2, FForm);
+        Put(At(Cell, 2));
+        break;
+    }
+    case BiffLabelSst: {
+        NeedBytes(Record, 10);
+        const quint32 Index = U32(Data, 6);
+        TWorkbookCell Cell = At(TWorkbookCell(), 2);
+        if (Index >= quint32(FShared.Count()))
+            Fail(QStringLiteral("cell %1 of sheet %2: shared text %3 points nowhere")
+                     .arg(ColumnLetters(Cell.Col) + String::number(Cell.Row), Sheet.Name)
+                     .arg(Index + 1));
+        Cell.Text = FShared.Text(qsizetype(Index));
+        Put(Cell);
+        break;
+    }
+    case BiffBoolErr:
+        NeedBytes(Record, 8);
+        Put(At(BoolErrCell(Byte(Data[7]) != 0, Byte(Data[6])), 2));
+        break;
+    case BiffFormula: {
+        if (Data.size() < 20)
+            Fail(QStringLiteral("a formula of sheet %1 is cut short").arg(Sheet.Name));
+        TWorkbookCell Cell;
+        if (FormulaResult(Record, Cell))
+            Put(At(Cell, 2));
+        else
+            Pending = TPendingText{At(Cell, 2), {}};
+        break;
+    }
+    case BiffBlank:
+        NeedBytes(Record, 6);
+        Blank(U16(Data, 2) + 1, U16(Data, 0) + 1);
+        break;
+    case BiffMulBlank:
+        NeedBytes(Record, 6);
+        for (qsizetype Item = 4; Item + 2 + 2 <= Data.size(); Item += 2)
+            Blank(U16(Data, 2) + 1 + int((Item - 4) / 2), U16(Data, 0) + 1);
+        break;
+    default:
+        break;
+    }
+}
+
+// A formula's stored result: a number in its cell's format, a Boolean, an
+// error, an empty text; false for a text still to come.
+bool TBiffWorkbook::FormulaResult(const TRecord& Record, TWorkbookCell& Cell) const
+{
+    const QByteArrayView Result = Record.Data.sliced(6, 8);
+    if (U16(Result, 6) != 0xFFFF) {
+        Cell = NumberOf(qFromLittleEndian<double>(Result.data()), U16(Record.Data, 4));
+        return true;
+    }
+    switch (Byte(Result[0])) {
+    case 0: return false;
+    case 1: Cell = BoolErrCell(false, Byte(Result[2])); return true;
+    case 2: Cell = BoolErrCell(true, Byte(Result[2])); return true;
+    default: return true;
+    }
+}
+
+void TBiffWorkbook::EndText(std::optional<TPendingText>& Pending, const TBiffSheet& Sheet,
+                            const std::function<void(TWorkbookCell)>& Put) const
+{
+    if (!Pending)
+        return;
+    const String Cell = QStringLiteral("cell %1 of sheet %2: ")
+                            .arg(ColumnLetters(Pending->Cell.Col) + String::number(Pending->Cell.Row), Sheet.Name);
+    if (Pending->Segments.empty())
+        Fail(Cell + QStringLiteral("the text its formula gave is missing"));
+    TSegments Data(std::move(Pending->Segments));
+    if (!ReadString(Data, 2, FForm, Pending->Cell.Text))
+        Fail(Cell + QStringLiteral("the text its formula gave is cut short"));
+    Put(std::move(Pending->Cell));
+    Pending.reset();
+}
 
 } // namespace
 
+bool IsBiffSignature(QByteArrayView Head)
+{
+    if (Head.startsWith(QByteArrayView("\xD0\xCF\x11\xE0", 4)))
+        return true;
+    for (const auto& [Bof, Version] : OlderBofs)
+        if (Head.size() >= 2 && qFromLittleEndian<quint16>(Head.data()) == Bof)
+            return true;
+    return false;
+}
+
 std::unique_ptr<IWorkbookReader> OpenBiffWorkbook(const String& FileName)
 {
-    return std::make_unique<TBiffWorkbook>(FileName);
+    QByteArray File;
+    try {
+        File = ReadFileBytes(FileName);
+    } catch (const EStreamError& E) {
+        throw EOfficeFileError(QStringLiteral("%1: %2").arg(FileName, E.Message()));
+    }
+    // An older workbook is its stream alone, without a compound file.
+    if (!File.startsWith(QByteArrayView("\xD0\xCF\x11\xE0", 4)))
+        return std::make_unique<TBiffWorkbook>(FileName, std::move(File));
+    QByteArray Stream;
+    try {
+        Stream = WorkbookStream(File);
+    } catch (const EDamage& E) {
+        throw EOfficeFileError(QStringLiteral("%1: the workbook cannot be read (%2)").arg(FileName, E.Reason));
+    }
+    return std::make_unique<TBiffWorkbook>(FileName, std::move(Stream));
 }
 
 } // namespace platform

@@ -304,7 +304,7 @@ private:
     pugi::xml_document FWorkbookRels;
     bool FFormulaOverwritten = false;
     bool FStylesRead = false;
-    std::vector<TFormatShows> FStyleShows;
+    std::vector<TCellFormat> FStyleFormats;
     // The part of a sheet added here (libzip reads only parts it holds).
     QByteArray FAddedSheet;
 };
@@ -506,9 +506,9 @@ TFormatShows TSheetEditor::CellShows(const pugi::xml_node& Cell)
             if (EndsWith(Rel.attribute("Type").value(), "/styles"))
                 if (const std::string Part = ResolvePartTarget(PartFolder(FWorkbookPart), Rel.attribute("Target").value());
                     FPackage.Has(Part))
-                    FStyleShows = CellFormatsShown(FPackage.ReadXml(Part).document_element());
+                    FStyleFormats = CellFormats(FPackage.ReadXml(Part).document_element());
     }
-    return StyleShows(FStyleShows, Cell.attribute("s").as_int(0));
+    return StyleFormat(FStyleFormats, Cell.attribute("s").as_int(0)).Shows;
 }
 
 void TSheetEditor::UpdateDimension(pugi::xml_node Worksheet, pugi::xml_node SheetData)

@@ -3,6 +3,8 @@
 // package parts for the bad-input cases.
 #include "platform/OfficePackage.h"
 
+#include "common/TestPaths.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,6 +17,7 @@
 #include <QtEndian>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -231,6 +234,18 @@ inline QString WriteWithPython(const QString& FileName, const QString& Package, 
     return QString();
 }
 
+// Runs the fixture script Script (below tests/fixtures, with
+// /usr/bin/python3) with Args; the reason when it cannot (the script
+// needs python3-xlwt), else empty.
+inline QString RunFixtureScript(const QString& Script, const QStringList& Args)
+{
+    QProcess Python;
+    Python.start(QStringLiteral("/usr/bin/python3"), QStringList{testpaths::Fixture(Script)} + Args);
+    if (!Python.waitForFinished(60000) || Python.exitStatus() != QProcess::NormalExit || Python.exitCode() != 0)
+        return Script + QStringLiteral(" cannot run here: ") + QString::fromLocal8Bit(Python.readAllStandardError()).trimmed();
+    return QString();
+}
+
 // Writes a legacy workbook with python3-xlwt, as other programs make them:
 // Script fills "sheet", the first sheet "S" of "book". The reason when it
 // cannot (python3-xlwt missing), else empty.
@@ -261,28 +276,78 @@ inline QString ReadWithOpenpyxl(const QString& FileName, const QString& Script, 
                            Script, QString(), &Output);
 }
 
-// Converts Source with LibreOffice into Format ("xls", "xlsx", or with a
-// filter "csv:<filter>:<options>") in the folder OutDir, with a user
-// profile of its own there; the converted file, or empty with the reason
-// in Why (LibreOffice not installed or failing).
-inline QString ConvertWithLibreOffice(const QString& Source, const QString& Format, const QString& OutDir, QString& Why)
+// Converts Sources with LibreOffice, in one run, into Format ("xls",
+// "xlsx", or with a filter "csv:<filter>:<options>") in the folder OutDir,
+// with a user profile of its own there; the files LibreOffice wrote, or
+// none with the reason in Why (LibreOffice not installed or failing).
+inline QStringList ConvertAllWithLibreOffice(const QStringList& Sources, const QString& Format, const QString& OutDir,
+                                             QString& Why)
 {
     const QString Program = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
     if (Program.isEmpty()) {
         Why = QStringLiteral("LibreOffice is not installed");
-        return QString();
+        return {};
     }
     QProcess Office;
-    Office.start(Program, {QStringLiteral("-env:UserInstallation=file://") + OutDir + QStringLiteral("/profile"),
-                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), Format,
-                           QStringLiteral("--outdir"), OutDir, Source});
-    const QString Converted = OutDir + u'/' + QFileInfo(Source).completeBaseName() + u'.' + Format.section(u':', 0, 0);
-    if (!Office.waitForFinished(180000) || !QFileInfo::exists(Converted)) {
-        Why = QStringLiteral("LibreOffice did not convert ") + Source + QStringLiteral(": ") +
+    Office.start(Program, QStringList{QStringLiteral("-env:UserInstallation=file://") + OutDir + QStringLiteral("/profile"),
+                                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), Format,
+                                      QStringLiteral("--outdir"), OutDir} +
+                              Sources);
+    const bool Ran = Office.waitForFinished(240000);
+    const QString Output = QString::fromLocal8Bit(Office.readAllStandardOutput());
+    QStringList Written;
+    // "convert IN -> OUT using filter ...", or "Writing sheet NAME -> OUT" for each sheet of a CSV.
+    for (const QString& Line : Output.split(u'\n')) {
+        const qsizetype Arrow = Line.indexOf(QStringLiteral(" -> "));
+        if (Arrow < 0)
+            continue;
+        const QString Out = Line.mid(Arrow + 4).section(QStringLiteral(" using filter"), 0, 0).trimmed();
+        if (QFileInfo::exists(Out) && !Written.contains(Out))
+            Written << Out;
+    }
+    if (!Ran || Written.isEmpty())
+        Why = QStringLiteral("LibreOffice did not convert ") + Sources.join(u' ') + QStringLiteral(": ") + Output +
               QString::fromLocal8Bit(Office.readAllStandardError()).trimmed();
+    return Written;
+}
+
+// The same for one file: the file written, or empty with the reason in Why.
+inline QString ConvertWithLibreOffice(const QString& Source, const QString& Format, const QString& OutDir, QString& Why)
+{
+    const QString Converted = OutDir + u'/' + QFileInfo(Source).completeBaseName() + u'.' + Format.section(u':', 0, 0);
+    const QStringList Written = ConvertAllWithLibreOffice({Source}, Format, OutDir, Why);
+    if (!Written.contains(Converted)) {
+        Why = QStringLiteral("LibreOffice did not convert ") + Source + QStringLiteral(": ") + Why;
         return QString();
     }
     return Converted;
+}
+
+// What LibreOffice shows in each cell of every sheet of each of Sources,
+// as the text it writes when it saves them as CSV "as shown" (a tab
+// between cells, UTF-8): by the file's base name and the sheet's name,
+// the rows of cell texts; empty with the reason in Why when it cannot.
+using TShownSheets = std::map<QString, std::map<QString, std::vector<QStringList>>>;
+inline TShownSheets ShownByLibreOffice(const QStringList& Sources, const QString& OutDir, QString& Why)
+{
+    const QString Filter = QStringLiteral("csv:Text - txt - csv (StarCalc):9,34,76,1,,1033,false,false,true,false,false,-1");
+    TShownSheets Shown;
+    for (const QString& Csv : ConvertAllWithLibreOffice(Sources, Filter, OutDir, Why)) {
+        // "<base>-<sheet>.csv"
+        const QString Name = QFileInfo(Csv).completeBaseName();
+        for (const QString& Source : Sources) {
+            const QString Base = QFileInfo(Source).completeBaseName();
+            if (!Name.startsWith(Base + u'-'))
+                continue;
+            QFile File(Csv);
+            if (!File.open(QIODevice::ReadOnly))
+                continue;
+            std::vector<QStringList>& Rows = Shown[Base][Name.mid(Base.size() + 1)];
+            for (const QString& Line : QString::fromUtf8(File.readAll()).split(u'\n', Qt::SkipEmptyParts))
+                Rows.push_back(QString(Line).remove(u'\r').split(u'\t'));
+        }
+    }
+    return Shown;
 }
 
 } // namespace officefiles

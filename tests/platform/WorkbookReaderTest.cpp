@@ -3,8 +3,10 @@
 #include "platform/WorkbookCells.h"
 
 #include "common/OfficeFiles.h"
+#include "common/ScopedFormatSettings.h"
 #include "common/TestPaths.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QTime>
 #include <QTemporaryDir>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
@@ -476,9 +479,9 @@ void ExpectDates(const QString& File, const TDateCases& Cases)
 } // namespace
 
 // The dates as xlwt and openpyxl write them read as the days they show.
-// (FreeXL's date texts go wrong from 2100-03-01 on and in the 1904 system;
-// a package of the 1904 system had its times moved by 1,462 days and its
-// days before 1900-03-01 read one day early.)
+// (The date texts of the library before went wrong from 2100-03-01 on and
+// in the 1904 system; a package of the 1904 system had its times moved by
+// 1,462 days and its days before 1900-03-01 read one day early.)
 TEST_F(WorkbookReaderTest, DatesToTheLastDayInBothSystemsAsXlwtAndOpenpyxlWriteThem)
 {
     for (const bool Legacy : {true, false})
@@ -551,30 +554,85 @@ TEST_F(WorkbookReaderTest, DateCellsHoldingNoDateKeepTheirNumber)
         }
 }
 
-// Which formats show a date and which a time of day only (minutes beside
-// hours or seconds, months otherwise; AM/PM is no month).
-TEST(WorkbookFormatTest, FormatsShowDatesTimesOrNumbers)
+// Which formats show a date, a time of day or an elapsed time (minutes
+// beside hours or seconds, months otherwise; AM/PM is no month; a unit in
+// brackets counts on past the day).
+TEST(WorkbookFormatTest, FormatsShowDatesTimesElapsedTimesOrNumbers)
 {
     const std::pair<const char*, TFormatShows> Cases[] = {
-        {"yyyy-mm-dd", TFormatShows::fsDate},      {"dd/mm/yyyy hh:mm", TFormatShows::fsDate},
-        {"mm", TFormatShows::fsDate},              {"mmm h:mm", TFormatShows::fsDate},
-        {"h:mm:ss", TFormatShows::fsTime},         {"mm:ss.0", TFormatShows::fsTime},
-        {"[h]:mm", TFormatShows::fsTime},          {"hh:mm AM/PM", TFormatShows::fsTime},
-        {"[$-409]h:mm:ss;@", TFormatShows::fsTime}, {"0.00", TFormatShows::fsNumber},
-        {"\"day\" 0", TFormatShows::fsNumber},    {"[Red]0;[Blue]-0", TFormatShows::fsNumber},
-        {"General", TFormatShows::fsNumber},       {"0_m", TFormatShows::fsNumber},
+        {"yyyy-mm-dd", TFormatShows::fsDate},         {"dd/mm/yyyy hh:mm", TFormatShows::fsDate},
+        {"mm", TFormatShows::fsDate},                 {"mmm h:mm", TFormatShows::fsDate},
+        {"h:mm:ss", TFormatShows::fsTime},            {"mm:ss.0", TFormatShows::fsTime},
+        {"[h]:mm", TFormatShows::fsElapsed},          {"hh:mm AM/PM", TFormatShows::fsTime},
+        {"[$-409]h:mm:ss;@", TFormatShows::fsTime},   {"0.00", TFormatShows::fsNumber},
+        {"\"day\" 0", TFormatShows::fsNumber},       {"[Red]0;[Blue]-0", TFormatShows::fsNumber},
+        {"General", TFormatShows::fsNumber},          {"0_m", TFormatShows::fsNumber},
+        {"[h]:mm:ss", TFormatShows::fsElapsed},       {"[mm]:ss", TFormatShows::fsElapsed},
+        {"[h]", TFormatShows::fsElapsed},             {"[ss].00", TFormatShows::fsElapsed},
+        {"[HH]:MM:SS;@", TFormatShows::fsElapsed},    {"d \"days\" [h]", TFormatShows::fsDate},
     };
     for (const auto& [Code, Shows] : Cases)
         EXPECT_EQ(FormatCodeShows(QString::fromLatin1(Code)), Shows) << Code;
-    EXPECT_EQ(BuiltInFormatShows(14), TFormatShows::fsDate);
-    EXPECT_EQ(BuiltInFormatShows(22), TFormatShows::fsDate);
-    EXPECT_EQ(BuiltInFormatShows(21), TFormatShows::fsTime);
-    EXPECT_EQ(BuiltInFormatShows(46), TFormatShows::fsTime);
-    EXPECT_EQ(BuiltInFormatShows(2), TFormatShows::fsNumber);
+    const std::pair<int, TFormatShows> BuiltIns[] = {{14, TFormatShows::fsDate},    {22, TFormatShows::fsDate},
+                                                     {21, TFormatShows::fsTime},    {45, TFormatShows::fsTime},
+                                                     {46, TFormatShows::fsElapsed}, {47, TFormatShows::fsTime},
+                                                     {2, TFormatShows::fsNumber}};
+    for (const auto& [Id, Shows] : BuiltIns)
+        EXPECT_EQ(BuiltInFormatShows(Id), Shows) << Id;
+}
+
+// The texts a spreadsheet shows for elapsed times: the unit in brackets
+// counts on, smaller ones run below it; seconds round to the places shown
+// and carry into minutes and hours, larger units drop what they do not
+// show; a negative span has a minus. LibreOffice shows these same texts.
+TEST(WorkbookFormatTest, ElapsedTimesAsASpreadsheetShowsThem)
+{
+    const double Span = (36 * 3600 + 5 * 60) / 86400.0;  // 36:05:00
+    struct TCase {
+        double Days;
+        const char* Code;
+        const char* Shown;
+    };
+    const TCase Cases[] = {
+        {Span, "[h]:mm:ss", "36:05:00"},
+        {Span, "[hh]:mm:ss", "36:05:00"},
+        {Span, "[h]:mm", "36:05"},
+        {Span, "[mm]:ss", "2165:00"},
+        {Span, "[h]", "36"},
+        {Span, "[s]", "129900"},
+        {1 / 24.0, "[hh]:mm", "01:00"},
+        {Span + 40 / 86400.0, "[h]:mm", "36:05"},
+        {59.6 / 86400.0, "[h]:mm", "0:01"},
+        {59.6 / 86400.0, "[mm]:ss", "01:00"},
+        {Span + 0.6 / 86400.0, "[h]:mm:ss", "36:05:01"},
+        {Span + 0.4992 / 86400.0, "[h]:mm:ss.00", "36:05:00.50"},
+        {0.49248 / 86400.0, "[ss]", "00"},
+        {-Span, "[h]:mm:ss", "-36:05:00"},
+        {0, "[h]:mm:ss", "0:00:00"},
+        {Span, "[h]\"h\" mm\"m\"", "36h 05m"},
+        {Span, "[h]\\h mm_)", "36h 05 "},
+        {Span, "[Red][h]:mm:ss;@", "36:05:00"},
+        {Span, "[$-409][h]:mm:ss", "36:05:00"},
+        {Span, "*x[h]:mm", "36:05"},
+        {Span, "[h]:mm AM/PM", "36:05 "},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Code);
+        const std::optional<String> Text = ElapsedText(Case.Days, QString::fromLatin1(Case.Code));
+        ASSERT_TRUE(Text.has_value());
+        EXPECT_EQ(*Text, QString::fromLatin1(Case.Shown));
+    }
+    for (const double Huge : {1e308, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_FALSE(ElapsedText(Huge, QStringLiteral("[h]:mm:ss")).has_value()) << Huge;
+    // The user's separators, as the grid's other times and numbers.
+    TScopedFormatSettings Settings;
+    Settings->TimeSeparator = u'.';
+    Settings->DecimalSeparator = u',';
+    EXPECT_EQ(ElapsedText(Span, QStringLiteral("[h]:mm:ss.0")), QStringLiteral("36.05.00,0"));
 }
 
 // Booleans and error cells of a legacy workbook read as those of a
-// workbook package do, not as the integers FreeXL gives for them.
+// workbook package do, not as integers.
 TEST_F(WorkbookReaderTest, LegacyBooleansAndErrorsReadAsInAPackage)
 {
     const QString File = Path(QStringLiteral("bools.xls"));
@@ -654,11 +712,10 @@ TEST_F(WorkbookReaderTest, LegacyFormulaResultsAsLibreOfficeStoresThem)
     EXPECT_EQ(Cells.at({5, 1}).Text, "#DIV/0!");
 }
 
-// Damaged records that FreeXL or the formula results would trip over are
-// refused by name before FreeXL reads the file. The first: one option
-// byte of a shared text claims a phonetic block, whose size then runs far
-// beyond the table (FreeXL read past its buffer and took the program
-// down).
+// Damaged records are refused by name. The first: one option byte of a
+// shared text claims a phonetic block, whose size then runs far beyond the
+// table (the library that read legacy workbooks before read past its
+// buffer and took the program down).
 TEST_F(WorkbookReaderTest, DamagedLegacyRecordsAreRefusedByName)
 {
     const QString Formulas = testpaths::Fixture(QStringLiteral("office/formulas.xls"));
@@ -689,8 +746,8 @@ TEST_F(WorkbookReaderTest, DamagedLegacyRecordsAreRefusedByName)
     };
     const TCase Cases[] = {
         {testpaths::Fixture(QStringLiteral("grid/regress/workbook-sst-phonetic-flag")), "shared text 1 is damaged"},
-        // Counts of 65,535 characters in records that hold a few: FreeXL read
-        // them from its record buffer, the two-byte LABEL past its end.
+        // Counts of 65,535 characters in records that hold a few (the
+        // library before read them past its record buffer).
         {testpaths::Fixture(QStringLiteral("grid/regress/workbook-label-count-beyond-record")),
          "the text cell (LABEL) at byte 1305 of the workbook stream claims more characters than it holds"},
         {testpaths::Fixture(QStringLiteral("grid/regress/workbook-rstring-count-beyond-record")),
@@ -699,14 +756,9 @@ TEST_F(WorkbookReaderTest, DamagedLegacyRecordsAreRefusedByName)
          "the number format (FORMAT) at byte 486 of the workbook stream claims more characters than it holds"},
         {testpaths::Fixture(QStringLiteral("grid/regress/workbook-boundsheet-count-beyond-record")),
          "the sheet name (BOUNDSHEET) at byte 970 of the workbook stream claims more characters than it holds"},
-        // A second extent of a sheet after its cells: FreeXL ended the program
-        // (found by the fuzz target; the second by hand: a LABEL made one).
-        {testpaths::Fixture(QStringLiteral("grid/regress/workbook-second-dimensions-fuzz")),
-         "the sheet at byte 1007 of the workbook stream holds more than one DIMENSIONS record"},
-        {testpaths::Fixture(QStringLiteral("grid/regress/workbook-second-dimensions")),
-         "the sheet at byte 1003 of the workbook stream holds more than one DIMENSIONS record"},
-        // A directory entry's name longer than its field: FreeXL converted it
-        // into a buffer of the field's size (found by the fuzz target).
+        // A directory entry's name longer than its field (found by the fuzz
+        // target: the library before converted it into a buffer of the
+        // field's size).
         {testpaths::Fixture(QStringLiteral("grid/regress/workbook-directory-name-length")),
          "directory entry 1 has a name of 26980 bytes"},
         {Patched("missing-string.xls", Formulas,
@@ -740,6 +792,24 @@ TEST_F(WorkbookReaderTest, DamagedLegacyRecordsAreRefusedByName)
             EXPECT_TRUE(E.Message().contains(QString::fromLatin1(Case.Reason))) << E.Message().toStdString();
         }
     }
+}
+
+// A sheet with a second extent (DIMENSIONS record) after its cells, which
+// ended the library that read legacy workbooks before, reads the cells
+// there are: here the LABEL record of strings.xls became that extent; in
+// the fuzz target's input (formulas.xls, its records changed more widely)
+// the first row's intact cells.
+TEST_F(WorkbookReaderTest, LegacySheetsWithASecondExtentReadTheirCells)
+{
+    const TCellMap Formulas =
+        ReadAll(*OpenWorkbook(testpaths::Fixture(QStringLiteral("grid/regress/workbook-second-dimensions-fuzz"))), 0);
+    EXPECT_EQ(Formulas.at({1, 1}).Number, 21);
+    EXPECT_EQ(Formulas.at({3, 1}).Text, "Hello World");
+    const TCellMap Strings =
+        ReadAll(*OpenWorkbook(testpaths::Fixture(QStringLiteral("grid/regress/workbook-second-dimensions"))), 0);
+    EXPECT_EQ(Strings.size(), 2u);
+    EXPECT_EQ(Strings.at({2, 1}).Text, "Run");
+    EXPECT_EQ(Strings.at({1, 2}).Number, 3.5);
 }
 
 // Every option byte of the shared texts of a table that runs on in
@@ -801,8 +871,8 @@ TEST_F(WorkbookReaderTest, EveryDamagedSharedTextOptionIsRefusedOrRead)
     EXPECT_GT(Refused, 0);
 }
 
-// The option byte of every record FreeXL reads a counted string from, set
-// to each of its 256 values: one that claims two-byte characters, runs or
+// The option byte of every record that holds a counted string, set to
+// each of its 256 values: one that claims two-byte characters, runs or
 // an extra block claims more than the record holds and is refused by
 // name; any other reads, and the text cell and the format as before.
 TEST_F(WorkbookReaderTest, EveryCountedStringOptionIsRefusedWhenItClaimsMoreThanItsRecord)
@@ -855,25 +925,30 @@ TEST_F(WorkbookReaderTest, EveryCountedStringOptionIsRefusedWhenItClaimsMoreThan
         }
 }
 
-// FreeXL cannot read a shared text that spans more than two of the file's
-// records (it gave no workbook, or a cut text): such a workbook is refused
-// with the limit named; texts within two records read whole.
-TEST_F(WorkbookReaderTest, LegacyTextsBeyondWhatFreeXLReadsAreRefusedByName)
+// A shared text reads whole however many of the file's records of 8,224
+// bytes it spans, its characters one or two bytes wide, the width changing
+// where a record ends (the library before refused or cut one beyond two
+// records).
+TEST_F(WorkbookReaderTest, LegacySharedTextsOfAnyLengthReadWhole)
 {
     struct TCase {
         const char* Name;
         const char* Script;
-        qint64 Chars;  // of the refused text, -1 when the workbook reads
+        const char16_t* Text;  // written with 'x' * Count as Python has it
+        int Count;
     };
     const TCase Cases[] = {
-        {"16000 one-byte characters in two records", "sheet.write(0, 0, 'x' * 16000)", -1},
+        {"16000 one-byte characters in two records", "sheet.write(0, 0, 'x' * 16000)", u"x", 16000},
         {"8000 characters from the second record on",
-         "for i in range(120): sheet.write(i + 1, 0, 's%05d' % i + 'y' * 94)\nsheet.write(0, 0, 'z' * 8000)", -1},
-        {"8000 two-byte characters", "sheet.write(0, 0, '\\u0394' * 8000)", -1},
-        {"16500 one-byte characters", "sheet.write(0, 0, 'x' * 16500)", 16500},
+         "for i in range(120): sheet.write(i + 1, 0, 's%05d' % i + 'y' * 94)\nsheet.write(0, 0, 'z' * 8000)", u"z", 8000},
+        {"8000 two-byte characters", "sheet.write(0, 0, '\\u0394' * 8000)", u"\u0394", 8000},
+        {"16500 one-byte characters", "sheet.write(0, 0, 'x' * 16500)", u"x", 16500},
         {"12000 characters over three records",
-         "for i in range(50): sheet.write(i + 1, 0, 's%05d' % i + 'y' * 94)\nsheet.write(0, 0, 'z' * 12000)", 12000},
-        {"10000 two-byte characters, cut before", "sheet.write(0, 0, '\\u0394' * 10000)", 10000},
+         "for i in range(50): sheet.write(i + 1, 0, 's%05d' % i + 'y' * 94)\nsheet.write(0, 0, 'z' * 12000)", u"z", 12000},
+        {"10000 two-byte characters", "sheet.write(0, 0, '\\u0394' * 10000)", u"\u0394", 10000},
+        {"32767 one-byte characters, xlwt's most, over four records", "sheet.write(0, 0, 'q' * 32767)", u"q", 32767},
+        {"30000 two-byte characters after a one-byte text",
+         "sheet.write(1, 0, 'a' * 5000)\nsheet.write(0, 0, '\\u00e9\\u0394' * 15000)", u"\u00e9\u0394", 15000},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -881,26 +956,307 @@ TEST_F(WorkbookReaderTest, LegacyTextsBeyondWhatFreeXLReadsAreRefusedByName)
         const QString Why = officefiles::WriteLegacyWorkbook(File, QString::fromLatin1(Case.Script));
         if (!Why.isEmpty())
             GTEST_SKIP() << Why.toStdString();
+        const TCellMap Cells = ReadAll(*OpenWorkbook(File), 0);
+        EXPECT_EQ(Cells.at({1, 1}).Text, QString::fromUtf16(Case.Text).repeated(Case.Count));
+    }
+}
+
+// Compound files with several entries a reader could take for the workbook
+// stream (tests/fixtures/office/make_stream_layouts.py, the first five kept
+// as regression inputs): one rule names the stream, and it is the one read.
+// Beside each sound stream lies a damaged one, a LABEL claiming 65,535
+// two-byte characters, which the library that read legacy workbooks before
+// took in the first five and read past its buffer.
+TEST_F(WorkbookReaderTest, CompoundFilesWithSeveralWorkbookEntriesReadTheStreamOfTheOneRule)
+{
+    const QString Why = officefiles::RunFixtureScript(QStringLiteral("office/make_stream_layouts.py"), {FDir.path()});
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    struct TCase {
+        const char* Name;
+        const char* Refused;  // the reason, or null when the sound stream reads
+        bool Kept;            // among the regression inputs
+    };
+    const TCase Cases[] = {
+        {"workbook-stream-book-before-workbook", nullptr, true},
+        {"workbook-stream-two-workbooks", "it holds two streams named Workbook", true},
+        {"workbook-stream-storage-named-workbook", nullptr, true},
+        {"workbook-stream-name-without-nul", "directory entry 2 has a damaged name", true},
+        {"workbook-stream-name-nul-inside", "directory entry 2 has a damaged name", true},
+        {"workbook-stream-book-and-workbook", nullptr, false},
+        {"workbook-stream-embedded-workbook", nullptr, false},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const QString File = Path(QString::fromLatin1(Case.Name));
         try {
             auto Reader = OpenWorkbook(File);
-            String Longest;
-            Reader->ReadCells(0, [&](const TWorkbookCell& Cell) {
-                if (Cell.Text.size() > Longest.size())
-                    Longest = Cell.Text;
-            });
-            EXPECT_EQ(Case.Chars, -1) << "read";
-            EXPECT_GE(Longest.size(), 8000);
-            EXPECT_TRUE(Longest == String(Longest.size(), Longest[0])) << "a text came back changed";
+            EXPECT_EQ(Reader->SheetNames(), QStringList{"S"});
+            const TCellMap Cells = ReadAll(*Reader, 0);
+            EXPECT_EQ(Case.Refused, nullptr) << "was read";
+            EXPECT_EQ(Cells.size(), 2u);
+            EXPECT_EQ(Cells.at({1, 1}).Text, "sound");
+            EXPECT_EQ(Cells.at({2, 1}).Number, 1.5);
         } catch (const EOfficeFileError& E) {
-            EXPECT_NE(Case.Chars, -1) << E.Message().toStdString();
-            EXPECT_EQ(E.Message(), File + QStringLiteral(": the workbook holds a text cell of %1 characters that FreeXL, the "
-                                                          "library reading legacy workbooks, cannot read: it reads a "
-                                                          "text only when the text lies within two of the file's "
-                                                          "records of 8,224 bytes, which texts of up to about 8,200 "
-                                                          "characters always do")
-                                          .arg(Case.Chars));
+            ASSERT_NE(Case.Refused, nullptr) << E.Message().toStdString();
+            EXPECT_EQ(E.Message(), File + QStringLiteral(": the workbook cannot be read (%1)").arg(QLatin1String(Case.Refused)));
+        }
+        if (Case.Kept) {
+            QFile Made(File);
+            QFile Kept(testpaths::Fixture(QStringLiteral("grid/regress/") + QLatin1String(Case.Name)));
+            ASSERT_TRUE(Made.open(QIODevice::ReadOnly) && Kept.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(Made.readAll() == Kept.readAll()) << "the regression input is not what the script writes";
         }
     }
+}
+
+// A workbook of the formats before BIFF5 (a bare stream of records, or
+// such a stream in a compound file) is refused naming its version, not
+// called no workbook.
+TEST_F(WorkbookReaderTest, OlderLegacyFormatsAreRefusedNamingTheirVersion)
+{
+    const auto Bare = [&](const char* Name, QByteArray Bof) {
+        const QString File = Path(QString::fromLatin1(Name));
+        QFile Out(File);
+        EXPECT_TRUE(Out.open(QIODevice::WriteOnly));
+        Out.write(Bof + QByteArray("\x0A\0\0\0", 4));
+        return File;
+    };
+    const QString Boxed = Path(QStringLiteral("biff4-boxed.xls"));
+    const QString Why = officefiles::WriteWithPython(
+        Boxed, QStringLiteral("python3"), QString(),
+        QStringLiteral("import sys\nsys.path.insert(0, '%1')\nfrom compound_file import *\n"
+                       "stream = bytes.fromhex('090406000004100000000a000000')\n"
+                       "open(sys.argv[1], 'wb').write(compound_file([entry('Root Entry', ROOT, child=1), "
+                       "entry('Workbook', STREAM, stream)]))\n")
+            .arg(testpaths::Fixture(QStringLiteral("office"))),
+        QString());
+    ASSERT_TRUE(Why.isEmpty()) << Why.toStdString();
+    const std::pair<QString, int> Cases[] = {
+        {Bare("biff2.xls", QByteArray("\x09\x00\x04\x00\x02\x00\x10\x00", 8)), 2},
+        {Bare("biff3.xls", QByteArray("\x09\x02\x06\x00\x00\x00\x10\x00\x00\x00", 10)), 3},
+        {Bare("biff4.xls", QByteArray("\x09\x04\x06\x00\x00\x00\x10\x00\x00\x00", 10)), 4},
+        {Boxed, 4},
+    };
+    for (const auto& [File, Version] : Cases) {
+        SCOPED_TRACE(File.toStdString());
+        try {
+            OpenWorkbook(File);
+            ADD_FAILURE() << "was read";
+        } catch (const EOfficeFileError& E) {
+            EXPECT_EQ(E.Message(), File + QStringLiteral(": the workbook is in BIFF%1, a format of older spreadsheet "
+                                                          "programs, which is not read; saved as a newer workbook "
+                                                          "(.xls or .xlsx), it reads")
+                                              .arg(Version));
+        }
+    }
+}
+
+// A chart's substream inside a worksheet (its own BOF to EOF, where a
+// spreadsheet keeps an embedded chart) is stepped over: what it holds is
+// not a cell of the sheet, and the sheet's cells after it read.
+TEST_F(WorkbookReaderTest, LegacyChartSubstreamsInASheetAreSteppedOver)
+{
+    const QString File = Path(QStringLiteral("chart.xls"));
+    const QString Why = officefiles::WriteWithPython(
+        File, QStringLiteral("python3-xlwt"), QString(),
+        QStringLiteral("import struct, sys, xlwt\nsys.path.insert(0, '%1')\nfrom compound_file import *\n"
+                       "book = xlwt.Workbook()\nsheet = book.add_sheet('S')\n"
+                       "sheet.write(0, 0, 'before')\nsheet.write(1, 0, 'after')\n"
+                       "data = bytearray(book.get_biff_data())\n"
+                       "at = data.index(struct.pack('<HHHH', 0x00FD, 10, 1, 0))\n"
+                       "chart = (struct.pack('<HHHHHHII', 0x0809, 16, 0x0600, 0x0020, 0, 0, 0, 0)\n"
+                       "         + struct.pack('<HHHHHd', 0x0203, 14, 5, 5, 0, 9.5) + struct.pack('<HH', 0x000A, 0))\n"
+                       "data[at:at] = chart\n"
+                       "open(sys.argv[1], 'wb').write(compound_file([entry('Root Entry', ROOT, child=1), "
+                       "entry('Workbook', STREAM, bytes(data))]))\n")
+            .arg(testpaths::Fixture(QStringLiteral("office"))),
+        QString());
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    const TCellMap Cells = ReadAll(*OpenWorkbook(File), 0);
+    EXPECT_EQ(Cells.size(), 2u);
+    EXPECT_EQ(Cells.at({1, 1}).Text, "before");
+    EXPECT_EQ(Cells.at({1, 2}).Text, "after");
+}
+
+// A legacy workbook opens at the sheet saved active (the tab of its WINDOW1
+// record, counting every sheet), as a workbook package does: xlwt,
+// LibreOffice and a BIFF5 workbook with another sheet than the first
+// active. A tab beyond the sheets is refused as in a package.
+TEST_F(WorkbookReaderTest, LegacyWorkbooksOpenAtTheirActiveSheet)
+{
+    const QString Xlwt = Path(QStringLiteral("active.xls"));
+    QString Why = officefiles::WriteLegacyWorkbook(
+        Xlwt, QStringLiteral("book.add_sheet('Two').write(0, 0, 'two')\nbook.add_sheet('Three').write(0, 0, 'three')\n"
+                             "book.active_sheet = 2"));
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    auto Reader = OpenWorkbook(Xlwt);
+    EXPECT_EQ(Reader->ActiveSheet(), 2);
+    EXPECT_EQ(ReadAll(*Reader, Reader->ActiveSheet()).at({1, 1}).Text, "three");
+    EXPECT_EQ(OpenWorkbook(testpaths::Fixture(QStringLiteral("office/biff5.xls")))->ActiveSheet(), 1);
+
+    QFile In(Xlwt);
+    ASSERT_TRUE(In.open(QIODevice::ReadOnly));
+    QByteArray Bytes = In.readAll();
+    const qsizetype Window1 = Bytes.indexOf(QByteArray("\x3D\0\x12\0", 4));
+    ASSERT_GT(Window1, 0);
+    Bytes[Window1 + 4 + 10] = 7;
+    const QString Beyond = Path(QStringLiteral("beyond.xls"));
+    QFile Out(Beyond);
+    ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+    Out.write(Bytes);
+    Out.close();
+    try {
+        OpenWorkbook(Beyond);
+        ADD_FAILURE() << "was read";
+    } catch (const EOfficeFileError& E) {
+        EXPECT_EQ(E.Message(), Beyond + QStringLiteral(": the active sheet 7 points nowhere"));
+    }
+
+    if (QStandardPaths::findExecutable(QStringLiteral("libreoffice")).isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QString Source = Path(QStringLiteral("active.xlsx"));
+    Why = officefiles::WriteOpenpyxlWorkbook(
+        Source, QStringLiteral("sheet['A1'] = 'one'\nbook.create_sheet('Two')['A1'] = 'two'\n"
+                               "book.create_sheet('Three')['A1'] = 'three'\nbook.active = 1"));
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    const QString Converted = officefiles::ConvertWithLibreOffice(Source, QStringLiteral("xls"), FDir.path(), Why);
+    ASSERT_FALSE(Converted.isEmpty()) << Why.toStdString();
+    auto Office = OpenWorkbook(Converted);
+    EXPECT_EQ(Office->SheetNames(), (QStringList{"Sheet", "Two", "Three"}));
+    EXPECT_EQ(Office->ActiveSheet(), 1);
+}
+
+namespace {
+
+// Durations and times of day in column A, as openpyxl writes them (a
+// timedelta gets "[hh]:mm:ss"; "[h]:mm:ss" is the built-in format 46).
+const char* const DurationCells =
+    "import datetime as dt\n"
+    "span = 1.5034722222222223\n"
+    "cells = [(dt.timedelta(hours=36, minutes=5), None), (span, '[h]:mm:ss'), (span, '[h]:mm'), (span, '[mm]:ss'),\n"
+    "         (span, '[h]'), (span, 'h:mm:ss'), (span + 1, 'hh:mm AM/PM'), (dt.time(12, 5), None)]\n"
+    "for i, (value, shown) in enumerate(cells):\n"
+    "    sheet.cell(row=i + 1, column=1, value=value)\n"
+    "    if shown: sheet.cell(row=i + 1, column=1).number_format = shown\n";
+
+// What column A of DurationCells reads as: the elapsed texts, then times
+// of day (the day number's fraction, whatever the day).
+void ExpectDurations(const TCellMap& Cells)
+{
+    const char* const Elapsed[] = {"36:05:00", "36:05:00", "36:05", "2165:00", "36"};
+    for (int Row = 1; Row <= 5; ++Row) {
+        SCOPED_TRACE(Row);
+        ASSERT_EQ(Cells.count({1, Row}), 1u);
+        EXPECT_EQ(Cells.at({1, Row}).Kind, TWorkbookValueKind::wvDuration);
+        EXPECT_EQ(Cells.at({1, Row}).Text, QString::fromLatin1(Elapsed[Row - 1]));
+        EXPECT_NEAR(Cells.at({1, Row}).Number, 1.5034722222222223, 1e-9);
+    }
+    for (int Row = 6; Row <= 8; ++Row) {
+        SCOPED_TRACE(Row);
+        ASSERT_EQ(Cells.count({1, Row}), 1u);
+        EXPECT_EQ(Cells.at({1, Row}).Kind, TWorkbookValueKind::wvDate);
+        EXPECT_NEAR(Cells.at({1, Row}).Number, (12 * 3600 + 5 * 60) / 86400.0, 1e-9);
+    }
+}
+
+} // namespace
+
+// Elapsed times read as the text a spreadsheet shows (36:05:00, not a date
+// in 1899) and a time format's value as its time of day, whatever the day,
+// in a package and a legacy workbook alike, in both date systems: as
+// openpyxl and xlwt write them and as LibreOffice saves the same cells.
+TEST_F(WorkbookReaderTest, DurationsReadAsTheyShowTimesAsTheirTimeOfDay)
+{
+    QStringList Packages;
+    for (const bool Date1904 : {false, true}) {
+        SCOPED_TRACE(Date1904 ? "1904" : "1900");
+        const QString Epoch = Date1904 ? QStringLiteral("from openpyxl.utils.datetime import CALENDAR_MAC_1904\n"
+                                                        "book.epoch = CALENDAR_MAC_1904\n")
+                                       : QString();
+        const QString Package = Path(Date1904 ? QStringLiteral("spans1904.xlsx") : QStringLiteral("spans1900.xlsx"));
+        const QString Legacy = Path(QStringLiteral("spans.xls"));
+        QString Why = officefiles::WriteOpenpyxlWorkbook(Package, Epoch + QLatin1String(DurationCells));
+        Why += officefiles::WriteLegacyWorkbook(
+            Legacy, QStringLiteral("import datetime as dt\nbook.dates_1904 = %1\n"
+                                   "span = 1.5034722222222223\n"
+                                   "cells = [(dt.timedelta(hours=36, minutes=5).total_seconds() / 86400, '[hh]:mm:ss'),\n"
+                                   "         (span, '[h]:mm:ss'), (span, '[h]:mm'), (span, '[mm]:ss'), (span, '[h]'),\n"
+                                   "         (span, 'h:mm:ss'), (span + 1, 'hh:mm AM/PM'), (dt.time(12, 5), 'h:mm')]\n"
+                                   "for i, (value, shown) in enumerate(cells):\n"
+                                   "    sheet.write(i, 0, value, xlwt.easyxf(num_format_str=shown))")
+                        .arg(Date1904 ? "True" : "False"));
+        if (!Why.isEmpty())
+            GTEST_SKIP() << Why.toStdString();
+        for (const QString& File : {Package, Legacy}) {
+            SCOPED_TRACE(File.toStdString());
+            ExpectDurations(ReadAll(*OpenWorkbook(File), 0));
+        }
+        Packages << Package;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("libreoffice")).isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    for (const char* Format : {"xls", "xlsx"}) {
+        SCOPED_TRACE(Format);
+        const QString Out = Path(QStringLiteral("office-") + QLatin1String(Format));
+        QDir().mkpath(Out);
+        QString Why;
+        const QStringList Converted = officefiles::ConvertAllWithLibreOffice(Packages, QLatin1String(Format), Out, Why);
+        ASSERT_EQ(Converted.size(), 2) << Why.toStdString();
+        for (const QString& File : Converted) {
+            SCOPED_TRACE(File.toStdString());
+            ExpectDurations(ReadAll(*OpenWorkbook(File), 0));
+        }
+    }
+}
+
+// A BIFF5 workbook (tests/fixtures/office/make_biff5_xls.py): texts in its
+// code page 1251, sheet names too, numbers of each record, dates, a time,
+// an elapsed time, a Boolean, an error, formula results (a text in the
+// STRING record after it), a text with formatting runs, and a cell with a
+// format but no value inside the used range.
+TEST_F(WorkbookReaderTest, Biff5WorkbookReadsInItsCodePage)
+{
+    auto Reader = OpenWorkbook(testpaths::Fixture(QStringLiteral("office/biff5.xls")));
+    EXPECT_EQ(Reader->SheetNames(), (QStringList{QString::fromUtf8("Лист"), "Second"}));
+    const TCellRange Range = Reader->UsedRange(0);
+    EXPECT_EQ(ColumnLetters(Range.FirstCol) + QString::number(Range.FirstRow) + u':' + ColumnLetters(Range.LastCol) +
+                  QString::number(Range.LastRow),
+              "A1:E5");
+    const TCellMap Cells = ReadAll(*Reader, 0);
+    const double Day = 45366;  // 2024-03-15
+    const double Evening = 0.7708333333333334;  // 18:30
+    struct TExpected {
+        const char* Cell;
+        TWorkbookValueKind Kind;
+        double Number;
+        const char* Text;
+    };
+    const TExpected Expected[] = {
+        {"A1", TWorkbookValueKind::wvText, 0, "Привет, мир"},   {"B1", TWorkbookValueKind::wvNumber, 12.5, ""},
+        {"C1", TWorkbookValueKind::wvNumber, 42, ""},            {"D1", TWorkbookValueKind::wvNumber, 1.25, ""},
+        {"A2", TWorkbookValueKind::wvDate, Day, ""},             {"B2", TWorkbookValueKind::wvDate, Day + Evening, ""},
+        {"C2", TWorkbookValueKind::wvDate, Evening, ""},         {"D2", TWorkbookValueKind::wvDuration, 1.5034722222222223, "36:05:00"},
+        {"A3", TWorkbookValueKind::wvBoolean, 1, ""},            {"B3", TWorkbookValueKind::wvError, 0, "#DIV/0!"},
+        {"C3", TWorkbookValueKind::wvNumber, 7, ""},             {"D3", TWorkbookValueKind::wvText, 0, "Текст"},
+        {"A4", TWorkbookValueKind::wvNumber, 1, ""},             {"B4", TWorkbookValueKind::wvNumber, 2, ""},
+        {"C4", TWorkbookValueKind::wvNumber, 3, ""},             {"D4", TWorkbookValueKind::wvText, 0, "Жирный"},
+    };
+    EXPECT_EQ(Cells.size(), std::size(Expected));
+    for (const TExpected& E : Expected) {
+        SCOPED_TRACE(E.Cell);
+        int Col = 0, Row = 0;
+        ASSERT_TRUE(ParseCellAddress(QString::fromLatin1(E.Cell), Col, Row));
+        ASSERT_EQ(Cells.count({Col, Row}), 1u);
+        const TWorkbookCell& Cell = Cells.at({Col, Row});
+        EXPECT_EQ(Cell.Kind, E.Kind);
+        EXPECT_NEAR(Cell.Number, E.Number, 1e-9);
+        EXPECT_EQ(Cell.Text, QString::fromUtf8(E.Text));
+    }
+    EXPECT_EQ(ReadAll(*Reader, 1).at({1, 1}).Text, "ok");
 }
 
 // Every bad input ends in EOfficeFileError naming the file, never a crash.

@@ -3,8 +3,12 @@
 #include "GridTextTestSupport.h"
 
 #include "common/OfficeFiles.h"
+#include "common/ScopedFormatSettings.h"
 #include "common/TestPaths.h"
 #include "rtl/Forms.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -154,6 +158,161 @@ TEST_F(GridWorkbookTest, LateDatesAndDateCellsHoldingNoDateLoadAsTheyShow)
         G.LoadFromXLS(File);
         EXPECT_EQ(Texts(), Expected);
     }
+}
+
+// A legacy workbook loads its active sheet, as a workbook package does.
+TEST_F(GridWorkbookTest, LegacyWorkbookLoadsItsActiveSheet)
+{
+    const String File = Path("active.xls");
+    const QString Why = officefiles::WriteLegacyWorkbook(
+        File, "sheet.write(0, 0, 'first')\nbook.add_sheet('Two').write(0, 0, 'second')\nbook.active_sheet = 1");
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    G.SetSaveFixedCells(true);
+    G.LoadFromXLS(File);
+    EXPECT_EQ(Texts(), QStringList{"second"});
+}
+
+// An elapsed time loads as the text a spreadsheet shows, a time of day
+// beyond the first day as its time (not as a date in 1899), from a
+// workbook package and a legacy workbook alike.
+TEST_F(GridWorkbookTest, DurationsAndTimesOfDayLoadAsASpreadsheetShowsThem)
+{
+    const String Package = Path("spans.xlsx");
+    const String Legacy = Path("spans.xls");
+    const QString Why =
+        officefiles::WriteOpenpyxlWorkbook(Package, "for i, f in enumerate(['[h]:mm:ss', 'h:mm:ss']):\n"
+                                                    "    sheet.cell(row=1, column=i + 1, value=1.5034722222222223).number_format = f") +
+        officefiles::WriteLegacyWorkbook(Legacy, "for i, f in enumerate(['[h]:mm:ss', 'h:mm:ss']):\n"
+                                                 "    sheet.write(0, i, 1.5034722222222223, xlwt.easyxf(num_format_str=f))");
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    for (const String& File : {Package, Legacy}) {
+        SCOPED_TRACE(File.toStdString());
+        G.SetSaveFixedCells(true);
+        G.LoadFromXLS(File);
+        EXPECT_EQ(Texts(), QStringList{"36:05:00|" + TimeToStr((12 * 3600 + 5 * 60) / 86400.0)});
+    }
+}
+
+namespace {
+
+// The same cells for xlwt and for openpyxl, whose workbook LibreOffice
+// saves as a legacy one: texts, numbers, a date, a date and time, a time,
+// an elapsed time, Booleans, a text over two records of the file; the
+// formulas (with their stored results: a number, a text, a Boolean, an
+// error, a date) only in LibreOffice's, as xlwt stores no result.
+const char* const XlwtCells =
+    "import datetime as dt\n"
+    "F = lambda code: xlwt.easyxf(num_format_str=code)\n"
+    "sheet.write(0, 0, '\u00d6lfilter \u0394'); sheet.write(0, 1, 12.5); sheet.write(0, 2, 42); sheet.write(0, 3, -7.25)\n"
+    "sheet.write(1, 0, dt.date(2024, 3, 15), F('DD/MM/YYYY'))\n"
+    "sheet.write(1, 1, dt.datetime(2024, 3, 15, 18, 30), F('DD/MM/YYYY HH:MM:SS'))\n"
+    "sheet.write(1, 2, dt.time(18, 30), F('HH:MM:SS')); sheet.write(1, 3, 1.5034722222222223, F('[H]:MM:SS'))\n"
+    "sheet.write(2, 0, True); sheet.write(2, 1, False); sheet.write(2, 2, dt.date(1904, 1, 2), F('DD/MM/YYYY'))\n"
+    "sheet.write(3, 0, 'x' * 9000)\n"
+    "zwei = book.add_sheet('Zwei'); zwei.write(0, 0, 'eins'); zwei.write(1, 1, 'zwei')\n";
+const char* const OpenpyxlCells =
+    "import datetime as dt\n"
+    "def put(ref, value, code=None):\n"
+    "    sheet[ref] = value\n"
+    "    if code: sheet[ref].number_format = code\n"
+    "put('A1', '\u00d6lfilter \u0394'); put('B1', 12.5); put('C1', 42); put('D1', -7.25)\n"
+    "put('A2', dt.date(2024, 3, 15), 'DD/MM/YYYY'); put('B2', dt.datetime(2024, 3, 15, 18, 30), 'DD/MM/YYYY HH:MM:SS')\n"
+    "put('C2', dt.time(18, 30), 'HH:MM:SS'); put('D2', dt.timedelta(hours=36, minutes=5), '[H]:MM:SS')\n"
+    "put('A3', True); put('B3', False); put('C3', '=B1*2'); put('D3', '=\"ab\"&\"cd\"')\n"
+    "put('A4', '=B1>10'); put('B4', '=1/0'); put('C4', '=A2+1', 'DD/MM/YYYY'); put('D4', 'x' * 9000)\n"
+    "zwei = book.create_sheet('Zwei'); zwei['A1'] = 'eins'; zwei['B2'] = 'zwei'\n";
+
+} // namespace
+
+// Legacy workbooks written by xlwt and by LibreOffice, in both date
+// systems, and a BIFF5 workbook in code page 1251, load cell for cell as
+// LibreOffice shows them: every sheet, the grid's text at each place the
+// text LibreOffice writes when it saves the sheet as shown (the formats
+// chosen so that both write dates and times alike). Where the two differ
+// by design: a Boolean is "True" or "False" in the grid (LibreOffice
+// writes those of a legacy workbook as 1 and 0), and an error cell keeps
+// what the grid held. (The grid
+// loads a sheet's used range at its origin: every sheet here uses A1.)
+TEST_F(GridWorkbookTest, LegacyWorkbooksLoadCellForCellAsLibreOfficeShowsThem)
+{
+    if (QStandardPaths::findExecutable("libreoffice").isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    TScopedFormatSettings Settings;
+    Settings->ShortDateFormat = "dd/mm/yyyy";
+    Settings->LongTimeFormat = "hh:nn:ss";
+    Settings->DateSeparator = u'/';
+    Settings->TimeSeparator = u':';
+    Settings->DecimalSeparator = u'.';
+    QStringList Files;
+    QStringList Sources;
+    for (const bool Date1904 : {false, true}) {
+        const char* System = Date1904 ? "1904" : "1900";
+        const String Xlwt = Path((std::string("xlwt") + System + ".xls").c_str());
+        const String Source = Path((std::string("office") + System + ".xlsx").c_str());
+        const QString Why =
+            officefiles::WriteLegacyWorkbook(Xlwt, QStringLiteral("book.dates_1904 = %1\n").arg(Date1904 ? "True" : "False") +
+                                                       QString::fromUtf8(XlwtCells)) +
+            officefiles::WriteOpenpyxlWorkbook(
+                Source, QString::fromUtf8(OpenpyxlCells) +
+                            (Date1904 ? "from openpyxl.utils.datetime import CALENDAR_MAC_1904\nbook.epoch = CALENDAR_MAC_1904\n"
+                                      : ""));
+        if (!Why.isEmpty())
+            GTEST_SKIP() << Why.toStdString();
+        Files << Xlwt;
+        Sources << Source;
+    }
+    QString Why;
+    QDir().mkpath(Path("office"));
+    const QStringList Written = officefiles::ConvertAllWithLibreOffice(Sources, "xls", Path("office"), Why);
+    ASSERT_EQ(Written.size(), 2) << Why.toStdString();
+    Files << Written;
+    Files << Path("biff5.xls");
+    ASSERT_TRUE(QFile::copy(testpaths::Fixture("office/biff5.xls"), Files.last()));
+    // Where the cells hold Booleans: A3 and B3 of the first sheet, A4 (a
+    // formula's) in LibreOffice's, A3 in the BIFF5 workbook.
+    const auto IsBoolean = [](const String& Base, Integer Sheet, Integer C, Integer R) {
+        if (Sheet != 0)
+            return false;
+        if (Base == "biff5")
+            return C == 0 && R == 2;
+        return (R == 2 && C < 2) || (Base.startsWith("office") && R == 3 && C == 0);
+    };
+    QDir().mkpath(Path("shown"));
+    const officefiles::TShownSheets Shown = officefiles::ShownByLibreOffice(Files, Path("shown"), Why);
+    int Compared = 0;
+    for (const String& File : Files) {
+        const String Base = QFileInfo(File).completeBaseName();
+        SCOPED_TRACE(Base.toStdString());
+        ASSERT_EQ(Shown.count(Base), 1u) << Why.toStdString();
+        const std::unique_ptr<TStringList> Sheets = G.GetXLSSheets(File);
+        ASSERT_EQ(size_t(Sheets->Count()), Shown.at(Base).size());
+        for (Integer S = 0; S < Sheets->Count(); ++S) {
+            const String Sheet = Sheets->Strings(S);
+            SCOPED_TRACE(Sheet.toStdString());
+            ASSERT_EQ(Shown.at(Base).count(Sheet), 1u);
+            const std::vector<QStringList>& Rows = Shown.at(Base).at(Sheet);
+            Put({{"kept", "kept", "kept", "kept", "kept"}, {"kept", "kept", "kept", "kept", "kept"},
+                 {"kept", "kept", "kept", "kept", "kept"}, {"kept", "kept", "kept", "kept", "kept"}});
+            G.SetSaveFixedCells(true);
+            G.LoadFromXLSSheet(File, Sheet);
+            for (Integer R = 0; R < std::max<Integer>(G.RowCount(), Integer(Rows.size())); ++R)
+                for (Integer C = 0; C < G.ColCount() || (R < Integer(Rows.size()) && C < Rows[size_t(R)].size()); ++C) {
+                    String Office = R < Integer(Rows.size()) && C < Rows[size_t(R)].size() ? Rows[size_t(R)][C] : String();
+                    if (IsBoolean(Base, S, C, R))
+                        Office = Office == "TRUE" || Office == "1"    ? String("True")
+                                 : Office == "FALSE" || Office == "0" ? String("False")
+                                                                      : "no Boolean: " + Office;
+                    else if (Office.startsWith(u'#'))
+                        Office = "kept";
+                    const String Grid = C < G.ColCount() && R < G.RowCount() ? G.Cells(C, R) : String("(beyond the grid)");
+                    EXPECT_EQ(Grid, Office) << "cell " << C << "," << R;
+                    Compared += !Office.isEmpty() && Office != "kept";
+                }
+        }
+    }
+    EXPECT_GE(Compared, 70);
 }
 
 // The grid's CSV of a two-line cell carries the line break as a vertical
