@@ -79,8 +79,10 @@ void TFDeviravizevFirmWare::Change_Language()
 {
     Set_Lang();
     TShellForm* const Windows[] = {
-        FNew_Project,         FOpenConf,           FSoftOptions,      FBoot,
-        FParGen,              FIO_Link_Set_Access, FIOLink_IODD_Catalog, FProfinetFileName,
+        FNew_Project,         FOpenConf,
+        FSoftOptions,         FBoot,
+        FParGen,              FIO_Link_Set_Access,
+        FIOLink_IODD_Catalog, FProfinetFileName,
         FBACnet_Eng_Unit,     FTopicTemplate,
     };
     for (TShellForm* Window : Windows)
