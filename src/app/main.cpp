@@ -1,22 +1,14 @@
 // Program entry: the application object, the generators of the hidden
-// steps, the twenty-nine windows (the main window first), the message loop;
+// steps, the windows (the main window first), the message loop;
 // the program ends when the main window closes.
 #include "grid/control/ExGrid.h"
 #include "iolink/UBoot.h"
 #include "iolink/UIOLink_IODD_Catalog.h"
 #include "iolink/UIO_Link_Set_Access_Form.h"
-#include "protocols/ethernet/UBACnetSlaveSetAccess.h"
+#include "protocols/UTable_Windows.h"
 #include "protocols/ethernet/UDescription_Steps.h"
-#include "protocols/ethernet/UMQTT_Set_Topic.h"
-#include "protocols/ethernet/UModbus_TCP_Master_Set_Access.h"
-#include "protocols/ethernet/USNMP_Trap_Access.h"
-#include "protocols/ethernet/USetAccess.h"
 #include "protocols/fieldbus/UEds.h"
-#include "protocols/fieldbus/UEtherCATSlave.h"
 #include "protocols/fieldbus/UEtherCAT_ESI_File.h"
-#include "protocols/fieldbus/UNMEA_0183_Set_Access2.h"
-#include "protocols/fieldbus/UReceiveCAN.h"
-#include "protocols/fieldbus/USet_PDO_Access.h"
 #include "rtl/Forms.h"
 #include "shell/UDeviravizevFirmWare.h"
 #include "shell/UNew_Project.h"
@@ -29,8 +21,25 @@
 
 namespace {
 
-// The window CFG_SCREENSHOT_WINDOW names (its global, "FParGen" ...) shown
-// as its step shows it; the main window when it names none.
+// The window of that global ("FParGen", "FSetAccess" ...); null when none.
+TCustomForm* Named_Window(const QString& Name)
+{
+    const std::pair<const char*, TCustomForm*> Windows[] = {
+        {"FParGen", FParGen}, {"FBoot", FBoot}, {"FNew_Project", FNew_Project}, {"FOpenConf", FOpenConf},
+        {"FIOLink_IODD_Catalog", FIOLink_IODD_Catalog}, {"FIO_Link_Set_Access", FIO_Link_Set_Access},
+    };
+    for (const auto& [Global, Window] : Windows)
+        if (Name == QLatin1String(Global))
+            return Window;
+    // The table windows, each with its configuration's file loaded.
+    for (const TTable_Window_Kind& Kind : Table_Window_Kinds())
+        if (Name == QLatin1String(Kind.Global))
+            return Kind.Window();
+    return nullptr;
+}
+
+// The window CFG_SCREENSHOT_WINDOW names shown as its step shows it; the
+// main window when it names none.
 TCustomForm* Screenshot_Window()
 {
     const QString Name = qEnvironmentVariable("CFG_SCREENSHOT_WINDOW");
@@ -39,25 +48,14 @@ TCustomForm* Screenshot_Window()
     // The update step shows its dialog in the Ethernet mode.
     if (FBoot)
         FBoot->Form_Type = TFBoot::Form_Ethernet;
-    const std::pair<const char*, TCustomForm*> Windows[] = {
-        {"FParGen", FParGen}, {"FBoot", FBoot}, {"FNew_Project", FNew_Project}, {"FOpenConf", FOpenConf},
-        {"FIOLink_IODD_Catalog", FIOLink_IODD_Catalog}, {"FIO_Link_Set_Access", FIO_Link_Set_Access},
-        // The table windows, each with its configuration's file loaded.
-        {"FSetAccess", FSetAccess}, {"FModbus_TCP_Master_Set_Access", FModbus_TCP_Master_Set_Access},
-        {"FSNMP_Trap_Access", FSNMP_Trap_Access}, {"FBACnetSlaveSetAccess", FBACnetSlaveSetAccess},
-        {"FMQTT_Set_Topic", FMQTT_Set_Topic}, {"FReceiveCAN", FReceiveCAN},
-        {"FSet_PDO_Access", FSet_PDO_Access}, {"FNMEA_0183_Set_Access2", FNMEA_0183_Set_Access2},
-        {"FEtherCATSlave", FEtherCATSlave},
-    };
-    for (const auto& [Global, Window] : Windows)
-        if (Name == QLatin1String(Global) && Window) {
-            Window->Show();
-            // The IO-Link window's picture shows the first port's variables.
-            if (Window == FIO_Link_Set_Access)
-                FIO_Link_Set_Access->PageControl1->SetActivePage(FIO_Link_Set_Access->TS_Variables);
-            return Window;
-        }
-    return nullptr;
+    TCustomForm* Window = Named_Window(Name);
+    if (!Window)
+        return nullptr;
+    Window->Show();
+    // The IO-Link window's picture shows the first port's variables.
+    if (Window == FIO_Link_Set_Access)
+        FIO_Link_Set_Access->PageControl1->SetActivePage(FIO_Link_Set_Access->TS_Variables);
+    return Window;
 }
 
 // CFG_SCREENSHOT=<file.png>: once the main window shows, its picture (or

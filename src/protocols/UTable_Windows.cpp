@@ -20,34 +20,35 @@
 
 namespace {
 
-template <class TWindow>
-TTable_Form* Make_Window(TComponent* Owner)
+template <class TWindow, TWindow*& Program_Window>
+constexpr TTable_Window_Kind Kind(const char* Name, const char* Global)
 {
-    return new TWindow(Owner);
+    return {Name, Global, [](TComponent* Owner) -> TTable_Form* { return new TWindow(Owner); },
+            []() -> TTable_Form* { return Program_Window; },
+            [](TTable_Form* Window) { Program_Window = dynamic_cast<TWindow*>(Window); }};
 }
 
-const TTable_Window_Kind Kinds[] = {
-    {"modbus", Make_Window<TFSetAccess>},
-    {"modbus-tcp", Make_Window<TFModbus_TCP_Master_Set_Access>},
-    {"snmp", Make_Window<TFSNMP_Trap_Access>},
-    {"bacnet", Make_Window<TFBACnetSlaveSetAccess>},
-    {"mqtt", Make_Window<TFMQTT_Set_Topic>},
-    // The field-bus frame tables.
-    {"can-rx", Make_Window<TFReceiveCAN>},
-    {"can-tx", Make_Window<TFTransmitCAN>},
-    {"j1939-rx", Make_Window<TFReceiveJ1939>},
-    {"j1939-tx", Make_Window<TFTransmitJ1939>},
-    {"nmea2000-rx", Make_Window<TFReceiveNMEA>},
-    {"nmea2000-tx", Make_Window<TFTransmitNMEA>},
-    // The CANopen tables.
-    {"pdo", Make_Window<TFSet_PDO_Access>},
-    {"sdo-client", Make_Window<TFSet_SDO_Client_Access>},
-    {"sdo-server", Make_Window<TFSet_SDO_Server_Access>},
+constexpr TTable_Window_Kind Kinds[] = {
+    Kind<TFSetAccess, FSetAccess>("modbus", "FSetAccess"),
+    Kind<TFModbus_TCP_Master_Set_Access, FModbus_TCP_Master_Set_Access>("modbus-tcp",
+                                                                         "FModbus_TCP_Master_Set_Access"),
+    Kind<TFBACnetSlaveSetAccess, FBACnetSlaveSetAccess>("bacnet", "FBACnetSlaveSetAccess"),
+    // The field-bus frame tables and the CANopen tables.
+    Kind<TFReceiveCAN, FReceiveCAN>("can-rx", "FReceiveCAN"),
+    Kind<TFTransmitCAN, FTransmitCAN>("can-tx", "FTransmitCAN"),
+    Kind<TFSet_PDO_Access, FSet_PDO_Access>("pdo", "FSet_PDO_Access"),
+    Kind<TFSet_SDO_Client_Access, FSet_SDO_Client_Access>("sdo-client", "FSet_SDO_Client_Access"),
+    Kind<TFSet_SDO_Server_Access, FSet_SDO_Server_Access>("sdo-server", "FSet_SDO_Server_Access"),
+    Kind<TFReceiveJ1939, FReceiveJ1939>("j1939-rx", "FReceiveJ1939"),
+    Kind<TFTransmitJ1939, FTransmitJ1939>("j1939-tx", "FTransmitJ1939"),
+    Kind<TFReceiveNMEA, FReceiveNMEA>("nmea2000-rx", "FReceiveNMEA"),
+    Kind<TFTransmitNMEA, FTransmitNMEA>("nmea2000-tx", "FTransmitNMEA"),
+    Kind<TFSNMP_Trap_Access, FSNMP_Trap_Access>("snmp", "FSNMP_Trap_Access"),
+    Kind<TFMQTT_Set_Topic, FMQTT_Set_Topic>("mqtt", "FMQTT_Set_Topic"),
     // The NMEA 0183 windows.
-    {"nmea0183", Make_Window<TFNMEA_0183_Set_Access2>},
-    {"nmea0183-listener", Make_Window<TFNMEA_0183_Set_Access>},
-    // The EtherCAT window.
-    {"ethercat", Make_Window<TFEtherCATSlave>},
+    Kind<TFNMEA_0183_Set_Access2, FNMEA_0183_Set_Access2>("nmea0183", "FNMEA_0183_Set_Access2"),
+    Kind<TFNMEA_0183_Set_Access, FNMEA_0183_Set_Access>("nmea0183-listener", "FNMEA_0183_Set_Access"),
+    Kind<TFEtherCATSlave, FEtherCATSlave>("ethercat", "FEtherCATSlave"),
 };
 
 } // namespace
@@ -60,4 +61,10 @@ const TTable_Window_Kind* Find_Table_Window(const QString& Name)
         if (Name == QLatin1String(Kind.Name))
             return &Kind;
     return nullptr;
+}
+
+TTable_Form* Program_Table_Window(const char* Name)
+{
+    const TTable_Window_Kind* Kind = Find_Table_Window(QString::fromLatin1(Name));
+    return Kind ? Kind->Window() : nullptr;
 }

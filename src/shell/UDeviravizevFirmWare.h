@@ -157,7 +157,8 @@ private:
 
 extern TFDeviravizevFirmWare* FDeviravizevFirmWare;
 
-// The twenty-nine windows in their order, the main window first. With the
+// The program's windows in their order, the main window first and the
+// protocol table windows (Table_Window_Kinds) last. With the
 // application as owner the first becomes the main form; tests pass an owner
 // of their own and free it, then call Forget_Forms.
 void Create_Forms(TComponent* Owner);

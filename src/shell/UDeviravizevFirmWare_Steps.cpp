@@ -4,18 +4,8 @@
 #include "iolink/UBoot.h"
 #include "iolink/UIO_Link_Set_Access_Form.h"
 #include "iolink/USaveBincc.h"
-#include "protocols/ethernet/UBACnetSlaveSetAccess.h"
-#include "protocols/ethernet/UMQTT_Set_Topic.h"
+#include "protocols/UTable_Windows.h"
 #include "protocols/ethernet/UProfinetFileName.h"
-#include "protocols/ethernet/USNMP_Trap_Access.h"
-#include "protocols/ethernet/USetAccess.h"
-#include "protocols/fieldbus/UEtherCATSlave.h"
-#include "protocols/fieldbus/UNMEA_0183_Set_Access2.h"
-#include "protocols/fieldbus/UReceiveCAN.h"
-#include "protocols/fieldbus/USet_PDO_Access.h"
-#include "protocols/fieldbus/USet_SDO_Client_Access.h"
-#include "protocols/fieldbus/USet_SDO_Server_Access.h"
-#include "protocols/fieldbus/UTransmitCAN.h"
 #include "shell/UAbout.h"
 #include "shell/UParGen.h"
 #include "shell/USoftOptions.h"
@@ -65,17 +55,17 @@ void TFDeviravizevFirmWare::Btn_Click(TObject* Sender)
     const std::pair<TLbButton*, TCustomForm*> Tables[] = {
         {Btn_Prm_Gen, FParGen},
         {Btn_IOLink_Set_Access, FIO_Link_Set_Access},
-        {Btn_Modbus_Set_Access, FSetAccess},
-        {Btn_BACnet_SetAccess, FBACnetSlaveSetAccess},
-        {Btn_CAN_Rec_Frame, FReceiveCAN},
-        {Btn_CAN_Send_Frame, FTransmitCAN},
-        {Btn_PDO_CANopen, FSet_PDO_Access},
-        {Btn_SDO_Client_CANopen, FSet_SDO_Client_Access},
-        {Btn_SDO_Server_CANopen, FSet_SDO_Server_Access},
-        {Btn_SNMP_Trap, FSNMP_Trap_Access},
-        {Btn_MQTT_Set_Topic, FMQTT_Set_Topic},
-        {Btn_NMEA0183_Access, FNMEA_0183_Set_Access2},
-        {Btn_EtherCAT_Set_Access, FEtherCATSlave},
+        {Btn_Modbus_Set_Access, Program_Table_Window("modbus")},
+        {Btn_BACnet_SetAccess, Program_Table_Window("bacnet")},
+        {Btn_CAN_Rec_Frame, Program_Table_Window("can-rx")},
+        {Btn_CAN_Send_Frame, Program_Table_Window("can-tx")},
+        {Btn_PDO_CANopen, Program_Table_Window("pdo")},
+        {Btn_SDO_Client_CANopen, Program_Table_Window("sdo-client")},
+        {Btn_SDO_Server_CANopen, Program_Table_Window("sdo-server")},
+        {Btn_SNMP_Trap, Program_Table_Window("snmp")},
+        {Btn_MQTT_Set_Topic, Program_Table_Window("mqtt")},
+        {Btn_NMEA0183_Access, Program_Table_Window("nmea0183")},
+        {Btn_EtherCAT_Set_Access, Program_Table_Window("ethercat")},
     };
     for (const auto& [Button, Form] : Tables)
         if (Sender == Button) {

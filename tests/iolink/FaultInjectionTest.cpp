@@ -150,7 +150,7 @@ protected:
 TEST_P(FaultInjection, EachFileIsOldOrNewAfterEveryFault) { CheckSave(SaveOf(GetParam())); }
 
 INSTANTIATE_TEST_SUITE_P(Saves, FaultInjection, ::testing::ValuesIn(SaveNames), SaveTestName);
-INSTANTIATE_TEST_SUITE_P(TableSaves, FaultInjection, ::testing::ValuesIn(TableSaveNames), SaveTestName);
+INSTANTIATE_TEST_SUITE_P(TableSaves, FaultInjection, ::testing::ValuesIn(TableSaveNames()), SaveTestName);
 INSTANTIATE_TEST_SUITE_P(GridExports, FaultInjection, ::testing::ValuesIn(ExportSaveNames), SaveTestName);
 INSTANTIATE_TEST_SUITE_P(OfficeExports, FaultInjection, ::testing::ValuesIn(SweepOnly(OfficeExportSaveNames)),
                          SaveTestName);

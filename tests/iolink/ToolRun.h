@@ -3,6 +3,7 @@
 // wrapper (strace, a mount namespace), for the tests that kill or starve
 // the program's saves from outside.
 #include "common/TestPaths.h"
+#include "protocols/UTable_Windows.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace toolrun {
 
@@ -178,10 +181,13 @@ struct TSave {
 inline const char* const SaveNames[] = {"iolink-insert", "compile-bin", "pargen-ok", "start", "update-job"};
 // OK of every table window (as cfgtool table-ok names them), every question
 // answered Yes.
-inline const char* const TableSaveNames[] = {
-    "modbus",      "modbus-tcp",  "snmp", "bacnet",     "mqtt",       "can-rx",   "can-tx",
-    "j1939-rx",    "j1939-tx",    "nmea2000-rx", "nmea2000-tx", "pdo", "sdo-client", "sdo-server",
-    "nmea0183",    "nmea0183-listener", "ethercat"};
+inline std::vector<const char*> TableSaveNames()
+{
+    std::vector<const char*> Names;
+    for (const TTable_Window_Kind& Kind : Table_Window_Kinds())
+        Names.push_back(Kind.Name);
+    return Names;
+}
 // Every export of the grid into a file: "export-" and the cfgtool format,
 // and the variants that append or write into an existing file.
 inline const char* const ExportSaveNames[] = {
@@ -251,7 +257,7 @@ inline TSave ExportSaveOf(const char* Name)
 
 inline TSave SaveOf(const char* Name)
 {
-    for (const char* Table : TableSaveNames)
+    for (const char* Table : TableSaveNames())
         if (QByteArrayView(Table) == Name)
             return TableSaveOf(Name);
     if (QByteArrayView(Name).startsWith("export-"))

@@ -12,26 +12,10 @@
 #include "iolink/UBoot.h"
 #include "iolink/UIOLink_IODD_Catalog.h"
 #include "iolink/UIO_Link_Set_Access_Form.h"
-#include "protocols/ethernet/UBACnetSlaveSetAccess.h"
+#include "protocols/UTable_Windows.h"
 #include "protocols/ethernet/UBACnet_Eng_Unit.h"
-#include "protocols/ethernet/UMQTT_Set_Topic.h"
-#include "protocols/ethernet/UModbus_TCP_Master_Set_Access.h"
 #include "protocols/ethernet/UProfinetFileName.h"
-#include "protocols/ethernet/USNMP_Trap_Access.h"
-#include "protocols/ethernet/USetAccess.h"
 #include "protocols/ethernet/UTopicTemplate.h"
-#include "protocols/fieldbus/UEtherCATSlave.h"
-#include "protocols/fieldbus/UNMEA_0183_Set_Access.h"
-#include "protocols/fieldbus/UNMEA_0183_Set_Access2.h"
-#include "protocols/fieldbus/UReceiveCAN.h"
-#include "protocols/fieldbus/UReceiveJ1939.h"
-#include "protocols/fieldbus/UReceiveNMEA.h"
-#include "protocols/fieldbus/USet_PDO_Access.h"
-#include "protocols/fieldbus/USet_SDO_Client_Access.h"
-#include "protocols/fieldbus/USet_SDO_Server_Access.h"
-#include "protocols/fieldbus/UTransmitCAN.h"
-#include "protocols/fieldbus/UTransmitJ1939.h"
-#include "protocols/fieldbus/UTransmitNMEA.h"
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
@@ -78,7 +62,7 @@ TDialog Framed(const char* Name, TShellForm* Form)
 TEST_F(EscapeTest, EscapeClosesEveryDialogAsItsCancelButtonDoes)
 {
     FBoot->Form_Type = TFBoot::Form_Ethernet;
-    const TDialog Windows[] = {
+    std::vector<TDialog> Windows = {
         Framed("new configuration", FNew_Project),
         Framed("open configuration", FOpenConf),
         {"about box", FAbout, FAbout->LbButton1, nullptr},
@@ -87,27 +71,12 @@ TEST_F(EscapeTest, EscapeClosesEveryDialogAsItsCancelButtonDoes)
         Framed("IO-Link window", FIO_Link_Set_Access),
         Framed("IODD catalog", FIOLink_IODD_Catalog),
         {"update dialog", FBoot, FBoot->Btn_Cancel, FBoot->Btn_Update},
-        Framed("Modbus", FSetAccess),
         Framed("PROFINET file name", FProfinetFileName),
-        Framed("Modbus TCP master", FModbus_TCP_Master_Set_Access),
         Framed("BACnet units", FBACnet_Eng_Unit),
-        Framed("BACnet slave", FBACnetSlaveSetAccess),
-        Framed("CAN receive", FReceiveCAN),
-        Framed("CAN transmit", FTransmitCAN),
-        Framed("PDO", FSet_PDO_Access),
-        Framed("SDO client", FSet_SDO_Client_Access),
-        Framed("SDO server", FSet_SDO_Server_Access),
-        Framed("J1939 receive", FReceiveJ1939),
-        Framed("J1939 transmit", FTransmitJ1939),
-        Framed("NMEA receive", FReceiveNMEA),
-        Framed("NMEA transmit", FTransmitNMEA),
-        Framed("SNMP traps", FSNMP_Trap_Access),
-        Framed("MQTT topics", FMQTT_Set_Topic),
         Framed("MQTT topic template", FTopicTemplate),
-        Framed("NMEA 0183 second", FNMEA_0183_Set_Access2),
-        Framed("NMEA 0183", FNMEA_0183_Set_Access),
-        Framed("EtherCAT slave", FEtherCATSlave),
     };
+    for (const TTable_Window_Kind& Kind : Table_Window_Kinds())
+        Windows.push_back(Framed(Kind.Name, Kind.Window()));
     for (const TDialog& D : Windows) {
         for (TLbButton* Focus : {static_cast<TLbButton*>(nullptr), D.Cancel, D.Other}) {
             if (Focus == D.Cancel && D.Other)
@@ -221,27 +190,8 @@ QByteArray File_Bytes(const String& File)
 TEST_F(EscapeTest, EscapeOrTheCloseBoxAsksBeforeDiscardingChanges)
 {
     std::vector<TWork_Window> Windows{IOLink_Window()};
-    const std::pair<const char*, TCustomForm*> Tables[] = {
-        {"Modbus", FSetAccess},
-        {"Modbus TCP master", FModbus_TCP_Master_Set_Access},
-        {"BACnet slave", FBACnetSlaveSetAccess},
-        {"CAN receive", FReceiveCAN},
-        {"CAN transmit", FTransmitCAN},
-        {"PDO", FSet_PDO_Access},
-        {"SDO client", FSet_SDO_Client_Access},
-        {"SDO server", FSet_SDO_Server_Access},
-        {"J1939 receive", FReceiveJ1939},
-        {"J1939 transmit", FTransmitJ1939},
-        {"NMEA receive", FReceiveNMEA},
-        {"NMEA transmit", FTransmitNMEA},
-        {"SNMP traps", FSNMP_Trap_Access},
-        {"MQTT topics", FMQTT_Set_Topic},
-        {"NMEA 0183 second", FNMEA_0183_Set_Access2},
-        {"NMEA 0183", FNMEA_0183_Set_Access},
-        {"EtherCAT slave", FEtherCATSlave},
-    };
-    for (const auto& [Name, Form] : Tables)
-        Windows.push_back(Table_Window(Name, dynamic_cast<TTable_Form*>(Form), Dialogs));
+    for (const TTable_Window_Kind& Kind : Table_Window_Kinds())
+        Windows.push_back(Table_Window(Kind.Name, Kind.Window(), Dialogs));
     const String Question = EnglishText(TShellForm::Text_Discard_Changes);
     for (const TWork_Window& D : Windows) {
         SCOPED_TRACE(D.Name);

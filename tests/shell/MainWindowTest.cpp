@@ -7,26 +7,11 @@
 #include "iolink/UBoot.h"
 #include "iolink/UIOLink_IODD_Catalog.h"
 #include "iolink/UIO_Link_Set_Access_Form.h"
-#include "protocols/ethernet/UBACnetSlaveSetAccess.h"
+#include "protocols/UTable_Windows.h"
 #include "protocols/ethernet/UBACnet_Eng_Unit.h"
-#include "protocols/ethernet/UMQTT_Set_Topic.h"
-#include "protocols/ethernet/UModbus_TCP_Master_Set_Access.h"
 #include "protocols/ethernet/UProfinetFileName.h"
-#include "protocols/ethernet/USNMP_Trap_Access.h"
 #include "protocols/ethernet/USetAccess.h"
 #include "protocols/ethernet/UTopicTemplate.h"
-#include "protocols/fieldbus/UEtherCATSlave.h"
-#include "protocols/fieldbus/UNMEA_0183_Set_Access.h"
-#include "protocols/fieldbus/UNMEA_0183_Set_Access2.h"
-#include "protocols/fieldbus/UReceiveCAN.h"
-#include "protocols/fieldbus/UReceiveJ1939.h"
-#include "protocols/fieldbus/UReceiveNMEA.h"
-#include "protocols/fieldbus/USet_PDO_Access.h"
-#include "protocols/fieldbus/USet_SDO_Client_Access.h"
-#include "protocols/fieldbus/USet_SDO_Server_Access.h"
-#include "protocols/fieldbus/UTransmitCAN.h"
-#include "protocols/fieldbus/UTransmitJ1939.h"
-#include "protocols/fieldbus/UTransmitNMEA.h"
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
@@ -36,8 +21,12 @@
 
 #include "common/Pixels.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <set>
+#include <span>
 
 namespace {
 
@@ -48,6 +37,15 @@ const char* const Settings_Alpha =
     "<lastinternet><enable_internet>1</enable_internet><enable_update>0</enable_update>"
     "<enable_jump_field_tables>1</enable_jump_field_tables><Double_Click_Auto_Size>0</Double_Click_Auto_Size>"
     "</lastinternet></Conf_Settings>";
+
+// The window of that class among those Owner holds; null when none.
+TCustomForm* Window_Of_Class(const TComponent& Owner, const char* Class)
+{
+    for (Integer I = 0; I < Owner.ComponentCount(); ++I)
+        if (Owner.Components(I)->ClassName() == QLatin1String(Class))
+            return dynamic_cast<TCustomForm*>(Owner.Components(I));
+    return nullptr;
+}
 
 } // namespace
 
@@ -210,17 +208,8 @@ TEST_F(MainWindowTest, ALanguageChangeRelabelsEveryWindow)
         {FNew_Project, 100},          {FOpenConf, 200},
         {FSoftOptions, 300},          {FBoot, 1400},
         {FParGen, 400},               {FIO_Link_Set_Access, 1200},
-        {FIOLink_IODD_Catalog, 1300}, {FSetAccess, 1600},
-        {FProfinetFileName, 1800},    {FModbus_TCP_Master_Set_Access, 1900},
-        {FBACnet_Eng_Unit, 2200},     {FBACnetSlaveSetAccess, 2100},
-        {FReceiveCAN, 2300},          {FTransmitCAN, 2400},
-        {FSet_PDO_Access, 2500},      {FSet_SDO_Client_Access, 2600},
-        {FSet_SDO_Server_Access, 2700}, {FReceiveJ1939, 2800},
-        {FTransmitJ1939, 2900},       {FReceiveNMEA, 3000},
-        {FTransmitNMEA, 3100},        {FSNMP_Trap_Access, 3200},
-        {FMQTT_Set_Topic, 3300},      {FTopicTemplate, 3400},
-        {FNMEA_0183_Set_Access, 3500}, {FNMEA_0183_Set_Access2, 3600},
-        {FEtherCATSlave, 3700},
+        {FIOLink_IODD_Catalog, 1300}, {FProfinetFileName, 1800},
+        {FBACnet_Eng_Unit, 2200},     {FTopicTemplate, 3400},
     };
     for (const auto& [Window, First] : Windows) {
         ASSERT_NE(nullptr, Window);
@@ -230,35 +219,74 @@ TEST_F(MainWindowTest, ALanguageChangeRelabelsEveryWindow)
         const Integer Description = Window == FTopicTemplate ? First + 2 : First + 1;
         EXPECT_EQ(QStringLiteral("T%1").arg(Description), Window->L_SW_Desc->Caption());
     }
+    // Each table window reads as one made in the new language.
+    const QRegularExpression Numbered(QStringLiteral("^T\\d+$"));
+    for (const TTable_Window_Kind& Kind : Table_Window_Kinds()) {
+        SCOPED_TRACE(Kind.Name);
+        TTable_Form* Window = Kind.Window();
+        ASSERT_NE(nullptr, Window);
+        TTable_Form* Fresh = Kind.Make(Owner.get());
+        Fresh->DoCreate();
+        EXPECT_TRUE(Numbered.match(Fresh->Caption()).hasMatch()) << Fresh->Caption().toStdString();
+        EXPECT_EQ(Fresh->Caption(), Window->Caption());
+        EXPECT_EQ(Fresh->L_SW_Desc->Caption(), Window->L_SW_Desc->Caption());
+        EXPECT_EQ(Fresh->Btn_OK->Caption(), Window->Btn_OK->Caption());
+    }
     EXPECT_EQ(QStringLiteral("T102"), FNew_Project->Label1->Caption());
     EXPECT_EQ(QStringLiteral("T207"), FOpenConf->Btn_Cancel->Hint());
     // The about box keeps its fixed texts.
     EXPECT_EQ(QStringLiteral("About..."), FAbout->Caption());
 }
 
-// The windows are made in their order, each applying its texts as it is created.
+// The windows are made in their order, each applying its texts as it is
+// created: the program's own, then the table windows in their table's order.
 TEST_F(MainWindowTest, WindowsAreCreatedInOrderWithTheirTexts)
 {
     Start();
-    ASSERT_GE(Owner->ComponentCount(), 29);
     const char* const Order[] = {
         "TFDeviravizevFirmWare", "TFIO_Link_Set_Access", "TFNew_Project", "TFOpenConf", "TFAbout",
-        "TFSoftOptions", "TFParGen", "TFIOLink_IODD_Catalog", "TFBoot", "TFSetAccess", "TFProfinetFileName",
-        "TFModbus_TCP_Master_Set_Access", "TFBACnet_Eng_Unit", "TFBACnetSlaveSetAccess", "TFReceiveCAN",
-        "TFTransmitCAN", "TFSet_PDO_Access", "TFSet_SDO_Client_Access", "TFSet_SDO_Server_Access",
-        "TFReceiveJ1939", "TFTransmitJ1939", "TFReceiveNMEA", "TFTransmitNMEA", "TFSNMP_Trap_Access",
-        "TFMQTT_Set_Topic", "TFTopicTemplate", "TFNMEA_0183_Set_Access2", "TFNMEA_0183_Set_Access",
-        "TFEtherCATSlave",
+        "TFSoftOptions", "TFParGen", "TFIOLink_IODD_Catalog", "TFBoot", "TFProfinetFileName", "TFBACnet_Eng_Unit",
+        "TFTopicTemplate",
     };
-    for (Integer I = 0; I < 29; ++I)
-        EXPECT_EQ(QLatin1String(Order[I]), Owner->Components(I)->ClassName()) << I;
-    EXPECT_EQ(QStringLiteral("QP11211"), FEtherCATSlave->L_SW_Code->Caption());
+    const std::span<const TTable_Window_Kind> Tables = Table_Window_Kinds();
+    ASSERT_EQ(std::size(Order) + Tables.size(), std::size_t(Owner->ComponentCount()));
+    for (std::size_t I = 0; I < std::size(Order); ++I)
+        EXPECT_EQ(QLatin1String(Order[I]), Owner->Components(Integer(I))->ClassName()) << I;
+    for (std::size_t I = 0; I < Tables.size(); ++I)
+        EXPECT_EQ(Tables[I].Window(), Owner->Components(Integer(std::size(Order) + I))) << Tables[I].Name;
+    EXPECT_EQ(QStringLiteral("QP11211"), Tables.back().Window()->L_SW_Code->Caption());
     EXPECT_EQ(QStringLiteral("Set Communication"), FParGen->Caption());
     EXPECT_EQ(QStringLiteral("Create New Configuration"), FNew_Project->Caption());
     EXPECT_EQ(331, FNew_Project->ClientWidth());
     EXPECT_EQ(162, FNew_Project->ClientHeight());
     EXPECT_EQ(377, FOpenConf->ClientWidth());
     EXPECT_EQ(351, FOpenConf->ClientHeight());
+}
+
+// Every window of the table is made with the program's, each its own, and
+// edits a table file of the open configuration; once their owner is gone no
+// global points at one.
+TEST_F(MainWindowTest, EveryTableWindowIsMadeWithTheProgramAndForgottenAfter)
+{
+    Start();
+    ASSERT_TRUE(ForceDirectories(Projects(QStringLiteral("Alpha"))));
+    Path_Project = Projects(QStringLiteral("Alpha"));
+    Main->Set_Files();
+    QStringList Files;
+    for (const auto& [Path, Name] : Shell_Table_Files)
+        Files << Path_Project + QLatin1Char('/') + QLatin1String(Name);
+    std::set<TTable_Form*> Made;
+    for (const TTable_Window_Kind& Kind : Table_Window_Kinds()) {
+        SCOPED_TRACE(Kind.Name);
+        TTable_Form* Window = Kind.Window();
+        ASSERT_NE(nullptr, Window);
+        EXPECT_EQ(Owner.get(), Window->Owner());
+        EXPECT_TRUE(Made.insert(Window).second) << "the window of another kind";
+        EXPECT_TRUE(Files.contains(Window->File_Name())) << Window->File_Name().toStdString();
+    }
+    Stop();
+    for (const TTable_Window_Kind& Kind : Table_Window_Kinds())
+        EXPECT_EQ(nullptr, Kind.Window()) << Kind.Name;
 }
 
 // An installed copy whose folder cannot be written keeps what it writes in
@@ -446,15 +474,27 @@ TEST_F(MainWindowTest, StepsReachTheirWindowsWithAConfigurationOpen)
     Main->Set_Files();
     Main->Show();
 
-    const std::pair<TLbButton*, TCustomForm*> Steps[] = {
-        {Main->Btn_Prm_Gen, FParGen},
-        {Main->Btn_IOLink_Set_Access, FIO_Link_Set_Access},
-        {Main->Btn_Modbus_Set_Access, FSetAccess},
-        {Main->Btn_NMEA0183_Access, FNMEA_0183_Set_Access2},
-        {Main->Btn_Info, FAbout},
+    // Each step by the class of the window it shows.
+    const std::pair<TLbButton*, const char*> Steps[] = {
+        {Main->Btn_Prm_Gen, "TFParGen"},
+        {Main->Btn_IOLink_Set_Access, "TFIO_Link_Set_Access"},
+        {Main->Btn_Modbus_Set_Access, "TFSetAccess"},
+        {Main->Btn_BACnet_SetAccess, "TFBACnetSlaveSetAccess"},
+        {Main->Btn_CAN_Rec_Frame, "TFReceiveCAN"},
+        {Main->Btn_CAN_Send_Frame, "TFTransmitCAN"},
+        {Main->Btn_PDO_CANopen, "TFSet_PDO_Access"},
+        {Main->Btn_SDO_Client_CANopen, "TFSet_SDO_Client_Access"},
+        {Main->Btn_SDO_Server_CANopen, "TFSet_SDO_Server_Access"},
+        {Main->Btn_SNMP_Trap, "TFSNMP_Trap_Access"},
+        {Main->Btn_MQTT_Set_Topic, "TFMQTT_Set_Topic"},
+        {Main->Btn_NMEA0183_Access, "TFNMEA_0183_Set_Access2"},
+        {Main->Btn_EtherCAT_Set_Access, "TFEtherCATSlave"},
+        {Main->Btn_Info, "TFAbout"},
     };
-    for (const auto& [Button, Window] : Steps) {
-        SCOPED_TRACE(Window->ClassName().toStdString());
+    for (const auto& [Button, Class] : Steps) {
+        SCOPED_TRACE(Class);
+        TCustomForm* Window = Window_Of_Class(*Owner, Class);
+        ASSERT_NE(nullptr, Window);
         Button->SetVisible(true);
         bool Shown = false;
         OnModal(Window, [&Shown] { Shown = true; });

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
-// The eighteen table-file globals and their file names, in order.
+// The eighteen table-file globals and their file names, in order: the names
+// existing configurations hold, so kept here apart from the code. Every
+// table window edits one of them (MainWindowTest).
 inline const std::pair<const String*, const char*> Shell_Table_Files[] = {
     {&File_ParGen, "ParGen.xml"},
     {&File_IOLink_SetAccess, "IOLink_SetAccess.xml"},
