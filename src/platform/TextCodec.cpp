@@ -441,7 +441,8 @@ std::optional<String> DecodeNamed(QByteArrayView Bytes, QByteArrayView Name)
         const bool LittleEndian = IsLittleEndianForm(Name);
         if (!(Family == "UTF-16" ? IsValidUtf16(Bytes, LittleEndian) : IsValidUtf32(Bytes, LittleEndian)))
             return std::nullopt;
-        QStringDecoder Decoder(OrderedForm(Family, LittleEndian), QStringDecoder::Flag::Stateless);
+        QStringDecoder Decoder(OrderedForm(Family, LittleEndian),
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         return String(Decoder(Bytes));
     }
     // Stateless: a sequence cut short at the end is an error too.

@@ -320,6 +320,10 @@ TEST_F(ExGridXMLTest, FieldsGoUnderTheirNames)
     G.SetFixedRows(1);
     Load(Cases[0].File, false, true);
     EXPECT_EQ(Texts(), QStringList({"ID|Name|City|Zip", "1|a|x|", "2||y|", "3|c||9"}));
+    Put({{""}, {""}});
+    G.SetFixedRows(1);
+    Load("<L><R><A>1</A><C>3</C></R><R><A>4</A><B>5</B><C>6</C></R></L>", false, true);
+    EXPECT_EQ(Texts(), QStringList({"A|C|B", "1|3|", "4|6|5"}));
 
     G.Clear();
     Put({{""}});
