@@ -1045,13 +1045,18 @@ void TXMLDocument::LoadBytes(QByteArray Bytes, const String& SourceName, const s
     const std::optional<QByteArray> Declared = XmlDeclaredEncoding(Body);
     if (Declared && *Start.Form && !XmlFormAgrees(Start, *Declared))
         XmlRaiseMarkAgainstDeclaration(SourceName, Start, *Declared);
-    const bool Utf8 = Declared ? textcodec::UnicodeFamily(*Declared) == "UTF-8" : textcodec::IsValidUtf8(Body);
-    if (Utf8 || (!Declared && *Start.Form)) {
-        if (!textcodec::IsValidUtf8(Body))
+    // A UTF-8 mark without a declaration names UTF-8 as a declaration would.
+    const bool NamesUtf8 = Declared ? textcodec::UnicodeFamily(*Declared) == "UTF-8" : *Start.Form != 0;
+    if (NamesUtf8 || !Declared) {
+        const bool Valid = textcodec::IsValidUtf8(Body);
+        if (NamesUtf8 && !Valid)
             XmlRaiseNotInEncoding(SourceName, "UTF-8", Declared ? "it declares" : "its byte-order mark names");
-        XmlParse(FImpl->Doc, FImpl->Buffer, std::move(Bytes), Start.Mark, pugi::encoding_utf8, SourceName, Pristine);
-        FFileName = SourceName;
-        return;
+        if (Valid) {
+            XmlParse(FImpl->Doc, FImpl->Buffer, std::move(Bytes), Start.Mark, pugi::encoding_utf8, SourceName,
+                     Pristine);
+            FFileName = SourceName;
+            return;
+        }
     }
     const QByteArray Codec = Declared ? *Declared : QByteArray("windows-1252");
     if (!textcodec::IsKnownEncoding(Codec))
