@@ -342,8 +342,10 @@ TEST(SetAccessHostile, EntriesSharingAKeyEachKeepTheirValues)
 TEST(SetAccessHostile, KeptItemsThatCannotBeWrittenBackMakeTheFileUnreadable)
 {
     TSetAccessEnv Env;
+    // The file declares no encoding and is no UTF-8: its byte 0xD7 is read
+    // as the Windows-1252 "\u00D7", which no XML name holds.
     const QByteArray Cases[] = {
-        "<Variables><Variable Index=\"1\" \xff" "Length=\"8\"/></Variables>",
+        "<Variables><Variable Index=\"1\" \xd7" "Length=\"8\"/></Variables>",
         "<Variables><!-- a -- b --></Variables>",
     };
     for (const QByteArray& Items : Cases) {
