@@ -1,6 +1,8 @@
 #include "platform/TextCodec.h"
 
 #include <QScopeGuard>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
@@ -312,6 +314,194 @@ String TCodePageDecoder::Decode(QByteArrayView Bytes)
     return Result;
 }
 
+// ------------------------------------------------------ encodings by name
+
+namespace {
+
+// Qt's own name of one of its built-in encodings; nullopt for the names
+// only ICU knows.
+std::optional<QStringConverter::Encoding> BuiltInEncoding(QByteArrayView Name)
+{
+    return QStringConverter::encodingForName(Name.toByteArray().constData());
+}
+
+bool IsMachineEncoding(QByteArrayView Name)
+{
+    return BuiltInEncoding(Name) == QStringConverter::System;
+}
+
+[[noreturn]] void RaiseUnknownEncoding(QByteArrayView Name)
+{
+    throw EConvertError(QStringLiteral("No converter knows the encoding \"%1\"").arg(QLatin1String(Name)));
+}
+
+// The converter that reads a text named Name: ISO-8859-1 is read as
+// Windows-1252, what files that name it hold in practice (the two differ
+// only in 0x80-0x9F, where ISO-8859-1 has control codes).
+QByteArray ReadingCodec(QByteArrayView Name)
+{
+    return BuiltInEncoding(Name) == QStringConverter::Latin1 ? QByteArray("windows-1252") : Name.toByteArray();
+}
+
+// The byte order a Unicode form names; big-endian where it names none.
+bool IsLittleEndianForm(QByteArrayView Name)
+{
+    const auto Form = BuiltInEncoding(Name);
+    return Form == QStringConverter::Utf16LE || Form == QStringConverter::Utf32LE;
+}
+
+quint32 UnitAt(const unsigned char* P, int Size, bool LittleEndian)
+{
+    quint32 Unit = 0;
+    for (int K = 0; K < Size; ++K)
+        Unit |= quint32(P[LittleEndian ? K : Size - 1 - K]) << (8 * K);
+    return Unit;
+}
+
+// Whether Bytes are whole UTF-16 units, each surrogate in its pair.
+bool IsValidUtf16(QByteArrayView Bytes, bool LittleEndian)
+{
+    if (Bytes.size() % 2)
+        return false;
+    const auto* P = reinterpret_cast<const unsigned char*>(Bytes.data());
+    bool High = false;
+    for (qsizetype I = 0; I < Bytes.size(); I += 2) {
+        const char16_t Unit = char16_t(UnitAt(P + I, 2, LittleEndian));
+        if (QChar::isLowSurrogate(Unit) != High)
+            return false;
+        High = QChar::isHighSurrogate(Unit);
+    }
+    return !High;
+}
+
+// Whether Bytes are whole UTF-32 units, each a Unicode scalar value.
+bool IsValidUtf32(QByteArrayView Bytes, bool LittleEndian)
+{
+    if (Bytes.size() % 4)
+        return false;
+    const auto* P = reinterpret_cast<const unsigned char*>(Bytes.data());
+    for (qsizetype I = 0; I < Bytes.size(); I += 4) {
+        const quint32 Code = UnitAt(P + I, 4, LittleEndian);
+        if (Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
+// The converter of a Unicode form with its byte order named.
+QStringConverter::Encoding OrderedForm(const QByteArray& Family, bool LittleEndian)
+{
+    if (Family == "UTF-16")
+        return LittleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+    return LittleEndian ? QStringConverter::Utf32LE : QStringConverter::Utf32BE;
+}
+
+// Whether Text is whole UTF-16: no lone surrogate.
+bool IsWholeUtf16(QStringView Text)
+{
+    for (qsizetype I = 0; I < Text.size(); ++I) {
+        if (!Text[I].isSurrogate())
+            continue;
+        if (!Text[I].isHighSurrogate() || I + 1 == Text.size() || !Text[I + 1].isLowSurrogate())
+            return false;
+        ++I;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsKnownEncoding(QByteArrayView Name)
+{
+    return !Name.isEmpty() && !IsMachineEncoding(Name) && QStringDecoder(Name.toByteArray().constData()).isValid();
+}
+
+QByteArray UnicodeFamily(QByteArrayView Name)
+{
+    switch (BuiltInEncoding(Name).value_or(QStringConverter::System)) {
+    case QStringConverter::Utf8: return "UTF-8";
+    case QStringConverter::Utf16:
+    case QStringConverter::Utf16LE:
+    case QStringConverter::Utf16BE: return "UTF-16";
+    case QStringConverter::Utf32:
+    case QStringConverter::Utf32LE:
+    case QStringConverter::Utf32BE: return "UTF-32";
+    default: return QByteArray();
+    }
+}
+
+std::optional<String> DecodeNamed(QByteArrayView Bytes, QByteArrayView Name)
+{
+    if (!IsKnownEncoding(Name))
+        RaiseUnknownEncoding(Name);
+    const QByteArray Family = UnicodeFamily(Name);
+    if (Family == "UTF-16" || Family == "UTF-32") {
+        // Qt's own converters of these forms let a lone surrogate or a code
+        // beyond Unicode pass; checked here.
+        const bool LittleEndian = IsLittleEndianForm(Name);
+        if (!(Family == "UTF-16" ? IsValidUtf16(Bytes, LittleEndian) : IsValidUtf32(Bytes, LittleEndian)))
+            return std::nullopt;
+        QStringDecoder Decoder(OrderedForm(Family, LittleEndian),
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return String(Decoder(Bytes));
+    }
+    // Stateless: a sequence cut short at the end is an error too.
+    QStringDecoder Decoder(ReadingCodec(Name).constData(),
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    String Text = Decoder(Bytes);
+    if (Decoder.hasError())
+        return std::nullopt;
+    return Text;
+}
+
+struct TNamedEncoder::TState {
+    // The file's stream, and a pair that tries a text alone.
+    QStringEncoder Stream;
+    QStringEncoder Probe;
+    QStringDecoder ProbeBack;
+    bool Unicode;
+};
+
+namespace {
+
+QStringEncoder StreamEncoder(QByteArrayView Name)
+{
+    const auto Form = BuiltInEncoding(Name);
+    if (Form == QStringConverter::Utf16)
+        return QStringEncoder(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom);
+    if (Form == QStringConverter::Utf32)
+        return QStringEncoder(QStringConverter::Utf32BE);
+    return QStringEncoder(Name.toByteArray().constData());
+}
+
+} // namespace
+
+TNamedEncoder::TNamedEncoder(QByteArrayView Name)
+{
+    if (!IsKnownEncoding(Name))
+        RaiseUnknownEncoding(Name);
+    // The probe reads back as the reader reads: what it would take for
+    // another character is not held.
+    FState.reset(new TState{StreamEncoder(Name),
+                            QStringEncoder(Name.toByteArray().constData(), QStringEncoder::Flag::Stateless),
+                            QStringDecoder(ReadingCodec(Name).constData(), QStringDecoder::Flag::Stateless),
+                            !UnicodeFamily(Name).isEmpty()});
+}
+
+TNamedEncoder::~TNamedEncoder() = default;
+
+bool TNamedEncoder::Holds(QStringView Text)
+{
+    if (FState->Unicode || Text.isEmpty())
+        return IsWholeUtf16(Text);
+    // What reads back as it was is held; a character the encoding lacks
+    // comes back as its substitute.
+    const QByteArray Bytes = FState->Probe(Text);
+    return QStringView(String(FState->ProbeBack(Bytes))) == Text;
+}
+
+QByteArray TNamedEncoder::Encode(QStringView Text) { return FState->Stream(Text); }
+
 std::optional<TTextEncoding> DetectBom(const QByteArray& Bytes, int* BomLength)
 {
     int length = 0;
@@ -331,12 +521,22 @@ std::optional<TTextEncoding> DetectBom(const QByteArray& Bytes, int* BomLength)
     return found;
 }
 
-bool IsUtf8WithoutMark(QByteArrayView Bytes)
+namespace {
+
+enum class TUtf8Scan { Invalid, Ascii, MultiByte };
+
+// Eight bytes at a time while they are ASCII, the usual run of a file.
+TUtf8Scan ScanUtf8(QByteArrayView Bytes)
 {
     bool MultiByte = false;
     const auto* P = reinterpret_cast<const unsigned char*>(Bytes.data());
     const auto* const End = P + Bytes.size();
     while (P < End) {
+        quint64 Eight;
+        if (End - P >= 8 && (std::memcpy(&Eight, P, 8), (Eight & 0x8080808080808080ULL) == 0)) {
+            P += 8;
+            continue;
+        }
         const unsigned Lead = *P;
         if (Lead < 0x80) {
             ++P;
@@ -351,23 +551,29 @@ bool IsUtf8WithoutMark(QByteArrayView Bytes)
         } else if ((Lead & 0xF8) == 0xF0) {
             More = 3, Code = Lead & 0x07, Least = 0x10000;
         } else {
-            return false;
+            return TUtf8Scan::Invalid;
         }
         if (End - P <= More)
-            return false;
+            return TUtf8Scan::Invalid;
         for (int K = 1; K <= More; ++K) {
             if ((P[K] & 0xC0) != 0x80)
-                return false;
+                return TUtf8Scan::Invalid;
             Code = Code << 6 | (P[K] & 0x3F);
         }
         // Overlong forms, surrogates and codes beyond Unicode are no UTF-8.
         if (Code < Least || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
-            return false;
+            return TUtf8Scan::Invalid;
         P += More + 1;
         MultiByte = true;
     }
-    return MultiByte;
+    return MultiByte ? TUtf8Scan::MultiByte : TUtf8Scan::Ascii;
 }
+
+} // namespace
+
+bool IsValidUtf8(QByteArrayView Bytes) { return ScanUtf8(Bytes) != TUtf8Scan::Invalid; }
+
+bool IsUtf8WithoutMark(QByteArrayView Bytes) { return ScanUtf8(Bytes) == TUtf8Scan::MultiByte; }
 
 TTextEncoding DetectEncoding(const QByteArray& Bytes)
 {

@@ -49,11 +49,59 @@ private:
     std::unique_ptr<TState> FState;
 };
 
+// Encodings by the names XML declarations and MIME give them
+// ("ISO-8859-15", "windows-1251", "KOI8-R", "Shift_JIS", "GB2312",
+// "UTF-16LE" ... and their aliases), through Qt's converters, which know
+// them by name (ICU): the one lookup by name that the XML reader and the
+// grid's XML export share.
+
+// Whether a converter knows Name ("Locale" and "System", the machine's own
+// encoding, are no name of a file's encoding).
+bool IsKnownEncoding(QByteArrayView Name);
+// Whether Name is one of the Unicode forms (UTF-8, UTF-16, UTF-32 with or
+// without byte order): the family's name ("UTF-8", "UTF-16", "UTF-32"),
+// empty for any other encoding.
+QByteArray UnicodeFamily(QByteArrayView Name);
+// Text of Bytes in the encoding Name, a byte-order mark being text like
+// any other ("UTF-16" and "UTF-32" without an order are big-endian);
+// nullopt when Bytes hold a sequence the encoding does not define or end
+// inside one. Raises EConvertError for a name no converter knows. A text
+// that names ISO-8859-1 is read as Windows-1252, what such files hold in
+// practice (the two differ only in 0x80-0x9F, control codes in ISO-8859-1).
+// A UTF-8 mark at the start is text too.
+std::optional<String> DecodeNamed(QByteArrayView Bytes, QByteArrayView Name);
+
+// Texts into the encoding Name as one stream of bytes. "UTF-16" begins
+// with its byte-order mark (little-endian), which a reader needs to take it;
+// the forms that name their order have none; "UTF-32" is big-endian
+// without a mark, as the Unicode standard reads it and XML readers detect
+// it.
+class TNamedEncoder {
+public:
+    // Raises EConvertError for a name no converter knows.
+    explicit TNamedEncoder(QByteArrayView Name);
+    ~TNamedEncoder();
+    TNamedEncoder(const TNamedEncoder&) = delete;
+    TNamedEncoder& operator=(const TNamedEncoder&) = delete;
+
+    // Whether Text in this encoding reads back as it was, as DecodeNamed
+    // reads it: every character held (a lone surrogate is held by none).
+    bool Holds(QStringView Text);
+    // Text's bytes, after those of the texts before (the mark only first).
+    QByteArray Encode(QStringView Text);
+
+private:
+    struct TState;
+    std::unique_ptr<TState> FState;
+};
+
 // The encoding named by a byte-order mark at the start of Bytes (UTF-8
 // EF BB BF, UTF-16 LE FF FE, UTF-16 BE FE FF) and the mark's length;
 // nullopt without a mark.
 std::optional<TTextEncoding> DetectBom(const QByteArray& Bytes, int* BomLength = nullptr);
 
+// Whether Bytes are valid UTF-8 (ASCII is).
+bool IsValidUtf8(QByteArrayView Bytes);
 // Whether Bytes are valid UTF-8 holding at least one multi-byte sequence:
 // what other programs write as UTF-8 without a mark. A Windows-1252 text
 // with letters beyond ASCII is almost never such bytes.

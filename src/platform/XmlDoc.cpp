@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 
 #include <QAnyStringView>
+#include <QStringConverter>
 #include <QFile>
 
 #include <pugixml.hpp>
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include <sys/stat.h>
@@ -350,20 +353,19 @@ std::pair<int, int> XmlLineColumn(const char* Data, qsizetype Size, qsizetype Of
                          Code, line);
 }
 
-// Whether the declaration at the start of Bytes names Windows-1252 or
-// ISO-8859-1. Files that name ISO-8859-1 are Windows-1252 in practice, and
-// the two agree outside 0x80-0x9F, where ISO-8859-1 has only control codes.
-bool XmlDeclaresAnsi(const QByteArray& Bytes)
+// The encoding the declaration at the start of Text names (its bytes as
+// written); nullopt without a declaration or without an encoding in it.
+std::optional<QByteArray> XmlDeclaredEncoding(QByteArrayView Text)
 {
-    if (!Bytes.startsWith("<?xml"))
-        return false;
-    const qsizetype end = Bytes.indexOf("?>");
+    if (!Text.startsWith("<?xml"))
+        return std::nullopt;
+    const qsizetype end = Text.indexOf("?>");
     if (end < 0)
-        return false;
-    const QByteArray declaration = Bytes.left(end);
+        return std::nullopt;
+    const QByteArrayView declaration = Text.first(end);
     qsizetype i = declaration.indexOf("encoding");
     if (i < 0)
-        return false;
+        return std::nullopt;
     i += 8;
     auto skipBlanks = [&] {
         while (i < declaration.size() && QChar::isSpace(uchar(declaration[i])))
@@ -371,18 +373,77 @@ bool XmlDeclaresAnsi(const QByteArray& Bytes)
     };
     skipBlanks();
     if (i >= declaration.size() || declaration[i] != '=')
-        return false;
+        return std::nullopt;
     ++i;
     skipBlanks();
     if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
-        return false;
+        return std::nullopt;
     const char quote = declaration[i++];
-    const qsizetype close = declaration.indexOf(quote, i);
+    const qsizetype close = declaration.sliced(i).indexOf(quote);
     if (close < 0)
+        return std::nullopt;
+    return declaration.sliced(i, close).toByteArray();
+}
+
+// What the first bytes of a file say of its encoding: a byte-order mark,
+// or the "<" of a 16- or 32-bit form without one (as the parser detected
+// them). Form is empty for an encoding of single bytes or UTF-8 without a
+// mark, whose declaration is read from its bytes.
+struct TXmlStart {
+    const char* Form;
+    qsizetype Mark;
+};
+
+TXmlStart XmlStartOf(QByteArrayView Bytes)
+{
+    static constexpr struct {
+        std::string_view Start;
+        TXmlStart What;
+    } Starts[] = {
+        {{"\x00\x00\xFE\xFF", 4}, {"UTF-32BE", 4}}, {{"\xFF\xFE\x00\x00", 4}, {"UTF-32LE", 4}},
+        {"\xEF\xBB\xBF", {"UTF-8", 3}},          {"\xFE\xFF", {"UTF-16BE", 2}},
+        {"\xFF\xFE", {"UTF-16LE", 2}},            {{"\x00\x00\x00\x3C", 4}, {"UTF-32BE", 0}},
+        {{"\x3C\x00\x00\x00", 4}, {"UTF-32LE", 0}}, {{"\x00\x3C", 2}, {"UTF-16BE", 0}},
+        {{"\x3C\x00", 2}, {"UTF-16LE", 0}},
+    };
+    for (const auto& S : Starts)
+        if (Bytes.startsWith(QByteArrayView(S.Start.data(), qsizetype(S.Start.size()))))
+            return S.What;
+    return {"", 0};
+}
+
+// The three ways a file's encoding is refused; nothing of it is read.
+[[noreturn]] void XmlRaiseUnknownEncoding(const String& SourceName, const QByteArray& Declared)
+{
+    throw EXMLError(QStringLiteral("%1 declares the encoding \"%2\", which no converter here knows; it is not read")
+                        .arg(XmlSubject(SourceName), QString::fromLatin1(Declared)));
+}
+
+[[noreturn]] void XmlRaiseNotInEncoding(const String& SourceName, const QByteArray& Encoding, const char* Source)
+{
+    throw EXMLError(QStringLiteral("%1 holds bytes that are not %2, the encoding %3; it is not read")
+                        .arg(XmlSubject(SourceName), QString::fromLatin1(Encoding), QLatin1String(Source)));
+}
+
+[[noreturn]] void XmlRaiseMarkAgainstDeclaration(const String& SourceName, const TXmlStart& Start,
+                                                 const QByteArray& Declared)
+{
+    throw EXMLError(QStringLiteral("%1 %2 %3 but declares the encoding \"%4\"; it is not read")
+                        .arg(XmlSubject(SourceName),
+                             Start.Mark ? QStringLiteral("begins with the byte-order mark of")
+                                        : QStringLiteral("begins as"),
+                             QLatin1String(Start.Form), QString::fromLatin1(Declared)));
+}
+
+// Whether a declared name agrees with the form the first bytes show: the
+// same family, and the same byte order where the name gives one.
+bool XmlFormAgrees(const TXmlStart& Start, const QByteArray& Declared)
+{
+    if (textcodec::UnicodeFamily(Declared) != textcodec::UnicodeFamily(Start.Form))
         return false;
-    const QByteArray name = declaration.mid(i, close - i).toLower();
-    return name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "iso8859-1" ||
-           name == "iso_8859-1" || name == "latin1";
+    const auto Named = QStringConverter::encodingForName(Declared.constData());
+    return Named == QStringConverter::Utf8 || Named == QStringConverter::Utf16 || Named == QStringConverter::Utf32 ||
+           Named == QStringConverter::encodingForName(Start.Form);
 }
 
 // Parses Text from byte Skip on, in place: the document's nodes point into
@@ -954,25 +1015,54 @@ void TXMLDocument::LoadFromBytes(const QByteArray& Bytes, const String& SourceNa
     LoadBytes(QByteArray(Bytes), SourceName, [&] { return Bytes; });
 }
 
+// A file is read in the encoding its byte-order mark or first bytes show
+// (a declaration must agree), else in the one it declares; one that
+// declares none is UTF-8 when its bytes are, else Windows-1252, the code
+// page of the system's other text files. Nothing is replaced: a name no
+// converter knows and bytes that are not of the encoding are refused.
 void TXMLDocument::LoadBytes(QByteArray Bytes, const String& SourceName, const std::function<QByteArray()>& Pristine)
 {
     if (Bytes.isEmpty())
         throw EXMLError(QStringLiteral("%1 is empty").arg(XmlSubject(SourceName)));
 
-    using textcodec::TTextEncoding;
-    int bomLength = 0;
-    const auto bom = textcodec::DetectBom(Bytes, &bomLength);
-    const bool utf32 = Bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4));
-    if (bom == TTextEncoding::teUtf8) {
-        XmlParse(FImpl->Doc, FImpl->Buffer, std::move(Bytes), bomLength, pugi::encoding_utf8, SourceName, Pristine);
-    } else if ((bom == TTextEncoding::teUtf16LE && !utf32) || bom == TTextEncoding::teUtf16BE ||
-               XmlDeclaresAnsi(Bytes)) {
-        XmlParse(FImpl->Doc, FImpl->Buffer, textcodec::DecodeText(Bytes).toUtf8(), 0, pugi::encoding_utf8,
-                 SourceName, [&] { return textcodec::DecodeText(Bytes).toUtf8(); });
-    } else {
-        // UTF-8 without a mark, or an encoding the parser detects itself.
-        XmlParse(FImpl->Doc, FImpl->Buffer, std::move(Bytes), 0, pugi::encoding_auto, SourceName, Pristine);
+    const TXmlStart Start = XmlStartOf(Bytes);
+    const QByteArrayView Body = QByteArrayView(Bytes).sliced(Start.Mark);
+    const bool Wide = *Start.Form && std::strcmp(Start.Form, "UTF-8") != 0;
+    if (Wide) {
+        const std::optional<String> Text = textcodec::DecodeNamed(Body, Start.Form);
+        if (!Text)
+            XmlRaiseNotInEncoding(SourceName, Start.Form,
+                                  Start.Mark ? "its byte-order mark names" : "its first bytes show");
+        QByteArray Utf8 = Text->toUtf8();
+        if (const auto Declared = XmlDeclaredEncoding(Utf8); Declared && !XmlFormAgrees(Start, *Declared))
+            XmlRaiseMarkAgainstDeclaration(SourceName, Start, *Declared);
+        XmlParse(FImpl->Doc, FImpl->Buffer, std::move(Utf8), 0, pugi::encoding_utf8, SourceName,
+                 [&] { return textcodec::DecodeNamed(Body, Start.Form)->toUtf8(); });
+        FFileName = SourceName;
+        return;
     }
+
+    const std::optional<QByteArray> Declared = XmlDeclaredEncoding(Body);
+    if (Declared && *Start.Form && !XmlFormAgrees(Start, *Declared))
+        XmlRaiseMarkAgainstDeclaration(SourceName, Start, *Declared);
+    const bool Utf8 = Declared ? textcodec::UnicodeFamily(*Declared) == "UTF-8" : textcodec::IsValidUtf8(Body);
+    if (Utf8 || (!Declared && *Start.Form)) {
+        if (!textcodec::IsValidUtf8(Body))
+            XmlRaiseNotInEncoding(SourceName, "UTF-8", Declared ? "it declares" : "its byte-order mark names");
+        XmlParse(FImpl->Doc, FImpl->Buffer, std::move(Bytes), Start.Mark, pugi::encoding_utf8, SourceName, Pristine);
+        FFileName = SourceName;
+        return;
+    }
+    const QByteArray Codec = Declared ? *Declared : QByteArray("windows-1252");
+    if (!textcodec::IsKnownEncoding(Codec))
+        XmlRaiseUnknownEncoding(SourceName, Codec);
+    // A 16- or 32-bit form named by an 8-bit file reads as no such text.
+    const std::optional<String> Text =
+        textcodec::UnicodeFamily(Codec).isEmpty() ? textcodec::DecodeNamed(Body, Codec) : std::nullopt;
+    if (!Text)
+        XmlRaiseNotInEncoding(SourceName, Codec, "it declares");
+    XmlParse(FImpl->Doc, FImpl->Buffer, Text->toUtf8(), 0, pugi::encoding_utf8, SourceName,
+             [&] { return Text->toUtf8(); });
     FFileName = SourceName;
 }
 

@@ -162,11 +162,14 @@ public:
 
     // Loads a file. A missing, unreadable, empty or malformed file raises
     // EXMLError naming the file (and the line and column of a parse error);
-    // the document is then empty. A file may be UTF-8 (with or without a
-    // byte-order mark), UTF-16 with a byte-order mark, or declare ISO-8859-1
-    // or windows-1252 (both read as Windows-1252). The texts are
-    // decoded, so a declaration in the document names UTF-8, the encoding it
-    // is saved in.
+    // the document is then empty. A file is read in the 16- or 32-bit form
+    // its byte-order mark or first bytes show, else in the encoding it
+    // declares (any a converter knows by name; ISO-8859-1 as Windows-1252),
+    // else as UTF-8 where its bytes are and as Windows-1252 where not. A
+    // name no converter knows, bytes not of the encoding and a mark against
+    // the declaration raise EXMLError naming the file and the encoding. The
+    // texts are decoded, so a declaration in the document names UTF-8, the
+    // encoding it is saved in.
     void LoadFromFile(const String& FileName);
     // The text is decoded already: an encoding it declares is not used.
     void LoadFromString(const String& Xml);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -436,6 +437,73 @@ TEST(TextCodec, ACodePageHoldsWhatItWritesWithoutAQuestionMark)
     }
     for (const TTextEncoding Encoding : {TTextEncoding::teUtf8, TTextEncoding::teUtf16LE, TTextEncoding::teUtf16BE})
         EXPECT_TRUE(HoldsEveryCharacter(EveryUnitAndPairs(), Encoding));
+}
+
+// Decoding by name reads only what the encoding defines: Qt's own 16- and
+// 32-bit converters would pass a lone surrogate and a code beyond Unicode.
+TEST(TextCodec, DecodingByNameRefusesWhatTheEncodingDoesNotDefine)
+{
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        std::optional<String> Text;
+    } Cases[] = {
+        {"KOI8-R", "\xF6", String(QChar(0x0416))},
+        {"ISO-8859-1", "\x80", String(QChar(0x20AC))},
+        {"UTF-8", "\xEF\xBB\xBF" "a", String::fromUtf16(u"\uFEFFa")},
+        {"UTF-16LE", QByteArray("=\xD8\0\xDE", 4), String::fromUtf16(u"\U0001F600")},
+        {"UTF-16", QByteArray("\xD8=\xDE\0", 4), String::fromUtf16(u"\U0001F600")},
+        {"UTF-16LE", QByteArray("=\xD8" "a\0", 4), std::nullopt},
+        {"UTF-16BE", QByteArray("\0a\0", 3), std::nullopt},
+        {"UTF-32LE", QByteArray("\0\0\x11\0", 4), std::nullopt},
+        {"UTF-32BE", QByteArray("\0\0\xD8\0", 4), std::nullopt},
+        {"Shift_JIS", "a\x82", std::nullopt},
+        {"UTF-8", "a\xE4", std::nullopt},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(DecodeNamed(Case.Bytes, Case.Name), Case.Text);
+    }
+    EXPECT_THROW(DecodeNamed("a", "X-NO-SUCH"), EConvertError);
+    EXPECT_FALSE(IsKnownEncoding("Locale"));
+    EXPECT_TRUE(IsKnownEncoding("latin2"));
+}
+
+// One stream a file: the mark once, where the form needs it; what the
+// encoding lacks, as read back, is not held.
+TEST(TextCodec, TheNamedEncoderWritesOneStream)
+{
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } Streams[] = {
+        {"UTF-16", QByteArray("\xFF\xFE" "a\0b\0", 6)},
+        {"UTF-16BE", QByteArray("\0a\0b", 4)},
+        {"UTF-32", QByteArray("\0\0\0a\0\0\0b", 8)},
+        {"UTF-32LE", QByteArray("a\0\0\0b\0\0\0", 8)},
+        {"windows-1251", "ab"},
+    };
+    for (const auto& Stream : Streams) {
+        SCOPED_TRACE(Stream.Name);
+        TNamedEncoder Encoder(Stream.Name);
+        EXPECT_EQ(Encoder.Encode(u"a") + Encoder.Encode(u"b"), Stream.Bytes);
+    }
+    const struct {
+        const char* Name;
+        const char16_t* Text;
+        bool Held;
+    } Holds[] = {
+        {"ISO-8859-15", u"\u20AC\u00E4", true}, {"ISO-8859-1", u"\u00E4", true},
+        {"ISO-8859-1", u"\u20AC", false},       {"ISO-8859-1", u"\u0080", false},
+        {"Shift_JIS", u"\u3042", true},         {"Shift_JIS", u"\u0416\u00E4", false},
+        {"UTF-8", u"\U0001F600", true},         {"UTF-8", u"\xD800", false},
+    };
+    for (const auto& Hold : Holds) {
+        SCOPED_TRACE(Hold.Name);
+        TNamedEncoder Encoder(Hold.Name);
+        EXPECT_EQ(Encoder.Holds(QStringView(Hold.Text)), Hold.Held);
+    }
+    EXPECT_THROW(TNamedEncoder("X-NO-SUCH"), EConvertError);
 }
 
 TEST(TextCodec, ReadTextLinesSplitsAtEveryKindOfLineEnd)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -275,6 +276,103 @@ TEST(XmlFile, EncodingsAreDecodedAndTheDeclarationNamesUtf8)
         const String saved = doc.SaveToString();
         EXPECT_TRUE(saved.startsWith(QLatin1String(R"(<?xml version="1.0" encoding="UTF-8"?><Texts>)")))
             << saved.toStdString();
+    }
+}
+
+// A file in the encoding it declares reads as its characters, whatever
+// the encoding (the names Qt's converters know, aliases too); one that
+// declares none reads as UTF-8 where its bytes are, else as Windows-1252;
+// 16- and 32-bit forms by their mark or their first bytes.
+TEST(XmlFile, EveryEncodingReadsAsItsCharacters)
+{
+    const auto In = [](const char* Encoding, const QByteArray& Text) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"") + Encoding + "\"?>\r\n<r v=\"" + Text + "\">" + Text +
+               "</r>";
+    };
+    const auto Wide = [](const char* Form, const QByteArray& Mark, const char* Encoding) {
+        QStringEncoder Encoder(Form);
+        return Mark + QByteArray(Encoder(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><r v=\"\u00E4\U0001F600\">"
+                                                        "\u00E4\U0001F600</r>")
+                                             .arg(QLatin1String(Encoding))));
+    };
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        const char16_t* Text;
+    } Cases[] = {
+        {"ISO-8859-2", In("ISO-8859-2", "\xB9\xE8"), u"\u0161\u010D"},
+        {"ISO-8859-7", In("ISO-8859-7", "\xE1\xC8"), u"\u03B1\u0398"},
+        {"ISO-8859-15", In("ISO-8859-15", "K\xE4lte \xA4 \xBD"), u"K\u00E4lte \u20AC \u0153"},
+        {"windows-1250", In("windows-1250", "\x9A\x8E"), u"\u0161\u017D"},
+        {"windows-1251", In("windows-1251", "\xC6\xE6"), u"\u0416\u0436"},
+        {"KOI8-R", In("KOI8-R", "\xF6\xD6"), u"\u0416\u0436"},
+        {"Shift_JIS", In("Shift_JIS", "\x82\xA0\x93\xFA"), u"\u3042\u65E5"},
+        {"GB2312", In("GB2312", "\xD6\xD0\xCE\xC4"), u"\u4E2D\u6587"},
+        {"an alias", In("latin2", "\xB9"), u"\u0161"},
+        {"ISO-8859-1 as Windows-1252", In("ISO-8859-1", "\x80\xE4"), u"\u20AC\u00E4"},
+        {"undeclared Windows-1252", "<r v=\"Temperatur K\xE4lte \x80\">Temperatur K\xE4lte \x80</r>",
+         u"Temperatur K\u00E4lte \u20AC"},
+        {"undeclared UTF-8", "<?xml version=\"1.0\"?><r v=\"\xC3\xA4\">\xC3\xA4</r>", u"\u00E4"},
+        {"UTF-16LE without mark", Wide("UTF-16LE", "", "UTF-16"), u"\u00E4\U0001F600"},
+        {"UTF-16BE with mark", Wide("UTF-16BE", "\xFE\xFF", "UTF-16BE"), u"\u00E4\U0001F600"},
+        {"UTF-32BE without mark", Wide("UTF-32BE", "", "UTF-32"), u"\u00E4\U0001F600"},
+        {"UTF-32LE with mark", Wide("UTF-32LE", QByteArray("\xFF\xFE\0\0", 4), "UTF-32LE"), u"\u00E4\U0001F600"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("table.xml"));
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        WriteBytes(file, Case.Bytes);
+        TXMLDocument doc;
+        doc.LoadFromFile(file);
+        EXPECT_EQ(doc.DocumentElement().Attribute("v"), String::fromUtf16(Case.Text));
+        EXPECT_EQ(doc.DocumentElement().Text(), String::fromUtf16(Case.Text));
+    }
+}
+
+// Nothing is replaced: a name no converter knows, bytes that are not of
+// the encoding, a mark or first bytes against the declaration are refused
+// with the file and the encoding named.
+TEST(XmlFile, AnEncodingThatCannotBeReadIsRefusedByName)
+{
+    const auto Utf16LE = [](const char* Ascii) {
+        QByteArray Units;
+        for (const char* C = Ascii; *C; ++C)
+            Units += QByteArray(1, *C) + '\0';
+        return Units;
+    };
+    const struct {
+        QByteArray Bytes;
+        const char* Named;
+    } Cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"X-NO-SUCH\"?><r/>", "\"X-NO-SUCH\", which no converter here knows"},
+        {"<?xml version=\"1.0\" encoding=\"Locale\"?><r/>", "\"Locale\", which no converter here knows"},
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r>\x82</r>", "not Shift_JIS, the encoding it declares"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-7\"?><r>\xAE</r>", "not ISO-8859-7, the encoding it declares"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>K\xE4lte</r>", "not UTF-8, the encoding it declares"},
+        {"\xEF\xBB\xBF<r>K\xE4lte</r>", "not UTF-8, the encoding its byte-order mark names"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>", "not UTF-16, the encoding it declares"},
+        {QByteArray("\xFF\xFE<\0r\0/", 7), "not UTF-16LE, the encoding its byte-order mark names"},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><r/>",
+         "begins with the byte-order mark of UTF-8 but declares the encoding \"ISO-8859-15\""},
+        {"\xFF\xFE" + Utf16LE("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>"),
+         "begins with the byte-order mark of UTF-16LE but declares the encoding \"UTF-8\""},
+        {Utf16LE("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><r/>"),
+         "begins as UTF-16LE but declares the encoding \"UTF-16BE\""},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("table.xml"));
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Named);
+        WriteBytes(file, Case.Bytes);
+        TXMLDocument doc;
+        const String message = Raised([&] { doc.LoadFromFile(file); });
+        EXPECT_TRUE(message.startsWith(QStringLiteral("XML file \"%1\" ").arg(file))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(Case.Named))) << message.toStdString();
+        EXPECT_TRUE(doc.DocumentElement().IsNull());
+        EXPECT_EQ(ReadBytes(file), Case.Bytes);
     }
 }
 

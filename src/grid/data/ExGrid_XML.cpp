@@ -5,12 +5,12 @@
 #include "grid/data/ExGrid_TextIO.h"
 #include "platform/XmlDoc.h"
 
-#include <QtEndian>
+#include "platform/TextCodec.h"
+
+#include <QHash>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <iconv.h>
 #include <vector>
 
 namespace {
@@ -22,53 +22,25 @@ constexpr Integer XmlMaxRows = 1000000;
 
 const QLatin1String OldAmpersand("$amp;");
 
-// An iconv conversion from UTF-32LE into one named encoding.
-class TXmlEncoder {
-public:
-    explicit TXmlEncoder(const String& Encoding)
-        : FHandle(iconv_open(Encoding.toLatin1().constData(), "UTF-32LE"))
-    {
+// Text as the encoding holds it: a character it does not hold as a
+// character reference, which a reader takes back; a lone surrogate, which
+// no encoding holds and XML cannot carry, left out.
+String HeldOrReferenced(textcodec::TNamedEncoder& Encoder, QStringView Text)
+{
+    if (Encoder.Holds(Text))
+        return Text.toString();
+    String Out;
+    for (qsizetype I = 0; I < Text.size();) {
+        const bool Pair = Text[I].isHighSurrogate() && I + 1 < Text.size() && Text[I + 1].isLowSurrogate();
+        const QStringView Char = Text.sliced(I, Pair ? 2 : 1);
+        if (Encoder.Holds(Char))
+            Out += Char;
+        else if (!Char.front().isSurrogate() || Pair)
+            Out += QStringLiteral("&#%1;").arg(Char.toUcs4().front());
+        I += Char.size();
     }
-    ~TXmlEncoder()
-    {
-        if (Known())
-            iconv_close(FHandle);
-    }
-    TXmlEncoder(const TXmlEncoder&) = delete;
-    TXmlEncoder& operator=(const TXmlEncoder&) = delete;
-
-    bool Known() const { return FHandle != iconv_t(-1); }
-    // Text in the encoding; a character it cannot hold as "&#N;".
-    QByteArray Encode(const String& Text)
-    {
-        QByteArray Out;
-        for (const char32_t Code : Text.toUcs4()) {
-            const QByteArray Bytes = EncodeOne(Code);
-            Out += Bytes.isNull() ? QByteArray("&#") + QByteArray::number(uint(Code)) + ';' : Bytes;
-        }
-        return Out;
-    }
-
-private:
-    // Null when the encoding has no bytes for Code.
-    QByteArray EncodeOne(char32_t Code)
-    {
-        char In[4];
-        qToLittleEndian<quint32>(quint32(Code), In);
-        char Buffer[16];
-        char* InPtr = In;
-        size_t InLeft = sizeof(In);
-        char* OutPtr = Buffer;
-        size_t OutLeft = sizeof(Buffer);
-        iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(FHandle, &InPtr, &InLeft, &OutPtr, &OutLeft) == size_t(-1))
-            return QByteArray();
-        iconv(FHandle, nullptr, nullptr, &OutPtr, &OutLeft);
-        return QByteArray(Buffer, qsizetype(OutPtr - Buffer));
-    }
-
-    iconv_t FHandle;
-};
+    return Out;
+}
 
 bool IsXmlBlank(QChar C) { return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r'; }
 
@@ -110,14 +82,18 @@ String XmlFieldText(const String& Text)
 // The lines of an export, encoded and handed to the file a piece at a time.
 class TXmlPieces {
 public:
-    TXmlPieces(const String& FileName, TXmlEncoder& Encoder, const TFilePieceWriter& Write)
+    TXmlPieces(const String& FileName, textcodec::TNamedEncoder& Encoder, const TFilePieceWriter& Write)
         : FFileName(FileName), FEncoder(Encoder), FWrite(Write)
     {
     }
+    // Lines and their ends in the file's encoding, as one text: a 16- or
+    // 32-bit form's mark comes once, at the start.
     void Add(const QStringList& Lines)
     {
-        for (const String& Line : Lines)
-            FPiece += FEncoder.Encode(Line) + "\r\n";
+        for (const String& Line : Lines) {
+            FPiece += FEncoder.Encode(HeldOrReferenced(FEncoder, Line));
+            FPiece += FEncoder.Encode(u"\r\n");
+        }
         if (FPiece.size() >= XmlPieceBytes)
             Flush();
     }
@@ -135,7 +111,7 @@ private:
     static constexpr qsizetype XmlPieceBytes = qsizetype(1) << 20;
 
     const String& FFileName;
-    TXmlEncoder& FEncoder;
+    textcodec::TNamedEncoder& FEncoder;
     const TFilePieceWriter& FWrite;
     QByteArray FPiece;
     Int64 FSize = 0;
@@ -212,7 +188,8 @@ private:
     void Walk(const xml::TXMLNode& Root, bool Storing);
     void CheckSize() const;
     void Visit(const xml::TXMLNode& Node);
-    void VisitField(const xml::TXMLNode& Node, int Children);
+    void VisitField(const xml::TXMLNode& Node, int Children, bool InRecord);
+    void PlaceByName(const QByteArray& Name);
     void Store(Integer Col, Integer Row, const String& Value, bool Grow);
     void StoreFieldName(const String& Name, bool Wanted);
     String Unescaped(const String& Text) const;
@@ -234,6 +211,13 @@ private:
     // is stored only inside it.
     Integer FGrownCols = 0;
     Integer FGrownRows = 0;
+    // Without LevelToRow a record is a row and its fields are placed by
+    // name: the column of the n-th field of a name in a record (attributes
+    // apart, as "@name"), given when first met; the column after the last
+    // one given; and how often each name came in the record so far.
+    QHash<QByteArray, Integer> FNamedColumns;
+    Integer FNamedEnd = 0;
+    QHash<QByteArray, int> FNamesInRecord;
 };
 
 // ---------------------------------------------------------------- export
@@ -241,9 +225,9 @@ private:
 void TGridXML::Save(const String& FileName, const String& ListDescr, const String& RecordDescr, TStrings* FieldDescr,
                     bool ExportEmptyCells)
 {
-    TXmlEncoder Encoder(G.XMLEncoding());
-    if (!Encoder.Known())
+    if (!textcodec::IsKnownEncoding(G.XMLEncoding().toLatin1()))
         throw EExGridError(QStringLiteral("Unknown XML encoding \"%1\"").arg(G.XMLEncoding()));
+    textcodec::TNamedEncoder Encoder(G.XMLEncoding().toLatin1());
     CheckXmlName(ListDescr);
     CheckXmlName(RecordDescr);
     for (Integer I = 0; FieldDescr && I < FieldDescr->Count(); ++I)
@@ -342,10 +326,13 @@ void TGridXML::Walk(const xml::TXMLNode& Root, bool Storing)
     FMaxRow = FR0;
     FGrownCols = G.ColCount();
     FGrownRows = G.RowCount();
+    FNamedColumns.clear();
+    FNamedEnd = 0;
     int I = 0;
     for (xml::TXMLNode Node = Root.FirstChild(); Node; Node = Node.NextSibling(), ++I) {
         FCo = 0;
         FLevel = 1;
+        FNamesInRecord.clear();
         if (FLevelToRow && I == 0 && Node.AttributeCount() == 0)
             FRo = -1;
         Visit(Node);
@@ -406,6 +393,8 @@ void TGridXML::Visit(const xml::TXMLNode& Top)
         bool Moved = false;
         const int Attributes = N.NodeType() == xml::TNodeType::ntElement ? N.AttributeCount() : 0;
         for (int K = 0; K < Attributes; ++K) {
+            if (!FLevelToRow)
+                PlaceByName('@' + N.AttributeName(K).toUtf8());
             StoreFieldName(FStoring ? N.AttributeName(K) : String(), true);
             Store(CurrentCol(), CurrentRow(), FStoring ? Unescaped(N.AttributeValue(K)) : String(), true);
             ++FCo;
@@ -415,8 +404,10 @@ void TGridXML::Visit(const xml::TXMLNode& Top)
             FCo = FLevel;
             Moved = true;
         }
+        // A record whose one child is an element is a record of one field.
         const int Children = N.ChildCount();
-        if (Children > 1) {
+        const bool Record = N == Top;
+        if (Children > 1 || (Record && Children == 1 && N.FirstChild().NodeType() == xml::TNodeType::ntElement)) {
             if (FLevelToRow && !Moved) {
                 ++FRo;
                 FCo = 0;
@@ -424,19 +415,38 @@ void TGridXML::Visit(const xml::TXMLNode& Top)
             ++FLevel;
             XmlPushChildren(Pending, N);
         } else {
-            VisitField(N, Children);
+            VisitField(N, Children, !Record);
         }
     }
 }
 
+// Where the field or attribute Name goes: the column its name got in an
+// earlier record, else the next column not given to another name.
+void TGridXML::PlaceByName(const QByteArray& Name)
+{
+    QByteArray Key = Name;
+    Key += '\0';
+    Key += QByteArray::number(FNamesInRecord[Name]++);
+    auto Column = FNamedColumns.find(Key);
+    if (Column == FNamedColumns.end())
+        Column = FNamedColumns.insert(Key, std::max(FCo, FNamedEnd));
+    FCo = *Column;
+    FNamedEnd = std::max(FNamedEnd, FCo + 1);
+}
+
 // A node with one child or none is a field: named "FIELDn" it goes to
-// column n, any other goes to the next column.
-void TGridXML::VisitField(const xml::TXMLNode& N, int Children)
+// column n; in a record read without LevelToRow, any other goes under its
+// name; else to the next column.
+void TGridXML::VisitField(const xml::TXMLNode& N, int Children, bool InRecord)
 {
     if (N.NodeType() == xml::TNodeType::ntElement) {
         const Integer Named = XmlFieldColumn(N.NameUtf8());
-        if (Named >= 0)
+        if (Named >= 0) {
             FCo = Named;
+            FNamedEnd = std::max(FNamedEnd, FCo + 1);
+        } else if (InRecord && !FLevelToRow) {
+            PlaceByName(N.NameUtf8());
+        }
     }
     if (Children == 0) {
         Store(CurrentCol(), CurrentRow(), String(), false);

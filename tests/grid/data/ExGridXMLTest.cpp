@@ -5,6 +5,12 @@
 #include "common/PythonCsv.h"
 #include "common/TestPaths.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <iterator>
+#include <vector>
+
 namespace {
 
 class ExGridXMLTest : public GridTextTest {
@@ -58,6 +64,113 @@ TEST_F(ExGridXMLTest, TextIsWrittenInTheNamedEncodingWithReferencesForTheRest)
     DeleteFile(Path("s.xml"));
     EXPECT_ANY_THROW(Saved());
     EXPECT_FALSE(FileExists(Path("s.xml")));
+}
+
+// Texts of several scripts, one a cell, and the encodings the export
+// writes with the cells each holds (the rest goes as references).
+const char* const ScriptCells[] = {
+    "K\u00E4lte Gr\u00FC\u00DFe", "\u017Dlu\u0165ou\u010Dk\u00FD", "\u0398\u03B5\u03C1\u03BC\u03CC\u03C4\u03B7\u03C4\u03B1",
+    "\u0422\u0435\u043C\u043F\u0435\u0440\u0430\u0442\u0443\u0440\u0430", "\u6E29\u5EA6\u3067\u3059", "\u6E29\u5EA6",
+    "\u20AC \u0153", "\U0001F600",
+};
+const struct {
+    const char* Encoding;
+    std::vector<int> Held;   // indices into ScriptCells; every one for a Unicode form
+} Encodings[] = {
+    {"UTF-8", {}}, {"UTF-16", {}}, {"UTF-16LE", {}}, {"UTF-16BE", {}}, {"UTF-32", {}}, {"UTF-32LE", {}},
+    {"UTF-32BE", {}}, {"ISO-8859-1", {0}}, {"ISO-8859-2", {1}}, {"ISO-8859-7", {2}}, {"ISO-8859-15", {0, 6}},
+    {"windows-1250", {1}}, {"windows-1251", {3}}, {"windows-1252", {0, 6}}, {"KOI8-R", {3}},
+    {"Shift_JIS", {3, 4, 5}}, {"GB2312", {2, 3, 5}},
+};
+
+// Every encoding the export offers reads back, through the grid and
+// through xmllint (its canonical form, UTF-8); what a code page holds is
+// in the file as its own bytes, as Python's codec of that name reads them.
+TEST_F(ExGridXMLTest, EveryEncodingReadsBackThroughTheGridAndXmllint)
+{
+    const Integer Count = Integer(std::size(ScriptCells));
+    G.SetFixedRows(0);
+    G.SetFixedCols(0);
+    G.SetRowCount(1);
+    G.SetColCount(Count);
+    QStringList Cells;
+    for (Integer C = 0; C < Count; ++C) {
+        Cells << String::fromUtf8(ScriptCells[C]);
+        G.SetCells(C, 0, Cells.back());
+    }
+    const QString Lint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    for (const auto& Case : Encodings) {
+        SCOPED_TRACE(Case.Encoding);
+        G.SetXMLEncoding(QLatin1String(Case.Encoding));
+        Saved();
+        Put({{"old"}});
+        G.LoadFromXML(Path("s.xml"));
+        EXPECT_EQ(Texts(), QStringList{Cells.join(u'|')});
+        G.SetRowCount(1);
+        G.SetColCount(Count);
+        for (Integer C = 0; C < Count; ++C)
+            G.SetCells(C, 0, Cells[C]);
+
+        // libxml2 2.9 refuses every UTF-32LE document, with a mark or
+        // without (Python's as well): no reader to ask there.
+        if (Lint.isEmpty() || QLatin1String(Case.Encoding) == QLatin1String("UTF-32LE"))
+            continue;
+        QProcess Process;
+        Process.start(Lint, {QStringLiteral("--c14n"), Path("s.xml")});
+        ASSERT_TRUE(Process.waitForFinished(30000));
+        EXPECT_EQ(0, Process.exitCode()) << Process.readAllStandardError().toStdString();
+        const String Canonical = String::fromUtf8(Process.readAllStandardOutput());
+        for (Integer C = 0; C < Count; ++C)
+            EXPECT_TRUE(Canonical.contains(QStringLiteral("<FIELD%1>%2</FIELD%1>").arg(C).arg(Cells[C])))
+                << Canonical.toStdString();
+
+        if (Case.Held.empty() || !pythoncsv::Available())
+            continue;
+        const String Decoded = String::fromUtf8(pythoncsv::Run(
+            QStringLiteral("import sys\nsys.stdout.buffer.write(open(sys.argv[1], encoding=sys.argv[2]).read()"
+                           ".encode('utf-8'))"),
+            {Path("s.xml"), QLatin1String(Case.Encoding)}));
+        for (const int Held : Case.Held)
+            EXPECT_TRUE(Decoded.contains(QStringLiteral("<FIELD%1>%2</FIELD%1>").arg(Held).arg(Cells[Held])))
+                << Decoded.toStdString();
+    }
+    if (Lint.isEmpty())
+        GTEST_SKIP() << "xmllint (Debian package libxml2-utils) is not installed";
+}
+
+// One text in a 16- or 32-bit form: one mark at the start where the form
+// needs one, line ends in the form too.
+TEST_F(ExGridXMLTest, WideFormsAreOneTextWithOneMark)
+{
+    Put({{"a"}});
+    const struct {
+        const char* Encoding;
+        QByteArray Start;
+    } Cases[] = {
+        {"UTF-16", QByteArray("\xFF\xFE<\0?\0", 6)},
+        {"UTF-16LE", QByteArray("<\0?\0", 4)},
+        {"UTF-16BE", QByteArray("\0<\0?", 4)},
+        {"UTF-32", QByteArray("\0\0\0<\0\0\0?", 8)},
+        {"UTF-32LE", QByteArray("<\0\0\0?\0\0\0", 8)},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Encoding);
+        G.SetXMLEncoding(QLatin1String(Case.Encoding));
+        const QByteArray Bytes = Saved();
+        EXPECT_TRUE(Bytes.startsWith(Case.Start));
+        const bool Little = Case.Start.startsWith('<') || Case.Start.startsWith('\xFF');
+        const int Unit = QByteArrayView(Case.Encoding).contains("32") ? 4 : 2;
+        QByteArray LineEnd;
+        for (const char C : {'\r', '\n'}) {
+            QByteArray One(Unit, '\0');
+            One[Little ? 0 : Unit - 1] = C;
+            LineEnd += One;
+        }
+        EXPECT_TRUE(Bytes.endsWith(LineEnd));
+        EXPECT_EQ(Bytes.size() % Unit, 0);
+        EXPECT_EQ(Bytes.count(QByteArray("\xFF\xFE")) + Bytes.count(QByteArray("\xFE\xFF")),
+                  Case.Start.startsWith('\xFF') ? 1 : 0);
+    }
 }
 
 TEST_F(ExGridXMLTest, EveryTextReadsBack)
@@ -165,6 +278,77 @@ TEST_F(ExGridXMLTest, FieldsGoToTheColumnsTheirNamesCarry)
     Put({{"", "", ""}});
     Load("<L><R><FIELD01>x</FIELD01><FIELD>y</FIELD><FIELD-2>z</FIELD-2></R></L>");
     EXPECT_EQ(Texts(), QStringList({"x|y|z"}));
+}
+
+// Fields other than "FIELDn" go under their own names once the names are
+// known (the first record's and each new one after): the grid's export
+// with field names leaves empty cells out, an Access-style export its NULL
+// fields; a name twice in a record is two fields; files whose records
+// name no fields, and levels read into rows, stay positional.
+TEST_F(ExGridXMLTest, FieldsGoUnderTheirNames)
+{
+    Put({{"1", "2", "3"}, {"", "5", ""}, {"7", "", "9"}});
+    TStringList Names;
+    Names.Add("A");
+    Names.Add("B");
+    Names.Add("C");
+    Saved(&Names);
+    Put({{""}});
+    G.LoadFromXML(Path("s.xml"));
+    EXPECT_EQ(Texts(), QStringList({"1|2|3", "|5|", "7||9"}));
+
+    const struct {
+        const char* File;
+        QStringList Rows;
+    } Cases[] = {
+        {"<L><R><ID>1</ID><Name>a</Name><City>x</City></R><R><ID>2</ID><City>y</City></R>"
+         "<R><ID>3</ID><Zip>9</Zip><Name>c</Name></R></L>",
+         {"1|a|x|", "2||y|", "3|c||9"}},
+        {"<L><R><c>1</c><c>2</c></R><R><c>3</c><c>4</c><c>5</c></R><R><d>6</d><c>7</c></R></L>",
+         {"1|2||", "3|4|5|", "7|||6"}},
+        {"<L><R id=\"1\"><A>a</A></R><R k=\"z\" id=\"2\"><A>b</A></R></L>", {"1|a|", "2|b|z"}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.File);
+        Put({{""}});
+        Load(Case.File);
+        EXPECT_EQ(Texts(), Case.Rows);
+    }
+
+    // With a fixed row the names head their columns, each once.
+    Put({{""}, {""}});
+    G.SetFixedRows(1);
+    Load(Cases[0].File, false, true);
+    EXPECT_EQ(Texts(), QStringList({"ID|Name|City|Zip", "1|a|x|", "2||y|", "3|c||9"}));
+    Put({{""}, {""}});
+    G.SetFixedRows(1);
+    Load("<L><R><A>1</A><C>3</C></R><R><A>4</A><B>5</B><C>6</C></R></L>", false, true);
+    EXPECT_EQ(Texts(), QStringList({"A|C|B", "1|3|", "4|6|5"}));
+
+    G.Clear();
+    Put({{""}});
+    G.SetSaveFixedCells(false);
+    Load("<L><G><A>1</A><B>2</B></G><G><B>3</B><C>4</C></G></L>", true);
+    EXPECT_EQ(Texts(), QStringList({"1|2", "3|4"}));
+}
+
+// A record of one field is a record, the field in its column; the fuzz
+// target's finding is replayed with the other kept inputs.
+TEST_F(ExGridXMLTest, ARecordOfOneFieldKeepsItsColumn)
+{
+    Put({{""}});
+    Load("<LIST><ROW><FIELD2>x</FIELD2></ROW></LIST>");
+    EXPECT_EQ(Texts(), QStringList({"||x"}));
+    Put({{"a", "b"}, {"", "c"}});
+    G.SetXMLEncoding("UTF-8");
+    Saved();
+    Put({{""}});
+    G.LoadFromXML(Path("s.xml"));
+    EXPECT_EQ(Texts(), QStringList({"a|b", "|c"}));
+    // A record of one text stays a field of its own.
+    Put({{""}});
+    Load("<L><R>x</R><R>y</R></L>");
+    EXPECT_EQ(Texts(), QStringList({"x", "y"}));
 }
 
 // A file that needs more columns or rows than an import may make is

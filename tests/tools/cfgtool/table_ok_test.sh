@@ -52,6 +52,36 @@ printf '%s' '<BACnet_to_Modbus><BACnet_in_Read><row Data_Type="Analog Value" Eng
 expect bacnet-length 1 'error: Error row 1!! [BACnet in Read] Length with variable "Analog Value" must be between 1 and 4' \
   -- bacnet "$project" --exe "$dir/exe"
 
+# A table file in the encoding it declares, or in Windows-1252 without a
+# declaration, keeps its characters at OK (saved in UTF-8); one that cannot
+# be read so is reported and asked about, and No leaves it as it was.
+bacnet_row() {
+  printf '<BACnet_to_Modbus><BACnet_in_Read><row Data_Type="Analog Value" Eng_Unit="62" Position="0" Bit="" Length="4" Mnemonic="%s"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>' "$1"
+}
+# keeps_text NAME DECLARATION MNEMONIC_BYTES EXPECTED_UTF8
+keeps_text() {
+  { printf '%s' "$2"; bacnet_row "$(printf "$3")"; } > "$bacnet"
+  expect "$1" 0 "written: $bacnet" -- bacnet "$project" --exe "$dir/exe" --answer no
+  grep -qF "Mnemonic=\"$4\"" "$bacnet" || { fail "$1: the mnemonic is not \"$4\""; cat "$bacnet"; echo; }
+}
+keeps_text iso-8859-15 '<?xml version="1.0" encoding="ISO-8859-15"?>' 'K\xe4lte \xa4 \xbd' 'Kälte € œ'
+keeps_text undeclared-1252 '' 'Temperatur K\xe4lte \x80' 'Temperatur Kälte €'
+# refused NAME FILE_BYTES ENCODING_MESSAGE
+refused() {
+  printf "$2" > "$bacnet"
+  cp "$bacnet" "$dir/before.xml"
+  expect "$1" 1 "error: Error!! The file $bacnet could not be read completely: XML file \"$bacnet\" $3; it is not read
+confirmation: The file $bacnet could not be read completely. Do you want to replace it with the rows shown?" \
+    -- bacnet "$project" --exe "$dir/exe" --answer no
+  cmp -s "$bacnet" "$dir/before.xml" || fail "$1: the file changed"
+}
+refused unknown-encoding '<?xml version="1.0" encoding="ISO-8859-99"?>'"$(bacnet_row x)" \
+  'declares the encoding "ISO-8859-99", which no converter here knows'
+refused invalid-bytes '<?xml version="1.0" encoding="Shift_JIS"?>'"$(bacnet_row 'K\x82')" \
+  'holds bytes that are not Shift_JIS, the encoding it declares'
+refused mark-against-declaration '\xef\xbb\xbf<?xml version="1.0" encoding="ISO-8859-15"?>'"$(bacnet_row x)" \
+  'begins with the byte-order mark of UTF-8 but declares the encoding "ISO-8859-15"'
+
 mqtt="$project/MQTT_Set_Topic.xml"
 expect mqtt-empty-tables 0 "written: $mqtt" -- mqtt "$project" --exe "$dir/exe"
 same_file mqtt-empty-tables "$mqtt" \
