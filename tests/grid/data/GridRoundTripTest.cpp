@@ -32,7 +32,7 @@ TKnownDifference EachCell(const char* Why, const std::function<String(const Stri
             }};
 }
 
-// Every lone CR or LF made a CR LF, or every break an LF.
+// Every lone CR or LF made a CR LF.
 String CrLfBreaks(String Text)
 {
     return Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
@@ -48,14 +48,29 @@ String InWindows1252(String Text)
     return Text.replace(QStringLiteral("\u03A9"), QStringLiteral("?")).replace(QStringLiteral("\U0001F600"), QStringLiteral("?"));
 }
 
-// The differences more than one format has.
-const TKnownDifference LoneBreaksAsCrLf = EachCell(
-    "a lone LF or CR is a line break as CR LF is, and reads back as the grid's CR LF", CrLfBreaks);
 // A lone CR made CR LF.
 String CrLfForLoneCr(String Text)
 {
     return Text.replace(QRegularExpression(QStringLiteral("\r(?!\n)")), QStringLiteral("\r\n"));
 }
+
+// A text as a browser shows the grid's HTML of it.
+String ShownInHtml(const String& Text)
+{
+    if (Text.trimmed().isEmpty())
+        return QStringLiteral("\u00A0");
+    QStringList Lines = Text.split(u'\r');
+    for (String& Line : Lines) {
+        Line.replace(QRegularExpression(QStringLiteral("[ \t\n\f]+")), QStringLiteral(" "));
+        Line = Line.mid(Line.startsWith(u' ') ? 1 : 0);
+        Line.chop(Line.endsWith(u' ') ? 1 : 0);
+    }
+    return Lines.join(u'\n');
+}
+
+// The formats' known differences, each named in the rows of the table.
+const TKnownDifference LoneBreaksAsCrLf = EachCell(
+    "a lone LF or CR is a line break as CR LF is, and reads back as the grid's CR LF", CrLfBreaks);
 const TKnownDifference LoneCrAsCrLf = EachCell(
     "the cell list codes a text's CR and LF; reading cuts lines at a CR only, so a lone CR comes back with CR LF",
     CrLfForLoneCr);
@@ -79,20 +94,6 @@ const TKnownDifference BlanksAroundTrimmed = EachCell(
     "fields are padded with blanks, so a trimmed field loses the blanks of its own edges", [](const String& Text) {
         return Text.trimmed();
     });
-
-// A text as a browser shows the grid's HTML of it.
-String ShownInHtml(const String& Text)
-{
-    if (Text.trimmed().isEmpty())
-        return QStringLiteral("\u00A0");
-    QStringList Lines = Text.split(u'\r');
-    for (String& Line : Lines) {
-        Line.replace(QRegularExpression(QStringLiteral("[ \t\n\f]+")), QStringLiteral(" "));
-        Line = Line.mid(Line.startsWith(u' ') ? 1 : 0);
-        Line.chop(Line.endsWith(u' ') ? 1 : 0);
-    }
-    return Lines.join(u'\n');
-}
 const TKnownDifference AsABrowserShowsIt = EachCell(
     "a browser makes blanks, tabs and line feeds between words one blank and drops them at a line's ends; "
     "a CR is written as <br>, the one line break; a text of blanks as &nbsp;, or the cell would collapse",
@@ -115,7 +116,10 @@ TTable GridTable(TExStringGrid& Grid)
 // failure shows where texts part.
 String Shown(String Text)
 {
-    Text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n")).replace(u'\t', QStringLiteral("\\t"));
+    Text.replace(u'\r', QStringLiteral("\\r"))
+        .replace(u'\n', QStringLiteral("\\n"))
+        .replace(u'\t', QStringLiteral("\\t"))
+        .replace(u'\v', QStringLiteral("\\v"));
     return Text.size() > 60 ? Text.left(60) + QStringLiteral("...") : Text;
 }
 
@@ -400,17 +404,33 @@ TEST_F(GridRoundTripTest, EveryWriterReadBackByEveryReaderOfItsFormat)
         {"XHTML UTF-8", Html(true, true), "Python's HTML parser", PythonHtml("utf-8-sig"), {AsABrowserShowsIt}, true},
     };
     std::vector<TRoundTrip> All = Trips;
-    for (const char* Encoding : {"ISO-8859-1", "windows-1252", "UTF-8", "UTF-16", "UTF-16LE", "UTF-16BE", "UTF-32"}) {
+    // Every encoding the XML export offers; Python's XML parser reads no
+    // UTF-32 and no code page of more than one byte a character.
+    const struct {
+        const char* Encoding;
+        bool PythonReads;
+    } XmlEncodings[] = {{"UTF-8", true},       {"UTF-16", true},       {"UTF-16LE", true},     {"UTF-16BE", true},
+                        {"UTF-32", false},     {"UTF-32LE", false},    {"UTF-32BE", false},    {"ISO-8859-1", true},
+                        {"ISO-8859-2", true},  {"ISO-8859-7", true},   {"ISO-8859-15", true},  {"windows-1250", true},
+                        {"windows-1251", true}, {"windows-1252", true}, {"KOI8-R", true},      {"Shift_JIS", false},
+                        {"GB2312", false}};
+    for (const auto& [Encoding, PythonReads] : XmlEncodings) {
         const String Name = QStringLiteral("XML ") + QString::fromLatin1(Encoding);
         All.push_back({Name, Xml(Encoding, false, false), "LoadFromXML", LoadXml, {}});
-        All.push_back({Name, Xml(Encoding, false, false), "Python's XML parser", PythonXml, {}, true});
+        if (PythonReads)
+            All.push_back({Name, Xml(Encoding, false, false), "Python's XML parser", PythonXml, {}, true});
     }
     All.push_back({"XML named fields", Xml("UTF-8", true, false), "LoadFromXML by names", LoadXmlByNames, {NamesAbove}});
     All.push_back({"XML named fields, empty ones", Xml("UTF-8", true, true), "LoadFromXML by names", LoadXmlByNames, {NamesAbove}});
 
     QStringList Skipped;
     for (const TRoundTrip& Trip : All) {
-        SCOPED_TRACE((Trip.Writer + QStringLiteral(" read by ") + Trip.Reader).toStdString());
+        QStringList Known;
+        for (const TKnownDifference& Difference : Trip.Differences)
+            Known << QString::fromUtf8(Difference.Why);
+        SCOPED_TRACE((Trip.Writer + QStringLiteral(" read by ") + Trip.Reader + QStringLiteral("; known: ") +
+                      (Known.isEmpty() ? QStringLiteral("none") : Known.join(QStringLiteral("; "))))
+                         .toStdString());
         if (Trip.NeedsPython && !pythoncsv::Available()) {
             Skipped << Trip.Writer + QStringLiteral(" read by ") + Trip.Reader;
             continue;
