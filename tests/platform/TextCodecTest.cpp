@@ -450,7 +450,7 @@ TEST(TextCodec, DecodingByNameRefusesWhatTheEncodingDoesNotDefine)
     } Cases[] = {
         {"KOI8-R", "\xF6", String(QChar(0x0416))},
         {"ISO-8859-1", "\x80", String(QChar(0x20AC))},
-        {"UTF-8", "\xEF\xBB\xBF" "a", String::fromUtf16(u"\uFEFFa")},
+        {"UTF-8", "\xEF\xBB\xBF" "a", String(QChar(0xFEFF)) + u'a'},
         {"UTF-16LE", QByteArray("=\xD8\0\xDE", 4), String::fromUtf16(u"\U0001F600")},
         {"UTF-16", QByteArray("\xD8=\xDE\0", 4), String::fromUtf16(u"\U0001F600")},
         {"UTF-16LE", QByteArray("=\xD8" "a\0", 4), std::nullopt},
@@ -486,7 +486,9 @@ TEST(TextCodec, TheNamedEncoderWritesOneStream)
     for (const auto& Stream : Streams) {
         SCOPED_TRACE(Stream.Name);
         TNamedEncoder Encoder(Stream.Name);
-        EXPECT_EQ(Encoder.Encode(u"a") + Encoder.Encode(u"b"), Stream.Bytes);
+        QByteArray Bytes = Encoder.Encode(u"a");
+        Bytes += Encoder.Encode(u"b");
+        EXPECT_EQ(Bytes, Stream.Bytes);
     }
     const struct {
         const char* Name;

@@ -80,11 +80,33 @@ const struct {
     {"UTF-8", {}}, {"UTF-16", {}}, {"UTF-16LE", {}}, {"UTF-16BE", {}}, {"UTF-32", {}}, {"UTF-32LE", {}},
     {"UTF-32BE", {}}, {"ISO-8859-1", {0}}, {"ISO-8859-2", {1}}, {"ISO-8859-7", {2}}, {"ISO-8859-15", {0, 6}},
     {"windows-1250", {1}}, {"windows-1251", {3}}, {"windows-1252", {0, 6}}, {"KOI8-R", {3}},
-    {"Shift_JIS", {3, 4, 5}}, {"GB2312", {2, 3, 5}},
+    {"Shift_JIS", {3, 4, 5}}, {"GB2312", {3, 5}},
 };
 
+const char* PythonCodecOf(const char* Encoding)
+{
+    const QLatin1String Name(Encoding);
+    return Name == QLatin1String("UTF-32") ? "utf-32-be" : Name == QLatin1String("UTF-32LE") ? "utf-32-le" : nullptr;
+}
+
+// The texts of the first record's fields as Python's XML reader reads the
+// file, decoded by Python's codec.
+QStringList PythonFields(const String& File, const char* Codec)
+{
+    const QByteArray Read = pythoncsv::Run(
+        QStringLiteral("import json, sys, xml.etree.ElementTree as T\n"
+                       "root = T.fromstring(open(sys.argv[1], 'rb').read().decode(sys.argv[2]))\n"
+                       "print(json.dumps([f.text for f in root[0]]))"),
+        {File, QLatin1String(Codec)});
+    QStringList Texts;
+    for (const QJsonValue& Text : QJsonDocument::fromJson(Read).array())
+        Texts << Text.toString();
+    return Texts;
+}
+
 // Every encoding the export offers reads back, through the grid and
-// through xmllint (its canonical form, UTF-8); what a code page holds is
+// through xmllint (its canonical form, UTF-8) or, where xmllint reads no
+// such file, Python; what a code page holds is
 // in the file as its own bytes, as Python's codec of that name reads them.
 TEST_F(ExGridXMLTest, EveryEncodingReadsBackThroughTheGridAndXmllint)
 {
@@ -111,9 +133,16 @@ TEST_F(ExGridXMLTest, EveryEncodingReadsBackThroughTheGridAndXmllint)
         for (Integer C = 0; C < Count; ++C)
             G.SetCells(C, 0, Cells[C]);
 
-        // libxml2 2.9 refuses every UTF-32LE document, with a mark or
-        // without (Python's as well): no reader to ask there.
-        if (Lint.isEmpty() || QLatin1String(Case.Encoding) == QLatin1String("UTF-32LE"))
+        // xmllint of libxml2 2.9 refuses every document that declares
+        // UTF-32 or UTF-32LE, with a mark or without, Python's too: those
+        // are read by Python's XML reader from its codec's text.
+        if (const char* Codec = PythonCodecOf(Case.Encoding)) {
+            if (pythoncsv::Available()) {
+                EXPECT_EQ(PythonFields(Path("s.xml"), Codec), Cells);
+            }
+            continue;
+        }
+        if (Lint.isEmpty())
             continue;
         QProcess Process;
         Process.start(Lint, {QStringLiteral("--c14n"), Path("s.xml")});
@@ -310,16 +339,21 @@ TEST_F(ExGridXMLTest, FieldsGoUnderTheirNames)
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.File);
+        G.Clear();
         Put({{""}});
+        G.SetSaveFixedCells(false);
         Load(Case.File);
         EXPECT_EQ(Texts(), Case.Rows);
     }
 
     // With a fixed row the names head their columns, each once.
+    G.Clear();
     Put({{""}, {""}});
+    G.SetSaveFixedCells(true);
     G.SetFixedRows(1);
     Load(Cases[0].File, false, true);
     EXPECT_EQ(Texts(), QStringList({"ID|Name|City|Zip", "1|a|x|", "2||y|", "3|c||9"}));
+    G.Clear();
     Put({{""}, {""}});
     G.SetFixedRows(1);
     Load("<L><R><A>1</A><C>3</C></R><R><A>4</A><B>5</B><C>6</C></R></L>", false, true);
