@@ -188,8 +188,6 @@ void TGridTextIO::LoadFromFixed(const String& FileName, TIntList* Positions, boo
         ++Row;
         if (MaxRows > 0 && I + 1 >= MaxRows)
             break;
-        if (I + 1 < Lines.size() && Row >= G.RowCount() - 1)
-            G.SetRowCount(Row + 2);
     }
     ImportDone();
 }

@@ -22,13 +22,17 @@ textcodec::TTextEncoding CSVFileEncoding(const QByteArray& Bytes, bool OemBytes)
                                                     : textcodec::DetectEncoding(Bytes);
 }
 
-// A field written as it stands: no quote, delimiter or line break to code.
+// Readers drop a field's leading blanks unless it is quoted.
+bool StartsWithBlank(const String& Text) { return Text.startsWith(u' '); }
+
+// A field written as it stands: no quote, delimiter or line break to code,
+// no blank to keep in front.
 bool IsPlainCSVText(const String& Text, Char Delimiter)
 {
     for (const QChar C : Text)
         if (C == CSVQuote || C == Delimiter || C == u'\r' || C == u'\n')
             return false;
-    return !Text.isEmpty();
+    return !Text.isEmpty() && !StartsWithBlank(Text);
 }
 
 // The maximal runs of Ch in S from From on, each told whether it is odd,
@@ -225,7 +229,7 @@ String TGridTextIO::CSVField(const String& Text, Char Delimiter) const
 {
     String Field = DoubleQuoteChars(WithCRLFBreaks(Text));
     bool Quoted = false;
-    if (G.AlwaysQuotes() || (!Field.contains(Delimiter) && Field.contains(CSVQuote))) {
+    if (G.AlwaysQuotes() || (!Field.contains(Delimiter) && (Field.contains(CSVQuote) || StartsWithBlank(Field)))) {
         Field = CSVQuote + Field + CSVQuote;
         Quoted = true;
     }
@@ -261,7 +265,7 @@ void TGridTextIO::WriteCSVRows(TGridTextOut& Out)
             if (C > FirstSaveCol())
                 Writer.WriteChar(Delimiter);
             const String Text = G.GetSaveCell(SaveRealCol(C), R);
-            if (Plain && !Text.isEmpty() && Writer.WriteAsciiWithout(Text, NotPlain))
+            if (Plain && !Text.isEmpty() && !StartsWithBlank(Text) && Writer.WriteAsciiWithout(Text, NotPlain))
                 continue;
             Out.CheckCell(C, R, Text);
             if (Plain && IsPlainCSVText(Text, Delimiter))

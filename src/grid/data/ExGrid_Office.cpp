@@ -32,6 +32,15 @@ String WorkbookValueText(const platform::TWorkbookCell& Cell)
     }
 }
 
+// A cell's line breaks as the LF a spreadsheet's cell holds: CR LF and a
+// lone CR, which the grid takes for a break too (removing it would join
+// the lines).
+String WithLFBreaks(String Text)
+{
+    CRLFToLF(Text);
+    return CRToLF(Text);
+}
+
 } // namespace
 
 std::unique_ptr<platform::IWorkbookReader> TGridOffice::OpenWorkbook(const String& FileName)
@@ -141,7 +150,7 @@ std::vector<std::vector<String>> TGridOffice::SaveTexts()
         G.ExportNotification(esExportNextRow, Row);
         std::vector<String>& Texts = Rows.emplace_back();
         for (Integer Col = G.SaveStartCol(); Col < G.ColCount(); ++Col)
-            Texts.push_back(RemoveCR(G.GetSaveCell(G.RealColIndex(Col), Row)));
+            Texts.push_back(WithLFBreaks(G.GetSaveCell(G.RealColIndex(Col), Row)));
     }
     G.ExportNotification(esExportDone, -1);
     return Rows;
