@@ -42,10 +42,11 @@ Integer TExStringGrid::NodeEnd(Integer ARow)
     return Span > 0 ? ARow + Span : NextNodeRow(ARow);
 }
 
+// A node covers rows of the grid only (span 0: up to the next node).
 void TExStringGrid::AddNode(Integer ARow, Integer Span)
 {
     const Integer D = DisplRowIndex(ARow);
-    if (D < 0 || D >= RowCount())
+    if (D < 0 || D >= RowCount() || Span < 0 || Span > RowCount() - D)
         return;
     TCellGraphic* G = CreateCellGraphic(0, D);
     G->SetCellType(ctNode);
