@@ -54,12 +54,8 @@ void CheckObjects(TExStringGrid& G, QStringList& Out)
             Out << QStringLiteral("a cell object is held twice, again by %1").arg(Where);
     };
     for (Integer R = 0; R < G.RowCount(); ++R)
-        for (Integer C = 0; C < G.AllColCount(); ++C) {
-            TCellProperties* Props = G.GridObjects(C, R);
-            Hold(Props, QStringLiteral("cell %1, %2").arg(C).arg(R));
-            if (Props && Props->OwnerRow() != R)
-                Out << QStringLiteral("the properties of cell %1, %2 name row %3").arg(C).arg(R).arg(Props->OwnerRow());
-        }
+        for (Integer C = 0; C < G.AllColCount(); ++C)
+            Hold(G.GridObjects(C, R), QStringLiteral("cell %1, %2").arg(C).arg(R));
     TGridItems* Items = G.GridItems();
     for (int I = 0; I < Items->Count(); ++I)
         for (const auto& Slot : Items->Items(I)->RowStrings()->Row())

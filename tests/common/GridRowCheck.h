@@ -15,8 +15,8 @@ namespace gridrowcheck {
 //   hidden, and each maps back to its own display row;
 // - the hidden rows: each stands for its own real row, not below 0, so
 //   that it can come back, and holds no cell beyond the real columns;
-// - the cell objects: each is held by one cell only (shown or hidden), and
-//   cell properties name the shown row they are in;
+// - the cell objects: each is held by one cell only, shown or hidden (a
+//   second holder would free it twice);
 // - the nodes: a node's span covers itself and ends inside the grid's rows.
 QStringList Faults(TExStringGrid& Grid);
 

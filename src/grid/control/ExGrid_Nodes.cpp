@@ -42,6 +42,13 @@ Integer TExStringGrid::NodeEnd(Integer ARow)
     return Span > 0 ? ARow + Span : NextNodeRow(ARow);
 }
 
+void TExStringGrid::ClipNodeSpans()
+{
+    for (Integer R = 0; R < RowCount(); ++R)
+        if (TCellGraphic* G = NodeGraphic(R))
+            G->SetCellIndex(std::min(G->CellIndex(), AllRowCount() - RealRowIndex(R)));
+}
+
 // A node covers rows of the grid only (span 0: up to the next node).
 void TExStringGrid::AddNode(Integer ARow, Integer Span)
 {
