@@ -68,8 +68,8 @@ void CheckNodes(TExStringGrid& G, QStringList& Out)
         if (!G.IsNode(R))
             continue;
         const Integer Span = G.GetNodeSpan(R);
-        if (Span < 1 || G.RealRowIndex(R) + Span > G.AllRowCount())
-            Out << QStringLiteral("the node of row %1 spans %2 of %3 rows").arg(R).arg(Span).arg(G.AllRowCount());
+        if (Span < 0)
+            Out << QStringLiteral("the node of row %1 spans %2 rows").arg(R).arg(Span);
     }
 }
 

@@ -17,7 +17,8 @@ namespace gridrowcheck {
 //   that it can come back, and holds no cell beyond the real columns;
 // - the cell objects: each is held by one cell only, shown or hidden (a
 //   second holder would free it twice);
-// - the nodes: a node's span covers itself and ends inside the grid's rows.
+// - the nodes: a node's span is not negative (0: up to the next node; the
+//   readers of a span cut it to the rows there are).
 QStringList Faults(TExStringGrid& Grid);
 
 // Every cell of the grid's real columns and shown rows, fixed ones too,

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -201,7 +202,9 @@ struct TSeed {
 QByteArray Encoded(const TSeed& Seed)
 {
     QByteArray Bytes(1, char(Seed.Shape));
-    for (const auto& [Name, Args] : Seed.Calls) {
+    for (const auto& Call : Seed.Calls) {
+        const char* Name = Call.first;
+        const std::vector<int>& Args = Call.second;
         const auto& Ops = Operations();
         const auto Op = std::find_if(Ops.begin(), Ops.end(), [&](const TOperation& O) { return qstrcmp(O.Name, Name) == 0; });
         if (Op == Ops.end())
@@ -240,7 +243,7 @@ void GridOps(const QByteArray& Bytes)
 {
     if (Bytes.isEmpty())
         return;
-    TGridUnderTest T(std::uint8_t(Bytes[0]));
+    TGridUnderTest T{std::uint8_t(Bytes[0])};
     const auto& Ops = Operations();
     const qsizetype Calls = std::min<qsizetype>((Bytes.size() - 1) / CallBytes, MaxCalls);
     for (qsizetype I = 0; I < Calls; ++I) {

@@ -3228,8 +3228,6 @@ private:
     void AddToNodeLevels(Integer FromRow, Integer ToRow, Integer Delta);
     // The display row after the node's rows (its span, else the next node row).
     Integer NodeEnd(Integer ARow);
-    // Cuts every node's span to the rows there are after the count fell.
-    void ClipNodeSpans();
     Integer NextNodeRow(Integer ARow);
     void ExpandNodeRows(Integer ARealRow);
     void DropNode(Integer ARow);

@@ -489,6 +489,11 @@ void TExStringGrid::UnHideRowList()
     if (Row() >= RowCount())
         FocusCell(TBaseGrid::FixedCols(), TBaseGrid::FixedRows());
     const std::vector<Integer> OldHeights = RowHeightList();
+    // Rows the store kept beyond the count are written over: their objects
+    // would be lost.
+    for (Integer R = OldCount; R < OldCount + Integer(Items.size()); ++R)
+        for (auto& Slot : TakeSlotRow(R))
+            FreeCellObject(Slot.Object);
     SetRowCount(OldCount + Integer(Items.size()));
     std::vector<Integer> Heights(std::size_t(RowCount()), DefaultRowHeight());
     Integer Source = OldCount - 1;

@@ -42,18 +42,11 @@ Integer TExStringGrid::NodeEnd(Integer ARow)
     return Span > 0 ? ARow + Span : NextNodeRow(ARow);
 }
 
-void TExStringGrid::ClipNodeSpans()
-{
-    for (Integer R = 0; R < RowCount(); ++R)
-        if (TCellGraphic* G = NodeGraphic(R))
-            G->SetCellIndex(std::min(G->CellIndex(), AllRowCount() - RealRowIndex(R)));
-}
-
-// A node covers rows of the grid only (span 0: up to the next node).
+// A span beyond the rows is cut where it is read; a negative one makes no node.
 void TExStringGrid::AddNode(Integer ARow, Integer Span)
 {
     const Integer D = DisplRowIndex(ARow);
-    if (D < 0 || D >= RowCount() || Span < 0 || Span > RowCount() - D)
+    if (D < 0 || D >= RowCount() || Span < 0)
         return;
     TCellGraphic* G = CreateCellGraphic(0, D);
     G->SetCellType(ctNode);

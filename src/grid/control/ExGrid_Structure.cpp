@@ -33,8 +33,6 @@ void TExStringGrid::SetRowCount(Integer Value)
         SetFixedRows(FFixedRowsMin);
     FMaxRowCount = std::max(FMaxRowCount, Value);
     FNormalRowCount = Value;
-    if (RowCount() < OldCount && HasNodes())
-        ClipNodeSpans();
     UpdateFooter();
     UpdateVScrollProportional();
     UpdateHScrollProportional();

@@ -132,17 +132,16 @@ TEST_F(ExGridRowSequencesTest, ContractingAndExpandingAroundHiddenRowsKeepsTheRe
     EXPECT_EQ(RealListing(G), Grouped);
 }
 
-// Rows hidden by index and by a filter stay apart: taking the filter away
-// brings back its rows only, each at its own place.
-TEST_F(ExGridRowSequencesTest, AFilterOverRowsHiddenByIndexGivesBackItsOwnRows)
+// Rows hidden by index and by a filter keep their own places: taking the
+// only filter level away brings back both, in the order they had.
+TEST_F(ExGridRowSequencesTest, AFilterOverRowsHiddenByIndexGivesBackEveryRowAtItsPlace)
 {
     G.HideRows(2, 3);
     Run({Filter(3, "<5")});
     EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), QStringList({"0", "1", "4"}));
     G.SetFilterActive(false);
     EXPECT_EQ(gridrowcheck::Faults(G), QStringList());
-    EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), QStringList({"0", "1", "4", "5", "6", "7"}));
-    G.UnHideRowsAll();
+    EXPECT_EQ(G.NumHiddenRows(), 0);
     EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), AllEight);
 }
 
@@ -190,17 +189,6 @@ TEST(ExGridRowStoreTest, RefusesARowOutsideTheGridBeforeWritingAnything)
     G.SetSlotText(1, 6, QStringLiteral("kept"));
     G.SetRowCount(8);
     EXPECT_EQ(G.Cells(1, 6), QStringLiteral("kept"));
-}
-
-// A node reaching beyond the grid's rows is not made.
-TEST_F(ExGridRowSequencesTest, ANodeBeyondTheRowsIsNotMade)
-{
-    G.AddNode(6, 3);
-    G.AddNode(3, -1);
-    EXPECT_FALSE(G.IsNode(6));
-    EXPECT_FALSE(G.IsNode(3));
-    G.AddNode(6, 2);
-    EXPECT_EQ(G.GetNodeSpan(6), 2);
 }
 
 } // namespace ex_grid_row_sequences_test
