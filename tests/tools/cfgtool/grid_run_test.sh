@@ -329,6 +329,37 @@ run bad-colour 2 'color 1 1 $xyz
 run unwritable-render 1 'render /nonexistent-dir/grid.png
 ' "error: cannot write /nonexistent-dir/grid.png"
 
+# Grouped rows, some hidden, contracted and expanded once wrote before the
+# grid's row table and ended the program. The rows keep their real places:
+# shown again, the grid is the grouped grid; the variants end cleanly.
+numbers='new 4 8 1 1'
+for r in 1 2 3 4 5 6 7; do
+  for c in 1 2 3; do numbers+=$'\n'"cell $c $r $((c == 2 ? r % 3 : r * 10 + c))"; done
+done
+grouped=$(printf '%s\ngroup 2\ndump\n' "$numbers" | "$CFGTOOL" grid-run - 2>&1)
+run group-hide-contract-expand 0 "$numbers
+group 2
+hiderows 1 6
+contractall
+expandall
+unhiderowsall
+dump
+" "$grouped"
+# sequence_ends NAME SCRIPT: the script runs to its end with exit code 0.
+sequence_ends() {
+  local out rc
+  out=$(printf '%s\n%s\ndump\n' "$numbers" "$2" | "$CFGTOOL" grid-run - 2>&1)
+  rc=$?
+  case "$rc:$out" in
+    0:grid\ cols=*) ;;
+    *) echo "FAIL $1: exit $rc"; printf '%s\n' "$out" | head -5; failures=$((failures + 1)) ;;
+  esac
+}
+sequence_ends group-hide-contract-ungroup $'group 2\nhiderows 1 6\ncontractall\nungroup'
+sequence_ends group-hide-contract-group-again $'group 2\nhiderows 1 6\ncontractall\ngroup 1'
+sequence_ends filter-group-hide-contract-expand $'filter 3 <50\ngroup 2\nhiderows 1 6\ncontractall\nexpandall'
+sequence_ends hide-node-hide-filter-unhideall $'hiderows 0 10\nnode 8 4\nhiderows 0 10\nfilter 3 <40\nunhiderowsall'
+
 # The message on standard error names the line.
 err=$(printf 'dump\n\nbogus\n' | "$CFGTOOL" grid-run - 2>&1 >/dev/null)
 case "$err" in
