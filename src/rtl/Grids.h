@@ -509,9 +509,11 @@ public:
     void SetRows(Integer Index, TStrings* Value);
 
 protected:
-    // The slots of any cell, also of columns and rows beyond the counts
-    // (a descendant keeps hidden columns there); the caller checks the
-    // indexes (not negative). Slot is null for a cell never written.
+    // The slots of any cell, also of columns beyond the count (a descendant
+    // keeps hidden columns there) and of rows kept beyond a lowered count.
+    // Slot is null for a cell never written or outside the store. A write
+    // to a negative row or column, or to a row beyond both the count and
+    // the store, raises EInvalidGridOperation and writes nothing.
     const TCellSlot* Slot(Integer ACol, Integer ARow) const
     {
         const TSlotRow* Line = FData.Find(std::size_t(ARow));
@@ -535,8 +537,9 @@ protected:
     Integer SlotColExtent() const;
 
     // Whole rows of the store, moved without copying cells and without
-    // repainting (the caller repaints): a taken row is left empty, a put row
-    // replaces what the row held; inserting shifts the rows from At down by
+    // repainting (the caller repaints); a row put, swapped, copied or moved
+    // is checked as a written cell's row is. A taken row is left empty, a
+    // put row replaces what the row held; inserting shifts the rows from At down by
     // Count empty rows, deleting drops Count rows (their objects are the
     // caller's) and shifts the later rows up.
     TSlotRow TakeSlotRow(Integer ARow);
@@ -565,6 +568,7 @@ private:
     friend class TLineStrings;
 
     static const String& EmptySlotText();
+    void CheckSlotRow(Integer ARow) const;
     TCellSlot& WritableSlot(Integer ACol, Integer ARow);
     void ClearColumnData(Integer ACol);
     void ClearRowData(Integer ARow);

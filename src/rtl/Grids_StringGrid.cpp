@@ -209,8 +209,20 @@ void TStringGrid::TSlotRows::EraseSet(const std::vector<Integer>& Rows)
 
 // ---------------------------------------------------------------- TStringGrid
 
+// The store's rows are the grid's rows and those it kept beyond a lowered
+// count; a row outside both is refused before anything is written, whatever
+// the caller computed (a negative row once wrote before the row table).
+void TStringGrid::CheckSlotRow(Integer ARow) const
+{
+    if (ARow < 0 || (ARow >= RowCount() && std::size_t(ARow) >= FData.Size()))
+        GridIndexError();
+}
+
 TStringGrid::TCellSlot& TStringGrid::WritableSlot(Integer ACol, Integer ARow)
 {
+    CheckSlotRow(ARow);
+    if (ACol < 0)
+        GridIndexError();
     // A grid is filled line by line: room for the whole grid (row) at once
     // spares a reallocation per cell written. Rows, and a row's cells, added
     // one at a time grow the room by half again, not by one (a copy of the
@@ -232,11 +244,14 @@ TStringGrid::TSlotRow TStringGrid::TakeSlotRow(Integer ARow)
 
 void TStringGrid::PutSlotRow(Integer ARow, TSlotRow Line)
 {
+    CheckSlotRow(ARow);
     FData.Put(std::size_t(ARow), std::move(Line));
 }
 
 void TStringGrid::SwapSlotRows(Integer ARow1, Integer ARow2)
 {
+    CheckSlotRow(ARow1);
+    CheckSlotRow(ARow2);
     const std::size_t Needed = std::size_t(std::max(ARow1, ARow2)) + 1;
     if (Needed > FData.Size())
         FData.Resize(Needed);
@@ -245,6 +260,8 @@ void TStringGrid::SwapSlotRows(Integer ARow1, Integer ARow2)
 
 void TStringGrid::CopySlotRow(Integer From, Integer To)
 {
+    CheckSlotRow(From);
+    CheckSlotRow(To);
     const std::size_t Needed = std::size_t(std::max(From, To)) + 1;
     if (Needed > FData.Size())
         FData.Resize(Needed);
@@ -393,6 +410,8 @@ void TStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex)
 
 void TStringGrid::RowMoved(Integer FromIndex, Integer ToIndex)
 {
+    CheckSlotRow(FromIndex);
+    CheckSlotRow(ToIndex);
     const std::size_t Needed = std::size_t(std::max(FromIndex, ToIndex)) + 1;
     if (FData.Size() > std::size_t(std::min(FromIndex, ToIndex))) {
         if (FData.Size() < Needed)

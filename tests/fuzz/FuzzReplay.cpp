@@ -5,10 +5,12 @@
 // process, as a fuzz run starts on its seeds; a file longer than N bytes
 // also as its first N bytes, as libFuzzer's -max_len reads it. A finding
 // aborts. With CFG_FUZZ_WRITE_SEEDS naming a folder it writes the grid
-// writers' seeds there and ends, as the grid readers' targets do.
+// writers' seeds and the row operations' seeds there and ends, as the grid
+// readers' targets and the row operations' target do.
 #include "ColumnStreamFuzzBody.h"
 #include "EmfFuzzBody.h"
 #include "FuzzBodies.h"
+#include "GridOpsFuzzBody.h"
 #include "GridReadersFuzzBody.h"
 #include "IoddFuzzBody.h"
 #include "RtfFuzzBody.h"
@@ -49,6 +51,7 @@ std::map<std::string, TFuzzBody> FuzzBodiesByTarget(const QString& Fixtures)
         {"gridtext", GridText},
         {"gridbin", GridBin},
         {"workbook", Workbook},
+        {"gridops", GridOps},
     };
 }
 
@@ -108,6 +111,7 @@ int main(int argc, char** argv)
     fuzzbodies::SetFixtures(Fixtures);
     if (const QString Seeds = qEnvironmentVariable("CFG_FUZZ_WRITE_SEEDS"); !Seeds.isEmpty()) {
         fuzzbodies::WriteSeeds(Seeds);
+        fuzzbodies::WriteGridOpsSeeds(Seeds);
         DoneExGridUnit();
         return 0;
     }

@@ -200,6 +200,17 @@ void PrintNodes(TExStringGrid& G)
                              .arg(G.GetNodeState(R) ? 1 : 0));
 }
 
+// One more condition on real column Col, then the filter applied anew with
+// every condition.
+void AddFilterCondition(TExStringGrid& G, Integer Col, const QString& Condition)
+{
+    TFilterData* F = G.Filter()->Add();
+    F->SetColumn(SmallInt(Col));
+    F->SetCondition(Condition);
+    G.SetFilterActive(false);
+    G.SetFilterActive(true);
+}
+
 // "FILE SECTION": the column sizes go to that section of that INI file.
 void UseIniFile(TExStringGrid& G, const QString& Text)
 {
@@ -378,6 +389,9 @@ const std::map<QString, TCommand>& Commands()
         {QStringLiteral("contractall"), {0, false, [](TGridRun& Run, V, T) { Run.Grid().ContractAll(); }}},
         {QStringLiteral("expandall"), {0, false, [](TGridRun& Run, V, T) { Run.Grid().ExpandAll(); }}},
         {QStringLiteral("nodes"), {0, false, [](TGridRun& Run, V, T) { PrintNodes(Run.Grid()); }}},
+        {QStringLiteral("group"), {1, false, [](TGridRun& Run, V N, T) { Run.Grid().Group(N[0]); }}},
+        {QStringLiteral("ungroup"), {0, false, [](TGridRun& Run, V, T) { Run.Grid().UnGroup(); }}},
+        {QStringLiteral("filter"), {1, true, [](TGridRun& Run, V N, T S) { AddFilterCondition(Run.Grid(), N[0], S); }}},
         {QStringLiteral("footers"), {1, false, [](TGridRun& Run, V N, T) { Run.Grid().SetFixedFooters(N[0]); }}},
         {QStringLiteral("rightcols"), {1, false, [](TGridRun& Run, V N, T) { Run.Grid().SetFixedRightCols(N[0]); }}},
         {QStringLiteral("linearfill"), {1, false, [](TGridRun& Run, V N, T) { Run.Grid().LinearFill(N[0] != 0); }}},

@@ -3269,6 +3269,9 @@ private:
     // Hidden rows move up by the removed real rows (ascending) before them.
     void RenumberAfterRemoval(const std::vector<Integer>& RemovedReal);
     std::vector<Integer> RealRowsOf(const std::vector<Integer>& Rows) const;
+    // Where an insertion at RowIndex lands: inside the grid, above the
+    // floating footer's row.
+    Integer RowInsertionPlace(Integer RowIndex) const;
     // OnCellsChanged and the notifiers, without the footer's recalculation.
     void NotifyCellsChanged(TRect R);
     // Hides and drops the hosted controls of the removed real rows

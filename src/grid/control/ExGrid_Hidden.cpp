@@ -7,6 +7,7 @@
 #include "grid/control/ExGrid.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -391,7 +392,9 @@ void TExStringGrid::UnHideRows(Integer FromRow, Integer ToRow)
         std::size_t Last = First + 1;
         while (Last < Items.size() && Items[Last]->Idx() == Items[Last - 1]->Idx() + 1)
             ++Last;
-        const Integer At = DisplRowIndex(Items[First]->Idx());
+        // A row hidden beyond the grid's end (the count lowered since) comes
+        // back where the insertion lands, never outside the grid.
+        const Integer At = RowInsertionPlace(DisplRowIndex(Items[First]->Idx()));
         DoInsertRows(At, Integer(Last - First), false);
         for (std::size_t I = First; I < Last; ++I) {
             RestoreItemToRow(Items[I], At + Integer(I - First));
@@ -437,10 +440,13 @@ void TExStringGrid::HideRowList(TIntList* RowList)
             Rows.push_back(R);
     }
     const std::vector<Integer> Heights = RowHeightList();
+    // Items hold real rows, as those hidden by index do: rows hidden either
+    // way stay apart, and each comes back at its own place.
+    const std::vector<Integer> Reals = RealRowsOf(Rows);
     TAllColumns Bracket(this);
     FGridItems->BeginUpdate();
-    for (const Integer R : Rows)
-        SaveRowToItem(R, R, FFilterLevel, Heights[std::size_t(R)], -1);
+    for (std::size_t I = 0; I < Rows.size(); ++I)
+        SaveRowToItem(Rows[I], Reals[I], FFilterLevel, Heights[std::size_t(Rows[I])], -1);
     FGridItems->EndUpdate();
     ++FFilterLevel;
     std::vector<Integer> Kept;
@@ -461,8 +467,8 @@ void TExStringGrid::HideRowList(TIntList* RowList)
     CellControlsUpdate(false);
 }
 
-// At level 0 nothing is hidden by list, so nothing happens; only the items that find their place come back and are
-// freed, and the row count grows by exactly those.
+// At level 0 nothing is hidden by list, so nothing happens. The level's rows
+// and the shown rows merge by real row: every item finds its place.
 void TExStringGrid::UnHideRowList()
 {
     if (FFilterLevel <= 0)
@@ -473,25 +479,27 @@ void TExStringGrid::UnHideRowList()
         if (FGridItems->Items(I)->Level() == Level)
             Items.push_back({FGridItems->Items(I), I});
     SortFirstOfEachRow(Items, [](const THiddenAt& H) { return H.Item->Idx(); });
-    const Integer OldCount = RowCount();
-    // Items fit while their row lies inside the grown grid.
-    std::size_t Placed = 0;
-    while (Placed < Items.size() && Items[Placed].Item->Idx() >= 0 &&
-           Items[Placed].Item->Idx() - Integer(Placed) <= OldCount)
-        ++Placed;
-    Items.resize(Placed);
     if (Items.empty())
         return;
+    const Integer OldCount = RowCount();
+    std::vector<Integer> Shown(static_cast<std::size_t>(OldCount));
+    std::iota(Shown.begin(), Shown.end(), 0);
+    const std::vector<Integer> ShownReal = RealRowsOf(Shown);
     TAllColumns Bracket(this);
     if (Row() >= RowCount())
         FocusCell(TBaseGrid::FixedCols(), TBaseGrid::FixedRows());
     const std::vector<Integer> OldHeights = RowHeightList();
+    // Rows the store kept beyond the count are written over: their objects
+    // would be lost.
+    for (Integer R = OldCount; R < OldCount + Integer(Items.size()); ++R)
+        for (auto& Slot : TakeSlotRow(R))
+            FreeCellObject(Slot.Object);
     SetRowCount(OldCount + Integer(Items.size()));
     std::vector<Integer> Heights(std::size_t(RowCount()), DefaultRowHeight());
     Integer Source = OldCount - 1;
     auto Next = Items.rbegin();
     for (Integer Target = RowCount() - 1; Target >= 0; --Target) {
-        if (Next != Items.rend() && Next->Item->Idx() == Target) {
+        if (Next != Items.rend() && (Source < 0 || Next->Item->Idx() > ShownReal[std::size_t(Source)])) {
             PlaceSlotRow(Target, std::move(Next->Item->RowStrings()->Row()));
             Heights[std::size_t(Target)] = Next->Item->Height();
             ++Next;

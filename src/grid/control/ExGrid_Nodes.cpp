@@ -42,10 +42,11 @@ Integer TExStringGrid::NodeEnd(Integer ARow)
     return Span > 0 ? ARow + Span : NextNodeRow(ARow);
 }
 
+// A span beyond the rows is cut where it is read; a negative one makes no node.
 void TExStringGrid::AddNode(Integer ARow, Integer Span)
 {
     const Integer D = DisplRowIndex(ARow);
-    if (D < 0 || D >= RowCount())
+    if (D < 0 || D >= RowCount() || Span < 0)
         return;
     TCellGraphic* G = CreateCellGraphic(0, D);
     G->SetCellType(ctNode);

@@ -349,13 +349,19 @@ void TExStringGrid::DoInsertRows(Integer RowIndex, Integer RCount, bool UpdateCe
 }
 
 // The floating footer's row stays the last row: rows go in before it.
+Integer TExStringGrid::RowInsertionPlace(Integer RowIndex) const
+{
+    RowIndex = std::clamp(RowIndex, 0, RowCount());
+    if (FFloatingFooter->Visible() && RowCount() > 0)
+        RowIndex = std::min(RowIndex, RowCount() - 1);
+    return RowIndex;
+}
+
 void TExStringGrid::InsertRowsInternal(Integer RowIndex, Integer RCount, bool UpdateCellControls)
 {
     if (RCount <= 0)
         return;
-    RowIndex = std::clamp(RowIndex, 0, RowCount());
-    if (FFloatingFooter->Visible() && RowCount() > 0)
-        RowIndex = std::min(RowIndex, RowCount() - 1);
+    RowIndex = RowInsertionPlace(RowIndex);
     const Integer LastWidth = ColWidths(ColCount() - 1);
     if (FSelHidden || Col() >= ColCount() || Row() >= RowCount())
         UnHideSelection();

@@ -2,6 +2,8 @@
 // indices, on small fixtures.
 #include "ExGridTestForm.h"
 
+#include "common/GridRowWatch.h"
+
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace ex_grid_hidden_test {
 
@@ -18,6 +20,7 @@ protected:
 
     TExGridForm F;
     TTestExGrid& G = *F.Grid;
+    TGridRowWatch Watch{G};
 };
 
 // Rows A B C D (one per row, column 1), no fixed rows.
@@ -43,6 +46,7 @@ protected:
 
     TExGridForm F;
     TTestExGrid& G = *F.Grid;
+    TGridRowWatch Watch{G};
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 // and grouped check boxes.
 #include "ExGridTestForm.h"
 
+#include "common/GridRowWatch.h"
+
 namespace {
 
 // Rows Fixed A B C D E F ... in column 1, one fixed row.
@@ -28,6 +30,7 @@ protected:
 
     TExGridForm F;
     TTestExGrid& G = *F.Grid;
+    TGridRowWatch Watch{G};
 };
 
 } // namespace

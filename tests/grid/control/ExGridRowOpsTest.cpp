@@ -3,6 +3,8 @@
 // touches.
 #include "ExGridTestForm.h"
 
+#include "common/GridRowWatch.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -82,6 +84,7 @@ struct TRowsFixture {
 
     TExGridForm F;
     TTestExGrid& G = *F.Grid;
+    TGridRowWatch Watch{G};
     TEdit* EditA = nullptr;
     TEdit* EditB = nullptr;
     TRect Changed{-1, -1, -1, -1};
@@ -310,6 +313,7 @@ protected:
     }
     TExGridForm F;
     TTestExGrid& G = *F.Grid;
+    TGridRowWatch Watch{G};
 };
 
 TEST_F(ExGridColOpsTest, RemoveColsCutsTheCountAtTheEnd)

@@ -3,6 +3,8 @@
 // selection text and the smart paste.
 #include "GridTextTestSupport.h"
 
+#include "common/GridRowWatch.h"
+
 #include "grid/base/BaseGrid.h"
 #include "rtl/Clipbrd.h"
 
@@ -35,6 +37,7 @@ protected:
         G.SetOptions(G.Options() + goEditing);
     }
     static QByteArray ClipText() { return QGuiApplication::clipboard()->mimeData()->data("text/plain"); }
+    TGridRowWatch Watch{G};
     static void SetClipText(const char* Text) { Clipboard()->SetAsText(String::fromUtf8(Text)); }
     void Select(Integer L, Integer T, Integer R, Integer B) { G.SetSelection(TGridRect{L, T, R, B}); }
     // A column of Rows empty cells in a one-column grid, selected whole.

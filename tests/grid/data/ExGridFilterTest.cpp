@@ -1,6 +1,8 @@
 // Filtering the rows of the string grid: the row test, stacked levels,
 // narrowing while typing and the filter drop-down lists, on small grids.
 #include "grid/control/ExGrid.h"
+
+#include "common/GridRowWatch.h"
 #include "grid/control/ExGrid_FilterLists.h"
 
 #include "rtl/Forms.h"
@@ -49,6 +51,7 @@ protected:
         G = new TFilterGrid(Form.get());
         G->SetParent(Form.get());
         G->SetColCount(3);
+        Watch = std::make_unique<TGridRowWatch>(*G);
     }
 
     void SetRows(const QStringList& Rows)
@@ -82,6 +85,7 @@ protected:
 
     std::unique_ptr<TForm> Form;
     TFilterGrid* G = nullptr;
+    std::unique_ptr<TGridRowWatch> Watch;
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 // their looks, the per-group values, and taking the grouping apart again.
 #include "grid/control/ExGridTestForm.h"
 
+#include "common/GridRowWatch.h"
+
 #include <cmath>
 
 namespace {
@@ -45,6 +47,7 @@ protected:
 
     TExGridForm F;
     TTestExGrid& G = *F.Grid;
+    TGridRowWatch Watch{G};
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // the restoring of the grid when a comparison raises.
 #include "grid/control/ExGridTestForm.h"
 
+#include "common/GridRowWatch.h"
 #include "common/ScopedFormatSettings.h"
 
 #include <QStringList>
@@ -33,6 +34,7 @@ protected:
         G->SetParent(Form.get());
         G->SetColCount(4);
         G->SetFixedRows(1);
+        Watch = std::make_unique<TGridRowWatch>(*G);
     }
 
     // Rows of column 1 (and, when given, column 2) below the fixed row.
@@ -68,6 +70,7 @@ protected:
     std::unique_ptr<TForm> Form;
     TSortGrid* G = nullptr;
     TScopedFormatSettings Locale;
+    std::unique_ptr<TGridRowWatch> Watch;
 };
 
 } // namespace

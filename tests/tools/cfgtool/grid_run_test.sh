@@ -54,6 +54,7 @@ row 1 22${T}${T}B${T}hidden text${T}
 row 2 30${T}${T}C${T}${T}
 row 3 22${T}${T}${T}${T}"
 
+# The rows of every level keep their real rows: B and D are real rows 1 and 3.
 run row-list-levels 0 'new 2 6 1 0
 cell 1 0 A
 cell 1 1 B
@@ -70,7 +71,7 @@ dump
 ' "grid cols=2 hiddencols=0 rows=2 hiddenrows=4 fixedcols=1 fixedrows=0
 widths 64 64
 realcols 0 1
-realrows 1 5
+realrows 1 3
 row 0 22${T}${T}B
 row 1 22${T}${T}D
 grid cols=2 hiddencols=0 rows=6 hiddenrows=0 fixedcols=1 fixedrows=0
@@ -328,6 +329,37 @@ run bad-colour 2 'color 1 1 $xyz
 ' ""
 run unwritable-render 1 'render /nonexistent-dir/grid.png
 ' "error: cannot write /nonexistent-dir/grid.png"
+
+# Grouped rows, some hidden, contracted and expanded once wrote before the
+# grid's row table and ended the program. The rows keep their real places:
+# shown again, the grid is the grouped grid; the variants end cleanly.
+numbers='new 4 8 1 1'
+for r in 1 2 3 4 5 6 7; do
+  for c in 1 2 3; do numbers+=$'\n'"cell $c $r $((c == 2 ? r % 3 : r * 10 + c))"; done
+done
+grouped=$(printf '%s\ngroup 2\ndump\n' "$numbers" | "$CFGTOOL" grid-run - 2>/dev/null)
+run group-hide-contract-expand 0 "$numbers
+group 2
+hiderows 1 6
+contractall
+expandall
+unhiderowsall
+dump
+" "$grouped"
+# sequence_ends NAME SCRIPT: the script runs to its end with exit code 0.
+sequence_ends() {
+  local out rc
+  out=$(printf '%s\n%s\ndump\n' "$numbers" "$2" | "$CFGTOOL" grid-run - 2>/dev/null)
+  rc=$?
+  case "$rc:$out" in
+    0:grid\ cols=*) ;;
+    *) echo "FAIL $1: exit $rc"; printf '%s\n' "$out" | head -5; failures=$((failures + 1)) ;;
+  esac
+}
+sequence_ends group-hide-contract-ungroup $'group 2\nhiderows 1 6\ncontractall\nungroup'
+sequence_ends group-hide-contract-group-again $'group 2\nhiderows 1 6\ncontractall\ngroup 1'
+sequence_ends filter-group-hide-contract-expand $'filter 3 <50\ngroup 2\nhiderows 1 6\ncontractall\nexpandall'
+sequence_ends hide-node-hide-filter-unhideall $'hiderows 0 10\nnode 8 4\nhiderows 0 10\nfilter 3 <40\nunhiderowsall'
 
 # The message on standard error names the line.
 err=$(printf 'dump\n\nbogus\n' | "$CFGTOOL" grid-run - 2>&1 >/dev/null)

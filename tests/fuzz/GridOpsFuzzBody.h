@@ -1,0 +1,24 @@
+#pragma once
+// What the row-operation fuzz target does with one input, shared with the
+// test that replays its seeds (tests/fuzz/seeds) and regression inputs
+// (tests/fixtures/grid/regress/gridops-*). A broken invariant aborts, as
+// every finding of a fuzz target does.
+#include <QByteArray>
+#include <QString>
+
+namespace fuzzbodies {
+
+// The first byte shapes a string grid of 4 columns and 8 rows of tagged
+// cells on a form: fixed rows (0 to 2), a fixed column or none, three
+// nodes or none, an undo component or none. Every further 4 bytes are one
+// public row, node, hide, group, sort, filter, undo or paste call with up
+// to three signed arguments; at most 200 calls. A call may refuse with the
+// grid's exception; after every call the rows must stay consistent
+// (tests/common/GridRowCheck.h).
+void GridOps(const QByteArray& Bytes);
+
+// The seeds into Folder as gridops-<name>: the sequences of the row faults
+// once found and one sequence of each operation.
+void WriteGridOpsSeeds(const QString& Folder);
+
+} // namespace fuzzbodies

@@ -1,0 +1,194 @@
+// Sequences of row, hide, node, group and filter calls on a 4 x 8 grid of
+// numbers whose arguments the grid once took to a write before its row
+// table: each leaves the rows consistent after every call and keeps every
+// row's cells together, and the row store refuses a row outside the grid.
+#include "ExGridOnForm.h"
+
+#include "common/GridRowCheck.h"
+
+#include <algorithm>
+#include <map>
+
+namespace ex_grid_row_sequences_test {
+
+namespace {
+
+using TStep = std::pair<const char*, std::function<void(TExStringGrid&)>>;
+
+struct TSequence {
+    const char* Name;
+    std::vector<TStep> Steps;
+};
+
+TStep Group(Integer C) { return {"Group", [C](TExStringGrid& G) { G.Group(C); }}; }
+TStep HideRows(Integer From, Integer To) { return {"HideRows", [=](TExStringGrid& G) { G.HideRows(From, To); }}; }
+TStep Node(Integer R, Integer Span) { return {"AddNode", [=](TExStringGrid& G) { G.AddNode(R, Span); }}; }
+const TStep ContractAll{"ContractAll", [](TExStringGrid& G) { G.ContractAll(); }};
+const TStep ExpandAll{"ExpandAll", [](TExStringGrid& G) { G.ExpandAll(); }};
+const TStep UnGroup{"UnGroup", [](TExStringGrid& G) { G.UnGroup(); }};
+const TStep UnHideRowsAll{"UnHideRowsAll", [](TExStringGrid& G) { G.UnHideRowsAll(); }};
+
+TStep Filter(Integer C, const char* Condition)
+{
+    return {"Filter", [=](TExStringGrid& G) {
+                TFilterData* F = G.Filter()->Add();
+                F->SetColumn(SmallInt(C));
+                F->SetCondition(QString::fromLatin1(Condition));
+                G.SetFilterActive(true);
+            }};
+}
+
+// The row each real row came from, shown or hidden: a row is known by two
+// or more of its cells carrying its tag (a group's header holds one).
+QStringList KeptRows(TExStringGrid& G)
+{
+    QStringList Kept;
+    for (Integer R = 0; R < G.AllRowCount(); ++R) {
+        std::map<QString, int> Tags;
+        for (Integer C = 0; C < G.AllColCount(); ++C) {
+            const QString Text = G.AllCells(C, R);
+            if (Text.contains(u'.'))
+                ++Tags[Text.section(u'.', 0, 0)];
+        }
+        for (const auto& [Tag, Count] : Tags)
+            if (Count >= 2)
+                Kept << Tag;
+    }
+    Kept.sort();
+    return Kept;
+}
+
+// Every real row's cells in real order, hidden rows included.
+QStringList RealListing(TExStringGrid& G)
+{
+    QStringList Rows;
+    for (Integer R = 0; R < G.AllRowCount(); ++R) {
+        QStringList Cells;
+        for (Integer C = 0; C < G.AllColCount(); ++C)
+            Cells << G.AllCells(C, R);
+        Rows << Cells.join(u'|');
+    }
+    return Rows;
+}
+
+class ExGridRowSequencesTest : public ::testing::TestWithParam<TSequence> {
+protected:
+    ExGridRowSequencesTest()
+    {
+        G.SetColCount(4);
+        G.SetRowCount(8);
+        gridrowcheck::TagCells(G);
+    }
+
+    // Runs the steps, checking the rows after each.
+    void Run(const std::vector<TStep>& Steps)
+    {
+        for (const auto& [Name, Step] : Steps) {
+            Step(G);
+            EXPECT_EQ(gridrowcheck::Faults(G), QStringList()) << "after " << Name;
+        }
+    }
+
+    TExGridForm F;
+    TTestExGrid& G = *F.Grid;
+};
+
+const QStringList AllEight = {"0", "1", "2", "3", "4", "5", "6", "7"};
+
+} // namespace
+
+TEST_P(ExGridRowSequencesTest, KeepsEveryRowWholeAndTheRowsConsistent)
+{
+    Run(GetParam().Steps);
+    EXPECT_EQ(KeptRows(G), AllEight);
+    G.UnHideRowsAll();
+    G.RemoveAllFilters();
+    EXPECT_EQ(gridrowcheck::Faults(G), QStringList());
+    EXPECT_EQ(KeptRows(G), AllEight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, ExGridRowSequencesTest,
+    ::testing::Values(
+        TSequence{"GroupHideContractExpand", {Group(2), HideRows(1, 6), ContractAll, ExpandAll}},
+        TSequence{"GroupHideContractUnGroup", {Group(2), HideRows(1, 6), ContractAll, UnGroup}},
+        TSequence{"GroupHideContractGroupAgain", {Group(2), HideRows(1, 6), ContractAll, Group(1)}},
+        TSequence{"FilterGroupHideContractExpand", {Filter(3, "<5"), Group(2), HideRows(1, 6), ContractAll, ExpandAll}},
+        TSequence{"HideAllNodeHideFilterUnHideAll",
+                  {HideRows(0, 10), Node(8, 4), HideRows(0, 10), Filter(3, "<3"), UnHideRowsAll}},
+        TSequence{"ContractHiddenThenExpand", {Node(1, 4), HideRows(2, 3), ContractAll, HideRows(5, 6), ExpandAll}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Hiding, contracting and expanding move no row out of its real place: the
+// grid by real row is the grouped grid again.
+TEST_F(ExGridRowSequencesTest, ContractingAndExpandingAroundHiddenRowsKeepsTheRealOrder)
+{
+    G.Group(2);
+    const QStringList Grouped = RealListing(G);
+    Run({HideRows(1, 6), ContractAll, ExpandAll});
+    EXPECT_EQ(RealListing(G), Grouped);
+    G.UnHideRowsAll();
+    EXPECT_EQ(G.NumHiddenRows(), 0);
+    EXPECT_EQ(RealListing(G), Grouped);
+}
+
+// Rows hidden by index and by a filter keep their own places: taking the
+// only filter level away brings back both, in the order they had.
+TEST_F(ExGridRowSequencesTest, AFilterOverRowsHiddenByIndexGivesBackEveryRowAtItsPlace)
+{
+    G.HideRows(2, 3);
+    Run({Filter(3, "<5")});
+    EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), QStringList({"0", "1", "4"}));
+    G.SetFilterActive(false);
+    EXPECT_EQ(gridrowcheck::Faults(G), QStringList());
+    EXPECT_EQ(G.NumHiddenRows(), 0);
+    EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), AllEight);
+}
+
+// A row hidden at the end of a grid whose count was lowered since comes
+// back inside the grid.
+TEST_F(ExGridRowSequencesTest, ARowHiddenBeyondALoweredCountComesBackInsideTheGrid)
+{
+    G.HideRows(7, 7);
+    G.SetRowCount(3);
+    G.UnHideRows(7, 7);
+    EXPECT_EQ(gridrowcheck::Faults(G), QStringList());
+    EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), QStringList({"0", "1", "2", "7"}));
+}
+
+// The store's own row moves, opened for the test.
+class TStoreGrid : public TExStringGrid {
+public:
+    using TExStringGrid::TExStringGrid;
+    using TStringGrid::CopySlotRow;
+    using TStringGrid::PutSlotRow;
+    using TStringGrid::SetSlotText;
+    using TStringGrid::SwapSlotRows;
+};
+
+// The store takes no row outside the grid, whatever the caller computed;
+// rows it kept beyond a lowered count stay writable.
+TEST(ExGridRowStoreTest, RefusesARowOutsideTheGridBeforeWritingAnything)
+{
+    TGridOnForm<TStoreGrid> F;
+    TStoreGrid& G = *F.Grid;
+    G.SetColCount(4);
+    G.SetRowCount(8);
+    gridrowcheck::TagCells(G);
+    const TStringGrid::TSlotRow Line{{QStringLiteral("x"), nullptr}};
+    for (const Integer Row : {-1, -2, 8, 100000}) {
+        EXPECT_THROW(G.PutSlotRow(Row, Line), EInvalidGridOperation) << Row;
+        EXPECT_THROW(G.SetSlotText(1, Row, QStringLiteral("x")), EInvalidGridOperation) << Row;
+        EXPECT_THROW(G.SwapSlotRows(1, Row), EInvalidGridOperation) << Row;
+        EXPECT_THROW(G.CopySlotRow(Row, 1), EInvalidGridOperation) << Row;
+    }
+    EXPECT_THROW(G.SetSlotText(-1, 1, QStringLiteral("x")), EInvalidGridOperation);
+    EXPECT_EQ(gridrowcheck::Faults(G), QStringList());
+    EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), AllEight);
+    G.SetRowCount(4);
+    G.SetSlotText(1, 6, QStringLiteral("kept"));
+    G.SetRowCount(8);
+    EXPECT_EQ(G.Cells(1, 6), QStringLiteral("kept"));
+}
+
+} // namespace ex_grid_row_sequences_test
