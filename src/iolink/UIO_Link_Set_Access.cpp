@@ -35,7 +35,7 @@ TIO_Link_Set_Access_Core::TIO_Link_Set_Access_Core()
     IOLink_Get_Device_List();
 }
 
-TIO_Link_Set_Access_Core::~TIO_Link_Set_Access_Core() { Discard_Staged_Copies(); }
+TIO_Link_Set_Access_Core::~TIO_Link_Set_Access_Core() { Settle_Staged_Copies(); }
 
 void TIO_Link_Set_Access_Core::Message(TIOLink_MsgKind Kind, const String& Text) const
 {
@@ -110,7 +110,7 @@ void TIO_Link_Set_Access_Core::Create_Channels()
 void TIO_Link_Set_Access_Core::Reset_Ports()
 {
     // Inserted into ports that are gone.
-    Discard_Staged_Copies();
+    Settle_Staged_Copies();
     IODD_List.clear();
     IODD_List.resize(Num_Channels);
     Channels.clear();

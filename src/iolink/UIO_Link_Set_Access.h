@@ -70,11 +70,14 @@ public:
     // under its staged name (StageFileCopy) and takes the description's
     // name only once Save_Configuration has saved the file, so a
     // description of the same name, and the ports made with it, stay whole
-    // until then; a load or Create_Channels drops copies not saved.
+    // until then.
     Boolean Insert_IODD_File(Integer index, const String& FileName);
-    // Removes the copies of inserted descriptions not saved (the window
-    // closed without OK).
-    void Discard_Staged_Copies();
+    // The copies of inserted descriptions not put in place after a save
+    // (the window closed without OK, a new showing, Create_Channels, the
+    // core's end): each that the file as saved records for a port of its
+    // name takes its place (a save that failed once the file was in place),
+    // the others go.
+    void Settle_Staged_Copies();
     // Frees the port's description and lists and empties its file name; the
     // Pin 4 mode, the Read Pin 2 flag and the time-out stay.
     void Delete_IODD(Integer index);

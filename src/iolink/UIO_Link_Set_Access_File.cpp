@@ -518,8 +518,9 @@ auto IOLinkPositions(const TList& List, TKeyOf KeyOf)
 
 Boolean TIO_Link_Set_Access_Core::Load_Configuration()
 {
-    // The ports read now replace those the copies were made for.
-    Discard_Staged_Copies();
+    // The ports read now replace those the copies were made for; the
+    // copies are settled against the file below.
+    FStaged.clear();
     FLoad_Failed = false;
     FLoad_Error.clear();
     FSet_Aside_As.clear();

@@ -96,7 +96,7 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(TComponent* AOwner) : TShellForm(AOwn
     };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     // Descriptions inserted and not saved go with the window.
-    OnHide = [this](TObject*) { Core.Discard_Staged_Copies(); };
+    OnHide = [this](TObject*) { Core.Settle_Staged_Copies(); };
 }
 
 void TFIO_Link_Set_Access::Create_Port_Grid()

@@ -3,7 +3,8 @@
 // "IOLink_SetAccess.xml" is saved, then takes its place. A kill or a full
 // disk before the save leaves the old description with the old file; a kill
 // after it leaves the new file and the copy, which the next load puts in
-// place because the file records the copy's digest.
+// place because the file records the copy's digest. Copies not put in
+// place are settled the same way, against the file as saved.
 #include "iolink/UIO_Link_Set_Access.h"
 
 #include "shellcore/UComon.h"
@@ -67,10 +68,23 @@ Boolean TIO_Link_Set_Access_Core::Put_Staged_Copies_In_Place()
     return Done;
 }
 
-void TIO_Link_Set_Access_Core::Discard_Staged_Copies()
+void TIO_Link_Set_Access_Core::Settle_Staged_Copies()
 {
-    for (const TStagedCopy& Copy : std::exchange(FStaged, {}))
-        DeleteFile(StagedFileName(Copy.Target));
+    if (std::exchange(FStaged, {}).empty())
+        return;
+    // The file as saved decides, as after a kill: a save that failed once
+    // the file was in place (its folder not synced) named the copies.
+    if (Configuration_File_Absent()) {
+        Complete_Interrupted_Copies(xml::TXMLNode());
+        return;
+    }
+    try {
+        xml::TXMLDocument Doc;
+        Doc.LoadFromFile(File_IOLink_SetAccess);
+        Complete_Interrupted_Copies(Doc.DocumentElement().FindChild(u"IO-Link_Channels"_s));
+    } catch (const Exception&) {
+        // Left to a load that can read the file.
+    }
 }
 
 void TIO_Link_Set_Access_Core::Complete_Interrupted_Copies(const xml::TXMLNode& List)
