@@ -35,7 +35,7 @@ TIO_Link_Set_Access_Core::TIO_Link_Set_Access_Core()
     IOLink_Get_Device_List();
 }
 
-TIO_Link_Set_Access_Core::~TIO_Link_Set_Access_Core() = default;
+TIO_Link_Set_Access_Core::~TIO_Link_Set_Access_Core() { Settle_Staged_Copies(); }
 
 void TIO_Link_Set_Access_Core::Message(TIOLink_MsgKind Kind, const String& Text) const
 {
@@ -109,6 +109,8 @@ void TIO_Link_Set_Access_Core::Create_Channels()
 
 void TIO_Link_Set_Access_Core::Reset_Ports()
 {
+    // Inserted into ports that are gone.
+    Settle_Staged_Copies();
     IODD_List.clear();
     IODD_List.resize(Num_Channels);
     Channels.clear();
@@ -179,8 +181,8 @@ Boolean TIO_Link_Set_Access_Core::Insert_IODD_File(Integer index, const String& 
     try {
         if (Folder.isEmpty() || !ForceDirectories(Folder))
             throw EFCreateError(Format("Cannot create the folder \"%s\"", {Folder}));
-        // Only a complete copy replaces a description of the same name.
-        CopyFileAtomically(FileName, Target, Path_Project);
+        // A description of the same name stays until the save names the copy.
+        Stage_Copy(FileName, Target, Name, Identity);
     } catch (const Exception& E) {
         Error(Format(SIOLinkCopyError, {FileName, Target, E.Message()}));
         return false;

@@ -66,8 +66,18 @@ public:
     // and builds the port's lists with automatic positions. False, with the
     // port unchanged, when the file is gone (silently), does not decode, has
     // more entries than the image takes of a port (Lists_Size_Error) or
-    // cannot be copied completely (with an error message).
+    // cannot be copied completely (with an error message). The copy waits
+    // under its staged name (StageFileCopy) and takes the description's
+    // name only once Save_Configuration has saved the file, so a
+    // description of the same name, and the ports made with it, stay whole
+    // until then.
     Boolean Insert_IODD_File(Integer index, const String& FileName);
+    // The copies of inserted descriptions not put in place after a save
+    // (the window closed without OK, a new showing, Create_Channels, the
+    // core's end): each that the file as saved records for a port of its
+    // name takes its place (a save that failed once the file was in place),
+    // the others go.
+    void Settle_Staged_Copies();
     // Frees the port's description and lists and empties its file name; the
     // Pin 4 mode, the Read Pin 2 flag and the time-out stay.
     void Delete_IODD(Integer index);
@@ -97,8 +107,11 @@ public:
     // ---------------------------------------------- "IOLink_SetAccess.xml"
 
     // Reads File_IOLink_SetAccess, when it exists, into the channels that
-    // Create_Channels made. False when the file cannot be read (empty, not
-    // a regular file), is not well-formed, lacks the root "IO-Link" or its
+    // Create_Channels made. First a copy that a save left under its staged
+    // name (killed before it was put in place) takes its place when the
+    // file records it for a port of its name, and goes otherwise. False
+    // when the file cannot be read (empty, not a regular file), is not
+    // well-formed, lacks the root "IO-Link" or its
     // "IO-Link_Channels", or holds a Pin 4 mode or a process-data
     // alternative that cannot be kept: the error is shown, every port is
     // left unset, and Save_Configuration refuses to replace the file until
@@ -109,9 +122,12 @@ public:
     // current description's values, with a warning (Replacement_Notice).
     Boolean Load_Configuration();
     // Writes File_IOLink_SetAccess from the channels, then the ports beyond
-    // the variant that are kept. False, with an error shown, when the file
-    // could not be written, was unreadable at load and is not to be set
-    // aside, or a port's stored settings are unsettled (Stored_Settings_Error).
+    // the variant that are kept, then puts the copies of inserted
+    // descriptions in their places. False, with an error shown, when the
+    // file could not be written, was unreadable at load and is not to be
+    // set aside, a port's stored settings are unsettled
+    // (Stored_Settings_Error), or a copy could not be put in place (the
+    // next load puts it there when the file records it).
     Boolean Save_Configuration();
     // The text of the document Save_Configuration would write now.
     String Configuration_Text() const;
@@ -265,6 +281,30 @@ private:
     void Erase_Port(Integer index);
     // The decoded file in full; raises EIODDError.
     static std::unique_ptr<TIODD> Decode(const String& FileName);
+    // The digest Identity_Of records: of what the file says.
+    static String Content_Digest(const String& FileName);
+
+    // Copies of inserted descriptions waiting under their staged names for
+    // the save (UIO_Link_Set_Access_Staged.cpp): the file each replaces,
+    // the name ports give it and the description's identity.
+    struct TStagedCopy {
+        String Target;
+        String Name;
+        TIODDIdentity Identity;
+    };
+    std::vector<TStagedCopy> FStaged;
+    // Copies Source to the staged name of Target for the ports that name it
+    // Name, replacing a copy staged for Target before.
+    void Stage_Copy(const String& Source, const String& Target, const String& Name, const TIODDIdentity& Identity);
+    // The file a port's description is read from now: its staged copy
+    // while the port names one, else IODD_File_Path; empty when missing.
+    String Description_Path(Integer index) const;
+    // After the save: the copies take their places. False, with an error,
+    // when one could not be put in place.
+    Boolean Put_Staged_Copies_In_Place();
+    // What a kill between the save and Put_Staged_Copies_In_Place left in
+    // the "IODD" folder, read against the ports of List (none when null).
+    void Complete_Interrupted_Copies(const xml::TXMLNode& List);
     // The files decoded by the load running, by path: null for one that
     // cannot be used, with the reason.
     struct TLoadedDescription {

@@ -85,7 +85,7 @@ String TIO_Link_Set_Access_Core::IOLink_Description_Error(Integer index) const
     if (Ch.Pin4Mode != u"IO-Link" || Ch.IODD_File.isEmpty())
         return String();
     // Looked for again: the file may have gone since it was read.
-    if (IODD_File_Path(Ch.IODD_File).isEmpty())
+    if (Description_Path(index).isEmpty())
         return LangFormat(IOLinkMissingIODDText, {index + 1, Ch.IODD_File});
     if (!Description(index) && !Description_Error(index).isEmpty())
         return LangFormat(IOLinkUnusableIODDText, {index + 1, Ch.IODD_File, Description_Error(index)});

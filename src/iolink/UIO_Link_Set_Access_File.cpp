@@ -416,7 +416,7 @@ Boolean TIO_Link_Set_Access_Core::Save_Configuration()
         FLoad_Error.clear();
         FSet_Aside_As.clear();
     }
-    return true;
+    return Put_Staged_Copies_In_Place();
 }
 
 void TIO_Link_Set_Access_Core::Build_Configuration(xml::TXMLDocument& Doc) const
@@ -518,6 +518,9 @@ auto IOLinkPositions(const TList& List, TKeyOf KeyOf)
 
 Boolean TIO_Link_Set_Access_Core::Load_Configuration()
 {
+    // The ports read now replace those the copies were made for; the
+    // copies are settled against the file below.
+    FStaged.clear();
     FLoad_Failed = false;
     FLoad_Error.clear();
     FSet_Aside_As.clear();
@@ -529,14 +532,17 @@ Boolean TIO_Link_Set_Access_Core::Load_Configuration()
     Drop_Ports_Beyond_Variant();
     // Only a file that is not there means "no port set"; an empty file, a
     // folder, a device or a broken link in its place is a damaged one.
-    if (Configuration_File_Absent())
+    if (Configuration_File_Absent()) {
+        Complete_Interrupted_Copies(xml::TXMLNode());
         return true;
+    }
     // A later load reads the files again: they may have changed.
     const auto Forget = qScopeGuard([this] { FLoaded_Descriptions.clear(); });
     try {
         xml::TXMLDocument Doc;
         Doc.LoadFromFile(File_IOLink_SetAccess);
         const xml::TXMLNode List = IOLinkChannelList(Doc);
+        Complete_Interrupted_Copies(List);
         // Ports beyond the variant's are kept as read while one of them has
         // a device: the user decides on OK.
         Integer k = 0;
@@ -577,7 +583,8 @@ Boolean TIO_Link_Set_Access_Core::Configuration_File_Absent()
 
 String TIO_Link_Set_Access_Core::IODD_File_Path(const String& Name)
 {
-    if (!IOLinkPlainFileName(Name))
+    // A copy waiting under its staged name is no description yet.
+    if (!IOLinkPlainFileName(Name) || !StagedFileTarget(Name).isEmpty())
         return String();
     const String Found = FindExistingName(IODD_Folder(), Name);
     return Found.isEmpty() ? String() : IODD_Folder() + u'/' + Found;

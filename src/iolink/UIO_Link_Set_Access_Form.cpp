@@ -95,6 +95,8 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(TComponent* AOwner) : TShellForm(AOwn
         MessageDlg(Text, Kind == imkError ? mtError : mtWarning, TMsgDlgButtons{mbOK}, 0);
     };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    // Descriptions inserted and not saved go with the window.
+    OnHide = [this](TObject*) { Core.Settle_Staged_Copies(); };
 }
 
 void TFIO_Link_Set_Access::Create_Port_Grid()

@@ -42,7 +42,12 @@ String IOLinkDigest(const QByteArray& Bytes)
 TIODDIdentity TIO_Link_Set_Access_Core::Identity_Of(const TIODD& IODD, const String& FileName)
 {
     const TDeviceIdentity& Identity = *IODD.ProfileBody->DeviceIdentity;
-    return {Identity.VendorId(), Identity.DeviceId(), IOLinkDigest(IOLinkContent(ReadFileBytes(FileName)))};
+    return {Identity.VendorId(), Identity.DeviceId(), Content_Digest(FileName)};
+}
+
+String TIO_Link_Set_Access_Core::Content_Digest(const String& FileName)
+{
+    return IOLinkDigest(IOLinkContent(ReadFileBytes(FileName)));
 }
 
 Boolean TIO_Link_Set_Access_Core::Same_Description(const TIODDIdentity& Recorded, const TIODDIdentity& Now,

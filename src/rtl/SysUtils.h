@@ -401,6 +401,19 @@ void WriteFileAtomically(const String& FileName, const std::function<void(const 
                          const String& Fence = String());
 // ReadFileBytes of Source, WriteFileAtomically to Target; raises as they do.
 void CopyFileAtomically(const String& Source, const String& Target, const String& Fence = String());
+// A copy that must change together with another file: it is written whole
+// beside its target as "<target>.staged" (as WriteFileAtomically writes,
+// with the same checks of the target and its fence, the target's
+// permissions kept) and renamed over the target only once the other file
+// is saved, so a failure or a kill before that leaves the old target.
+// StageFileCopy gives the file the copy will replace: Target, or the file
+// its link leads to. PutStagedFileInPlace renames and syncs the folder;
+// both raise EFCreateError naming the target. StagedFileTarget gives the
+// target's name of a staged file's name (letter case ignored), else empty.
+String StageFileCopy(const String& Source, const String& Target, const String& Fence = String());
+void PutStagedFileInPlace(const String& Target);
+String StagedFileName(const String& FileName);
+String StagedFileTarget(const String& Name);
 // fsync of a folder, so the renames in it last; EWriteError on failure.
 void SyncFolder(const String& Dir);
 // The temporary names of a save of FileName: "<FileName>.~" and random

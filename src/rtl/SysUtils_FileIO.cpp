@@ -280,36 +280,96 @@ void WriteFileAtomically(const String& FileName, QByteArrayView Bytes, const Str
     WriteFileAtomically(FileName, [Bytes](const TFilePieceWriter& Write) { Write(Bytes); }, Fence);
 }
 
-void WriteFileAtomically(const String& FileName, const std::function<void(const TFilePieceWriter&)>& Produce,
-                         const String& Fence)
+namespace {
+
+// The file a save of FileName replaces (FileIOTarget) and its status.
+struct TFileIOReplaced {
+    String Name;
+    QByteArray Path;
+    struct stat Old {};
+    bool Had = false;
+    // The status whose permissions the new file takes: an existing file's.
+    const struct stat* Mode() const { return Had && S_ISREG(Old.st_mode) ? &Old : nullptr; }
+};
+
+// Refused when a folder stands there or a file the user may not write,
+// which is not the program's to replace.
+TFileIOReplaced FileIOReplaceable(const String& FileName, const String& Fence)
 {
     if (FileName.isEmpty())
         FileIORaiseCreate(FileName, FileIOReason(ENOENT));
-    const String TargetName = FileIOTarget(FileName, Fence);
-    const QByteArray Target = QFile::encodeName(TargetName);
-    struct stat Old {};
-    const bool HadFile = ::stat(Target.constData(), &Old) == 0;
-    if (HadFile && S_ISDIR(Old.st_mode))
+    TFileIOReplaced R;
+    R.Name = FileIOTarget(FileName, Fence);
+    R.Path = QFile::encodeName(R.Name);
+    R.Had = ::stat(R.Path.constData(), &R.Old) == 0;
+    if (R.Had && S_ISDIR(R.Old.st_mode))
         FileIORaiseCreate(FileName, FileIOReason(EISDIR));
-    // A file the user may not write is not the program's to replace.
-    if (HadFile && ::faccessat(AT_FDCWD, Target.constData(), W_OK, AT_EACCESS) != 0)
+    if (R.Had && ::faccessat(AT_FDCWD, R.Path.constData(), W_OK, AT_EACCESS) != 0)
         FileIORaiseCreate(FileName, QStringLiteral("The file is read-only; it was not replaced"));
+    return R;
+}
 
-    const QFileInfo TargetInfo(TargetName);
-    const QByteArray Dir = QFile::encodeName(TargetInfo.absolutePath());
-    FileIORemoveLeftovers(Dir, QFile::encodeName(TargetInfo.fileName()));
-    TFileIOTemporary Temp;
-    FileIOWriteTemporary(Temp, FileName, Target, Produce, HadFile && S_ISREG(Old.st_mode) ? &Old : nullptr);
-    if (const int Error = Temp.PutInPlace(Target))
-        FileIORaiseCreate(FileName, FileIOReason(Error));
+void FileIOSyncFolderOf(const String& FileName, const String& Target)
+{
     try {
-        SyncFolder(TargetInfo.absolutePath());
+        SyncFolder(QFileInfo(Target).absolutePath());
     } catch (const Exception& E) {
         FileIORaiseCreate(FileName, E.Message());
     }
 }
 
+// Produce's bytes through a temporary file over Into, with the permissions
+// of Mode when given; failures name FileName.
+void FileIOWriteOver(const String& FileName, const TFileIOReplaced& Into, const struct stat* Mode,
+                     const std::function<void(const TFilePieceWriter&)>& Produce)
+{
+    const QFileInfo TargetInfo(Into.Name);
+    FileIORemoveLeftovers(QFile::encodeName(TargetInfo.absolutePath()), QFile::encodeName(TargetInfo.fileName()));
+    TFileIOTemporary Temp;
+    FileIOWriteTemporary(Temp, FileName, Into.Path, Produce, Mode);
+    if (const int Error = Temp.PutInPlace(Into.Path))
+        FileIORaiseCreate(FileName, FileIOReason(Error));
+    FileIOSyncFolderOf(FileName, Into.Name);
+}
+
+constexpr QLatin1String FileIOStagedSuffix(".staged");
+
+} // namespace
+
+void WriteFileAtomically(const String& FileName, const std::function<void(const TFilePieceWriter&)>& Produce,
+                         const String& Fence)
+{
+    const TFileIOReplaced Target = FileIOReplaceable(FileName, Fence);
+    FileIOWriteOver(FileName, Target, Target.Mode(), Produce);
+}
+
 void CopyFileAtomically(const String& Source, const String& Target, const String& Fence)
 {
     WriteFileAtomically(Target, ReadFileBytes(Source), Fence);
+}
+
+String StagedFileName(const String& FileName) { return FileName + FileIOStagedSuffix; }
+
+String StagedFileTarget(const String& Name)
+{
+    if (Name.size() <= FileIOStagedSuffix.size() || !Name.endsWith(FileIOStagedSuffix, Qt::CaseInsensitive))
+        return String();
+    return Name.chopped(FileIOStagedSuffix.size());
+}
+
+String StageFileCopy(const String& Source, const String& Target, const String& Fence)
+{
+    const TFileIOReplaced Replaced = FileIOReplaceable(Target, Fence);
+    const TFileIOReplaced Staged = FileIOReplaceable(StagedFileName(Replaced.Name), Fence);
+    const QByteArray Bytes = ReadFileBytes(Source);
+    FileIOWriteOver(Target, Staged, Replaced.Mode(), [&Bytes](const TFilePieceWriter& Write) { Write(Bytes); });
+    return Replaced.Name;
+}
+
+void PutStagedFileInPlace(const String& Target)
+{
+    const QByteArray Staged = QFile::encodeName(StagedFileName(Target));
+    if (::rename(Staged.constData(), QFile::encodeName(Target).constData()) != 0)
+        FileIORaiseCreate(Target, FileIOReason(errno));
+    FileIOSyncFolderOf(Target, Target);
 }

@@ -4,7 +4,8 @@
 // every file under each PATH but a README, one after the other in one
 // process, as a fuzz run starts on its seeds; a file longer than N bytes
 // also as its first N bytes, as libFuzzer's -max_len reads it. A finding
-// aborts. With CFG_FUZZ_WRITE_SEEDS naming a folder it writes the grid
+// aborts; the table files' inputs must give every table window each table
+// file. With CFG_FUZZ_WRITE_SEEDS naming a folder it writes the grid
 // writers' seeds and the row operations' seeds there and ends, as the grid
 // readers' targets and the row operations' target do.
 #include "ColumnStreamFuzzBody.h"
@@ -16,6 +17,7 @@
 #include "RtfFuzzBody.h"
 
 #include "grid/control/ExGrid.h"
+#include "protocols/UTable_Windows.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -100,6 +102,29 @@ int ReplayInputs(const TFuzzBody& Body, qsizetype MaxLen, const QStringList& Pat
     return Count > 0 ? 0 : 1;
 }
 
+// The table windows that fewer inputs name on their first line ("modbus",
+// "modbus+pargen") than there are table files: the seeds give every
+// window each table file, with and without "ParGen.xml".
+QStringList TableWindowsShortOfSeeds(const QStringList& Paths, const QString& Fixtures)
+{
+    const qsizetype Tables =
+        QDir(Fixtures + QStringLiteral("/tables")).entryList({QStringLiteral("*.xml")}, QDir::Files).size();
+    std::map<QByteArray, qsizetype> Named;
+    for (const QString& Path : Paths)
+        for (const QString& File : InputFiles(Path)) {
+            QFile Input(File);
+            if (Input.open(QIODevice::ReadOnly))
+                ++Named[Input.readLine().trimmed()];
+        }
+    QStringList Short;
+    for (const TTable_Window_Kind& Kind : Table_Window_Kinds()) {
+        const QByteArray Name(Kind.Name);
+        if (Named[Name] < Tables || Named[Name + "+pargen"] < Tables)
+            Short << QLatin1String(Kind.Name);
+    }
+    return Short;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,7 +158,13 @@ int main(int argc, char** argv)
     QStringList Paths;
     for (int I = First; I < argc; ++I)
         Paths << QString::fromLocal8Bit(argv[I]);
-    const int Status = ReplayInputs(Body->second, MaxLen, Paths);
+    int Status = ReplayInputs(Body->second, MaxLen, Paths);
+    const QStringList Short = Body->first == "tablefile" ? TableWindowsShortOfSeeds(Paths, Fixtures) : QStringList();
+    if (!Short.isEmpty()) {
+        std::fprintf(stderr, "not every table file is a seed of the table windows %s\n",
+                     qPrintable(Short.join(QStringLiteral(", "))));
+        Status = 1;
+    }
     DoneExGridUnit();
     return Status;
 }

@@ -1,8 +1,10 @@
 // Every save of the program, killed or failed at its write-side system
 // calls (strace injects SIGKILL, ENOSPC or EIO there): a saved file is
-// always its old or its new complete self, the two images belong together,
-// a failure is never reported as success, and a save after an interruption
-// leaves no temporary file behind. The test suite tries the calls that
+// always its old or its new complete self as the program next reads it,
+// files that change together (the two images, a description and the
+// IO-Link configuration naming it) belong together, a failure is never
+// reported as success, and a save after an interruption leaves no
+// temporary file behind. The test suite tries the calls that
 // decide (every rename and link killed, the first write and folder made
 // killed or refused for room, the first sync failed); with
 // CFG_FAULT_SWEEP=all (scripts/fault-sweep) it tries every fault at every
@@ -124,6 +126,8 @@ protected:
                                               QStringLiteral("trace=") + F.Call, QStringLiteral("-e"), Fault});
             const bool Kill = F.Kind == u"signal=KILL";
             ASSERT_TRUE(Kill ? Code == -1 : ReadAll(FaultLog).contains("(INJECTED)")) << "the fault was not injected";
+            if (!Save.Reader.isEmpty())
+                RunTool({}, ArgsIn(Save.Reader, Work));
             for (std::size_t G = 0; G < Save.Groups.size(); ++G) {
                 const QByteArrayList State = GroupState(Work, Save.Groups[G]);
                 EXPECT_TRUE(State == Old[G] || State == New[G]) << Save.Groups[G].join(u' ').toStdString();

@@ -163,7 +163,8 @@ TEST_F(IODDCatalogWindowTest, AnEmptyCatalogShowsTheHeaderAndOneEmptyRowAndOKSti
 }
 
 // Only plain "*.xml" files in any letter case, in name order ignoring case;
-// a file that is no description is listed with empty names and the rest follow.
+// a file that is no description is listed with empty names and the rest
+// follow; no leftover of a copy is taken for a description.
 TEST_F(IODDCatalogWindowTest, ListsTheDescriptionFilesInNameOrderIgnoringCase)
 {
     const QByteArray Valve = Fixture_Bytes(ValveFile);
@@ -173,6 +174,9 @@ TEST_F(IODDCatalogWindowTest, ListsTheDescriptionFilesInNameOrderIgnoringCase)
     Put_In_Catalog(QStringLiteral("Broken.xml"), "<IODevice><ProfileBody>");
     Put_In_Catalog(QStringLiteral("notes.txt"), "not listed");
     Put_In_Catalog(QStringLiteral(".hidden.xml"), Valve);
+    // What a killed copy leaves: an Add's temporary file, a staged copy.
+    Put_In_Catalog(QStringLiteral("A-valve.xml.~k3z9"), Valve);
+    Put_In_Catalog(QStringLiteral("A-valve.xml.staged"), Valve);
     ASSERT_TRUE(QDir(Path_IODD_Catalog).mkdir(QStringLiteral("folder.xml")));
 
     const QStringList Valve_Names{QStringLiteral("Fixture Valves"), QStringLiteral("Fixture Valve")};

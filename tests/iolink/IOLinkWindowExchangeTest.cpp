@@ -160,4 +160,40 @@ TEST_F(IOLinkWindowExchangeTest, ADescriptionReplacedOnAMiddlePortIsSavedOnceBot
     ExpectShownAgainAsSaved(QStringLiteral("24"));
 }
 
+// The wide valve in the catalog under port 3's own file name, inserted on
+// port 3 by a double click: the configuration's copy stays the valve the
+// saved file was made with until OK saves; Cancel leaves it so, with
+// nothing beside it.
+TEST_F(IOLinkWindowExchangeTest, ADescriptionInsertedUnderItsOwnNameReplacesTheCopyOnlyWithOK)
+{
+    WriteBytes(Path_IODD_Catalog + u'/' + ValveOfPort(3), WideValveBytes());
+    const QString Copy = Path_Project + QStringLiteral("/IODD/") + ValveOfPort(3);
+    const QByteArray Valve = ReadBytes(Copy);
+    const QByteArray Before = ConfigBytes();
+    const QStringList Copies = QDir(Path_Project + QStringLiteral("/IODD")).entryList(QDir::Files | QDir::Hidden);
+    for (const bool OK : {false, true}) {
+        SCOPED_TRACE(OK ? "OK" : "Cancel");
+        Show();
+        Dialogs->Boxes.clear();
+        Dialogs->BoxAnswers = {mrYes};
+        ChooseInCatalog(ValveOfPort(3));
+        ClickCell(F::colChannel, 3, true);
+        ASSERT_EQ(std::vector<String>{Question()}, BoxTexts());
+        ExpectSameBytes(ReadBytes(Copy), Valve);
+        if (OK) {
+            EXPECT_TRUE(ClickOK({}));
+            EXPECT_TRUE(BoxTexts().empty());
+            ExpectSameBytes(ReadBytes(Copy), WideValveBytes());
+        } else {
+            Click(W->Btn_Cancel, {});
+            W->Hide();
+            ExpectSameBytes(ReadBytes(Copy), Valve);
+            EXPECT_EQ(Before, ConfigBytes());
+        }
+        EXPECT_EQ(Copies, QDir(Path_Project + QStringLiteral("/IODD")).entryList(QDir::Files | QDir::Hidden));
+    }
+    // Made with the wide valve: shown again without a question.
+    ExpectShownAgainAsSaved(QStringLiteral("20"));
+}
+
 } // namespace iolink_window_exchange_test

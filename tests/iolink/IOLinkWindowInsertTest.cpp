@@ -65,7 +65,6 @@ TEST_F(IOLinkWindowInsertTest, ChosenDescriptionFillsTheRowAndThePages)
     EXPECT_EQ("IO-Link", Cell(F::colPin4Mode, 2));
     EXPECT_EQ(ValveFile, Ch(2).IODD_File);
     EXPECT_EQ("40", Ch(2).TimeOut);
-    EXPECT_TRUE(QFile::exists(Path_Project + QStringLiteral("/IODD/") + ValveFile));
     ASSERT_FALSE(Ch(2).Var_List.empty());
     EXPECT_EQ(Ch(2).Var_List.front()->Index, W->ESG_Var->Cells(1, 1));
     EXPECT_TRUE(Dialogs->Boxes.empty());
@@ -81,10 +80,12 @@ TEST_F(IOLinkWindowInsertTest, ChosenDescriptionFillsTheRowAndThePages)
     // Port 2 kept its description.
     EXPECT_EQ(ValveFile, Cell(F::colFileName, 2));
 
-    // Saved as inserted.
+    // Saved as inserted, the copies in the configuration.
     Ch(2).Pin4Mode = QStringLiteral("Disable");
     EXPECT_TRUE(PressOK());
     EXPECT_TRUE(ConfigBytes().contains(SwitchFile.toUtf8()));
+    for (const QString& File : {ValveFile, SwitchFile})
+        EXPECT_TRUE(QFile::exists(Path_Project + QStringLiteral("/IODD/") + File)) << File.toStdString();
 }
 
 TEST_F(IOLinkWindowInsertTest, CancelChangesNothing)

@@ -114,7 +114,6 @@ TEST(SetAccessInsert, PortOneThenPortThreeAfterTwoPortsGetTheAutomaticPositions)
     const TChannel_IOLink& P1 = Env.Ch(1);
     EXPECT_EQ(P1.IODD_File, ValveFile);
     ASSERT_NE(Env.Core.IODD_List[0], nullptr);
-    EXPECT_TRUE(QFile::exists(Path_Project + QStringLiteral("/IODD/") + ValveFile));
     // booleans share a byte, the 16-bit item starts a byte, the boolean after it another
     ExpectPlaces(P1.PD_List(true), {{"1", 0, 0}, {"2", 0, 1}, {"3", 1, 0}, {"4", 3, 0}});
     ExpectPlaces(P1.PD_List(false), {{"", 0, 0}});
@@ -147,6 +146,10 @@ TEST(SetAccessInsert, PortOneThenPortThreeAfterTwoPortsGetTheAutomaticPositions)
     ExpectEvents(P3, {{"16912", 12, 0}, {"6144", 12, 1}, {"6145", 12, 2}});
     // ports before stay where they were
     ExpectPlaces(P1.PD_List(true), {{"1", 0, 0}, {"2", 0, 1}, {"3", 1, 0}, {"4", 3, 0}});
+    // the copies take their names in the configuration with the save
+    ASSERT_TRUE(Env.Core.Save_Configuration());
+    for (const QString& File : {ValveFile, SwitchFile})
+        EXPECT_TRUE(QFile::exists(Path_Project + QStringLiteral("/IODD/") + File)) << File.toStdString();
     EXPECT_TRUE(Env.Messages.empty());
 }
 
@@ -460,7 +463,8 @@ TEST(SetAccessInsert, InsertionReplacesThePreviousDescriptionButKeepsThePortSett
     EXPECT_EQ(Ch.Pin4Mode, QStringLiteral("IO-Link"));
     EXPECT_EQ(Ch.ReadPin2, QStringLiteral("Y"));
     EXPECT_EQ(Ch.TimeOut, QStringLiteral("30"));
-    // the copies stay in the configuration
+    // saved, the copies stay in the configuration
+    ASSERT_TRUE(Env.Core.Save_Configuration());
     EXPECT_TRUE(QFile::exists(Path_Project + QStringLiteral("/IODD/") + SwitchFile));
     EXPECT_TRUE(Env.Messages.empty());
 }

@@ -25,6 +25,13 @@ void PrepareValve(TSetAccessEnv& Env)
     Env.Ch(1).Pin4Mode = QStringLiteral("IO-Link");
 }
 
+// The valve's copy in the configuration gone: until the save, the copy
+// waits under its staged name.
+void RemoveValveCopy(TSetAccessEnv&)
+{
+    EXPECT_TRUE(QFile::remove(StagedFileName(Path_Project + QStringLiteral("/IODD/") + ValveFile)));
+}
+
 TVarObjValue& Var(TSetAccessEnv& Env, const char* Index, const char* SubIndex, Integer Port = 1)
 {
     const Integer I = Env.Ch(Port).Get_Index(QLatin1String(Index), QLatin1String(SubIndex));
@@ -168,13 +175,10 @@ TEST(SetAccessCheck, PortsAndTheirSettings)
          EnglishFormat(1732, {1})},
         {"time-out no number", SetChannel(1, &TChannel_IOLink::TimeOut, "abc"),
          EnglishFormat(1732, {1})},
-        {"IO-Link with its description file gone since",
-         [](TSetAccessEnv& Env) { QFile::remove(Env.Core.IODD_File_Path(ValveFile)); },
+        {"IO-Link with its description file gone since", RemoveValveCopy,
          EnglishFormat(1738, {1, "Fixture-Valve-IODD1.1.xml"})},
         {"another mode with its description file gone",
-         Both([](TSetAccessEnv& Env) { QFile::remove(Env.Core.IODD_File_Path(ValveFile)); },
-              SetChannel(1, &TChannel_IOLink::Pin4Mode, "DIn")),
-         String()},
+         Both(RemoveValveCopy, SetChannel(1, &TChannel_IOLink::Pin4Mode, "DIn")), String()},
     });
 }
 

@@ -54,15 +54,22 @@ inline QStringList TableFiles()
 
 // The grid of the exports: a few cells, one of them not ASCII, one with a
 // line break.
+// The thermometers of one file name: "Thermo-A.xml" and its successor.
+inline QString ReplacedDescription(const char* Name)
+{
+    return testpaths::Fixture(QStringLiteral("iodd/replaced/")) + QLatin1String(Name);
+}
+
 inline const char* const GridScript = "new 3 3 0 0\ncell 0 0 name\ncell 1 0 value\ncell 0 1 a&b\ncell 1 1 42\n"
                                       "cell 0 2 \\u00e9t\\u00e9\ncell 1 2 two\\nlines\n";
 
 // A program folder ("program": standard definitions, a catalog, old
 // settings and an old update job), a configuration ("project": general
 // parameters, one port with a description, old images, every table file
-// with a declaration its window does not write) and a folder of old grid
-// exports ("grid", with the script of the grid), each with files that the
-// saves under test change.
+// with a declaration its window does not write), a folder of old grid
+// exports ("grid", with the script of the grid) and the successor of a
+// device under its predecessor's file name ("newer/Thermo-A.xml"), each
+// with files that the saves under test change.
 inline void MakeTemplate(const QString& Root)
 {
     const QString Program = Root + QStringLiteral("/program");
@@ -98,6 +105,8 @@ inline void MakeTemplate(const QString& Root)
     WriteAll(Grid + QStringLiteral("/old.script"), "new 1 1 0 0\ncell 0 0 old\n");
     for (const char* Old : {"out.bin", "out.txt", "out.csv", "out.fixed", "out.html", "out.xml"})
         WriteAll(Grid + u'/' + QLatin1String(Old), "old,export\r\n");
+
+    WriteAll(Root + QStringLiteral("/newer/Thermo-A.xml"), ReadAll(ReplacedDescription("Thermo-B.xml")));
 }
 
 // The environment cfgtool runs in here.
@@ -163,8 +172,13 @@ inline QStringList ArgsIn(const QStringList& Args, const QString& Work)
 // replaces (those of a group must be replaced together), the folders that
 // must hold no temporary file once a save has run to its end, whether
 // its exit code reports a failed save (closing the program writes the
-// settings without a word, as it always did), and a cfgtool command that
-// makes the file the save changes in the template, if it needs one.
+// settings without a word, as it always did), a cfgtool command that
+// makes the file the save changes in the template, if it needs one, and
+// one that reads the files as the program next reads them, if a save
+// leaves what that reading completes (a description copied for the
+// IO-Link configuration takes its place only after the configuration's
+// save, so a kill between the two renames leaves the copy to the next
+// load).
 struct TSave {
     const char* Name;
     QStringList Args;
@@ -172,13 +186,16 @@ struct TSave {
     QStringList Folders;
     bool Reports = true;
     QStringList Setup = {};
+    QStringList Reader = {};
 
     QStringList ArgsIn(const QString& Work) const { return toolrun::ArgsIn(Args, Work); }
 };
 
-// The saves of the program: the description copy with the configuration,
+// The saves of the program: the description copy with the configuration
+// (a new name, and the successor of a port's description under its name),
 // the image pair, the general parameters, the settings and the update job.
-inline const char* const SaveNames[] = {"iolink-insert", "compile-bin", "pargen-ok", "start", "update-job"};
+inline const char* const SaveNames[] = {"iolink-insert", "iolink-insert-replacing", "compile-bin", "pargen-ok",
+                                        "start", "update-job"};
 // OK of every table window (as cfgtool table-ok names them), every question
 // answered Yes.
 inline std::vector<const char*> TableSaveNames()
@@ -265,12 +282,26 @@ inline TSave SaveOf(const char* Name)
 
     const QString Exe = QStringLiteral("--exe"), Program = QStringLiteral("%W/program");
     const QString Project = QStringLiteral("%W/project");
+    const QStringList IOLinkCheck{QStringLiteral("iolink-check"), Project, Exe, Program};
     const TSave Saves[] = {
         {"iolink-insert",
          {QStringLiteral("iolink-insert"), Project, QStringLiteral("2"), QStringLiteral("Fixture-Switch-IODD1.1.xml"),
           Exe, Program},
-         {{QStringLiteral("project/IOLink_SetAccess.xml")}, {QStringLiteral("project/IODD/Fixture-Switch-IODD1.1.xml")}},
-         {QStringLiteral("project"), QStringLiteral("project/IODD")}},
+         {{QStringLiteral("project/IOLink_SetAccess.xml"), QStringLiteral("project/IODD/Fixture-Switch-IODD1.1.xml")}},
+         {QStringLiteral("project"), QStringLiteral("project/IODD")},
+         true,
+         {},
+         IOLinkCheck},
+        // Port 2 made with Thermo A, which gives way to its successor.
+        {"iolink-insert-replacing",
+         {QStringLiteral("iolink-insert"), Project, QStringLiteral("2"), QStringLiteral("%W/newer/Thermo-A.xml"), Exe,
+          Program},
+         {{QStringLiteral("project/IOLink_SetAccess.xml"), QStringLiteral("project/IODD/Thermo-A.xml")}},
+         {QStringLiteral("project"), QStringLiteral("project/IODD")},
+         true,
+         {QStringLiteral("iolink-insert"), Project, QStringLiteral("2"), ReplacedDescription("Thermo-A.xml"), Exe,
+          Program},
+         IOLinkCheck},
         {"compile-bin",
          {QStringLiteral("compile-bin"), Project, Exe, Program},
          {{QStringLiteral("project/bin/bank1.bin"), QStringLiteral("project/bin/bank2.bin")}},

@@ -342,6 +342,48 @@ TEST_F(SysUtilsFolder, LeftoversOfAFileNamedBeyondAsciiGoFromALargeFolder)
         EXPECT_TRUE(After.contains(Entry)) << Entry.toStdString();
 }
 
+// A copy that must wait for another file's save: its target stays until
+// the copy is put in place, then has the copy's bytes and its own
+// permissions; a link out of the fence or a folder in the target's place
+// is refused before anything is written.
+TEST_F(SysUtilsFolder, AStagedCopyReplacesItsTargetOnlyOnceItIsPutInPlace)
+{
+    const String Fence = PathOf("conf");
+    Write("source.xml", "new");
+    Write("outside.xml", "user's own file");
+    Write("conf/target.xml", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(PathOf("conf/target.xml")).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(PathOf("outside.xml"), PathOf("conf/out.xml")));
+    ASSERT_TRUE(QDir().mkdir(PathOf("conf/folder.xml")));
+
+    EXPECT_EQ(StageFileCopy(PathOf("source.xml"), PathOf("conf/target.xml"), Fence), PathOf("conf/target.xml"));
+    EXPECT_EQ(Read("conf/target.xml"), QByteArray("old"));
+    EXPECT_EQ(Read("conf/target.xml.staged"), QByteArray("new"));
+    for (const char* Refused : {"conf/out.xml", "conf/folder.xml"}) {
+        SCOPED_TRACE(Refused);
+        EXPECT_FALSE(ErrorOf<EFCreateError>([&] {
+                         StageFileCopy(PathOf("source.xml"), PathOf(QString::fromLatin1(Refused)), Fence);
+                     }).isEmpty());
+    }
+    EXPECT_EQ(Entries("conf"), QStringList({"folder.xml", "out.xml", "target.xml", "target.xml.staged"}));
+
+    PutStagedFileInPlace(PathOf("conf/target.xml"));
+    EXPECT_EQ(Read("conf/target.xml"), QByteArray("new"));
+    struct stat St {};
+    ASSERT_EQ(::stat(QFile::encodeName(PathOf("conf/target.xml")).constData(), &St), 0);
+    EXPECT_EQ(St.st_mode & 07777, 0640u);
+    EXPECT_EQ(Entries("conf"), QStringList({"folder.xml", "out.xml", "target.xml"}));
+    EXPECT_EQ(Read("outside.xml"), QByteArray("user's own file"));
+    // Nothing staged: nothing to put in place.
+    const String Message = ErrorOf<EFCreateError>([&] { PutStagedFileInPlace(PathOf("conf/target.xml")); });
+    EXPECT_TRUE(Message.contains(PathOf("conf/target.xml"))) << Message.toStdString();
+
+    EXPECT_EQ(StagedFileTarget(QStringLiteral("a.xml.staged")), QStringLiteral("a.xml"));
+    EXPECT_EQ(StagedFileTarget(QStringLiteral("A.XML.STAGED")), QStringLiteral("A.XML"));
+    EXPECT_EQ(StagedFileTarget(QStringLiteral(".staged")), String());
+    EXPECT_EQ(StagedFileTarget(QStringLiteral("a.xml")), String());
+}
+
 // A configuration received with links: a save writes through a link only
 // when the file it leads to lies inside the fence (the configuration).
 TEST_F(SysUtilsFolder, LinksAreWrittenThroughOnlyInsideTheFence)

@@ -93,7 +93,7 @@ TEST(LangEnglish, HoldsEveryIndexWithBlankFillers)
         EXPECT_EQ(Lang.Strings(index), QString::fromUtf16(text)) << index;
 
     // Unused indices are a single blank, never empty; the blocks in use
-    // and the texts the program added leave 1533 of them.
+    // and the texts the program added leave the number counted below.
     int blanks = 0;
     for (int i = 0; i < Lang.Count(); ++i) {
         EXPECT_FALSE(Lang.Strings(i).isEmpty()) << i;

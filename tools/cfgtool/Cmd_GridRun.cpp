@@ -10,7 +10,8 @@
 // cfgtool grid-export FORMAT SCRIPT OUT_FILE [options] and cfgtool
 // grid-import FORMAT IN_FILE [SCRIPT] [options] run a script, then one
 // export or import (and after an import the listing), with the same exit
-// codes. cfgtool grid-print SCRIPT OUT_FILE [--page N] runs a script, then
+// codes; grid-import's usage and an unknown format of an import name the
+// formats it reads. cfgtool grid-print SCRIPT OUT_FILE [--page N] runs a script, then
 // "print OUT_FILE [--page N]".
 #include "Command.h"
 #include "GridScript.h"
@@ -250,6 +251,14 @@ void AddProgressBar(TExStringGrid& G, Integer C, Integer R, const QString& Colou
     G.AddProgress(C, R, ColorNumber(Parts[0]), ColorNumber(Parts[1]));
 }
 
+// An import names the formats it reads.
+QString UnknownFormat(bool Export, const QString& Name)
+{
+    const QString Unknown = QStringLiteral("unknown format \"%1\"").arg(Name);
+    return Export ? Unknown
+                  : Unknown + QStringLiteral(" (import reads %1)").arg(cfgtool::GridFormatNames(false).join(u", "));
+}
+
 // "FORMAT FILE [options]": one export or import through the format table,
 // checked before it runs.
 class TFileAction {
@@ -269,7 +278,7 @@ private:
             throw TScriptError{QStringLiteral("%1 needs FORMAT FILE").arg(QLatin1String(Export ? "export" : "import"))};
         const auto Found = cfgtool::GridFormats().find(Words[0]);
         if (Found == cfgtool::GridFormats().end())
-            throw TScriptError{QStringLiteral("unknown format \"%1\"").arg(Words[0])};
+            throw TScriptError{UnknownFormat(Export, Words[0])};
         return Found->second;
     }
     static const cfgtool::TGridFileAction& FindAction(bool Export, const QStringList& Words)
@@ -586,7 +595,8 @@ const cfgtool::CfgCommand gridRunCommand("grid-run", "SCRIPT (a file, or - for s
     "runs a script of grid operations on one string grid and prints what it asks", GridRun);
 const cfgtool::CfgCommand gridExportCommand("grid-export", "FORMAT SCRIPT OUT_FILE [options]",
     "runs a grid script, then exports the grid to OUT_FILE in FORMAT", GridExport);
-const cfgtool::CfgCommand gridImportCommand("grid-import", "FORMAT IN_FILE [SCRIPT] [options]",
+const cfgtool::CfgCommand gridImportCommand("grid-import",
+    cfgtool::GridFormatNames(false).join(u'|') + QStringLiteral(" IN_FILE [SCRIPT] [options]"),
     "imports IN_FILE in FORMAT into a grid (after SCRIPT) and lists the cells", GridImport);
 const cfgtool::CfgCommand gridPrintCommand("grid-print", "SCRIPT OUT_FILE [--page N]",
     "runs a grid script, then prints the grid into a PDF file or one preview page into a PNG image", GridPrint);

@@ -7,8 +7,10 @@
 // Messages are printed as "error: ..." or "warning: ..." on standard error.
 // When the inserted description needs bytes of the ports after it, the
 // window's question is printed as "confirmation: " and its text and
-// answered with --answer (default yes): Yes moves those ports up, No saves
-// them where they are.
+// answered with --answer (default yes): Yes moves those ports up, No leaves
+// them where they are. The configuration is saved only when the check
+// passes, as the window's OK saves it; else the check's error is printed
+// and the exit code is 1.
 #include "Command.h"
 #include "ProjectArgs.h"
 
@@ -68,7 +70,8 @@ int IOLinkInsert(const QStringList& Argv)
         if (Yes)
             Core.Move_Following_Ports();
     }
-    return Core.Save_Configuration() ? 0 : 1;
+    // As the window's OK: nothing is saved that the check refuses.
+    return Core.Check_And_Save() ? 0 : 1;
 }
 
 int IOLinkResave(const QStringList& Argv)
@@ -94,8 +97,8 @@ int IOLinkCheck(const QStringList& Argv)
 }
 
 const cfgtool::CfgCommand IOLinkInsertCommand("iolink-insert", "PROJECT_DIR PORT FILE [--exe DIR] [--answer yes|no]",
-    "inserts a device description into an IO-Link port of a configuration and saves it, answering its question "
-    "with --answer", IOLinkInsert);
+    "inserts a device description into an IO-Link port of a configuration and saves it when the check passes, "
+    "answering its question with --answer", IOLinkInsert);
 const cfgtool::CfgCommand IOLinkResaveCommand("iolink-resave", "PROJECT_DIR [--exe DIR]",
     "loads a configuration's IO-Link settings and saves them again", IOLinkResave);
 const cfgtool::CfgCommand IOLinkCheckCommand("iolink-check", "PROJECT_DIR [--exe DIR]",

@@ -8,6 +8,7 @@
 // TABLE is one of modbus, modbus-tcp, snmp, bacnet, mqtt, can-rx, can-tx,
 // j1939-rx, j1939-tx, nmea2000-rx, nmea2000-tx, pdo, sdo-client, sdo-server,
 // nmea0183, nmea0183-listener, ethercat.
+// table-windows prints those names, one a line.
 #include "Command.h"
 #include "ProjectArgs.h"
 
@@ -80,7 +81,23 @@ int TableOk(const QStringList& Arguments)
     return 0;
 }
 
+// The names table-ok takes, one a line, in the order of the table of
+// windows: the fuzz seeds of the table files take them from here.
+int TableWindows(const QStringList& Args)
+{
+    if (!Args.isEmpty()) {
+        cfgtool::Err(cfgtool::UsageLine(QStringLiteral("table-windows")));
+        return 2;
+    }
+    for (const TTable_Window_Kind& Kind : Table_Window_Kinds())
+        cfgtool::Out(QLatin1String(Kind.Name));
+    return 0;
+}
+
 const cfgtool::CfgCommand TableOkCommand("table-ok", "modbus|modbus-tcp|snmp|bacnet|mqtt|can-rx|can-tx|j1939-rx|j1939-tx|nmea2000-rx|nmea2000-tx|pdo|sdo-client|sdo-server|nmea0183|nmea0183-listener|ethercat PROJECT_DIR [--exe DIR] [--answer yes|no]",
     "shows one protocol table window for a configuration, presses OK and prints its messages", TableOk);
+
+const cfgtool::CfgCommand TableWindowsCommand("table-windows", "",
+    "prints the names of the protocol table windows that table-ok takes, one a line", TableWindows);
 
 } // namespace

@@ -21,9 +21,13 @@ std::map<QString, TCommandEntry>& Registry();
 
 struct CfgCommand {
     CfgCommand(const char* name, const char* arguments, const char* purpose, CommandFn fn)
+        : CfgCommand(name, QString::fromLatin1(arguments), purpose, std::move(fn))
     {
-        Registry()[QString::fromLatin1(name)] =
-            TCommandEntry{QString::fromLatin1(arguments), QString::fromLatin1(purpose), std::move(fn)};
+    }
+    // Arguments made from a table (the formats a command takes).
+    CfgCommand(const char* name, const QString& arguments, const char* purpose, CommandFn fn)
+    {
+        Registry()[QString::fromLatin1(name)] = TCommandEntry{arguments, QString::fromLatin1(purpose), std::move(fn)};
     }
 };
 

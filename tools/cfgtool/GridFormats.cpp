@@ -223,14 +223,14 @@ void ImportMDB(TExStringGrid& Grid, const QString& File, const TFormatOptions& O
         throw EExGridError(QStringLiteral("mdb import needs --table NAME or --sql QUERY"));
 }
 
-const TFormatOption UnicodeFlag{QStringLiteral("--unicode"), false};
-const TFormatOption AppendFlag{QStringLiteral("--append"), false};
-const TFormatOption MaxRowsOption{QStringLiteral("--max-rows"), true};
-
 } // namespace
 
+// Made at the first call, also before main: the usage lines name the formats.
 const std::map<QString, TGridFormat>& GridFormats()
 {
+    static const TFormatOption UnicodeFlag{QStringLiteral("--unicode"), false};
+    static const TFormatOption AppendFlag{QStringLiteral("--append"), false};
+    static const TFormatOption MaxRowsOption{QStringLiteral("--max-rows"), true};
     static const std::map<QString, TGridFormat> Table = {
         {QStringLiteral("bin"),
          {{{QStringLiteral("--rect"), true}}, ExportBin, {{QStringLiteral("--at"), true}}, ImportBin}},
@@ -263,6 +263,15 @@ const std::map<QString, TGridFormat>& GridFormats()
          {{}, nullptr, {{QStringLiteral("--table"), true}, {QStringLiteral("--sql"), true}}, ImportMDB}},
     };
     return Table;
+}
+
+QStringList GridFormatNames(bool Export)
+{
+    QStringList Names;
+    for (const auto& [Name, Format] : GridFormats())
+        if (Export ? bool(Format.Export) : bool(Format.Import))
+            Names << Name;
+    return Names;
 }
 
 } // namespace cfgtool

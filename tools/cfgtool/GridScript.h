@@ -67,6 +67,8 @@ struct TGridFormat {
 
 // The formats by name, one entry each (GridFormats.cpp).
 const std::map<QString, TGridFormat>& GridFormats();
+// The names of the formats that export (Export) or import, in name order.
+QStringList GridFormatNames(bool Export);
 
 // Values of "set" and "prop"; a malformed one raises TScriptError.
 bool BoolValue(const QString& Text);

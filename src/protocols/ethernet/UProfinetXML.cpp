@@ -80,9 +80,7 @@ void GSDML_Add_Items(const xml::TXMLNode& List, TGSDML_Range& Range)
 // Whether the channel's description file is in the configuration's folder.
 bool GSDML_Description_Present(const String& FileName)
 {
-    const bool Plain = !FileName.isEmpty() && FileName != u"." && FileName != u".." && !FileName.contains(u'/') &&
-                       !FileName.contains(u'\\');
-    return Plain && !FindExistingName(TIO_Link_Set_Access_Core::IODD_Folder(), FileName).isEmpty();
+    return !TIO_Link_Set_Access_Core::IODD_File_Path(FileName).isEmpty();
 }
 
 void GSDML_Read_IOLink(const xml::TXMLNode& Channel, const xml::TXMLNode& File, TDev_IOLink& Dev)

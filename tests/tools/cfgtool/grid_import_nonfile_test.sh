@@ -4,7 +4,8 @@
 # /dev/zero, a folder and a sparse file of 70 MB. Each run ends within the
 # time limit with exit code 1 and a message saying why; nothing on disk
 # changes. An Access database is read a page at a time, so the sparse file
-# is opened and refused for its content. Usage: grid_import_nonfile_test.sh CFGTOOL
+# is opened and refused for its content. The usage line and an unknown
+# format name exactly the formats tried here. Usage: grid_import_nonfile_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
 source "$(dirname "$0")/grid_file_checks.sh"
@@ -47,6 +48,20 @@ for entry in "${formats[@]}"; do
     fi
   done
 done
+
+# The usage line and an unknown format name the import formats: those above.
+names=$(printf '%s\n' "${formats[@]}" | cut -d' ' -f1 | LC_ALL=C sort -u | paste -sd'|')
+usage=$("$CFGTOOL" grid-import 2>&1 >/dev/null | grep '^usage: ')
+if [ "$usage" != "usage: cfgtool grid-import $names IN_FILE [SCRIPT] [options]" ]; then
+  echo "FAIL: the usage line names other formats than $names: $usage"
+  failures=$((failures + 1))
+fi
+unknown=$("$CFGTOOL" grid-import nosuch "$WORK/missing" 2>&1 >/dev/null)
+rc=$?
+if [ "$rc" != 2 ] || ! grep -qxF "grid-import: unknown format \"nosuch\" (import reads ${names//|/, })" <<<"$unknown"; then
+  echo "FAIL: an unknown format: exit $rc (wanted 2), $unknown"
+  failures=$((failures + 1))
+fi
 
 if [ "$(listing)" != "$before" ]; then
   echo "FAIL: the folder changed"

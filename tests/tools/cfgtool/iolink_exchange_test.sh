@@ -7,9 +7,10 @@
 # takes it, --answer yes) and by inserting it in its place (iolink-insert,
 # --answer yes). The ports after it move up, each keeping its own layout;
 # then iolink-check reports nothing and compile-bin builds the images of
-# all eight ports. Answered No, the ports stay and the check names the port
-# whose data the next one reaches into. The published part is skipped when
-# those descriptions are absent.
+# all eight ports. Answered No, the ports stay, so the check refuses the
+# configuration: iolink-insert prints its error, naming the port whose data
+# the next one reaches into, exits 1 and saves nothing, as the window's OK
+# does. The published part is skipped when those descriptions are absent.
 # Usage: iolink_exchange_test.sh CFGTOOL SHARED_DATA_DIR
 set -uo pipefail
 CFGTOOL=$1
@@ -30,12 +31,15 @@ question="confirmation: New items on Channel #01 need more bytes than lie before
 overlap="Error in Channel #02!! ProcessData In Position must start at index #06! The data of Channel #01 ends there: each port's data must follow the data of the ports before it."
 COMMAND=iolink-insert
 expect thermo-maybe 2 "" -- "$thermo" 1 "$THERMO/Thermo-B.xml" --exe "$exe" --answer maybe
-for answer in no yes; do
+for answer in yes no; do
   p="$dir/thermo-$answer"
   cp -r "$thermo" "$p"
-  expect "thermo-$answer" 0 "$question" -- "$p" 1 "$THERMO/Thermo-B.xml" --exe "$exe" --answer $answer
+  expect "thermo-$answer" $([ $answer = no ] && echo 1 || echo 0) "$question" -- "$p" 1 "$THERMO/Thermo-B.xml" --exe "$exe" --answer $answer
 done
-refused thermo-no iolink-check "$dir/thermo-no" "$overlap"
+grep -qxF "error: $overlap" "$dir/stderr" || fail "thermo-no: not the check's error: $(cat "$dir/stderr")"
+# Nothing saved: the file and the folder of descriptions as they were.
+diff -r "$thermo" "$dir/thermo-no" >/dev/null || fail "thermo-no: the configuration changed"
+passed thermo-no iolink-check "$dir/thermo-no"
 passed thermo-yes iolink-check "$dir/thermo-yes"
 passed thermo-yes compile-bin "$dir/thermo-yes"
 
@@ -149,15 +153,16 @@ for port in 1 6 8; do
   built "insert-$port" "$p"
 done
 
-# Answered No: the ports after it stay, the check names the port whose
-# data port 7 reaches into, and no image is built.
+# Answered No: the ports after it stay, so the check refuses, naming the
+# port whose data port 7 reaches into; nothing is saved.
 p="$dir/insert-no"
 cp -r "$base" "$p"
-"$CFGTOOL" iolink-insert "$p" 6 "$HUB" --exe "$exe" --answer no >"$dir/stdout" 2>"$dir/stderr" || fail "insert-no"
+"$CFGTOOL" iolink-insert "$p" 6 "$HUB" --exe "$exe" --answer no >"$dir/stdout" 2>"$dir/stderr"
+rc=$?
+[ "$rc" = 1 ] || fail "insert-no: exit $rc (wanted 1)"
 grep -q "^confirmation: New items on Channel #06" "$dir/stdout" || fail "insert-no: not asked"
-[ "$(positions "$p" 7)" = "$(positions "$base" 7)" ] || fail "insert-no: port 7 moved"
-refused insert-no iolink-check "$p" "Error in Channel #07!! ProcessData In Position must start at index #"
-grep -q "The data of Channel #06 ends there" "$dir/stderr" || fail "insert-no: port 6 not named: $(cat "$dir/stderr")"
-refused insert-no compile-bin "$p" "The data of Channel #06 ends there"
+grep -q "^error: Error in Channel #07!! ProcessData In Position must start at index #.*The data of Channel #06 ends there" \
+  "$dir/stderr" || fail "insert-no: not the check's error: $(cat "$dir/stderr")"
+diff -r "$base" "$p" >/dev/null || fail "insert-no: the configuration changed"
 
 finish "devices exchanged on the first, a middle and the last port: all built"

@@ -1,0 +1,111 @@
+// Inserted descriptions and the file that names them change together: the
+// copy waits beside its target under its staged name until
+// "IOLink_SetAccess.xml" is saved, then takes its place. A kill or a full
+// disk before the save leaves the old description with the old file; a kill
+// after it leaves the new file and the copy, which the next load puts in
+// place because the file records the copy's digest. Copies not put in
+// place are settled the same way, against the file as saved.
+#include "iolink/UIO_Link_Set_Access.h"
+
+#include "shellcore/UComon.h"
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A copy that could not take its place after the save, or at a load.
+constexpr const char* SIOLinkNotInPlace = "The description \"%s\" that \"%s\" names could not be put in place: %s";
+
+// The digests recorded for the ports of List whose description is Name.
+QStringList IOLinkRecordedDigests(const xml::TXMLNode& List, const String& Name)
+{
+    QStringList Digests;
+    for (xml::TXMLNode Node = List ? List.FirstChild() : xml::TXMLNode(); Node; Node = Node.NextSibling()) {
+        if (Node.NodeType() != xml::TNodeType::ntElement || Node.NodeName() != u"Channel")
+            continue;
+        const xml::TXMLNode File = Node.FindChild(u"IODD_File"_s);
+        if (File && File.Attribute("FileName").value_or(String()).compare(Name, Qt::CaseInsensitive) == 0)
+            Digests << File.Attribute("SHA256").value_or(String());
+    }
+    return Digests;
+}
+
+} // namespace
+
+void TIO_Link_Set_Access_Core::Stage_Copy(const String& Source, const String& Target, const String& Name,
+                                          const TIODDIdentity& Identity)
+{
+    const String Replaced = StageFileCopy(Source, Target, Path_Project);
+    std::erase_if(FStaged, [&Replaced](const TStagedCopy& Copy) { return Copy.Target == Replaced; });
+    FStaged.push_back({Replaced, Name, Identity});
+}
+
+String TIO_Link_Set_Access_Core::Description_Path(Integer index) const
+{
+    const TChannel_IOLink& Ch = Channel(index);
+    for (const TStagedCopy& Copy : FStaged)
+        if (Copy.Name == Ch.IODD_File && Copy.Identity == Ch.Made_With)
+            return FileExists(StagedFileName(Copy.Target)) ? StagedFileName(Copy.Target) : String();
+    return IODD_File_Path(Ch.IODD_File);
+}
+
+Boolean TIO_Link_Set_Access_Core::Put_Staged_Copies_In_Place()
+{
+    Boolean Done = true;
+    // Also the copy of a description deleted from its port since: a copy
+    // inserted stays in the configuration.
+    for (const TStagedCopy& Copy : std::exchange(FStaged, {})) {
+        try {
+            PutStagedFileInPlace(Copy.Target);
+        } catch (const Exception& E) {
+            // Left where it is: the next load finds the saved file naming it.
+            Error(Format(SIOLinkNotInPlace, {Copy.Name, File_IOLink_SetAccess, E.Message()}));
+            Done = false;
+        }
+    }
+    return Done;
+}
+
+void TIO_Link_Set_Access_Core::Settle_Staged_Copies()
+{
+    if (std::exchange(FStaged, {}).empty())
+        return;
+    // The file as saved decides, as after a kill: a save that failed once
+    // the file was in place (its folder not synced) named the copies.
+    if (Configuration_File_Absent()) {
+        Complete_Interrupted_Copies(xml::TXMLNode());
+        return;
+    }
+    try {
+        xml::TXMLDocument Doc;
+        Doc.LoadFromFile(File_IOLink_SetAccess);
+        Complete_Interrupted_Copies(Doc.DocumentElement().FindChild(u"IO-Link_Channels"_s));
+    } catch (const Exception&) {
+        // Left to a load that can read the file.
+    }
+}
+
+void TIO_Link_Set_Access_Core::Complete_Interrupted_Copies(const xml::TXMLNode& List)
+{
+    const String Folder = IODD_Folder();
+    if (Folder.isEmpty())
+        return;
+    for (const String& Entry : FindFiles(Folder, u"*.staged"_s, 0)) {
+        // Only the program's own names.
+        const String Name = StagedFileTarget(Entry);
+        if (StagedFileName(Name) != Entry)
+            continue;
+        const String Staged = Folder + u'/' + Entry;
+        try {
+            if (!IOLinkRecordedDigests(List, Name).contains(Content_Digest(Staged))) {
+                DeleteFile(Staged);
+                continue;
+            }
+            PutStagedFileInPlace(Folder + u'/' + Name);
+        } catch (const Exception& E) {
+            Message(imkWarning, Format(SIOLinkNotInPlace, {Name, File_IOLink_SetAccess, E.Message()}));
+        }
+    }
+}
