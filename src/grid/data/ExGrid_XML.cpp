@@ -117,10 +117,21 @@ private:
     Int64 FSize = 0;
 };
 
-void CheckXmlName(const String& Name)
+// A list, record or field name as every reader takes it: an XML name,
+// without a namespace prefix (which the file does not declare), that the
+// file's encoding holds (a name cannot be written as references).
+void CheckXmlName(const String& Name, textcodec::TNamedEncoder& Encoder, const String& Encoding)
 {
     if (!xml::IsName(Name))
         throw EExGridError(QStringLiteral("Invalid XML name: \"%1\"").arg(Name));
+    if (Name.contains(u':'))
+        throw EExGridError(QStringLiteral("Invalid XML name: \"%1\" has a namespace prefix, which the file does "
+                                          "not declare")
+                               .arg(Name));
+    if (!Encoder.Holds(Name))
+        throw EExGridError(QStringLiteral("The XML name \"%1\" cannot be written in the encoding %2; nothing was "
+                                          "written")
+                               .arg(Name, Encoding));
 }
 
 // Pushes the children of Node so that the first is taken first; walked
@@ -228,10 +239,10 @@ void TGridXML::Save(const String& FileName, const String& ListDescr, const Strin
     if (!textcodec::IsKnownEncoding(G.XMLEncoding().toLatin1()))
         throw EExGridError(QStringLiteral("Unknown XML encoding \"%1\"").arg(G.XMLEncoding()));
     textcodec::TNamedEncoder Encoder(G.XMLEncoding().toLatin1());
-    CheckXmlName(ListDescr);
-    CheckXmlName(RecordDescr);
+    CheckXmlName(ListDescr, Encoder, G.XMLEncoding());
+    CheckXmlName(RecordDescr, Encoder, G.XMLEncoding());
     for (Integer I = 0; FieldDescr && I < FieldDescr->Count(); ++I)
-        CheckXmlName(FieldDescr->Strings(I));
+        CheckXmlName(FieldDescr->Strings(I), Encoder, G.XMLEncoding());
 
     std::unique_ptr<TExStringGrid::TAllColumns> AllColumns;
     if (G.SaveHiddenCells() && G.NumHiddenColumns() > 0)
