@@ -202,7 +202,7 @@ private:
     void VisitField(const xml::TXMLNode& Node, int Children, bool InRecord);
     void PlaceByName(const QByteArray& Name);
     void Store(Integer Col, Integer Row, const String& Value, bool Grow);
-    void StoreFieldName(const String& Name, bool Wanted);
+    void StoreFieldName(const String& Name);
     String Unescaped(const String& Text) const;
     Integer CurrentCol() const { return FC0 + FCo; }
     Integer CurrentRow() const { return FR0 + FRo; }
@@ -383,11 +383,13 @@ void TGridXML::Store(Integer Col, Integer Row, const String& Value, bool Grow)
         G.PutLoadCell(Col, Row, Value);
 }
 
-// Into row 0 when that cell is empty; the measuring walk counts the place
-// whether or not it will be taken.
-void TGridXML::StoreFieldName(const String& Name, bool Wanted)
+// Into row 0 when that cell is empty, only where row 0 is the names' row:
+// with the names loaded, as the field names of the fixed rows; otherwise a
+// record's values are there. The measuring walk counts the place whether
+// or not it will be taken.
+void TGridXML::StoreFieldName(const String& Name)
 {
-    if (!Wanted || !WithFixedRows())
+    if (!FLoadFieldDescr || !WithFixedRows())
         return;
     if (!FStoring || CurrentCol() >= FGrownCols || FGrownRows == 0 || G.GetGridCell(CurrentCol(), 0).isEmpty())
         Store(CurrentCol(), 0, Name, true);
@@ -406,7 +408,7 @@ void TGridXML::Visit(const xml::TXMLNode& Top)
         for (int K = 0; K < Attributes; ++K) {
             if (!FLevelToRow)
                 PlaceByName('@' + N.AttributeName(K).toUtf8());
-            StoreFieldName(FStoring ? N.AttributeName(K) : String(), true);
+            StoreFieldName(FStoring ? N.AttributeName(K) : String());
             Store(CurrentCol(), CurrentRow(), FStoring ? Unescaped(N.AttributeValue(K)) : String(), true);
             ++FCo;
         }
@@ -464,7 +466,7 @@ void TGridXML::VisitField(const xml::TXMLNode& N, int Children, bool InRecord)
         ++FCo;
         return;
     }
-    StoreFieldName(FStoring ? N.NodeName() : String(), FLoadFieldDescr);
+    StoreFieldName(FStoring ? N.NodeName() : String());
     String Text;
     if (FStoring) {
         const xml::TXMLNode Only = N.FirstChild();

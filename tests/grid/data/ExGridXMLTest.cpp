@@ -546,6 +546,33 @@ TEST_F(ExGridXMLTest, FieldNamesGoIntoTheFixedRow)
     EXPECT_EQ(Texts(), QStringList({"A|B", "1|2", "3|4"}));
 }
 
+// A record may leave out an attribute a later one has, as database
+// exports leave out NULL columns: its cell stays empty. A field's name goes
+// into row 0 only where that row holds the names, never into a record's
+// data.
+TEST_F(ExGridXMLTest, AnAttributeFirstMetInALaterRecordLeavesTheEarlierRecordsCellsEmpty)
+{
+    const QByteArray Attributes = "<L><R a=\"1\"/><R a=\"2\" b=\"x\"/><R b=\"y\" c=\"z\"/></L>";
+    const QByteArray Elements = "<L><R><a>1</a></R><R><a>2</a><b>x</b></R><R><b>y</b><c>z</c></R></L>";
+    for (const QByteArray& File : {Attributes, Elements}) {
+        SCOPED_TRACE(File.toStdString());
+        G.Clear();
+        Put({{""}});
+        Load(File);
+        EXPECT_EQ(Texts(), QStringList({"1||", "2|x|", "|y|z"}));
+        G.Clear();
+        Put({{""}, {""}});
+        G.SetFixedRows(1);
+        Load(File);
+        EXPECT_EQ(Texts(), QStringList({"1||", "2|x|", "|y|z"}));
+        G.Clear();
+        Put({{""}, {""}});
+        G.SetFixedRows(1);
+        Load(File, false, true);
+        EXPECT_EQ(Texts(), QStringList({"a|b|c", "1||", "2|x|", "|y|z"}));
+    }
+}
+
 TEST_F(ExGridXMLTest, AttributesAndLevelsToRows)
 {
     const QByteArray Record = "<L><R id=\"7\" k=\"a$amp;b\"><A>1</A><B>2</B></R></L>";

@@ -196,6 +196,17 @@ check xml-name-prefix 1 'error: Invalid XML name: "a:b" has a namespace prefix, 
   "$CFGTOOL" grid-export xml "$A" "$WORK/names.xml" --fields a:b
 bytes xml-names-old-file "$WORK/names.xml" 'old'
 
+# An attribute the first record leaves out leaves its cell empty.
+printf '<L><R a="1"/><R a="2" b="x"/></L>' >"$WORK/later.xml"
+check xml-attribute-later 0 'new 2 2 0 0
+colwidth 0 64
+colwidth 1 64
+rowheight 0 22
+rowheight 1 22
+celltext 0 0 1
+celltext 0 1 2
+celltext 1 1 x' "$CFGTOOL" grid-import xml "$WORK/later.xml"
+
 # A declared encoding name is the file's words: quoted escaped, no control
 # character of the file reaches the output.
 printf '<?xml version="1.0" encoding="UTF\0-8\033[2J"?><L/>' >"$WORK/nul.xml"
