@@ -5,7 +5,6 @@
 
 #include "common/PictureFiles.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
@@ -97,8 +96,9 @@ int DrawnWithinBounds()
     setrlimit(RLIMIT_CPU, &Seconds);
     const rlimit Space{rlim_t(StatusKiB("VmSize:") + 1024 * 1024) * 1024, RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &Space);
+    // The peak set back to the memory in use, from which it is measured.
     std::ofstream("/proc/self/clear_refs") << "5";
-    const long long Before = StatusKiB("VmRSS:");
+    const long long Before = StatusKiB("VmHWM:");
     G.CreatePicture(0, 0, false, Stretch, 0, haLeft, vaTop)->LoadFromFile(Png);
     G.CreatePicture(1, 0, false, Stretch, 0, haLeft, vaTop)->LoadFromFile(Jpeg);
     for (const auto& [Col, File] : {std::pair(2, Png), std::pair(3, Jpeg)})
