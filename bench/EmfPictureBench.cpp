@@ -16,6 +16,9 @@
 // - BM_ExGridEmfScrollOnceDistinct: the same as the first with another
 //   brush colour in every row, so that no two cells share an image: the
 //   images drawn pass the bound of the images kept.
+// - BM_ExGridPngCellsMade against its peer BM_ExGridEmfCellsMade (and
+//   BM_ExGridBmpCellsMade): the making of that grid alone, every picture
+//   loaded.
 #include "BenchSupport.h"
 
 #include "grid/control/ExGrid.h"
@@ -190,6 +193,39 @@ void BM_ExGridBmpScrollOnce(benchmark::State& State)
     ScrollOnce(State, {[](Integer) { return OwnCopy(BmpBytes()); }, [](Integer) { return SampleBrush; }});
 }
 BENCHMARK(BM_ExGridBmpScrollOnce)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Making the grid of the scroll above, each cell's picture loaded from
+// its own copy of the bytes.
+void CellsMade(benchmark::State& State, const std::function<QByteArray(Integer)>& PictureOfRow)
+{
+    TGraphic::ClearImageCache();
+    bench::EnsureApplication();
+    const Integer Rows = Integer(State.range(0));
+    for (auto _ : State) {
+        auto G = std::make_unique<TPictureGrid>(Rows, PictureOfRow);
+        State.PauseTiming();
+        G.reset();
+        State.ResumeTiming();
+    }
+}
+
+void BM_ExGridEmfCellsMade(benchmark::State& State)
+{
+    CellsMade(State, [](Integer) { return OwnCopy(EmfBytes()); });
+}
+BENCHMARK(BM_ExGridEmfCellsMade)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExGridPngCellsMade(benchmark::State& State)
+{
+    CellsMade(State, [](Integer) { return OwnCopy(PngBytes()); });
+}
+BENCHMARK(BM_ExGridPngCellsMade)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExGridBmpCellsMade(benchmark::State& State)
+{
+    CellsMade(State, [](Integer) { return OwnCopy(BmpBytes()); });
+}
+BENCHMARK(BM_ExGridBmpCellsMade)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The brush's colour, a COLORREF (red first), in the CreateBrushIndirect
 // record; row R's is R.

@@ -1,6 +1,7 @@
 #include "platform/IcmpEcho.h"
 
 #include "platform/Process.h"
+#include "platform/TextCodec.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -268,13 +269,6 @@ private:
     QStringList FWhy;
 };
 
-// What the program wrote, on one line and not too long for a message.
-String PingProgramSays(const QByteArray& Output)
-{
-    const String Said = QString::fromLocal8Bit(Output).simplified();
-    return Said.size() > 300 ? Said.left(300) + QStringLiteral("...") : Said;
-}
-
 // One echo through the system's "ping" program; raises EIcmpUnavailable
 // with Why and the program's own reason when it cannot be used.
 int EchoByProgram(const String& Address, int DataSize, int TimeoutMs, const TEchoWays& Ways, QStringList Why)
@@ -299,12 +293,12 @@ int EchoByProgram(const String& Address, int DataSize, int TimeoutMs, const TEch
                 case icmp::TPingOutcome::NoReply: return 0;
                 case icmp::TPingOutcome::NotSent:
                     throw EIcmpError(QStringLiteral("Cannot send the echo request to %1: %2")
-                                         .arg(Address, PingProgramSays(Run.Output)));
+                                         .arg(Address, textcodec::MessageText(Run.Output)));
                 case icmp::TPingOutcome::CannotRun:
                     Why << QStringLiteral("\"%1\" failed (exit code %2): %3")
                                .arg(Program)
                                .arg(Run.ExitCode)
-                               .arg(PingProgramSays(Run.Output));
+                               .arg(textcodec::MessageText(Run.Output));
                     break;
                 }
         }

@@ -525,6 +525,42 @@ namespace {
 
 enum class TUtf8Scan { Invalid, Ascii, MultiByte };
 
+// The character of the UTF-8 sequence at P and its length in bytes;
+// length 0 where P begins no valid sequence.
+struct TUtf8Char {
+    char32_t Code;
+    int Length;
+};
+
+TUtf8Char Utf8CharAt(const unsigned char* P, const unsigned char* End)
+{
+    const unsigned Lead = *P;
+    if (Lead < 0x80)
+        return {Lead, 1};
+    int More = 0;
+    char32_t Code = 0, Least = 0;
+    if ((Lead & 0xE0) == 0xC0) {
+        More = 1, Code = Lead & 0x1F, Least = 0x80;
+    } else if ((Lead & 0xF0) == 0xE0) {
+        More = 2, Code = Lead & 0x0F, Least = 0x800;
+    } else if ((Lead & 0xF8) == 0xF0) {
+        More = 3, Code = Lead & 0x07, Least = 0x10000;
+    } else {
+        return {0, 0};
+    }
+    if (End - P <= More)
+        return {0, 0};
+    for (int K = 1; K <= More; ++K) {
+        if ((P[K] & 0xC0) != 0x80)
+            return {0, 0};
+        Code = Code << 6 | (P[K] & 0x3F);
+    }
+    // Overlong forms, surrogates and codes beyond Unicode are no UTF-8.
+    if (Code < Least || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
+        return {0, 0};
+    return {Code, More + 1};
+}
+
 // Eight bytes at a time while they are ASCII, the usual run of a file.
 TUtf8Scan ScanUtf8(QByteArrayView Bytes)
 {
@@ -537,41 +573,51 @@ TUtf8Scan ScanUtf8(QByteArrayView Bytes)
             P += 8;
             continue;
         }
-        const unsigned Lead = *P;
-        if (Lead < 0x80) {
-            ++P;
-            continue;
-        }
-        int More = 0;
-        char32_t Code = 0, Least = 0;
-        if ((Lead & 0xE0) == 0xC0) {
-            More = 1, Code = Lead & 0x1F, Least = 0x80;
-        } else if ((Lead & 0xF0) == 0xE0) {
-            More = 2, Code = Lead & 0x0F, Least = 0x800;
-        } else if ((Lead & 0xF8) == 0xF0) {
-            More = 3, Code = Lead & 0x07, Least = 0x10000;
-        } else {
+        const TUtf8Char Char = Utf8CharAt(P, End);
+        if (Char.Length == 0)
             return TUtf8Scan::Invalid;
-        }
-        if (End - P <= More)
-            return TUtf8Scan::Invalid;
-        for (int K = 1; K <= More; ++K) {
-            if ((P[K] & 0xC0) != 0x80)
-                return TUtf8Scan::Invalid;
-            Code = Code << 6 | (P[K] & 0x3F);
-        }
-        // Overlong forms, surrogates and codes beyond Unicode are no UTF-8.
-        if (Code < Least || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
-            return TUtf8Scan::Invalid;
-        P += More + 1;
-        MultiByte = true;
+        MultiByte = MultiByte || Char.Length > 1;
+        P += Char.Length;
     }
     return MultiByte ? TUtf8Scan::MultiByte : TUtf8Scan::Ascii;
 }
 
+bool IsMessageBlank(char32_t C) { return C == ' ' || (C >= '\t' && C <= '\r'); }
+
+// A control character shows as its code.
+bool IsShownAsCode(char32_t C) { return C < 0x20 || (C >= 0x7F && C < 0xA0); }
+
 } // namespace
 
 bool IsValidUtf8(QByteArrayView Bytes) { return ScanUtf8(Bytes) != TUtf8Scan::Invalid; }
+
+String MessageText(QByteArrayView Bytes)
+{
+    constexpr qsizetype Most = 300;
+    const auto* P = reinterpret_cast<const unsigned char*>(Bytes.data());
+    const auto* const End = P + Bytes.size();
+    String Out;
+    bool Blank = false;
+    while (P < End) {
+        const TUtf8Char Char = Utf8CharAt(P, End);
+        P += std::max(Char.Length, 1);
+        if (Char.Length > 0 && IsMessageBlank(Char.Code)) {
+            Blank = !Out.isEmpty();
+            continue;
+        }
+        const uint Code = Char.Length ? uint(Char.Code) : P[-1];
+        String Piece = Blank ? QStringLiteral(" ") : String();
+        if (Char.Length == 0 || IsShownAsCode(Code))
+            Piece += QStringLiteral("\\x") + QString::number(Code, 16).toUpper().rightJustified(2, u'0');
+        else
+            Piece += QString::fromUcs4(&Char.Code, 1);
+        if (Out.size() + Piece.size() > Most)
+            return Out + QStringLiteral("...");
+        Out += Piece;
+        Blank = false;
+    }
+    return Out;
+}
 
 bool IsUtf8WithoutMark(QByteArrayView Bytes) { return ScanUtf8(Bytes) == TUtf8Scan::MultiByte; }
 

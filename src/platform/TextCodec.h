@@ -102,6 +102,11 @@ std::optional<TTextEncoding> DetectBom(const QByteArray& Bytes, int* BomLength =
 
 // Whether Bytes are valid UTF-8 (ASCII is).
 bool IsValidUtf8(QByteArrayView Bytes);
+// Words a file or another program wrote, as a message quotes them: read
+// as UTF-8, each run of blanks and line breaks one blank (none at either
+// end), other control characters and bytes that are no UTF-8 as "\xHH",
+// and no more than 300 characters, the rest as "...".
+String MessageText(QByteArrayView Bytes);
 // Whether Bytes are valid UTF-8 holding at least one multi-byte sequence:
 // what other programs write as UTF-8 without a mark. A Windows-1252 text
 // with letters beyond ASCII is almost never such bytes.

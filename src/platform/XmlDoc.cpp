@@ -412,17 +412,18 @@ TXmlStart XmlStartOf(QByteArrayView Bytes)
     return {"", 0};
 }
 
-// The three ways a file's encoding is refused; nothing of it is read.
+// The three ways a file's encoding is refused; nothing of it is read. A
+// name the file declares is its words, quoted as a message quotes them.
 [[noreturn]] void XmlRaiseUnknownEncoding(const String& SourceName, const QByteArray& Declared)
 {
     throw EXMLError(QStringLiteral("%1 declares the encoding \"%2\", which no converter here knows; it is not read")
-                        .arg(XmlSubject(SourceName), QString::fromLatin1(Declared)));
+                        .arg(XmlSubject(SourceName), textcodec::MessageText(Declared)));
 }
 
 [[noreturn]] void XmlRaiseNotInEncoding(const String& SourceName, const QByteArray& Encoding, const char* Source)
 {
     throw EXMLError(QStringLiteral("%1 holds bytes that are not %2, the encoding %3; it is not read")
-                        .arg(XmlSubject(SourceName), QString::fromLatin1(Encoding), QLatin1String(Source)));
+                        .arg(XmlSubject(SourceName), textcodec::MessageText(Encoding), QLatin1String(Source)));
 }
 
 [[noreturn]] void XmlRaiseMarkAgainstDeclaration(const String& SourceName, const TXmlStart& Start,
@@ -432,7 +433,7 @@ TXmlStart XmlStartOf(QByteArrayView Bytes)
                         .arg(XmlSubject(SourceName),
                              Start.Mark ? QStringLiteral("begins with the byte-order mark of")
                                         : QStringLiteral("begins as"),
-                             QLatin1String(Start.Form), QString::fromLatin1(Declared)));
+                             QLatin1String(Start.Form), textcodec::MessageText(Declared)));
 }
 
 // Whether a declared name agrees with the form the first bytes show: the

@@ -545,7 +545,8 @@ public:
     // shared by every picture of the same bytes. When the images pass the
     // bound, in bytes, the least recently drawn go. An image larger than
     // the bound is made at the largest size of its shape that takes a
-    // quarter of it, and scaled when drawn, so that it is kept too.
+    // quarter of it (PNG and JPEG pictures decoded at that size, never
+    // whole), and scaled when drawn, so that it is kept too.
     struct TImageCacheState {
         std::size_t Bytes = 0;
         std::size_t Images = 0;
@@ -553,6 +554,11 @@ public:
         Int64 Conversions = 0;
     };
     static constexpr std::size_t DefaultImageCacheLimit = 16 * 1024 * 1024;
+    // The most pixels a raster picture (BMP, PNG, JPEG, GIF) may have:
+    // 8,192 x 8,192, 256 MiB at four bytes a pixel. Loading one of more
+    // raises EInvalidGraphic, naming its size and the bound, before any
+    // pixel is decoded.
+    static constexpr Int64 MaxPicturePixels = Int64(8192) * 8192;
     static TImageCacheState ImageCache();
     static void SetImageCacheLimit(std::size_t Bytes);
     static void ClearImageCache();
@@ -633,10 +639,13 @@ private:
 // Lighter grey tones of the image, alpha kept: the look of a disabled picture.
 QImage GrayedImage(const QImage& Source);
 
-// A picture kept as its file's bytes (PNG, JPEG, GIF): read through when
-// loaded, so that bad data raises then, and decoded when drawn into the
-// shared images (ImageCache), so that a picture never drawn holds no
-// pixels. One given pixels (Assign from another class, an edit) holds them.
+// A picture kept as its file's bytes (PNG, JPEG, GIF): checked when
+// loaded, so that a damaged or cut file raises then (PNG and JPEG by their
+// structure, their pixels not decoded; GIF read through), and decoded when
+// drawn into the shared images (ImageCache), so that a picture never drawn
+// holds no pixels; data that passes the checks but does not decode draws
+// nothing. One given pixels (Assign from another class, an edit) holds
+// them.
 class TEncodedImage : public TGraphic {
 public:
     bool Empty() const override { return FSize.cx <= 0 || FSize.cy <= 0; }
@@ -649,9 +658,11 @@ public:
     bool HoldsPixels() const { return !FPixels.isNull(); }
 
 protected:
-    // The pixels of data that loading read through.
-    virtual QImage Decode(const QByteArray& Data) const = 0;
-    // Loaded: the file's bytes, of that size; no pixels held.
+    // The pixels of loaded Data at Size, its own size or a smaller one of
+    // its shape: at that size, or at one between it and its own, which the
+    // caller scales. Raises EInvalidGraphic for data that does not decode.
+    virtual QImage Decode(const QByteArray& Data, TSize Size) const = 0;
+    // Loaded: the file's bytes, checked, of that size; no pixels held.
     void TakeData(const QByteArray& Data, TSize Size);
     // Made from pixels, held until the picture is loaded again.
     void TakePixels(const QImage& Pixels);
@@ -660,6 +671,8 @@ protected:
     const QByteArray& Data() const { return FData; }
 
 private:
+    // Data decoded at exactly Size.
+    QImage DecodedAt(const QByteArray& Data, TSize Size) const;
     // The image drawn: the pixels held, else the shared one (null when the
     // data cannot be decoded, or the image not made).
     QImage DrawnImage() const;
@@ -687,7 +700,7 @@ public:
     QByteArray SaveToBytes() override;
 
 protected:
-    QImage Decode(const QByteArray& Data) const override;
+    QImage Decode(const QByteArray& Data, TSize Size) const override;
 
 private:
     Integer FQuality = 90;
@@ -710,7 +723,7 @@ public:
     QByteArray SaveToBytes() override;
 
 protected:
-    QImage Decode(const QByteArray& Data) const override;
+    QImage Decode(const QByteArray& Data, TSize Size) const override;
 
 private:
     Integer FCompressionLevel = 7;
@@ -726,7 +739,7 @@ public:
     QByteArray SaveToBytes() override { return Data(); }
 
 protected:
-    QImage Decode(const QByteArray& Data) const override;
+    QImage Decode(const QByteArray& Data, TSize Size) const override;
 };
 
 // An icon (ICO data, the largest image of the file); always transparent

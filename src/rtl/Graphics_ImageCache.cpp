@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
 #include <cmath>
 #include <list>
 #include <mutex>
@@ -86,7 +87,8 @@ private:
 
     // Size, or for an image larger than the bound the largest of its shape
     // that takes a quarter of it: such a picture is kept beside the others
-    // instead of being made again at every paint.
+    // instead of being made again at every paint. A side that would come to
+    // less than a pixel keeps one, the other then takes the quarter.
     TSize KeptSize(TSize Size) const
     {
         const double Pixels = double(Size.cx) * double(Size.cy);
@@ -94,7 +96,11 @@ private:
             return Size;
         const double MostPixels = double(FLimit / 4 / BytesPerPixel);
         const double Scale = std::sqrt(MostPixels / Pixels);
-        return TSize(std::max<Integer>(1, Integer(Size.cx * Scale)), std::max<Integer>(1, Integer(Size.cy * Scale)));
+        const auto Side = [&](Integer Own, Integer Other) {
+            const double Scaled = Other * Scale < 1 ? MostPixels : Own * Scale;
+            return Integer(std::clamp(Scaled, 1.0, double(Own)));
+        };
+        return TSize(Side(Size.cx, Size.cy), Side(Size.cy, Size.cx));
     }
 
     void Trim()
@@ -131,6 +137,17 @@ QImage CachedPictureImage(QByteArray& Digest, const QByteArray& Data, TSize Size
     if (Digest.isEmpty())
         Digest = QCryptographicHash::hash(Data, QCryptographicHash::Sha256);
     return PictureImages().Image(Digest, Size, Make);
+}
+
+void CheckPicturePixels(const char* Format, TSize Size)
+{
+    if (Int64(Size.cx) * Int64(Size.cy) <= TGraphic::MaxPicturePixels)
+        return;
+    throw EInvalidGraphic(QStringLiteral("%1 picture of %2 x %3 pixels: more than the %4 pixels a picture may have")
+                              .arg(QLatin1String(Format))
+                              .arg(Size.cx)
+                              .arg(Size.cy)
+                              .arg(TGraphic::MaxPicturePixels));
 }
 
 } // namespace rtl_graphics
@@ -181,21 +198,25 @@ void TEncodedImage::Clear()
     TakeData(QByteArray(), TSize());
 }
 
+QImage TEncodedImage::DecodedAt(const QByteArray& Data, TSize Size) const
+{
+    const QImage Decoded = Decode(Data, Size);
+    if (Decoded.isNull() || (Size.cx == Decoded.width() && Size.cy == Decoded.height()))
+        return Decoded;
+    return Decoded.scaled(Size.cx, Size.cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QImage TEncodedImage::DrawnImage() const
 {
     if (HoldsPixels() || Empty())
         return FPixels;
     return rtl_graphics::CachedPictureImage(FDigest, FData, FSize, [this](TSize Size) {
-        QImage Decoded;
         try {
-            Decoded = Decode(FData);
+            return DecodedAt(FData, Size);
         } catch (const Exception&) {
-            // Read through when loaded, so only memory can fail here.
+            // Checked when loaded: pixels that do not decode draw nothing.
             return QImage();
         }
-        if (Decoded.isNull() || (Size.cx == Decoded.width() && Size.cy == Decoded.height()))
-            return Decoded;
-        return Decoded.scaled(Size.cx, Size.cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     });
 }
 
@@ -215,7 +236,7 @@ QImage TEncodedImage::ToImage() const
         return Shared;
     // Kept smaller than the picture: its own pixels are wanted here.
     try {
-        return Decode(FData);
+        return DecodedAt(FData, FSize);
     } catch (const Exception&) {
         return QImage();
     }

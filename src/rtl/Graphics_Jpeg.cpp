@@ -6,7 +6,7 @@
 // exception is thrown after they have returned. The jump also passes the
 // frames of the library's stand-ins (LazyLibrary.h), which hold nothing to
 // destroy.
-#include "rtl/Graphics.h"
+#include "rtl/Graphics_Internal.h"
 #include "rtl/LazyLibrary.h"
 
 #include <QImage>
@@ -94,16 +94,25 @@ bool JpegReadHeader(TJpegDecoder* D, const unsigned char* Data, unsigned long Si
     D->Created = true;
     jpeg_mem_src(&D->Info, const_cast<unsigned char*>(Data), Size);
     jpeg_read_header(&D->Info, TRUE);
-    // Colour pictures come out as RGB, grey ones as grey; CMYK is refused
-    // below by its component count.
+    return true;
+}
+
+// Starts decoding at 1/Denominator of the picture's size (1, 2, 4, 8: the
+// library's scaled decode); false on error.
+bool JpegStart(TJpegDecoder* D, unsigned Denominator)
+{
+    if (setjmp(D->Err.Jump))
+        return false;
+    // Colour pictures come out as RGB, grey ones as grey.
     if (D->Info.jpeg_color_space != JCS_GRAYSCALE)
         D->Info.out_color_space = JCS_RGB;
+    D->Info.scale_num = 1;
+    D->Info.scale_denom = Denominator;
     jpeg_start_decompress(&D->Info);
     return true;
 }
 
-// Decodes into Bits (32-bit 0xFFRRGGBB pixels, Stride bytes a line); with
-// no Bits the lines are only read through.
+// Decodes into Bits (32-bit 0xFFRRGGBB pixels, Stride bytes a line).
 bool JpegReadPixels(TJpegDecoder* D, unsigned char* Bits, long Stride, unsigned char* Row)
 {
     if (setjmp(D->Err.Jump))
@@ -114,8 +123,6 @@ bool JpegReadPixels(TJpegDecoder* D, unsigned char* Bits, long Stride, unsigned 
         const unsigned Y = D->Info.output_scanline;
         JSAMPROW Rows[1] = {Row};
         jpeg_read_scanlines(&D->Info, Rows, 1);
-        if (!Bits)
-            continue;
         auto* Out = reinterpret_cast<std::uint32_t*>(Bits + long(Y) * Stride);
         for (unsigned X = 0; X < W; ++X) {
             const unsigned char* Px = Row + X * unsigned(Comps);
@@ -198,45 +205,69 @@ void DestroyEncoder(TJpegEncoder& E)
 
 namespace {
 
-struct TJpegHeader {
-    TSize Size;
-    bool Grayscale = false;
-};
-
-// Reads the JPEG through, raising on bad data: into Image (made at the
-// picture's size) when given, else line after line into one, which checks
-// the data without keeping its pixels.
-TJpegHeader ReadJpeg(const QByteArray& Data, QImage* Image)
-{
-    if (Data.isEmpty())
-        RaiseJpegError("Empty input file");
-    auto D = std::make_unique<TJpegDecoder>();
-    const auto* Bytes = reinterpret_cast<const unsigned char*>(Data.constData());
-    bool Ok = JpegReadHeader(D.get(), Bytes, static_cast<unsigned long>(Data.size()));
-    if (Ok) {
-        const int Comps = D->Info.output_components;
-        if (Comps != 1 && Comps != 3) {
-            std::snprintf(D->Err.Message, sizeof D->Err.Message, "Unsupported colour components: %d", Comps);
-            Ok = false;
-        } else if (Image) {
-            *Image = QImage(int(D->Info.output_width), int(D->Info.output_height), QImage::Format_RGB32);
-            if (Image->isNull()) {
-                std::snprintf(D->Err.Message, sizeof D->Err.Message, "Picture too large");
-                Ok = false;
-            }
-        }
-        if (Ok) {
-            std::vector<unsigned char> Row(size_t(D->Info.output_width) * size_t(Comps));
-            Ok = JpegReadPixels(D.get(), Image ? Image->bits() : nullptr, Image ? long(Image->bytesPerLine()) : 0,
-                                Row.data());
+// A reading of JPEG data, its header read first, freed with it.
+class TJpegReading {
+public:
+    explicit TJpegReading(const QByteArray& Data) : D(new TJpegDecoder)
+    {
+        if (Data.isEmpty())
+            RaiseJpegError("Empty input file");
+        if (!JpegReadHeader(D.get(), reinterpret_cast<const unsigned char*>(Data.constData()),
+                            static_cast<unsigned long>(Data.size())))
+            RaiseJpegError(D->Err.Message);
+        // Grey or colour; CMYK cannot come out as RGB.
+        if (D->Info.num_components != 1 && D->Info.num_components != 3) {
+            std::snprintf(D->Err.Message, sizeof D->Err.Message, "Unsupported colour components: %d",
+                          D->Info.num_components);
+            RaiseJpegError(D->Err.Message);
         }
     }
-    DestroyDecoder(*D);
-    if (!Ok)
-        RaiseJpegError(D->Err.Message);
-    return {TSize(Integer(D->Info.output_width), Integer(D->Info.output_height)),
-            D->Info.out_color_space == JCS_GRAYSCALE};
-}
+
+    TSize Size() const { return TSize(Integer(D->Info.image_width), Integer(D->Info.image_height)); }
+    bool Grayscale() const { return D->Info.jpeg_color_space == JCS_GRAYSCALE; }
+
+    // Raises unless the end-of-image marker follows the first scan's
+    // header: a file cut short is refused before its pixels are decoded.
+    void CheckEnd(const QByteArray& Data) const
+    {
+        const auto Scan = reinterpret_cast<const char*>(D->Info.src->next_input_byte) - Data.constData();
+        if (Data.indexOf("\xFF\xD9", Scan) < 0)
+            RaiseJpegError("Premature end of JPEG file");
+    }
+
+    // The pixels at Want or, decoded at an eighth, a quarter or half of the
+    // picture's size, at the least of those that is not smaller; raises on
+    // bad data.
+    QImage Pixels(TSize Want)
+    {
+        unsigned Denominator = 8;
+        while (Denominator > 1 && (ScaledSide(D->Info.image_width, Denominator) < unsigned(Want.cx) ||
+                                   ScaledSide(D->Info.image_height, Denominator) < unsigned(Want.cy)))
+            Denominator /= 2;
+        if (!JpegStart(D.get(), Denominator))
+            RaiseJpegError(D->Err.Message);
+        const int Comps = D->Info.output_components;
+        QImage Image(int(D->Info.output_width), int(D->Info.output_height), QImage::Format_RGB32);
+        if (Image.isNull())
+            RaiseJpegError("Picture too large");
+        std::vector<unsigned char> Row(size_t(D->Info.output_width) * size_t(Comps));
+        if (!JpegReadPixels(D.get(), Image.bits(), long(Image.bytesPerLine()), Row.data()))
+            RaiseJpegError(D->Err.Message);
+        return Image;
+    }
+
+private:
+    static unsigned ScaledSide(JDIMENSION Side, unsigned Denominator) { return (Side + Denominator - 1) / Denominator; }
+
+    struct TFree {
+        void operator()(TJpegDecoder* D) const
+        {
+            DestroyDecoder(*D);
+            delete D;
+        }
+    };
+    std::unique_ptr<TJpegDecoder, TFree> D;
+};
 
 } // namespace
 
@@ -297,18 +328,18 @@ void TJPEGImage::SetGrayscale(bool Value)
 
 void TJPEGImage::LoadFromBytes(const QByteArray& Data)
 {
-    const TJpegHeader Header = ReadJpeg(Data, nullptr);
-    FGrayscale = Header.Grayscale;
+    const TJpegReading Reading(Data);
+    rtl_graphics::CheckPicturePixels("JPEG", Reading.Size());
+    Reading.CheckEnd(Data);
+    TakeData(Data, Reading.Size());
+    FGrayscale = Reading.Grayscale();
     FEncodeAgain = false;
-    TakeData(Data, Header.Size);
     Changed();
 }
 
-QImage TJPEGImage::Decode(const QByteArray& Data) const
+QImage TJPEGImage::Decode(const QByteArray& Data, TSize Size) const
 {
-    QImage Img;
-    ReadJpeg(Data, &Img);
-    return Img;
+    return TJpegReading(Data).Pixels(Size);
 }
 
 QByteArray TJPEGImage::SaveToBytes()

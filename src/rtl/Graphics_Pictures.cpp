@@ -1,5 +1,5 @@
 // Pictures: the graphic base, bitmaps, GIF pictures, icons and TPicture.
-#include "rtl/Graphics.h"
+#include "rtl/Graphics_Internal.h"
 
 #include <typeinfo>
 
@@ -43,6 +43,24 @@ void WriteToStream(TStream* Stream, const QByteArray& Data)
 }
 
 enum class TPictureKind { Unknown, Bitmap, Jpeg, Png, Gif, Icon, Metafile };
+
+[[noreturn]] void RaiseNotValid(const char* Kind)
+{
+    throw EInvalidGraphic(QStringLiteral("%1 image is not valid").arg(QLatin1String(Kind)));
+}
+
+// Raises, naming Kind, when Qt's reader of Format finds no size in the
+// header of Data or one past the bound: before any pixel is decoded.
+void CheckHeaderPixels(const QByteArray& Data, const char* Format, const char* Kind)
+{
+    QBuffer Buffer;
+    Buffer.setData(Data);
+    Buffer.open(QIODevice::ReadOnly);
+    const QSize Size = QImageReader(&Buffer, Format).size();
+    if (Size.isEmpty())
+        RaiseNotValid(Kind);
+    rtl_graphics::CheckPicturePixels(Kind, TSize(Size.width(), Size.height()));
+}
 
 TPictureKind SniffPicture(const QByteArray& D)
 {
@@ -375,9 +393,12 @@ void TBitmap::LoadFromResourceName(const String& ResName)
 
 void TBitmap::LoadFromBytes(const QByteArray& Data)
 {
+    if (SniffPicture(Data) != TPictureKind::Bitmap)
+        RaiseNotValid("Bitmap");
+    CheckHeaderPixels(Data, "BMP", "Bitmap");
     QImage Img;
-    if (SniffPicture(Data) != TPictureKind::Bitmap || !Img.loadFromData(Data, "BMP"))
-        throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
+    if (!Img.loadFromData(Data, "BMP"))
+        RaiseNotValid("Bitmap");
     FPixelFormat = Img.hasAlphaChannel() ? pf32bit : pf24bit;
     SetImage(Img);
 }
@@ -481,12 +502,15 @@ void TGIFImage::Assign(TPersistent* Source)
 
 namespace {
 
-// The first frame as Qt reads it.
+// The first frame as Qt reads it, once the header is within the bound.
 QImage ReadGif(const QByteArray& Data)
 {
     QImage Img;
-    if (SniffPicture(Data) != TPictureKind::Gif || !Img.loadFromData(Data, "GIF"))
-        throw EInvalidGraphic(QStringLiteral("GIF image is not valid"));
+    if (SniffPicture(Data) != TPictureKind::Gif)
+        RaiseNotValid("GIF");
+    CheckHeaderPixels(Data, "GIF", "GIF");
+    if (!Img.loadFromData(Data, "GIF"))
+        RaiseNotValid("GIF");
     return Img;
 }
 
@@ -500,7 +524,8 @@ void TGIFImage::LoadFromBytes(const QByteArray& Data)
     Changed();
 }
 
-QImage TGIFImage::Decode(const QByteArray& Data) const
+// At its own size: the caller scales it.
+QImage TGIFImage::Decode(const QByteArray& Data, TSize) const
 {
     return ReadGif(Data).convertToFormat(QImage::Format_ARGB32);
 }

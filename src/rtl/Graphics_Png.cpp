@@ -3,10 +3,11 @@
 // libpng reports errors by longjmp to the function that armed setjmp on
 // png_jmpbuf; those functions hold only plain C data, and the exception is
 // thrown after they have returned.
-#include "rtl/Graphics.h"
+#include "rtl/Graphics_Internal.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QtEndian>
 
 #include <algorithm>
 #include <csetjmp>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <png.h>
+#include <zlib.h>
 
 namespace {
 
@@ -70,27 +72,36 @@ void PngWrite(png_structp Png, png_bytep In, png_size_t Length)
 
 void PngFlush(png_structp) {}
 
-// Reads the header and sets the transforms that give 8-bit B, G, R, A bytes
-// (Qt's ARGB32 in memory). false on error.
-bool PngReadHeader(TPngContext* C, png_uint_32* Width, png_uint_32* Height, bool* HasAlpha)
+// The header as read, with the transforms set that give 8-bit B, G, R, A
+// bytes (Qt's ARGB32 in memory).
+struct TPngHeader {
+    png_uint_32 Width = 0;
+    png_uint_32 Height = 0;
+    bool HasAlpha = false;
+    // Adam7 gives its rows in several passes.
+    int Passes = 1;
+};
+
+// Reads the header into H; false on error.
+bool PngReadHeader(TPngContext* C, TPngHeader* H)
 {
     if (setjmp(png_jmpbuf(C->Png)))
         return false;
     png_set_read_fn(C->Png, C, PngRead);
     png_read_info(C->Png, C->Info);
     const int ColorType = png_get_color_type(C->Png, C->Info);
-    *HasAlpha = (ColorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(C->Png, C->Info, PNG_INFO_tRNS);
+    H->HasAlpha = (ColorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(C->Png, C->Info, PNG_INFO_tRNS);
     png_set_expand(C->Png);
     png_set_strip_16(C->Png);
     if (!(ColorType & PNG_COLOR_MASK_COLOR))
         png_set_gray_to_rgb(C->Png);
     png_set_bgr(C->Png);
     png_set_add_alpha(C->Png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(C->Png);
+    H->Passes = png_set_interlace_handling(C->Png);
     png_read_update_info(C->Png, C->Info);
-    *Width = png_get_image_width(C->Png, C->Info);
-    *Height = png_get_image_height(C->Png, C->Info);
-    if (png_get_rowbytes(C->Png, C->Info) != size_t(*Width) * 4)
+    H->Width = png_get_image_width(C->Png, C->Info);
+    H->Height = png_get_image_height(C->Png, C->Info);
+    if (png_get_rowbytes(C->Png, C->Info) != size_t(H->Width) * 4)
         png_error(C->Png, "unsupported pixel layout");
     return true;
 }
@@ -100,6 +111,91 @@ bool PngReadRows(TPngContext* C, png_bytepp Rows)
     if (setjmp(png_jmpbuf(C->Png)))
         return false;
     png_read_image(C->Png, Rows);
+    png_read_end(C->Png, nullptr);
+    return true;
+}
+
+// Averages the rows of a picture into a smaller image: each pixel of it
+// the mean of a box of the picture's, the colours weighted by alpha.
+// Rows come in order, and a box may miss some of them.
+class TBoxReducer {
+public:
+    TBoxReducer(png_uint_32 Width, png_uint_32 Height, QImage& Into)
+        : FInto(Into), FColStart(Starts(Width, Into.width())), FRowStart(Starts(Height, Into.height())),
+          FSums(size_t(Into.width()) * 4)
+    {
+    }
+
+    void AddRow(png_uint_32 Y, const png_byte* Pixels)
+    {
+        while (Y >= FRowStart[size_t(FRow) + 1])
+            EndRow();
+        quint64* Sum = FSums.data();
+        for (size_t X = 0; X + 1 < FColStart.size(); ++X, Sum += 4)
+            for (const png_byte* P = Pixels + FColStart[X] * 4; P < Pixels + FColStart[X + 1] * 4; P += 4) {
+                Sum[0] += quint64(P[0]) * P[3];
+                Sum[1] += quint64(P[1]) * P[3];
+                Sum[2] += quint64(P[2]) * P[3];
+                Sum[3] += P[3];
+            }
+        ++FRowsIn;
+    }
+
+    void Finish()
+    {
+        while (FRow < FInto.height())
+            EndRow();
+    }
+
+private:
+    // Where each of Parts equal boxes over Length begins, and Length.
+    static std::vector<quint64> Starts(png_uint_32 Length, int Parts)
+    {
+        std::vector<quint64> S(size_t(Parts) + 1);
+        for (size_t I = 0; I < S.size(); ++I)
+            S[I] = (quint64(I) * Length + quint64(Parts) - 1) / quint64(Parts);
+        return S;
+    }
+
+    void EndRow()
+    {
+        auto* Out = reinterpret_cast<quint32*>(FInto.scanLine(FRow));
+        const quint64* Sum = FSums.data();
+        for (size_t X = 0; X + 1 < FColStart.size(); ++X, Sum += 4) {
+            const quint64 Count = FRowsIn * (FColStart[X + 1] - FColStart[X]);
+            const quint64 Alpha = Sum[3];
+            const auto Mean = [Alpha](quint64 Weighted) {
+                return Alpha ? quint32((Weighted + Alpha / 2) / Alpha) : 0u;
+            };
+            const quint32 A = Count ? quint32((Alpha + Count / 2) / Count) : 0u;
+            Out[X] = A << 24 | Mean(Sum[2]) << 16 | Mean(Sum[1]) << 8 | Mean(Sum[0]);
+        }
+        std::fill(FSums.begin(), FSums.end(), 0);
+        FRowsIn = 0;
+        ++FRow;
+    }
+
+    QImage& FInto;
+    const std::vector<quint64> FColStart;
+    const std::vector<quint64> FRowStart;
+    std::vector<quint64> FSums;
+    quint64 FRowsIn = 0;
+    int FRow = 0;
+};
+
+// Reads the rows one at a time through Row into Reducer. An interlaced
+// picture's rows are whole only in the last pass, which brings the odd
+// ones (a picture of one row: its row, made up over the passes).
+bool PngReadReduced(TPngContext* C, const TPngHeader* H, png_bytep Row, TBoxReducer* Reducer)
+{
+    if (setjmp(png_jmpbuf(C->Png)))
+        return false;
+    for (int Pass = 0; Pass < H->Passes; ++Pass)
+        for (png_uint_32 Y = 0; Y < H->Height; ++Y) {
+            png_read_row(C->Png, Row, nullptr);
+            if (Pass == H->Passes - 1 && (H->Passes == 1 || H->Height == 1 || Y % 2 == 1))
+                Reducer->AddRow(Y, Row);
+        }
     png_read_end(C->Png, nullptr);
     return true;
 }
@@ -130,52 +226,106 @@ bool PngWriteImage(TPngContext* C, png_bytepp Rows, png_uint_32 Width, png_uint_
 
 namespace {
 
-struct TPngHeader {
-    png_uint_32 Width = 0;
-    png_uint_32 Height = 0;
+// What loading reads of a PNG, its pixels left for the first drawing: the
+// header, and every chunk through to the end chunk whole and with its
+// checksum, the image header first and image data among them.
+struct TPngLayout {
+    TSize Size;
     bool HasAlpha = false;
 };
 
-// Reads the PNG through, raising on bad data: into Image (made at the
-// picture's size) when given, else row after row into one line, which
-// checks the data without keeping its pixels.
-TPngHeader ReadPng(const QByteArray& Data, QImage* Image)
+TPngLayout ReadPngLayout(const QByteArray& Data)
 {
-    auto C = std::make_unique<TPngContext>();
-    C->Data = reinterpret_cast<const unsigned char*>(Data.constData());
-    C->Size = size_t(Data.size());
+    const auto Word = [&Data](qsizetype At) { return qFromBigEndian<quint32>(Data.constData() + At); };
     if (Data.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(Data.constData()), 0, 8) != 0)
         RaisePngError("not a PNG file");
-    C->Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, C.get(), PngError, PngWarning);
-    if (C->Png)
-        C->Info = png_create_info_struct(C->Png);
-    if (!C->Png || !C->Info) {
-        png_destroy_read_struct(C->Png ? &C->Png : nullptr, nullptr, nullptr);
-        RaisePngError("out of memory");
-    }
-    TPngHeader Header;
-    bool Ok = PngReadHeader(C.get(), &Header.Width, &Header.Height, &Header.HasAlpha);
-    std::vector<png_byte> Line;
-    std::vector<png_bytep> Rows;
-    if (Ok && Image) {
-        *Image = QImage(int(Header.Width), int(Header.Height), QImage::Format_ARGB32);
-        if (Image->isNull()) {
-            std::strncpy(C->Message, "picture too large", sizeof C->Message - 1);
-            Ok = false;
+    TPngLayout Layout;
+    bool Pixels = false;
+    for (qsizetype At = 8;; At += 12 + qsizetype(Word(At))) {
+        if (Data.size() - At < 12 || Word(At) > quint32(Data.size() - At - 12))
+            RaisePngError("unexpected end of the data");
+        const quint32 Length = Word(At);
+        const char* Type = Data.constData() + At + 4;
+        if (crc32(0, reinterpret_cast<const Bytef*>(Type), Length + 4) != Word(At + 8 + Length))
+            RaisePngError(("CRC error in the chunk at byte " + QByteArray::number(At)).constData());
+        const QByteArrayView Name(Type, 4);
+        if (At == 8) {
+            if (Name != "IHDR" || Length != 13)
+                RaisePngError("IHDR must be the first chunk");
+            const quint32 Width = Word(At + 8);
+            const quint32 Height = Word(At + 12);
+            if (Width == 0 || Height == 0)
+                RaisePngError("invalid image size");
+            // The library's own limits, which it keeps when decoding.
+            if (Width > PNG_USER_WIDTH_MAX || Height > PNG_USER_HEIGHT_MAX)
+                RaisePngError("image width or height exceeds the user limit");
+            Layout.Size = TSize(Integer(Width), Integer(Height));
+            Layout.HasAlpha = Type[4 + 9] & PNG_COLOR_MASK_ALPHA;
+        } else if (Name == "tRNS") {
+            Layout.HasAlpha = true;
+        } else if (Name == "IDAT") {
+            Pixels = true;
+        } else if (Name == "IEND") {
+            if (!Pixels)
+                RaisePngError("no image data");
+            return Layout;
         }
-        for (png_uint_32 Y = 0; Ok && Y < Header.Height; ++Y)
-            Rows.push_back(Image->scanLine(int(Y)));
-    } else if (Ok) {
-        Line.resize(size_t(Header.Width) * 4);
-        Rows.assign(Header.Height, Line.data());
     }
-    if (Ok)
-        Ok = PngReadRows(C.get(), Rows.data());
-    png_destroy_read_struct(&C->Png, &C->Info, nullptr);
-    if (!Ok)
-        RaisePngError(C->Message);
-    return Header;
 }
+
+// A decoding of PNG data, freed with it.
+class TPngReading {
+public:
+    explicit TPngReading(const QByteArray& Data) : C(new TPngContext)
+    {
+        C->Data = reinterpret_cast<const unsigned char*>(Data.constData());
+        C->Size = size_t(Data.size());
+        C->Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, C.get(), PngError, PngWarning);
+        if (C->Png)
+            C->Info = png_create_info_struct(C->Png);
+        if (!C->Png || !C->Info)
+            RaisePngError("out of memory");
+        if (!PngReadHeader(C.get(), &Header))
+            RaisePngError(C->Message);
+    }
+
+    // The pixels at Size, the picture's own or a smaller one; raises on bad
+    // data.
+    QImage Pixels(TSize Want)
+    {
+        QImage Image(Want.cx, Want.cy, QImage::Format_ARGB32);
+        if (Image.isNull())
+            RaisePngError("picture too large");
+        bool Ok = false;
+        if (Want == Size()) {
+            std::vector<png_bytep> Rows;
+            for (int Y = 0; Y < Want.cy; ++Y)
+                Rows.push_back(Image.scanLine(Y));
+            Ok = PngReadRows(C.get(), Rows.data());
+        } else {
+            std::vector<png_byte> Row(size_t(Header.Width) * 4);
+            TBoxReducer Reducer(Header.Width, Header.Height, Image);
+            Ok = PngReadReduced(C.get(), &Header, Row.data(), &Reducer);
+            Reducer.Finish();
+        }
+        if (!Ok)
+            RaisePngError(C->Message);
+        return Header.HasAlpha ? Image : Image.convertToFormat(QImage::Format_RGB32);
+    }
+
+private:
+    TSize Size() const { return TSize(Integer(Header.Width), Integer(Header.Height)); }
+
+    TPngHeader Header;
+    struct TFree {
+        void operator()(TPngContext* C) const
+        {
+            png_destroy_read_struct(C->Png ? &C->Png : nullptr, &C->Info, nullptr);
+            delete C;
+        }
+    };
+    std::unique_ptr<TPngContext, TFree> C;
+};
 
 } // namespace
 
@@ -212,17 +362,16 @@ void TPngImage::SetCompressionLevel(Integer Value) { FCompressionLevel = std::cl
 
 void TPngImage::LoadFromBytes(const QByteArray& Data)
 {
-    const TPngHeader Header = ReadPng(Data, nullptr);
-    TakeData(Data, TSize(Integer(Header.Width), Integer(Header.Height)));
-    TGraphic::SetTransparent(Header.HasAlpha);
+    const TPngLayout Layout = ReadPngLayout(Data);
+    rtl_graphics::CheckPicturePixels("PNG", Layout.Size);
+    TakeData(Data, Layout.Size);
+    TGraphic::SetTransparent(Layout.HasAlpha);
     Changed();
 }
 
-QImage TPngImage::Decode(const QByteArray& Data) const
+QImage TPngImage::Decode(const QByteArray& Data, TSize Size) const
 {
-    QImage Img;
-    const TPngHeader Header = ReadPng(Data, &Img);
-    return Header.HasAlpha ? Img : Img.convertToFormat(QImage::Format_RGB32);
+    return TPngReading(Data).Pixels(Size);
 }
 
 QByteArray TPngImage::SaveToBytes()

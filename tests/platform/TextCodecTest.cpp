@@ -531,6 +531,33 @@ TEST(TextCodec, ReadTextLinesSplitsAtEveryKindOfLineEnd)
     }
 }
 
+// The words of a file or a program in a message: on one line, every
+// character that is no text shown by its code, and no longer than a
+// message wants.
+TEST(TextCodec, MessageTextQuotesWordsEscapedAndShortened)
+{
+    const QByteArray Long(64 * 1024, 'w');
+    const struct {
+        QByteArray Words;
+        QString Quoted;
+    } Cases[] = {
+        {"ping: connect: Network is unreachable\n", "ping: connect: Network is unreachable"},
+        {"  PING 10.0.0.9\r\n\n\t--- statistics ---\n", "PING 10.0.0.9 --- statistics ---"},
+        {QByteArray("UTF\0-8", 6), "UTF\\x00-8"},
+        {"\x1B[2J\x07\x7F", "\\x1B[2J\\x07\\x7F"},
+        {"Gr\xC3\xB6\xC3\x9F" "e \xC2\x85 \xE2\x82\xAC",
+         QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e \\x85 \xE2\x82\xAC")},
+        {"Gr\xF6\xDF" "e \xE2\x82", "Gr\\xF6\\xDF" "e \\xE2\\x82"},
+        {Long, QString(300, u'w') + "..."},
+        {QByteArray(299, 'w') + '\x01', QString(299, u'w') + "..."},
+        {"", ""},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Hex(Case.Words.left(40)));
+        EXPECT_EQ(textcodec::MessageText(Case.Words), Case.Quoted);
+    }
+}
+
 TEST(TextCodec, FileErrorsNameTheFile)
 {
     QTemporaryDir dir;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -373,6 +374,38 @@ TEST(XmlFile, AnEncodingThatCannotBeReadIsRefusedByName)
         EXPECT_TRUE(message.contains(QLatin1String(Case.Named))) << message.toStdString();
         EXPECT_TRUE(doc.DocumentElement().IsNull());
         EXPECT_EQ(ReadBytes(file), Case.Bytes);
+    }
+}
+
+// A declared name is the file's words: its refusal quotes it escaped and
+// shortened, so that no control character of the file reaches a message
+// box or a console, and a name of 64 KB does not fill either.
+TEST(XmlFile, ARefusedEncodingNameIsQuotedEscapedAndShortened)
+{
+    const QByteArray Long(64 * 1024, 'X');
+    const auto Bytes = [](const auto& Literal) { return QByteArray(Literal, qsizetype(sizeof Literal - 1)); };
+    const struct {
+        QByteArray Bytes;
+        QString Quoted;
+    } Cases[] = {
+        {Bytes("<?xml version=\"1.0\" encoding=\"UTF\0-8\"?><r/>"), "\"UTF\\x00-8\", which no converter"},
+        {"<?xml version=\"1.0\" encoding=\"\x1B[2J\x07\"?><r/>", "\"\\x1B[2J\\x07\", which no converter"},
+        {"<?xml version=\"1.0\" encoding=\"" + Long + "\"?><r/>",
+         "\"" + QString(Long.left(300)) + "...\", which no converter"},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO\r\n8859\x7F\"?><r/>",
+         "declares the encoding \"ISO 8859\\x7F\""},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("table.xml"));
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Quoted.left(60).toStdString());
+        WriteBytes(file, Case.Bytes);
+        TXMLDocument doc;
+        const String message = Raised([&] { doc.LoadFromFile(file); });
+        EXPECT_TRUE(message.contains(Case.Quoted)) << message.left(400).toStdString();
+        EXPECT_FALSE(std::any_of(message.begin(), message.end(), [](QChar C) { return C.unicode() < 0x20; }));
+        EXPECT_LT(message.size(), file.size() + 400);
     }
 }
 

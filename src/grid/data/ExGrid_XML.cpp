@@ -117,10 +117,21 @@ private:
     Int64 FSize = 0;
 };
 
-void CheckXmlName(const String& Name)
+// A list, record or field name as every reader takes it: an XML name,
+// without a namespace prefix (which the file does not declare), that the
+// file's encoding holds (a name cannot be written as references).
+void CheckXmlName(const String& Name, textcodec::TNamedEncoder& Encoder, const String& Encoding)
 {
     if (!xml::IsName(Name))
         throw EExGridError(QStringLiteral("Invalid XML name: \"%1\"").arg(Name));
+    if (Name.contains(u':'))
+        throw EExGridError(QStringLiteral("Invalid XML name: \"%1\" has a namespace prefix, which the file does "
+                                          "not declare")
+                               .arg(Name));
+    if (!Encoder.Holds(Name))
+        throw EExGridError(QStringLiteral("The XML name \"%1\" cannot be written in the encoding %2; nothing was "
+                                          "written")
+                               .arg(Name, Encoding));
 }
 
 // Pushes the children of Node so that the first is taken first; walked
@@ -191,7 +202,7 @@ private:
     void VisitField(const xml::TXMLNode& Node, int Children, bool InRecord);
     void PlaceByName(const QByteArray& Name);
     void Store(Integer Col, Integer Row, const String& Value, bool Grow);
-    void StoreFieldName(const String& Name, bool Wanted);
+    void StoreFieldName(const String& Name);
     String Unescaped(const String& Text) const;
     Integer CurrentCol() const { return FC0 + FCo; }
     Integer CurrentRow() const { return FR0 + FRo; }
@@ -228,10 +239,10 @@ void TGridXML::Save(const String& FileName, const String& ListDescr, const Strin
     if (!textcodec::IsKnownEncoding(G.XMLEncoding().toLatin1()))
         throw EExGridError(QStringLiteral("Unknown XML encoding \"%1\"").arg(G.XMLEncoding()));
     textcodec::TNamedEncoder Encoder(G.XMLEncoding().toLatin1());
-    CheckXmlName(ListDescr);
-    CheckXmlName(RecordDescr);
+    CheckXmlName(ListDescr, Encoder, G.XMLEncoding());
+    CheckXmlName(RecordDescr, Encoder, G.XMLEncoding());
     for (Integer I = 0; FieldDescr && I < FieldDescr->Count(); ++I)
-        CheckXmlName(FieldDescr->Strings(I));
+        CheckXmlName(FieldDescr->Strings(I), Encoder, G.XMLEncoding());
 
     std::unique_ptr<TExStringGrid::TAllColumns> AllColumns;
     if (G.SaveHiddenCells() && G.NumHiddenColumns() > 0)
@@ -372,11 +383,13 @@ void TGridXML::Store(Integer Col, Integer Row, const String& Value, bool Grow)
         G.PutLoadCell(Col, Row, Value);
 }
 
-// Into row 0 when that cell is empty; the measuring walk counts the place
-// whether or not it will be taken.
-void TGridXML::StoreFieldName(const String& Name, bool Wanted)
+// Into row 0 when that cell is empty, only where row 0 is the names' row:
+// with the names loaded, as the field names of the fixed rows; otherwise a
+// record's values are there. The measuring walk counts the place whether
+// or not it will be taken.
+void TGridXML::StoreFieldName(const String& Name)
 {
-    if (!Wanted || !WithFixedRows())
+    if (!FLoadFieldDescr || !WithFixedRows())
         return;
     if (!FStoring || CurrentCol() >= FGrownCols || FGrownRows == 0 || G.GetGridCell(CurrentCol(), 0).isEmpty())
         Store(CurrentCol(), 0, Name, true);
@@ -395,7 +408,7 @@ void TGridXML::Visit(const xml::TXMLNode& Top)
         for (int K = 0; K < Attributes; ++K) {
             if (!FLevelToRow)
                 PlaceByName('@' + N.AttributeName(K).toUtf8());
-            StoreFieldName(FStoring ? N.AttributeName(K) : String(), true);
+            StoreFieldName(FStoring ? N.AttributeName(K) : String());
             Store(CurrentCol(), CurrentRow(), FStoring ? Unescaped(N.AttributeValue(K)) : String(), true);
             ++FCo;
         }
@@ -453,7 +466,7 @@ void TGridXML::VisitField(const xml::TXMLNode& N, int Children, bool InRecord)
         ++FCo;
         return;
     }
-    StoreFieldName(FStoring ? N.NodeName() : String(), FLoadFieldDescr);
+    StoreFieldName(FStoring ? N.NodeName() : String());
     String Text;
     if (FStoring) {
         const xml::TXMLNode Only = N.FirstChild();

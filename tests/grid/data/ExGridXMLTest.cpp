@@ -52,6 +52,130 @@ TEST_F(ExGridXMLTest, FieldNamesEmptyCellsAndRefusedNames)
     EXPECT_FALSE(FileExists(Path("s.xml")));
 }
 
+// A name cannot be written as character references, and a prefix needs a
+// namespace the file does not declare: a list, record or field name the
+// encoding cannot hold, or with a prefix, is refused by name before
+// anything is written (every reader, the grid's own among them, refused
+// such files).
+TEST_F(ExGridXMLTest, NamesNoReaderTakesAreRefusedBeforeAnythingIsWritten)
+{
+    Put({{"1", "2"}});
+    const struct {
+        const char* Encoding;
+        const char* List;
+        const char* Record;
+        const char* Field;
+        const char* Message;
+    } Cases[] = {
+        {"ISO-8859-1", "\u0416\u0430\u0440", "ROW", "A",
+         "The XML name \"\u0416\u0430\u0440\" cannot be written in the encoding ISO-8859-1; nothing was written"},
+        {"US-ASCII", "LIST", "ROW", "Gr\u00F6\u00DFe",
+         "The XML name \"Gr\u00F6\u00DFe\" cannot be written in the encoding US-ASCII; nothing was written"},
+        {"windows-1251", "LIST", "K\u00E4lte", "A",
+         "The XML name \"K\u00E4lte\" cannot be written in the encoding windows-1251; nothing was written"},
+        {"UTF-8", "LIST", "ROW", "a:b",
+         "Invalid XML name: \"a:b\" has a namespace prefix, which the file does not declare"},
+        {"UTF-8", "x:LIST", "ROW", "A",
+         "Invalid XML name: \"x:LIST\" has a namespace prefix, which the file does not declare"},
+    };
+    const QByteArray Old = "old";
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Message);
+        G.SetXMLEncoding(QLatin1String(Case.Encoding));
+        const String File = WriteFile("s.xml", Old);
+        TStringList Fields;
+        Fields.Add(String::fromUtf8(Case.Field));
+        EXPECT_EQ(RaisedMessage([&] {
+                      G.SaveToXML(File, String::fromUtf8(Case.List), String::fromUtf8(Case.Record), &Fields, false);
+                  }),
+                  String::fromUtf8(Case.Message));
+        EXPECT_EQ(ReadFileBytes(File), Old);
+    }
+}
+
+// A Python that has lxml: the system's, where Debian's package puts it,
+// else the one first on the path; empty when none has it.
+QString PythonWithLxml()
+{
+    for (const QString& Python : {QStringLiteral("/usr/bin/python3"), pythoncsv::Python()}) {
+        if (Python.isEmpty())
+            continue;
+        QProcess Probe;
+        Probe.start(Python, {QStringLiteral("-c"), QStringLiteral("import lxml")});
+        if (Probe.waitForFinished(30000) && Probe.exitStatus() == QProcess::NormalExit && Probe.exitCode() == 0)
+            return Python;
+    }
+    return QString();
+}
+
+// Names beyond ASCII that the encoding holds go into the file as its own
+// characters: xmllint, lxml and the grid read the list back with its
+// names.
+TEST_F(ExGridXMLTest, NamesTheEncodingHoldsReadBackThroughXmllintLxmlAndTheGrid)
+{
+    const struct {
+        const char* Encoding;
+        const char* List;
+        const char* Record;
+        const char* Fields[2];
+    } Cases[] = {
+        {"ISO-8859-1", "Liste", "Zeile", {"Gr\u00F6\u00DFe", "K\u00E4lte"}},
+        {"windows-1251", "\u0421\u043F\u0438\u0441\u043E\u043A", "\u0417\u0430\u043F\u0438\u0441\u044C",
+         {"\u0416\u0430\u0440", "\u0412\u0435\u0441"}},
+        {"UTF-8", "\u8868", "\u884C", {"\u6E29\u5EA6", "Gr\u00F6\u00DFe"}},
+        {"UTF-16", "\u8868", "\u884C", {"\u6E29\u5EA6", "\u0416\u0430\u0440"}},
+    };
+    const QString Lint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    const QString Lxml = PythonWithLxml();
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Encoding);
+        G.Clear();
+        Put({{"1", "a&b"}});
+        G.SetXMLEncoding(QLatin1String(Case.Encoding));
+        TStringList Fields;
+        QStringList Names;
+        for (const char* Field : Case.Fields) {
+            Fields.Add(String::fromUtf8(Field));
+            Names << String::fromUtf8(Field);
+        }
+        const String File = Path("s.xml");
+        G.SaveToXML(File, String::fromUtf8(Case.List), String::fromUtf8(Case.Record), &Fields, false);
+
+        G.Clear();
+        Put({{""}, {""}});
+        G.SetFixedRows(1);
+        G.LoadFromXML(File, false, true);
+        EXPECT_EQ(Texts(), QStringList({Names.join(u'|'), "1|a&b"}));
+
+        if (!Lint.isEmpty()) {
+            QProcess Process;
+            Process.start(Lint, {QStringLiteral("--noout"), File});
+            ASSERT_TRUE(Process.waitForFinished(30000));
+            EXPECT_EQ(Process.exitCode(), 0) << Process.readAllStandardError().toStdString();
+        }
+        if (!Lxml.isEmpty()) {
+            QProcess Process;
+            Process.start(Lxml, {QStringLiteral("-c"),
+                                 QStringLiteral("import json, sys\nfrom lxml import etree\n"
+                                                "root = etree.parse(sys.argv[1]).getroot()\n"
+                                                "sys.stdout.buffer.write(json.dumps([root.tag, root[0].tag] + "
+                                                "[f.tag + '=' + f.text for f in root[0]]).encode())"),
+                                 File});
+            ASSERT_TRUE(Process.waitForFinished(30000));
+            EXPECT_EQ(Process.exitCode(), 0) << Process.readAllStandardError().toStdString();
+            const QByteArray Read = Process.readAllStandardOutput();
+            QStringList Tags;
+            for (const QJsonValue& Tag : QJsonDocument::fromJson(Read).array())
+                Tags << Tag.toString();
+            EXPECT_EQ(Tags, QStringList({String::fromUtf8(Case.List), String::fromUtf8(Case.Record),
+                                         Names[0] + "=1", Names[1] + "=a&b"}));
+        }
+    }
+    if (Lint.isEmpty() || Lxml.isEmpty())
+        GTEST_SKIP() << "xmllint (libxml2-utils) or Python's lxml (python3-lxml) is not installed: read back by "
+                        "the grid alone";
+}
+
 TEST_F(ExGridXMLTest, TextIsWrittenInTheNamedEncodingWithReferencesForTheRest)
 {
     Put({{"\xC3\xA9\xE2\x82\xAC<\"\x01"}});
@@ -420,6 +544,33 @@ TEST_F(ExGridXMLTest, FieldNamesGoIntoTheFixedRow)
     G.SetFixedRows(1);
     Load("<L><R><A>1</A><B>2</B></R><R><A>3</A><B>4</B></R></L>", false, true);
     EXPECT_EQ(Texts(), QStringList({"A|B", "1|2", "3|4"}));
+}
+
+// A record may leave out an attribute a later one has, as database
+// exports leave out NULL columns: its cell stays empty. A field's name goes
+// into row 0 only where that row holds the names, never into a record's
+// data.
+TEST_F(ExGridXMLTest, AnAttributeFirstMetInALaterRecordLeavesTheEarlierRecordsCellsEmpty)
+{
+    const QByteArray Attributes = "<L><R a=\"1\"/><R a=\"2\" b=\"x\"/><R b=\"y\" c=\"z\"/></L>";
+    const QByteArray Elements = "<L><R><a>1</a></R><R><a>2</a><b>x</b></R><R><b>y</b><c>z</c></R></L>";
+    for (const QByteArray& File : {Attributes, Elements}) {
+        SCOPED_TRACE(File.toStdString());
+        G.Clear();
+        Put({{""}});
+        Load(File);
+        EXPECT_EQ(Texts(), QStringList({"1||", "2|x|", "|y|z"}));
+        G.Clear();
+        Put({{""}, {""}});
+        G.SetFixedRows(1);
+        Load(File);
+        EXPECT_EQ(Texts(), QStringList({"1||", "2|x|", "|y|z"}));
+        G.Clear();
+        Put({{""}, {""}});
+        G.SetFixedRows(1);
+        Load(File, false, true);
+        EXPECT_EQ(Texts(), QStringList({"a|b|c", "1||", "2|x|", "|y|z"}));
+    }
 }
 
 TEST_F(ExGridXMLTest, AttributesAndLevelsToRows)

@@ -186,6 +186,37 @@ celltext 0 0 7
 celltext 1 1 1
 celltext 2 1 2' "$CFGTOOL" grid-import xml "$WORK/attr.xml" "$WORK/nofixed" --level-to-row
 
+# A name the encoding cannot hold, or with a namespace prefix, is refused by
+# name before the file is opened (no reader took such a file): the old
+# file stays.
+printf 'old' >"$WORK/names.xml"
+check xml-name-not-held 1 'error: The XML name "Жар" cannot be written in the encoding ISO-8859-1; nothing was written' \
+  "$CFGTOOL" grid-export xml "$A" "$WORK/names.xml" --list Жар
+check xml-name-prefix 1 'error: Invalid XML name: "a:b" has a namespace prefix, which the file does not declare' \
+  "$CFGTOOL" grid-export xml "$A" "$WORK/names.xml" --fields a:b
+bytes xml-names-old-file "$WORK/names.xml" 'old'
+
+# An attribute the first record leaves out leaves its cell empty.
+printf '<L><R a="1"/><R a="2" b="x"/></L>' >"$WORK/later.xml"
+check xml-attribute-later 0 'new 2 2 0 0
+colwidth 0 64
+colwidth 1 64
+rowheight 0 22
+rowheight 1 22
+celltext 0 0 1
+celltext 0 1 2
+celltext 1 1 x' "$CFGTOOL" grid-import xml "$WORK/later.xml"
+
+# A declared encoding name is the file's words: quoted escaped, no control
+# character of the file reaches the output.
+printf '<?xml version="1.0" encoding="UTF\0-8\033[2J"?><L/>' >"$WORK/nul.xml"
+"$CFGTOOL" grid-import xml "$WORK/nul.xml" >"$WORK/nul.out" 2>/dev/null
+has xml-encoding-escaped "$WORK/nul.out" 'declares the encoding "UTF\x00-8\x1B[2J", which no converter here knows'
+if tr -d '\n' <"$WORK/nul.out" | LC_ALL=C grep -q '[[:cntrl:]]'; then
+  echo "FAIL xml-encoding-escaped: a control character in the output"
+  failures=$((failures + 1))
+fi
+
 check xml-not-found 1 'error: XML file not found
 new 1 1 0 0
 colwidth 0 64

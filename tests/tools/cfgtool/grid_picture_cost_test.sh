@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# cfgtool grid-run drawing a picture of many pixels into a 16 x 16 HTML cell
+# (<IMG src="file://...">) and rendering the grid: a PNG of 4,096 x 4,096
+# pixels (64 MiB decoded whole) costs the run less than 32 MiB of peak
+# memory above the same run with a PNG of 16 x 16 pixels, and shows its
+# halves; one of 20,000 x 20,000 pixels, past the pixels a picture may
+# have, draws nothing at the cost of the small one (it took 3.2 GB and
+# 35 s) and leaves the cell as a missing file does. Each run has 60 s of
+# processor time.
+# Usage: grid_picture_cost_test.sh CFGTOOL
+set -uo pipefail
+CFGTOOL=$1
+source "$(dirname "$0")/grid_file_checks.sh"
+
+PYTHON=$(command -v python3 || true)
+if [ -z "$PYTHON" ] || [ ! -x /usr/bin/time ]; then
+  echo "skipped: python3 (to make the pictures) or GNU time (Debian package time) is not installed"
+  exit 0
+fi
+
+# png SIDE FILE: a PNG of SIDE x SIDE pixels, the left half red, the right
+# half blue, in two palette colours (its rows deflate to a few hundred KB).
+png() {
+  "$PYTHON" - "$1" "$2" <<'EOF'
+import struct, sys, zlib
+side, path = int(sys.argv[1]), sys.argv[2]
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+row = bytearray(1 + (side + 7) // 8)
+for x in range(side // 2, side):
+    row[1 + x // 8] |= 0x80 >> (x % 8)
+with open(path, "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 1, 3, 0, 0, 0))
+            + chunk(b"PLTE", bytes([255, 0, 0, 0, 0, 255]))
+            + chunk(b"IDAT", zlib.compress(bytes(row) * side, 1)) + chunk(b"IEND", b""))
+EOF
+}
+
+# draw NAME PICTURE: renders a grid of one 16 x 16 cell showing PICTURE into
+# NAME.png under 60 s of processor time; its peak memory (KiB) in NAME.kib.
+draw() {
+  printf 'new 1 1 0 0\ncolwidth 0 16\nrowheight 0 16\ncell 0 0 <IMG src="file://%s" WIDTH="16" HEIGHT="16">\nrender %s\n' \
+    "$2" "$WORK/$1.png" >"$WORK/$1.script"
+  /usr/bin/time -f %M -o "$WORK/$1.kib" bash -c 'ulimit -t 60; exec "$0" grid-run "$1"' \
+    "$CFGTOOL" "$WORK/$1.script" >"$WORK/$1.out" 2>&1 || {
+    echo "FAIL $1: the run failed"
+    cat "$WORK/$1.out"
+    failures=$((failures + 1))
+  }
+}
+
+# grown NAME LIMIT_KIB: NAME's peak memory is less than LIMIT above the
+# small picture's run.
+grown() {
+  local peak small
+  peak=$(tail -1 "$WORK/$1.kib") small=$(tail -1 "$WORK/small.kib")
+  if [ $((peak - small)) -ge "$2" ]; then
+    echo "FAIL $1: peak memory $peak KiB, $((peak - small)) KiB above the small picture's run"
+    failures=$((failures + 1))
+  fi
+}
+
+# pixel NAME X Y: the rendered grid's pixel, as "r,g,b".
+pixel() {
+  "$PYTHON" - "$WORK/$1.png" "$2" "$3" <<'EOF'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+pos, idat, header = 8, b"", None
+while pos < len(data):
+    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + length]
+    if kind == b"IHDR":
+        header = struct.unpack(">IIBBBBB", body)
+    elif kind == b"IDAT":
+        idat += body
+    pos += 12 + length
+width, height, depth, colour = header[:4]
+size = {2: 3, 6: 4}[colour]
+raw, stride = zlib.decompress(idat), 1 + width * size
+x, y = int(sys.argv[2]), int(sys.argv[3])
+rows, previous = [], bytearray(stride - 1)
+for y in range(y + 1):
+    kind, line = raw[y * stride], bytearray(raw[y * stride + 1:(y + 1) * stride])
+    for i in range(len(line)):
+        a = line[i - size] if i >= size else 0
+        b, c = previous[i], previous[i - size] if i >= size else 0
+        p = a + b - c
+        pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+        line[i] = (line[i] + [0, a, b, (a + b) // 2, a if pa <= pb and pa <= pc else b if pb <= pc else c][kind]) & 255
+    rows.append(line)
+    previous = line
+print(",".join(str(v) for v in rows[y][x * size:x * size + 3]))
+EOF
+}
+
+# shows NAME X Y COLOUR: the rendered grid's pixel is COLOUR ("r,g,b").
+shows() {
+  local got
+  got=$(pixel "$1" "$2" "$3")
+  if [ "$got" != "$4" ]; then
+    echo "FAIL $1: pixel ($2, $3) is $got, not $4"
+    failures=$((failures + 1))
+  fi
+}
+
+png 16 "$WORK/small-picture.png"
+png 4096 "$WORK/large-picture.png"
+png 20000 "$WORK/huge-picture.png"
+draw small "$WORK/small-picture.png"
+draw large "$WORK/large-picture.png"
+draw huge "$WORK/huge-picture.png"
+draw missing "$WORK/missing-picture.png"
+grown large $((32 * 1024))
+grown huge $((8 * 1024))
+shows small 4 8 255,0,0
+shows small 12 8 0,0,255
+shows large 4 8 255,0,0
+shows large 12 8 0,0,255
+# The cell as without a picture.
+shows huge 4 8 "$(pixel missing 4 8)"
+shows huge 12 8 "$(pixel missing 12 8)"
+
+echo "peak memory (KiB): small $(tail -1 "$WORK/small.kib"), large $(tail -1 "$WORK/large.kib"), huge $(tail -1 "$WORK/huge.kib")"
+[ "$failures" -eq 0 ] || exit 1
+echo "all picture cost checks passed"
