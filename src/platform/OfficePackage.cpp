@@ -289,8 +289,12 @@ TXmlPartReader::~TXmlPartReader() = default;
 
 void TXmlPartReader::FailNotWellFormed() const
 {
-    FPackage.Fail(QStringLiteral("part %1 is not well-formed XML (%2)")
-                      .arg(String::fromStdString(FPart), FXml->errorString()));
+    Refuse(QStringLiteral("is not well-formed XML (%1)").arg(FXml->errorString()));
+}
+
+void TXmlPartReader::Refuse(const String& What) const
+{
+    FPackage.Fail(QStringLiteral("part %1 %2").arg(String::fromStdString(FPart), What));
 }
 
 int TXmlPartReader::NextToken()

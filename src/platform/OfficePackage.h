@@ -120,6 +120,8 @@ public:
     // The text of the current element and of the elements in it, up to its
     // end (the next NextWithin continues after it).
     String ElementText();
+    // Raises EOfficeFileError "<file>: part <part> <What>".
+    [[noreturn]] void Refuse(const String& What) const;
 
 private:
     [[noreturn]] void FailNotWellFormed() const;

@@ -53,6 +53,37 @@ struct TWorkbookCell {
     double Number = 0;  // numbers, booleans (0 or 1), dates and durations (days since 1899-12-30, days)
 };
 
+// What a reader hands a sheet's cells to, as it reads them.
+class IWorkbookSheetSink {
+public:
+    virtual ~IWorkbookSheetSink() = default;
+    // The used range: given before the first cell, and again whenever a
+    // cell lies beyond its last row or column. One whose first corner
+    // moved (a cell before the corner a sheet's dimension gave) begins the
+    // sheet anew: every cell comes once more.
+    virtual void Range(const TCellRange& Range) = 0;
+    // A cell with a value, inside the range given last. Cells come in the
+    // file's order: perhaps out of row order, a place perhaps twice (the
+    // first counts, as the grid keeps it).
+    virtual void Cell(const TWorkbookCell& Cell) = 0;
+};
+
+// A sink of two functions, either of them perhaps empty.
+struct TSheetVisitor : IWorkbookSheetSink {
+    std::function<void(const TCellRange&)> OnRange;
+    std::function<void(const TWorkbookCell&)> OnCell;
+    void Range(const TCellRange& Given) override
+    {
+        if (OnRange)
+            OnRange(Given);
+    }
+    void Cell(const TWorkbookCell& Given) override
+    {
+        if (OnCell)
+            OnCell(Given);
+    }
+};
+
 class IWorkbookReader {
 public:
     virtual ~IWorkbookReader() = default;
@@ -60,10 +91,11 @@ public:
     virtual QStringList SheetNames() const = 0;
     // Index into SheetNames.
     virtual int ActiveSheet() const = 0;
-    // Raises EOfficeFileError beyond WorkbookMaxCells.
-    virtual TCellRange UsedRange(int Sheet) = 0;
-    // Every cell with a value inside the used range, row by row.
-    virtual void ReadCells(int Sheet, const std::function<void(const TWorkbookCell&)>& Visit) = 0;
+    // Reads the sheet, handing its range and cells to Sink as they come;
+    // nothing of it is kept. Raises EOfficeFileError naming the file for
+    // damage and for a range beyond WorkbookMaxCells, perhaps after some
+    // cells were handed on.
+    virtual void ReadSheet(int Sheet, IWorkbookSheetSink& Sink) = 0;
 };
 
 // Raises EOfficeFileError when the file cannot be read or is no workbook; the

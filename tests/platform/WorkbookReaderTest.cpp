@@ -25,13 +25,16 @@ using namespace platform;
 
 namespace {
 
-using TCellMap = std::map<std::pair<int, int>, TWorkbookCell>;
+using TCellMap = officefiles::TSheetCells;
 
 TCellMap ReadAll(IWorkbookReader& Reader, int Sheet)
 {
-    TCellMap Cells;
-    Reader.ReadCells(Sheet, [&](const TWorkbookCell& Cell) { Cells[{Cell.Col, Cell.Row}] = Cell; });
-    return Cells;
+    return officefiles::SheetCells(Reader, Sheet);
+}
+
+TCellRange UsedRange(IWorkbookReader& Reader, int Sheet)
+{
+    return officefiles::UsedRange(Reader, Sheet);
 }
 
 class WorkbookReaderTest : public ::testing::Test {
@@ -79,7 +82,7 @@ TEST_F(WorkbookReaderTest, SheetsActiveSheetAndUsedRange)
     auto Reader = OpenWorkbook(Sample());
     EXPECT_EQ(Reader->SheetNames(), (QStringList{"First", "Data", "Last"}));
     EXPECT_EQ(Reader->ActiveSheet(), 1);
-    const TCellRange Range = Reader->UsedRange(1);
+    const TCellRange Range = UsedRange(*Reader, 1);
     EXPECT_EQ(Range.FirstCol, 2);
     EXPECT_EQ(Range.FirstRow, 2);
     EXPECT_EQ(Range.LastCol, 4);
@@ -115,7 +118,7 @@ TEST_F(WorkbookReaderTest, RunsInlineStringsFormulaResultsAndMissingDimension)
             "</sheetData></worksheet>");
     });
     auto Reader = OpenWorkbook(File);
-    const TCellRange Range = Reader->UsedRange(0);
+    const TCellRange Range = UsedRange(*Reader, 0);
     EXPECT_EQ(ColumnLetters(Range.FirstCol) + QString::number(Range.FirstRow), "E3");
     EXPECT_EQ(ColumnLetters(Range.LastCol) + QString::number(Range.LastRow), "G3");
     const TCellMap Cells = ReadAll(*Reader, 0);
@@ -158,7 +161,7 @@ TEST_F(WorkbookReaderTest, CellsBeyondTheDimensionAreRead)
         return X.replace("<dimension ref=\"A1:E9\"/>", "<dimension ref=\"A1:B2\"/>");
     });
     auto Reader = OpenWorkbook(File);
-    const TCellRange Range = Reader->UsedRange(0);
+    const TCellRange Range = UsedRange(*Reader, 0);
     EXPECT_EQ(ColumnLetters(Range.FirstCol) + QString::number(Range.FirstRow), "A1");
     EXPECT_EQ(ColumnLetters(Range.LastCol) + QString::number(Range.LastRow), "E9");
     QStringList Ours;
@@ -180,8 +183,9 @@ TEST_F(WorkbookReaderTest, CellsBeyondTheDimensionAreRead)
 }
 
 // A place given twice keeps the cell given first (also when it comes
-// thousands of times), and cells out of order read row by row.
-TEST_F(WorkbookReaderTest, RepeatedAndUnorderedCellsReadRowByRowTheFirstOfAPlaceKept)
+// thousands of times), as the grid keeps it; a cell before the corner the
+// dimension gave begins the sheet anew, its range grown to that cell.
+TEST_F(WorkbookReaderTest, RepeatedAndUnorderedCellsTheFirstOfAPlaceKeptARangeBegunAnew)
 {
     const QString File = Sample();
     officefiles::EditPart(File, officefiles::DataSheetPart, [](QByteArray X) {
@@ -189,17 +193,22 @@ TEST_F(WorkbookReaderTest, RepeatedAndUnorderedCellsReadRowByRowTheFirstOfAPlace
         return X.replace("</sheetData>", Again.repeated(10000) + "<row r=\"1\"><c r=\"A1\"><v>7</v></c></row></sheetData>");
     });
     auto Reader = OpenWorkbook(File);
-    std::vector<std::pair<int, int>> Order;
-    std::map<std::pair<int, int>, QString> Texts;
-    Reader->ReadCells(1, [&](const TWorkbookCell& Cell) {
-        Order.emplace_back(Cell.Row, Cell.Col);
-        Texts[{Cell.Col, Cell.Row}] = Cell.Text;
-    });
-    EXPECT_TRUE(std::is_sorted(Order.begin(), Order.end()));
-    EXPECT_EQ(std::adjacent_find(Order.begin(), Order.end()), Order.end());
-    EXPECT_EQ(Order.size(), 8u);
-    EXPECT_EQ(Texts.at({2, 3}), "second");
-    EXPECT_EQ(Reader->UsedRange(1).FirstRow, 1);
+    QStringList Ranges;
+    int CellsInLastRange = 0;
+    TSheetVisitor Visitor;
+    Visitor.OnRange = [&](const TCellRange& Range) {
+        Ranges << ColumnLetters(Range.FirstCol) + QString::number(Range.FirstRow) + u':' + ColumnLetters(Range.LastCol) +
+                      QString::number(Range.LastRow);
+        CellsInLastRange = 0;
+    };
+    Visitor.OnCell = [&](const TWorkbookCell&) { ++CellsInLastRange; };
+    Reader->ReadSheet(1, Visitor);
+    EXPECT_EQ(Ranges, (QStringList{"B2:D4", "A1:D4"}));
+    EXPECT_EQ(CellsInLastRange, 7 + 10000 + 1);
+    const TCellMap Cells = ReadAll(*Reader, 1);
+    EXPECT_EQ(Cells.size(), 8u);
+    EXPECT_EQ(Cells.at({2, 3}).Text, "second");
+    EXPECT_EQ(Cells.at({1, 1}).Number, 7);
 }
 
 namespace {
@@ -339,7 +348,7 @@ TEST_F(WorkbookReaderTest, LegacyBiffWorkbook)
     auto Reader = OpenWorkbook(testpaths::Fixture(QStringLiteral("office/legacy.xls")));
     EXPECT_EQ(Reader->SheetNames(), (QStringList{"Alpha", "Beta"}));
     EXPECT_EQ(Reader->ActiveSheet(), 0);
-    const TCellRange Range = Reader->UsedRange(0);
+    const TCellRange Range = UsedRange(*Reader, 0);
     EXPECT_EQ(Range.FirstCol, 2);
     EXPECT_EQ(Range.FirstRow, 2);
     EXPECT_EQ(Range.LastCol, 3);
@@ -618,17 +627,17 @@ TEST(WorkbookFormatTest, ElapsedTimesAsASpreadsheetShowsThem)
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Code);
-        const std::optional<String> Text = ElapsedText(Case.Days, QString::fromLatin1(Case.Code));
+        const std::optional<String> Text = ElapsedText(Case.Days, CellFormatOfCode(QString::fromLatin1(Case.Code)));
         ASSERT_TRUE(Text.has_value());
         EXPECT_EQ(*Text, QString::fromLatin1(Case.Shown));
     }
     for (const double Huge : {1e308, std::numeric_limits<double>::infinity(), std::nan("")})
-        EXPECT_FALSE(ElapsedText(Huge, QStringLiteral("[h]:mm:ss")).has_value()) << Huge;
+        EXPECT_FALSE(ElapsedText(Huge, CellFormatOfCode(QStringLiteral("[h]:mm:ss"))).has_value()) << Huge;
     // The user's separators, as the grid's other times and numbers.
     TScopedFormatSettings Settings;
     Settings->TimeSeparator = u'.';
     Settings->DecimalSeparator = u',';
-    EXPECT_EQ(ElapsedText(Span, QStringLiteral("[h]:mm:ss.0")), QStringLiteral("36.05.00,0"));
+    EXPECT_EQ(ElapsedText(Span, CellFormatOfCode(QStringLiteral("[h]:mm:ss.0"))), QStringLiteral("36.05.00,0"));
 }
 
 // Booleans and error cells of a legacy workbook read as those of a
@@ -1222,7 +1231,7 @@ TEST_F(WorkbookReaderTest, Biff5WorkbookReadsInItsCodePage)
 {
     auto Reader = OpenWorkbook(testpaths::Fixture(QStringLiteral("office/biff5.xls")));
     EXPECT_EQ(Reader->SheetNames(), (QStringList{QString::fromUtf8("Лист"), "Second"}));
-    const TCellRange Range = Reader->UsedRange(0);
+    const TCellRange Range = UsedRange(*Reader, 0);
     EXPECT_EQ(ColumnLetters(Range.FirstCol) + QString::number(Range.FirstRow) + u':' + ColumnLetters(Range.LastCol) +
                   QString::number(Range.LastRow),
               "A1:E5");
@@ -1281,7 +1290,10 @@ TEST_F(WorkbookReaderTest, BadInputRaisesNamingTheFile)
         {"active tab", "xl/workbook.xml", [](QByteArray X) { return X.replace("activeTab=\"1\"", "activeTab=\"7\""); },
          "points nowhere"},
         {"huge range", officefiles::DataSheetPart,
-         [](QByteArray X) { return X.replace("<dimension ref=\"B2:D4\"/>", "<dimension ref=\"A1:XFD1000\"/>"); },
+         [](QByteArray X) {
+             X.replace("<dimension ref=\"B2:D4\"/>", "<dimension ref=\"A1:XFD1000\"/>");
+             return X.replace("</sheetData>", "<row r=\"1000\"><c r=\"XFD1000\"><v>1</v></c></row></sheetData>");
+         },
          "more than 10000000 cells"},
         {"bad address", officefiles::DataSheetPart, [](QByteArray X) { return X.replace("r=\"C3\"", "r=\"C0\""); },
          "invalid"},
@@ -1295,8 +1307,7 @@ TEST_F(WorkbookReaderTest, BadInputRaisesNamingTheFile)
         try {
             auto Reader = OpenWorkbook(File);
             const int Sheet = Reader->ActiveSheet();
-            Reader->UsedRange(Sheet);
-            Reader->ReadCells(Sheet, [](const TWorkbookCell&) {});
+            ReadAll(*Reader, Sheet);
             ADD_FAILURE() << Case.Name << " was read";
         } catch (const EOfficeFileError& E) {
             EXPECT_TRUE(E.Message().contains(File)) << E.Message().toStdString();

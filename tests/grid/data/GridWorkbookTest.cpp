@@ -342,12 +342,15 @@ TEST_F(GridWorkbookTest, NoWorkbookIsAnIncorrectFileAndTheGridStays)
     EXPECT_EQ(Texts(), QStringList{"a|b"});
 }
 
+// Cells that span more than the cap, under a dimension that says so too.
 TEST_F(GridWorkbookTest, TooLargeRangeIsRefusedBeforeTheGridChanges)
 {
     Put({{"a", "b"}});
     const String File = Sample();
     officefiles::EditPart(File, officefiles::DataSheetPart, [](QByteArray X) {
-        return X.replace("<dimension ref=\"B2:D4\"/>", "<dimension ref=\"A1:J1000001\"/>");
+        X.replace("<dimension ref=\"B2:D4\"/>", "<dimension ref=\"A1:J1000001\"/>");
+        return X.replace("</sheetData>", "<row r=\"1000001\"><c r=\"J1000001\"><v>1</v></c></row></sheetData>")
+            .replace("<sheetData>", "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
     });
     EXPECT_TRUE(RaisedMessage([&] { G.LoadFromXLS(File); }).contains("more than 10000000 cells"));
     EXPECT_EQ(Texts(), QStringList{"a|b"});
