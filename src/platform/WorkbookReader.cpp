@@ -26,13 +26,27 @@ String ColumnLetters(int Col)
     return Letters;
 }
 
-int ColumnNumber(QStringView Letters)
+namespace {
+
+// Addresses as texts and as the bytes of a package's attribute alike.
+QChar CharOf(QChar C)
+{
+    return C;
+}
+
+QChar CharOf(char C)
+{
+    return QChar::fromLatin1(C);
+}
+
+// The column of up to three letters A to Z, either case; 0 for none.
+template <typename TView> int ColumnOfLetters(TView Letters)
 {
     if (Letters.isEmpty() || Letters.size() > 3)
         return 0;
     int Col = 0;
-    for (const QChar C : Letters) {
-        const char16_t U = C.toUpper().unicode();
+    for (const auto C : Letters) {
+        const char16_t U = CharOf(C).toUpper().unicode();
         if (U < u'A' || U > u'Z')
             return 0;
         Col = Col * 26 + (U - u'A' + 1);
@@ -40,28 +54,45 @@ int ColumnNumber(QStringView Letters)
     return Col <= WorkbookMaxCols ? Col : 0;
 }
 
-bool ParseCellAddress(QStringView Address, int& Col, int& Row)
+template <typename TView> bool ParseAddress(TView Address, int& Col, int& Row)
 {
     qsizetype I = 0;
     const auto SkipDollar = [&] {
-        if (I < Address.size() && Address[I] == u'$')
+        if (I < Address.size() && CharOf(Address[I]) == u'$')
             ++I;
     };
     SkipDollar();
     const qsizetype LettersStart = I;
-    while (I < Address.size() && Address[I].isLetter())
+    while (I < Address.size() && CharOf(Address[I]).isLetter())
         ++I;
-    const int C = ColumnNumber(Address.mid(LettersStart, I - LettersStart));
+    const int C = ColumnOfLetters(Address.sliced(LettersStart, I - LettersStart));
     SkipDollar();
-    if (C == 0 || I >= Address.size() || !Address[I].isDigit())
+    if (C == 0 || I >= Address.size() || !CharOf(Address[I]).isDigit())
         return false;
     bool Ok = false;
-    const int R = Address.mid(I).toInt(&Ok);
+    const int R = Address.sliced(I).toInt(&Ok);
     if (!Ok || R < 1 || R > WorkbookMaxRows)
         return false;
     Col = C;
     Row = R;
     return true;
+}
+
+} // namespace
+
+int ColumnNumber(QStringView Letters)
+{
+    return ColumnOfLetters(Letters);
+}
+
+bool ParseCellAddress(QStringView Address, int& Col, int& Row)
+{
+    return ParseAddress(Address, Col, Row);
+}
+
+bool ParseCellAddress(QByteArrayView Address, int& Col, int& Row)
+{
+    return ParseAddress(Address, Col, Row);
 }
 
 void TCellRange::Include(int Col, int Row)
@@ -246,12 +277,26 @@ struct TSheetEntry {
 // relationship is missing, empty for a sheet that is no worksheet.
 using TSheetTargets = std::map<String, std::optional<std::string>>;
 
+// A cell's type ("t"); another one reads as a number.
+enum class TCellType { ctNumber, ctShared, ctString, ctInline, ctDate, ctError, ctBoolean };
+
+TCellType CellTypeOf(QByteArrayView Type)
+{
+    static const std::pair<const char*, TCellType> Types[] = {
+        {"s", TCellType::ctShared}, {"str", TCellType::ctString}, {"inlineStr", TCellType::ctInline},
+        {"d", TCellType::ctDate},   {"e", TCellType::ctError},    {"b", TCellType::ctBoolean}};
+    for (const auto& [Name, Kind] : Types)
+        if (Type == Name)
+            return Kind;
+    return TCellType::ctNumber;
+}
+
 // A cell as its sheet part holds it.
 struct TCellXml {
-    String Type;
+    TCellType Type = TCellType::ctNumber;
     int Style = 0;
-    String Value;   // the first "v"
-    String Inline;  // the text of "is"
+    QByteArrayView Value;  // the first "v", as UTF-8
+    String Inline;         // the text of "is"
 };
 
 // A sheet's used range as it is found: the dimension the sheet gives (a
@@ -348,6 +393,8 @@ private:
     std::vector<TCellFormat> FStyleFormats;
     bool FDate1904 = false;
     std::unique_ptr<TSharedTextPart> FShared;
+    // The value of the cell being read.
+    QByteArray FValue;
 };
 
 TOpenXmlWorkbook::TOpenXmlWorkbook(const String& FileName)
@@ -476,19 +523,19 @@ void TOpenXmlWorkbook::BeginHanding(TSheetPass& Pass)
 
 void TOpenXmlWorkbook::ReadRow(TXmlPartReader& Xml, int& Row, TSheetPass& Pass)
 {
-    const String RowRef = Xml.Attribute("r");
+    const QByteArrayView RowRef = Xml.AttributeUtf8("r");
     Row = Xml.HasAttribute("r") ? RowRef.toInt() : Row + 1;
     if (Row < 1 || Row > WorkbookMaxRows)
-        Fail(QStringLiteral("row %1 is out of range").arg(RowRef));
+        Fail(QStringLiteral("row %1 is out of range").arg(String::fromUtf8(RowRef)));
     int Col = 0;
     while (Xml.NextWithin(2)) {
         if (Xml.Depth() != 3 || !Xml.IsNamed("c"))
             continue;
         int CellRow = Row;
         if (Xml.HasAttribute("r")) {
-            const String Ref = Xml.Attribute("r");
+            const QByteArrayView Ref = Xml.AttributeUtf8("r");
             if (!ParseCellAddress(Ref, Col, CellRow))
-                Fail(QStringLiteral("cell address %1 is invalid").arg(Ref));
+                Fail(QStringLiteral("cell address %1 is invalid").arg(String::fromUtf8(Ref)));
         } else if (++Col > WorkbookMaxCols) {
             Fail(QStringLiteral("row %1 holds too many cells").arg(Row));
         }
@@ -514,14 +561,17 @@ bool TOpenXmlWorkbook::TakePlace(int Col, int Row, TSheetPass& Pass)
 void TOpenXmlWorkbook::ReadCell(TXmlPartReader& Xml, int Col, int Row, IWorkbookSheetSink& Sink)
 {
     TCellXml Node;
-    Node.Type = Xml.Attribute("t");
-    Node.Style = Xml.Attribute("s").toInt();
+    Node.Type = CellTypeOf(Xml.AttributeUtf8("t"));
+    Node.Style = Xml.AttributeUtf8("s").toInt();
     bool ValueSeen = false;
     bool InlineSeen = false;
     while (Xml.NextWithin(3)) {
         if (Xml.Depth() == 4 && Xml.IsNamed("v") && !ValueSeen) {
             ValueSeen = true;
-            Node.Value = Xml.ElementText();
+            // Kept past the reader's next step.
+            FValue.resize(0);
+            FValue.append(Xml.ElementUtf8());
+            Node.Value = FValue;
         } else if (Xml.Depth() == 4 && Xml.IsNamed("is") && !InlineSeen) {
             InlineSeen = true;
             Node.Inline = ItemText(Xml);
@@ -538,44 +588,54 @@ void TOpenXmlWorkbook::ReadCell(TXmlPartReader& Xml, int Col, int Row, IWorkbook
 // computing to the spreadsheet (an empty "v") has no value to take.
 std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, int Col, int Row)
 {
-    const String& Type = Node.Type;
     TWorkbookCell Cell;
-    if (Type == u"inlineStr") {
+    if (Node.Type == TCellType::ctInline) {
         Cell.Text = Node.Inline;
         return Cell;
     }
-    const String& Text = Node.Value;
-    if (Text.isEmpty())
+    const QByteArrayView Value = Node.Value;
+    if (Value.isEmpty())
         return std::nullopt;
-    const String Ref = ColumnLetters(Col) + String::number(Row);
-    if (Type == u"s") {
+    const auto Ref = [&] { return ColumnLetters(Col) + String::number(Row); };
+    switch (Node.Type) {
+    case TCellType::ctShared: {
         bool Ok = false;
-        const qint64 Index = Text.trimmed().toLongLong(&Ok);
+        const qint64 Index = Value.trimmed().toLongLong(&Ok);
         std::optional<String> Shared = Ok && Index >= 0 ? FShared->Text(Index) : std::nullopt;
         if (!Shared)
-            Fail(QStringLiteral("cell %1: shared string %2 points nowhere").arg(Ref, Text));
+            Fail(QStringLiteral("cell %1: shared string %2 points nowhere").arg(Ref(), String::fromUtf8(Value)));
         Cell.Text = std::move(*Shared);
-    } else if (Type == u"str") {
-        Cell.Text = DecodeWorkbookEscapes(Text);
-    } else if (Type == u"d") {
-        if (const std::optional<double> Days = IsoDayNumber(Text)) {
+        break;
+    }
+    case TCellType::ctString:
+        Cell.Text = DecodeWorkbookEscapes(String::fromUtf8(Value));
+        break;
+    case TCellType::ctDate:
+        if (const std::optional<double> Days = IsoDayNumber(String::fromUtf8(Value))) {
             Cell.Kind = TWorkbookValueKind::wvDate;
             Cell.Number = *Days;
         } else {
-            Cell.Text = Text;
+            Cell.Text = String::fromUtf8(Value);
         }
-    } else if (Type == u"e") {
+        break;
+    case TCellType::ctError:
         Cell.Kind = TWorkbookValueKind::wvError;
-        Cell.Text = Text;
-    } else if (Type == u"b") {
+        Cell.Text = String::fromUtf8(Value);
+        break;
+    case TCellType::ctBoolean:
         Cell.Kind = TWorkbookValueKind::wvBoolean;
-        Cell.Number = Text.trimmed().toInt() != 0 ? 1 : 0;
-    } else {
+        Cell.Number = Value.trimmed().toInt() != 0 ? 1 : 0;
+        break;
+    default: {
         bool Ok = false;
-        const double Number = Text.trimmed().toDouble(&Ok);
+        double Number = Value.toDouble(&Ok);
+        // The bytes' reader takes no "NaN" or "inf", which a text's does.
         if (!Ok)
-            Fail(QStringLiteral("cell %1: value %2 is no number").arg(Ref, Text));
+            Number = String::fromUtf8(Value).trimmed().toDouble(&Ok);
+        if (!Ok)
+            Fail(QStringLiteral("cell %1: value %2 is no number").arg(Ref(), String::fromUtf8(Value)));
         Cell = FormattedCell(Number, StyleFormat(FStyleFormats, Node.Style), FDate1904);
+    }
     }
     return Cell;
 }

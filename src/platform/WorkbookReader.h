@@ -27,6 +27,7 @@ int ColumnNumber(QStringView Letters);
 // "B12" (with or without "$" signs) into column 2 and row 12; false when
 // it is no cell address.
 bool ParseCellAddress(QStringView Address, int& Col, int& Row);
+bool ParseCellAddress(QByteArrayView Address, int& Col, int& Row);
 
 struct TCellRange {
     int FirstCol = 0;
