@@ -155,6 +155,7 @@ private:
     enum class TParsed { psDone, psNeedMore };
 
     [[noreturn]] void FailNotWellFormed(const String& Reason) const;
+    [[noreturn]] void FailCharacter(char32_t Character) const;
     TToken NextToken();
     // The end of the part: only white space may be left.
     TToken EndOfPart();

@@ -16,6 +16,12 @@ namespace {
 
 constexpr qsizetype FillBytes = 64 * 1024;
 
+// What the open elements and the attributes of one cost is bounded: the
+// parts a workbook is read from nest a dozen deep and give an element a
+// few dozen attributes, and a part of 64 MB could otherwise open millions.
+constexpr int MaxDepth = 256;
+constexpr size_t MaxAttributes = 1024;
+
 bool IsSpace(char C)
 {
     return C == ' ' || C == '\t' || C == '\n' || C == '\r';
@@ -383,6 +389,8 @@ TXmlPartReader::TParsed TXmlPartReader::ParseStartTag(qsizetype At)
         }
         if (Spaced == P || !IsNameStart(Data[Spaced]))
             FailNotWellFormed(QStringLiteral("an attribute without a blank before it, or without a name"));
+        if (FAttributes.size() == MaxAttributes)
+            Refuse(QStringLiteral("holds an element of more than %1 attributes").arg(MaxAttributes));
         TAttributeSpan A{};
         A.Name = Spaced;
         const qsizetype NameEndAt = NameEnd(Spaced);
@@ -413,6 +421,8 @@ TXmlPartReader::TParsed TXmlPartReader::ParseStartTag(qsizetype At)
         P = A.Value + A.ValueSize + 1;
     }
     CheckAttributesOnce();
+    if (FDepth + 1 >= MaxDepth)
+        Refuse(QStringLiteral("nests elements more than %1 deep").arg(MaxDepth));
     const QByteArrayView Qualified = Bytes(Name, NameSize);
     const qsizetype Colon = Qualified.indexOf(':');
     FOpen.push_back({std::string(Qualified.data(), size_t(NameSize)), size_t(Colon < 0 ? 0 : Colon + 1)});
@@ -469,6 +479,12 @@ TXmlPartReader::TParsed TXmlPartReader::ParseEndTag(qsizetype At)
     return TParsed::psDone;
 }
 
+void TXmlPartReader::FailCharacter(char32_t Character) const
+{
+    FailNotWellFormed(QStringLiteral("it holds the character U+%1, which XML does not allow")
+                          .arg(String::number(uint(Character), 16).toUpper().rightJustified(4, u'0')));
+}
+
 void TXmlPartReader::CheckCharacters(qsizetype At, qsizetype End, TCharacters Characters, bool& Plain) const
 {
     const auto* const Data = reinterpret_cast<const unsigned char*>(FBuffer.constData());
@@ -489,8 +505,7 @@ void TXmlPartReader::CheckCharacters(qsizetype At, qsizetype End, TCharacters Ch
             ++P;
         } else if (C < 0x20) {
             if (C != '\t' && C != '\n' && C != '\r')
-                FailNotWellFormed(QStringLiteral("it holds the character U+%1, which XML does not allow")
-                                      .arg(int(C), 4, 16, QChar(u'0')));
+                FailCharacter(C);
             Plain = Plain && C != '\r' && Characters != TCharacters::ccValue;
             ++P;
         } else {
@@ -499,8 +514,7 @@ void TXmlPartReader::CheckCharacters(qsizetype At, qsizetype End, TCharacters Ch
             if (Length == 0)
                 FailNotWellFormed(QStringLiteral("it holds bytes that are not UTF-8"));
             if (!IsXmlCharacter(Character))
-                FailNotWellFormed(QStringLiteral("it holds the character U+%1, which XML does not allow")
-                                      .arg(uint(Character), 4, 16, QChar(u'0')));
+                FailCharacter(Character);
             P += Length;
         }
     }

@@ -358,11 +358,6 @@ struct TSheetPass {
     TCellRange Given;
 };
 
-bool SameFirstCorner(const TCellRange& A, const TCellRange& B)
-{
-    return A.FirstCol == B.FirstCol && A.FirstRow == B.FirstRow;
-}
-
 class TOpenXmlWorkbook : public IWorkbookReader {
 public:
     explicit TOpenXmlWorkbook(const String& FileName);
@@ -392,6 +387,7 @@ private:
     bool FStylesRead = false;
     std::vector<TCellFormat> FStyleFormats;
     bool FDate1904 = false;
+    // Opened at the first cell of a shared text.
     std::unique_ptr<TSharedTextPart> FShared;
     // The value of the cell being read.
     QByteArray FValue;
@@ -473,8 +469,6 @@ void TOpenXmlWorkbook::ReadSheet(int Sheet, IWorkbookSheetSink& Sink)
     if (Sheet < 0 || Sheet >= int(FSheets.size()))
         Fail(QStringLiteral("sheet %1 points nowhere").arg(Sheet + 1));
     ReadStyles();
-    if (!FShared)
-        FShared = std::make_unique<TSharedTextPart>(FPackage, FSharedStringsPart);
     TSheetRange Range(FFileName);
     TSheetPass First(Sink, Range, true);
     if (PassSheet(FSheets[size_t(Sheet)], First))
@@ -550,7 +544,7 @@ bool TOpenXmlWorkbook::TakePlace(int Col, int Row, TSheetPass& Pass)
     if (!Pass.Handing || Pass.Given.Contains(Col, Row))
         return Pass.Handing;
     const TCellRange Grown = Pass.Range.Range();
-    Pass.Handing = SameFirstCorner(Grown, Pass.Given) && Grown.Contains(Pass.Given.LastCol, Pass.Given.LastRow);
+    Pass.Handing = Grows(Grown, Pass.Given);
     if (Pass.Handing) {
         Pass.Given = Grown;
         Pass.Sink.Range(Grown);
@@ -601,6 +595,8 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, i
     case TCellType::ctShared: {
         bool Ok = false;
         const qint64 Index = Value.trimmed().toLongLong(&Ok);
+        if (!FShared)
+            FShared = std::make_unique<TSharedTextPart>(FPackage, FSharedStringsPart);
         std::optional<String> Shared = Ok && Index >= 0 ? FShared->Text(Index) : std::nullopt;
         if (!Shared)
             Fail(QStringLiteral("cell %1: shared string %2 points nowhere").arg(Ref(), String::fromUtf8(Value)));

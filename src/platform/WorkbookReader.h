@@ -43,6 +43,14 @@ struct TCellRange {
     void Include(int Col, int Row);
 };
 
+// Whether Range grows Before at its last row or column (the same first
+// corner, holding all of it); false when Before is empty.
+inline bool Grows(const TCellRange& Range, const TCellRange& Before)
+{
+    return !Before.IsEmpty() && Range.FirstCol == Before.FirstCol && Range.FirstRow == Before.FirstRow &&
+           Range.LastCol >= Before.LastCol && Range.LastRow >= Before.LastRow;
+}
+
 // wvDuration: an elapsed time, its Text as a spreadsheet shows it.
 enum class TWorkbookValueKind { wvText, wvNumber, wvBoolean, wvDate, wvError, wvDuration };
 
@@ -59,9 +67,11 @@ class IWorkbookSheetSink {
 public:
     virtual ~IWorkbookSheetSink() = default;
     // The used range: given before the first cell, and again whenever a
-    // cell lies beyond its last row or column. One whose first corner
-    // moved (a cell before the corner a sheet's dimension gave) begins the
-    // sheet anew: every cell comes once more.
+    // cell lies beyond its last row or column. One that does not grow the
+    // range before (its first corner moved, or it holds less: a cell before
+    // the corner a sheet's dimension gave, or one that would take the range
+    // with the dimension past the cap) begins the sheet anew: every cell
+    // comes once more.
     virtual void Range(const TCellRange& Range) = 0;
     // A cell with a value, inside the range given last. Cells come in the
     // file's order: perhaps out of row order, a place perhaps twice (the

@@ -65,7 +65,8 @@ inline platform::TCellRange UsedRange(platform::IWorkbookReader& Reader, int She
 }
 
 // A sheet's cells by column and row as the grid takes them: of a place
-// given twice the first, and all anew when the range begins elsewhere.
+// given twice the first, and all anew when a range does not grow the one
+// before.
 using TSheetCells = std::map<std::pair<int, int>, platform::TWorkbookCell>;
 inline TSheetCells SheetCells(platform::IWorkbookReader& Reader, int Sheet)
 {
@@ -73,7 +74,7 @@ inline TSheetCells SheetCells(platform::IWorkbookReader& Reader, int Sheet)
     platform::TCellRange Range;
     platform::TSheetVisitor Visitor;
     Visitor.OnRange = [&](const platform::TCellRange& Given) {
-        if (Given.FirstCol != Range.FirstCol || Given.FirstRow != Range.FirstRow)
+        if (!platform::Grows(Given, Range))
             Cells.clear();
         Range = Given;
     };

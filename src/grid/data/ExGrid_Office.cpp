@@ -89,8 +89,11 @@ private:
 // place of the range its value's text, or an empty text where the sheet
 // has none (emptied up to each cell as it comes, the rest at the end); an
 // error cell keeps what the grid held; of a place given twice the first
-// counts. The grid grows with the range by half its rows at a time, so
-// that a sheet whose dimension says less than it holds costs no copy a row.
+// counts. The grid only grows while cells come, by half its rows or
+// columns at a time (a sheet whose dimension says less than it holds costs
+// no copy a row), and holds the range once they have come. A sheet begun
+// anew puts every place again; an error cell then keeps what the first
+// reading put there.
 class TSheetFill : public platform::IWorkbookSheetSink {
 public:
     explicit TSheetFill(TExStringGrid& Grid)
@@ -103,18 +106,15 @@ public:
     void Range(const platform::TCellRange& Range) override
     {
         const platform::TCellRange Old = std::exchange(FRange, Range);
-        if (Old.IsEmpty() || Old.FirstCol != Range.FirstCol || Old.FirstRow != Range.FirstRow) {
+        if (!platform::Grows(Range, Old)) {
             FGiven.Reset(Range);
             FNextCol = Range.FirstCol;
             FNextRow = Range.FirstRow;
-            SetCounts();
+            GrowCounts();
             return;
         }
         FGiven.Grow(Range);
-        if (G.ColCount() < Cols() || G.RowCount() < Rows()) {
-            G.SetColCount(std::max(Cols(), G.ColCount() + (Cols() > G.ColCount() ? G.ColCount() / 2 : 0)));
-            G.SetRowCount(std::max(Rows(), G.RowCount() + (Rows() > G.RowCount() ? G.RowCount() / 2 : 0)));
-        }
+        GrowCounts();
         // Rows already passed get the new columns' empty texts.
         for (int Row = Range.FirstRow; Row < FNextRow; ++Row)
             for (int Col = Old.LastCol + 1; Col <= Range.LastCol; ++Col)
@@ -144,6 +144,14 @@ public:
 private:
     Integer Cols() const { return FX0 + FRange.LastCol - FRange.FirstCol + 1; }
     Integer Rows() const { return FY0 + FRange.LastRow - FRange.FirstRow + 1; }
+
+    void GrowCounts()
+    {
+        if (G.ColCount() < Cols())
+            G.SetColCount(std::max(Cols(), G.ColCount() + G.ColCount() / 2));
+        if (G.RowCount() < Rows())
+            G.SetRowCount(std::max(Rows(), G.RowCount() + G.RowCount() / 2));
+    }
 
     // The counts of the range; the fixed columns and rows the grid had are
     // set again where they fit.
