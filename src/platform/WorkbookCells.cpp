@@ -216,10 +216,12 @@ TCellFormat CellFormatOfCode(const String& Code)
         return {Shows, nullptr};
     auto Elapsed = std::make_shared<TElapsedFormat>();
     Elapsed->Pieces = ElapsedPieces(Code);
+    int Places = 0;
     for (const TElapsedPiece& Piece : Elapsed->Pieces)
         if (Piece.Unit == TElapsedUnit::euFraction)
-            for (int I = 0; I < Piece.Digits; ++I)
-                Elapsed->Scale *= 10;
+            Places = Piece.Digits;
+    for (int I = 0; I < Places; ++I)
+        Elapsed->Scale *= 10;
     return {Shows, std::move(Elapsed)};
 }
 

@@ -226,8 +226,11 @@ bool ReadWorkbookPart(const TOfficePackage& Package, const std::string& Part, TW
                 Book.Sheets.push_back({Xml.Attribute("name"), Xml.Attribute("id")});
             }
         } else if (Xml.IsNamed("bookViews") && !std::exchange(ViewsSeen, true)) {
-            if (Xml.NextWithin(1) && Xml.Depth() == 2 && Xml.IsNamed("workbookView"))
-                Book.ActiveTab = Xml.Attribute("activeTab").trimmed().toInt();
+            while (Xml.NextWithin(1))
+                if (Xml.Depth() == 2 && Xml.IsNamed("workbookView")) {
+                    Book.ActiveTab = Xml.Attribute("activeTab").trimmed().toInt();
+                    break;
+                }
         } else if (Xml.IsNamed("workbookPr") && !std::exchange(PropertiesSeen, true)) {
             Book.Date1904 = IsTrueAttribute(Xml.Attribute("date1904"));
         }
