@@ -5,6 +5,7 @@
 #include "rtl/SysUtils.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <pugixml.hpp>
 
@@ -16,9 +17,9 @@
 struct zip;
 struct zip_file;
 struct zip_source;
+class QStringDecoder;
 class QXmlStreamAttribute;
 class QXmlStreamAttributes;
-class QXmlStreamReader;
 
 RTL_DECLARE_EXCEPTION(EOfficeFileError, Exception)
 
@@ -95,10 +96,17 @@ private:
     quint64 FLeft = 0;
 };
 
-// A part's XML read as a stream while it inflates, for the parts that grow
-// with the data (sheets, shared texts): nothing of it is held but what the
-// caller keeps. Names of elements and attributes are compared without
-// their prefix, as LocalName does.
+// A part's XML read as a stream while it inflates (OfficePackage_Xml.cpp),
+// for the parts a workbook is read from: nothing of it is held but the
+// token being read and what the caller keeps. Our own reader of the XML
+// that packages hold, several times as fast as a general one: UTF-8 (or
+// UTF-16 by its byte-order mark), no document type declaration (a package
+// holds none), elements, attributes, texts, references to characters and
+// the five predefined entities, CDATA sections, comments and processing
+// instructions, each checked as XML 1.0 wants it (names matched, no
+// attribute twice, only characters XML allows, valid UTF-8). Names of
+// elements and attributes are compared without their prefix, as LocalName
+// does.
 class TXmlPartReader {
 public:
     TXmlPartReader(const TOfficePackage& Package, const std::string& Part);
@@ -117,22 +125,100 @@ public:
     // declarations left out); empty when absent.
     String Attribute(const char* Name) const;
     bool HasAttribute(const char* Name) const;
+    // The same as UTF-8, its references resolved; valid until the reader
+    // moves on.
+    QByteArrayView AttributeUtf8(const char* Name) const;
     // The text of the current element and of the elements in it, up to its
     // end (the next NextWithin continues after it).
     String ElementText();
+    // The same as UTF-8; valid until the reader moves on.
+    QByteArrayView ElementUtf8();
+    // Raises EOfficeFileError "<file>: part <part> <What>".
+    [[noreturn]] void Refuse(const String& What) const;
 
 private:
-    [[noreturn]] void FailNotWellFormed() const;
-    // The next token, more of the part added as the reader asks for it.
-    int NextToken();
+    // An attribute of the element just read, by where its parts lie in
+    // the buffer.
+    struct TAttributeSpan {
+        qsizetype Name;
+        qsizetype NameSize;
+        qsizetype Local;  // its name without prefix
+        qsizetype Value;
+        qsizetype ValueSize;
+        bool Plain;        // no reference, no white space to normalise
+        bool Declaration;  // xmlns, xmlns:x
+    };
+    // tkNothing: a comment, a processing instruction, the declaration.
+    enum class TToken { tkStart, tkEnd, tkText, tkNothing, tkEndOfPart };
+    // How the characters of a token are read.
+    enum class TCharacters { ccText, ccValue, ccCData };
+    enum class TParsed { psDone, psNeedMore };
+
+    [[noreturn]] void FailNotWellFormed(const String& Reason) const;
+    [[noreturn]] void FailCharacter(char32_t Character) const;
+    TToken NextToken();
+    // The end of the part: only white space may be left.
+    TToken EndOfPart();
+    // One token from FAt, or psNeedMore when the buffer holds only part
+    // of it.
+    TParsed ParseToken();
+    TParsed ParseMarkup(qsizetype At);
+    TParsed ParseStartTag(qsizetype At);
+    void CheckAttributesOnce() const;
+    TParsed ParseEndTag(qsizetype At);
+    TParsed ParseText(qsizetype At);
+    // A comment, CDATA section or processing instruction from At, its
+    // content checked; Open is the length of its opening.
+    TParsed ParseEnclosed(qsizetype At, qsizetype Open, const char* Close, TCharacters Characters);
+    void CheckDeclaration(qsizetype At, qsizetype End);
+    // The end of a name that begins at At; -1 when the buffer ends first.
+    qsizetype NameEnd(qsizetype At) const;
+    qsizetype SkipSpaces(qsizetype At) const;
+    // Checks that the characters from At to End are all XML allows;
+    // Plain: no reference, no line end or white space to normalise.
+    void CheckCharacters(qsizetype At, qsizetype End, TCharacters Characters, bool& Plain) const;
+    // Checks the reference at At (its "&"); the position after its ";".
+    qsizetype CheckReference(qsizetype At, qsizetype End) const;
+    // Appends the characters from At to End to Out as UTF-8: references
+    // resolved (not in CDATA), line ends as LF, in a value white space as
+    // blanks.
+    void Decode(qsizetype At, qsizetype End, TCharacters Characters, QByteArray& Out) const;
+    const TAttributeSpan* FindAttribute(const char* Name) const;
+    // More of the part, what is read dropped first; false at its end.
+    bool Fill();
+    void Take(QByteArray Piece);
+    QByteArrayView Bytes(qsizetype At, qsizetype Size) const { return QByteArrayView(FBuffer).sliced(At, Size); }
 
     const TOfficePackage& FPackage;
     std::string FPart;
     TPartPieces FPieces;
-    std::unique_ptr<QXmlStreamReader> FXml;
+    // UTF-16 parts are turned into UTF-8 as they come.
+    std::unique_ptr<QStringDecoder> FUtf16;
+    bool FStarted = false;
+    bool FPiecesEnded = false;
+    // The declaration may stand only first.
+    bool FDeclarationAllowed = true;
+    QByteArray FBuffer;
+    qsizetype FAt = 0;
+    // The token just read.
+    TToken FToken = TToken::tkEndOfPart;
+    qsizetype FTokenAt = 0;
+    qsizetype FTokenSize = 0;
+    TCharacters FTokenCharacters = TCharacters::ccText;
+    bool FTokenPlain = true;
+    bool FEmptyElement = false;
+    std::vector<TAttributeSpan> FAttributes;
+    // The open elements' names, the root first, and where their names
+    // without prefix begin.
+    struct TOpenElement {
+        std::string Name;
+        size_t Local;
+    };
+    std::vector<TOpenElement> FOpen;
+    bool FRootEnded = false;
     int FDepth = -1;
+    mutable QByteArray FScratch;
 };
-
 // An attribute of a stream's element by its name without prefix ("r:id" as
 // "id"; namespace declarations left out); null when absent.
 const QXmlStreamAttribute* StreamAttributeNamed(const QXmlStreamAttributes& Attributes, const char* Name);

@@ -272,14 +272,47 @@ QByteArray CodePageCodeset(int CodePage)
 
 struct TCodePageDecoder::TState {
     iconv_t Codec;
+    // The character of each byte, for a code page of one byte a character.
+    std::optional<std::array<char16_t, 256>> Bytes;
 };
+
+namespace {
+
+// Each byte alone through the codec: a code page where every byte is one
+// character or undefined has one byte a character; a lead byte waiting
+// for more, or one that gives nothing or two units, tells another kind.
+std::optional<std::array<char16_t, 256>> SingleByteCharacters(iconv_t Codec)
+{
+    std::array<char16_t, 256> Characters{};
+    for (int Code = 0; Code < 256; ++Code) {
+        char Byte = char(Code);
+        char16_t Units[2] = {};
+        char* In = &Byte;
+        size_t InLeft = 1;
+        char* Out = reinterpret_cast<char*>(Units);
+        size_t OutLeft = sizeof Units;
+        iconv(Codec, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(Codec, &In, &InLeft, &Out, &OutLeft) == size_t(-1)) {
+            if (errno != EILSEQ)
+                return std::nullopt;
+            Characters[size_t(Code)] = char16_t(Code);
+        } else if (OutLeft == sizeof Units - sizeof(char16_t)) {
+            Characters[size_t(Code)] = Units[0];
+        } else {
+            return std::nullopt;
+        }
+    }
+    return Characters;
+}
+
+} // namespace
 
 TCodePageDecoder::TCodePageDecoder(int CodePage)
 {
     const iconv_t Codec = iconv_open(kUtf16Host, CodePageCodeset(CodePage).constData());
     if (Codec == reinterpret_cast<iconv_t>(-1))
         throw EConvertError(QStringLiteral("No converter from code page %1: %2").arg(CodePage).arg(ErrnoText(errno)));
-    FState.reset(new TState{Codec});
+    FState.reset(new TState{Codec, SingleByteCharacters(Codec)});
 }
 
 TCodePageDecoder::~TCodePageDecoder()
@@ -289,6 +322,13 @@ TCodePageDecoder::~TCodePageDecoder()
 
 String TCodePageDecoder::Decode(QByteArrayView Bytes)
 {
+    if (FState->Bytes) {
+        String Result(Bytes.size(), Qt::Uninitialized);
+        char16_t* Out = reinterpret_cast<char16_t*>(Result.data());
+        for (const char Byte : Bytes)
+            *Out++ = (*FState->Bytes)[quint8(Byte)];
+        return Result;
+    }
     // No code page gives more than one UTF-16 unit a byte; room for two.
     String Result(Bytes.size() * 2, Qt::Uninitialized);
     iconv(FState->Codec, nullptr, nullptr, nullptr, nullptr);

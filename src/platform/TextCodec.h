@@ -32,8 +32,11 @@ QByteArray StringToOem(const String& Text);
 
 // Texts in a code page named by its number, as legacy files name theirs
 // (1250, 1251, 932 ...; 367 ASCII, 10000 and 32768 Mac Roman, 32769
-// Windows-1252), through iconv. A byte sequence the code page does not
-// define, or one cut short at the end, becomes U+FFFD.
+// Windows-1252), through iconv. In a code page of one byte a character, a
+// byte it leaves undefined is the character of the same number, as
+// AnsiToString reads Windows-1252 (0x81 is U+0081); in the others a
+// sequence the code page does not define, or one cut short at the end,
+// becomes U+FFFD.
 class TCodePageDecoder {
 public:
     // Raises EConvertError for a code page iconv does not know.

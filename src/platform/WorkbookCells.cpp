@@ -69,6 +69,8 @@ TFormatLetters FormatLetters(const String& Code)
 // The built-in format "[h]:mm:ss".
 constexpr int BuiltInElapsedFormat = 46;
 
+} // namespace
+
 // The parts of an elapsed-time format: texts shown as they stand, and the
 // units with their least number of digits (a unit in brackets counts on
 // past the next larger one).
@@ -80,6 +82,14 @@ struct TElapsedPiece {
     bool Elapsed = false;
     String Text;
 };
+
+struct TElapsedFormat {
+    std::vector<TElapsedPiece> Pieces;
+    // Parts of a second counted: 10 to the places shown.
+    qint64 Scale = 1;
+};
+
+namespace {
 
 TElapsedUnit ElapsedUnitOf(QChar Letter)
 {
@@ -164,9 +174,6 @@ String ElapsedUnitText(const TElapsedPiece& Piece, qint64 Total, qint64 Scale)
     return String::number(Value).rightJustified(Piece.Digits, u'0');
 }
 
-// Days from 1899-12-30 to 10000-01-01, where day numbers end.
-constexpr double DayNumberEnd = 2958466;
-
 bool IsHexDigit(QChar C)
 {
     return (C >= u'0' && C <= u'9') || (C >= u'a' && C <= u'f') || (C >= u'A' && C <= u'F');
@@ -187,6 +194,8 @@ bool IsEscapeAt(const String& Text, qsizetype At)
 
 TFormatShows FormatCodeShows(const String& Code)
 {
+    if (Code.size() > WorkbookMaxFormatLength)
+        return TFormatShows::fsNumber;
     const TFormatLetters Seen = FormatLetters(Code);
     if (Seen.Date || (Seen.MonthOrMinute && !Seen.Time))
         return TFormatShows::fsDate;
@@ -203,32 +212,68 @@ TFormatShows BuiltInFormatShows(int Id)
 TCellFormat CellFormatOfCode(const String& Code)
 {
     const TFormatShows Shows = FormatCodeShows(Code);
-    return {Shows, Shows == TFormatShows::fsElapsed ? Code : String()};
+    if (Shows != TFormatShows::fsElapsed)
+        return {Shows, nullptr};
+    auto Elapsed = std::make_shared<TElapsedFormat>();
+    Elapsed->Pieces = ElapsedPieces(Code);
+    int Places = 0;
+    for (const TElapsedPiece& Piece : Elapsed->Pieces)
+        if (Piece.Unit == TElapsedUnit::euFraction)
+            Places = Piece.Digits;
+    for (int I = 0; I < Places; ++I)
+        Elapsed->Scale *= 10;
+    return {Shows, std::move(Elapsed)};
 }
 
 TCellFormat BuiltInCellFormat(int Id)
 {
     if ((Id >= 14 && Id <= 17) || Id == 22)
-        return {TFormatShows::fsDate, String()};
-    if (Id == BuiltInElapsedFormat)
-        return {TFormatShows::fsElapsed, QStringLiteral("[h]:mm:ss")};
+        return {TFormatShows::fsDate, nullptr};
+    if (Id == BuiltInElapsedFormat) {
+        static const TCellFormat Elapsed = CellFormatOfCode(QStringLiteral("[h]:mm:ss"));
+        return Elapsed;
+    }
     if ((Id >= 18 && Id <= 21) || Id == 45 || Id == 47)
-        return {TFormatShows::fsTime, String()};
+        return {TFormatShows::fsTime, nullptr};
     return {};
 }
 
-std::vector<TCellFormat> CellFormats(const pugi::xml_node& StyleSheet)
+// The styles part's number formats by their id and the cell formats'
+// ids, the parts in either order.
+std::vector<TCellFormat> CellFormats(const TOfficePackage& Package, const std::string& StylesPart)
 {
     std::map<int, TCellFormat> Custom;
-    ForChildren(ChildNamed(StyleSheet, "numFmts"), "numFmt", [&](const pugi::xml_node& Format) {
-        Custom[Format.attribute("numFmtId").as_int()] = CellFormatOfCode(String::fromUtf8(Format.attribute("formatCode").value()));
-    });
+    std::vector<int> XfFormats;
+    TXmlPartReader Xml(Package, StylesPart);
+    const auto Count = [&](qsizetype Formats, const char* What) {
+        if (Formats >= WorkbookMaxStyleFormats)
+            Xml.Refuse(QStringLiteral("holds more than %1 %2").arg(WorkbookMaxStyleFormats).arg(QLatin1StringView(What)));
+    };
+    if (!Xml.NextWithin(-1))
+        return {};
+    while (Xml.NextWithin(0)) {
+        if (Xml.Depth() != 1)
+            continue;
+        if (Xml.IsNamed("numFmts")) {
+            while (Xml.NextWithin(1))
+                if (Xml.Depth() == 2 && Xml.IsNamed("numFmt")) {
+                    Count(qsizetype(Custom.size()), "number formats");
+                    Custom[Xml.Attribute("numFmtId").toInt()] = CellFormatOfCode(Xml.Attribute("formatCode"));
+                }
+        } else if (Xml.IsNamed("cellXfs")) {
+            while (Xml.NextWithin(1))
+                if (Xml.Depth() == 2 && Xml.IsNamed("xf")) {
+                    Count(qsizetype(XfFormats.size()), "cell formats");
+                    XfFormats.push_back(Xml.Attribute("numFmtId").toInt());
+                }
+        }
+    }
     std::vector<TCellFormat> Formats;
-    ForChildren(ChildNamed(StyleSheet, "cellXfs"), "xf", [&](const pugi::xml_node& Xf) {
-        const int Id = Xf.attribute("numFmtId").as_int();
+    Formats.reserve(XfFormats.size());
+    for (const int Id : XfFormats) {
         const auto Found = Custom.find(Id);
         Formats.push_back(Found != Custom.end() ? Found->second : BuiltInCellFormat(Id));
-    });
+    }
     return Formats;
 }
 
@@ -252,7 +297,7 @@ std::optional<double> WorkbookDayNumber(double Serial, bool Date1904)
     else if (Serial < 61)
         return std::nullopt;
     // A time that rounds up to the next millisecond may cross into 10000.
-    if (std::round(Days * 86400000.0) >= DayNumberEnd * 86400000.0)
+    if (std::round(Days * 86400000.0) > std::round(WorkbookLastDayNumber * 86400000.0))
         return std::nullopt;
     return Days;
 }
@@ -264,25 +309,20 @@ std::optional<double> WorkbookTimeOfDay(double Serial)
     return Serial - std::floor(Serial);
 }
 
-std::optional<String> ElapsedText(double Days, const String& Code)
+std::optional<String> ElapsedText(double Days, const TCellFormat& Format)
 {
-    const std::vector<TElapsedPiece> Pieces = ElapsedPieces(Code);
-    int Places = 0;
-    for (const TElapsedPiece& Piece : Pieces)
-        if (Piece.Unit == TElapsedUnit::euFraction)
-            Places = Piece.Digits;
-    qint64 Scale = 1;
-    for (int I = 0; I < Places; ++I)
-        Scale *= 10;
+    if (!Format.Elapsed)
+        return std::nullopt;
+    const TElapsedFormat& Elapsed = *Format.Elapsed;
     // Counted in the smallest part of a second shown, as a double holds
     // whole numbers exactly.
-    const double Count = std::round(std::fabs(Days) * 86400.0 * double(Scale));
+    const double Count = std::round(std::fabs(Days) * 86400.0 * double(Elapsed.Scale));
     if (!std::isfinite(Count) || Count >= 9.0e15)
         return std::nullopt;
     const qint64 Total = qint64(Count);
     String Text = Days < 0 && Total > 0 ? QStringLiteral("-") : String();
-    for (const TElapsedPiece& Piece : Pieces)
-        Text += Piece.Unit == TElapsedUnit::euLiteral ? Piece.Text : ElapsedUnitText(Piece, Total, Scale);
+    for (const TElapsedPiece& Piece : Elapsed.Pieces)
+        Text += Piece.Unit == TElapsedUnit::euLiteral ? Piece.Text : ElapsedUnitText(Piece, Total, Elapsed.Scale);
     return Text;
 }
 
@@ -309,7 +349,7 @@ TWorkbookCell FormattedCell(double Number, const TCellFormat& Format, bool Date1
         }
         break;
     case TFormatShows::fsElapsed:
-        if (std::optional<String> Text = ElapsedText(Number, Format.ElapsedCode)) {
+        if (std::optional<String> Text = ElapsedText(Number, Format)) {
             Cell.Kind = TWorkbookValueKind::wvDuration;
             Cell.Text = std::move(*Text);
         }

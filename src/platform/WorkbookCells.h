@@ -4,8 +4,7 @@
 // escapes a workbook package writes for characters XML cannot hold.
 #include "platform/WorkbookReader.h"
 
-#include <pugixml.hpp>
-
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,23 +14,37 @@ namespace platform {
 // time of day, or an elapsed time ("[h]:mm:ss": hours beyond a day).
 enum class TFormatShows { fsNumber, fsDate, fsTime, fsElapsed };
 
+// The longest number format a spreadsheet program writes. A longer one
+// reads as General: its units and texts would go into every cell's text
+// ("[" and a million "h" are a million digits a cell).
+inline constexpr qsizetype WorkbookMaxFormatLength = 255;
+// The most cell formats and number formats a package's styles may hold
+// (a legacy workbook numbers its formats in 16 bits).
+inline constexpr qsizetype WorkbookMaxStyleFormats = 65536;
+
 // By a d, m, y, h or s outside quotes, escapes and brackets; without d, y
 // or a month name it shows a time, an elapsed one with an elapsed-time
-// bracket ([h], [mm], [ss]).
+// bracket ([h], [mm], [ss]). A code beyond WorkbookMaxFormatLength shows
+// a number.
 TFormatShows FormatCodeShows(const String& Code);
 TFormatShows BuiltInFormatShows(int Id);
 
+// An elapsed-time format taken apart into its units and texts, once for
+// every cell in it.
+struct TElapsedFormat;
+
 // A cell format as the readers take it: what it shows and, for an elapsed
-// time, the code that says which units.
+// time, its parts (shared by the copies of the format).
 struct TCellFormat {
     TFormatShows Shows = TFormatShows::fsNumber;
-    String ElapsedCode;
+    std::shared_ptr<const TElapsedFormat> Elapsed;
 };
 TCellFormat CellFormatOfCode(const String& Code);
 TCellFormat BuiltInCellFormat(int Id);
-// The cell formats (the cellXfs entries) of a package's styles, and the
+// The cell formats (the cellXfs entries) of a package's styles part, read
+// as a stream; raises naming the part beyond WorkbookMaxStyleFormats. The
 // one of a cell's "s" by that list.
-std::vector<TCellFormat> CellFormats(const pugi::xml_node& StyleSheet);
+std::vector<TCellFormat> CellFormats(const TOfficePackage& Package, const std::string& StylesPart);
 const TCellFormat& StyleFormat(const std::vector<TCellFormat>& Formats, int Style);
 
 // The day number (days since 1899-12-30, the time of day as its fraction)
@@ -41,6 +54,8 @@ const TCellFormat& StyleFormat(const std::vector<TCellFormat>& Formats, int Styl
 // for a serial that is no date up to 9999-12-31: negative, day 60 of 1900,
 // beyond, or not finite.
 std::optional<double> WorkbookDayNumber(double Serial, bool Date1904);
+// The last millisecond of 9999-12-31, where the dates of a workbook end.
+inline constexpr double WorkbookLastDayNumber = 2958465 + 86399999 / 86400000.0;
 // The time of day of a serial (its fraction, whatever the date system);
 // nullopt when negative or not finite.
 std::optional<double> WorkbookTimeOfDay(double Serial);
@@ -48,8 +63,9 @@ std::optional<double> WorkbookTimeOfDay(double Serial);
 // bracketed unit counts on past its day, hour or minute ("36:05:00" for
 // 1.5035 days in "[h]:mm:ss"), seconds rounded to the places shown, the
 // smaller units below it; ':' and '.' as the user's time and decimal
-// separators. nullopt for a value too large to count in seconds.
-std::optional<String> ElapsedText(double Days, const String& Code);
+// separators when the format was taken apart. nullopt for a value too
+// large to count in seconds, or a format that shows no elapsed time.
+std::optional<String> ElapsedText(double Days, const TCellFormat& Format);
 
 TWorkbookCell NumberCell(double Number);
 // The one rule of both readers for a number in its cell format: a date as
@@ -57,6 +73,28 @@ TWorkbookCell NumberCell(double Number);
 // time as its text, the number itself in a number format or where it is
 // no date, time or duration.
 TWorkbookCell FormattedCell(double Number, const TCellFormat& Format, bool Date1904);
+
+// Texts kept as one run of characters with their ends: a table of many
+// short texts (a workbook's shared texts) takes little more than its
+// characters. At most 4 G characters, beyond any file the grid reads.
+class TTextTable {
+public:
+    void Append(const String& Text)
+    {
+        FTexts += Text;
+        FEnds.push_back(quint32(FTexts.size()));
+    }
+    qsizetype Count() const { return qsizetype(FEnds.size()); }
+    String Text(qsizetype Index) const
+    {
+        const qsizetype Start = Index > 0 ? qsizetype(FEnds[size_t(Index - 1)]) : 0;
+        return FTexts.mid(Start, qsizetype(FEnds[size_t(Index)]) - Start);
+    }
+
+private:
+    String FTexts;
+    std::vector<quint32> FEnds;
+};
 
 // Whether XML 1.0 holds the character as it is (a CR is read back as LF).
 bool IsPlainXmlCharacter(QChar C);

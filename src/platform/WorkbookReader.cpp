@@ -11,10 +11,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <optional>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -27,13 +26,27 @@ String ColumnLetters(int Col)
     return Letters;
 }
 
-int ColumnNumber(QStringView Letters)
+namespace {
+
+// Addresses as texts and as the bytes of a package's attribute alike.
+QChar CharOf(QChar C)
+{
+    return C;
+}
+
+QChar CharOf(char C)
+{
+    return QChar::fromLatin1(C);
+}
+
+// The column of up to three letters A to Z, either case; 0 for none.
+template <typename TView> int ColumnOfLetters(TView Letters)
 {
     if (Letters.isEmpty() || Letters.size() > 3)
         return 0;
     int Col = 0;
-    for (const QChar C : Letters) {
-        const char16_t U = C.toUpper().unicode();
+    for (const auto C : Letters) {
+        const char16_t U = CharOf(C).toUpper().unicode();
         if (U < u'A' || U > u'Z')
             return 0;
         Col = Col * 26 + (U - u'A' + 1);
@@ -41,28 +54,45 @@ int ColumnNumber(QStringView Letters)
     return Col <= WorkbookMaxCols ? Col : 0;
 }
 
-bool ParseCellAddress(QStringView Address, int& Col, int& Row)
+template <typename TView> bool ParseAddress(TView Address, int& Col, int& Row)
 {
     qsizetype I = 0;
     const auto SkipDollar = [&] {
-        if (I < Address.size() && Address[I] == u'$')
+        if (I < Address.size() && CharOf(Address[I]) == u'$')
             ++I;
     };
     SkipDollar();
     const qsizetype LettersStart = I;
-    while (I < Address.size() && Address[I].isLetter())
+    while (I < Address.size() && CharOf(Address[I]).isLetter())
         ++I;
-    const int C = ColumnNumber(Address.mid(LettersStart, I - LettersStart));
+    const int C = ColumnOfLetters(Address.sliced(LettersStart, I - LettersStart));
     SkipDollar();
-    if (C == 0 || I >= Address.size() || !Address[I].isDigit())
+    if (C == 0 || I >= Address.size() || !CharOf(Address[I]).isDigit())
         return false;
     bool Ok = false;
-    const int R = Address.mid(I).toInt(&Ok);
+    const int R = Address.sliced(I).toInt(&Ok);
     if (!Ok || R < 1 || R > WorkbookMaxRows)
         return false;
     Col = C;
     Row = R;
     return true;
+}
+
+} // namespace
+
+int ColumnNumber(QStringView Letters)
+{
+    return ColumnOfLetters(Letters);
+}
+
+bool ParseCellAddress(QStringView Address, int& Col, int& Row)
+{
+    return ParseAddress(Address, Col, Row);
+}
+
+bool ParseCellAddress(QByteArrayView Address, int& Col, int& Row)
+{
+    return ParseAddress(Address, Col, Row);
 }
 
 void TCellRange::Include(int Col, int Row)
@@ -83,12 +113,6 @@ namespace {
 [[noreturn]] void WorkbookFail(const String& FileName, const String& Reason)
 {
     throw EOfficeFileError(FileName + QStringLiteral(": ") + Reason);
-}
-
-// A text as the package writes it, its escapes decoded.
-String PackageText(const char* Utf8)
-{
-    return DecodeWorkbookEscapes(String::fromUtf8(Utf8));
 }
 
 // The text of the string item the reader stands on (a shared text, a
@@ -117,7 +141,8 @@ String ItemText(TXmlPartReader& Xml)
 // The day number of an ISO 8601 date, date and time or time of day, as a
 // cell of type "d" holds it ("2026-12-13", "2026-12-13T14:15:00.123",
 // "14:15", a "Z" after it); nullopt for another text or a day before
-// 1899-12-30.
+// 1899-12-30. A time past the last millisecond of 9999-12-31 (more places
+// than a millisecond) stays on that day.
 std::optional<double> IsoDayNumber(const String& Text)
 {
     static const QRegularExpression Iso(QStringLiteral(
@@ -140,71 +165,221 @@ std::optional<double> IsoDayNumber(const String& Text)
             return std::nullopt;
         Days += (Hours * 3600 + Minutes * 60 + Seconds) / 86400;
     }
-    return Days;
+    return std::min(Days, WorkbookLastDayNumber);
 }
+
+// The most sheets a workbook part may name; each is a name in every sheet
+// list, and a part of a few megabytes could name millions.
+constexpr qsizetype WorkbookMaxSheets = 65536;
+
+// A Boolean attribute as spreadsheets write it ("1", "true").
+bool IsTrueAttribute(const String& Value)
+{
+    return !Value.isEmpty() && QStringLiteral("1tTyY").contains(Value[0]);
+}
+
+// Each relationship of a part (the package's own for "") with its id, its
+// type and its target resolved, read as a stream.
+template <typename TVisit> void ForRelationships(const TOfficePackage& Package, const std::string& Part, TVisit&& Visit)
+{
+    const std::string RelsPart = Part.empty() ? "_rels/.rels" : RelationshipsPart(Part);
+    if (!Package.Has(RelsPart))
+        return;
+    TXmlPartReader Xml(Package, RelsPart);
+    if (!Xml.NextWithin(-1))
+        return;
+    while (Xml.NextWithin(0))
+        if (Xml.Depth() == 1 && Xml.IsNamed("Relationship"))
+            Visit(Xml.Attribute("Id"), Xml.Attribute("Type"),
+                  ResolvePartTarget(PartFolder(Part), Xml.Attribute("Target").toStdString()));
+}
+
+// A sheet as the workbook part lists it: its name and its relationship.
+struct TListedSheet {
+    String Name;
+    String RelId;
+};
+
+// What the reader takes from the workbook part.
+struct TWorkbookPart {
+    std::vector<TListedSheet> Sheets;
+    int ActiveTab = 0;
+    bool Date1904 = false;
+};
+
+// The workbook part read as a stream; false when its root is no workbook.
+bool ReadWorkbookPart(const TOfficePackage& Package, const std::string& Part, TWorkbookPart& Book)
+{
+    TXmlPartReader Xml(Package, Part);
+    if (!Xml.NextWithin(-1) || !Xml.IsNamed("workbook"))
+        return false;
+    bool SheetsSeen = false, ViewsSeen = false, PropertiesSeen = false;
+    while (Xml.NextWithin(0)) {
+        if (Xml.Depth() != 1)
+            continue;
+        if (Xml.IsNamed("sheets") && !std::exchange(SheetsSeen, true)) {
+            while (Xml.NextWithin(1)) {
+                if (Xml.Depth() != 2 || !Xml.IsNamed("sheet"))
+                    continue;
+                if (qsizetype(Book.Sheets.size()) >= WorkbookMaxSheets)
+                    Xml.Refuse(QStringLiteral("names more than %1 sheets").arg(WorkbookMaxSheets));
+                Book.Sheets.push_back({Xml.Attribute("name"), Xml.Attribute("id")});
+            }
+        } else if (Xml.IsNamed("bookViews") && !std::exchange(ViewsSeen, true)) {
+            while (Xml.NextWithin(1))
+                if (Xml.Depth() == 2 && Xml.IsNamed("workbookView")) {
+                    Book.ActiveTab = Xml.Attribute("activeTab").trimmed().toInt();
+                    break;
+                }
+        } else if (Xml.IsNamed("workbookPr") && !std::exchange(PropertiesSeen, true)) {
+            Book.Date1904 = IsTrueAttribute(Xml.Attribute("date1904"));
+        }
+    }
+    return true;
+}
+
+// The shared texts as far as the cells have asked for them: read on from
+// their part as a stream when a cell asks for one beyond (no more than
+// twice the part's bytes).
+class TSharedTextPart {
+public:
+    TSharedTextPart(const TOfficePackage& Package, const std::string& Part)
+    {
+        if (Part.empty())
+            return;
+        FXml = std::make_unique<TXmlPartReader>(Package, Part);
+        if (!FXml->NextWithin(-1))
+            FXml.reset();
+    }
+    // nullopt beyond the table.
+    std::optional<String> Text(qint64 Index)
+    {
+        while (Index >= FTable.Count() && FXml) {
+            if (!FXml->NextWithin(0))
+                FXml.reset();
+            else if (FXml->Depth() == 1 && FXml->IsNamed("si"))
+                FTable.Append(ItemText(*FXml));
+        }
+        if (Index >= FTable.Count())
+            return std::nullopt;
+        return FTable.Text(qsizetype(Index));
+    }
+
+private:
+    // Null once the part has ended.
+    std::unique_ptr<TXmlPartReader> FXml;
+    TTextTable FTable;
+};
 
 struct TSheetEntry {
     String Name;
     std::string Part;
 };
 
+// The part of each listed sheet's relationship: none while the
+// relationship is missing, empty for a sheet that is no worksheet.
+using TSheetTargets = std::map<String, std::optional<std::string>>;
+
+// A cell's type ("t"); another one reads as a number.
+enum class TCellType { ctNumber, ctShared, ctString, ctInline, ctDate, ctError, ctBoolean };
+
+TCellType CellTypeOf(QByteArrayView Type)
+{
+    static const std::pair<const char*, TCellType> Types[] = {
+        {"s", TCellType::ctShared}, {"str", TCellType::ctString}, {"inlineStr", TCellType::ctInline},
+        {"d", TCellType::ctDate},   {"e", TCellType::ctError},    {"b", TCellType::ctBoolean}};
+    for (const auto& [Name, Kind] : Types)
+        if (Type == Name)
+            return Kind;
+    return TCellType::ctNumber;
+}
+
 // A cell as its sheet part holds it.
 struct TCellXml {
-    String Type;
+    TCellType Type = TCellType::ctNumber;
     int Style = 0;
-    String Value;   // the first "v"
-    String Inline;  // the text of "is"
+    QByteArrayView Value;  // the first "v", as UTF-8
+    String Inline;         // the text of "is"
 };
 
-// A cell kept from a sheet; a shared text is looked up once the whole
-// sheet is read, and only the texts its cells use are kept.
-struct TSheetCell {
-    TWorkbookCell Cell;
-    qint64 SharedText = -1;
+// A sheet's used range as it is found: the dimension the sheet gives (a
+// spreadsheet's used range counts formatted cells) and the span of its
+// cell elements. The range is their union; where that passes
+// WorkbookMaxCells, the cells' span alone (a dimension may claim the whole
+// sheet for a comment in its last cell).
+class TSheetRange {
+public:
+    explicit TSheetRange(const String& FileName) : FFileName(FileName) {}
+    void SetDimension(const String& Ref)
+    {
+        const QStringList Corners = Ref.split(u':');
+        int C1 = 0, R1 = 0, C2 = 0, R2 = 0;
+        if (Corners.size() > 2 || !ParseCellAddress(Corners.first(), C1, R1) || !ParseCellAddress(Corners.last(), C2, R2))
+            return;
+        FDimension.Include(C1, R1);
+        FDimension.Include(C2, R2);
+    }
+    void IncludeCell(int Col, int Row)
+    {
+        if (FCells.Contains(Col, Row))
+            return;
+        FCells.Include(Col, Row);
+        if (FCells.CellCount() > WorkbookMaxCells)
+            WorkbookFail(FFileName, QStringLiteral("the used range holds more than %1 cells").arg(WorkbookMaxCells));
+    }
+    bool HasCells() const { return !FCells.IsEmpty(); }
+    TCellRange Range() const
+    {
+        TCellRange Both = FCells;
+        if (!FDimension.IsEmpty()) {
+            Both.Include(FDimension.FirstCol, FDimension.FirstRow);
+            Both.Include(FDimension.LastCol, FDimension.LastRow);
+        }
+        return Both.CellCount() <= WorkbookMaxCells ? Both : FCells;
+    }
+
+private:
+    String FFileName;
+    TCellRange FDimension;
+    TCellRange FCells;
 };
 
-bool IsBefore(const TSheetCell& A, const TSheetCell& B)
-{
-    return std::tie(A.Cell.Row, A.Cell.Col) < std::tie(B.Cell.Row, B.Cell.Col);
-}
-
-// Row by row, of cells in one place the first the sheet gives.
-void SortKeepingFirst(std::vector<TSheetCell>& Cells)
-{
-    std::stable_sort(Cells.begin(), Cells.end(), IsBefore);
-    Cells.erase(std::unique(Cells.begin(), Cells.end(),
-                            [](const TSheetCell& A, const TSheetCell& B) { return !IsBefore(A, B); }),
-                Cells.end());
-}
+// One reading of a sheet's part: cells are handed on while the range given
+// to the sink stays or grows at its end; once it would have to begin
+// elsewhere only the places of the cells are taken in.
+struct TSheetPass {
+    TSheetPass(IWorkbookSheetSink& ASink, TSheetRange& ARange, bool AReadDimension)
+        : Sink(ASink), Range(ARange), ReadDimension(AReadDimension)
+    {
+    }
+    IWorkbookSheetSink& Sink;
+    TSheetRange& Range;
+    // Whether the sheet's dimension is taken in (the first reading) or
+    // known already.
+    const bool ReadDimension;
+    bool Handing = false;
+    TCellRange Given;
+};
 
 class TOpenXmlWorkbook : public IWorkbookReader {
 public:
     explicit TOpenXmlWorkbook(const String& FileName);
     QStringList SheetNames() const override;
     int ActiveSheet() const override { return FActive; }
-    TCellRange UsedRange(int Sheet) override;
-    void ReadCells(int Sheet, const std::function<void(const TWorkbookCell&)>& Visit) override;
+    void ReadSheet(int Sheet, IWorkbookSheetSink& Sink) override;
 
 private:
     [[noreturn]] void Fail(const String& Reason) const { WorkbookFail(FFileName, Reason); }
-    std::map<std::string, std::pair<std::string, std::string>> Relationships(const std::string& Part) const;
-    std::string RelatedPart(const std::map<std::string, std::pair<std::string, std::string>>& Rels,
-                            const char* TypeTail) const;
-    void ReadSheetList(const pugi::xml_node& Workbook,
-                       const std::map<std::string, std::pair<std::string, std::string>>& Rels);
+    void ReadSheetList(const TWorkbookPart& Book, const TSheetTargets& Targets);
     void ReadStyles();
-    // Reads a sheet's part as a stream: its used range (its dimension and
-    // every cell there is) and the cells with a value.
-    void LoadSheet(int Sheet);
-    void IncludeInRange(int Col, int Row);
-    void ReadRow(TXmlPartReader& Xml, int& Row);
-    void ReadCell(TXmlPartReader& Xml, int Col, int Row);
-    void KeepCell(TSheetCell Cell);
-    void LookUpSharedTexts();
-    // The shared texts of the sorted indexes Wanted, as far as the table
-    // holds them.
-    std::vector<String> SharedTexts(const std::vector<qint64>& Wanted) const;
-    std::optional<TWorkbookCell> CellValue(const TCellXml& Node, int Col, int Row, qint64& SharedText) const;
+    // Reads the sheet's part once; true when every cell was handed on.
+    bool PassSheet(const TSheetEntry& Sheet, TSheetPass& Pass);
+    void BeginHanding(TSheetPass& Pass);
+    void ReadRow(TXmlPartReader& Xml, int& Row, TSheetPass& Pass);
+    // Takes in a cell's place; false when its value is not to be handed on.
+    bool TakePlace(int Col, int Row, TSheetPass& Pass);
+    void ReadCell(TXmlPartReader& Xml, int Col, int Row, IWorkbookSheetSink& Sink);
+    std::optional<TWorkbookCell> CellValue(const TCellXml& Node, int Col, int Row);
 
     String FFileName;
     TOfficePackage FPackage;
@@ -212,82 +387,65 @@ private:
     int FActive = 0;
     std::string FSharedStringsPart;
     std::string FStylesPart;
+    bool FStylesRead = false;
     std::vector<TCellFormat> FStyleFormats;
     bool FDate1904 = false;
-    int FLoadedSheet = -1;
-    TCellRange FRange;
-    std::vector<TSheetCell> FCells;
-    // Whether FCells is in row order without two cells in one place; when
-    // not, it is put so whenever it has doubled.
-    bool FCellsInOrder = true;
-    size_t FCellsOrdered = 0;
+    // Opened at the first cell of a shared text.
+    std::unique_ptr<TSharedTextPart> FShared;
+    // The value of the cell being read.
+    QByteArray FValue;
 };
 
 TOpenXmlWorkbook::TOpenXmlWorkbook(const String& FileName)
     : FFileName(FileName), FPackage(FileName, TOfficePackage::TMode::pmRead)
 {
-    const auto RootRels = Relationships("");
-    std::string WorkbookPart = RelatedPart(RootRels, "/officeDocument");
+    std::string WorkbookPart;
+    ForRelationships(FPackage, "", [&](const String&, const String& Type, std::string Target) {
+        if (WorkbookPart.empty() && Type.endsWith(u"/officeDocument"))
+            WorkbookPart = std::move(Target);
+    });
     if (WorkbookPart.empty())
         WorkbookPart = "xl/workbook.xml";
-    if (!FPackage.Has(WorkbookPart))
+    TWorkbookPart Book;
+    if (!FPackage.Has(WorkbookPart) || !ReadWorkbookPart(FPackage, WorkbookPart, Book))
         Fail(QStringLiteral("the package holds no workbook"));
-    const pugi::xml_document Doc = FPackage.ReadXml(WorkbookPart);
-    const pugi::xml_node Workbook = Doc.document_element();
-    if (!IsNamed(Workbook, "workbook"))
-        Fail(QStringLiteral("the package holds no workbook"));
-    const auto Rels = Relationships(WorkbookPart);
-    ReadSheetList(Workbook, Rels);
-    FDate1904 = AttributeNamed(ChildNamed(Workbook, "workbookPr"), "date1904").as_bool();
-    FSharedStringsPart = RelatedPart(Rels, "/sharedStrings");
-    FStylesPart = RelatedPart(Rels, "/styles");
-}
-
-// Id -> (type, resolved target part) of a part's relationships ("" for the
-// package's own).
-std::map<std::string, std::pair<std::string, std::string>> TOpenXmlWorkbook::Relationships(const std::string& Part) const
-{
-    std::map<std::string, std::pair<std::string, std::string>> Rels;
-    const std::string RelsPart = Part.empty() ? "_rels/.rels" : RelationshipsPart(Part);
-    if (!FPackage.Has(RelsPart))
-        return Rels;
-    const pugi::xml_document Doc = FPackage.ReadXml(RelsPart);
-    ForChildren(Doc.document_element(), "Relationship", [&](const pugi::xml_node& Rel) {
-        Rels[Rel.attribute("Id").value()] = {Rel.attribute("Type").value(),
-                                            ResolvePartTarget(PartFolder(Part), Rel.attribute("Target").value())};
+    FDate1904 = Book.Date1904;
+    // Only the relationships the reader follows are kept: the sheets' (the
+    // part of a worksheet, empty for another kind of sheet), the shared
+    // texts' and the styles'.
+    TSheetTargets Targets;
+    for (const TListedSheet& Sheet : Book.Sheets)
+        Targets[Sheet.RelId];
+    ForRelationships(FPackage, WorkbookPart, [&](const String& Id, const String& Type, std::string Target) {
+        if (Type.endsWith(u"/sharedStrings") && FSharedStringsPart.empty())
+            FSharedStringsPart = Target;
+        if (Type.endsWith(u"/styles") && FStylesPart.empty())
+            FStylesPart = Target;
+        if (const auto Wanted = Targets.find(Id); Wanted != Targets.end())
+            Wanted->second = Type.endsWith(u"/worksheet") ? std::move(Target) : std::string();
     });
-    return Rels;
+    ReadSheetList(Book, Targets);
 }
 
-std::string TOpenXmlWorkbook::RelatedPart(const std::map<std::string, std::pair<std::string, std::string>>& Rels,
-                                          const char* TypeTail) const
+// The worksheets in the workbook's order (chart sheets and others left
+// out); the active sheet by its tab, which counts them all.
+void TOpenXmlWorkbook::ReadSheetList(const TWorkbookPart& Book, const TSheetTargets& Targets)
 {
-    for (const auto& [Id, Rel] : Rels)
-        if (EndsWith(Rel.first.c_str(), TypeTail))
-            return Rel.second;
-    return std::string();
-}
-
-void TOpenXmlWorkbook::ReadSheetList(const pugi::xml_node& Workbook,
-                                     const std::map<std::string, std::pair<std::string, std::string>>& Rels)
-{
-    int Tab = 0;
-    const int ActiveTab = AttributeNamed(ChildNamed(ChildNamed(Workbook, "bookViews"), "workbookView"), "activeTab").as_int(0);
     bool ActiveFound = false;
-    ForChildren(ChildNamed(Workbook, "sheets"), "sheet", [&](const pugi::xml_node& Sheet) {
-        const auto Rel = Rels.find(AttributeNamed(Sheet, "id").value());
-        if (Rel == Rels.end())
-            Fail(QStringLiteral("sheet %1 points nowhere").arg(String::fromUtf8(Sheet.attribute("name").value())));
-        if (EndsWith(Rel->second.first.c_str(), "/worksheet")) {
-            if (Tab == ActiveTab)
+    for (int Tab = 0; Tab < int(Book.Sheets.size()); ++Tab) {
+        const TListedSheet& Sheet = Book.Sheets[size_t(Tab)];
+        const std::optional<std::string>& Part = Targets.at(Sheet.RelId);
+        if (!Part)
+            Fail(QStringLiteral("sheet %1 points nowhere").arg(Sheet.Name));
+        if (!Part->empty()) {
+            if (Tab == Book.ActiveTab)
                 FActive = int(FSheets.size());
-            FSheets.push_back({PackageText(Sheet.attribute("name").value()), Rel->second.second});
+            FSheets.push_back({DecodeWorkbookEscapes(Sheet.Name), *Part});
         }
-        ActiveFound |= Tab == ActiveTab;
-        ++Tab;
-    });
-    if (!ActiveFound && ActiveTab != 0)
-        Fail(QStringLiteral("the active sheet %1 points nowhere").arg(ActiveTab));
+        ActiveFound |= Tab == Book.ActiveTab;
+    }
+    if (!ActiveFound && Book.ActiveTab != 0)
+        Fail(QStringLiteral("the active sheet %1 points nowhere").arg(Book.ActiveTab));
 }
 
 QStringList TOpenXmlWorkbook::SheetNames() const
@@ -300,218 +458,183 @@ QStringList TOpenXmlWorkbook::SheetNames() const
 
 void TOpenXmlWorkbook::ReadStyles()
 {
-    if (FStylesPart.empty() || !FStyleFormats.empty())
+    if (std::exchange(FStylesRead, true) || FStylesPart.empty())
         return;
-    FStyleFormats = CellFormats(FPackage.ReadXml(FStylesPart).document_element());
+    FStyleFormats = CellFormats(FPackage, FStylesPart);
 }
 
-void TOpenXmlWorkbook::LoadSheet(int Sheet)
+// A sheet whose cells lie where its dimension said, or beyond its last
+// row or column, is read once; one whose dimension is missing, passes the
+// cap or begins after a cell is read a second time with the range the
+// first reading found.
+void TOpenXmlWorkbook::ReadSheet(int Sheet, IWorkbookSheetSink& Sink)
 {
     if (Sheet < 0 || Sheet >= int(FSheets.size()))
         Fail(QStringLiteral("sheet %1 points nowhere").arg(Sheet + 1));
-    if (FLoadedSheet == Sheet)
-        return;
-    FLoadedSheet = -1;
-    FRange = TCellRange();
-    FCells.clear();
-    FCellsInOrder = true;
-    FCellsOrdered = 0;
     ReadStyles();
-    TXmlPartReader Xml(FPackage, FSheets[size_t(Sheet)].Part);
+    TSheetRange Range(FFileName);
+    TSheetPass First(Sink, Range, true);
+    if (PassSheet(FSheets[size_t(Sheet)], First))
+        return;
+    if (!Range.HasCells()) {
+        // A dimension and no cell element.
+        if (const TCellRange Dimension = Range.Range(); !Dimension.IsEmpty())
+            Sink.Range(Dimension);
+        return;
+    }
+    TSheetPass Second(Sink, Range, false);
+    PassSheet(FSheets[size_t(Sheet)], Second);
+}
+
+bool TOpenXmlWorkbook::PassSheet(const TSheetEntry& Sheet, TSheetPass& Pass)
+{
+    TXmlPartReader Xml(FPackage, Sheet.Part);
     if (!Xml.NextWithin(-1) || !Xml.IsNamed("worksheet"))
-        Fail(QStringLiteral("sheet %1 is no worksheet").arg(FSheets[size_t(Sheet)].Name));
+        Fail(QStringLiteral("sheet %1 is no worksheet").arg(Sheet.Name));
     bool DimensionSeen = false;
     bool CellsSeen = false;
     int Row = 0;
     while (Xml.NextWithin(0)) {
-        if (Xml.Depth() == 1 && Xml.IsNamed("dimension") && !DimensionSeen) {
-            DimensionSeen = true;
-            const QStringList Corners = Xml.Attribute("ref").split(u':');
-            int C1 = 0, R1 = 0, C2 = 0, R2 = 0;
-            if (Corners.size() <= 2 && ParseCellAddress(Corners.first(), C1, R1) && ParseCellAddress(Corners.last(), C2, R2)) {
-                IncludeInRange(C1, R1);
-                IncludeInRange(C2, R2);
-            }
-        } else if (Xml.Depth() == 1 && Xml.IsNamed("sheetData") && !CellsSeen) {
-            CellsSeen = true;
+        if (Xml.Depth() != 1)
+            continue;
+        if (Xml.IsNamed("dimension") && !std::exchange(DimensionSeen, true)) {
+            if (Pass.ReadDimension)
+                Pass.Range.SetDimension(Xml.Attribute("ref"));
+        } else if (Xml.IsNamed("sheetData") && !std::exchange(CellsSeen, true)) {
+            BeginHanding(Pass);
             while (Xml.NextWithin(1))
                 if (Xml.Depth() == 2 && Xml.IsNamed("row"))
-                    ReadRow(Xml, Row);
+                    ReadRow(Xml, Row, Pass);
         }
     }
-    if (!FCellsInOrder)
-        SortKeepingFirst(FCells);
-    LookUpSharedTexts();
-    FLoadedSheet = Sheet;
+    return Pass.Handing;
 }
 
-// The sheet's cells as far as its dimension says, and every cell beyond
-// it: spreadsheets show what is there.
-void TOpenXmlWorkbook::IncludeInRange(int Col, int Row)
+void TOpenXmlWorkbook::BeginHanding(TSheetPass& Pass)
 {
-    FRange.Include(Col, Row);
-    if (FRange.CellCount() > WorkbookMaxCells)
-        Fail(QStringLiteral("the used range holds more than %1 cells").arg(WorkbookMaxCells));
+    Pass.Given = Pass.Range.Range();
+    Pass.Handing = !Pass.Given.IsEmpty();
+    if (Pass.Handing)
+        Pass.Sink.Range(Pass.Given);
 }
 
-void TOpenXmlWorkbook::ReadRow(TXmlPartReader& Xml, int& Row)
+void TOpenXmlWorkbook::ReadRow(TXmlPartReader& Xml, int& Row, TSheetPass& Pass)
 {
-    const String RowRef = Xml.Attribute("r");
+    const QByteArrayView RowRef = Xml.AttributeUtf8("r");
     Row = Xml.HasAttribute("r") ? RowRef.toInt() : Row + 1;
     if (Row < 1 || Row > WorkbookMaxRows)
-        Fail(QStringLiteral("row %1 is out of range").arg(RowRef));
+        Fail(QStringLiteral("row %1 is out of range").arg(String::fromUtf8(RowRef)));
     int Col = 0;
     while (Xml.NextWithin(2)) {
         if (Xml.Depth() != 3 || !Xml.IsNamed("c"))
             continue;
         int CellRow = Row;
         if (Xml.HasAttribute("r")) {
-            const String Ref = Xml.Attribute("r");
+            const QByteArrayView Ref = Xml.AttributeUtf8("r");
             if (!ParseCellAddress(Ref, Col, CellRow))
-                Fail(QStringLiteral("cell address %1 is invalid").arg(Ref));
+                Fail(QStringLiteral("cell address %1 is invalid").arg(String::fromUtf8(Ref)));
         } else if (++Col > WorkbookMaxCols) {
             Fail(QStringLiteral("row %1 holds too many cells").arg(Row));
         }
-        IncludeInRange(Col, CellRow);
-        ReadCell(Xml, Col, CellRow);
+        if (TakePlace(Col, CellRow, Pass))
+            ReadCell(Xml, Col, CellRow, Pass.Sink);
     }
 }
 
-void TOpenXmlWorkbook::ReadCell(TXmlPartReader& Xml, int Col, int Row)
+bool TOpenXmlWorkbook::TakePlace(int Col, int Row, TSheetPass& Pass)
+{
+    Pass.Range.IncludeCell(Col, Row);
+    if (!Pass.Handing || Pass.Given.Contains(Col, Row))
+        return Pass.Handing;
+    const TCellRange Grown = Pass.Range.Range();
+    Pass.Handing = Grows(Grown, Pass.Given);
+    if (Pass.Handing) {
+        Pass.Given = Grown;
+        Pass.Sink.Range(Grown);
+    }
+    return Pass.Handing;
+}
+
+void TOpenXmlWorkbook::ReadCell(TXmlPartReader& Xml, int Col, int Row, IWorkbookSheetSink& Sink)
 {
     TCellXml Node;
-    Node.Type = Xml.Attribute("t");
-    Node.Style = Xml.Attribute("s").toInt();
+    Node.Type = CellTypeOf(Xml.AttributeUtf8("t"));
+    Node.Style = Xml.AttributeUtf8("s").toInt();
     bool ValueSeen = false;
     bool InlineSeen = false;
     while (Xml.NextWithin(3)) {
         if (Xml.Depth() == 4 && Xml.IsNamed("v") && !ValueSeen) {
             ValueSeen = true;
-            Node.Value = Xml.ElementText();
+            // Kept past the reader's next step.
+            FValue.resize(0);
+            FValue.append(Xml.ElementUtf8());
+            Node.Value = FValue;
         } else if (Xml.Depth() == 4 && Xml.IsNamed("is") && !InlineSeen) {
             InlineSeen = true;
             Node.Inline = ItemText(Xml);
         }
     }
-    TSheetCell Kept;
-    if (std::optional<TWorkbookCell> Cell = CellValue(Node, Col, Row, Kept.SharedText)) {
-        Kept.Cell = *Cell;
-        Kept.Cell.Col = Col;
-        Kept.Cell.Row = Row;
-        KeepCell(std::move(Kept));
+    if (std::optional<TWorkbookCell> Cell = CellValue(Node, Col, Row)) {
+        Cell->Col = Col;
+        Cell->Row = Row;
+        Sink.Cell(*Cell);
     }
-}
-
-// A sheet may give a place twice or out of order: the cells are put in
-// order whenever they have doubled, so that repeated places take no more
-// than twice the room of the cells there are.
-void TOpenXmlWorkbook::KeepCell(TSheetCell Cell)
-{
-    if (!FCells.empty() && !IsBefore(FCells.back(), Cell))
-        FCellsInOrder = false;
-    FCells.push_back(std::move(Cell));
-    if (!FCellsInOrder && FCells.size() >= 2 * FCellsOrdered + 4096) {
-        SortKeepingFirst(FCells);
-        FCellsInOrder = true;
-        FCellsOrdered = FCells.size();
-    }
-}
-
-void TOpenXmlWorkbook::LookUpSharedTexts()
-{
-    std::vector<qint64> Wanted;
-    for (const TSheetCell& Cell : FCells)
-        if (Cell.SharedText >= 0)
-            Wanted.push_back(Cell.SharedText);
-    if (Wanted.empty())
-        return;
-    std::sort(Wanted.begin(), Wanted.end());
-    Wanted.erase(std::unique(Wanted.begin(), Wanted.end()), Wanted.end());
-    const std::vector<String> Texts = SharedTexts(Wanted);
-    for (TSheetCell& Cell : FCells) {
-        if (Cell.SharedText < 0)
-            continue;
-        const size_t At = size_t(std::lower_bound(Wanted.begin(), Wanted.end(), Cell.SharedText) - Wanted.begin());
-        if (At >= Texts.size())
-            Fail(QStringLiteral("cell %1: shared string %2 points nowhere")
-                     .arg(ColumnLetters(Cell.Cell.Col) + String::number(Cell.Cell.Row))
-                     .arg(Cell.SharedText));
-        Cell.Cell.Text = Texts[At];
-    }
-}
-
-std::vector<String> TOpenXmlWorkbook::SharedTexts(const std::vector<qint64>& Wanted) const
-{
-    std::vector<String> Texts;
-    if (FSharedStringsPart.empty())
-        return Texts;
-    TXmlPartReader Xml(FPackage, FSharedStringsPart);
-    if (!Xml.NextWithin(-1))
-        return Texts;
-    qint64 Index = 0;
-    while (Texts.size() < Wanted.size() && Xml.NextWithin(0)) {
-        if (Xml.Depth() != 1 || !Xml.IsNamed("si"))
-            continue;
-        if (Index++ == Wanted[Texts.size()])
-            Texts.push_back(ItemText(Xml));
-    }
-    return Texts;
-}
-
-TCellRange TOpenXmlWorkbook::UsedRange(int Sheet)
-{
-    LoadSheet(Sheet);
-    return FRange;
-}
-
-void TOpenXmlWorkbook::ReadCells(int Sheet, const std::function<void(const TWorkbookCell&)>& Visit)
-{
-    LoadSheet(Sheet);
-    for (const TSheetCell& Cell : FCells)
-        Visit(Cell.Cell);
 }
 
 // A cell without a stored value is empty: a formula whose writer left the
-// computing to the spreadsheet (an empty "v") has no value to take. A
-// shared text is given by its index in SharedText.
-std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, int Col, int Row, qint64& SharedText) const
+// computing to the spreadsheet (an empty "v") has no value to take.
+std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, int Col, int Row)
 {
-    const String& Type = Node.Type;
     TWorkbookCell Cell;
-    if (Type == u"inlineStr") {
+    if (Node.Type == TCellType::ctInline) {
         Cell.Text = Node.Inline;
         return Cell;
     }
-    const String& Text = Node.Value;
-    if (Text.isEmpty())
+    const QByteArrayView Value = Node.Value;
+    if (Value.isEmpty())
         return std::nullopt;
-    const String Ref = ColumnLetters(Col) + String::number(Row);
-    if (Type == u"s") {
+    const auto Ref = [&] { return ColumnLetters(Col) + String::number(Row); };
+    switch (Node.Type) {
+    case TCellType::ctShared: {
         bool Ok = false;
-        SharedText = Text.trimmed().toLongLong(&Ok);
-        if (!Ok || SharedText < 0)
-            Fail(QStringLiteral("cell %1: shared string %2 points nowhere").arg(Ref, Text));
-    } else if (Type == u"str") {
-        Cell.Text = DecodeWorkbookEscapes(Text);
-    } else if (Type == u"d") {
-        if (const std::optional<double> Days = IsoDayNumber(Text)) {
+        const qint64 Index = Value.trimmed().toLongLong(&Ok);
+        if (!FShared)
+            FShared = std::make_unique<TSharedTextPart>(FPackage, FSharedStringsPart);
+        std::optional<String> Shared = Ok && Index >= 0 ? FShared->Text(Index) : std::nullopt;
+        if (!Shared)
+            Fail(QStringLiteral("cell %1: shared string %2 points nowhere").arg(Ref(), String::fromUtf8(Value)));
+        Cell.Text = std::move(*Shared);
+        break;
+    }
+    case TCellType::ctString:
+        Cell.Text = DecodeWorkbookEscapes(String::fromUtf8(Value));
+        break;
+    case TCellType::ctDate:
+        if (const std::optional<double> Days = IsoDayNumber(String::fromUtf8(Value))) {
             Cell.Kind = TWorkbookValueKind::wvDate;
             Cell.Number = *Days;
         } else {
-            Cell.Text = Text;
+            Cell.Text = String::fromUtf8(Value);
         }
-    } else if (Type == u"e") {
+        break;
+    case TCellType::ctError:
         Cell.Kind = TWorkbookValueKind::wvError;
-        Cell.Text = Text;
-    } else if (Type == u"b") {
+        Cell.Text = String::fromUtf8(Value);
+        break;
+    case TCellType::ctBoolean:
         Cell.Kind = TWorkbookValueKind::wvBoolean;
-        Cell.Number = Text.trimmed().toInt() != 0 ? 1 : 0;
-    } else {
+        Cell.Number = Value.trimmed().toInt() != 0 ? 1 : 0;
+        break;
+    default: {
         bool Ok = false;
-        const double Number = Text.trimmed().toDouble(&Ok);
+        double Number = Value.toDouble(&Ok);
+        // The bytes' reader takes no "NaN" or "inf", which a text's does.
         if (!Ok)
-            Fail(QStringLiteral("cell %1: value %2 is no number").arg(Ref, Text));
+            Number = String::fromUtf8(Value).trimmed().toDouble(&Ok);
+        if (!Ok)
+            Fail(QStringLiteral("cell %1: value %2 is no number").arg(Ref(), String::fromUtf8(Value)));
         Cell = FormattedCell(Number, StyleFormat(FStyleFormats, Node.Style), FDate1904);
+    }
     }
     return Cell;
 }

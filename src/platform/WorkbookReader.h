@@ -27,6 +27,7 @@ int ColumnNumber(QStringView Letters);
 // "B12" (with or without "$" signs) into column 2 and row 12; false when
 // it is no cell address.
 bool ParseCellAddress(QStringView Address, int& Col, int& Row);
+bool ParseCellAddress(QByteArrayView Address, int& Col, int& Row);
 
 struct TCellRange {
     int FirstCol = 0;
@@ -42,6 +43,14 @@ struct TCellRange {
     void Include(int Col, int Row);
 };
 
+// Whether Range grows Before at its last row or column (the same first
+// corner, holding all of it); false when Before is empty.
+inline bool Grows(const TCellRange& Range, const TCellRange& Before)
+{
+    return !Before.IsEmpty() && Range.FirstCol == Before.FirstCol && Range.FirstRow == Before.FirstRow &&
+           Range.LastCol >= Before.LastCol && Range.LastRow >= Before.LastRow;
+}
+
 // wvDuration: an elapsed time, its Text as a spreadsheet shows it.
 enum class TWorkbookValueKind { wvText, wvNumber, wvBoolean, wvDate, wvError, wvDuration };
 
@@ -53,6 +62,39 @@ struct TWorkbookCell {
     double Number = 0;  // numbers, booleans (0 or 1), dates and durations (days since 1899-12-30, days)
 };
 
+// What a reader hands a sheet's cells to, as it reads them.
+class IWorkbookSheetSink {
+public:
+    virtual ~IWorkbookSheetSink() = default;
+    // The used range: given before the first cell, and again whenever a
+    // cell lies beyond its last row or column. One that does not grow the
+    // range before (its first corner moved, or it holds less: a cell before
+    // the corner a sheet's dimension gave, or one that would take the range
+    // with the dimension past the cap) begins the sheet anew: every cell
+    // comes once more.
+    virtual void Range(const TCellRange& Range) = 0;
+    // A cell with a value, inside the range given last. Cells come in the
+    // file's order: perhaps out of row order, a place perhaps twice (the
+    // first counts, as the grid keeps it).
+    virtual void Cell(const TWorkbookCell& Cell) = 0;
+};
+
+// A sink of two functions, either of them perhaps empty.
+struct TSheetVisitor : IWorkbookSheetSink {
+    std::function<void(const TCellRange&)> OnRange;
+    std::function<void(const TWorkbookCell&)> OnCell;
+    void Range(const TCellRange& Given) override
+    {
+        if (OnRange)
+            OnRange(Given);
+    }
+    void Cell(const TWorkbookCell& Given) override
+    {
+        if (OnCell)
+            OnCell(Given);
+    }
+};
+
 class IWorkbookReader {
 public:
     virtual ~IWorkbookReader() = default;
@@ -60,10 +102,11 @@ public:
     virtual QStringList SheetNames() const = 0;
     // Index into SheetNames.
     virtual int ActiveSheet() const = 0;
-    // Raises EOfficeFileError beyond WorkbookMaxCells.
-    virtual TCellRange UsedRange(int Sheet) = 0;
-    // Every cell with a value inside the used range, row by row.
-    virtual void ReadCells(int Sheet, const std::function<void(const TWorkbookCell&)>& Visit) = 0;
+    // Reads the sheet, handing its range and cells to Sink as they come;
+    // nothing of it is kept. Raises EOfficeFileError naming the file for
+    // damage and for a range beyond WorkbookMaxCells, perhaps after some
+    // cells were handed on.
+    virtual void ReadSheet(int Sheet, IWorkbookSheetSink& Sink) = 0;
 };
 
 // Raises EOfficeFileError when the file cannot be read or is no workbook; the

@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include <bit>
+#include <functional>
 #include <map>
 
 namespace platform {
@@ -135,35 +136,21 @@ TWorkbookCell BoolErrCell(bool IsError, int Value)
     return Cell;
 }
 
-// The shared texts of the SST record and its CONTINUE records, kept as one
-// run of characters: a table of many short texts takes little more than
-// the file.
-class TSharedTexts {
-public:
-    void Read(std::vector<QByteArrayView> Segments, const TStringForm& Form)
-    {
-        TSegments Data(std::move(Segments));
-        const std::optional<quint32> Total = Data.RawU32();
-        const std::optional<quint32> Count = Total ? Data.RawU32() : std::nullopt;
-        if (!Count)
-            Fail(QStringLiteral("the shared texts are cut short"));
-        for (quint32 I = 0; I < *Count; ++I) {
-            if (!Data.HasData() || !ReadString(Data, 2, Form, FTexts))
-                Fail(QStringLiteral("shared text %1 is damaged").arg(qint64(I) + 1));
-            FEnds.push_back(FTexts.size());
-        }
+// The shared texts of the SST record and its CONTINUE records.
+void ReadSharedTexts(std::vector<QByteArrayView> Segments, const TStringForm& Form, TTextTable& Table)
+{
+    TSegments Data(std::move(Segments));
+    const std::optional<quint32> Total = Data.RawU32();
+    const std::optional<quint32> Count = Total ? Data.RawU32() : std::nullopt;
+    if (!Count)
+        Fail(QStringLiteral("the shared texts are cut short"));
+    for (quint32 I = 0; I < *Count; ++I) {
+        String Text;
+        if (!Data.HasData() || !ReadString(Data, 2, Form, Text))
+            Fail(QStringLiteral("shared text %1 is damaged").arg(qint64(I) + 1));
+        Table.Append(Text);
     }
-    qsizetype Count() const { return qsizetype(FEnds.size()); }
-    String Text(qsizetype Index) const
-    {
-        const qsizetype Start = Index > 0 ? FEnds[size_t(Index - 1)] : 0;
-        return FTexts.mid(Start, FEnds[size_t(Index)] - Start);
-    }
-
-private:
-    String FTexts;
-    std::vector<qsizetype> FEnds;
-};
+}
 
 struct TBiffSheet {
     String Name;
@@ -193,19 +180,19 @@ public:
     }
     int ActiveSheet() const override { return FActive; }
 
-    TCellRange UsedRange(int Sheet) override
+    // The used range by a first walk of the records, then the cells as the
+    // records give them.
+    void ReadSheet(int Sheet, IWorkbookSheetSink& Sink) override
     {
         TCellRange Range;
         const auto Include = [&](int Col, int Row) { Range.Include(Col, Row); };
         WalkCells(Sheet, [&](const TWorkbookCell& Cell) { Include(Cell.Col, Cell.Row); }, Include);
         if (Range.CellCount() > WorkbookMaxCells)
             Refuse(QStringLiteral("the used range holds more than %1 cells").arg(WorkbookMaxCells));
-        return Range;
-    }
-
-    void ReadCells(int Sheet, const std::function<void(const TWorkbookCell&)>& Visit) override
-    {
-        WalkCells(Sheet, Visit, [](int, int) {});
+        if (Range.IsEmpty())
+            return;
+        Sink.Range(Range);
+        WalkCells(Sheet, [&](const TWorkbookCell& Cell) { Sink.Cell(Cell); }, [](int, int) {});
     }
 
 private:
@@ -252,7 +239,7 @@ private:
     std::unique_ptr<textcodec::TCodePageDecoder> FCodePage;
     bool FDate1904 = false;
     std::vector<TCellFormat> FXfFormats;
-    TSharedTexts FShared;
+    TTextTable FShared;
     std::vector<TBiffSheet> FSheets;
     int FActive = 0;
 };
@@ -294,7 +281,7 @@ void TBiffWorkbook::ReadGlobals()
     if (!FForm.Biff8)
         UseCodePage(CodePage);
     if (!Sst.empty())
-        FShared.Read(std::move(Sst), FForm);
+        ReadSharedTexts(std::move(Sst), FForm, FShared);
     ReadFormats(Formats, XfFormats);
     ReadSheetList(BoundSheets, ActiveTab.value_or(0));
 }

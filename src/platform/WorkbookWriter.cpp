@@ -186,11 +186,13 @@ void CheckPackage(const String& Path, const TTextRows& Rows)
             return Cell.Kind == TWorkbookValueKind::wvNumber && FloatToStr(Cell.Number, TFormatSettings::Create()) == Text;
         return Cell.Kind == TWorkbookValueKind::wvText && Cell.Text == ReadBackText(Text);
     };
-    OpenWorkbook(Path)->ReadCells(0, [&](const TWorkbookCell& Cell) {
+    TSheetVisitor ReadBack;
+    ReadBack.OnCell = [&](const TWorkbookCell& Cell) {
         if (!NextExpected() || Cell.Row != int(Row) + 1 || Cell.Col != int(Col) + 1 || !ReadsBack(Cell, Rows[Row][Col]))
             PackageDamaged(QStringLiteral("cell %1 does not read back as written").arg(CellRef(Cell.Col, Cell.Row)));
         ++Col;
-    });
+    };
+    OpenWorkbook(Path)->ReadSheet(0, ReadBack);
     if (NextExpected())
         PackageDamaged(QStringLiteral("cell %1 is missing").arg(CellRef(int(Col) + 1, int(Row) + 1)));
 }
@@ -506,7 +508,7 @@ TFormatShows TSheetEditor::CellShows(const pugi::xml_node& Cell)
             if (EndsWith(Rel.attribute("Type").value(), "/styles"))
                 if (const std::string Part = ResolvePartTarget(PartFolder(FWorkbookPart), Rel.attribute("Target").value());
                     FPackage.Has(Part))
-                    FStyleFormats = CellFormats(FPackage.ReadXml(Part).document_element());
+                    FStyleFormats = CellFormats(FPackage, Part);
     }
     return StyleFormat(FStyleFormats, Cell.attribute("s").as_int(0)).Shows;
 }

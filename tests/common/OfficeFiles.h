@@ -2,6 +2,7 @@
 // Workbooks the office-file tests build with libxlsxwriter, and edits of
 // package parts for the bad-input cases.
 #include "platform/OfficePackage.h"
+#include "platform/WorkbookReader.h"
 
 #include "common/TestPaths.h"
 
@@ -50,6 +51,36 @@ inline void MakeSampleWorkbook(const QString& FileName)
     worksheet_write_string(Last, 2, 2, "single", nullptr);
     worksheet_activate(Data);
     workbook_close(Book);
+}
+
+// The range a reader gives last for a sheet, its used range: the sheet read
+// whole.
+inline platform::TCellRange UsedRange(platform::IWorkbookReader& Reader, int Sheet)
+{
+    platform::TCellRange Range;
+    platform::TSheetVisitor Visitor;
+    Visitor.OnRange = [&](const platform::TCellRange& Given) { Range = Given; };
+    Reader.ReadSheet(Sheet, Visitor);
+    return Range;
+}
+
+// A sheet's cells by column and row as the grid takes them: of a place
+// given twice the first, and all anew when a range does not grow the one
+// before.
+using TSheetCells = std::map<std::pair<int, int>, platform::TWorkbookCell>;
+inline TSheetCells SheetCells(platform::IWorkbookReader& Reader, int Sheet)
+{
+    TSheetCells Cells;
+    platform::TCellRange Range;
+    platform::TSheetVisitor Visitor;
+    Visitor.OnRange = [&](const platform::TCellRange& Given) {
+        if (!platform::Grows(Given, Range))
+            Cells.clear();
+        Range = Given;
+    };
+    Visitor.OnCell = [&](const platform::TWorkbookCell& Cell) { Cells.emplace(std::pair(Cell.Col, Cell.Row), Cell); };
+    Reader.ReadSheet(Sheet, Visitor);
+    return Cells;
 }
 
 // Replaces the text of one part of a package by Edit's result.

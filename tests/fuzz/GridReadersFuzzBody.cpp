@@ -200,25 +200,44 @@ void GridBin(const QByteArray& Bytes)
     GridFuzzExpect(Look(*Fresh.Grid) == Look(*Target.Grid), "a saved block loads back as another grid");
 }
 
+// Reads a sheet as the grid does, every cell inside the range given last;
+// Given is told of the first range.
+void ReadSheetChecked(platform::IWorkbookReader& Reader, int Sheet, const std::function<void()>& Given)
+{
+    platform::TCellRange Range;
+    platform::TSheetVisitor Check;
+    Check.OnRange = [&](const platform::TCellRange& Next) {
+        GridFuzzExpect(Next.CellCount() <= platform::WorkbookMaxCells, "a used range beyond the cap");
+        if (Range.IsEmpty())
+            Given();
+        Range = Next;
+    };
+    Check.OnCell = [&](const platform::TWorkbookCell& Cell) {
+        GridFuzzExpect(Range.Contains(Cell.Col, Cell.Row), "a cell outside the used range");
+    };
+    Reader.ReadSheet(Sheet, Check);
+}
+
 void Workbook(const QByteArray& Bytes)
 {
     const QString File = WriteInput(QStringLiteral("in.book"), Bytes);
+    // A refusal before the active sheet's range is given leaves the grid as
+    // it was; damage found later leaves the cells read before it.
+    bool RefusedGridStays = true;
     try {
         auto Reader = platform::OpenWorkbook(File);
         const QStringList Sheets = Reader->SheetNames();
         GridFuzzExpect(Sheets.isEmpty() || (Reader->ActiveSheet() >= 0 && Reader->ActiveSheet() < Sheets.size()),
                        "the active sheet is no sheet");
-        for (int Sheet = 0; Sheet < Sheets.size(); ++Sheet) {
-            const platform::TCellRange Range = Reader->UsedRange(Sheet);
-            Reader->ReadCells(Sheet, [&](const platform::TWorkbookCell& Cell) {
-                GridFuzzExpect(Range.Contains(Cell.Col, Cell.Row), "a cell outside the used range");
-            });
-        }
+        if (!Sheets.isEmpty())
+            ReadSheetChecked(*Reader, Reader->ActiveSheet(), [&] { RefusedGridStays = false; });
+        for (int Sheet = 0; Sheet < Sheets.size(); ++Sheet)
+            ReadSheetChecked(*Reader, Sheet, [] {});
     } catch (const EOfficeFileError&) {
     }
     TFuzzGrid Target;
     Target.Grid->SetSaveFixedCells(true);
-    LoadsOrLeaves(*Target.Grid, true, [&] { Target.Grid->LoadFromXLS(File); });
+    LoadsOrLeaves(*Target.Grid, RefusedGridStays, [&] { Target.Grid->LoadFromXLS(File); });
 }
 
 void WriteSeeds(const QString& Folder)

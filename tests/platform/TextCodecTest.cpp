@@ -439,6 +439,22 @@ TEST(TextCodec, ACodePageHoldsWhatItWritesWithoutAQuestionMark)
         EXPECT_TRUE(HoldsEveryCharacter(EveryUnitAndPairs(), Encoding));
 }
 
+// A legacy file's code page of one byte a character reads a byte it
+// leaves undefined as the character of the same number, as the ANSI reader
+// of the XML and INI files does (0x81 of Windows-1252 is U+0081, not
+// U+FFFD); a code page of several bytes a character still marks what it
+// does not define.
+TEST(TextCodec, CodePagesReadTheBytesTheyLeaveUndefinedAsTheAnsiReaderDoes)
+{
+    const QByteArray All = EveryByte();
+    EXPECT_EQ(TCodePageDecoder(1252).Decode(All), AnsiToString(All));
+    EXPECT_EQ(TCodePageDecoder(1252).Decode("\x81\x8D\x8F\x90\x9D"), QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D"));
+    // 0x98 is the one byte code page 1251 leaves undefined.
+    EXPECT_EQ(TCodePageDecoder(1251).Decode("\xC0\x98\xFF"), QString::fromUtf16(u"\u0410\u0098\u044F"));
+    EXPECT_EQ(TCodePageDecoder(932).Decode("\x82\xA0"), QString::fromUtf16(u"\u3042"));
+    EXPECT_EQ(TCodePageDecoder(932).Decode("a\x82"), QString::fromUtf16(u"a\uFFFD"));
+}
+
 // Decoding by name reads only what the encoding defines: Qt's own 16- and
 // 32-bit converters would pass a lone surrogate and a code beyond Unicode.
 TEST(TextCodec, DecodingByNameRefusesWhatTheEncodingDoesNotDefine)

@@ -2,6 +2,9 @@
 
 #include "platform/WorkbookCells.h"
 
+#include "platform/TextCodec.h"
+
+#include "common/CostLimits.h"
 #include "common/OfficeFiles.h"
 #include "common/ScopedFormatSettings.h"
 #include "common/TestPaths.h"
@@ -25,13 +28,16 @@ using namespace platform;
 
 namespace {
 
-using TCellMap = std::map<std::pair<int, int>, TWorkbookCell>;
+using TCellMap = officefiles::TSheetCells;
 
 TCellMap ReadAll(IWorkbookReader& Reader, int Sheet)
 {
-    TCellMap Cells;
-    Reader.ReadCells(Sheet, [&](const TWorkbookCell& Cell) { Cells[{Cell.Col, Cell.Row}] = Cell; });
-    return Cells;
+    return officefiles::SheetCells(Reader, Sheet);
+}
+
+TCellRange UsedRange(IWorkbookReader& Reader, int Sheet)
+{
+    return officefiles::UsedRange(Reader, Sheet);
 }
 
 class WorkbookReaderTest : public ::testing::Test {
@@ -79,7 +85,7 @@ TEST_F(WorkbookReaderTest, SheetsActiveSheetAndUsedRange)
     auto Reader = OpenWorkbook(Sample());
     EXPECT_EQ(Reader->SheetNames(), (QStringList{"First", "Data", "Last"}));
     EXPECT_EQ(Reader->ActiveSheet(), 1);
-    const TCellRange Range = Reader->UsedRange(1);
+    const TCellRange Range = UsedRange(*Reader, 1);
     EXPECT_EQ(Range.FirstCol, 2);
     EXPECT_EQ(Range.FirstRow, 2);
     EXPECT_EQ(Range.LastCol, 4);
@@ -115,7 +121,7 @@ TEST_F(WorkbookReaderTest, RunsInlineStringsFormulaResultsAndMissingDimension)
             "</sheetData></worksheet>");
     });
     auto Reader = OpenWorkbook(File);
-    const TCellRange Range = Reader->UsedRange(0);
+    const TCellRange Range = UsedRange(*Reader, 0);
     EXPECT_EQ(ColumnLetters(Range.FirstCol) + QString::number(Range.FirstRow), "E3");
     EXPECT_EQ(ColumnLetters(Range.LastCol) + QString::number(Range.LastRow), "G3");
     const TCellMap Cells = ReadAll(*Reader, 0);
@@ -158,7 +164,7 @@ TEST_F(WorkbookReaderTest, CellsBeyondTheDimensionAreRead)
         return X.replace("<dimension ref=\"A1:E9\"/>", "<dimension ref=\"A1:B2\"/>");
     });
     auto Reader = OpenWorkbook(File);
-    const TCellRange Range = Reader->UsedRange(0);
+    const TCellRange Range = UsedRange(*Reader, 0);
     EXPECT_EQ(ColumnLetters(Range.FirstCol) + QString::number(Range.FirstRow), "A1");
     EXPECT_EQ(ColumnLetters(Range.LastCol) + QString::number(Range.LastRow), "E9");
     QStringList Ours;
@@ -180,8 +186,9 @@ TEST_F(WorkbookReaderTest, CellsBeyondTheDimensionAreRead)
 }
 
 // A place given twice keeps the cell given first (also when it comes
-// thousands of times), and cells out of order read row by row.
-TEST_F(WorkbookReaderTest, RepeatedAndUnorderedCellsReadRowByRowTheFirstOfAPlaceKept)
+// thousands of times), as the grid keeps it; a cell before the corner the
+// dimension gave begins the sheet anew, its range grown to that cell.
+TEST_F(WorkbookReaderTest, RepeatedAndUnorderedCellsTheFirstOfAPlaceKeptARangeBegunAnew)
 {
     const QString File = Sample();
     officefiles::EditPart(File, officefiles::DataSheetPart, [](QByteArray X) {
@@ -189,17 +196,22 @@ TEST_F(WorkbookReaderTest, RepeatedAndUnorderedCellsReadRowByRowTheFirstOfAPlace
         return X.replace("</sheetData>", Again.repeated(10000) + "<row r=\"1\"><c r=\"A1\"><v>7</v></c></row></sheetData>");
     });
     auto Reader = OpenWorkbook(File);
-    std::vector<std::pair<int, int>> Order;
-    std::map<std::pair<int, int>, QString> Texts;
-    Reader->ReadCells(1, [&](const TWorkbookCell& Cell) {
-        Order.emplace_back(Cell.Row, Cell.Col);
-        Texts[{Cell.Col, Cell.Row}] = Cell.Text;
-    });
-    EXPECT_TRUE(std::is_sorted(Order.begin(), Order.end()));
-    EXPECT_EQ(std::adjacent_find(Order.begin(), Order.end()), Order.end());
-    EXPECT_EQ(Order.size(), 8u);
-    EXPECT_EQ(Texts.at({2, 3}), "second");
-    EXPECT_EQ(Reader->UsedRange(1).FirstRow, 1);
+    QStringList Ranges;
+    int CellsInLastRange = 0;
+    TSheetVisitor Visitor;
+    Visitor.OnRange = [&](const TCellRange& Range) {
+        Ranges << ColumnLetters(Range.FirstCol) + QString::number(Range.FirstRow) + u':' + ColumnLetters(Range.LastCol) +
+                      QString::number(Range.LastRow);
+        CellsInLastRange = 0;
+    };
+    Visitor.OnCell = [&](const TWorkbookCell&) { ++CellsInLastRange; };
+    Reader->ReadSheet(1, Visitor);
+    EXPECT_EQ(Ranges, (QStringList{"B2:D4", "A1:D4"}));
+    EXPECT_EQ(CellsInLastRange, 7 + 10000 + 1);
+    const TCellMap Cells = ReadAll(*Reader, 1);
+    EXPECT_EQ(Cells.size(), 8u);
+    EXPECT_EQ(Cells.at({2, 3}).Text, "second");
+    EXPECT_EQ(Cells.at({1, 1}).Number, 7);
 }
 
 namespace {
@@ -252,8 +264,11 @@ TEST_F(WorkbookReaderTest, IsoDateCellsReadAsTheDatesTheyAre)
         EXPECT_NEAR(Cells.at({1, Row}).Number, Days[size_t(Row - 1)], 1e-9);
     }
 
+    // The last instant of 9999 stays in 9999 (rounded to the millisecond it
+    // would be 10000-01-01, which the grid showed as "00/00/0000").
     const std::pair<const char*, double> Written2[] = {
         {"2026-12-13T14:15:00Z", Day + At1415}, {"14:15", At1415}, {"1899-12-30", 0},
+        {"9999-12-31T23:59:59.9999999", WorkbookLastDayNumber},
     };
     const char* const Texts[] = {"1850-01-01", "2026-02-30", "13.12.2026", "T", "2026-12-13T25:00"};
     officefiles::EditPart(File, "xl/worksheets/sheet1.xml", [&](QByteArray X) {
@@ -339,7 +354,7 @@ TEST_F(WorkbookReaderTest, LegacyBiffWorkbook)
     auto Reader = OpenWorkbook(testpaths::Fixture(QStringLiteral("office/legacy.xls")));
     EXPECT_EQ(Reader->SheetNames(), (QStringList{"Alpha", "Beta"}));
     EXPECT_EQ(Reader->ActiveSheet(), 0);
-    const TCellRange Range = Reader->UsedRange(0);
+    const TCellRange Range = UsedRange(*Reader, 0);
     EXPECT_EQ(Range.FirstCol, 2);
     EXPECT_EQ(Range.FirstRow, 2);
     EXPECT_EQ(Range.LastCol, 3);
@@ -618,17 +633,40 @@ TEST(WorkbookFormatTest, ElapsedTimesAsASpreadsheetShowsThem)
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Code);
-        const std::optional<String> Text = ElapsedText(Case.Days, QString::fromLatin1(Case.Code));
+        const std::optional<String> Text = ElapsedText(Case.Days, CellFormatOfCode(QString::fromLatin1(Case.Code)));
         ASSERT_TRUE(Text.has_value());
         EXPECT_EQ(*Text, QString::fromLatin1(Case.Shown));
     }
     for (const double Huge : {1e308, std::numeric_limits<double>::infinity(), std::nan("")})
-        EXPECT_FALSE(ElapsedText(Huge, QStringLiteral("[h]:mm:ss")).has_value()) << Huge;
+        EXPECT_FALSE(ElapsedText(Huge, CellFormatOfCode(QStringLiteral("[h]:mm:ss"))).has_value()) << Huge;
     // The user's separators, as the grid's other times and numbers.
     TScopedFormatSettings Settings;
     Settings->TimeSeparator = u'.';
     Settings->DecimalSeparator = u',';
-    EXPECT_EQ(ElapsedText(Span, QStringLiteral("[h]:mm:ss.0")), QStringLiteral("36.05.00,0"));
+    EXPECT_EQ(ElapsedText(Span, CellFormatOfCode(QStringLiteral("[h]:mm:ss.0"))), QStringLiteral("36.05.00,0"));
+}
+
+// A format of the longest a spreadsheet writes shows what it says, every
+// unit's digits; one character more reads as General, whatever it says.
+TEST(WorkbookFormatTest, FormatsBeyondTheLongestASpreadsheetWritesReadAsGeneral)
+{
+    const QString Longest = u'[' + QString(int(WorkbookMaxFormatLength) - 2, u'h') + u']';
+    ASSERT_EQ(Longest.size(), WorkbookMaxFormatLength);
+    EXPECT_EQ(FormatCodeShows(Longest), TFormatShows::fsElapsed);
+    EXPECT_EQ(ElapsedText(1, CellFormatOfCode(Longest)), QString(int(WorkbookMaxFormatLength) - 2 - 2, u'0') + "24");
+    const std::pair<QString, const char*> Beyond[] = {
+        {u'[' + QString(int(WorkbookMaxFormatLength) - 1, u'h') + u']', "elapsed hours"},
+        {QStringLiteral("[h]") + QString(int(WorkbookMaxFormatLength) - 2, u'x'), "hours and a long text"},
+        {QStringLiteral("yyyy-mm-dd") + QString(int(WorkbookMaxFormatLength), u' '), "a date"},
+    };
+    for (const auto& [Code, What] : Beyond) {
+        SCOPED_TRACE(What);
+        const TCellFormat Format = CellFormatOfCode(Code);
+        EXPECT_EQ(Format.Shows, TFormatShows::fsNumber);
+        const TWorkbookCell Cell = FormattedCell(1.5, Format, false);
+        EXPECT_EQ(Cell.Kind, TWorkbookValueKind::wvNumber);
+        EXPECT_EQ(Cell.Number, 1.5);
+    }
 }
 
 // Booleans and error cells of a legacy workbook read as those of a
@@ -1222,7 +1260,7 @@ TEST_F(WorkbookReaderTest, Biff5WorkbookReadsInItsCodePage)
 {
     auto Reader = OpenWorkbook(testpaths::Fixture(QStringLiteral("office/biff5.xls")));
     EXPECT_EQ(Reader->SheetNames(), (QStringList{QString::fromUtf8("Лист"), "Second"}));
-    const TCellRange Range = Reader->UsedRange(0);
+    const TCellRange Range = UsedRange(*Reader, 0);
     EXPECT_EQ(ColumnLetters(Range.FirstCol) + QString::number(Range.FirstRow) + u':' + ColumnLetters(Range.LastCol) +
                   QString::number(Range.LastRow),
               "A1:E5");
@@ -1273,7 +1311,7 @@ TEST_F(WorkbookReaderTest, BadInputRaisesNamingTheFile)
         {"malformed", officefiles::DataSheetPart, [](QByteArray X) { return X.left(X.size() / 2); }, "not well-formed"},
         {"endless nesting", officefiles::DataSheetPart, [&](QByteArray) { return Deep; }, "sheet Data is no worksheet"},
         {"endless nesting in the cells", officefiles::DataSheetPart,
-         [&](QByteArray) { return "<worksheet><sheetData><row><c>" + Deep; }, "not well-formed"},
+         [&](QByteArray) { return "<worksheet><sheetData><row><c>" + Deep; }, "nests elements more than 256 deep"},
         {"shared string index", "xl/sharedStrings.xml",
          [](QByteArray X) { return X.left(X.indexOf("<si>")) + "</sst>"; }, "shared string"},
         {"sheet relationship", "xl/workbook.xml", [](QByteArray X) { return X.replace("r:id=\"rId2\"", "r:id=\"rId99\""); },
@@ -1281,7 +1319,10 @@ TEST_F(WorkbookReaderTest, BadInputRaisesNamingTheFile)
         {"active tab", "xl/workbook.xml", [](QByteArray X) { return X.replace("activeTab=\"1\"", "activeTab=\"7\""); },
          "points nowhere"},
         {"huge range", officefiles::DataSheetPart,
-         [](QByteArray X) { return X.replace("<dimension ref=\"B2:D4\"/>", "<dimension ref=\"A1:XFD1000\"/>"); },
+         [](QByteArray X) {
+             X.replace("<dimension ref=\"B2:D4\"/>", "<dimension ref=\"A1:XFD1000\"/>");
+             return X.replace("</sheetData>", "<row r=\"1000\"><c r=\"XFD1000\"><v>1</v></c></row></sheetData>");
+         },
          "more than 10000000 cells"},
         {"bad address", officefiles::DataSheetPart, [](QByteArray X) { return X.replace("r=\"C3\"", "r=\"C0\""); },
          "invalid"},
@@ -1295,8 +1336,7 @@ TEST_F(WorkbookReaderTest, BadInputRaisesNamingTheFile)
         try {
             auto Reader = OpenWorkbook(File);
             const int Sheet = Reader->ActiveSheet();
-            Reader->UsedRange(Sheet);
-            Reader->ReadCells(Sheet, [](const TWorkbookCell&) {});
+            ReadAll(*Reader, Sheet);
             ADD_FAILURE() << Case.Name << " was read";
         } catch (const EOfficeFileError& E) {
             EXPECT_TRUE(E.Message().contains(File)) << E.Message().toStdString();
@@ -1325,6 +1365,166 @@ TEST_F(WorkbookReaderTest, NoWorkbookAndMissingFile)
             EXPECT_TRUE(E.Message().startsWith(File)) << E.Message().toStdString();
         }
     }
+}
+
+// Workbooks made to cost (tests/fixtures/office/make_costly_workbooks.py),
+// each read in a child process with 10 s of processor time and a heap that
+// may grow by 32 MB. Number formats that put a million digits or a million
+// characters into every one of 2,000 cells (2.7 GB, or a minute, before)
+// and a legacy format of 32,000 "h" on 20,000 cells (1.3 GB) read as
+// General; styles, workbook and relationship parts padded with 1,000,000
+// empty elements (a tree of 75 MB each) cost no more than what they hold;
+// a workbook part naming more sheets than a workbook may hold, and a
+// styles part with more cell formats, are refused naming the part.
+TEST_F(WorkbookReaderTest, WorkbooksMadeToCostReadWithinBoundedTimeAndMemoryOrAreRefused)
+{
+    const QString Why = officefiles::RunFixtureScript(QStringLiteral("office/make_costly_workbooks.py"), {FDir.path()});
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    const struct {
+        const char* Name;
+        size_t Cells;
+        const char* Refusal;
+    } Cases[] = {
+        {"format-hours.xlsx", 2000, nullptr},
+        {"format-literal.xlsx", 2000, nullptr},
+        {"format-hours.xls", 20000, nullptr},
+        {"styles-padded.xlsx", 2000, nullptr},
+        {"workbook-padded.xlsx", 2000, nullptr},
+        {"rels-padded.xlsx", 2000, nullptr},
+        {"sheets-beyond.xlsx", 0, "part xl/workbook.xml names more than 65536 sheets"},
+        {"formats-beyond.xlsx", 0, "part xl/styles.xml holds more than 65536 cell formats"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const QString File = Path(QStringLiteral("workbook-cost-") + QLatin1String(Case.Name));
+        const costlimits::TChildOutcome Outcome = costlimits::RunWithinLimits(
+            [&]() -> std::string {
+                try {
+                    auto Reader = OpenWorkbook(File);
+                    const TCellMap Cells = ReadAll(*Reader, 0);
+                    if (Case.Refusal)
+                        return "was read";
+                    if (Cells.size() != Case.Cells)
+                        return std::to_string(Cells.size()) + " cells read";
+                    for (const auto& [Place, Cell] : Cells)
+                        if (Cell.Kind != TWorkbookValueKind::wvNumber || Cell.Number != 1.5)
+                            return "cell " + (ColumnLetters(Cell.Col) + QString::number(Cell.Row)).toStdString() +
+                                   " reads as " + Cell.Text.left(40).toStdString();
+                    return {};
+                } catch (const EOfficeFileError& E) {
+                    const bool Expected = Case.Refusal && E.Message() == File + QStringLiteral(": ") + QLatin1String(Case.Refusal);
+                    return Expected ? std::string() : E.Message().toStdString();
+                }
+            },
+            10, 32);
+        EXPECT_TRUE(Outcome.Done()) << costlimits::Describe(Outcome);
+    }
+}
+
+// A BIFF5 text's bytes that its code page leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D of Windows-1252) read as the ANSI reader of the XML and
+// INI files reads them: the control characters of the same number, not
+// U+FFFD; with the CODEPAGE record and without it (1252 then too), in
+// cells and sheet names.
+TEST_F(WorkbookReaderTest, Biff5BytesTheCodePageLeavesUndefinedReadAsTheAnsiReaderReadsThem)
+{
+    const QByteArray Bytes("A\x81\x8D\x8F\x90\x9D\x80\xE9", 8);
+    for (const bool WithCodePage : {true, false}) {
+        SCOPED_TRACE(WithCodePage ? "CODEPAGE 1252" : "no CODEPAGE");
+        const QString File = Path(QStringLiteral("undefined.xls"));
+        const QString Why = officefiles::WriteWithPython(
+            File, QStringLiteral("python3"), QString(),
+            QStringLiteral("import struct, sys\nsys.path.insert(0, '%1')\nfrom compound_file import *\n"
+                           "def record(kind, data): return struct.pack('<HH', kind, len(data)) + data\n"
+                           "text = bytes.fromhex('%2')\n"
+                           "def bof(kind): return record(0x0809, struct.pack('<HHHH', 0x0500, kind, 0x0DBB, 0x07CC))\n"
+                           "eof = record(0x000A, b'')\n"
+                           "sheet = bof(0x0010) + record(0x0204, struct.pack('<HHHH', 0, 0, 0, len(text)) + text) + eof\n"
+                           "def globals_stream(start): return bof(0x0005) + (%3) + "
+                           "record(0x0085, struct.pack('<IBBB', start, 0, 0, len(text)) + text) + eof\n"
+                           "stream = globals_stream(len(globals_stream(0))) + sheet\n"
+                           "open(sys.argv[1], 'wb').write(compound_file([entry('Root Entry', ROOT, child=1), "
+                           "entry('Book', STREAM, stream)]))\n")
+                .arg(testpaths::Fixture(QStringLiteral("office")), QString::fromLatin1(Bytes.toHex()),
+                     WithCodePage ? QStringLiteral("record(0x0042, struct.pack('<H', 1252))") : QStringLiteral("b''")),
+            QString());
+        ASSERT_TRUE(Why.isEmpty()) << Why.toStdString();
+        const QString Ansi = textcodec::AnsiToString(Bytes);
+        ASSERT_EQ(Ansi, QString::fromUtf16(u"A\u0081\u008D\u008F\u0090\u009D\u20AC\u00E9"));
+        auto Reader = OpenWorkbook(File);
+        EXPECT_EQ(Reader->SheetNames(), QStringList{Ansi});
+        EXPECT_EQ(ReadAll(*Reader, 0).at({1, 1}).Text, Ansi);
+    }
+}
+
+// A dimension that claims the whole sheet (a spreadsheet program writes
+// one for a comment in its last cell) over one cell at A1 and an empty row
+// element at row 1,048,576: the range the cells span reads, A1 alone; the
+// same where the dimension fits the cap but a cell beyond it would make
+// the range pass it. Cells that themselves span more than the cap are
+// refused.
+TEST_F(WorkbookReaderTest, DimensionClaimingMoreThanTheCapReadsTheRangeOfTheCellsPresent)
+{
+    const struct {
+        const char* Name;
+        const char* Dimension;
+        const char* Rows;
+        const char* Range;
+    } Cases[] = {
+        {"whole sheet", "A1:XFD1048576", "<row r=\"1\"><c r=\"A1\"><v>7</v></c></row><row r=\"1048576\"/>", "A1:A1"},
+        {"dimension within the cap, a cell beyond it", "A1:J1000000",
+         "<row r=\"1\"><c r=\"A1\"><v>7</v></c></row><row r=\"2\"><c r=\"XFD2\"><v>8</v></c></row>", "A1:XFD2"},
+        {"cells beyond the cap", "A1:XFD1048576",
+         "<row r=\"1\"><c r=\"A1\"><v>7</v></c></row><row r=\"1000\"><c r=\"XFD1000\"><v>8</v></c></row>", nullptr},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const QString File = Sample();
+        officefiles::EditPart(File, officefiles::DataSheetPart, [&](const QByteArray& X) {
+            const qsizetype Data = X.indexOf("<sheetData>");
+            const qsizetype End = X.indexOf("</sheetData>");
+            QByteArray Edited = X.left(Data) + "<sheetData>" + Case.Rows + X.mid(End);
+            return Edited.replace("<dimension ref=\"B2:D4\"/>", QByteArray("<dimension ref=\"") + Case.Dimension + "\"/>");
+        });
+        auto Reader = OpenWorkbook(File);
+        try {
+            const TCellRange Range = UsedRange(*Reader, 1);
+            EXPECT_TRUE(Case.Range) << "was read";
+            EXPECT_EQ(ColumnLetters(Range.FirstCol) + QString::number(Range.FirstRow) + u':' +
+                          ColumnLetters(Range.LastCol) + QString::number(Range.LastRow),
+                      QLatin1String(Case.Range));
+            EXPECT_EQ(ReadAll(*Reader, 1).at({1, 1}).Number, 7);
+        } catch (const EOfficeFileError& E) {
+            EXPECT_FALSE(Case.Range) << E.Message().toStdString();
+            EXPECT_TRUE(E.Message().contains("more than 10000000 cells")) << E.Message().toStdString();
+        }
+    }
+}
+
+// The cells come as the sheet is read: those before a damage part way
+// through are handed on before the damage is found, the range first.
+TEST_F(WorkbookReaderTest, CellsAreHandedOnAsTheSheetIsRead)
+{
+    const QString File = Sample();
+    officefiles::EditPart(File, officefiles::DataSheetPart, [](QByteArray X) {
+        return X.replace("</sheetData>", "<row r=\"5\"><c r=\"B5\"><v>4x</v></c></row></sheetData>");
+    });
+    auto Reader = OpenWorkbook(File);
+    QStringList Handed;
+    TSheetVisitor Visitor;
+    Visitor.OnRange = [&](const TCellRange& Range) {
+        Handed << ColumnLetters(Range.FirstCol) + QString::number(Range.FirstRow) + u':' + ColumnLetters(Range.LastCol) +
+                      QString::number(Range.LastRow);
+    };
+    Visitor.OnCell = [&](const TWorkbookCell& Cell) { Handed << ColumnLetters(Cell.Col) + QString::number(Cell.Row); };
+    try {
+        Reader->ReadSheet(1, Visitor);
+        ADD_FAILURE() << "was read";
+    } catch (const EOfficeFileError& E) {
+        EXPECT_TRUE(E.Message().endsWith("cell B5: value 4x is no number")) << E.Message().toStdString();
+    }
+    EXPECT_EQ(Handed, (QStringList{"B2:D4", "B2", "C2", "D2", "B3", "C3", "B4", "C4", "B2:D5"}));
 }
 
 } // namespace workbook_reader_test

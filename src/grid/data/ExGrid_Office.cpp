@@ -7,7 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,163 @@ String WithLFBreaks(String Text)
     CRLFToLF(Text);
     return CRToLF(Text);
 }
+
+// Which places of a range were given, a bit each, row by row; a row's
+// room doubles when the range grows to the right.
+class TGivenPlaces {
+public:
+    void Reset(const platform::TCellRange& Range)
+    {
+        FRange = Range;
+        FStride = Range.LastCol - Range.FirstCol + 1;
+        FBits.assign(size_t(FStride) * size_t(Range.LastRow - Range.FirstRow + 1), false);
+    }
+    // The range grown at its last row or column.
+    void Grow(const platform::TCellRange& Range)
+    {
+        const size_t Rows = size_t(Range.LastRow - Range.FirstRow + 1);
+        const int Cols = Range.LastCol - Range.FirstCol + 1;
+        if (Cols > FStride) {
+            const int Stride = std::max(Cols, 2 * FStride);
+            std::vector<bool> Bits(size_t(Stride) * Rows, false);
+            for (size_t Row = 0; Row < size_t(FRange.LastRow - FRange.FirstRow + 1); ++Row)
+                for (size_t Col = 0; Col < size_t(FStride); ++Col)
+                    Bits[Row * size_t(Stride) + Col] = FBits[Row * size_t(FStride) + Col];
+            FBits = std::move(Bits);
+            FStride = Stride;
+        }
+        FBits.resize(size_t(FStride) * Rows, false);
+        FRange = Range;
+    }
+    // Marks the place; false when it was marked before.
+    bool Mark(int Col, int Row)
+    {
+        const size_t At = size_t(Row - FRange.FirstRow) * size_t(FStride) + size_t(Col - FRange.FirstCol);
+        if (FBits[At])
+            return false;
+        FBits[At] = true;
+        return true;
+    }
+
+private:
+    platform::TCellRange FRange;
+    int FStride = 0;
+    std::vector<bool> FBits;
+};
+
+// Puts a sheet's cells into the grid as the reader hands them on: every
+// place of the range its value's text, or an empty text where the sheet
+// has none (emptied up to each cell as it comes, the rest at the end); an
+// error cell keeps what the grid held; of a place given twice the first
+// counts. The grid only grows while cells come, by half its rows or
+// columns at a time (a sheet whose dimension says less than it holds costs
+// no copy a row), and holds the range once they have come. A sheet begun
+// anew puts every place again; an error cell then keeps what the first
+// reading put there.
+class TSheetFill : public platform::IWorkbookSheetSink {
+public:
+    explicit TSheetFill(TExStringGrid& Grid)
+        : G(Grid), FOldFixedCols(G.FixedCols()), FOldFixedRows(G.FixedRows()),
+          FX0(G.SaveFixedCells() || G.SaveFixedCols() ? 0 : FOldFixedCols),
+          FY0(G.SaveFixedCells() || G.SaveFixedRows() ? 0 : FOldFixedRows)
+    {
+    }
+
+    void Range(const platform::TCellRange& Range) override
+    {
+        const platform::TCellRange Old = std::exchange(FRange, Range);
+        if (!platform::Grows(Range, Old)) {
+            FGiven.Reset(Range);
+            FNextCol = Range.FirstCol;
+            FNextRow = Range.FirstRow;
+            GrowCounts();
+            return;
+        }
+        FGiven.Grow(Range);
+        GrowCounts();
+        // Rows already passed get the new columns' empty texts.
+        for (int Row = Range.FirstRow; Row < FNextRow; ++Row)
+            for (int Col = Old.LastCol + 1; Col <= Range.LastCol; ++Col)
+                Put(Col, Row, String());
+    }
+
+    void Cell(const platform::TWorkbookCell& Cell) override
+    {
+        const bool Ahead = Cell.Row > FNextRow || (Cell.Row == FNextRow && Cell.Col >= FNextCol);
+        if (Ahead) {
+            EmptyBefore(Cell.Col, Cell.Row);
+            Advance();
+        }
+        if (FGiven.Mark(Cell.Col, Cell.Row) && Cell.Kind != platform::TWorkbookValueKind::wvError)
+            Put(Cell.Col, Cell.Row, WorkbookValueText(Cell));
+    }
+
+    // Empties the places after the last cell; the grid holds the range.
+    void Finish()
+    {
+        if (FRange.IsEmpty())
+            return;
+        EmptyBefore(FRange.FirstCol, FRange.LastRow + 1);
+        SetCounts();
+    }
+
+private:
+    Integer Cols() const { return FX0 + FRange.LastCol - FRange.FirstCol + 1; }
+    Integer Rows() const { return FY0 + FRange.LastRow - FRange.FirstRow + 1; }
+
+    void GrowCounts()
+    {
+        if (G.ColCount() < Cols())
+            G.SetColCount(std::max(Cols(), G.ColCount() + G.ColCount() / 2));
+        if (G.RowCount() < Rows())
+            G.SetRowCount(std::max(Rows(), G.RowCount() + G.RowCount() / 2));
+    }
+
+    // The counts of the range; the fixed columns and rows the grid had are
+    // set again where they fit.
+    void SetCounts()
+    {
+        G.SetColCount(Cols());
+        G.SetRowCount(Rows());
+        if (FOldFixedCols < G.ColCount())
+            G.SetFixedCols(FOldFixedCols);
+        if (FOldFixedRows < G.RowCount())
+            G.SetFixedRows(FOldFixedRows);
+    }
+
+    void Put(int Col, int Row, const String& Text)
+    {
+        G.PutLoadCell(FX0 + Col - FRange.FirstCol, FY0 + Row - FRange.FirstRow, Text);
+    }
+
+    void Advance()
+    {
+        if (++FNextCol > FRange.LastCol) {
+            FNextCol = FRange.FirstCol;
+            ++FNextRow;
+        }
+    }
+
+    // Empty texts from the next place up to the one before (Col, Row).
+    void EmptyBefore(int Col, int Row)
+    {
+        while (FNextRow < Row || (FNextRow == Row && FNextCol < Col)) {
+            Put(FNextCol, FNextRow, String());
+            Advance();
+        }
+    }
+
+    TExStringGrid& G;
+    const Integer FOldFixedCols;
+    const Integer FOldFixedRows;
+    const Integer FX0;
+    const Integer FY0;
+    platform::TCellRange FRange;
+    // The first place not yet given or emptied, row by row.
+    int FNextCol = 0;
+    int FNextRow = 0;
+    TGivenPlaces FGiven;
+};
 
 } // namespace
 
@@ -86,58 +244,14 @@ void TGridOffice::LoadWorkbook(const String& FileName, const String& SheetName)
 
 void TGridOffice::LoadRange(platform::IWorkbookReader& Reader, int Sheet)
 {
-    std::vector<platform::TWorkbookCell> Cells;
-    platform::TCellRange Range;
+    TSheetFill Fill(G);
     try {
-        Range = Reader.UsedRange(Sheet);
-        Reader.ReadCells(Sheet, [&](const platform::TWorkbookCell& Cell) { Cells.push_back(Cell); });
+        Reader.ReadSheet(Sheet, Fill);
     } catch (const EOfficeFileError& E) {
+        Fill.Finish();
         throw EExGridError(QStringLiteral("Incorrect XLS file ") + E.Message());
     }
-    if (Range.IsEmpty())
-        return;
-    StoreRange(Range, Cells);
-}
-
-// Every position of the range: a value as its text, an empty one as an
-// empty text; error cells keep what the grid held.
-void TGridOffice::StoreRange(const platform::TCellRange& Range, std::vector<platform::TWorkbookCell>& Cells)
-{
-    const Integer OldFixedCols = G.FixedCols();
-    const Integer OldFixedRows = G.FixedRows();
-    const Integer X0 = G.SaveFixedCells() || G.SaveFixedCols() ? 0 : OldFixedCols;
-    const Integer Y0 = G.SaveFixedCells() || G.SaveFixedRows() ? 0 : OldFixedRows;
-    const Integer Cols = Range.LastCol - Range.FirstCol + 1;
-    const Integer Rows = Range.LastRow - Range.FirstRow + 1;
-    G.SetColCount(X0 + Cols);
-    G.SetRowCount(Y0 + Rows);
-    if (OldFixedCols < G.ColCount())
-        G.SetFixedCols(OldFixedCols);
-    if (OldFixedRows < G.RowCount())
-        G.SetFixedRows(OldFixedRows);
-
-    const auto Before = [](const platform::TWorkbookCell& A, const platform::TWorkbookCell& B) {
-        return std::tie(A.Row, A.Col) < std::tie(B.Row, B.Col);
-    };
-    const auto SamePlace = [](const platform::TWorkbookCell& A, const platform::TWorkbookCell& B) {
-        return A.Row == B.Row && A.Col == B.Col;
-    };
-    std::stable_sort(Cells.begin(), Cells.end(), Before);
-    Cells.erase(std::unique(Cells.begin(), Cells.end(), SamePlace), Cells.end());
-    auto Next = Cells.cbegin();
-    for (Integer K = 0; K < Rows; ++K)
-        for (Integer M = 0; M < Cols; ++M) {
-            const int Col = Range.FirstCol + int(M);
-            const int Row = Range.FirstRow + int(K);
-            const bool HasValue = Next != Cells.cend() && Next->Col == Col && Next->Row == Row;
-            if (!HasValue) {
-                G.PutLoadCell(X0 + M, Y0 + K, String());
-                continue;
-            }
-            if (Next->Kind != platform::TWorkbookValueKind::wvError)
-                G.PutLoadCell(X0 + M, Y0 + K, WorkbookValueText(*Next));
-            ++Next;
-        }
+    Fill.Finish();
 }
 
 // Rows SaveStartRow .. RowCount - 1, columns SaveStartCol .. ColCount - 1 as

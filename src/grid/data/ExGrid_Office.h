@@ -34,7 +34,6 @@ private:
     std::unique_ptr<platform::IWorkbookReader> OpenWorkbook(const String& FileName);
     int SheetIndex(const platform::IWorkbookReader& Reader, const String& SheetName);
     void LoadRange(platform::IWorkbookReader& Reader, int Sheet);
-    void StoreRange(const platform::TCellRange& Range, std::vector<platform::TWorkbookCell>& Cells);
     void StoreTable(platform::ITableSource& Source, const QStringList& Fields, platform::TTableBudget& Budget);
     // The save texts of every row and column, CR removed.
     std::vector<std::vector<String>> SaveTexts();

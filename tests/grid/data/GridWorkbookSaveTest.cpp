@@ -25,19 +25,22 @@ protected:
     static String Dimension(const String& File, const String& Sheet)
     {
         auto Reader = platform::OpenWorkbook(File);
-        const platform::TCellRange R = Reader->UsedRange(int(Reader->SheetNames().indexOf(Sheet)));
+        const platform::TCellRange R = officefiles::UsedRange(*Reader, int(Reader->SheetNames().indexOf(Sheet)));
         return platform::ColumnLetters(R.FirstCol) + QString::number(R.FirstRow) + u':' +
                platform::ColumnLetters(R.LastCol) + QString::number(R.LastRow);
     }
-    // The sheet's cells as "A1=text" in reading order.
+    // The sheet's cells as "A1=text" row by row.
     static QStringList SheetTexts(const String& File, const String& Sheet)
     {
         auto Reader = platform::OpenWorkbook(File);
+        std::map<std::pair<int, int>, QString> ByRow;
+        for (const auto& [Place, Cell] : officefiles::SheetCells(*Reader, int(Reader->SheetNames().indexOf(Sheet))))
+            ByRow[{Cell.Row, Cell.Col}] = platform::ColumnLetters(Cell.Col) + QString::number(Cell.Row) + u'=' +
+                                          (Cell.Kind == platform::TWorkbookValueKind::wvText ? Cell.Text
+                                                                                              : QString::number(Cell.Number));
         QStringList Texts;
-        Reader->ReadCells(int(Reader->SheetNames().indexOf(Sheet)), [&](const platform::TWorkbookCell& Cell) {
-            Texts << platform::ColumnLetters(Cell.Col) + QString::number(Cell.Row) + u'=' +
-                         (Cell.Kind == platform::TWorkbookValueKind::wvText ? Cell.Text : QString::number(Cell.Number));
-        });
+        for (const auto& [Place, Text] : ByRow)
+            Texts << Text;
         return Texts;
     }
 };
@@ -124,14 +127,12 @@ TEST_F(GridWorkbookSaveTest, PlainNumbersAreNumbersOtherTextsStayTexts)
     for (const auto& [File, Sheet] : {std::pair(New, "Sheet1"), std::pair(Book, "Data"), std::pair(Book, "Added")}) {
         SCOPED_TRACE(Sheet);
         auto Reader = platform::OpenWorkbook(File);
-        std::map<std::pair<int, int>, platform::TWorkbookCell> Read;
-        Reader->ReadCells(int(Reader->SheetNames().indexOf(Sheet)),
-                          [&](const platform::TWorkbookCell& Cell) { Read[{Cell.Row, Cell.Col}] = Cell; });
+        officefiles::TSheetCells Read = officefiles::SheetCells(*Reader, int(Reader->SheetNames().indexOf(Sheet)));
         for (const int Row : {1, 2})
             for (size_t I = 0; I < (Row == 1 ? std::size(Numbers) : std::size(Texts)); ++I) {
                 const QString Text = QString::fromLatin1(Row == 1 ? Numbers[I] : Texts[I]);
                 SCOPED_TRACE(Text.toStdString());
-                const platform::TWorkbookCell& Cell = Read[{Row, int(I) + 1}];
+                const platform::TWorkbookCell& Cell = Read[{int(I) + 1, Row}];
                 EXPECT_EQ(Cell.Kind, Row == 1 ? platform::TWorkbookValueKind::wvNumber : platform::TWorkbookValueKind::wvText);
                 EXPECT_EQ(Row == 1 ? FloatToStr(Cell.Number) : Cell.Text, Text);
             }
@@ -144,10 +145,9 @@ TEST_F(GridWorkbookSaveTest, PlainNumbersAreNumbersOtherTextsStayTexts)
     G.SaveToXLSSheet(Dated, "Data");
     auto Reader = platform::OpenWorkbook(Dated);
     std::map<int, platform::TWorkbookCell> ColumnC;
-    Reader->ReadCells(1, [&](const platform::TWorkbookCell& Cell) {
+    for (const auto& [Place, Cell] : officefiles::SheetCells(*Reader, 1))
         if (Cell.Col == 3)
             ColumnC[Cell.Row] = Cell;
-    });
     EXPECT_EQ(ColumnC[2].Kind, platform::TWorkbookValueKind::wvNumber);
     EXPECT_EQ(ColumnC[3].Kind, platform::TWorkbookValueKind::wvText);
     EXPECT_EQ(ColumnC[3].Text, "5");

@@ -160,6 +160,87 @@ TEST_F(GridWorkbookTest, LateDatesAndDateCellsHoldingNoDateLoadAsTheyShow)
     }
 }
 
+// An ISO date cell in the last instant of 9999, more places than a
+// millisecond, loads as that day (it rounded into 10000 and showed
+// "00/00/0000").
+TEST_F(GridWorkbookTest, IsoDateOfTheLastInstantOf9999LoadsIn9999)
+{
+    const String File = Path("iso.xlsx");
+    officefiles::MakeSampleWorkbook(File);
+    officefiles::EditPart(File, officefiles::DataSheetPart, [](QByteArray X) {
+        X.replace("<dimension ref=\"B2:D4\"/>", "<dimension ref=\"B2:E4\"/>");
+        return X.insert(X.indexOf("</row>"), "<c r=\"E2\" t=\"d\"><v>9999-12-31T23:59:59.9999999</v></c>");
+    });
+    G.SetSaveFixedCells(true);
+    G.LoadFromXLS(File);
+    EXPECT_EQ(G.Cells(3, 0), DateTimeToStr(double(QDate(1899, 12, 30).daysTo(QDate(9999, 12, 31))) + 86399 / 86400.0));
+}
+
+// A place given twice loads the cell given first (also when it comes
+// thousands of times), and a cell before the corner the dimension gave
+// loads in its place, the grid's origin moved to it.
+TEST_F(GridWorkbookTest, RepeatedAndUnorderedCellsLoadTheFirstOfAPlaceInItsPlace)
+{
+    const String File = Path("unordered.xlsx");
+    officefiles::MakeSampleWorkbook(File);
+    officefiles::EditPart(File, officefiles::DataSheetPart, [](QByteArray X) {
+        const QByteArray Again = "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>again</t></is></c></row>";
+        return X.replace("</sheetData>", Again.repeated(10000) + "<row r=\"1\"><c r=\"A1\"><v>7</v></c></row></sheetData>");
+    });
+    Put({{"old", "old", "old", "old", "old"}});
+    G.SetSaveFixedCells(true);
+    G.LoadFromXLSSheet(File, "Data");
+    EXPECT_EQ(Texts(), (QStringList{"7|||", "|Text|42.5|True", "|second|" + DateToStr(45366) + "|", "|False|-7|"}));
+}
+
+// Sheets whose cells lie beyond or before their dimension, or that have
+// none (as writers that stream their sheets leave it "A1"), load every
+// cell in its place and the places between empty; an error cell beyond
+// the dimension keeps what the grid held there.
+TEST_F(GridWorkbookTest, CellsBeyondOrBeforeTheDimensionLoadInTheirPlaces)
+{
+    const QByteArray Cells = "<row r=\"1\"><c r=\"C1\"><v>1</v></c></row>"
+                             "<row r=\"2\"><c r=\"B2\"><v>2</v></c><c r=\"D2\" t=\"e\"><v>#N/A</v></c></row>"
+                             "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row>";
+    const std::pair<const char*, QByteArray> Dimensions[] = {
+        {"dimension A1", "<dimension ref=\"A1\"/>"},
+        {"no dimension", ""},
+        {"dimension after the first cell", "<dimension ref=\"C1:D3\"/>"},
+        {"dimension of one row", "<dimension ref=\"A1:D1\"/>"},
+    };
+    for (const auto& [Name, Dimension] : Dimensions) {
+        SCOPED_TRACE(Name);
+        const String File = Path("beyond.xlsx");
+        officefiles::MakeSampleWorkbook(File);
+        officefiles::EditPart(File, officefiles::DataSheetPart, [&](const QByteArray& X) {
+            return X.left(X.indexOf("<dimension")) + Dimension + "<sheetData>" + Cells + X.mid(X.indexOf("</sheetData>"));
+        });
+        Put({{"k", "k", "k", "k"}, {"k", "k", "k", "kept"}, {"k", "k", "k", "k"}});
+        G.SetSaveFixedCells(true);
+        G.LoadFromXLSSheet(File, "Data");
+        EXPECT_EQ(Texts(), (QStringList{"||1|", "|2||kept", "3|||"}));
+    }
+}
+
+// A dimension that claims the whole sheet over one cell at A1 and an
+// empty row element at row 1,048,576 (as a spreadsheet program writes for
+// a comment in the last cell) loads the cell, which the cap refused whole.
+TEST_F(GridWorkbookTest, DimensionClaimingTheWholeSheetLoadsTheCellsPresent)
+{
+    const String File = Path("comment.xlsx");
+    officefiles::MakeSampleWorkbook(File);
+    officefiles::EditPart(File, officefiles::DataSheetPart, [](const QByteArray& X) {
+        return X.left(X.indexOf("<dimension")) +
+               "<dimension ref=\"A1:XFD1048576\"/><sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c></row>"
+               "<row r=\"1048576\" spans=\"16384:16384\"/>" +
+               X.mid(X.indexOf("</sheetData>"));
+    });
+    Put({{"a", "b"}});
+    G.SetSaveFixedCells(true);
+    G.LoadFromXLSSheet(File, "Data");
+    EXPECT_EQ(Texts(), QStringList{"7"});
+}
+
 // A legacy workbook loads its active sheet, as a workbook package does.
 TEST_F(GridWorkbookTest, LegacyWorkbookLoadsItsActiveSheet)
 {
@@ -342,12 +423,15 @@ TEST_F(GridWorkbookTest, NoWorkbookIsAnIncorrectFileAndTheGridStays)
     EXPECT_EQ(Texts(), QStringList{"a|b"});
 }
 
+// Cells that span more than the cap, under a dimension that says so too.
 TEST_F(GridWorkbookTest, TooLargeRangeIsRefusedBeforeTheGridChanges)
 {
     Put({{"a", "b"}});
     const String File = Sample();
     officefiles::EditPart(File, officefiles::DataSheetPart, [](QByteArray X) {
-        return X.replace("<dimension ref=\"B2:D4\"/>", "<dimension ref=\"A1:J1000001\"/>");
+        X.replace("<dimension ref=\"B2:D4\"/>", "<dimension ref=\"A1:J1000001\"/>");
+        return X.replace("</sheetData>", "<row r=\"1000001\"><c r=\"J1000001\"><v>1</v></c></row></sheetData>")
+            .replace("<sheetData>", "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
     });
     EXPECT_TRUE(RaisedMessage([&] { G.LoadFromXLS(File); }).contains("more than 10000000 cells"));
     EXPECT_EQ(Texts(), QStringList{"a|b"});

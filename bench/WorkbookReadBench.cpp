@@ -1,0 +1,252 @@
+// A workbook package's sheet of numbers (10 columns; 20,000 rows, and
+// 150,000 where large runs are wanted), written by the grid's own export,
+// read in two pairs.
+//
+// Processor time: the package reader handing every cell to a sink that
+// counts them (`WorkbookReadSheet`) beside its peer, libzip inflating the
+// same sheet part into libxml2's stream reader (xmlTextReader), which
+// takes every cell's address, type and style and its value as a number
+// (`WorkbookReadSheetPeer`).
+//
+// Memory: the grid loading the workbook (`GridLoadWorkbook`) beside the
+// grid loading the same cells from a CSV file (`GridLoadCsvOfWorkbook`).
+// mem_beyond_grid_mb is what the load needed beyond what the grid keeps:
+// in a child process of its own, its free heap given back first, the peak
+// resident size during the load (VmHWM, reset before it) less the resident
+// size before it, less the heap the grid holds after it.
+#include "BenchSupport.h"
+#include "HeadlessGrid.h"
+
+#include "grid/control/ExGrid.h"
+#include "platform/WorkbookReader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <libxml/xmlreader.h>
+#include <zip.h>
+
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr Integer WorkbookCols = 10;
+
+// One size's workbook and CSV file of the same cells, written once.
+struct TWorkbookSource {
+    explicit TWorkbookSource(Integer ARows) : Rows(ARows)
+    {
+        bench::THeadlessGrid Source;
+        TExStringGrid& G = *Source.Grid;
+        G.SetColCount(WorkbookCols);
+        G.SetRowCount(Rows);
+        for (Integer R = 0; R < Rows; ++R)
+            for (Integer C = 0; C < WorkbookCols; ++C)
+                G.SetCells(C, R, FloatToStr(double(R * WorkbookCols + C) + 0.25));
+        G.SaveToXLS(Workbook());
+        G.SaveToCSV(Csv());
+    }
+    String Workbook() const { return Folder.filePath(QStringLiteral("sheet.xlsx")); }
+    String Csv() const { return Folder.filePath(QStringLiteral("sheet.csv")); }
+
+    Integer Rows;
+    QTemporaryDir Folder;
+};
+
+const TWorkbookSource& SourceOf(Integer Rows)
+{
+    bench::EnsureApplication();
+    auto& Current = bench::Once<std::unique_ptr<TWorkbookSource>>();
+    if (!Current || Current->Rows != Rows) {
+        Current.reset();
+        Current = std::make_unique<TWorkbookSource>(Rows);
+    }
+    return *Current;
+}
+
+void Sizes(benchmark::internal::Benchmark* Case)
+{
+    Case->Arg(20000);
+    if (bench::LargeRunsWanted())
+        Case->Arg(150000);
+}
+
+struct TCountingSink : platform::IWorkbookSheetSink {
+    void Range(const platform::TCellRange&) override {}
+    void Cell(const platform::TWorkbookCell& Cell) override
+    {
+        ++Cells;
+        Sum += Cell.Number;
+    }
+    qint64 Cells = 0;
+    double Sum = 0;
+};
+
+void BM_WorkbookReadSheet(benchmark::State& State)
+{
+    const TWorkbookSource& Source = SourceOf(Integer(State.range(0)));
+    for (auto _ : State) {
+        TCountingSink Sink;
+        auto Reader = platform::OpenWorkbook(Source.Workbook());
+        Reader->ReadSheet(Reader->ActiveSheet(), Sink);
+        if (Sink.Cells != Source.Rows * WorkbookCols)
+            State.SkipWithError("the reader did not hand on every cell");
+        benchmark::DoNotOptimize(Sink.Sum);
+    }
+    State.counters["cells"] = double(Source.Rows * WorkbookCols);
+}
+BENCHMARK(BM_WorkbookReadSheet)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+int ReadFromZip(void* Context, char* Buffer, int Length)
+{
+    return int(zip_fread(static_cast<zip_file_t*>(Context), Buffer, zip_uint64_t(Length)));
+}
+
+int CloseZipFile(void* Context)
+{
+    return zip_fclose(static_cast<zip_file_t*>(Context));
+}
+
+bool AttributeInto(xmlTextReaderPtr Reader, const char* Name, std::string& Value)
+{
+    xmlChar* Text = xmlTextReaderGetAttribute(Reader, BAD_CAST Name);
+    Value = Text ? reinterpret_cast<const char*>(Text) : "";
+    xmlFree(Text);
+    return Text != nullptr;
+}
+
+// The peer: the sheet part inflated by libzip into libxml2's stream reader,
+// every cell's address, type and style taken and its value read as a number.
+void BM_WorkbookReadSheetPeer(benchmark::State& State)
+{
+    const TWorkbookSource& Source = SourceOf(Integer(State.range(0)));
+    const QByteArray Path = QFile::encodeName(Source.Workbook());
+    for (auto _ : State) {
+        int Error = 0;
+        zip_t* Zip = zip_open(Path.constData(), ZIP_RDONLY, &Error);
+        zip_file_t* Part = Zip ? zip_fopen(Zip, "xl/worksheets/sheet1.xml", 0) : nullptr;
+        if (!Part) {
+            State.SkipWithError("the sheet part does not open");
+            break;
+        }
+        xmlTextReaderPtr Reader = xmlReaderForIO(ReadFromZip, CloseZipFile, Part, nullptr, nullptr, 0);
+        qint64 Cells = 0;
+        double Sum = 0;
+        bool InValue = false;
+        std::string Address, Type, Style;
+        while (xmlTextReaderRead(Reader) == 1) {
+            const int Kind = xmlTextReaderNodeType(Reader);
+            const char* Name = reinterpret_cast<const char*>(xmlTextReaderConstLocalName(Reader));
+            if (Kind == XML_READER_TYPE_ELEMENT && std::strcmp(Name, "c") == 0) {
+                AttributeInto(Reader, "r", Address);
+                AttributeInto(Reader, "t", Type);
+                AttributeInto(Reader, "s", Style);
+            } else if (Kind == XML_READER_TYPE_ELEMENT && std::strcmp(Name, "v") == 0) {
+                InValue = !xmlTextReaderIsEmptyElement(Reader);
+            } else if (Kind == XML_READER_TYPE_TEXT && InValue) {
+                Sum += std::strtod(reinterpret_cast<const char*>(xmlTextReaderConstValue(Reader)), nullptr);
+                ++Cells;
+                InValue = false;
+            }
+        }
+        xmlFreeTextReader(Reader);
+        zip_close(Zip);
+        if (Cells != Source.Rows * WorkbookCols)
+            State.SkipWithError("the peer did not read every cell");
+        benchmark::DoNotOptimize(Sum);
+    }
+    State.counters["cells"] = double(Source.Rows * WorkbookCols);
+}
+BENCHMARK(BM_WorkbookReadSheetPeer)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+// A line of /proc/self/status in kilobytes ("VmHWM:", "VmRSS:").
+qint64 StatusKilobytes(const char* Field)
+{
+    QFile Status(QStringLiteral("/proc/self/status"));
+    if (!Status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& Line : Status.readAll().split('\n'))
+        if (Line.startsWith(Field))
+            return Line.mid(qsizetype(std::strlen(Field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// What Load needs beyond what the grid keeps, in megabytes, measured in a
+// child process: -1 when it cannot be measured.
+double MemoryBeyondGrid(const std::function<void(TExStringGrid&)>& Load)
+{
+    int Pipe[2];
+    if (pipe(Pipe) != 0)
+        return -1;
+    const pid_t Child = fork();
+    if (Child == 0) {
+        close(Pipe[0]);
+        double Beyond = -1;
+        {
+            bench::THeadlessGrid Target;
+            // The heap the parent freed goes back first, so that the load's
+            // pages are counted as it touches them.
+            malloc_trim(0);
+            QFile Reset(QStringLiteral("/proc/self/clear_refs"));
+            if (Reset.open(QIODevice::WriteOnly) && Reset.write("5") == 1) {
+                Reset.close();
+                const qint64 Before = StatusKilobytes("VmRSS:");
+                const std::size_t HeapBefore = bench::HeapInUse();
+                Load(*Target.Grid);
+                const std::size_t Kept = bench::HeapInUse() - HeapBefore;
+                Beyond = (double(StatusKilobytes("VmHWM:") - Before) * 1024 - double(Kept)) / (1024 * 1024);
+            }
+        }
+        const bool Written = write(Pipe[1], &Beyond, sizeof Beyond) == sizeof Beyond;
+        _exit(Written ? 0 : 1);
+    }
+    close(Pipe[1]);
+    double Beyond = -1;
+    if (Child < 0 || read(Pipe[0], &Beyond, sizeof Beyond) != sizeof Beyond)
+        Beyond = -1;
+    close(Pipe[0]);
+    if (Child > 0)
+        waitpid(Child, nullptr, 0);
+    return Beyond;
+}
+
+void GridLoad(benchmark::State& State, const std::function<void(TExStringGrid&, const TWorkbookSource&)>& Load)
+{
+    const TWorkbookSource& Source = SourceOf(Integer(State.range(0)));
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto Target = std::make_unique<bench::THeadlessGrid>();
+        State.ResumeTiming();
+        Load(*Target->Grid, Source);
+        if (Target->Grid->RowCount() != Source.Rows || Target->Grid->ColCount() != WorkbookCols)
+            State.SkipWithError("the grid did not load every cell");
+        State.PauseTiming();
+        Target.reset();
+        State.ResumeTiming();
+    }
+    State.counters["mem_beyond_grid_mb"] = MemoryBeyondGrid([&](TExStringGrid& G) { Load(G, Source); });
+}
+
+void BM_GridLoadWorkbook(benchmark::State& State)
+{
+    GridLoad(State, [](TExStringGrid& G, const TWorkbookSource& Source) { G.LoadFromXLS(Source.Workbook()); });
+}
+BENCHMARK(BM_GridLoadWorkbook)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+void BM_GridLoadCsvOfWorkbook(benchmark::State& State)
+{
+    GridLoad(State, [](TExStringGrid& G, const TWorkbookSource& Source) { G.LoadFromCSV(Source.Csv()); });
+}
+BENCHMARK(BM_GridLoadCsvOfWorkbook)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+} // namespace
