@@ -50,6 +50,30 @@ protected:
         Mouse().Release(To);
     }
     TGridMouse Mouse() const { return TGridMouse{Grid}; }
+    // Mouse input through the window system, which gives it to an open
+    // pop-up as Qt does (the release of a press that opened one, say).
+    QPoint InWindow(QPoint GridPoint) const
+    {
+        return Form->Handle()->mapFromGlobal(Grid->ClientWidget()->mapToGlobal(GridPoint));
+    }
+    void WindowClick(QPoint GridPoint) const
+    {
+        QTest::mouseClick(Form->Handle()->windowHandle(), Qt::LeftButton, {}, InWindow(GridPoint));
+        QApplication::processEvents();
+    }
+    // A click on the desktop beside the window while a pop-up is open: Qt
+    // gives the press to the pop-up, outside its rectangle. The release,
+    // on the desktop, reaches no window of the program; it goes to the
+    // closed pop-up only to end the press in QTest's own books.
+    void ClickOnTheDesktop() const
+    {
+        QWidget* Popup = QApplication::activePopupWidget();
+        ASSERT_TRUE(Popup);
+        const QPoint Desktop = Popup->mapFromGlobal(Form->Handle()->frameGeometry().bottomRight() + QPoint(80, 60));
+        QTest::mousePress(Popup, Qt::LeftButton, {}, Desktop);
+        QApplication::processEvents();
+        QTest::mouseRelease(Popup, Qt::LeftButton, {}, Desktop);
+    }
 
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
     TExStringGrid* Grid = nullptr;
@@ -162,6 +186,40 @@ TEST_F(EditingGridTest, TheLengthStepsByItsSpinArrowsAndKeysUpToItsLimit)
     KeyToFocus(Qt::Key_Up);
     KeyToFocus(Qt::Key_Return);
     EXPECT_EQ(Grid->Cells(ColLength, 4), QString::number(MaxLength));
+}
+
+// A click on a type cell opens its editor and its list at the press; the
+// release goes to the list. A click on the desktop then closes the list and
+// leaves the editor with the cell's value; the grid does not go on
+// selecting as the pointer moves over it.
+TEST_F(EditingGridTest, AClickOnTheDesktopClosesTheTypesListAndKeepsTheCell)
+{
+    Make(0);
+    for (const Integer Row : {3, 1}) {
+        SCOPED_TRACE(Row);
+        const String Before = Grid->Cells(ColType, Row);
+        WindowClick(Mouse().At(ColName, Row, 10, 5));
+        WindowClick(Mouse().At(ColType, Row, 10, 5));
+        TGridCombo* Combo = Grid->Combobox();
+        ASSERT_TRUE(Combo->Visible());
+        if (!Combo->DroppedDown()) {
+            // A closed list leaves no window active on the offscreen platform.
+            QApplication::setActiveWindow(Form->Handle());
+            KeyToFocus(Qt::Key_Down, Qt::AltModifier);
+        }
+        ASSERT_TRUE(Combo->DroppedDown());
+        KeyToFocus(Qt::Key_Down);
+        ClickOnTheDesktop();
+        EXPECT_FALSE(Combo->DroppedDown());
+        Mouse().Move(Mouse().At(ColLength, Row + 2, 10, 5));
+        EXPECT_EQ(Grid->Selection(), (TGridRect{ColType, Row, ColType, Row})) << "no selection follows the pointer";
+        EXPECT_EQ(Grid->Cells(ColType, Row), Before);
+        ASSERT_TRUE(Combo->Visible());
+        EXPECT_EQ(Combo->Text(), Before);
+        KeyToFocus(Qt::Key_Return);
+        EXPECT_FALSE(Combo->Visible());
+        EXPECT_EQ(Grid->Cells(ColType, Row), Before);
+    }
 }
 
 TEST_F(EditingGridTest, TheDateOpensInItsPickerAndUpStepsIt)
