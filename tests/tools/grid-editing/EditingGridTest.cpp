@@ -9,6 +9,10 @@
 
 #include "rtl/Clipbrd.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,6 +54,14 @@ protected:
         Mouse().Release(To);
     }
     TGridMouse Mouse() const { return TGridMouse{Grid}; }
+    // A row's cells after the number, joined by "|".
+    String RowText(Integer ARow) const
+    {
+        QStringList Texts;
+        for (Integer C = ColName; C < ColumnCount; ++C)
+            Texts << Grid->Cells(C, ARow);
+        return Texts.join(u'|');
+    }
     // Mouse input through the window system, which gives it to an open
     // pop-up as Qt does (the release of a press that opened one, say).
     QPoint InWindow(QPoint GridPoint) const
@@ -105,6 +117,48 @@ TEST_F(EditingGridTest, CtrlCCopiesASelectedBlockAndCtrlVPastesItGrowingTheRows)
     ClickCell(ColLength, 6);
     KeyToFocus(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Grid->Cells(ColLength, 6), "1");
+}
+
+// The clipboard as another program fills it (xclip, an editor): plain text
+// whose lines end with LF. Ctrl+V on the last row's name writes a row a
+// line; an LF inside a quoted field stays in its cell.
+TEST_F(EditingGridTest, CtrlVPastesAnotherProgramsLinesIntoRowsOfTheirOwn)
+{
+    Make(0);
+    struct TCase {
+        const char* Text;
+        QStringList Rows;
+    };
+    const QStringList Two = {"A|BOOL|3|01/02/2026", "B|INT16|4|02/02/2026"};
+    const TCase Cases[] = {
+        {"A\tBOOL\t3\t01/02/2026\nB\tINT16\t4\t02/02/2026\n", Two},
+        {"A\tBOOL\t3\t01/02/2026\r\nB\tINT16\t4\t02/02/2026\r\n", Two},
+        {"A\tBOOL\t3\t01/02/2026\rB\tINT16\t4\t02/02/2026\r", Two},
+        {"A\tBOOL\t3\t01/02/2026\nB\tINT16\t4\t02/02/2026", Two},
+        {"\"first\nsecond\"\tSTRING\nC\tREAL\n", {"first\nsecond|STRING||", "C|REAL||"}},
+        {"5\" pipe\tREAL\nNext\tBOOL\n", {"5\" pipe|REAL||", "Next|BOOL||"}},
+        {"\"open\tBOOL\nB\tINT16\n", {"\"open|BOOL||", "B|INT16||"}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        // The last sample row and the rows an earlier case added, empty.
+        for (Integer R = 5; R < Grid->RowCount(); ++R)
+            for (Integer Col = ColName; Col < ColumnCount; ++Col)
+                Grid->SetCells(Col, R, String());
+        Grid->SetRowCount(6);
+        auto* Mime = new QMimeData;
+        Mime->setData(QStringLiteral("text/plain"), QByteArray(C.Text));
+        QGuiApplication::clipboard()->setMimeData(Mime);
+        // A click on the current cell would open its editor.
+        ClickCell(ColName, 4);
+        ClickCell(ColName, 5);
+        KeyToFocus(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Grid->ColCount(), ColumnCount);
+        QStringList Pasted;
+        for (Integer R = 5; R < Grid->RowCount(); ++R)
+            Pasted << RowText(R);
+        EXPECT_EQ(Pasted, C.Rows);
+    }
 }
 
 // What the demo's --rows 10000 offers by hand: every row copied with
