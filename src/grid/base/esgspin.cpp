@@ -780,7 +780,13 @@ void TEsgSpinEdit::CMEnter(TMessage& Message)
 void TEsgSpinEdit::CMExit(TMessage& Message)
 {
     TEsgSideControlEdit::CMExit(Message);
-    // A value outside its range is written back: clamped and reformatted.
+    KeepInRange();
+}
+
+void TEsgSpinEdit::KeepInRange()
+{
+    if (FAllowEmptyValue && Trim(Text()).isEmpty())
+        return;
     switch (FSpinType) {
     case sptNormal:
         if (CheckValue(Value()) != Value())

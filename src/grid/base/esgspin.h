@@ -227,6 +227,10 @@ public:
 
     void SetIsWinXP(bool Value);
     Integer GetMinHeight() override;
+    // A value outside its range written back, clamped and reformatted (as
+    // leaving the edit does); an empty text stays where AllowEmptyValue
+    // allows it.
+    void KeepInRange();
 
     virtual void IncrementStep(bool Page);
     virtual void DecrementStep(bool Page);

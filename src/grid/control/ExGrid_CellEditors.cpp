@@ -192,6 +192,8 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift)
         TEsgSpinEdit::KeyDown(Key, Shift);
         return;
     }
+    if (Key != VK_ESCAPE)
+        KeepInRange();
     if (Key == VK_ESCAPE) {
         SetText(FGrid->FCellCache);
         if (SpinType() == sptNormal)
@@ -268,6 +270,8 @@ void TGridSpin::RefuseText()
 
 void TGridSpin::DoExit()
 {
+    // Leaving stores what Enter and Tab store: the value inside its range.
+    KeepInRange();
     if (FGrid->EditorExitChecks() && !TakesText(Text()))
         RefuseText();
     else

@@ -8,6 +8,7 @@
 #include "grid/control/ExGridMouse.h"
 
 #include "rtl/Clipbrd.h"
+#include "rtl/StdCtrls.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace editing_grid_test {
 
@@ -273,6 +275,48 @@ TEST_F(EditingGridTest, AClickOnTheDesktopClosesTheTypesListAndKeepsTheCell)
         KeyToFocus(Qt::Key_Return);
         EXPECT_FALSE(Combo->Visible());
         EXPECT_EQ(Grid->Cells(ColType, Row), Before);
+    }
+}
+
+// A length typed out of the spin's range, or emptied, is stored as the
+// same value inside the range whichever way the editor is left.
+TEST_F(EditingGridTest, ALengthOutsideItsRangeIsStoredInsideItHoweverTheEditorIsLeft)
+{
+    Make(0);
+    auto* Beside = new TEdit(Form.get());
+    Beside->SetParent(Form.get());
+    Beside->SetBounds(0, 282, 100, 16);
+    struct TWay {
+        const char* Name;
+        std::function<void()> Leave;
+    };
+    const TWay Ways[] = {
+        {"Enter", [] { KeyToFocus(Qt::Key_Return); }},
+        {"Tab", [] { KeyToFocus(Qt::Key_Tab); }},
+        {"a click on another row", [this] { ClickCell(ColName, 1); }},
+        {"the focus going to another control", [Beside] {
+             Beside->SetFocus();
+             QApplication::processEvents();
+         }},
+    };
+    struct TCase {
+        const char* Typed;
+        const char* Stored;
+    };
+    const TCase Cases[] = {{"", "1"}, {"0", "1"}, {"999", "255"}, {"77", "77"}};
+    for (const TCase& C : Cases) {
+        for (const TWay& W : Ways) {
+            SCOPED_TRACE(std::string(C.Typed) + " / " + W.Name);
+            Grid->SetCells(ColLength, 3, QStringLiteral("4"));
+            OpenCellEditor(Grid, ColLength, 3);
+            ASSERT_TRUE(Grid->SpinEdit()->Visible());
+            KeyToFocus(Qt::Key_A, Qt::ControlModifier);
+            KeyToFocus(Qt::Key_Backspace);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(C.Typed));
+            W.Leave();
+            EXPECT_FALSE(Grid->SpinEdit()->Visible());
+            EXPECT_EQ(Grid->Cells(ColLength, 3), QString::fromLatin1(C.Stored));
+        }
     }
 }
 
