@@ -11,6 +11,7 @@
 #include "rtl/StdCtrls.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -182,6 +183,17 @@ TEST_F(EditingGridTest, TenThousandRowsCopiedAndPastedBelowThemselves)
     ASSERT_EQ(Grid->RowCount(), 2 * Rows);
     EXPECT_EQ(Column(ColName).mid(Rows - 1), Names);
     EXPECT_EQ(Column(ColChanged).mid(Rows - 1), Dates);
+}
+
+// --rows 100000: the last row's number is whole in its column, whose
+// width the text needs after its left offset; the cell shows it at the end.
+TEST_F(EditingGridTest, TheRowNumbersColumnFitsTheLargestNumber)
+{
+    constexpr Integer Rows = 100000;
+    Make(Rows);
+    ASSERT_EQ(Grid->Cells(0, Rows), QStringLiteral("100000"));
+    const QFontMetrics Metrics(Grid->FixedFont()->ToQFont());
+    EXPECT_GE(Grid->ColWidths(0), Grid->XYOffset().X + Metrics.horizontalAdvance(QStringLiteral("100000")));
 }
 
 TEST_F(EditingGridTest, AHeaderClickSortsByTheColumnsKindAndASecondTurnsTheOrder)
