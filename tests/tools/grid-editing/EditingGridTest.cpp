@@ -332,6 +332,32 @@ TEST_F(EditingGridTest, ALengthOutsideItsRangeIsStoredInsideItHoweverTheEditorIs
     }
 }
 
+// A date typed into the "Changed" cell as a spreadsheet user types it, F2
+// first and Enter last: the date typed, or the old one kept (12/03/2026)
+// with the editor open for a date that does not exist.
+TEST_F(EditingGridTest, ADateTypedIntoTheChangedCellIsStoredAsTyped)
+{
+    Make(0);
+    const std::pair<const char*, const char*> Cases[] = {
+        {"15/08/2026", "15/08/2026"}, {"25122026", "25/12/2026"}, {"20/07/2026", "20/07/2026"},
+        {"1/5/2026", "01/05/2026"},   {"5.11.26", "05/11/2026"},  {"31/02/2026", nullptr},
+    };
+    for (const auto& [Typed, Stored] : Cases) {
+        SCOPED_TRACE(Typed);
+        Grid->SetCells(ColChanged, 1, QStringLiteral("12/03/2026"));
+        OpenCellEditor(Grid, ColChanged, 1);
+        ASSERT_TRUE(Grid->DateTimePicker()->Visible());
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(Typed));
+        KeyToFocus(Qt::Key_Return);
+        EXPECT_EQ(Grid->Cells(ColChanged, 1), QString::fromLatin1(Stored ? Stored : "12/03/2026"));
+        EXPECT_EQ(Grid->DateTimePicker()->Visible(), !Stored);
+        if (!Stored) {
+            EXPECT_EQ(Grid->DateTimePicker()->Text(), QStringLiteral("12/03/2026"));
+            KeyToFocus(Qt::Key_Escape);
+        }
+    }
+}
+
 TEST_F(EditingGridTest, TheDateOpensInItsPickerAndUpStepsIt)
 {
     Make(0);
