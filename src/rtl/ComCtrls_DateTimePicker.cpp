@@ -396,14 +396,18 @@ protected:
             return QDateTimeEdit::textFromDateTime(Value);
         QString Text;
         for (const TFormatPiece& Piece : FormatPieces(displayFormat())) {
-            const auto It = Piece.Literal ? Shown.end() : Shown.find(NumberSection(Piece.Text));
-            if (Piece.Literal)
+            if (Piece.Literal) {
                 Text += Piece.Text;
-            else if (It != Shown.end())
-                Text += QStringLiteral("%1").arg(Piece.Text == QLatin1String("yy") ? It->second % 100 : It->second,
-                                                 int(Piece.Text.size()), 10, QLatin1Char('0'));
-            else
+                continue;
+            }
+            const auto It = Shown.find(NumberSection(Piece.Text));
+            if (It == Shown.end()) {
                 Text += locale().toString(Value, Piece.Text);
+                continue;
+            }
+            // As many digits as the letters ask; "yy" the last two.
+            const int Number = Piece.Text == QLatin1String("yy") ? It->second % 100 : It->second;
+            Text += QStringLiteral("%1").arg(Number, int(Piece.Text.size()), 10, QLatin1Char('0'));
         }
         return Text;
     }
