@@ -229,6 +229,17 @@ String PatternToPickerFormat(const String& Pattern, const TFormatSettings& Setti
 // DTN_DATETIMECHANGE (CN_NOTIFY; GDT_NONE while unchecked), which raises
 // OnChange; values set by the program raise nothing, as with the platform's
 // picker. DateTime writes go through DTM_SETSYSTEMTIME.
+//
+// Typing: a digit goes into the selected field. A field that can take
+// another digit waits for it; it is full after its last digit, or after a
+// first digit no second can follow (a day of 4-9, a month of 2-9, an hour
+// of 3-9), and FieldFilled is told. A year is taken whole; left with one
+// or two digits it takes its century (ExpandYear). A separator key ("/",
+// "." or "-" in a date field, ":" in a time field, and the settings' own)
+// selects the next field, unless the picker moved on by itself from the
+// field just filled (then it only ends that field). Numbers that make no
+// date or time with the other fields (31/02, 25:61) show as typed while
+// the value stays the last one that was.
 class TDateTimePicker : public TWinControl {
 public:
     explicit TDateTimePicker(TComponent* AOwner);
@@ -261,6 +272,10 @@ public:
     void SetChecked(bool Value);
     // The calendar is shown.
     bool DroppedDown() const;
+    // Ends the typing of a field (a year takes its century) and answers
+    // whether the fields show the value: false while typed numbers make no
+    // date or time, the value being the last one that did.
+    virtual bool EndTyping();
 
     TNotifyEvent OnChange;
     TNotifyEvent OnDropDown;
@@ -276,6 +291,11 @@ protected:
     virtual void Change();
     virtual void DropDown();
     virtual void CloseUp();
+    // A typed digit filled its field (Last: the format's last field). The
+    // platform's picker stays in the field.
+    virtual void FieldFilled(bool Last);
+    // The field after the selected one (none after the last).
+    void SelectNextField();
     virtual void CNNotify(TWMNotify& Message);
     // DTM_SETSYSTEMTIME: GDT_VALID with a TSystemTime* shows that value
     // (and checks the box), GDT_NONE unchecks.

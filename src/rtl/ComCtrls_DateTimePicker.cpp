@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -163,58 +165,116 @@ String PatternToPickerFormat(const String& Pattern, const TFormatSettings& Setti
 
 namespace {
 
-// The largest value a typed number may give the section (hours of a
-// 12-hour clock with Twelve).
-int SectionMaximum(QDateTimeEdit::Section S, const QDate& D, bool Twelve)
+using TSection = QDateTimeEdit::Section;
+
+// What a field takes from the keyboard: the largest number and the most
+// digits (full as TypedFieldFull says).
+struct TFieldRule {
+    int Limit = 0;
+    int Digits = 0;
+    bool FullAfter(const QString& Typed) const { return TypedFieldFull(Typed, Limit, Digits); }
+};
+
+TFieldRule FieldRule(TSection S, bool Twelve, bool LongYear)
 {
     switch (S) {
-    case QDateTimeEdit::DaySection: return D.daysInMonth();
-    case QDateTimeEdit::MonthSection: return 12;
-    case QDateTimeEdit::YearSection: return 9999;
-    case QDateTimeEdit::HourSection: return Twelve ? 12 : 23;
-    case QDateTimeEdit::MinuteSection: case QDateTimeEdit::SecondSection: return 59;
-    case QDateTimeEdit::MSecSection: return 999;
-    default: return 0;
+    case QDateTimeEdit::DaySection: return {31, 2};
+    case QDateTimeEdit::MonthSection: return {12, 2};
+    case QDateTimeEdit::YearSection: return LongYear ? TFieldRule{9999, 4} : TFieldRule{99, 2};
+    case QDateTimeEdit::HourSection: return {Twelve ? 12 : 23, 2};
+    case QDateTimeEdit::MinuteSection: case QDateTimeEdit::SecondSection: return {59, 2};
+    case QDateTimeEdit::MSecSection: return {999, 3};
+    default: return {};
     }
 }
 
-// The value with one section replaced; the day is clipped to the month.
-QDateTime WithSection(const QDateTime& V, QDateTimeEdit::Section S, int Value, bool Twelve)
+bool IsDateSection(TSection S)
 {
-    QDate D = V.date();
-    QTime T = V.time();
-    int Y = D.year(), M = D.month();
-    switch (S) {
-    case QDateTimeEdit::DaySection: D = QDate(Y, M, Value); break;
-    case QDateTimeEdit::MonthSection: M = Value; break;
-    case QDateTimeEdit::YearSection: Y = Value; break;
-    case QDateTimeEdit::HourSection:
-        T = QTime(Twelve ? Value % 12 + (T.hour() >= 12 ? 12 : 0) : Value, T.minute(), T.second(), T.msec());
-        break;
-    case QDateTimeEdit::MinuteSection: T = QTime(T.hour(), Value, T.second(), T.msec()); break;
-    case QDateTimeEdit::SecondSection: T = QTime(T.hour(), T.minute(), Value, T.msec()); break;
-    case QDateTimeEdit::MSecSection: T = QTime(T.hour(), T.minute(), T.second(), Value); break;
-    default: break;
+    return S == QDateTimeEdit::DaySection || S == QDateTimeEdit::MonthSection || S == QDateTimeEdit::YearSection;
+}
+
+// A key that ends a field: "/", "." or "-" (or the date separator) in a
+// date field, ":" (or the time separator) in a time field.
+bool IsSeparatorKey(QChar C, TSection S)
+{
+    if (IsDateSection(S))
+        return C == u'/' || C == u'.' || C == u'-' || C == FormatSettings.DateSeparator;
+    return S != QDateTimeEdit::NoSection && S != QDateTimeEdit::AmPmSection &&
+           (C == u':' || C == FormatSettings.TimeSeparator);
+}
+
+bool EndsEditing(int Key)
+{
+    return Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_Escape || Key == Qt::Key_Tab ||
+           Key == Qt::Key_Backtab;
+}
+
+bool IsModifierKey(int Key)
+{
+    return Key == Qt::Key_Shift || Key == Qt::Key_Control || Key == Qt::Key_Alt || Key == Qt::Key_Meta ||
+           Key == Qt::Key_AltGr;
+}
+
+// The section a run of format letters shows as a number; NoSection for
+// names, AM/PM and literals.
+TSection NumberSection(const QString& Token)
+{
+    const qsizetype N = Token.size();
+    switch (Token[0].unicode()) {
+    case u'd': return N <= 2 ? QDateTimeEdit::DaySection : QDateTimeEdit::NoSection;
+    case u'M': return N <= 2 ? QDateTimeEdit::MonthSection : QDateTimeEdit::NoSection;
+    case u'y': return N == 2 || N == 4 ? QDateTimeEdit::YearSection : QDateTimeEdit::NoSection;
+    case u'h': case u'H': return N <= 2 ? QDateTimeEdit::HourSection : QDateTimeEdit::NoSection;
+    case u'm': return N <= 2 ? QDateTimeEdit::MinuteSection : QDateTimeEdit::NoSection;
+    case u's': return N <= 2 ? QDateTimeEdit::SecondSection : QDateTimeEdit::NoSection;
+    case u'z': return N == 1 || N == 3 ? QDateTimeEdit::MSecSection : QDateTimeEdit::NoSection;
+    default: return QDateTimeEdit::NoSection;
     }
-    if (S == QDateTimeEdit::MonthSection || S == QDateTimeEdit::YearSection)
-        D = QDate(Y, M, std::min(D.day(), QDate(Y, M, 1).daysInMonth()));
-    return QDateTime(D, T, Qt::UTC);
+}
+
+// A Qt display format cut into runs of one letter and literal texts.
+struct TFormatPiece {
+    QString Text;
+    bool Literal = false;
+};
+
+QList<TFormatPiece> FormatPieces(const QString& Format)
+{
+    QList<TFormatPiece> Pieces;
+    qsizetype I = 0;
+    while (I < Format.size()) {
+        const QChar C = Format[I];
+        if (C == u'\'') {
+            Pieces.append({QuotedPart(Format, I), true});
+            continue;
+        }
+        const bool AmPm = (C == u'A' || C == u'a') && Format.mid(I + 1, 1).compare(QLatin1String("p"),
+                                                                                    Qt::CaseInsensitive) == 0;
+        const qsizetype N = AmPm ? 2 : C.isLetter() ? RunLength(Format, I) : 1;
+        Pieces.append({Format.mid(I, N), !C.isLetter()});
+        I += N;
+    }
+    return Pieces;
 }
 
 } // namespace
 
 // The date-time edit with the picker's keyboard, its check box before the
-// fields and the calendar's showing and hiding told to the control. The
-// keyboard is the platform picker's: Left and Right move from field to
-// field, and a typed digit changes the selected field at once (a year when
-// all its digits are typed); the field stays selected, so the next digit
-// adds to it until it is full.
+// fields and the calendar's showing and hiding told to the control. Left
+// and Right move from field to field; typing follows TDateTimePicker's
+// rules (ComCtrls.h): numbers typed that make no date or time with the
+// other fields are shown as typed (Shown) while the value stays the last
+// one that was.
 class TPickerBridge : public TBridge<QDateTimeEdit> {
 public:
     TPickerBridge()
     {
         setTimeSpec(Qt::UTC);
         QObject::connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime&) {
+            // A value from elsewhere (the program, a step, the calendar)
+            // ends the typing.
+            if (!SettingTyped)
+                ForgetTyping();
             if (auto* P = Picker())
                 P->RunAsEvent([P] { P->UserChangedValue(); });
         });
@@ -261,6 +321,33 @@ public:
             lineEdit()->setGeometry(G.adjusted(Left - G.left(), 0, 0, 0));
     }
 
+    void MoveField(int Step)
+    {
+        EndFieldTyping();
+        const int Index = std::clamp(currentSectionIndex() + Step, 0, std::max(sectionCount() - 1, 0));
+        setCurrentSectionIndex(Index);
+        setSelectedSection(sectionAt(Index));
+    }
+
+    // The field being typed is ended (a year of one or two digits takes its
+    // century); true when the fields show the value.
+    bool EndTyping()
+    {
+        EndFieldTyping();
+        return Shown.empty();
+    }
+
+    // The program's value: no typing stays.
+    void ForgetTyping()
+    {
+        Typed.clear();
+        FilledSection = NoSection;
+        if (Shown.empty())
+            return;
+        Shown.clear();
+        ShowFields(currentSection());
+    }
+
     QCheckBox* CheckBox = nullptr;
 
 protected:
@@ -268,16 +355,61 @@ protected:
     {
         const bool Plain = !(E->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         const bool AltDown = E->key() == Qt::Key_Down && E->modifiers() == Qt::AltModifier;
-        if ((E->key() == Qt::Key_F4 && Plain) || AltDown) {
+        const QChar Ch = E->text().size() == 1 ? E->text()[0] : QChar();
+        if (IsModifierKey(E->key())) {
+            QDateTimeEdit::keyPressEvent(E);
+        } else if ((E->key() == Qt::Key_F4 && Plain) || AltDown) {
             DropCalendar();
         } else if (Plain && (E->key() == Qt::Key_Left || E->key() == Qt::Key_Right)) {
+            FilledSection = NoSection;
             MoveField(E->key() == Qt::Key_Right ? 1 : -1);
-        } else if (Plain && !isReadOnly() && E->text().size() == 1 && E->text()[0].isDigit()) {
-            TypeDigit(E->text()[0].digitValue());
+        } else if (Plain && !isReadOnly() && Ch.isDigit()) {
+            TypeDigit(Ch.digitValue());
+        } else if (Plain && !isReadOnly() && IsSeparatorKey(Ch, currentSection())) {
+            TypeSeparator();
         } else {
-            Typed.clear();
+            // Keys that end editing leave the typed fields for the control
+            // to judge.
+            if (!EndsEditing(E->key()))
+                ForgetTyping();
             QDateTimeEdit::keyPressEvent(E);
         }
+    }
+    void focusOutEvent(QFocusEvent* E) override
+    {
+        EndFieldTyping();
+        QDateTimeEdit::focusOutEvent(E);
+    }
+    void stepBy(int Steps) override
+    {
+        ForgetTyping();
+        QDateTimeEdit::stepBy(Steps);
+    }
+    // Typed fields that make no value are no text the edit may read.
+    QValidator::State validate(QString& Input, int& Pos) const override
+    {
+        return Shown.empty() ? QDateTimeEdit::validate(Input, Pos) : QValidator::Invalid;
+    }
+    QString textFromDateTime(const QDateTime& Value) const override
+    {
+        if (Shown.empty())
+            return QDateTimeEdit::textFromDateTime(Value);
+        QString Text;
+        for (const TFormatPiece& Piece : FormatPieces(displayFormat())) {
+            if (Piece.Literal) {
+                Text += Piece.Text;
+                continue;
+            }
+            const auto It = Shown.find(NumberSection(Piece.Text));
+            if (It == Shown.end()) {
+                Text += locale().toString(Value, Piece.Text);
+                continue;
+            }
+            // As many digits as the letters ask; "yy" the last two.
+            const int Number = Piece.Text == QLatin1String("yy") ? It->second % 100 : It->second;
+            Text += QStringLiteral("%1").arg(Number, int(Piece.Text.size()), 10, QLatin1Char('0'));
+        }
+        return Text;
     }
     void resizeEvent(QResizeEvent* E) override
     {
@@ -311,44 +443,120 @@ private:
         QDateTimeEdit::mousePressEvent(&Press);
     }
 
-    void MoveField(int Step)
-    {
-        Typed.clear();
-        const int Index = std::clamp(currentSectionIndex() + Step, 0, std::max(sectionCount() - 1, 0));
-        setCurrentSectionIndex(Index);
-        setSelectedSection(sectionAt(Index));
-    }
+    bool Twelve() const { return displayedSections() & AmPmSection; }
+    bool LongYear() const { return displayFormat().contains(QLatin1String("yyyy")); }
 
     void TypeDigit(int Digit)
     {
-        const Section S = currentSection();
-        const bool Twelve = displayedSections() & AmPmSection;
-        const int Max = SectionMaximum(S, date(), Twelve);
-        if (Max == 0)
+        const TSection S = currentSection();
+        const TFieldRule Rule = FieldRule(S, Twelve(), LongYear());
+        if (Rule.Digits == 0)
             return;
-        const int Digits = S == YearSection ? (displayFormat().contains(QLatin1String("yyyy")) ? 4 : 2)
-                                            : int(QString::number(Max).size());
-        if (S != TypedSection || Typed.size() >= Digits || (Typed + QString::number(Digit)).toInt() > Max)
+        // A full field starts over.
+        if (S != TypedSection || Rule.FullAfter(Typed))
             Typed.clear();
         TypedSection = S;
         Typed += QString::number(Digit);
-        int Value = Typed.toInt();
-        const bool DayOrMonth = S == DaySection || S == MonthSection;
-        if (S == YearSection) {
-            if (Typed.size() < Digits)
-                return; // a year is taken whole
-            if (Digits == 2)
-                Value += date().year() / 100 * 100;
-        } else if (DayOrMonth && Value == 0) {
-            return; // waits for the next digit
+        const bool Full = Rule.FullAfter(Typed);
+        const int Number = Typed.toInt();
+        Shown[S] = S == YearSection && Full && !LongYear() ? ExpandYear(Word(Number), 2) : Number;
+        ShowFields(S);
+        FilledSection = Full ? S : NoSection;
+        if (Full) {
+            const bool Last = currentSectionIndex() == sectionCount() - 1;
+            if (auto* P = Picker())
+                P->RunAsEvent([P, Last] { P->FieldFilled(Last); });
         }
-        setDateTime(WithSection(dateTime(), S, Value, Twelve));
-        setSelectedSection(S);
+    }
+
+    // Ends the field the picker moved on from by itself, else moves on.
+    void TypeSeparator()
+    {
+        const bool MovedOn = FilledSection != NoSection && currentSection() != FilledSection;
+        FilledSection = NoSection;
+        if (!MovedOn)
+            MoveField(1);
+    }
+
+    // A year is taken whole: one still being typed makes no value yet.
+    bool TypingYear() const
+    {
+        return TypedSection == YearSection && !Typed.isEmpty() &&
+               !FieldRule(YearSection, false, LongYear()).FullAfter(Typed);
+    }
+
+    // A year left with one or two digits takes its century, as the date
+    // readers take such a year; one of three stays as typed.
+    void EndFieldTyping()
+    {
+        if (!TypingYear()) {
+            Typed.clear();
+            return;
+        }
+        if (Typed.size() <= 2)
+            Shown[YearSection] = ExpandYear(Word(Typed.toInt()), int(Typed.size()));
+        Typed.clear();
+        ShowFields(YearSection);
+    }
+
+    // The value of the typed numbers with the other fields; none when they
+    // make no date or time inside the edit's range.
+    std::optional<QDateTime> ShownValue() const
+    {
+        if (TypingYear())
+            return std::nullopt;
+        const QDateTime V = dateTime();
+        int Y = V.date().year(), M = V.date().month(), D = V.date().day();
+        int H = V.time().hour(), N = V.time().minute(), Sec = V.time().second(), Ms = V.time().msec();
+        for (const auto& [S, Number] : Shown) {
+            switch (S) {
+            case DaySection: D = Number; break;
+            case MonthSection: M = Number; break;
+            case YearSection: Y = Number; break;
+            case HourSection:
+                if (Twelve() && (Number < 1 || Number > 12))
+                    return std::nullopt;
+                H = Twelve() ? Number % 12 + (H >= 12 ? 12 : 0) : Number;
+                break;
+            case MinuteSection: N = Number; break;
+            case SecondSection: Sec = Number; break;
+            case MSecSection: Ms = Number; break;
+            default: break;
+            }
+        }
+        const QDate Day(Y, M, D);
+        const QTime Time(H, N, Sec, Ms);
+        if (!Day.isValid() || !Time.isValid())
+            return std::nullopt;
+        const QDateTime Result(Day, Time, Qt::UTC);
+        if (Result < minimumDateTime() || Result > maximumDateTime())
+            return std::nullopt;
+        return Result;
+    }
+
+    // The typed numbers become the value when they make one; else they show
+    // as typed. Section S stays selected.
+    void ShowFields(TSection S)
+    {
+        const std::optional<QDateTime> Value = ShownValue();
+        if (Value)
+            Shown.clear();
+        SettingTyped = true;
+        setDateTime(Value ? *Value : dateTime());
+        SettingTyped = false;
+        if (S != NoSection)
+            setSelectedSection(S);
     }
 
     QObject* Watched = nullptr;
+    // The digits typed into TypedSection since it was selected.
     QString Typed;
-    Section TypedSection = NoSection;
+    TSection TypedSection = NoSection;
+    // The field the last digit filled, while no other key came.
+    TSection FilledSection = NoSection;
+    // Typed numbers that make no value with the other fields yet.
+    std::map<TSection, int> Shown;
+    bool SettingTyped = false;
 };
 
 namespace {
@@ -436,6 +644,7 @@ void TDateTimePicker::ApplyFormat()
                           : FKind == dtkDate
                               ? PatternToPickerFormat(FormatSettings.ShortDateFormat, FormatSettings)
                               : PatternToPickerFormat(FormatSettings.LongTimeFormat, FormatSettings);
+    Bridge(this)->ForgetTyping();
     FSettingValue = true;
     DateTimeEdit()->setDisplayFormat(PickerFormatToQt(Format));
     DateTimeEdit()->setDateTime(ToQDateTime(FDateTime));
@@ -489,6 +698,18 @@ void TDateTimePicker::SetChecked(bool Value)
     }
 }
 
+bool TDateTimePicker::EndTyping()
+{
+    return Bridge(this)->EndTyping();
+}
+
+void TDateTimePicker::FieldFilled(bool) {}
+
+void TDateTimePicker::SelectNextField()
+{
+    Bridge(this)->MoveField(1);
+}
+
 bool TDateTimePicker::DroppedDown() const
 {
     const QCalendarWidget* Cal = DateTimeEdit()->calendarPopup() ? DateTimeEdit()->calendarWidget() : nullptr;
@@ -534,6 +755,7 @@ void TDateTimePicker::DTMSetSystemTime(TMessage& Message)
     } else if (Message.LParam) {
         FDateTime = SystemTimeToDateTime(*reinterpret_cast<const TSystemTime*>(Message.LParam));
         FChecked = true;
+        Bridge(this)->ForgetTyping();
         FSettingValue = true;
         DateTimeEdit()->setDateTime(ToQDateTime(FDateTime));
         FSettingValue = false;

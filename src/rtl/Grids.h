@@ -335,6 +335,7 @@ protected:
     void WMHScroll(TWMScroll& Message) override;
     void WMVScroll(TWMScroll& Message) override;
     void WMTimer(TWMTimer& Message) override;
+    void WMMouseMove(TWMMouse& Message) override;
     void WMSetFocus(TMessage& Message) override;
     void WMKillFocus(TMessage& Message) override;
     void WMCancelMode(TMessage& Message) override;
@@ -411,6 +412,11 @@ private:
     void DragTo(Integer X, Integer Y);
     void ScrollForDrag(Integer X, Integer Y);
     void EndDragState(bool Apply);
+    // A drag whose release the grid will not see: the button is up (its
+    // release went elsewhere), or a pop-up holds the mouse (one the press
+    // opened takes the release). As a window whose mouse capture another
+    // took, the grid cancels its mode (WM_CANCELMODE).
+    void CancelLostDrag(bool ButtonDown);
 
     TGridWidget* FArea = nullptr;
     TInplaceEdit* FInplaceEdit = nullptr;

@@ -1,6 +1,8 @@
 // Grids: keyboard, mouse, wheel, sizing and moving by dragging.
 #include "rtl/Grids.h"
 
+#include <QApplication>
+
 #include <algorithm>
 
 namespace {
@@ -260,6 +262,21 @@ void TCustomGrid::DragTo(Integer X, Integer Y)
     }
 }
 
+void TCustomGrid::CancelLostDrag(bool ButtonDown)
+{
+    if (FGridState == gsNormal)
+        return;
+    const QWidget* Popup = QApplication::activePopupWidget();
+    if (!ButtonDown || (Popup && Popup != Handle()->window()))
+        Perform(WM_CANCELMODE, 0, 0);
+}
+
+void TCustomGrid::WMMouseMove(TWMMouse& Message)
+{
+    CancelLostDrag(Message.Keys & MK_LBUTTON);
+    TCustomControl::WMMouseMove(Message);
+}
+
 void TCustomGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
 {
     if (FGridState != gsNormal && TPoint(X, Y) != FDragPoint) {
@@ -357,6 +374,7 @@ void TCustomGrid::WMTimer(TWMTimer& Message)
         TCustomControl::WMTimer(Message);
         return;
     }
+    CancelLostDrag(GetAsyncKeyState(VK_LBUTTON) < 0);
     if (FGridState != gsSelecting && FGridState != gsColMoving && FGridState != gsRowMoving)
         return;
     const TPoint P = ScreenToClient(Mouse->CursorPos());

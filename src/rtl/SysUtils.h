@@ -302,6 +302,14 @@ String DateToStr(TDateTime Date);
 String TimeToStr(TDateTime Time);
 String DateTimeToStr(TDateTime DateTime);
 
+// A date or time field typed digit by digit is full after its last digit
+// (MaxDigits), or after a first digit no second can follow (a day of 4-9
+// with Limit 31, a month of 2-9 with 12, an hour of 3-9 with 23).
+bool TypedFieldFull(const String& Digits, Integer Limit, Integer MaxDigits);
+// A year typed with one or two digits, within 50 years of the current one;
+// a year of more digits as it is (the date readers' rule, and the date
+// picker's for a year field left with fewer digits than it shows).
+Word ExpandYear(Word Year, Integer Digits);
 // Reading dates: two or three numbers split by the date separator, in the
 // order of ShortDateFormat (day, month and year as they first occur in it;
 // month first when it names none); without a year the current one; a year

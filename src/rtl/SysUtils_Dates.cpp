@@ -408,18 +408,6 @@ Word CurrentYear()
     return Y;
 }
 
-// A year of one or two digits within 50 years of the current one.
-Word ExpandYear(Word Year, Integer Digits)
-{
-    if (Digits > 2)
-        return Year;
-    const Integer Base = CurrentYear() - 50;
-    Integer Y = Year + Base / 100 * 100;
-    if (Y < Base)
-        Y += 100;
-    return Word(Y);
-}
-
 // 0 for AM, 12 for PM, -1 when neither stands here.
 Integer ScanAmPm(TDateTimeScanner& Scan, const TFormatSettings& FS)
 {
@@ -431,6 +419,22 @@ Integer ScanAmPm(TDateTimeScanner& Scan, const TFormatSettings& FS)
 }
 
 } // namespace
+
+bool TypedFieldFull(const String& Digits, Integer Limit, Integer MaxDigits)
+{
+    return Digits.size() >= MaxDigits || Digits.toInt() * 10 > Limit;
+}
+
+Word ExpandYear(Word Year, Integer Digits)
+{
+    if (Digits > 2)
+        return Year;
+    const Integer Base = CurrentYear() - 50;
+    Integer Y = Year + Base / 100 * 100;
+    if (Y < Base)
+        Y += 100;
+    return Word(Y);
+}
 
 bool TryStrToDate(const String& S, TDateTime& Value, const TFormatSettings& FS)
 {

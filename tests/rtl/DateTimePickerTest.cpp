@@ -138,6 +138,53 @@ TEST_F(DateTimePickerTest, TypedChangesAreNotifiedWithTheNewValue)
     EXPECT_EQ(Changes, Integer(Picker->ChangeFlags.size()));
 }
 
+// Numbers that make no date with the other fields show as typed while the
+// value stays; the fields that make one take it, a separator ends a field
+// that waits for a second digit, and the program's value drops the rest.
+TEST_F(DateTimePickerTest, TypedFieldsThatMakeNoDateShowAsTypedAndKeepTheValue)
+{
+    Picker->SetFormat(QStringLiteral("dd/MM/yyyy"));
+    Picker->SetDateTime(EncodeDate(2026, 3, 12));
+    ShowForm();
+    QTest::keyClick(Picker->Handle(), Qt::Key_Home);
+    QTest::keyClicks(Picker->Handle(), QStringLiteral("31"));
+    EXPECT_DOUBLE_EQ(Picker->Date(), EncodeDate(2026, 3, 31));
+    EXPECT_EQ(Picker->DateTimeEdit()->currentSection(), QDateTimeEdit::DaySection) << "this picker stays in a field";
+    QTest::keyClicks(Picker->Handle(), QStringLiteral("/2"));
+    EXPECT_EQ(Shown(), QStringLiteral("31/02/2026"));
+    EXPECT_DOUBLE_EQ(Picker->Date(), EncodeDate(2026, 3, 31));
+    EXPECT_FALSE(Picker->EndTyping());
+    // The year makes it a date: the 29th of a leap February, typed whole.
+    QTest::keyClicks(Picker->Handle(), QStringLiteral("/"));
+    QTest::keyClick(Picker->Handle(), Qt::Key_Left);
+    QTest::keyClick(Picker->Handle(), Qt::Key_Left);
+    QTest::keyClicks(Picker->Handle(), QStringLiteral("29"));
+    EXPECT_EQ(Shown(), QStringLiteral("29/02/2026"));
+    const Integer ChangesBefore = Changes;
+    QTest::keyClick(Picker->Handle(), Qt::Key_Right);
+    QTest::keyClick(Picker->Handle(), Qt::Key_Right);
+    QTest::keyClicks(Picker->Handle(), QStringLiteral("202"));
+    EXPECT_EQ(Shown(), QStringLiteral("29/02/0202"));
+    EXPECT_EQ(Changes, ChangesBefore);
+    QTest::keyClick(Picker->Handle(), Qt::Key_8);
+    EXPECT_DOUBLE_EQ(Picker->Date(), EncodeDate(2028, 2, 29));
+    EXPECT_TRUE(Picker->EndTyping());
+    EXPECT_EQ(Changes, ChangesBefore + 1);
+    // A year left with two digits takes its century.
+    QTest::keyClicks(Picker->Handle(), QStringLiteral("27"));
+    EXPECT_FALSE(Picker->EndTyping()) << "29/02/2027 does not exist";
+    QTest::keyClick(Picker->Handle(), Qt::Key_Left);
+    QTest::keyClicks(Picker->Handle(), QStringLiteral("3"));
+    EXPECT_TRUE(Picker->EndTyping());
+    EXPECT_DOUBLE_EQ(Picker->Date(), EncodeDate(ExpandYear(27, 2), 3, 29));
+    // The program's value drops typed numbers that make none.
+    QTest::keyClicks(Picker->Handle(), QStringLiteral("00"));
+    EXPECT_EQ(Shown(), QStringLiteral("29/00/%1").arg(ExpandYear(27, 2)));
+    Picker->SetDateTime(EncodeDate(2026, 3, 12));
+    EXPECT_EQ(Shown(), QStringLiteral("12/03/2026"));
+    EXPECT_TRUE(Picker->EndTyping());
+}
+
 TEST_F(DateTimePickerTest, TheCheckBoxGreysTheFieldsAndIsNotified)
 {
     Picker->SetShowCheckbox(true);

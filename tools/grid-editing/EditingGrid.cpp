@@ -3,6 +3,7 @@
 #include "grid/control/ExGrid_Editors.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
 #include <array>
 
 namespace editing_demo {
@@ -54,6 +55,15 @@ void FillMadeUpRows(TExStringGrid* Grid, Integer Rows)
                MinLength + R * 7 % 64, First + R * 37 % 730);
 }
 
+// The row numbers' column is as wide as its largest number needs, and no
+// narrower than a few digits.
+void FitRowNumbers(TExStringGrid* Grid)
+{
+    constexpr Integer LeastWidth = 48;
+    Grid->AutoSizeCol(0);
+    Grid->SetColWidths(0, std::max(Grid->ColWidths(0), LeastWidth));
+}
+
 void ChooseEditors(TExStringGrid* Grid)
 {
     Grid->OnGetEditorType = [](TObject*, Integer ACol, Integer, TEditorType& AEditor) {
@@ -89,7 +99,6 @@ TExStringGrid* MakeEditingGrid(TWinControl* Parent, Integer Rows)
     Grid->SetParent(Parent);
     Grid->SetColCount(ColumnCount);
     Grid->SetDefaultColWidth(90);
-    Grid->SetColWidths(0, 48);
     Grid->SetOptions(Grid->Options() + TGridOptions{goEditing, goColSizing});
     Grid->Navigation()->SetAllowClipboardShortCuts(true);
     Grid->SortSettings()->SetShow(true);
@@ -107,6 +116,7 @@ TExStringGrid* MakeEditingGrid(TWinControl* Parent, Integer Rows)
         FillMadeUpRows(Grid, Rows);
     else
         FillSampleRows(Grid);
+    FitRowNumbers(Grid);
     ChooseEditors(Grid);
     return Grid;
 }

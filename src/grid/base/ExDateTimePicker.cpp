@@ -5,14 +5,7 @@
 
 #include <cmath>
 
-const UINT WM_DTPSHIFTFOCUS = RegisterWindowMessage(QStringLiteral("DTPShiftFocus"));
-
 namespace {
-
-bool IsTypedDigit(Char Key)
-{
-    return Key >= u'0' && Key <= u'9';
-}
 
 // The value with its time cut to whole seconds.
 TDateTime WholeSeconds(TDateTime Value)
@@ -57,39 +50,10 @@ void TCustomDateTimePicker::DrawOverMetroFill(TCanvas* Canvas)
     }
 }
 
-void TCustomDateTimePicker::KeyPress(Char& Key)
+void TCustomDateTimePicker::FieldFilled(bool Last)
 {
-    const bool Shift = FAutoTab && IsTypedDigit(Key);
-    if (Shift && TDateTimePicker::Kind() == dtkTime)
-        DecodeTime(TDateTimePicker::DateTime(), Fh, Fm, Fs, Fms);
-    TEsgFlatPicker::KeyPress(Key);
-    if (Shift)
-        PostMessage(Handle(), WM_DTPSHIFTFOCUS, 0, 0);
-}
-
-void TCustomDateTimePicker::WndProc(TMessage& Message)
-{
-    if (Message.Msg == WM_DTPSHIFTFOCUS)
-        ShiftFocus();
-    TEsgFlatPicker::WndProc(Message);
-}
-
-bool TCustomDateTimePicker::TimeChangedSinceKey() const
-{
-    Word H, M, S, Ms;
-    DecodeTime(TDateTimePicker::DateTime(), H, M, S, Ms);
-    return H != Fh || M != Fm || S != Fs;
-}
-
-void TCustomDateTimePicker::PostRight()
-{
-    PostMessage(Handle(), WM_KEYDOWN, VK_RIGHT, 0);
-}
-
-void TCustomDateTimePicker::ShiftFocus()
-{
-    if (TimeChangedSinceKey())
-        PostRight();
+    if (FAutoTab && !Last)
+        SelectNextField();
 }
 
 // ---------------------------------------------------------------- TExDateTimePicker
@@ -252,38 +216,20 @@ void TExDateTimePicker::ApplyCheckToTimePicker()
 
 // ---------------------------------------------------------------- keys and notifications
 
-void TExDateTimePicker::KeyPress(Char& Key)
+bool TExDateTimePicker::EndTyping()
 {
-    if (AutoTab() && IsTypedDigit(Key))
-        DecodeDate(TDateTimePicker::DateTime(), Fy, Fm, Fd);
-    TCustomDateTimePicker::KeyPress(Key);
+    const bool DateShown = TCustomDateTimePicker::EndTyping();
+    return (!FTimePicker || FTimePicker->EndTyping()) && DateShown;
 }
 
-void TExDateTimePicker::ShiftFocus()
+void TExDateTimePicker::FieldFilled(bool Last)
 {
-    if (FKind == dkTime) {
-        TCustomDateTimePicker::ShiftFocus();
+    if (FKind == dkTime || !Last) {
+        TCustomDateTimePicker::FieldFilled(Last);
         return;
     }
-    Word Y, M, D;
-    DecodeDate(TDateTimePicker::DateTime(), Y, M, D);
-    const bool DayChanged = D != Fd, MonthChanged = M != Fm, YearChanged = Y != Fy;
-    const auto FocusTimePart = [this] {
-        if (FTimePicker && FTimePicker->CanFocus())
-            FTimePicker->SetFocus();
-    };
-    if (!Format().isEmpty()) {
-        // The last field of the format leads into the time part.
-        const QChar Last = Format().back().toLower();
-        if ((DayChanged && Last == u'd') || (MonthChanged && Last == u'm') || (YearChanged && Last == u'y'))
-            FocusTimePart();
-        else if (DayChanged || MonthChanged || YearChanged)
-            PostRight();
-    } else if (DayChanged || MonthChanged) {
-        PostRight();
-    } else if (YearChanged) {
-        FocusTimePart();
-    }
+    if (AutoTab() && FTimePicker && FTimePicker->CanFocus())
+        FTimePicker->SetFocus();
 }
 
 void TExDateTimePicker::CNNotify(TWMNotify& Message)

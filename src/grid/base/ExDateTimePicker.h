@@ -7,38 +7,26 @@
 
 RTL_NAMED_ENUM(TExDateTimeKind, dkDate, dkTime, dkDateTime)
 
-// The registered message "DTPShiftFocus", posted to a picker after a typed
-// digit; the grid registers the same name for its pickers.
-extern const UINT WM_DTPSHIFTFOCUS;
-
 class TCustomDateTimePicker : public TEsgFlatPicker {
 public:
     explicit TCustomDateTimePicker(TComponent* AOwner);
 
-    // After a typed digit that changed a field the caret moves on.
+    // After a typed digit that filled a field the next field is selected.
     bool AutoTab() const { return FAutoTab; }
     virtual void SetAutoTab(bool Value);
 
-    virtual void ShiftFocus();
     // The picker is the time part inside a TExDateTimePicker: it draws no
     // metro border of its own.
     virtual bool IsInnerPicker() const { return true; }
-
-    void WndProc(TMessage& Message) override;
 
 protected:
     bool IsMetro() const override;
     Integer MetroFillLeft() const override;
     void DrawOverMetroFill(TCanvas* Canvas) override;
-    void KeyPress(Char& Key) override;
-    // The time of day changed since the digit was typed.
-    bool TimeChangedSinceKey() const;
-    // Moves the caret to the next field.
-    void PostRight();
+    void FieldFilled(bool Last) override;
 
 private:
     bool FAutoTab = false;
-    Word Fh = 0, Fm = 0, Fs = 0, Fms = 0;
 };
 
 class TExDateTimePicker : public TCustomDateTimePicker, public TLabelledControl {
@@ -61,6 +49,8 @@ public:
     void SetTimeFormat(const String& Value);
     void SetAutoTab(bool Value) override;
     void SetBorderStyle(TBorderStyle Value) override;
+    // The date's fields and the time part's.
+    bool EndTyping() override;
     // "1.2.0.0"; writing it changes nothing.
     String Version() const;
     void SetVersion(const String&) {}
@@ -70,7 +60,6 @@ public:
     TCustomDateTimePicker* TimePicker() const { return FTimePicker; }
     TTimer* FocusTimer() const { return FFocusTimer; }
 
-    void ShiftFocus() override;
     bool IsInnerPicker() const override { return false; }
 
     void SetEnabled(bool Value) override;
@@ -87,7 +76,8 @@ protected:
     void CreateTimePicker();
     void UpdateTimePicker();
     void PaintOver(TCanvas* Canvas) override;
-    void KeyPress(Char& Key) override;
+    // With AutoTab the date's last field leads into the time part.
+    void FieldFilled(bool Last) override;
     void CNNotify(TWMNotify& Message) override;
     void DTMSetSystemTime(TMessage& Message) override;
     void WMSize(TWMSize& Message) override;
@@ -109,7 +99,6 @@ private:
 
     TExDateTimeKind FKind = dkDateTime;
     String FTimeFormat;
-    Word Fy = 0, Fm = 0, Fd = 0;
     bool FParentFnt = false;
     bool FIgnoreTimePickerCheck = false;
     bool FFirstRun = true;

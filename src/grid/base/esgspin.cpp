@@ -729,8 +729,60 @@ bool TEsgSpinEdit::IsValidChar(Char Key)
     return Result;
 }
 
+namespace {
+
+// The fields of the short date format in their order: "DMY", "MDY", "YMD".
+String DateFieldOrder()
+{
+    String Order;
+    for (const QChar C : UpperCase(FormatSettings.ShortDateFormat))
+        if ((C == u'D' || C == u'M' || C == u'Y') && !Order.contains(C))
+            Order += C;
+    return Order;
+}
+
+bool DateFieldFull(QChar Field, const String& Digits)
+{
+    switch (Field.unicode()) {
+    case u'D': return TypedFieldFull(Digits, 31, 2);
+    case u'M': return TypedFieldFull(Digits, 12, 2);
+    default: return TypedFieldFull(Digits, 9999, 4);
+    }
+}
+
+} // namespace
+
+bool TEsgSpinEdit::TypeDateKey(Char Key)
+{
+    if (!FEditorEnabled || ReadOnly())
+        return false;
+    const QChar Sep = FormatSettings.DateSeparator;
+    const bool Separator = Key == u'/' || Key == u'.' || Key == u'-' || Key == Sep;
+    if (!Separator && (Key < u'0' || Key > u'9'))
+        return false;
+    const String Before = Text().left(SelStart());
+    if (Separator) {
+        // A field the edit ended itself, or none yet, or none after: taken.
+        if (!Before.isEmpty() && !Before.endsWith(Sep) && Before.count(Sep) < 2)
+            SetSelText(String(Sep));
+        return true;
+    }
+    SetSelText(String(Key));
+    const String Typed = Text().left(SelStart());
+    const qsizetype Field = Typed.count(Sep);
+    const String Order = DateFieldOrder();
+    if (SelStart() == Text().size() && Field < 2 && Field < Order.size() &&
+        DateFieldFull(Order[Field], Typed.mid(Typed.lastIndexOf(Sep) + 1)))
+        SetSelText(String(Sep));
+    return true;
+}
+
 void TEsgSpinEdit::KeyPress(Char& Key)
 {
+    if (FSpinType == sptDate && TypeDateKey(Key)) {
+        Key = QChar(0);
+        return;
+    }
     if (!IsValidChar(Key)) {
         Key = QChar(0);
         MessageBeep(0);
@@ -780,7 +832,13 @@ void TEsgSpinEdit::CMEnter(TMessage& Message)
 void TEsgSpinEdit::CMExit(TMessage& Message)
 {
     TEsgSideControlEdit::CMExit(Message);
-    // A value outside its range is written back: clamped and reformatted.
+    KeepInRange();
+}
+
+void TEsgSpinEdit::KeepInRange()
+{
+    if (FAllowEmptyValue && Trim(Text()).isEmpty())
+        return;
     switch (FSpinType) {
     case sptNormal:
         if (CheckValue(Value()) != Value())
@@ -790,14 +848,19 @@ void TEsgSpinEdit::CMExit(TMessage& Message)
         if (CheckFloatValue(FloatValue()) != FloatValue())
             SetFloatValue(FloatValue());
         break;
-    case sptDate:
-        if (CheckDateValue(DateValue()) != DateValue())
-            SetDateValue(DateValue());
+    case sptDate: {
+        // A text that is no date has no value to bring in: it stays.
+        TDateTime D;
+        if (TryStrToDate(Text(), D) && CheckDateValue(D) != D)
+            SetDateValue(D);
         break;
-    case sptTime:
-        if (CheckDateValue(TimeValue()) != TimeValue())
-            SetTimeValue(TimeValue());
+    }
+    case sptTime: {
+        TDateTime T;
+        if (TryStrToTime(Text(), T) && CheckDateValue(T) != T)
+            SetTimeValue(T);
         break;
+    }
     }
 }
 

@@ -227,6 +227,10 @@ public:
 
     void SetIsWinXP(bool Value);
     Integer GetMinHeight() override;
+    // A value outside its range written back, clamped and reformatted (as
+    // leaving the edit does); an empty text stays where AllowEmptyValue
+    // allows it, a date or time text that is none stays as it is.
+    void KeepInRange();
 
     virtual void IncrementStep(bool Page);
     virtual void DecrementStep(bool Page);
@@ -251,6 +255,12 @@ protected:
     void CMExit(TMessage& Message) override;
 
 private:
+    // A date is typed by fields: a full day or month (two digits, or a first
+    // digit no second can follow) brings the separator after it; "/", "."
+    // and "-" type the separator, except right after one (the edit ended
+    // the field itself), at the start and after the last field. True when
+    // the key was taken here.
+    bool TypeDateKey(Char Key);
     void Step(Integer Sign, bool Page);
     void StepDate(Integer Sign);
     void StepTime(Integer Sign);

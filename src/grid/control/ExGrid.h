@@ -3490,4 +3490,3 @@ struct TBinBlockHeader {
 };
 TBinBlockHeader BinBlockHeader(const QByteArray& Block);
 extern UINT WM_GRIDEDITDONE;
-extern UINT WM_GRIDDTPSHIFTFOCUS;

@@ -192,6 +192,8 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift)
         TEsgSpinEdit::KeyDown(Key, Shift);
         return;
     }
+    if (Key != VK_ESCAPE)
+        KeepInRange();
     if (Key == VK_ESCAPE) {
         SetText(FGrid->FCellCache);
         if (SpinType() == sptNormal)
@@ -250,12 +252,13 @@ void TGridSpin::WMGetDlgCode(TWMGetDlgCode& Message)
 
 bool TGridSpin::TakesText(const String& Value) const
 {
-    if (SpinType() != sptTime || Value == FGrid->FCellCache)
+    if ((SpinType() != sptTime && SpinType() != sptDate) || Value == FGrid->FCellCache)
         return true;
     if (AllowEmptyValue() && Trim(Value).isEmpty())
         return true;
-    TDateTime Time;
-    return TryReadTimeOfDay(Value, FormatSettings.TimeSeparator, ttsOptional, Time);
+    TDateTime Read;
+    return SpinType() == sptDate ? TryStrToDate(Value, Read)
+                                 : TryReadTimeOfDay(Value, FormatSettings.TimeSeparator, ttsOptional, Read);
 }
 
 void TGridSpin::RefuseText()
@@ -268,6 +271,8 @@ void TGridSpin::RefuseText()
 
 void TGridSpin::DoExit()
 {
+    // Leaving stores what Enter and Tab store: the value inside its range.
+    KeepInRange();
     if (FGrid->EditorExitChecks() && !TakesText(Text()))
         RefuseText();
     else
@@ -563,44 +568,32 @@ TGridDatePicker::TGridDatePicker(TComponent* AOwner) : TEsgDateTimePicker(AOwner
 
 void TGridDatePicker::KeyPress(Char& Key)
 {
-    const bool Digit = Key >= u'0' && Key <= u'9';
-    if (Digit) {
-        DecodeDate(TDateTimePicker::DateTime(), Fy, Fm, Fd);
-        DecodeTime(TDateTimePicker::DateTime(), Fth, Ftm, Fts, Ftms);
-    }
     TEsgDateTimePicker::KeyPress(Key);
-    if (Digit)
-        PostMessage(Handle(), WM_DTPSHIFTFOCUS, 0, 0);
     if (FGrid->OnKeyPress)
         FGrid->OnKeyPress(FGrid, Key);
 }
 
-void TGridDatePicker::WndProc(TMessage& Message)
+void TGridDatePicker::FieldFilled(bool Last)
 {
-    if (Message.Msg == WM_DTPSHIFTFOCUS) {
-        ShiftFocus();
-        return;
-    }
-    TEsgDateTimePicker::WndProc(Message);
+    if (!Last)
+        SelectNextField();
 }
 
-void TGridDatePicker::ShiftFocus()
+void TGridDatePicker::ShowCellValue()
 {
-    Word Y, M, D, H, N, S, Ms;
-    DecodeDate(TDateTimePicker::DateTime(), Y, M, D);
-    DecodeTime(TDateTimePicker::DateTime(), H, N, S, Ms);
-    bool Next = false;
-    if (Kind() == dtkTime) {
-        Next = H != Fth || N != Ftm || S != Fts;
-    } else if (!Format().isEmpty()) {
-        const QChar Last = Format().back().toUpper();
-        const bool LastChanged = (Last == u'D' && D != Fd) || (Last == u'M' && M != Fm) || (Last == u'Y' && Y != Fy);
-        Next = !LastChanged && (D != Fd || M != Fm || Y != Fy);
-    } else {
-        Next = D != Fd || M != Fm;
-    }
-    if (Next)
-        PostMessage(Handle(), WM_KEYDOWN, VK_RIGHT, 0);
+    String Current;
+    FGrid->GetCurrentCell(Current);
+    TDateTime Value = 0;
+    const bool Read = Kind() == dtkTime ? TryStrToTime(Current, Value) : TryStrToDate(Current, Value);
+    SetDateTime(Read ? Value : Now());
+}
+
+bool TGridDatePicker::TakesTypedValue()
+{
+    if (EndTyping())
+        return true;
+    ShowCellValue();
+    return false;
 }
 
 void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift)
@@ -612,17 +605,14 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift)
     }
     TExStringGrid* Grid = FGrid;
     if (Key == VK_ESCAPE) {
-        String Current;
-        Grid->GetCurrentCell(Current);
-        TDateTime Value = 0;
-        const bool Read = Kind() == dtkTime ? TryStrToTime(Current, Value) : TryStrToDate(Current, Value);
-        SetDateTime(Read ? Value : Now());
+        ShowCellValue();
     } else if (Key == VK_RETURN) {
         SendMessage(Handle(), WM_KEYDOWN, VK_RIGHT, 0);
         SendMessage(Handle(), WM_KEYUP, VK_RIGHT, 0);
-        if (!ValidateText(Grid, Text())) {
+        const bool Taken = TakesTypedValue();
+        if (!Taken || !ValidateText(Grid, Text())) {
             TDateTime Value = 0;
-            if (TryStrToDate(Grid->FNewCellText, Value))
+            if (Taken && TryStrToDate(Grid->FNewCellText, Value))
                 SetDateTime(Value);
             Grid->FNoAutoAdvance = true;
             Repaint();
@@ -630,7 +620,7 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift)
             return;
         }
     } else if (Key == VK_TAB && Grid->HasCellValidation()) {
-        if (ValidateText(Grid, Text())) {
+        if (TakesTypedValue() && ValidateText(Grid, Text())) {
             if (Grid->Options().Contains(goTabs)) {
                 Grid->HideInplaceEdit();
                 GridTakesFocus(Grid);
@@ -655,6 +645,8 @@ void TGridDatePicker::WMGetDlgCode(TWMGetDlgCode& Message)
 
 void TGridDatePicker::DoExit()
 {
+    // A refused date leaves with the cell's own value.
+    TakesTypedValue();
     ValidateAndHideOnExit(FGrid, Text(), [this] {
         TDateTime Value = 0;
         if (TryStrToDate(FGrid->FNewCellText, Value))
@@ -680,9 +672,21 @@ TGridDateTimePicker::TGridDateTimePicker(TComponent* AOwner)
 {
 }
 
+bool TGridDateTimePicker::TakesTypedValue()
+{
+    if (EndTyping())
+        return true;
+    SetDateTime(FGrid->FOriginalDateTime);
+    return false;
+}
+
 void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift)
 {
     TExStringGrid* Grid = FGrid;
+    if ((Key == VK_RETURN || (Key == VK_TAB && Grid->HasCellValidation())) && !TakesTypedValue()) {
+        Key = 0;
+        return;
+    }
     if (Key == VK_ESCAPE) {
         // The date the cell had; the time of day stays as typed.
         SetDate(std::trunc(Grid->FOriginalDateTime));

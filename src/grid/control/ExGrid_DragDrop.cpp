@@ -28,16 +28,6 @@ bool NameHas(const String& FileName, const char* Extension)
     return FileName.toUpper().contains(QLatin1String(Extension));
 }
 
-// Text from programs that end lines with LF alone breaks its rows there too.
-String WithRowBreaks(const String& S)
-{
-    String Text = S;
-    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Text.replace(u'\r', u'\n');
-    Text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return Text;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- the grid's side
@@ -377,7 +367,7 @@ void TGridDropTarget::WriteTextBlock(TPoint Pt, const String& Text)
 void TGridDropTarget::DropText(TPoint Pt, const String& S)
 {
     TExStringGrid* G = FGrid;
-    WriteTextBlock(Pt, WithRowBreaks(S));
+    WriteTextBlock(Pt, S);
     G->HideArrows({G->ArwL, G->ArwD});
     if (G->MoveButton)
         G->MoveButton->SetVisible(false);

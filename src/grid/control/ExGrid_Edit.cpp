@@ -607,15 +607,18 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
         Close(EditCheck);
     } else if ((Kind == edDateEdit || Kind == edDateEditUpDown) && FEditDate && DoDatePicker) {
         Close(FEditDate);
-        EditorToCell(RealC, ARow, FEditDate->Checked() ? FEditDate->Text() : String());
+        // Typed fields that make no date leave the cell as it was.
+        const bool Typed = FEditDate->EndTyping();
+        EditorToCell(RealC, ARow, !Typed ? FCellCache : FEditDate->Checked() ? FEditDate->Text() : String());
     } else if (Kind == edTimeEdit && FEditDate && DoDatePicker) {
         Close(FEditDate);
+        const bool Typed = FEditDate->EndTyping();
         const String Saved = FormatSettings.LongTimeFormat;
         if (!FEditDate->Format().isEmpty())
             FormatSettings.LongTimeFormat = FEditDate->Format();
         const String Value = TimeToStr(FEditDate->Time());
         FormatSettings.LongTimeFormat = Saved;
-        EditorToCell(RealC, ARow, Value);
+        EditorToCell(RealC, ARow, Typed ? Value : FCellCache);
     } else if (Kind == edButton) {
         Close(GridButton);
     } else if (IsUnitBtnKind(Kind)) {
@@ -637,12 +640,14 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
         EndCellEditor(ACol, ARow);
     } else if (Kind == edDateTimeEdit && FEditDateTime && DoDatePicker) {
         Close(FEditDateTime);
+        const bool Typed = FEditDateTime->EndTyping();
         const TDateTime V = FEditDateTime->DateTime();
-        EditorToCell(RealC, ARow,
-                     FEditDateTime->Checked() ? FormatDateTime(FormatSettings.ShortDateFormat + QStringLiteral(" ") +
-                                                                   FormatSettings.ShortTimeFormat,
-                                                               V)
-                                              : String());
+        const String Value = FEditDateTime->Checked() ? FormatDateTime(FormatSettings.ShortDateFormat +
+                                                                           QStringLiteral(" ") +
+                                                                           FormatSettings.ShortTimeFormat,
+                                                                       V)
+                                                      : String();
+        EditorToCell(RealC, ARow, Typed ? Value : FCellCache);
     }
     FEditMode = false;
     if (FEditControlType != edNormal && FEditActive)

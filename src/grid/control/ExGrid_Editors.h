@@ -123,9 +123,10 @@ protected:
 private:
     void DoSpinClick(bool UpDown);
     void SetToLimit(bool Max);
-    // A time spin takes only a time (with or without seconds), the text it
-    // was opened with, or an empty text where it allows an empty value; a
-    // text it does not take is refused on Enter, Tab and leaving alike.
+    // A time spin takes only a time (with or without seconds), a date spin
+    // only a date that exists, either the text it was opened with or an
+    // empty text where it allows an empty value; a text it does not take
+    // is refused on Enter, Tab and leaving alike.
     bool TakesText(const String& Value) const;
     // Puts the cell's text from when editing began back; the editor stays.
     void RefuseText();
@@ -169,13 +170,10 @@ class TGridDatePicker : public TEsgDateTimePicker {
 public:
     explicit TGridDatePicker(TComponent* AOwner);
     void ReCreate() { RecreateWnd(); }
-    void ShiftFocus();
 
     bool Weeknumbers = false;
     bool ShowToday = true;
     bool ShowTodayCircle = true;
-
-    void WndProc(TMessage& Message) override;
 
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
@@ -183,10 +181,16 @@ protected:
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void DoExit() override;
     void PaintOver(TCanvas* Canvas) override;
+    // A filled field leads to the next one, whatever AutoTab would say.
+    void FieldFilled(bool Last) override;
 
 private:
+    // The cell's value back in the picker (unreadable: now).
+    void ShowCellValue();
+    // The typed fields end; a date or time that does not exist (31/02,
+    // 25:61) is refused: the cell's value comes back, false.
+    bool TakesTypedValue();
     TExStringGrid* FGrid;
-    Word Fy = 0, Fm = 0, Fd = 0, Fth = 0, Ftm = 0, Fts = 0, Ftms = 0;
 };
 
 class TGridDateTimePicker : public TExDateTimePicker {
@@ -197,6 +201,8 @@ protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
 
 private:
+    // As the date picker's, with the date and time the cell had.
+    bool TakesTypedValue();
     TExStringGrid* FGrid;
 };
 

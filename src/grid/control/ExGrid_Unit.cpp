@@ -1,7 +1,7 @@
 // Start and end of the grid unit: once per process, before any grid exists
 // and at program exit. The window hook (an application-wide filter of the
 // top-level windows' moves and size changes) keeps the focus grid's glow on
-// its cell; the clipboard format and the two window messages get their
+// its cell; the clipboard format and the edit-done message get their
 // numbers. Nothing here is created by class name, so no class is registered.
 #include "grid/control/ExGrid.h"
 
@@ -9,7 +9,6 @@
 
 UINT CF_GRIDCELLS = 0;
 UINT WM_GRIDEDITDONE = 0;
-UINT WM_GRIDDTPSHIFTFOCUS = 0;
 
 namespace {
 
@@ -27,7 +26,6 @@ void InitExGridUnit()
     DoDatePicker = true;
     CF_GRIDCELLS = RegisterClipboardFormat(QStringLiteral("TExStringGrid Cells"));
     WM_GRIDEDITDONE = RegisterWindowMessage(QStringLiteral("GridEditDone"));
-    WM_GRIDDTPSHIFTFOCUS = RegisterWindowMessage(QStringLiteral("DTPShiftFocus"));
 }
 
 void DoneExGridUnit()

@@ -87,8 +87,13 @@ private:
     TExStringGrid& G;
 };
 
-// Lines of a clipboard text: split at CR, an LF right after it skipped;
-// the piece after a closing line break is kept (empty).
+// Lines of a clipboard text: a line ends at CR LF, at CR, and at an LF
+// outside double quotes (other programs end lines with LF; a quoted field,
+// a multi-line cell as the grid copies it, keeps its LF breaks). A quote
+// opens a quoted field only at the field's start and when another quote
+// follows in the text; in the field each quote turns the quoting off or
+// on again (a doubled quote stays inside). The piece after a closing line
+// break is kept (empty).
 QStringList ClipboardLines(const String& Text);
 // A field of a pasted text: enclosing quotes of a multi-line field gone,
 // character 11 back to CR LF.

@@ -8,13 +8,35 @@ QStringList ClipboardLines(const String& Text)
 {
     QStringList Lines;
     qsizetype Start = 0;
+    bool FieldStart = true;
+    bool QuotedField = false;
+    bool InQuotes = false;
+    const auto EndLine = [&](qsizetype End, qsizetype Next) {
+        Lines.append(Text.mid(Start, End - Start));
+        Start = Next;
+        FieldStart = true;
+        QuotedField = InQuotes = false;
+    };
     for (qsizetype I = 0; I < Text.size(); ++I) {
-        if (Text[I] != u'\r')
-            continue;
-        Lines.append(Text.mid(Start, I - Start));
-        if (I + 1 < Text.size() && Text[I + 1] == u'\n')
-            ++I;
-        Start = I + 1;
+        const QChar C = Text[I];
+        if (C == u'\r') {
+            const bool CrLf = I + 1 < Text.size() && Text[I + 1] == u'\n';
+            EndLine(I, CrLf ? I + 2 : I + 1);
+            I += CrLf ? 1 : 0;
+        } else if (C == u'\n' && !InQuotes) {
+            EndLine(I, I + 1);
+        } else if (C == u'\t' && !InQuotes) {
+            FieldStart = true;
+            QuotedField = false;
+        } else if (C == u'"' && FieldStart) {
+            // A quote without a partner later on opens no field.
+            QuotedField = InQuotes = Text.indexOf(u'"', I + 1) >= 0;
+            FieldStart = false;
+        } else {
+            if (C == u'"' && QuotedField)
+                InQuotes = !InQuotes;
+            FieldStart = false;
+        }
     }
     Lines.append(Text.mid(Start));
     return Lines;

@@ -31,8 +31,7 @@ protected:
         P->SetBounds(10, Top, 240, 24);
         return P;
     }
-    // Types a key into the picker and lets its posted messages arrive: the
-    // shift message, then the Right key that one may post.
+    // Types a key into the picker and lets its events run.
     static void Type(TDateTimePicker* P, Qt::Key Key)
     {
         QTest::keyClick(P->Handle(), Key);
@@ -56,13 +55,7 @@ protected:
 
 } // namespace
 
-TEST_F(ExDateTimePickerTest, TheShiftMessageIsRegisteredOnce)
-{
-    EXPECT_EQ(WM_DTPSHIFTFOCUS, RegisterWindowMessage(QStringLiteral("DTPShiftFocus")));
-    EXPECT_GE(WM_DTPSHIFTFOCUS, 0xC000u);
-}
-
-TEST_F(ExDateTimePickerTest, AutoTabMovesToTheMinutesOnceADigitChangedTheHour)
+TEST_F(ExDateTimePickerTest, AutoTabMovesToTheNextFieldOnceADigitFilledIt)
 {
     auto* P = MakePicker<TCustomDateTimePicker>(10);
     P->SetKind(dtkTime);
@@ -73,13 +66,17 @@ TEST_F(ExDateTimePickerTest, AutoTabMovesToTheMinutesOnceADigitChangedTheHour)
     P->SetFocus();
     Type(P, Qt::Key_Home);
     ASSERT_EQ(Field(P), QDateTimeEdit::HourSection);
-    Type(P, Qt::Key_1); // 10 becomes 1
+    // An hour of 1 may take a second digit: it waits.
+    Type(P, Qt::Key_1);
+    EXPECT_EQ(Field(P), QDateTimeEdit::HourSection);
+    Type(P, Qt::Key_0); // 10, as it was: the field is full all the same
     EXPECT_EQ(Field(P), QDateTimeEdit::MinuteSection);
-    // A digit that leaves the field as it was does not move on.
-    Type(P, Qt::Key_3);
-    EXPECT_EQ(Field(P), QDateTimeEdit::SecondSection); // 30 became 3
-    Type(P, Qt::Key_0);                                // 00 stays 0
+    Type(P, Qt::Key_7); // no minute of 70 or more: full
     EXPECT_EQ(Field(P), QDateTimeEdit::SecondSection);
+    Type(P, Qt::Key_0);
+    Type(P, Qt::Key_5); // the last field stays
+    EXPECT_EQ(Field(P), QDateTimeEdit::SecondSection);
+    EXPECT_EQ(P->Time(), EncodeTime(10, 7, 5, 0));
     // Without AutoTab the caret stays.
     P->SetAutoTab(false);
     Type(P, Qt::Key_Home);
@@ -87,7 +84,7 @@ TEST_F(ExDateTimePickerTest, AutoTabMovesToTheMinutesOnceADigitChangedTheHour)
     EXPECT_EQ(Field(P), QDateTimeEdit::HourSection);
 }
 
-TEST_F(ExDateTimePickerTest, WithoutAFormatTheChangedYearLeadsIntoTheTimePart)
+TEST_F(ExDateTimePickerTest, WithoutAFormatTheWholeYearLeadsIntoTheTimePart)
 {
     auto* P = MakePicker<TExDateTimePicker>(10);
     P->SetDateTime(EncodeDate(2019, 12, 24) + EncodeTime(8, 0, 0, 0));
@@ -96,14 +93,14 @@ TEST_F(ExDateTimePickerTest, WithoutAFormatTheChangedYearLeadsIntoTheTimePart)
     ASSERT_NE(P->TimePicker(), nullptr);
     P->SetFocus();
     Type(P, Qt::Key_Home);
-    Type(P, Qt::Key_5); // the day changed: on to the month
+    Type(P, Qt::Key_5); // no day of 50 or more: on to the month
     EXPECT_EQ(Field(P), QDateTimeEdit::MonthSection);
-    Type(P, Qt::Key_3); // the month changed: on to the year
+    Type(P, Qt::Key_3); // no month of 30 or more: on to the year
     EXPECT_EQ(Field(P), QDateTimeEdit::YearSection);
     for (Qt::Key Digit : {Qt::Key_2, Qt::Key_0, Qt::Key_2})
         Type(P, Digit);
     EXPECT_TRUE(P->Focused());
-    Type(P, Qt::Key_1); // the year is whole and changed
+    Type(P, Qt::Key_1); // the year is whole
     EXPECT_TRUE(P->TimePicker()->Focused());
     EXPECT_EQ(P->Date(), EncodeDate(2021, 3, 5));
 }

@@ -564,37 +564,69 @@ TEST_F(ExGridCellEditorsTest, DropDownCalendarShowsWeekNumbersTodayAndItsMinimum
     EXPECT_EQ(Dropped, (QList<Integer>{1, 2, 1, 2}));
 }
 
-TEST_F(ExGridCellEditorsTest, ShiftFocusIsTheRegisteredDTPShiftFocusMessage)
-{
-    EXPECT_EQ(WM_DTPSHIFTFOCUS, RegisterWindowMessage(QStringLiteral("DTPShiftFocus")));
-}
+// ---------------------------------------------------------------- dates
 
-TEST_F(ExGridCellEditorsTest, ATypedDigitThatChangesAFieldMovesToTheNextField)
+// A date typed into each date editor over "12/03/2026" and ended with
+// Enter. A day or month that can take a second digit waits for it, a full
+// one moves on, a separator ends a field (or is taken by the move before
+// it), a year of two digits takes its century: the date typed is stored.
+// One that does not exist is refused: the cell keeps its date and the
+// editor stays open with it.
+TEST_F(ExGridCellEditorsTest, DateEditorsStoreTheTypedDateOrKeepTheOldOne)
 {
     struct TCase {
-        TEditorType Kind;
-        const char* Format;
-        TDateTime Value;
-        QDateTimeEdit::Section First, Next;
-    } const Cases[] = {
-        {edDateEdit, "dd.MM.yyyy", EncodeDate(2020, 1, 15), QDateTimeEdit::DaySection, QDateTimeEdit::MonthSection},
-        {edTimeEdit, "HH:mm", EncodeTime(10, 20, 0, 0), QDateTimeEdit::HourSection, QDateTimeEdit::MinuteSection},
+        const char* Typed;
+        const char* Stored; // null: refused
     };
-    for (const TCase& C : Cases) {
-        EditorsByColumn({{2, C.Kind}});
+    const TCase Cases[] = {
+        {"15/08/2026", "15/08/2026"}, {"25122026", "25/12/2026"}, {"1/5/2026", "01/05/2026"},
+        {"20/07/2026", "20/07/2026"}, {"7.8.2026", "07/08/2026"}, {"31-12-2026", "31/12/2026"},
+        {"29/02/2028", "29/02/2028"}, {"15/08/26", "15/08/2026"}, {"31/02/2026", nullptr},
+        {"31/04/2026", nullptr},      {"35/08/2026", nullptr},    {"15/13/2026", nullptr},
+        {"00/08/2026", nullptr},      {"29/02/2027", nullptr},
+    };
+    for (const TEditorType Kind : {edDateEdit, edDateEditUpDown, edDateSpinEdit, edDateTimeEdit}) {
+        EditorsByColumn({{2, Kind}});
+        // The date and time cell keeps its time of day.
+        const String Time = Kind == edDateTimeEdit ? QStringLiteral(" 10:30") : String();
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(GetEnumName(Kind).toStdString() + " " + C.Typed);
+            Grid->SetCells(2, 1, QStringLiteral("12/03/2026") + Time);
+            Open(2, 1);
+            ASSERT_TRUE(Grid->EditorMode());
+            Type(QString::fromLatin1(C.Typed));
+            Key(Qt::Key_Return);
+            if (C.Stored) {
+                EXPECT_EQ(Grid->Cells(2, 1), QString::fromLatin1(C.Stored) + Time);
+                EXPECT_FALSE(Grid->EditorMode());
+                continue;
+            }
+            EXPECT_EQ(Grid->Cells(2, 1), QStringLiteral("12/03/2026") + Time);
+            ASSERT_TRUE(Grid->EditorMode());
+            EXPECT_TRUE(Focus()->window() == Form->Handle()) << "the editor stays";
+            Key(Qt::Key_Escape);
+            EXPECT_EQ(Grid->Cells(2, 1), QStringLiteral("12/03/2026") + Time);
+        }
+    }
+}
+
+// The time picker cell's fields alike: an hour of 1 or 2 waits, one of 3
+// or more moves on, ":" ends a field; 25:61 is refused.
+TEST_F(ExGridCellEditorsTest, TheTimePickerCellTakesTypedTimesByFields)
+{
+    EditorsByColumn({{2, edTimeEdit}});
+    const std::pair<const char*, const char*> Cases[] = {
+        {"134512", "13:45:12"}, {"7:5:9", "07:05:09"}, {"9:30:00", "09:30:00"}, {"25:61:00", nullptr}};
+    for (const auto& [Typed, Stored] : Cases) {
+        SCOPED_TRACE(Typed);
+        Grid->SetCells(2, 1, QStringLiteral("10:11:12"));
         Open(2, 1);
-        TGridDatePicker* Picker = Grid->DateTimePicker();
-        ASSERT_TRUE(Picker->Visible());
-        Picker->SetFormat(QString::fromLatin1(C.Format));
-        Picker->SetDateTime(C.Value);
-        QDateTimeEdit* Edit = Picker->DateTimeEdit();
-        Edit->setCurrentSection(C.First);
-        // A digit that could still take a second one: only the posted
-        // message moves on.
-        Type("3");
-        QApplication::processEvents();
-        EXPECT_EQ(Edit->currentSection(), C.Next) << C.Format;
-        Grid->HideInplaceEdit();
+        Type(QString::fromLatin1(Typed));
+        Key(Qt::Key_Return);
+        EXPECT_EQ(Grid->Cells(2, 1), QString::fromLatin1(Stored ? Stored : "10:11:12"));
+        EXPECT_EQ(Grid->EditorMode(), !Stored);
+        if (!Stored)
+            Key(Qt::Key_Escape);
     }
 }
 

@@ -120,6 +120,19 @@ TEST(ExGridDrop, ATextBlockInsertsItsRowsFillsThemAndSelectsThem)
     }
 }
 
+// An LF inside a quoted field, as the grid's own copy marks a multi-line
+// cell, stays a line break of that cell.
+TEST(ExGridDrop, AQuotedFieldKeepsItsLineBreakInItsCell)
+{
+    TDropForm F;
+    F.DropText(QStringLiteral("\"x\ny\"\tb\nc\td\n"), F.CellCentre(2, 2));
+    EXPECT_EQ(F.Grid->Cells(2, 2), QStringLiteral("x\ny"));
+    EXPECT_EQ(F.Grid->Cells(3, 2), QStringLiteral("b"));
+    EXPECT_EQ(F.Grid->Cells(2, 3), QStringLiteral("c"));
+    EXPECT_EQ(F.Grid->Cells(3, 3), QStringLiteral("d"));
+    EXPECT_EQ(F.Grid->Cells(2, 4), QStringLiteral("24"));
+}
+
 TEST(ExGridDrop, WithoutInsertRowsTheBlockOverwritesInPlace)
 {
     TDropForm F;

@@ -65,8 +65,6 @@ TEST(ExGridUnit, StartsOnceNestsAndEndsOnce)
     const UINT EditDone = WM_GRIDEDITDONE;
     EXPECT_GE(EditDone, 0xC000u);
     EXPECT_EQ(RegisterWindowMessage("GridEditDone"), EditDone) << "same name, same number";
-    EXPECT_EQ(RegisterWindowMessage("DTPShiftFocus"), WM_GRIDDTPSHIFTFOCUS);
-    EXPECT_NE(WM_GRIDDTPSHIFTFOCUS, EditDone);
     EXPECT_EQ(RegisterClipboardFormat("TExStringGrid Cells"), CF_GRIDCELLS);
 
     InitExGridUnit();  // reached a second time: nothing new

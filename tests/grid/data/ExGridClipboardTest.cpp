@@ -371,10 +371,14 @@ TEST_F(ExGridClipboardTest, InsertModeKeepsTheRowsAndUndoOfARowALine)
 
 TEST_F(ExGridClipboardTest, SelectionTextWritesFromTheSelectionAndGrows)
 {
-    Put({{"", ""}, {"", ""}});
-    Select(1, 1, 1, 1);
-    G.SetSelectionAsText("a\tb\r\n\"c\nd\"\r\n");
-    EXPECT_EQ(Texts(), QStringList({"||", "|a|b", "|c\nd|"}));
+    // Lines end at CR LF, CR, or an LF outside quotes.
+    for (const char* Text : {"a\tb\r\n\"c\nd\"\r\n", "a\tb\n\"c\nd\"\n", "a\tb\r\"c\nd\""}) {
+        SCOPED_TRACE(Text);
+        Put({{"", ""}, {"", ""}});
+        Select(1, 1, 1, 1);
+        G.SetSelectionAsText(QString::fromLatin1(Text));
+        EXPECT_EQ(Texts(), QStringList({"||", "|a|b", "|c\nd|"}));
+    }
 }
 
 TEST_F(ExGridClipboardTest, TextFieldsGoThroughThePasteEvents)

@@ -8,9 +8,16 @@
 #include "grid/control/ExGridMouse.h"
 
 #include "rtl/Clipbrd.h"
+#include "rtl/StdCtrls.h"
+
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMimeData>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace editing_grid_test {
 
@@ -50,6 +57,38 @@ protected:
         Mouse().Release(To);
     }
     TGridMouse Mouse() const { return TGridMouse{Grid}; }
+    // A row's cells after the number, joined by "|".
+    String RowText(Integer ARow) const
+    {
+        QStringList Texts;
+        for (Integer C = ColName; C < ColumnCount; ++C)
+            Texts << Grid->Cells(C, ARow);
+        return Texts.join(u'|');
+    }
+    // Mouse input through the window system, which gives it to an open
+    // pop-up as Qt does (the release of a press that opened one, say).
+    QPoint InWindow(QPoint GridPoint) const
+    {
+        return Form->Handle()->mapFromGlobal(Grid->ClientWidget()->mapToGlobal(GridPoint));
+    }
+    void WindowClick(QPoint GridPoint) const
+    {
+        QTest::mouseClick(Form->Handle()->windowHandle(), Qt::LeftButton, {}, InWindow(GridPoint));
+        QApplication::processEvents();
+    }
+    // A click on the desktop beside the window while a pop-up is open: Qt
+    // gives the press to the pop-up, outside its rectangle. The release,
+    // on the desktop, reaches no window of the program; it goes to the
+    // closed pop-up only to end the press in QTest's own books.
+    void ClickOnTheDesktop() const
+    {
+        QWidget* Popup = QApplication::activePopupWidget();
+        ASSERT_TRUE(Popup);
+        const QPoint Desktop = Popup->mapFromGlobal(Form->Handle()->frameGeometry().bottomRight() + QPoint(80, 60));
+        QTest::mousePress(Popup, Qt::LeftButton, {}, Desktop);
+        QApplication::processEvents();
+        QTest::mouseRelease(Popup, Qt::LeftButton, {}, Desktop);
+    }
 
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
     TExStringGrid* Grid = nullptr;
@@ -83,6 +122,48 @@ TEST_F(EditingGridTest, CtrlCCopiesASelectedBlockAndCtrlVPastesItGrowingTheRows)
     EXPECT_EQ(Grid->Cells(ColLength, 6), "1");
 }
 
+// The clipboard as another program fills it (xclip, an editor): plain text
+// whose lines end with LF. Ctrl+V on the last row's name writes a row a
+// line; an LF inside a quoted field stays in its cell.
+TEST_F(EditingGridTest, CtrlVPastesAnotherProgramsLinesIntoRowsOfTheirOwn)
+{
+    Make(0);
+    struct TCase {
+        const char* Text;
+        QStringList Rows;
+    };
+    const QStringList Two = {"A|BOOL|3|01/02/2026", "B|INT16|4|02/02/2026"};
+    const TCase Cases[] = {
+        {"A\tBOOL\t3\t01/02/2026\nB\tINT16\t4\t02/02/2026\n", Two},
+        {"A\tBOOL\t3\t01/02/2026\r\nB\tINT16\t4\t02/02/2026\r\n", Two},
+        {"A\tBOOL\t3\t01/02/2026\rB\tINT16\t4\t02/02/2026\r", Two},
+        {"A\tBOOL\t3\t01/02/2026\nB\tINT16\t4\t02/02/2026", Two},
+        {"\"first\nsecond\"\tSTRING\nC\tREAL\n", {"first\nsecond|STRING||", "C|REAL||"}},
+        {"5\" pipe\tREAL\nNext\tBOOL\n", {"5\" pipe|REAL||", "Next|BOOL||"}},
+        {"\"open\tBOOL\nB\tINT16\n", {"\"open|BOOL||", "B|INT16||"}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        // The last sample row and the rows an earlier case added, empty.
+        for (Integer R = 5; R < Grid->RowCount(); ++R)
+            for (Integer Col = ColName; Col < ColumnCount; ++Col)
+                Grid->SetCells(Col, R, String());
+        Grid->SetRowCount(6);
+        auto* Mime = new QMimeData;
+        Mime->setData(QStringLiteral("text/plain"), QByteArray(C.Text));
+        QGuiApplication::clipboard()->setMimeData(Mime);
+        // A click on the current cell would open its editor.
+        ClickCell(ColName, 4);
+        ClickCell(ColName, 5);
+        KeyToFocus(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Grid->ColCount(), ColumnCount);
+        QStringList Pasted;
+        for (Integer R = 5; R < Grid->RowCount(); ++R)
+            Pasted << RowText(R);
+        EXPECT_EQ(Pasted, C.Rows);
+    }
+}
+
 // What the demo's --rows 10000 offers by hand: every row copied with
 // Ctrl+A and Ctrl+C, pasted from the last row on with Ctrl+V.
 TEST_F(EditingGridTest, TenThousandRowsCopiedAndPastedBelowThemselves)
@@ -102,6 +183,17 @@ TEST_F(EditingGridTest, TenThousandRowsCopiedAndPastedBelowThemselves)
     ASSERT_EQ(Grid->RowCount(), 2 * Rows);
     EXPECT_EQ(Column(ColName).mid(Rows - 1), Names);
     EXPECT_EQ(Column(ColChanged).mid(Rows - 1), Dates);
+}
+
+// --rows 100000: the last row's number is whole in its column, whose
+// width the text needs after its left offset; the cell shows it at the end.
+TEST_F(EditingGridTest, TheRowNumbersColumnFitsTheLargestNumber)
+{
+    constexpr Integer Rows = 100000;
+    Make(Rows);
+    ASSERT_EQ(Grid->Cells(0, Rows), QStringLiteral("100000"));
+    const QFontMetrics Metrics(Grid->FixedFont()->ToQFont());
+    EXPECT_GE(Grid->ColWidths(0), Grid->XYOffset().X + Metrics.horizontalAdvance(QStringLiteral("100000")));
 }
 
 TEST_F(EditingGridTest, AHeaderClickSortsByTheColumnsKindAndASecondTurnsTheOrder)
@@ -162,6 +254,108 @@ TEST_F(EditingGridTest, TheLengthStepsByItsSpinArrowsAndKeysUpToItsLimit)
     KeyToFocus(Qt::Key_Up);
     KeyToFocus(Qt::Key_Return);
     EXPECT_EQ(Grid->Cells(ColLength, 4), QString::number(MaxLength));
+}
+
+// A click on a type cell opens its editor and its list at the press; the
+// release goes to the list. A click on the desktop then closes the list and
+// leaves the editor with the cell's value; the grid does not go on
+// selecting as the pointer moves over it.
+TEST_F(EditingGridTest, AClickOnTheDesktopClosesTheTypesListAndKeepsTheCell)
+{
+    Make(0);
+    for (const Integer Row : {3, 1}) {
+        SCOPED_TRACE(Row);
+        const String Before = Grid->Cells(ColType, Row);
+        WindowClick(Mouse().At(ColName, Row, 10, 5));
+        WindowClick(Mouse().At(ColType, Row, 10, 5));
+        TGridCombo* Combo = Grid->Combobox();
+        ASSERT_TRUE(Combo->Visible());
+        if (!Combo->DroppedDown()) {
+            // A closed list leaves no window active on the offscreen platform.
+            QApplication::setActiveWindow(Form->Handle());
+            KeyToFocus(Qt::Key_Down, Qt::AltModifier);
+        }
+        ASSERT_TRUE(Combo->DroppedDown());
+        KeyToFocus(Qt::Key_Down);
+        ClickOnTheDesktop();
+        EXPECT_FALSE(Combo->DroppedDown());
+        Mouse().Move(Mouse().At(ColLength, Row + 2, 10, 5));
+        EXPECT_EQ(Grid->Selection(), (TGridRect{ColType, Row, ColType, Row})) << "no selection follows the pointer";
+        EXPECT_EQ(Grid->Cells(ColType, Row), Before);
+        ASSERT_TRUE(Combo->Visible());
+        EXPECT_EQ(Combo->Text(), Before);
+        KeyToFocus(Qt::Key_Return);
+        EXPECT_FALSE(Combo->Visible());
+        EXPECT_EQ(Grid->Cells(ColType, Row), Before);
+    }
+}
+
+// A length typed out of the spin's range, or emptied, is stored as the
+// same value inside the range whichever way the editor is left.
+TEST_F(EditingGridTest, ALengthOutsideItsRangeIsStoredInsideItHoweverTheEditorIsLeft)
+{
+    Make(0);
+    auto* Beside = new TEdit(Form.get());
+    Beside->SetParent(Form.get());
+    Beside->SetBounds(0, 282, 100, 16);
+    struct TWay {
+        const char* Name;
+        std::function<void()> Leave;
+    };
+    const TWay Ways[] = {
+        {"Enter", [] { KeyToFocus(Qt::Key_Return); }},
+        {"Tab", [] { KeyToFocus(Qt::Key_Tab); }},
+        {"a click on another row", [this] { ClickCell(ColName, 1); }},
+        {"the focus going to another control", [Beside] {
+             Beside->SetFocus();
+             QApplication::processEvents();
+         }},
+    };
+    struct TCase {
+        const char* Typed;
+        const char* Stored;
+    };
+    const TCase Cases[] = {{"", "1"}, {"0", "1"}, {"999", "255"}, {"77", "77"}};
+    for (const TCase& C : Cases) {
+        for (const TWay& W : Ways) {
+            SCOPED_TRACE(std::string(C.Typed) + " / " + W.Name);
+            Grid->SetCells(ColLength, 3, QStringLiteral("4"));
+            OpenCellEditor(Grid, ColLength, 3);
+            ASSERT_TRUE(Grid->SpinEdit()->Visible());
+            KeyToFocus(Qt::Key_A, Qt::ControlModifier);
+            KeyToFocus(Qt::Key_Backspace);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(C.Typed));
+            W.Leave();
+            EXPECT_FALSE(Grid->SpinEdit()->Visible());
+            EXPECT_EQ(Grid->Cells(ColLength, 3), QString::fromLatin1(C.Stored));
+        }
+    }
+}
+
+// A date typed into the "Changed" cell as a spreadsheet user types it, F2
+// first and Enter last: the date typed, or the old one kept (12/03/2026)
+// with the editor open for a date that does not exist.
+TEST_F(EditingGridTest, ADateTypedIntoTheChangedCellIsStoredAsTyped)
+{
+    Make(0);
+    const std::pair<const char*, const char*> Cases[] = {
+        {"15/08/2026", "15/08/2026"}, {"25122026", "25/12/2026"}, {"20/07/2026", "20/07/2026"},
+        {"1/5/2026", "01/05/2026"},   {"5.11.26", "05/11/2026"},  {"31/02/2026", nullptr},
+    };
+    for (const auto& [Typed, Stored] : Cases) {
+        SCOPED_TRACE(Typed);
+        Grid->SetCells(ColChanged, 1, QStringLiteral("12/03/2026"));
+        OpenCellEditor(Grid, ColChanged, 1);
+        ASSERT_TRUE(Grid->DateTimePicker()->Visible());
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(Typed));
+        KeyToFocus(Qt::Key_Return);
+        EXPECT_EQ(Grid->Cells(ColChanged, 1), QString::fromLatin1(Stored ? Stored : "12/03/2026"));
+        EXPECT_EQ(Grid->DateTimePicker()->Visible(), !Stored);
+        if (!Stored) {
+            EXPECT_EQ(Grid->DateTimePicker()->Text(), QStringLiteral("12/03/2026"));
+            KeyToFocus(Qt::Key_Escape);
+        }
+    }
 }
 
 TEST_F(EditingGridTest, TheDateOpensInItsPickerAndUpStepsIt)
