@@ -20,13 +20,13 @@ using namespace biff;
 
 // The records' numbers and names are in WorkbookReader_Biff_Internal.h.
 
-// BOF's version at byte 4 ([MS-XLS] 2.4.21 BOF).
+// BOF's version at byte 4 ([MS-XLS] section "BOF").
 constexpr quint16 BiffVersion8 = 0x0600;
 constexpr quint16 BiffVersion5 = 0x0500;
 // A legacy workbook without a CODEPAGE record is in the ANSI code page.
 constexpr int BiffDefaultCodePage = 1252;
 // BOUNDSHEET's kind of a worksheet at byte 5 (others are charts, macro
-// sheets, modules: [MS-XLS] 2.4.28 BoundSheet8).
+// sheets, modules: [MS-XLS] section "BoundSheet8").
 constexpr Byte BiffWorksheet = 0;
 
 // The BOF record's numbers in the formats before BIFF5, by their version;

@@ -52,7 +52,7 @@ inline constexpr TRecordKind RecordKinds[] = {
     // A substream: its first and last record; a record's data goes on in
     // CONTINUE records after it, a string's characters after an option
     // byte of their own (BIFF5 differs: its bytes go on without one).
-    {0x0809, "BOF", "first record of a substream"},  // [MS-XLS] 2.4.21 BOF; BIFF5 differs in its version, 0x0500
+    {0x0809, "BOF", "first record of a substream"},  // [MS-XLS] section "BOF"; BIFF5 differs in its version, 0x0500
     {0x000A, "EOF", "last record of a substream"},   // [MS-XLS] section "EOF"
     {0x003C, "CONTINUE", "continued record"},        // [MS-XLS] section "Continue"
     // The workbook's globals.
@@ -63,27 +63,27 @@ inline constexpr TRecordKind RecordKinds[] = {
     // [MS-XLS] section "Format"; BIFF5 differs in its string: a count of
     // one byte, then the code page's bytes without an option byte.
     {0x041E, "FORMAT", "number format"},
-    // [MS-XLS] 2.4.353 XF; BIFF5 differs in its length (16 bytes to 20),
+    // [MS-XLS] section "XF"; BIFF5 differs in its length (16 bytes to 20),
     // not in the number format's index at byte 2, all the reader takes.
     {0x00E0, "XF", "cell format"},
-    {0x00FC, "SST", "table of shared texts"},        // [MS-XLS] 2.4.265 SST; BIFF8 only
-    // [MS-XLS] 2.4.28 BoundSheet8; BIFF5 differs in its name: the code
+    {0x00FC, "SST", "table of shared texts"},        // [MS-XLS] section "SST"; BIFF8 only
+    // [MS-XLS] section "BoundSheet8"; BIFF5 differs in its name: the code
     // page's bytes after the count, without an option byte.
     {0x0085, "BOUNDSHEET", "sheet name"},
     // A sheet's cells.
-    {0x0203, "NUMBER", "number cell"},               // [MS-XLS] 2.4.180 Number
-    {0x027E, "RK", "number cell"},                   // [MS-XLS] 2.4.220 RK
+    {0x0203, "NUMBER", "number cell"},               // [MS-XLS] section "Number"
+    {0x027E, "RK", "number cell"},                   // [MS-XLS] section "RK"
     {0x00BD, "MULRK", "number cells"},               // [MS-XLS] section "MulRk"
     // [MS-XLS] sections "Label" and "RString"; BIFF5 differs in the
     // string: the code page's bytes after the count, without an option
     // byte. RSTRING's formatting runs after it are not read.
     {0x0204, "LABEL", "text cell"},
     {0x00D6, "RSTRING", "text cell"},
-    {0x00FD, "LABELSST", "text cell"},               // [MS-XLS] 2.4.148 LabelSst; BIFF8 only
+    {0x00FD, "LABELSST", "text cell"},               // [MS-XLS] section "LabelSst"; BIFF8 only
     {0x0205, "BOOLERR", "Boolean or error cell"},    // [MS-XLS] section "BoolErr"
     {0x0201, "BLANK", "empty cell"},                 // [MS-XLS] section "Blank"
     {0x00BE, "MULBLANK", "empty cells"},             // [MS-XLS] section "MulBlank"
-    {0x0006, "FORMULA", "formula cell"},             // [MS-XLS] 2.4.127 Formula
+    {0x0006, "FORMULA", "formula cell"},             // [MS-XLS] section "Formula"
     // [MS-XLS] section "String"; BIFF5 differs as LABEL does.
     {0x0207, "STRING", "text of a formula"},
     // Shared and array formulas stand between a formula and its text;
