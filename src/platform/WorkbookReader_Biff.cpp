@@ -18,38 +18,19 @@ namespace {
 
 using namespace biff;
 
-constexpr quint16 BiffBoundSheet = 0x0085;
-constexpr quint16 BiffBlank = 0x0201;
-constexpr quint16 BiffBoolErr = 0x0205;
-constexpr quint16 BiffCodePage = 0x0042;
-constexpr quint16 BiffDateMode = 0x0022;
-constexpr quint16 BiffFilePass = 0x002F;
-constexpr quint16 BiffFormat = 0x041E;
-constexpr quint16 BiffFormula = 0x0006;
-constexpr quint16 BiffLabel = 0x0204;
-constexpr quint16 BiffLabelSst = 0x00FD;
-constexpr quint16 BiffMulBlank = 0x00BE;
-constexpr quint16 BiffMulRk = 0x00BD;
-constexpr quint16 BiffNumber = 0x0203;
-constexpr quint16 BiffRk = 0x027E;
-constexpr quint16 BiffRString = 0x00D6;
-constexpr quint16 BiffSst = 0x00FC;
-constexpr quint16 BiffString = 0x0207;
-constexpr quint16 BiffWindow1 = 0x003D;
-constexpr quint16 BiffXf = 0x00E0;
-// Shared and array formulas stand between a formula and its text.
-constexpr quint16 BiffShrFmla = 0x04BC;
-constexpr quint16 BiffArray = 0x0221;
-constexpr quint16 BiffTable = 0x0236;
+// The records' numbers and names are in WorkbookReader_Biff_Internal.h.
 
+// BOF's version at byte 4 ([MS-XLS] section "BOF").
 constexpr quint16 BiffVersion8 = 0x0600;
 constexpr quint16 BiffVersion5 = 0x0500;
 // A legacy workbook without a CODEPAGE record is in the ANSI code page.
 constexpr int BiffDefaultCodePage = 1252;
-// BOUNDSHEET's kind of a worksheet (others are charts, macro sheets, modules).
+// BOUNDSHEET's kind of a worksheet at byte 5 (others are charts, macro
+// sheets, modules: [MS-XLS] section "BoundSheet8").
 constexpr Byte BiffWorksheet = 0;
 
-// The BOF record types of the formats before BIFF5, by their version.
+// The BOF record's numbers in the formats before BIFF5, by their version;
+// [MS-XLS] covers none of these formats, and the reader only refuses them.
 constexpr std::pair<quint16, int> OlderBofs[] = {{0x0009, 2}, {0x0209, 3}, {0x0409, 4}};
 
 String OlderVersionReason(int Version)
@@ -57,34 +38,6 @@ String OlderVersionReason(int Version)
     return QStringLiteral("the workbook is in BIFF%1, a format of older spreadsheet programs, which is not read; "
                           "saved as a newer workbook (.xls or .xlsx), it reads")
         .arg(Version);
-}
-
-// The file's name for a record in messages.
-QLatin1StringView RecordName(quint16 Type)
-{
-    switch (Type) {
-    case BiffLabel: return QLatin1StringView("text cell (LABEL)");
-    case BiffRString: return QLatin1StringView("text cell (RSTRING)");
-    case BiffLabelSst: return QLatin1StringView("text cell (LABELSST)");
-    case BiffFormat: return QLatin1StringView("number format (FORMAT)");
-    case BiffBoundSheet: return QLatin1StringView("sheet name (BOUNDSHEET)");
-    case BiffNumber: return QLatin1StringView("number cell (NUMBER)");
-    case BiffRk: return QLatin1StringView("number cell (RK)");
-    case BiffMulRk: return QLatin1StringView("number cells (MULRK)");
-    case BiffBoolErr: return QLatin1StringView("Boolean or error cell (BOOLERR)");
-    case BiffBlank: return QLatin1StringView("empty cell (BLANK)");
-    case BiffMulBlank: return QLatin1StringView("empty cells (MULBLANK)");
-    case BiffXf: return QLatin1StringView("cell format (XF)");
-    default: return QLatin1StringView("record");
-    }
-}
-
-[[noreturn]] void RecordFail(const TRecord& Record, const char* What)
-{
-    Fail(QStringLiteral("the %1 at byte %2 of the workbook stream %3")
-             .arg(RecordName(Record.Type))
-             .arg(Record.Offset)
-             .arg(QLatin1StringView(What)));
 }
 
 // A record holds at least Bytes.
@@ -105,14 +58,15 @@ String RecordString(const TRecord& Record, qsizetype At, int CountBytes, const T
 }
 
 // An RK number: 30 bits of an integer or the high bits of a double,
-// divided by 100 when flagged.
+// divided by 100 when flagged ([MS-XLS] section "RkNumber").
 double RkNumber(quint32 Rk)
 {
     const double Number = (Rk & 0x02) ? double(qint32(Rk) >> 2) : std::bit_cast<double>(quint64(Rk & 0xFFFFFFFCu) << 32);
     return (Rk & 0x01) ? Number / 100 : Number;
 }
 
-// The texts of the error codes, as a workbook package writes them.
+// The texts of the error codes ([MS-XLS] section "BErr"), as a workbook
+// package writes them.
 String BiffErrorText(int Code)
 {
     switch (Code) {
@@ -126,6 +80,7 @@ String BiffErrorText(int Code)
     }
 }
 
+// A Boolean or an error code by its flag ([MS-XLS] section "Bes").
 TWorkbookCell BoolErrCell(bool IsError, int Value)
 {
     TWorkbookCell Cell;
@@ -136,14 +91,15 @@ TWorkbookCell BoolErrCell(bool IsError, int Value)
     return Cell;
 }
 
-// The shared texts of the SST record and its CONTINUE records.
-void ReadSharedTexts(std::vector<QByteArrayView> Segments, const TStringForm& Form, TTextTable& Table)
+// The shared texts of the SST record and its CONTINUE records (Segments).
+void ReadSharedTexts(const TRecord& Sst, std::vector<QByteArrayView> Segments, const TStringForm& Form,
+                     TTextTable& Table)
 {
     TSegments Data(std::move(Segments));
     const std::optional<quint32> Total = Data.RawU32();
     const std::optional<quint32> Count = Total ? Data.RawU32() : std::nullopt;
     if (!Count)
-        Fail(QStringLiteral("the shared texts are cut short"));
+        RecordFail(Sst, "is cut short");
     for (quint32 I = 0; I < *Count; ++I) {
         String Text;
         if (!Data.HasData() || !ReadString(Data, 2, Form, Text))
@@ -253,7 +209,8 @@ void TBiffWorkbook::ReadGlobals()
     std::vector<TRecord> BoundSheets;
     std::vector<TRecord> Formats;
     std::vector<quint16> XfFormats;
-    std::vector<QByteArrayView> Sst;
+    TRecord Sst;
+    std::vector<QByteArrayView> SstSegments;
     int CodePage = BiffDefaultCodePage;
     std::optional<int> ActiveTab;
     TRecords Records(FStream, 0);
@@ -268,20 +225,21 @@ void TBiffWorkbook::ReadGlobals()
         } else if (Record.Type == BiffXf) {
             NeedBytes(Record, 4);
             XfFormats.push_back(U16(Record.Data, 2));
-        } else if (Record.Type == BiffSst && Sst.empty()) {
-            Sst = Records.WithContinues(Record);
+        } else if (Record.Type == BiffSst && SstSegments.empty()) {
+            Sst = Record;
+            SstSegments = Records.WithContinues(Record);
         } else if (Record.Type == BiffDateMode && Record.Data.size() >= 2) {
             FDate1904 = U16(Record.Data, 0) == 1;
         } else if (Record.Type == BiffCodePage && Record.Data.size() >= 2) {
             CodePage = U16(Record.Data, 0);
         } else if (Record.Type == BiffWindow1 && Record.Data.size() >= 12 && !ActiveTab) {
-            ActiveTab = U16(Record.Data, 10);
+            ActiveTab = U16(Record.Data, 10);  // the active tab
         }
     }
     if (!FForm.Biff8)
         UseCodePage(CodePage);
-    if (!Sst.empty())
-        ReadSharedTexts(std::move(Sst), FForm, FShared);
+    if (!SstSegments.empty())
+        ReadSharedTexts(Sst, std::move(SstSegments), FForm, FShared);
     ReadFormats(Formats, XfFormats);
     ReadSheetList(BoundSheets, ActiveTab.value_or(0));
 }
@@ -289,14 +247,15 @@ void TBiffWorkbook::ReadGlobals()
 // BIFF8 and BIFF5 are read; older workbooks are refused by their version.
 void TBiffWorkbook::ReadVersion()
 {
+    const String NoBof = QStringLiteral("the workbook stream does not begin with the %1").arg(RecordName(BiffBof));
     if (FStream.size() < 8)
-        Fail(QStringLiteral("the workbook stream does not begin with its BOF record"));
+        Fail(NoBof);
     const quint16 Type = U16(FStream, 0);
     for (const auto& [Bof, Version] : OlderBofs)
         if (Type == Bof)
             Refuse(OlderVersionReason(Version));
     if (Type != BiffBof)
-        Fail(QStringLiteral("the workbook stream does not begin with its BOF record"));
+        Fail(NoBof);
     const quint16 Version = U16(FStream, 4);
     if (Version != BiffVersion8 && Version != BiffVersion5)
         Fail(QStringLiteral("the workbook stream's version %1 is not known").arg(Version, 4, 16, QChar(u'0')));
@@ -435,8 +394,7 @@ void TBiffWorkbook::ReadCell(const TRecord& Record, const TBiffSheet& Sheet, con
         Put(At(BoolErrCell(Byte(Data[7]) != 0, Byte(Data[6])), 2));
         break;
     case BiffFormula: {
-        if (Data.size() < 20)
-            Fail(QStringLiteral("a formula of sheet %1 is cut short").arg(Sheet.Name));
+        NeedBytes(Record, 20);
         TWorkbookCell Cell;
         if (FormulaResult(Record, Cell))
             Put(At(Cell, 2));
@@ -459,7 +417,8 @@ void TBiffWorkbook::ReadCell(const TRecord& Record, const TBiffSheet& Sheet, con
 }
 
 // A formula's stored result: a number in its cell's format, a Boolean, an
-// error, an empty text; false for a text still to come.
+// error, an empty text; false for a text still to come ([MS-XLS] section
+// "FormulaValue").
 bool TBiffWorkbook::FormulaResult(const TRecord& Record, TWorkbookCell& Cell) const
 {
     const QByteArrayView Result = Record.Data.sliced(6, 8);

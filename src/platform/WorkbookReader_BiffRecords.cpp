@@ -16,14 +16,14 @@ void Fail(const String& Reason)
 quint16 U16(QByteArrayView Data, qsizetype At)
 {
     if (At < 0 || At + 2 > Data.size())
-        Fail(QStringLiteral("a record ends early"));
+        Fail(QStringLiteral("a field lies beyond the end of its data"));
     return qFromLittleEndian<quint16>(Data.data() + At);
 }
 
 quint32 U32(QByteArrayView Data, qsizetype At)
 {
     if (At < 0 || At + 4 > Data.size())
-        Fail(QStringLiteral("a record ends early"));
+        Fail(QStringLiteral("a field lies beyond the end of its data"));
     return qFromLittleEndian<quint32>(Data.data() + At);
 }
 
@@ -31,14 +31,15 @@ namespace {
 
 // ------------------------------------------------------------------ compound file
 
-constexpr quint32 CfbEndOfChain = 0xFFFFFFFE;
-constexpr quint32 CfbFree = 0xFFFFFFFF;
-constexpr quint32 CfbNoEntry = 0xFFFFFFFF;
-constexpr qsizetype CfbHeaderSize = 512;
-constexpr int CfbHeaderFatEntries = 109;
-constexpr qsizetype CfbEntrySize = 128;
-constexpr Byte CfbStream = 2;
-constexpr Byte CfbRoot = 5;
+// The layouts of [MS-CFB], the published compound file format.
+constexpr quint32 CfbEndOfChain = 0xFFFFFFFE;  // [MS-CFB] 2.1 Compound File Sector Numbers and Types
+constexpr quint32 CfbFree = 0xFFFFFFFF;        // the same section
+constexpr quint32 CfbNoEntry = 0xFFFFFFFF;     // [MS-CFB] 2.6.1 Compound File Directory Entry
+constexpr qsizetype CfbHeaderSize = 512;       // [MS-CFB] 2.2 Compound File Header
+constexpr int CfbHeaderFatEntries = 109;       // the header's DIFAT, the same section
+constexpr qsizetype CfbEntrySize = 128;        // [MS-CFB] 2.6.1 Compound File Directory Entry
+constexpr Byte CfbStream = 2;                  // an entry's object type, the same section
+constexpr Byte CfbRoot = 5;                    // the root storage's
 
 // The compound file that holds the workbook stream, read from memory.
 class TCompoundFile {
@@ -69,6 +70,9 @@ private:
     QByteArray FMiniStream;
 };
 
+// The header's fields at their offsets ([MS-CFB] 2.2 Compound File
+// Header); the allocation table's sectors by the header's DIFAT and the
+// chain after it ([MS-CFB] 2.5 Compound File DIFAT Sectors).
 TCompoundFile::TCompoundFile(QByteArrayView Data) : FData(Data)
 {
     if (Data.size() < CfbHeaderSize || Data.first(8) != QByteArrayView("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
@@ -104,11 +108,12 @@ TCompoundFile::TCompoundFile(QByteArrayView Data) : FData(Data)
         const std::vector<quint32> Part = Entries(Sector(Index));
         FFat.insert(FFat.end(), Part.begin(), Part.end());
     }
+    // [MS-CFB] 2.3 Compound File FAT Sectors, 2.4 Compound File MiniFAT Sectors.
     FDirectory = ChainBytes(U32(Data, 0x30), FFat, FSectorSize, &TCompoundFile::Sector);
     if (FDirectory.size() < CfbEntrySize)
         Fail(QStringLiteral("it has no directory"));
     FMiniFat = Entries(ChainBytes(U32(Data, 0x3C), FFat, FSectorSize, &TCompoundFile::Sector));
-    // The root entry holds the mini stream.
+    // The root entry holds the mini stream ([MS-CFB] 2.6.2 Root Directory Entry).
     FMiniStream = ChainBytes(U32(FDirectory, 0x74), FFat, FSectorSize, &TCompoundFile::Sector);
     FMiniStream.truncate(qsizetype(std::min<quint64>(U32(FDirectory, 0x78), quint64(FMiniStream.size()))));
 }
@@ -188,7 +193,8 @@ String TCompoundFile::EntryName(quint32 Index) const
 }
 
 // The entries directly in the root storage: the tree of siblings below
-// the root entry's child. A tree that loops or points nowhere is damaged.
+// the root entry's child ([MS-CFB] section "Red-Black Tree", whose colours
+// are not needed to walk it). A tree that loops or points nowhere is damaged.
 std::vector<quint32> TCompoundFile::RootChildren() const
 {
     if (Byte(Entry(0)[0x42]) != CfbRoot)
@@ -260,15 +266,31 @@ QByteArray WorkbookStream(QByteArrayView File)
 
 // ------------------------------------------------------------------ records
 
+String RecordName(quint16 Type)
+{
+    for (const TRecordKind& Kind : RecordKinds)
+        if (Kind.Type == Type)
+            return QStringLiteral("%1 (%2)").arg(QLatin1StringView(Kind.What), QLatin1StringView(Kind.Code));
+    return QStringLiteral("record 0x%1").arg(String::number(Type, 16).toUpper().rightJustified(4, QChar(u'0')));
+}
+
+void RecordFail(const TRecord& Record, const char* What)
+{
+    Fail(QStringLiteral("the %1 at byte %2 of the workbook stream %3")
+             .arg(RecordName(Record.Type))
+             .arg(Record.Offset)
+             .arg(QLatin1StringView(What)));
+}
+
 bool TRecords::Next(TRecord& Record)
 {
     if (FDone || FAt + 4 > FStream.size())
         return false;
     Record.Type = U16(FStream, FAt);
+    Record.Offset = FAt;
     const quint16 Length = U16(FStream, FAt + 2);
     if (FAt + 4 + Length > FStream.size())
-        Fail(QStringLiteral("a record ends beyond the workbook stream"));
-    Record.Offset = FAt;
+        RecordFail(Record, "claims more bytes than the stream has left");
     Record.Data = FStream.sliced(FAt + 4, Length);
     FAt += 4 + Length;
     if (Record.Type == BiffBof)

@@ -1,9 +1,15 @@
+// The XML document layer over the parser (XmlDoc.h): node handles and the
+// cursors that make walks by index linear, names compared without
+// conversion, namespaces of prefixed attributes, the checks of what is
+// written (names, comments, XML characters), the parse with the layer's
+// own checks of the document level and the place of a fault, and saving.
+// A file's encoding, its detection, refusal and decoding, is in
+// XmlDoc_Encoding.cpp.
 #include "platform/XmlDoc.h"
 
-#include "platform/TextCodec.h"
+#include "platform/XmlDoc_Internal.h"
 
 #include <QAnyStringView>
-#include <QStringConverter>
 #include <QFile>
 
 #include <pugixml.hpp>
@@ -16,7 +22,6 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <string_view>
 #include <utility>
 
 #include <sys/stat.h>
@@ -353,100 +358,6 @@ std::pair<int, int> XmlLineColumn(const char* Data, qsizetype Size, qsizetype Of
                          Code, line);
 }
 
-// The encoding the declaration at the start of Text names (its bytes as
-// written); nullopt without a declaration or without an encoding in it.
-std::optional<QByteArray> XmlDeclaredEncoding(QByteArrayView Text)
-{
-    if (!Text.startsWith("<?xml"))
-        return std::nullopt;
-    const qsizetype end = Text.indexOf("?>");
-    if (end < 0)
-        return std::nullopt;
-    const QByteArrayView declaration = Text.first(end);
-    qsizetype i = declaration.indexOf("encoding");
-    if (i < 0)
-        return std::nullopt;
-    i += 8;
-    auto skipBlanks = [&] {
-        while (i < declaration.size() && QChar::isSpace(uchar(declaration[i])))
-            ++i;
-    };
-    skipBlanks();
-    if (i >= declaration.size() || declaration[i] != '=')
-        return std::nullopt;
-    ++i;
-    skipBlanks();
-    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
-        return std::nullopt;
-    const char quote = declaration[i++];
-    const qsizetype close = declaration.sliced(i).indexOf(quote);
-    if (close < 0)
-        return std::nullopt;
-    return declaration.sliced(i, close).toByteArray();
-}
-
-// What the first bytes of a file say of its encoding: a byte-order mark,
-// or the "<" of a 16- or 32-bit form without one (as the parser detected
-// them). Form is empty for an encoding of single bytes or UTF-8 without a
-// mark, whose declaration is read from its bytes.
-struct TXmlStart {
-    const char* Form;
-    qsizetype Mark;
-};
-
-TXmlStart XmlStartOf(QByteArrayView Bytes)
-{
-    static constexpr struct {
-        std::string_view Start;
-        TXmlStart What;
-    } Starts[] = {
-        {{"\x00\x00\xFE\xFF", 4}, {"UTF-32BE", 4}}, {{"\xFF\xFE\x00\x00", 4}, {"UTF-32LE", 4}},
-        {"\xEF\xBB\xBF", {"UTF-8", 3}},          {"\xFE\xFF", {"UTF-16BE", 2}},
-        {"\xFF\xFE", {"UTF-16LE", 2}},            {{"\x00\x00\x00\x3C", 4}, {"UTF-32BE", 0}},
-        {{"\x3C\x00\x00\x00", 4}, {"UTF-32LE", 0}}, {{"\x00\x3C", 2}, {"UTF-16BE", 0}},
-        {{"\x3C\x00", 2}, {"UTF-16LE", 0}},
-    };
-    for (const auto& S : Starts)
-        if (Bytes.startsWith(QByteArrayView(S.Start.data(), qsizetype(S.Start.size()))))
-            return S.What;
-    return {"", 0};
-}
-
-// The three ways a file's encoding is refused; nothing of it is read. A
-// name the file declares is its words, quoted as a message quotes them.
-[[noreturn]] void XmlRaiseUnknownEncoding(const String& SourceName, const QByteArray& Declared)
-{
-    throw EXMLError(QStringLiteral("%1 declares the encoding \"%2\", which no converter here knows; it is not read")
-                        .arg(XmlSubject(SourceName), textcodec::MessageText(Declared)));
-}
-
-[[noreturn]] void XmlRaiseNotInEncoding(const String& SourceName, const QByteArray& Encoding, const char* Source)
-{
-    throw EXMLError(QStringLiteral("%1 holds bytes that are not %2, the encoding %3; it is not read")
-                        .arg(XmlSubject(SourceName), textcodec::MessageText(Encoding), QLatin1String(Source)));
-}
-
-[[noreturn]] void XmlRaiseMarkAgainstDeclaration(const String& SourceName, const TXmlStart& Start,
-                                                 const QByteArray& Declared)
-{
-    throw EXMLError(QStringLiteral("%1 %2 %3 but declares the encoding \"%4\"; it is not read")
-                        .arg(XmlSubject(SourceName),
-                             Start.Mark ? QStringLiteral("begins with the byte-order mark of")
-                                        : QStringLiteral("begins as"),
-                             QLatin1String(Start.Form), textcodec::MessageText(Declared)));
-}
-
-// Whether a declared name agrees with the form the first bytes show: the
-// same family, and the same byte order where the name gives one.
-bool XmlFormAgrees(const TXmlStart& Start, const QByteArray& Declared)
-{
-    if (textcodec::UnicodeFamily(Declared) != textcodec::UnicodeFamily(Start.Form))
-        return false;
-    const auto Named = QStringConverter::encodingForName(Declared.constData());
-    return Named == QStringConverter::Utf8 || Named == QStringConverter::Utf16 || Named == QStringConverter::Utf32 ||
-           Named == QStringConverter::encodingForName(Start.Form);
-}
-
 // Parses Text from byte Skip on, in place: the document's nodes point into
 // Buffer, which takes Text over. A fault is located in the text as it was
 // before the parse changed it, which Pristine gives again (from Skip on too).
@@ -500,13 +411,7 @@ void XmlParse(pugi::xml_document& Doc, QByteArray& Buffer, QByteArray Text, qsiz
         XmlRaiseAt(SourceName, fault, code, data, size, offset);
     }
 
-    // The texts are decoded now and are saved in UTF-8.
-    const xml_node first = Doc.first_child();
-    if (first.type() == pugi::node_declaration) {
-        xml_attribute encoding = first.attribute("encoding");
-        if (encoding && QByteArray(encoding.value()).compare("UTF-8", Qt::CaseInsensitive) != 0)
-            encoding.set_value("UTF-8");
-    }
+    XmlDeclareUtf8(Doc);
 }
 
 class TXmlByteWriter : public pugi::xml_writer {
@@ -1016,59 +921,14 @@ void TXMLDocument::LoadFromBytes(const QByteArray& Bytes, const String& SourceNa
     LoadBytes(QByteArray(Bytes), SourceName, [&] { return Bytes; });
 }
 
-// A file is read in the encoding its byte-order mark or first bytes show
-// (a declaration must agree), else in the one it declares; one that
-// declares none is UTF-8 when its bytes are, else Windows-1252, the code
-// page of the system's other text files. Nothing is replaced: a name no
-// converter knows and bytes that are not of the encoding are refused.
+// The bytes decoded into UTF-8 (XmlDoc_Encoding.cpp), then parsed.
 void TXMLDocument::LoadBytes(QByteArray Bytes, const String& SourceName, const std::function<QByteArray()>& Pristine)
 {
     if (Bytes.isEmpty())
         throw EXMLError(QStringLiteral("%1 is empty").arg(XmlSubject(SourceName)));
-
-    const TXmlStart Start = XmlStartOf(Bytes);
-    const QByteArrayView Body = QByteArrayView(Bytes).sliced(Start.Mark);
-    const bool Wide = *Start.Form && std::strcmp(Start.Form, "UTF-8") != 0;
-    if (Wide) {
-        const std::optional<String> Text = textcodec::DecodeNamed(Body, Start.Form);
-        if (!Text)
-            XmlRaiseNotInEncoding(SourceName, Start.Form,
-                                  Start.Mark ? "its byte-order mark names" : "its first bytes show");
-        QByteArray Utf8 = Text->toUtf8();
-        if (const auto Declared = XmlDeclaredEncoding(Utf8); Declared && !XmlFormAgrees(Start, *Declared))
-            XmlRaiseMarkAgainstDeclaration(SourceName, Start, *Declared);
-        XmlParse(FImpl->Doc, FImpl->Buffer, std::move(Utf8), 0, pugi::encoding_utf8, SourceName,
-                 [&] { return textcodec::DecodeNamed(Body, Start.Form)->toUtf8(); });
-        FFileName = SourceName;
-        return;
-    }
-
-    const std::optional<QByteArray> Declared = XmlDeclaredEncoding(Body);
-    if (Declared && *Start.Form && !XmlFormAgrees(Start, *Declared))
-        XmlRaiseMarkAgainstDeclaration(SourceName, Start, *Declared);
-    // A UTF-8 mark without a declaration names UTF-8 as a declaration would.
-    const bool NamesUtf8 = Declared ? textcodec::UnicodeFamily(*Declared) == "UTF-8" : *Start.Form != 0;
-    if (NamesUtf8 || !Declared) {
-        const bool Valid = textcodec::IsValidUtf8(Body);
-        if (NamesUtf8 && !Valid)
-            XmlRaiseNotInEncoding(SourceName, "UTF-8", Declared ? "it declares" : "its byte-order mark names");
-        if (Valid) {
-            XmlParse(FImpl->Doc, FImpl->Buffer, std::move(Bytes), Start.Mark, pugi::encoding_utf8, SourceName,
-                     Pristine);
-            FFileName = SourceName;
-            return;
-        }
-    }
-    const QByteArray Codec = Declared ? *Declared : QByteArray("windows-1252");
-    if (!textcodec::IsKnownEncoding(Codec))
-        XmlRaiseUnknownEncoding(SourceName, Codec);
-    // A 16- or 32-bit form named by an 8-bit file reads as no such text.
-    const std::optional<String> Text =
-        textcodec::UnicodeFamily(Codec).isEmpty() ? textcodec::DecodeNamed(Body, Codec) : std::nullopt;
-    if (!Text)
-        XmlRaiseNotInEncoding(SourceName, Codec, "it declares");
-    XmlParse(FImpl->Doc, FImpl->Buffer, Text->toUtf8(), 0, pugi::encoding_utf8, SourceName,
-             [&] { return Text->toUtf8(); });
+    TXmlUtf8Text Text = XmlUtf8Text(std::move(Bytes), XmlSubject(SourceName), Pristine);
+    XmlParse(FImpl->Doc, FImpl->Buffer, std::move(Text.Utf8), Text.Skip, pugi::encoding_utf8, SourceName,
+             Text.Pristine);
     FFileName = SourceName;
 }
 

@@ -40,6 +40,25 @@ TCellRange UsedRange(IWorkbookReader& Reader, int Sheet)
     return officefiles::UsedRange(Reader, Sheet);
 }
 
+// The byte in Bytes of the header of the legacy record of that type whose
+// data begins with Begin.
+qsizetype RecordAt(const QByteArray& Bytes, quint16 Type, const QByteArray& Begin)
+{
+    const QByteArray Head(reinterpret_cast<const char*>(&Type), 2);
+    for (qsizetype At = Bytes.indexOf(Head); At >= 0; At = Bytes.indexOf(Head, At + 1))
+        if (Bytes.mid(At + 4, Begin.size()) == Begin)
+            return At;
+    ADD_FAILURE() << "no such record";
+    return qsizetype(0);
+}
+
+// The length of the record whose header is at At.
+void SetRecordLength(QByteArray& Bytes, qsizetype At, quint16 Length)
+{
+    Bytes[At + 2] = char(Length & 0xFF);
+    Bytes[At + 3] = char(Length >> 8);
+}
+
 class WorkbookReaderTest : public ::testing::Test {
 protected:
     QString Path(const QString& Name) const { return FDir.filePath(Name); }
@@ -48,6 +67,30 @@ protected:
         const QString File = Path(QStringLiteral("sample.xlsx"));
         officefiles::MakeSampleWorkbook(File);
         return File;
+    }
+    // The file From, changed by Edit, written as Name.
+    QString Patched(const char* Name, const QString& From, const std::function<void(QByteArray&)>& Edit) const
+    {
+        QFile In(From);
+        EXPECT_TRUE(In.open(QIODevice::ReadOnly));
+        QByteArray Bytes = In.readAll();
+        Edit(Bytes);
+        const QString File = Path(QString::fromLatin1(Name));
+        QFile Out(File);
+        EXPECT_TRUE(Out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        Out.write(Bytes);
+        return File;
+    }
+    // The message the workbook is refused with; empty when it reads.
+    static std::string Refusal(const QString& File)
+    {
+        try {
+            auto Reader = OpenWorkbook(File);
+            ReadAll(*Reader, 0);
+        } catch (const EOfficeFileError& E) {
+            return E.Message().toStdString();
+        }
+        return std::string();
     }
     QTemporaryDir FDir;
 };
@@ -757,26 +800,6 @@ TEST_F(WorkbookReaderTest, LegacyFormulaResultsAsLibreOfficeStoresThem)
 TEST_F(WorkbookReaderTest, DamagedLegacyRecordsAreRefusedByName)
 {
     const QString Formulas = testpaths::Fixture(QStringLiteral("office/formulas.xls"));
-    const auto Patched = [&](const char* Name, const QString& From, const std::function<void(QByteArray&)>& Edit) {
-        QFile In(From);
-        EXPECT_TRUE(In.open(QIODevice::ReadOnly));
-        QByteArray Bytes = In.readAll();
-        Edit(Bytes);
-        const QString File = Path(QString::fromLatin1(Name));
-        QFile Out(File);
-        EXPECT_TRUE(Out.open(QIODevice::WriteOnly));
-        Out.write(Bytes);
-        return File;
-    };
-    // The record of that type whose data begins with the given bytes.
-    const auto RecordAt = [](const QByteArray& Bytes, quint16 Type, const QByteArray& Begin) {
-        for (qsizetype At = Bytes.indexOf(QByteArray(reinterpret_cast<const char*>(&Type), 2)); At >= 0;
-             At = Bytes.indexOf(QByteArray(reinterpret_cast<const char*>(&Type), 2), At + 1))
-            if (Bytes.mid(At + 4, Begin.size()) == Begin)
-                return At;
-        ADD_FAILURE() << "no such record";
-        return qsizetype(0);
-    };
     const QByteArray FormulaC1("\0\0\2\0", 4);
     struct TCase {
         QString File;
@@ -817,7 +840,7 @@ TEST_F(WorkbookReaderTest, DamagedLegacyRecordsAreRefusedByName)
                      B[At + 10] = char(Length - 8);
                      B[At + 11] = 0;
                  }),
-         "a formula of sheet Calc is cut short"},
+         "the formula cell (FORMULA) at byte 1424 of the workbook stream is cut short"},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.File.toStdString());
@@ -830,6 +853,74 @@ TEST_F(WorkbookReaderTest, DamagedLegacyRecordsAreRefusedByName)
             EXPECT_TRUE(E.Message().contains(QString::fromLatin1(Case.Reason))) << E.Message().toStdString();
         }
     }
+}
+
+// Every record the reader acts on is named in its damage by the reader's
+// one table of records, where before all but twelve kinds were "a record":
+// each number, put on the WINDOW1 record of formulas.xls (at byte 224 of
+// its workbook stream) whose length then runs past the stream's end; a
+// number the reader does not act on is named by its number. Then damage
+// of kinds named apart before, now by the table: a table of shared texts
+// cut short before its count, a stream without its first BOF.
+TEST_F(WorkbookReaderTest, EveryRecordTheReaderActsOnIsNamedInItsDamage)
+{
+    const QString Formulas = testpaths::Fixture(QStringLiteral("office/formulas.xls"));
+    const QByteArray Window1("\xE0\x01\x5A\x00", 4);
+    const std::pair<quint16, const char*> Kinds[] = {
+        {0x0809, "first record of a substream (BOF)"},
+        {0x000A, "last record of a substream (EOF)"},
+        {0x003C, "continued record (CONTINUE)"},
+        {0x002F, "password (FILEPASS)"},
+        {0x0042, "code page (CODEPAGE)"},
+        {0x0022, "date system (DATEMODE)"},
+        {0x003D, "window (WINDOW1)"},
+        {0x041E, "number format (FORMAT)"},
+        {0x00E0, "cell format (XF)"},
+        {0x00FC, "table of shared texts (SST)"},
+        {0x0085, "sheet name (BOUNDSHEET)"},
+        {0x0203, "number cell (NUMBER)"},
+        {0x027E, "number cell (RK)"},
+        {0x00BD, "number cells (MULRK)"},
+        {0x0204, "text cell (LABEL)"},
+        {0x00D6, "text cell (RSTRING)"},
+        {0x00FD, "text cell (LABELSST)"},
+        {0x0205, "Boolean or error cell (BOOLERR)"},
+        {0x0201, "empty cell (BLANK)"},
+        {0x00BE, "empty cells (MULBLANK)"},
+        {0x0006, "formula cell (FORMULA)"},
+        {0x0207, "text of a formula (STRING)"},
+        {0x04BC, "shared formula (SHRFMLA)"},
+        {0x0221, "array formula (ARRAY)"},
+        {0x0236, "data table formula (TABLE)"},
+        // The extent of a sheet, which the reader does not use.
+        {0x0200, "record 0x0200"},
+    };
+    for (const auto& [Type, Name] : Kinds) {
+        SCOPED_TRACE(Name);
+        const QString File = Patched("overlong.xls", Formulas, [&](QByteArray& B) {
+            const qsizetype At = RecordAt(B, 0x003D, Window1);
+            B[At] = char(Type & 0xFF);
+            B[At + 1] = char(Type >> 8);
+            SetRecordLength(B, At, 0xFFFF);
+        });
+        EXPECT_EQ(Refusal(File), File.toStdString() + ": the workbook cannot be read (the " + Name +
+                                     " at byte 224 of the workbook stream claims more bytes than the stream has left)");
+    }
+    // The SST record's length cut to its first field: the count after it
+    // left as a record of no known number and no data.
+    const QString CutSst = Patched("cut-sst.xls", Formulas, [&](QByteArray& B) {
+        SetRecordLength(B, RecordAt(B, 0x00FC, QByteArray(8, '\0')), 4);
+    });
+    EXPECT_EQ(Refusal(CutSst), CutSst.toStdString() + ": the workbook cannot be read (the table of shared texts "
+                                                      "(SST) at byte 1057 of the workbook stream is cut short)");
+    // The globals' BOF made a record of no known number.
+    const QString NoBof = Patched("no-bof.xls", Formulas, [&](QByteArray& B) {
+        const qsizetype At = RecordAt(B, 0x0809, QByteArray("\x00\x06\x05\x00", 4));
+        B[At] = 0;
+        B[At + 1] = 0;
+    });
+    EXPECT_EQ(Refusal(NoBof), NoBof.toStdString() + ": the workbook cannot be read (the workbook stream does not "
+                                                    "begin with the first record of a substream (BOF))");
 }
 
 // A sheet with a second extent (DIMENSIONS record) after its cells, which
