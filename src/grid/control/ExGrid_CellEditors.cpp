@@ -69,6 +69,20 @@ bool Has(TShiftState Shift, TShiftStateItem E)
     return Shift.Contains(E);
 }
 
+// Tab in an editor whose text the cell took: where the grid moves by Tab
+// (goTabs) the editor closes and the next cell is current, else the key
+// goes on to the grid.
+void TabOutOfEditor(TExStringGrid* Grid, TShiftState Shift)
+{
+    if (Grid->Options().Contains(goTabs)) {
+        Grid->HideInplaceEdit();
+        GridTakesFocus(Grid);
+        Grid->TabToNextCell(Has(Shift, ssShift));
+    } else {
+        PostMessage(Grid->Handle(), WM_KEYDOWN, VK_TAB, 0);
+    }
+}
+
 // The first of Items that begins with the text up to the caret (case
 // ignored unless CaseSensitive); -1 when none.
 Integer LookupIndex(TStrings* Items, const String& Typed, bool CaseSensitive)
@@ -362,13 +376,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift)
             Key = 0;
             return;
         }
-        if (Grid->Options().Contains(goTabs)) {
-            Grid->HideInplaceEdit();
-            GridTakesFocus(Grid);
-            Grid->TabToNextCell(Has(Shift, ssShift));
-        } else {
-            PostMessage(Grid->Handle(), WM_KEYDOWN, VK_TAB, 0);
-        }
+        TabOutOfEditor(Grid, Shift);
         Key = 0;
         return;
     }
@@ -621,13 +629,7 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift)
         }
     } else if (Key == VK_TAB && Grid->HasCellValidation()) {
         if (TakesTypedValue() && ValidateText(Grid, Text())) {
-            if (Grid->Options().Contains(goTabs)) {
-                Grid->HideInplaceEdit();
-                GridTakesFocus(Grid);
-                Grid->TabToNextCell(Has(Shift, ssShift));
-            } else {
-                PostMessage(Grid->Handle(), WM_KEYDOWN, VK_TAB, 0);
-            }
+            TabOutOfEditor(Grid, Shift);
         }
         Key = 0;
         return;
@@ -790,13 +792,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift)
         }
     }
     if (Key == VK_TAB && Grid->HasCellValidation()) {
-        if (Grid->Options().Contains(goTabs)) {
-            Grid->HideInplaceEdit();
-            GridTakesFocus(Grid);
-            Grid->TabToNextCell(Has(Shift, ssShift));
-        } else {
-            PostMessage(Grid->Handle(), WM_KEYDOWN, VK_TAB, 0);
-        }
+        TabOutOfEditor(Grid, Shift);
         Key = 0;
         return;
     }

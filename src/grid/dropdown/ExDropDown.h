@@ -41,6 +41,51 @@ struct TListPresetColors {
 };
 bool ListPresetColors(TSelectionColorStyle Value, TListPresetColors& Colors);
 
+// The lines and selection colour of Value's preset, on a list drop-down
+// (the multi-column or the grid drop-down), where the preset sets them.
+template <class TList>
+void TakeListPresetColors(TList& List, TSelectionColorStyle Value)
+{
+    TListPresetColors Colors;
+    if (!ListPresetColors(Value, Colors))
+        return;
+    List.SetLineColor(Colors.Line);
+    List.SetFixedLineColor(Colors.FixedLine);
+    List.SetSelectionColor(Colors.Selection);
+}
+
+// What a list drop-down takes from a component style after the base
+// style. A plain selection (scCustom) takes Selection as both its
+// colours; a header font colour of KeepListColor leaves the font's.
+struct TListStyle {
+    TQVXStyle Style;
+    TColor HeaderColor, HeaderColorTo, HeaderFontColor;
+    TSelectionColorStyle Preset;
+    TColor LineColor, FixedLineColor;
+    TColor Selection, SelectionText;
+};
+constexpr TColor KeepListColor = TColor(0x2FFFFFFF);
+// Style's row; nullptr for a style that changes none of these (tsCustom).
+const TListStyle* ListStyleOf(TQVXStyle Style);
+
+template <class TList>
+void ApplyListStyle(TList& List, const TListStyle& S)
+{
+    List.SetHeaderColor(S.HeaderColor);
+    List.SetHeaderColorTo(S.HeaderColorTo);
+    if (S.HeaderFontColor != KeepListColor)
+        List.HeaderFont()->SetColor(S.HeaderFontColor);
+    List.SetSelectionColorStyle(S.Preset);
+    if (S.Preset == scCustom) {
+        List.SetSelectionColor(S.Selection);
+        List.SetSelectionColorTo(S.Selection);
+    }
+    List.SetSelectionTextColor(S.SelectionText);
+    // After the preset, so the style's line colours win.
+    List.SetLineColor(S.LineColor);
+    List.SetFixedLineColor(S.FixedLineColor);
+}
+
 enum TDropDownButtonStyle { bsButton, bsDropDown };
 // Hit-test answers of the pop-up: nowhere, or its bottom-right sizing corner.
 enum : Integer { HTNOWHERE = 0, HTBOTTOMRIGHT = 17 };

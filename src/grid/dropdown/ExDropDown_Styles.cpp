@@ -294,3 +294,33 @@ bool ListPresetColors(TSelectionColorStyle Value, TListPresetColors& Colors)
     default: return false;
     }
 }
+
+namespace {
+
+constexpr TColor ListHighlight = TColor(0xFF00000D);
+constexpr TColor ListHighlightText = TColor(0xFF00000E);
+
+constexpr std::array<TListStyle, 15> ListStyles = {{
+    {tsOffice2003Blue, 0xD68759, 0x933803, clWhite, scOffice2007, 0x962D00, 0x962D00, clNone, clBlack},
+    {tsOffice2003Silver, 0xBDA4A5, 0x957475, KeepListColor, scOffice2007, 0x947C7C, 0x947C7C, clNone, clBlack},
+    {tsOffice2003Olive, 0x82C0AF, 0x447A63, KeepListColor, scOffice2007, 0x588060, 0x588060, clNone, clBlack},
+    {tsOffice2003Classic, 0x808080, 0x808080, KeepListColor, scOffice2007, 0x808080, 0x808080, clNone, clBlack},
+    {tsOffice2007Luna, 0xFFEFE3, 0xFFD2AF, 0x723708, scOffice2007, 0xFFD2AF, 0xFFD2AF, clNone, clBlack},
+    {tsOffice2007Obsidian, 0xF2F1F0, 0xC9C2BD, 0x433C37, scOffice2007, 0x5C534C, 0x5C534C, clNone, clBlack},
+    {tsWindowsXP, clBtnFace, clBtnFace, clBlack, scCustom, 0xC0C0C0, clBlack, ListHighlight, ListHighlightText},
+    {tsWhidbey, 0xEBEEEF, 0x7E9898, clWhite, scOffice2007, 0x962D00, 0x962D00, clNone, clBlack},
+    {tsOffice2007Silver, 0xF8F7F6, 0xE8E0DB, 0x8B4215, scOffice2007, 0x74706F, 0x74706F, clNone, clBlack},
+    {tsWindowsVista, 0xFFFDF9, 0xFFFAF0, clBlack, scWindowsVista, 0xFCF2DA, 0xFCF2DA, clNone, clBlack},
+    {tsWindows7, 0xFDFBFA, 0xFDF3EB, clBlack, scWindows7, 0xFBD6B8, 0xFBD6B8, clNone, clBlack},
+    {tsTerminal, clBtnFace, clBtnFace, clBlack, scCustom, 0x808080, 0x808080, ListHighlight, ListHighlightText},
+    {tsOffice2010Blue, 0xEDDBCD, clNone, 0x5B391E, scCustom, 0xEEDDCF, 0xEEDDCF, 0x6CD0FF, clBlack},
+    {tsOffice2010Silver, 0xEDE9E5, clNone, 0x5B391E, scCustom, 0xEEDDCF, 0xEEDDCF, 0x6CD0FF, clBlack},
+    {tsOffice2010Black, 0x828282, clNone, 0xD7D7D6, scCustom, 0xEEDDCF, 0xEEDDCF, 0x6CD0FF, clBlack},
+}};
+
+} // namespace
+
+const TListStyle* ListStyleOf(TQVXStyle Style)
+{
+    return RowOf(ListStyles, Style);
+}

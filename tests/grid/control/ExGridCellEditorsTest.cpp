@@ -172,6 +172,51 @@ TEST_F(ExGridCellEditorsTest, TimeEditorsTakeTimesToTheirBoundsAndTheEmptyTextWh
     }
 }
 
+// A time of day the time spin cell takes as typed is read to the same
+// value by every reader of a stored time: the spin's value, the time
+// picker opened on the cell and the sort by time (which places it between
+// the second before and the second after it).
+TEST_F(ExGridCellEditorsTest, ATimeTheSpinTakesIsReadAlikeByEveryReader)
+{
+    const TDateTime Second = EncodeTime(0, 0, 1, 0);
+    const auto Canonical = [](TDateTime T) { return FormatDateTime(QStringLiteral("hh:nn:ss"), T); };
+    Grid->OnGetFormat = [](TObject*, Integer, TSortStyle& Style, String&, String&) { Style = ssTime; };
+    for (const char* Typed : {"7:5", "07:05", "7:05:09", "0:00", "00:00:01", "23:59:59", "23:59", " 9:30", "9:30 ",
+                              "9 : 30", "09 :30: 00", "12:00"}) {
+        SCOPED_TRACE(std::string("\"") + Typed + "\"");
+        TDateTime Expected = 0;
+        ASSERT_TRUE(TryReadTimeOfDay(QString::fromLatin1(Typed), FormatSettings.TimeSeparator, ttsOptional, Expected));
+        ASSERT_NE(RetypeTimeCell(edTimeSpinEdit, Typed), nullptr);
+        Key(Qt::Key_Return);
+        ASSERT_FALSE(Grid->EditorMode()) << "the spin refused it";
+        const String Stored = Grid->Cells(2, 1);
+
+        Open(2, 1);
+        EXPECT_NEAR(Grid->SpinEdit()->TimeValue(), Expected, Second / 10) << "the spin's value";
+        Key(Qt::Key_Escape);
+
+        EditorsByColumn({{2, edTimeEdit}});
+        Open(2, 1);
+        const TDateTime Shown = Grid->DateTimePicker()->DateTime();
+        EXPECT_NEAR(Shown - std::trunc(Shown), Expected, Second / 10) << "the time picker";
+        Key(Qt::Key_Escape);
+
+        std::vector<String> Sorted;
+        if (Expected >= Second)
+            Sorted.push_back(Canonical(Expected - Second));
+        Sorted.push_back(Stored);
+        if (Expected + Second < 1)
+            Sorted.push_back(Canonical(Expected + Second));
+        Grid->SetRowCount(Integer(Sorted.size()) + 1);
+        for (std::size_t I = 0; I < Sorted.size(); ++I)
+            Grid->SetCells(2, Integer(I) + 1, Sorted[Sorted.size() - 1 - I]);
+        Grid->Sort(2, sdAscending);
+        for (std::size_t I = 0; I < Sorted.size(); ++I)
+            EXPECT_EQ(Grid->Cells(2, Integer(I) + 1), Sorted[I]) << "the sort, row " << I + 1;
+        Grid->SetRowCount(6);
+    }
+}
+
 // ---------------------------------------------------------------- combo
 
 TEST_F(ExGridCellEditorsTest, ListComboClosesOnLeftAndTheGridMovesLeft)

@@ -439,9 +439,13 @@ TEST_F(GridDropDownTest, ComponentStylesAndSelectionPresets)
         EXPECT_EQ(D->FixedLineColor(), C.FixedLine) << C.Style;
         EXPECT_EQ(D->SelectionTextColor(), C.SelectionText) << C.Style;
     }
-    // tsCustom changes nothing of the list.
-    D->SetComponentStyle(tsCustom);
-    EXPECT_EQ(D->LineColor(), TColor(0x808080));
+    // tsCustom and the 2010 styles change nothing of the list.
+    for (const TQVXStyle Style : {tsCustom, tsOffice2010Blue, tsOffice2010Silver, tsOffice2010Black}) {
+        D->SetComponentStyle(Style);
+        EXPECT_EQ(D->LineColor(), TColor(0x808080)) << Style;
+        EXPECT_EQ(D->HeaderColor(), clBtnFace) << Style;
+        EXPECT_EQ(D->SelectionTextColor(), TColor(0xFF00000E)) << Style;
+    }
     D->SetSelectionColorStyle(scWindows7);
     EXPECT_EQ(D->LineColor(), TColor(0xECECF0));
     EXPECT_EQ(D->FixedLineColor(), TColor(0xD4D2D1));
