@@ -182,7 +182,7 @@ TEST_F(IOLinkEndToEndTest, NewConfigurationToTheDeviceImages)
 
     TFIO_Link_Set_Access* W = FIO_Link_Set_Access;
     bool Closed_With_OK = false;
-    OnModal(W, [this, W, &Closed_With_OK] {
+    OnModal(W, [W, &Closed_With_OK] {
         TExColumnGrid* Ports = W->ECG_IODD;
         ASSERT_EQ(5, Ports->RowCount());
         ChooseInCatalog(setaccess_test::ValveFile);

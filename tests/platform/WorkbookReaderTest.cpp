@@ -897,7 +897,7 @@ TEST_F(WorkbookReaderTest, EveryRecordTheReaderActsOnIsNamedInItsDamage)
     };
     for (const auto& [Type, Name] : Kinds) {
         SCOPED_TRACE(Name);
-        const QString File = Patched("overlong.xls", Formulas, [&](QByteArray& B) {
+        const QString File = Patched("overlong.xls", Formulas, [&, Type = Type](QByteArray& B) {
             const qsizetype At = RecordAt(B, 0x003D, Window1);
             B[At] = char(Type & 0xFF);
             B[At + 1] = char(Type >> 8);

@@ -186,7 +186,7 @@ TEST(ActiveX, ABlockDataObjectAnswersOnlyItsFormatsInAGlobalBlock)
     EXPECT_EQ(Data->QueryGetData(Icon), DV_E_FORMATETC);
 
     STGMEDIUM Medium;
-    ASSERT_EQ(Data->GetData(FORMATETC{Id("Grid Column")}, Medium), S_OK);
+    ASSERT_EQ(Data->GetData(FORMATETC{CLIPFORMAT(Id("Grid Column"))}, Medium), S_OK);
     EXPECT_EQ(Medium.tymed, DWORD(TYMED_HGLOBAL));
     EXPECT_EQ(GlobalBlockBytes(Medium.hGlobal), Bytes({2, 0, 0, 0}));
     ReleaseStgMedium(Medium);

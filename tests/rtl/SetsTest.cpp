@@ -8,7 +8,8 @@ namespace sets_test {
 namespace {
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
-enum TWide { wFirst = 0, wLast = 200 };
+// A fixed underlying type, so that 256 is a value of it the set must refuse.
+enum TWide : int { wFirst = 0, wLast = 200 };
 } // namespace
 
 TEST(Sets, MembersOperatorsAndComparison)

@@ -254,7 +254,7 @@ TEST_F(SysUtilsFolder, TheReaderTakesRegularFilesUpToItsCap)
     };
     for (const auto& [Name, Reason] : Refused) {
         SCOPED_TRACE(Name);
-        const String Message = ErrorOf<EFOpenError>([&] { ReadFileBytes(PathOf(QString::fromLatin1(Name))); });
+        const String Message = ErrorOf<EFOpenError>([&, Name = Name] { ReadFileBytes(PathOf(QString::fromLatin1(Name))); });
         EXPECT_TRUE(Message.contains(PathOf(QString::fromLatin1(Name)))) << Message.toStdString();
         EXPECT_TRUE(Message.contains(QString::fromLatin1(Reason), Qt::CaseInsensitive)) << Message.toStdString();
     }

@@ -200,9 +200,9 @@ TEST_F(CaptionFitTest, IOLinkPortListHintsACutHeaderWhole)
         return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
     };
     const auto Hint_After_Pause = [] {
-        QTest::qWaitFor([] { return Application->HintWindow() != nullptr; }, 500);
-        const THintWindow* Window = Application->HintWindow();
-        return Window ? Window->Caption() : QStringLiteral("(no hint)");
+        if (!QTest::qWaitFor([] { return Application->HintWindow() != nullptr; }, 500))
+            return QStringLiteral("(no hint)");
+        return Application->HintWindow()->Caption();
     };
     const Integer Saved_Pause = Application->HintPause();
     Application->SetHintPause(1);

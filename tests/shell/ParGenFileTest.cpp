@@ -271,7 +271,7 @@ TEST_F(ParGenTest, UnknownVariantSelectsTheFirst)
 // is left alone until OK.
 TEST_F(ParGenTest, MalformedFileIsReportedAndLeftAlone)
 {
-    const auto Write_Empty = [this] {
+    const auto Write_Empty = [] {
         QFile F(File_ParGen);
         ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
     };

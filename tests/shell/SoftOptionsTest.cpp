@@ -256,7 +256,7 @@ TEST_F(SoftOptionsTest, TheShippedEnglishFileLeadsBackToEnglish)
     Main->Show();
     for (const auto& [Slot, Begin] : {std::pair{1, "T0"}, std::pair{0, "Begin"}}) {
         SCOPED_TRACE(Begin);
-        With_Options([this, Slot] {
+        With_Options([this, Slot = Slot] {
             EXPECT_EQ((QStringList{QStringLiteral("English"), QStringLiteral("Numbers")}),
                       Shown_Languages(FSoftOptions));
             Dialogs->BoxAnswers = {mrYes};

@@ -48,7 +48,8 @@ public:
             FForm->SetClientWidth(FGrid->Width());
             FForm->SetClientHeight(FGrid->Height());
             FForm->Show();
-            QTest::qWaitForWindowExposed(FForm->Handle());
+            // Painted all the same where the platform shows no window.
+            static_cast<void>(QTest::qWaitForWindowExposed(FForm->Handle()));
         }
         if (QWidget* Focus = QApplication::focusWidget())
             Focus->clearFocus();

@@ -1067,7 +1067,7 @@ public:
     // queries (ExGrid_CellQueries.cpp) and the column states (ExGrid_ColumnStates.cpp)
     bool GetCellPassword(Integer ACol, Integer ARow);
     // ACol is a display column.
-    bool IsFixed(Integer ACol, Integer ARow);
+    bool IsFixed(Integer ACol, Integer ARow) override;
     bool IsCellEditable(Integer ACol, Integer ARow);
     bool IsEditable(Integer ACol, Integer ARow);
     bool HasCellValidation();

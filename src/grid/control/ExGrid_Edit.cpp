@@ -585,7 +585,7 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
     FBlockKill = true;
     FStartEditChar = Char(0);
     const Integer RealC = RealColIndex(ACol);
-    auto Close = [this](TWinControl* Editor) {
+    auto Close = [](TWinControl* Editor) {
         if (!Editor)
             return;
         Editor->SetEnabled(false);

@@ -119,7 +119,8 @@ TEST_F(ExGridCheckTest, AddingADataBoxWritesACheckTextOnlyOverOtherTexts)
 
 TEST_F(ExGridCheckTest, AddingOutsideTheGridRaisesInvalidCell)
 {
-    for (auto [C, R] : {std::pair{4, 1}, {1, 8}, {-1, 1}, {1, -1}}) {
+    for (const std::pair<int, int>& Cell : {std::pair{4, 1}, {1, 8}, {-1, 1}, {1, -1}}) {
+        const int C = Cell.first, R = Cell.second;
         SCOPED_TRACE(QString("%1 %2").arg(C).arg(R).toStdString());
         for (const std::function<void()>& Add : std::initializer_list<std::function<void()>>{
                  [&] { G->AddCheckBox(C, R, true, false); }, [&] { G->AddCheckBox(C, R, cbGrayed); },

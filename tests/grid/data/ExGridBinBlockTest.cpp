@@ -247,7 +247,9 @@ TEST_F(ExGridBinBlockTest, PropertiesGraphicsAndPayloadsRoundTripIntoAnotherGrid
     for (Integer I = 0; I < 6; ++I) {
         TPicture* Back = G2.GetPicture(I, 3);
         ASSERT_NE(Back, nullptr) << I;
-        EXPECT_EQ(typeid(*Back->Graphic()), typeid(*Kinds[I])) << I;
+        const TGraphic& Read = *Back->Graphic();
+        const TGraphic& Written = *Kinds[I];
+        EXPECT_EQ(typeid(Read), typeid(Written)) << I;
     }
     EXPECT_EQ(G2.GetPicture(0, 3)->Graphic()->ToImage(), Sample.ToImage());
     EXPECT_EQ(G2.GetPicture(3, 3)->Graphic()->ToImage(), Png.ToImage());

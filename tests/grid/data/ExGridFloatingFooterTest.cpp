@@ -26,7 +26,7 @@ protected:
         }
         G.SetBounds(0, 0, 600, 400);
         F.Form->Show();
-        QTest::qWaitForWindowExposed(F.Form->Handle());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(F.Form->Handle()));
     }
     Integer Last() const { return G.RowCount() - 1; }
     QImage PanelPicture()

@@ -212,7 +212,7 @@ TEST_F(GridWorkbookTest, CellsBeyondOrBeforeTheDimensionLoadInTheirPlaces)
         SCOPED_TRACE(Name);
         const String File = Path("beyond.xlsx");
         officefiles::MakeSampleWorkbook(File);
-        officefiles::EditPart(File, officefiles::DataSheetPart, [&](const QByteArray& X) {
+        officefiles::EditPart(File, officefiles::DataSheetPart, [&, Dimension = Dimension](const QByteArray& X) {
             return X.left(X.indexOf("<dimension")) + Dimension + "<sheetData>" + Cells + X.mid(X.indexOf("</sheetData>"));
         });
         Put({{"k", "k", "k", "k"}, {"k", "k", "k", "kept"}, {"k", "k", "k", "k"}});
