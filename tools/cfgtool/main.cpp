@@ -4,7 +4,11 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <thread>
 
 namespace cfgtool {
 
@@ -60,17 +64,8 @@ bool IsHelp(const QString& arg)
     return arg == QLatin1String("--help") || arg == QLatin1String("-h") || arg == QLatin1String("help");
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int RunCommand(QStringList args, char** argv)
 {
-    // cfgtool never shows anything on a screen; windows it drives stay offscreen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The arguments are read before Qt's, which would take some ("--style")
-    // for itself.
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     if (args.isEmpty())
@@ -85,5 +80,35 @@ int main(int argc, char** argv)
     InitExGridUnit();
     const int result = found->second.Run(args);
     DoneExGridUnit();
+    return result;
+}
+
+// Qt joins the threads that helped it paint as the application goes, and a
+// joined thread may still be ending: the test build's leak check at exit
+// would take what it still holds for lost. A second at most.
+void AwaitOtherThreadsEnd()
+{
+    const auto Threads = [] {
+        std::error_code Unreadable;
+        const std::filesystem::directory_iterator Tasks("/proc/self/task", Unreadable);
+        return Unreadable ? 1 : std::distance(begin(Tasks), end(Tasks));
+    };
+    for (int Tries = 0; Tries < 100 && Threads() > 1; ++Tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // cfgtool never shows anything on a screen; windows it drives stay offscreen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The arguments are read before Qt's, which would take some ("--style")
+    // for itself.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const int result = RunCommand(args, argv);
+    AwaitOtherThreadsEnd();
     return result;
 }
