@@ -190,6 +190,12 @@ void TStringGrid::TSlotRows::Put(std::size_t Row, TSlotRow Line)
 
 void TStringGrid::TSlotRows::Insert(std::size_t At, std::size_t Count)
 {
+    // Rows from At on that hold nothing are as good as the empty rows
+    // wanted: nothing need move, and rows shown again after they were
+    // hidden land in the holders they left.
+    const auto HoldsCells = [](const TSlotRow* Line) { return Line && !Line->empty(); };
+    if (std::none_of(FRows.begin() + std::ptrdiff_t(At), FRows.end(), HoldsCells))
+        return;
     FRows.insert(FRows.begin() + std::ptrdiff_t(At), Count, nullptr);
 }
 
