@@ -2503,7 +2503,6 @@ protected:
 
     // Whole rows of the store with their heights (ExGrid_Hidden.cpp).
     TGridItem* SaveRowToItem(Integer ADisplRow, Integer AIdx, Integer ALevel, Integer AHeight, int AtIndex);
-    void RestoreItemToRow(TGridItem* Item, Integer ADisplRow);
     void PlaceSlotRow(Integer ARow, TStringGrid::TSlotRow Line);
     // The cell properties of the row told the row they are at now.
     void RenumberCellProperties(Integer ARow);
@@ -2511,6 +2510,28 @@ protected:
     void RemoveDisplayRows(Integer RowIndex, Integer RCount);
     // The real and display rows of the range that are still shown.
     std::vector<std::pair<Integer, Integer>> ShownRows(Integer FromRow, Integer ToRow) const;
+    // A hidden row's item with its place in the collection.
+    struct THiddenAt {
+        TGridItem* Item;
+        int At;
+    };
+    // The first item of each hidden real row inside Ranges (ascending,
+    // apart, both ends included), by ascending row.
+    std::vector<THiddenAt> HiddenItemsIn(const std::vector<std::pair<Integer, Integer>>& Ranges) const;
+    // The hidden rows of Items (by ascending row, one item a row) back in one
+    // pass, each where inserting its run of rows would put it; the items
+    // freed. Inside the all-columns bracket. Answers the display rows they
+    // came back to.
+    std::vector<Integer> BringBackRows(const std::vector<THiddenAt>& Items);
+    // The display rows Items land on, ascending: among the shown rows by
+    // real row, the floating footer's row kept last.
+    std::vector<Integer> LandingRows(const std::vector<THiddenAt>& Items) const;
+    // The enabled-row flags of the rows brought back to Rows, as an
+    // insertion of each run would open them.
+    void OpenEnabledRowFlags(const std::vector<Integer>& Rows);
+    // A control hosted in column 1 of the real row's display row is put
+    // over its cell and shown.
+    void ShowRowControl(Integer ARealRow);
     // Frees the properties and graphic of a cell object held outside the
     // store (a hidden row's).
     void FreeCellObject(TObject* AObject);
@@ -3230,6 +3251,9 @@ private:
     Integer NodeEnd(Integer ARow);
     Integer NextNodeRow(Integer ARow);
     void ExpandNodeRows(Integer ARealRow);
+    // Runs UnHide with the current and top row kept, row selection and
+    // disjunct selection out, painting suspended unless controls are hosted.
+    void WhileNodeRowsComeBack(const std::function<void()>& UnHide);
     void DropNode(Integer ARow);
     void GrowNode(Integer ARow, Integer Delta);
     // Inserts a row at a display row; hidden rows from the new row's real index on move up.

@@ -100,7 +100,9 @@ void TGridItems::BuildIndex() const
     FSortedIdx.reserve(std::size_t(Count()));
     for (int I = 0; I < Count(); ++I)
         FSortedIdx.push_back(Items(I)->Idx());
-    std::sort(FSortedIdx.begin(), FSortedIdx.end());
+    // Rows hidden by list, and by index, come in ascending order.
+    if (!std::is_sorted(FSortedIdx.begin(), FSortedIdx.end()))
+        std::sort(FSortedIdx.begin(), FSortedIdx.end());
     FDistinctIdx = FSortedIdx;
     FDistinctIdx.erase(std::unique(FDistinctIdx.begin(), FDistinctIdx.end()), FDistinctIdx.end());
     // Indices below 0 stand for no row.
@@ -284,12 +286,6 @@ TGridItem* TExStringGrid::SaveRowToItem(Integer ADisplRow, Integer AIdx, Integer
     return Item;
 }
 
-void TExStringGrid::RestoreItemToRow(TGridItem* Item, Integer ADisplRow)
-{
-    PlaceSlotRow(ADisplRow, std::move(Item->RowStrings()->Row()));
-    SetRowHeights(ADisplRow, Item->Height());
-}
-
 // ---------------------------------------------------------------- hiding rows by index
 
 // The rows of the range still shown, with their display rows, taken before
@@ -317,12 +313,6 @@ void SortFirstOfEachRow(std::vector<TEntry>& Items, TRowOf RowOf)
                             [&](const TEntry& A, const TEntry& B) { return RowOf(A) == RowOf(B); }),
                 Items.end());
 }
-
-// A hidden row's item with its place in the collection.
-struct THiddenAt {
-    TGridItem* Item;
-    int At;
-};
 
 } // namespace
 
@@ -377,41 +367,123 @@ void TExStringGrid::UnHideRows(Integer FromRow, Integer ToRow)
     if (!IsHiddenRow(FromRow))
         return;
     TAllColumns Bracket(this);
-    const bool Marking = FShowModified->Enabled();
-    FShowModified->SetEnabled(false);
-    // The first item of each hidden row of the range, by ascending row.
-    std::vector<TGridItem*> Items;
+    BringBackRows(HiddenItemsIn({{FromRow, ToRow}}));
+    ShowRowControl(FromRow);
+    CellControlsUpdate(false);
+}
+
+std::vector<TExStringGrid::THiddenAt> TExStringGrid::HiddenItemsIn(
+    const std::vector<std::pair<Integer, Integer>>& Ranges) const
+{
+    std::vector<THiddenAt> Items;
     for (int I = 0; I < FGridItems->Count(); ++I) {
         TGridItem* Item = FGridItems->Items(I);
-        if (Item->Idx() >= FromRow && Item->Idx() <= ToRow)
-            Items.push_back(Item);
+        const auto After = std::upper_bound(Ranges.begin(), Ranges.end(), Item->Idx(),
+                                            [](Integer Idx, const auto& Range) { return Idx < Range.first; });
+        if (After != Ranges.begin() && Item->Idx() <= std::prev(After)->second)
+            Items.push_back({Item, I});
     }
-    SortFirstOfEachRow(Items, [](TGridItem* Item) { return Item->Idx(); });
-    // Each block of consecutive rows comes back with one insertion.
-    for (std::size_t First = 0; First < Items.size();) {
-        std::size_t Last = First + 1;
-        while (Last < Items.size() && Items[Last]->Idx() == Items[Last - 1]->Idx() + 1)
-            ++Last;
-        // A row hidden beyond the grid's end (the count lowered since) comes
-        // back where the insertion lands, never outside the grid.
-        const Integer At = RowInsertionPlace(DisplRowIndex(Items[First]->Idx()));
-        DoInsertRows(At, Integer(Last - First), false);
-        for (std::size_t I = First; I < Last; ++I) {
-            RestoreItemToRow(Items[I], At + Integer(I - First));
-            delete Items[I];
+    SortFirstOfEachRow(Items, [](const THiddenAt& H) { return H.Item->Idx(); });
+    return Items;
+}
+
+// A row hidden beyond the grid's end (the count lowered since) comes back
+// where an insertion there lands, never outside the grid.
+std::vector<Integer> TExStringGrid::LandingRows(const std::vector<THiddenAt>& Items) const
+{
+    const Integer Mergeable = FFloatingFooter->Visible() && RowCount() > 0 ? RowCount() - 1 : RowCount();
+    std::vector<Integer> Rows;
+    Rows.reserve(Items.size());
+    Integer Shown = 0;
+    for (const THiddenAt& H : Items) {
+        while (Shown < Mergeable && RealRowIndex(Shown) < H.Item->Idx())
+            ++Shown;
+        Rows.push_back(Shown + Integer(Rows.size()));
+    }
+    return Rows;
+}
+
+// The rows below the first landing row move down in the store once, from
+// the bottom, each straight to its new place.
+std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& Items)
+{
+    if (Items.empty())
+        return {};
+    const bool Marking = FShowModified->Enabled();
+    FShowModified->SetEnabled(false);
+    if (FSelHidden || Col() >= ColCount() || Row() >= RowCount())
+        UnHideSelection();
+    const std::vector<Integer> Landing = LandingRows(Items);
+    const Integer OldCount = RowCount();
+    const std::vector<Integer> OldHeights = RowHeightList();
+    const Integer LastWidth = ColWidths(ColCount() - 1);
+    // Rows the store keeps beyond the count stay beyond it.
+    InsertSlotRows(OldCount, Integer(Items.size()));
+    SetRowCountInPlace(OldCount + Integer(Items.size()));
+    std::vector<Integer> Heights(std::size_t(RowCount()), DefaultRowHeight());
+    Integer Source = OldCount - 1;
+    std::size_t Next = Items.size();
+    for (Integer Target = RowCount() - 1; Target >= 0; --Target) {
+        if (Next > 0 && Landing[Next - 1] == Target) {
+            --Next;
+            PlaceSlotRow(Target, std::move(Items[Next].Item->RowStrings()->Row()));
+            Heights[std::size_t(Target)] = Items[Next].Item->Height();
+            continue;
         }
-        First = Last;
+        if (Source < Target)
+            PlaceSlotRow(Target, TakeSlotRow(Source));
+        if (std::size_t(Source) < OldHeights.size())
+            Heights[std::size_t(Target)] = OldHeights[std::size_t(Source)];
+        --Source;
     }
-    const Integer FromDispl = DisplRowIndex(FromRow);
-    const Integer Ctrl = FControlList->ControlIndex(1, FromDispl);
-    if (Ctrl >= 0) {
-        TControl* Control = FControlList->Control(Ctrl)->Control();
-        const TRect R = CellRect(1, FromDispl);
-        Control->SetBounds(R.Left, R.Top, R.Width(), R.Height() - 1);
-        Control->SetVisible(true);
-    }
+    SetRowHeightList(Heights);
+    SetColWidths(ColCount() - 1, LastWidth);
+    OpenEnabledRowFlags(Landing);
+    std::vector<int> Places;
+    Places.reserve(Items.size());
+    for (const THiddenAt& H : Items)
+        Places.push_back(H.At);
+    FGridItems->FreeItems(Places);
+    DoCellsChanged(TRect(0, Landing.front(), ColCount() - 1, Landing.back() + 1));
     FShowModified->SetEnabled(Marking);
-    CellControlsUpdate(false);
+    return Landing;
+}
+
+// As inserting each run at its place opened them: a row brought back gets
+// a flag (enabled) when a flag stands at or after its place, that is, when
+// a row that was shown follows it within the flags.
+void TExStringGrid::OpenEnabledRowFlags(const std::vector<Integer>& Rows)
+{
+    if (!FUseEnabledRows)
+        return;
+    std::vector<Integer> Old;
+    Old.reserve(std::size_t(FEnabledRows->Count()));
+    for (Integer I = 0; I < FEnabledRows->Count(); ++I)
+        Old.push_back(FEnabledRows->Items(I));
+    FEnabledRows->Clear();
+    std::size_t Source = 0;
+    auto Next = Rows.begin();
+    for (Integer Target = 0; Target < RowCount() && Source < Old.size(); ++Target) {
+        if (Next != Rows.end() && *Next == Target) {
+            ++Next;
+            FEnabledRows->Add(0);
+        } else
+            FEnabledRows->Add(Old[Source++]);
+    }
+    while (Source < Old.size())
+        FEnabledRows->Add(Old[Source++]);
+}
+
+void TExStringGrid::ShowRowControl(Integer ARealRow)
+{
+    const Integer D = DisplRowIndex(ARealRow);
+    const Integer Ctrl = FControlList->ControlIndex(1, D);
+    if (Ctrl < 0)
+        return;
+    TControl* Control = FControlList->Control(Ctrl)->Control();
+    const TRect R = CellRect(1, D);
+    Control->SetBounds(R.Left, R.Top, R.Width(), R.Height() - 1);
+    Control->SetVisible(true);
 }
 
 void TExStringGrid::UnHideRowsAll()

@@ -215,6 +215,9 @@ bool TExStringGrid::IsInNodeGlyph(Integer ARow, Integer X)
 
 // ---------------------------------------------------------------- expanding and contracting
 
+// The hidden rows from the node's next real row to the real row before the
+// next shown row (span 0: the next node row) come back when the first of
+// them is hidden.
 void TExStringGrid::ExpandNodeRows(Integer ARealRow)
 {
     const Integer D = DisplRowIndex(ARealRow);
@@ -223,6 +226,12 @@ void TExStringGrid::ExpandNodeRows(Integer ARealRow)
         return;
     G->SetCellBoolean(false);
     const Integer Next = G->CellIndex() == 0 ? NextNodeRow(D) : D + 1;
+    WhileNodeRowsComeBack([&] { UnHideRows(RealRowIndex(D) + 1, RealRowIndex(Next) - 1); });
+    CalcFooter(-1);
+}
+
+void TExStringGrid::WhileNodeRowsComeBack(const std::function<void()>& UnHide)
+{
     const Integer OldTop = TopRow();
     const Integer OldRow = Row();
     const bool Disjunct = FMouseActions->DisjunctRowSelectDirect();
@@ -233,7 +242,7 @@ void TExStringGrid::ExpandNodeRows(Integer ARealRow)
     const bool Suspend = FControlList->Count() == 0;
     if (Suspend)
         BeginUpdate();
-    UnHideRows(RealRowIndex(D) + 1, RealRowIndex(Next) - 1);
+    UnHide();
     if (RowSelecting) {
         SetOptions(Options() + goRowSelect);
         SetRow(std::min(OldRow, RowCount() - 1));
@@ -242,7 +251,6 @@ void TExStringGrid::ExpandNodeRows(Integer ARealRow)
     FMouseActions->SetDisjunctRowSelectDirect(Disjunct);
     if (Suspend)
         EndUpdate();
-    CalcFooter(-1);
 }
 
 void TExStringGrid::ExpandNode(Integer ARow)
@@ -288,13 +296,37 @@ void TExStringGrid::ContractNode(Integer ARow)
     CalcFooter(-1);
 }
 
+// As expanding each shown node from the top would, in one pass: the rows
+// every contracted node would bring back are found before any comes back
+// (the rows a node brings back lie between it and the next shown row, so
+// none is another shown node's), and come back together. Without
+// contracting others: every node shown then ends expanded, the nodes among
+// the rows brought back too.
 void TExStringGrid::ExpandAll()
 {
     BeginUpdate();
-    // Without contracting others: every node ends expanded.
-    for (Integer R = FixedRows(); R < RowCount(); ++R)
-        if (NodeGraphic(R))
-            ExpandNodeRows(RealRowIndex(R));
+    bool Contracted = false;
+    std::vector<std::pair<Integer, Integer>> Ranges;
+    for (Integer R = FixedRows(); R < RowCount(); ++R) {
+        TCellGraphic* G = NodeGraphic(R);
+        if (!G || !G->CellBoolean())
+            continue;
+        G->SetCellBoolean(false);
+        Contracted = true;
+        const Integer From = RealRowIndex(R) + 1;
+        if (IsHiddenRow(From))
+            Ranges.emplace_back(From, RealRowIndex(G->CellIndex() == 0 ? NextNodeRow(R) : R + 1) - 1);
+    }
+    if (Contracted)
+        WhileNodeRowsComeBack([&] {
+            TAllColumns Bracket(this);
+            for (const Integer R : BringBackRows(HiddenItemsIn(Ranges)))
+                if (TCellGraphic* G = NodeGraphic(R))
+                    G->SetCellBoolean(false);
+            for (const auto& Range : Ranges)
+                ShowRowControl(Range.first);
+            CellControlsUpdate(false);
+        });
     EndUpdate();
     CalcFooter(-1);
 }

@@ -1,5 +1,6 @@
 // Hidden columns and rows, and the conversions between real and display
 // indices, on small fixtures.
+#include "ExGridRowsHeld.h"
 #include "ExGridTestForm.h"
 
 #include "common/GridRowWatch.h"
@@ -305,6 +306,67 @@ TEST_F(ExGridRowsTest, UnHideRowListAtLevelOneBringsBackRowsHiddenByIndex)
     G.UnHideRowList();
     EXPECT_EQ(F.Column(1), "A B C D E");
     EXPECT_EQ(G.NumHiddenRows(), 0);
+}
+
+// The floating footer's row stays the last row: rows hidden after it come
+// back before it.
+TEST_F(ExGridRowsTest, RowsHiddenAfterTheFooterRowComeBackBeforeIt)
+{
+    G.HideRows(2, 3);
+    G.FloatingFooter()->SetVisible(true);
+    G.UnHideRows(2, 3);
+    EXPECT_EQ(F.Column(1), "A C D B");
+    EXPECT_EQ(Heights(), "20 22 23 21");
+}
+
+// A range whose hidden rows lie apart comes back in one pass: the same
+// rows, values, heights and rows left hidden as showing its hidden rows one
+// by one from the top; a range whose first row is shown, nothing.
+TEST(ExGridUnHideRows, OnePassEqualsOneRowAtATime)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<Integer> Hidden;  // by index, from the bottom up
+        std::vector<Integer> Listed;  // by list afterwards, display rows
+        Integer From, To;
+    };
+    const std::vector<TCase> Cases = {
+        {"runs apart inside the range", {2, 3, 5, 6, 9}, {}, 2, 9},
+        {"rows after the range stay hidden", {2, 4, 10}, {}, 2, 5},
+        {"the first and the last row", {0, 11}, {}, 0, 11},
+        {"rows hidden by list among them", {1, 7}, {2, 5}, 1, 8},
+        {"a range beyond the rows", {8, 9, 10, 11}, {}, 8, 40},
+        {"the first row shown", {3, 4}, {}, 2, 6},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TExGridForm OnePass, RowByRow;
+        for (TExGridForm* F : {&OnePass, &RowByRow}) {
+            TTestExGrid& G = *F->Grid;
+            G.SetColCount(3);
+            G.SetRowCount(12);
+            F->Fill();
+            for (Integer R = 0; R < 12; ++R) {
+                G.SetRowHeights(R, 20 + R);
+                G.SetColors(2, R, TColor(R));
+                G.SetRowEnabled(R, R % 4 != 1);
+            }
+            for (auto R = Case.Hidden.rbegin(); R != Case.Hidden.rend(); ++R)
+                G.HideRow(*R);
+            TIntList Listed(0, 0);
+            for (const Integer R : Case.Listed)
+                Listed.Add(R);
+            G.HideRowList(&Listed);
+        }
+        TTestExGrid& Rows = *RowByRow.Grid;
+        if (Rows.IsHiddenRow(Case.From))
+            for (Integer R = Case.From; R <= Case.To; ++R)
+                if (Rows.IsHiddenRow(R))
+                    Rows.UnHideRow(R);
+        OnePass.Grid->UnHideRows(Case.From, Case.To);
+        EXPECT_EQ(RowsHeld(*OnePass.Grid), RowsHeld(Rows));
+        EXPECT_EQ(gridrowcheck::Faults(*OnePass.Grid), QStringList());
+    }
 }
 
 } // namespace ex_grid_hidden_test
