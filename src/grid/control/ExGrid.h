@@ -282,12 +282,10 @@ using TCellSaveLoadEvent = std::function<void(TObject* Sender, Integer ACol, Int
 // TGridItem: one hidden row (its cells over all real columns, with their
 // objects, its height, the index it stands for and its hiding level).
 
-// The cells of a hidden row as a string list over the store's own row: the
-// row moves in and out whole, without copying cells.
+// The cells of a hidden row as a string list over its item's row.
 class TGridRowStrings : public TStrings {
 public:
-    TGridRowStrings() = default;
-    explicit TGridRowStrings(TStringGrid::TSlotRow Row) : FRow(std::move(Row)) {}
+    explicit TGridRowStrings(TStringGrid::TSlotRow& Row) : FRow(Row) {}
 
     void Clear() override { FRow.clear(); }
     void Delete(int Index) override;
@@ -306,7 +304,7 @@ private:
     TStringGrid::TCellSlot& At(int Index);
     const TStringGrid::TCellSlot& At(int Index) const;
 
-    TStringGrid::TSlotRow FRow;
+    TStringGrid::TSlotRow& FRow;
 };
 
 class TGridItem : public TCollectionItem {
@@ -318,17 +316,21 @@ public:
     void SetIdx(Integer Value);
     Integer Height() const { return FHeight; }
     void SetHeight(Integer Value) { FHeight = Value; }
-    TStrings* Items() const { return FItems.get(); }
-    // The item owns the new list from then on.
-    void SetItems(TGridRowStrings* Value) { FItems.reset(Value); }
+    TStrings* Items() const { return RowStrings(); }
     Integer Level() const { return FLevel; }
     void SetLevel(Integer Value) { FLevel = Value; }
-    TGridRowStrings* RowStrings() const { return FItems.get(); }
+    // The row's cells over all real columns, with their objects, as the
+    // store held them: the row moves in and out whole.
+    TStringGrid::TSlotRow& Row() { return FRow; }
+    // The same cells as a string list, made at its first use: most hidden
+    // rows are never asked for one.
+    TGridRowStrings* RowStrings() const;
 
 private:
     Integer FIdx = 0;
     Integer FHeight = 0;
-    std::unique_ptr<TGridRowStrings> FItems;
+    mutable TStringGrid::TSlotRow FRow;
+    mutable std::unique_ptr<TGridRowStrings> FItems;
     Integer FLevel = 0;
 };
 

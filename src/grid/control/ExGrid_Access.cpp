@@ -22,13 +22,13 @@ TGridItem* HiddenRowItem(const TGridItems* Items, Integer ARow)
 // A saved cell; columns added after the row was hidden answer empty.
 const TStringGrid::TCellSlot* SavedCell(TGridItem* Item, Integer i)
 {
-    const auto& Row = Item->RowStrings()->Row();
+    const auto& Row = Item->Row();
     return std::size_t(i) < Row.size() ? &Row[std::size_t(i)] : nullptr;
 }
 
 TStringGrid::TCellSlot& ExtendedSavedCell(TGridItem* Item, Integer i)
 {
-    auto& Row = Item->RowStrings()->Row();
+    auto& Row = Item->Row();
     if (std::size_t(i) >= Row.size())
         Row.resize(std::size_t(i) + 1);
     return Row[std::size_t(i)];

@@ -74,12 +74,16 @@ void TGridRowStrings::InsertObject(int Index, const String& S, TObject* AObject)
 
 // ---------------------------------------------------------------- items
 
-TGridItem::TGridItem(TCollection* ACollection)
-    : TCollectionItem(ACollection), FItems(std::make_unique<TGridRowStrings>())
-{
-}
+TGridItem::TGridItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
 
 TGridItem::~TGridItem() = default;
+
+TGridRowStrings* TGridItem::RowStrings() const
+{
+    if (!FItems)
+        FItems = std::make_unique<TGridRowStrings>(FRow);
+    return FItems.get();
+}
 
 void TGridItem::SetIdx(Integer Value)
 {
@@ -281,8 +285,7 @@ TGridItem* TExStringGrid::SaveRowToItem(Integer ADisplRow, Integer AIdx, Integer
     Item->SetIdx(AIdx);
     Item->SetLevel(ALevel);
     Item->SetHeight(AHeight);
-    // Into the item's own fresh list: no second list allocated per row.
-    Item->RowStrings()->Row() = TakeSlotRow(ADisplRow);
+    Item->Row() = TakeSlotRow(ADisplRow);
     return Item;
 }
 
@@ -426,7 +429,7 @@ std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& 
     for (Integer Target = RowCount() - 1; Target >= 0; --Target) {
         if (Next > 0 && Landing[Next - 1] == Target) {
             --Next;
-            PlaceSlotRow(Target, std::move(Items[Next].Item->RowStrings()->Row()));
+            PlaceSlotRow(Target, std::move(Items[Next].Item->Row()));
             Heights[std::size_t(Target)] = Items[Next].Item->Height();
             continue;
         }
@@ -506,6 +509,7 @@ void TExStringGrid::HideRowList(TIntList* RowList)
 {
     // Display rows that exist, ascending, each once.
     std::vector<Integer> Rows;
+    Rows.reserve(std::size_t(RowList->Count()));
     for (Integer I = 0; I < RowList->Count(); ++I) {
         const Integer R = RowList->Items(I);
         if (R >= 0 && R < RowCount() && (Rows.empty() || R > Rows.back()))
@@ -572,7 +576,7 @@ void TExStringGrid::UnHideRowList()
     auto Next = Items.rbegin();
     for (Integer Target = RowCount() - 1; Target >= 0; --Target) {
         if (Next != Items.rend() && (Source < 0 || Next->Item->Idx() > ShownReal[std::size_t(Source)])) {
-            PlaceSlotRow(Target, std::move(Next->Item->RowStrings()->Row()));
+            PlaceSlotRow(Target, std::move(Next->Item->Row()));
             Heights[std::size_t(Target)] = Next->Item->Height();
             ++Next;
         } else if (Source >= 0) {

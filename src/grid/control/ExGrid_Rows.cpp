@@ -444,7 +444,7 @@ void TExStringGrid::EditEverySlotRow(const std::function<void(TStringGrid::TSlot
         PlaceSlotRow(R, std::move(Line));
     }
     for (int I = 0; I < FGridItems->Count(); ++I)
-        Edit(FGridItems->Items(I)->RowStrings()->Row());
+        Edit(FGridItems->Items(I)->Row());
 }
 
 void TExStringGrid::DropColumnControls(Integer ColIndex, Integer CCount)
