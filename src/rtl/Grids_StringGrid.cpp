@@ -188,15 +188,44 @@ void TStringGrid::TSlotRows::Put(std::size_t Row, TSlotRow Line)
         Writable(Row) = std::move(Line);
 }
 
+namespace {
+
+bool HoldsCells(const TStringGrid::TSlotRow* Line)
+{
+    return Line && !Line->empty();
+}
+
+} // namespace
+
+// Rows from At on that hold nothing are as good as the empty rows wanted:
+// nothing need move, and rows shown again after they were hidden land in
+// the holders they left.
+bool TStringGrid::TSlotRows::HoldCellsFrom(std::size_t At) const
+{
+    return At < FRows.size() && std::any_of(FRows.begin() + std::ptrdiff_t(At), FRows.end(), HoldsCells);
+}
+
 void TStringGrid::TSlotRows::Insert(std::size_t At, std::size_t Count)
 {
-    // Rows from At on that hold nothing are as good as the empty rows
-    // wanted: nothing need move, and rows shown again after they were
-    // hidden land in the holders they left.
-    const auto HoldsCells = [](const TSlotRow* Line) { return Line && !Line->empty(); };
-    if (std::none_of(FRows.begin() + std::ptrdiff_t(At), FRows.end(), HoldsCells))
+    if (HoldCellsFrom(At))
+        FRows.insert(FRows.begin() + std::ptrdiff_t(At), Count, nullptr);
+}
+
+void TStringGrid::TSlotRows::InsertSet(const std::vector<Integer>& Rows)
+{
+    if (Rows.empty() || !HoldCellsFrom(std::size_t(Rows.front())))
         return;
-    FRows.insert(FRows.begin() + std::ptrdiff_t(At), Count, nullptr);
+    // The rows at the end that hold nothing are as good as none: they go,
+    // so that the store does not grow by the rows opened each time rows
+    // hidden come back. (Handed to the rows opened, their holders came to
+    // lie ever further from their rows' cells.)
+    std::size_t Held = FRows.size();
+    while (!HoldsCells(FRows[Held - 1]))
+        --Held;
+    Free(Held, FRows.size());
+    FRows.resize(Held);
+    const auto Inside = std::lower_bound(Rows.begin(), Rows.end(), Integer(Held));
+    InsertAtIndices(FRows, {Rows.begin(), Inside}, static_cast<TSlotRow*>(nullptr));
 }
 
 void TStringGrid::TSlotRows::Erase(std::size_t At, std::size_t End)

@@ -2525,12 +2525,13 @@ protected:
     // freed. Inside the all-columns bracket. Answers the display rows they
     // came back to.
     std::vector<Integer> BringBackRows(const std::vector<THiddenAt>& Items);
-    // The display rows Items land on, ascending: among the shown rows by
-    // real row, the floating footer's row kept last.
+    // The display rows Items land on, ascending, the floating footer's row
+    // kept last.
     std::vector<Integer> LandingRows(const std::vector<THiddenAt>& Items) const;
-    // The enabled-row flags of the rows brought back to Rows, as an
-    // insertion of each run would open them.
-    void OpenEnabledRowFlags(const std::vector<Integer>& Rows);
+    // An enabled-row flag for each row brought back before the shown row
+    // Before names (ascending, as InsertSlotRowSet takes them), as an
+    // insertion of each run would open it.
+    void OpenEnabledRowFlags(const std::vector<Integer>& Before);
     // A control hosted in column 1 of the real row's display row is put
     // over its cell and shown.
     void ShowRowControl(Integer ARealRow);

@@ -7,6 +7,7 @@
 #include "grid/control/ExGrid.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -390,24 +391,20 @@ std::vector<TExStringGrid::THiddenAt> TExStringGrid::HiddenItemsIn(
     return Items;
 }
 
-// A row hidden beyond the grid's end (the count lowered since) comes back
-// where an insertion there lands, never outside the grid.
+// Each row lands where inserting its run would put it, after the rows of
+// the runs before it: a row hidden beyond the grid's end (the count lowered
+// since) where an insertion there lands, never outside the grid.
 std::vector<Integer> TExStringGrid::LandingRows(const std::vector<THiddenAt>& Items) const
 {
-    const Integer Mergeable = FFloatingFooter->Visible() && RowCount() > 0 ? RowCount() - 1 : RowCount();
     std::vector<Integer> Rows;
     Rows.reserve(Items.size());
-    Integer Shown = 0;
-    for (const THiddenAt& H : Items) {
-        while (Shown < Mergeable && RealRowIndex(Shown) < H.Item->Idx())
-            ++Shown;
-        Rows.push_back(Shown + Integer(Rows.size()));
-    }
+    for (const THiddenAt& H : Items)
+        Rows.push_back(RowInsertionPlace(DisplRowIndex(H.Item->Idx())) + Integer(Rows.size()));
     return Rows;
 }
 
-// The rows below the first landing row move down in the store once, from
-// the bottom, each straight to its new place.
+// The rows below the first landing row move down once, by pointer, as the
+// insertion of each run moved them.
 std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& Items)
 {
     if (Items.empty())
@@ -417,31 +414,24 @@ std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& 
     if (FSelHidden || Col() >= ColCount() || Row() >= RowCount())
         UnHideSelection();
     const std::vector<Integer> Landing = LandingRows(Items);
-    const Integer OldCount = RowCount();
-    const std::vector<Integer> OldHeights = RowHeightList();
+    // Each row opens before the shown row that follows it.
+    std::vector<Integer> Before;
+    Before.reserve(Landing.size());
+    for (std::size_t I = 0; I < Landing.size(); ++I)
+        Before.push_back(Landing[I] - Integer(I));
+    std::vector<Integer> Heights = RowHeightList();
+    InsertAtIndices(Heights, Before, DefaultRowHeight());
+    for (std::size_t I = 0; I < Items.size(); ++I)
+        Heights[std::size_t(Landing[I])] = Items[I].Item->Height();
     const Integer LastWidth = ColWidths(ColCount() - 1);
     // Rows the store keeps beyond the count stay beyond it.
-    InsertSlotRows(OldCount, Integer(Items.size()));
-    SetRowCountInPlace(OldCount + Integer(Items.size()));
-    std::vector<Integer> Heights(std::size_t(RowCount()), DefaultRowHeight());
-    Integer Source = OldCount - 1;
-    std::size_t Next = Items.size();
-    for (Integer Target = RowCount() - 1; Target >= 0; --Target) {
-        if (Next > 0 && Landing[Next - 1] == Target) {
-            --Next;
-            PlaceSlotRow(Target, std::move(Items[Next].Item->Row()));
-            Heights[std::size_t(Target)] = Items[Next].Item->Height();
-            continue;
-        }
-        if (Source < Target)
-            PlaceSlotRow(Target, TakeSlotRow(Source));
-        if (std::size_t(Source) < OldHeights.size())
-            Heights[std::size_t(Target)] = OldHeights[std::size_t(Source)];
-        --Source;
-    }
+    InsertSlotRowSet(Before);
+    SetRowCountInPlace(RowCount() + Integer(Items.size()));
     SetRowHeightList(Heights);
+    for (std::size_t I = 0; I < Items.size(); ++I)
+        PlaceSlotRow(Landing[I], std::move(Items[I].Item->Row()));
     SetColWidths(ColCount() - 1, LastWidth);
-    OpenEnabledRowFlags(Landing);
+    OpenEnabledRowFlags(Before);
     std::vector<int> Places;
     Places.reserve(Items.size());
     for (const THiddenAt& H : Items)
@@ -452,29 +442,21 @@ std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& 
     return Landing;
 }
 
-// As inserting each run at its place opened them: a row brought back gets
-// a flag (enabled) when a flag stands at or after its place, that is, when
-// a row that was shown follows it within the flags.
-void TExStringGrid::OpenEnabledRowFlags(const std::vector<Integer>& Rows)
+// As inserting each run at its place opened them: a zero (enabled) where a
+// row comes back before some flag, none after the last.
+void TExStringGrid::OpenEnabledRowFlags(const std::vector<Integer>& Before)
 {
     if (!FUseEnabledRows)
         return;
-    std::vector<Integer> Old;
-    Old.reserve(std::size_t(FEnabledRows->Count()));
+    std::vector<Integer> Flags;
+    Flags.reserve(std::size_t(FEnabledRows->Count()));
     for (Integer I = 0; I < FEnabledRows->Count(); ++I)
-        Old.push_back(FEnabledRows->Items(I));
+        Flags.push_back(FEnabledRows->Items(I));
+    const auto Inside = std::lower_bound(Before.begin(), Before.end(), Integer(Flags.size()));
+    InsertAtIndices(Flags, {Before.begin(), Inside}, Integer(0));
     FEnabledRows->Clear();
-    std::size_t Source = 0;
-    auto Next = Rows.begin();
-    for (Integer Target = 0; Target < RowCount() && Source < Old.size(); ++Target) {
-        if (Next != Rows.end() && *Next == Target) {
-            ++Next;
-            FEnabledRows->Add(0);
-        } else
-            FEnabledRows->Add(Old[Source++]);
-    }
-    while (Source < Old.size())
-        FEnabledRows->Add(Old[Source++]);
+    for (const Integer Flag : Flags)
+        FEnabledRows->Add(Flag);
 }
 
 void TExStringGrid::ShowRowControl(Integer ARealRow)
@@ -489,18 +471,23 @@ void TExStringGrid::ShowRowControl(Integer ARealRow)
     Control->SetVisible(true);
 }
 
+// Every run of hidden rows comes back where UnHideRows of it would bring
+// it, all in one pass; a row hidden twice over comes back in the next.
 void TExStringGrid::UnHideRowsAll()
 {
+    TAllColumns Bracket(this);
+    const std::vector<std::pair<Integer, Integer>> Everything{{std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()}};
     while (FGridItems->Count() > 0) {
-        const Integer Before = FGridItems->Count();
-        Integer From = FGridItems->Items(0)->Idx();
-        Integer To = From;
-        for (int I = 1; I < Before && FGridItems->Items(I)->Idx() == To + 1; ++I)
-            ++To;
-        UnHideRows(From, To);
-        if (FGridItems->Count() == Before)
-            break;
+        const std::vector<THiddenAt> Items = HiddenItemsIn(Everything);
+        std::vector<Integer> RunStarts;
+        for (std::size_t I = 0; I < Items.size(); ++I)
+            if (I == 0 || Items[I].Item->Idx() != Items[I - 1].Item->Idx() + 1)
+                RunStarts.push_back(Items[I].Item->Idx());
+        BringBackRows(Items);
+        for (const Integer R : RunStarts)
+            ShowRowControl(R);
     }
+    CellControlsUpdate(false);
 }
 
 // ---------------------------------------------------------------- hiding rows by list

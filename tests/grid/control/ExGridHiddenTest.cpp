@@ -319,6 +319,36 @@ TEST_F(ExGridRowsTest, RowsHiddenAfterTheFooterRowComeBackBeforeIt)
     EXPECT_EQ(Heights(), "20 22 23 21");
 }
 
+namespace {
+
+// 12 rows of 3 columns, each row as high as 20 + its row, its own colour in
+// column 2, every fourth row from row 1 disabled.
+void FillTwelveRows(TExGridForm& F)
+{
+    TTestExGrid& G = *F.Grid;
+    G.SetColCount(3);
+    G.SetRowCount(12);
+    F.Fill();
+    for (Integer R = 0; R < 12; ++R) {
+        G.SetRowHeights(R, 20 + R);
+        G.SetColors(2, R, TColor(R));
+        G.SetRowEnabled(R, R % 4 != 1);
+    }
+}
+
+// Hidden by index from the bottom up, then Listed (display rows) by list.
+void HideByIndexThenByList(TExStringGrid& G, const std::vector<Integer>& Hidden, const std::vector<Integer>& Listed)
+{
+    for (auto R = Hidden.rbegin(); R != Hidden.rend(); ++R)
+        G.HideRow(*R);
+    TIntList List(0, 0);
+    for (const Integer R : Listed)
+        List.Add(R);
+    G.HideRowList(&List);
+}
+
+} // namespace
+
 // A range whose hidden rows lie apart comes back in one pass: the same
 // rows, values, heights and rows left hidden as showing its hidden rows one
 // by one from the top; a range whose first row is shown, nothing.
@@ -342,21 +372,8 @@ TEST(ExGridUnHideRows, OnePassEqualsOneRowAtATime)
         SCOPED_TRACE(Case.Name);
         TExGridForm OnePass, RowByRow;
         for (TExGridForm* F : {&OnePass, &RowByRow}) {
-            TTestExGrid& G = *F->Grid;
-            G.SetColCount(3);
-            G.SetRowCount(12);
-            F->Fill();
-            for (Integer R = 0; R < 12; ++R) {
-                G.SetRowHeights(R, 20 + R);
-                G.SetColors(2, R, TColor(R));
-                G.SetRowEnabled(R, R % 4 != 1);
-            }
-            for (auto R = Case.Hidden.rbegin(); R != Case.Hidden.rend(); ++R)
-                G.HideRow(*R);
-            TIntList Listed(0, 0);
-            for (const Integer R : Case.Listed)
-                Listed.Add(R);
-            G.HideRowList(&Listed);
+            FillTwelveRows(*F);
+            HideByIndexThenByList(*F->Grid, Case.Hidden, Case.Listed);
         }
         TTestExGrid& Rows = *RowByRow.Grid;
         if (Rows.IsHiddenRow(Case.From))
@@ -365,6 +382,60 @@ TEST(ExGridUnHideRows, OnePassEqualsOneRowAtATime)
                     Rows.UnHideRow(R);
         OnePass.Grid->UnHideRows(Case.From, Case.To);
         EXPECT_EQ(RowsHeld(*OnePass.Grid), RowsHeld(Rows));
+        EXPECT_EQ(gridrowcheck::Faults(*OnePass.Grid), QStringList());
+    }
+}
+
+// Every hidden row comes back in one pass: the same rows, values, heights
+// and flags as bringing back each run of the collection in turn with
+// UnHideRows, from its first item on.
+TEST(ExGridUnHideRowsAll, OnePassEqualsEachRunInTurn)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TExStringGrid&)> Hide;
+    };
+    const std::vector<TCase> Cases = {
+        {"runs apart", [](TExStringGrid& G) { HideByIndexThenByList(G, {0, 2, 3, 5, 6, 9, 11}, {}); }},
+        {"rows hidden by list among them", [](TExStringGrid& G) { HideByIndexThenByList(G, {1, 7}, {2, 5}); }},
+        {"a collection out of order",
+         [](TExStringGrid& G) {
+             G.HideRowsEx(9, 10);
+             G.HideRowsEx(2, 3);
+             G.HideRow(6);
+         }},
+        {"the floating footer's row stays last",
+         [](TExStringGrid& G) {
+             HideByIndexThenByList(G, {3, 4, 10}, {});
+             G.FloatingFooter()->SetVisible(true);
+         }},
+        {"rows hidden beyond a lowered count",
+         [](TExStringGrid& G) {
+             HideByIndexThenByList(G, {1, 9, 10}, {});
+             G.SetRowCount(6);
+         }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TExGridForm OnePass, EachRun;
+        for (TExGridForm* F : {&OnePass, &EachRun}) {
+            FillTwelveRows(*F);
+            Case.Hide(*F->Grid);
+        }
+        TTestExGrid& Runs = *EachRun.Grid;
+        while (Runs.GridItems()->Count() > 0) {
+            const int Before = Runs.GridItems()->Count();
+            const Integer From = Runs.GridItems()->Items(0)->Idx();
+            Integer To = From;
+            while (To - From + 1 < Before && Runs.GridItems()->Items(To - From + 1)->Idx() == To + 1)
+                ++To;
+            Runs.UnHideRows(From, To);
+            ASSERT_LT(Runs.GridItems()->Count(), Before);
+        }
+        ASSERT_GT(OnePass.Grid->NumHiddenRows(), 0);
+        OnePass.Grid->UnHideRowsAll();
+        EXPECT_EQ(OnePass.Grid->NumHiddenRows(), 0);
+        EXPECT_EQ(RowsHeld(*OnePass.Grid), RowsHeld(Runs));
         EXPECT_EQ(gridrowcheck::Faults(*OnePass.Grid), QStringList());
     }
 }
