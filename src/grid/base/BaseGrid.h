@@ -10,6 +10,8 @@
 // object for a cell lives inside them (CellObject).
 #include "grid/base/ExObj.h"
 
+#include <optional>
+
 class TBaseGrid;
 class TExGridUndoRedo;
 
@@ -77,6 +79,10 @@ public:
     void SetWordWrap(bool Value);
     Integer NodeLevel() const { return FNodeLevel; }
     void SetNodeLevel(Integer Value) { FNodeLevel = Value; }
+    // In column 0: the row's text of the column its grid is grouped on,
+    // kept while that column is out (none for a row that came since).
+    const std::optional<String>& GroupValue() const { return FGroupValue; }
+    void SetGroupValue(std::optional<String> Value) { FGroupValue = std::move(Value); }
     TControl* Control() const { return FControl; }
     void SetControl(TControl* Value) { FControl = Value; }
     TColumnCalcType CalcType() const { return FCalcType; }
@@ -111,6 +117,7 @@ private:
     TColumnCalcType FCalcType = acNONE;
     TObject* FCalcObject = nullptr;
     Integer FNodeLevel = 0;
+    std::optional<String> FGroupValue;
     TEditorType FEditor = edNormal;
     String FFontName;
     bool FReadOnly = false;

@@ -324,6 +324,8 @@ public:
     Integer Level() const { return FLevel; }
     void SetLevel(Integer Value) { FLevel = Value; }
     TGridRowStrings* RowStrings() const { return FItems.get(); }
+    // The saved cell of real column Col; the row grows to reach it.
+    TStringGrid::TCellSlot& WritableCell(Integer Col);
 
 private:
     Integer FIdx = 0;
@@ -649,7 +651,12 @@ public:
     // caller frees it).
     bool IsHiddenRow(Integer Rowindex, TIntList*& ListHidden) const;
     Integer NumHiddenRows() const { return FGridItems->Count(); }
-    Integer TotalRowCount() const { return RowCount() + NumHiddenRows(); }
+    // Every row is hidden: the one row a grid always shows stands for none,
+    // until a text is written into it or rows come in.
+    bool NoRowShown() const { return FNoRowShown; }
+    // The shown rows, without the one that stands for none.
+    Integer ShownRowCount() const { return RowCount() - Integer(FNoRowShown); }
+    Integer TotalRowCount() const { return ShownRowCount() + NumHiddenRows(); }
     Integer AllRowCount() const { return TotalRowCount(); }
     Integer RealRowIndex(Integer ARow) const;
     Integer DisplRowIndex(Integer ARow) const;
@@ -2182,7 +2189,8 @@ public:
     virtual void SubUnGroup(Integer ColIndex);
     virtual void Group(Integer ColIndex);
     virtual void UnGroup();
-    // Group takes the column: a data column, and the grid has data rows.
+    // Group takes the column: a shown data column beside another shown
+    // one, and the grid has data rows.
     bool CanGroup(Integer ColIndex);
     virtual void SortSwapRows(Integer ARow1, Integer ARow2);
     virtual void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);  // 120
@@ -2507,10 +2515,21 @@ protected:
     void PlaceSlotRow(Integer ARow, TStringGrid::TSlotRow Line);
     // The cell properties of the row told the row they are at now.
     void RenumberCellProperties(Integer ARow);
+    // A text written into the row that stands for none makes it a row.
+    void SlotTextWritten(Integer ARow) override;
+    // After Gone of the ShownBefore shown rows were hidden or removed.
+    void NoteShownRowsGone(Integer ShownBefore, Integer Gone);
+    // The row that stood for none goes: rows came in beside it.
+    void DropNoRowShown(Integer ARow);
+    // Hidden rows past the last real row numbered on from the rows before.
+    void CloseRowGaps();
     // Moves the rows after the range up; hidden rows keep their indices.
     void RemoveDisplayRows(Integer RowIndex, Integer RCount);
     // The real and display rows of the range that are still shown.
     std::vector<std::pair<Integer, Integer>> ShownRows(Integer FromRow, Integer ToRow) const;
+    // Hidden rows that go for good, with their objects; the rows after them
+    // move up.
+    void DropHiddenRows(const std::vector<TGridItem*>& Items);
     // Frees the properties and graphic of a cell object held outside the
     // store (a hidden row's).
     void FreeCellObject(TObject* AObject);
@@ -2528,6 +2547,7 @@ protected:
     Integer FNumHidden = 0;
     Integer FFilterLevel = 0;
     std::unique_ptr<TGridItems> FGridItems;
+    bool FNoRowShown = false;
 
     // Structure.
     bool FFixedRowAlways = false;
@@ -3192,13 +3212,23 @@ private:
     void ApplySummaryLook(Integer ACol, Integer ARow);
     void ClearGroupRowLook(Integer ACol, Integer ARow);
     void InsertSummaryRow(Integer ARow, Integer LookCol);
+    void MakeSummaryRow(Integer ARow, Integer LookCol);
     void RememberGroupColumn(Integer ColIndex);
+    // Texts of the grouped column: of the shown rows, top down, and of the
+    // hidden ones.
+    struct TGroupTexts {
+        std::vector<String> Shown;
+        std::vector<std::pair<TGridItem*, String>> Hidden;
+    };
+    TGroupTexts ReadGroupValues(Integer ColIndex);
+    // Each row, shown or hidden, keeps its own.
+    void HoldGroupValues(const TGroupTexts& Texts);
     // Header (and summary) rows over data rows holding Values in order.
     void BuildGroups(const std::vector<String>& Values);
     void ExpandFirstNode();
-    // Removes header and summary rows; the group text of each data row left.
-    std::vector<String> TakeGroupsApart();
-    void RemoveGroupRow(Integer ARow);
+    // Removes header and summary rows, shown and hidden; the texts of the
+    // grouped column for the rows left.
+    TGroupTexts TakeGroupsApart();
     Double GroupValue(Integer ColIndex, Integer Method, Integer FromRow, Integer ToRow);
     void SetFooterCalcAfterGroupCalc(Integer ColIndex, Integer Method);
     // Search bar (ExGrid_SearchFooter.cpp).
@@ -3285,6 +3315,12 @@ private:
     // DoRemoveRows over display rows (ascending); RowByRow reports the
     // changed cells as removing one row at a time from the bottom up.
     void RemoveRowSet(const std::vector<Integer>& Rows, bool UpdateCellControls, bool RowByRow);
+    // RemoveRows of one row, and InsertRows of one row with its hidden rows
+    // and hosted controls moved, at each of the display rows (ascending; an
+    // insertion row repeated for each row it gets) as if from the bottom up,
+    // each in one pass.
+    void RemoveRowList(const std::vector<Integer>& Rows);
+    void InsertRowList(const std::vector<Integer>& Rows);
     void SetRowCountInPlace(Integer Value);
     void RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTopRow);
     void ShiftColumnTables(Integer From, Integer Count);

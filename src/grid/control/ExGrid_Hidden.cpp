@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -85,6 +86,14 @@ void TGridItem::SetIdx(Integer Value)
 {
     FIdx = Value;
     Changed(false);
+}
+
+TStringGrid::TCellSlot& TGridItem::WritableCell(Integer Col)
+{
+    auto& Row = FItems->Row();
+    if (std::size_t(Col) >= Row.size())
+        Row.resize(std::size_t(Col) + 1);
+    return Row[std::size_t(Col)];
 }
 
 void TGridItems::Update(TCollectionItem*)
@@ -290,15 +299,69 @@ void TExStringGrid::RestoreItemToRow(TGridItem* Item, Integer ADisplRow)
     SetRowHeights(ADisplRow, Item->Height());
 }
 
+// ---------------------------------------------------------------- the row that stands for none
+
+void TExStringGrid::SlotTextWritten(Integer ARow)
+{
+    if (ARow == 0)
+        FNoRowShown = false;
+}
+
+// The grid cannot show no row: hiding the last shown ones leaves one that
+// is none, so that no hiding, filter or node takes it for a row and no
+// unhiding brings it back. It is empty: a row the store kept beyond a
+// lowered count, moved up by the rows that went, stays kept beyond it.
+void TExStringGrid::NoteShownRowsGone(Integer ShownBefore, Integer Gone)
+{
+    if (Gone == 0 || Gone != ShownBefore)
+        return;
+    FNoRowShown = true;
+    InsertSlotRows(0, 1);
+}
+
+void TExStringGrid::DropNoRowShown(Integer ARow)
+{
+    const std::vector<Integer> Real{RealRowIndex(ARow)};
+    DeleteRowFlags(ARow, 1, true);
+    RemoveStoreRows(std::vector<Integer>{ARow}, true);
+    RenumberAfterRemoval(Real);
+}
+
+// Rows hidden when the count was lowered below them stand for real rows
+// past the last one. Numbered on from the rows before them, they come back
+// in their order among the rows.
+void TExStringGrid::CloseRowGaps()
+{
+    if (FGridItems->CountBelow(AllRowCount()) == NumHiddenRows())
+        return;
+    std::vector<Integer> Shown(static_cast<std::size_t>(ShownRowCount()));
+    std::iota(Shown.begin(), Shown.end(), 0);
+    const std::vector<Integer> ShownReal = RealRowsOf(Shown);
+    std::vector<TGridItem*> Items;
+    for (int I = 0; I < FGridItems->Count(); ++I)
+        Items.push_back(FGridItems->Items(I));
+    std::sort(Items.begin(), Items.end(), [](TGridItem* A, TGridItem* B) { return A->Idx() < B->Idx(); });
+    FGridItems->BeginUpdate();
+    Integer Real = 0;
+    auto Next = ShownReal.begin();
+    for (TGridItem* Item : Items) {
+        for (; Next != ShownReal.end() && *Next < Item->Idx(); ++Next)
+            ++Real;
+        Item->SetIdx(Real++);
+    }
+    FGridItems->EndUpdate();
+}
+
 // ---------------------------------------------------------------- hiding rows by index
 
 // The rows of the range still shown, with their display rows, taken before
-// any new item changes the conversions.
+// any new item changes the conversions. Below rows hidden when the count
+// was lowered below them lie real rows that are none.
 std::vector<std::pair<Integer, Integer>> TExStringGrid::ShownRows(Integer FromRow, Integer ToRow) const
 {
     std::vector<std::pair<Integer, Integer>> Shown;
     for (Integer R = FromRow; R <= ToRow; ++R)
-        if (!IsHiddenRow(R))
+        if (!IsHiddenRow(R) && DisplRowIndex(R) < ShownRowCount())
             Shown.emplace_back(R, DisplRowIndex(R));
     return Shown;
 }
@@ -335,6 +398,7 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     const auto Shown = ShownRows(FromRow, ToRow);
     if (Shown.empty())
         return;
+    const Integer ShownBefore = ShownRowCount();
     const Integer Below = FGridItems->CountBelow(FromRow);
     const Integer FirstDispl = FromRow - Below;
     TAllColumns Bracket(this);
@@ -345,6 +409,7 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     if (Ctrl >= 0)
         FControlList->Control(Ctrl)->Control()->SetVisible(false);
     DoRemoveRows(FirstDispl, Integer(Shown.size()), false);
+    NoteShownRowsGone(ShownBefore, Integer(Shown.size()));
     CellControlsUpdate(false);
 }
 
@@ -356,11 +421,33 @@ void TExStringGrid::HideRowsEx(Integer FromRow, Integer ToRow)
     if (FromRow > ToRow || IsHiddenRow(FromRow))
         return;
     const auto Shown = ShownRows(FromRow, ToRow);
+    if (Shown.empty())
+        return;
+    const Integer ShownBefore = ShownRowCount();
     TAllColumns Bracket(this);
     for (const auto& [Real, Displ] : Shown)
         SaveRowToItem(Displ, Real, 0, RowHeights(Displ), -1);
     RemoveDisplayRows(Shown.front().second, Integer(Shown.size()));
+    NoteShownRowsGone(ShownBefore, Integer(Shown.size()));
     CellControlsUpdate(false);
+}
+
+void TExStringGrid::DropHiddenRows(const std::vector<TGridItem*>& Items)
+{
+    if (Items.empty())
+        return;
+    std::vector<Integer> Reals;
+    FGridItems->BeginUpdate();
+    for (TGridItem* Item : Items) {
+        Reals.push_back(Item->Idx());
+        for (auto& Slot : Item->RowStrings()->Row())
+            FreeCellObject(std::exchange(Slot.Object, nullptr));
+        delete Item;
+    }
+    FGridItems->EndUpdate();
+    std::sort(Reals.begin(), Reals.end());
+    DropRowControls(Reals);
+    RenumberAfterRemoval(Reals);
 }
 
 void TExStringGrid::UnHideRow(Integer Rowindex)
@@ -387,6 +474,8 @@ void TExStringGrid::UnHideRows(Integer FromRow, Integer ToRow)
             Items.push_back(Item);
     }
     SortFirstOfEachRow(Items, [](TGridItem* Item) { return Item->Idx(); });
+    CloseRowGaps();
+    const Integer FirstRow = Items.empty() ? FromRow : Items.front()->Idx();
     // Each block of consecutive rows comes back with one insertion.
     for (std::size_t First = 0; First < Items.size();) {
         std::size_t Last = First + 1;
@@ -402,7 +491,7 @@ void TExStringGrid::UnHideRows(Integer FromRow, Integer ToRow)
         }
         First = Last;
     }
-    const Integer FromDispl = DisplRowIndex(FromRow);
+    const Integer FromDispl = DisplRowIndex(FirstRow);
     const Integer Ctrl = FControlList->ControlIndex(1, FromDispl);
     if (Ctrl >= 0) {
         TControl* Control = FControlList->Control(Ctrl)->Control();
@@ -436,9 +525,10 @@ void TExStringGrid::HideRowList(TIntList* RowList)
     std::vector<Integer> Rows;
     for (Integer I = 0; I < RowList->Count(); ++I) {
         const Integer R = RowList->Items(I);
-        if (R >= 0 && R < RowCount() && (Rows.empty() || R > Rows.back()))
+        if (R >= 0 && R < ShownRowCount() && (Rows.empty() || R > Rows.back()))
             Rows.push_back(R);
     }
+    const Integer ShownBefore = ShownRowCount();
     const std::vector<Integer> Heights = RowHeightList();
     // Items hold real rows, as those hidden by index do: rows hidden either
     // way stay apart, and each comes back at its own place.
@@ -464,6 +554,7 @@ void TExStringGrid::HideRowList(TIntList* RowList)
     }
     SetRowCount(RowCount() - Integer(Rows.size()));
     SetRowHeightList(Kept);
+    NoteShownRowsGone(ShownBefore, Integer(Rows.size()));
     CellControlsUpdate(false);
 }
 
@@ -473,6 +564,7 @@ void TExStringGrid::UnHideRowList()
 {
     if (FFilterLevel <= 0)
         return;
+    CloseRowGaps();
     const Integer Level = FFilterLevel - 1;
     std::vector<THiddenAt> Items;
     for (int I = 0; I < FGridItems->Count(); ++I)
@@ -481,7 +573,7 @@ void TExStringGrid::UnHideRowList()
     SortFirstOfEachRow(Items, [](const THiddenAt& H) { return H.Item->Idx(); });
     if (Items.empty())
         return;
-    const Integer OldCount = RowCount();
+    const Integer OldCount = ShownRowCount();
     std::vector<Integer> Shown(static_cast<std::size_t>(OldCount));
     std::iota(Shown.begin(), Shown.end(), 0);
     const std::vector<Integer> ShownReal = RealRowsOf(Shown);
@@ -495,6 +587,8 @@ void TExStringGrid::UnHideRowList()
         for (auto& Slot : TakeSlotRow(R))
             FreeCellObject(Slot.Object);
     SetRowCount(OldCount + Integer(Items.size()));
+    // The row that stood for none, if any, is written over.
+    FNoRowShown = false;
     std::vector<Integer> Heights(std::size_t(RowCount()), DefaultRowHeight());
     Integer Source = OldCount - 1;
     auto Next = Items.rbegin();

@@ -42,11 +42,12 @@ Integer TExStringGrid::NodeEnd(Integer ARow)
     return Span > 0 ? ARow + Span : NextNodeRow(ARow);
 }
 
-// A span beyond the rows is cut where it is read; a negative one makes no node.
+// A span beyond the rows is cut where it is read; a negative one, or the row
+// that stands for none, makes no node.
 void TExStringGrid::AddNode(Integer ARow, Integer Span)
 {
     const Integer D = DisplRowIndex(ARow);
-    if (D < 0 || D >= RowCount() || Span < 0)
+    if (D < 0 || D >= ShownRowCount() || Span < 0)
         return;
     TCellGraphic* G = CreateCellGraphic(0, D);
     G->SetCellType(ctNode);
@@ -61,14 +62,15 @@ void TExStringGrid::AddNode(Integer ARow, Integer Span)
     if (FNumNodes == 0)
         RepaintCol(0);
     ++FNumNodes;
-    if (Col() == 0)
+    // Off the node glyph, where there is another column.
+    if (Col() == 0 && ColCount() > 1)
         SetCol(1);
 }
 
 void TExStringGrid::MarkSummaryRow(Integer ARow)
 {
     const Integer D = DisplRowIndex(ARow);
-    if (D >= 0 && D < RowCount())
+    if (D >= 0 && D < ShownRowCount())
         CreateCellGraphic(0, D)->SetCellType(ctSummary);
 }
 
@@ -401,7 +403,7 @@ void TExStringGrid::InsertChildRow(Integer ARow, Integer InsertAt)
 void TExStringGrid::RemoveChildRow(Integer ARow)
 {
     const Integer D = DisplRowIndex(ARow);
-    if (D < 0 || D >= RowCount())
+    if (D < 0 || D >= ShownRowCount())
         return;
     const Integer Parent = GetParentRow(D);
     if (IsNode(Parent)) {
