@@ -10,7 +10,7 @@
 // object for a cell lives inside them (CellObject).
 #include "grid/base/ExObj.h"
 
-#include <optional>
+#include <memory>
 
 class TBaseGrid;
 class TExGridUndoRedo;
@@ -80,9 +80,9 @@ public:
     Integer NodeLevel() const { return FNodeLevel; }
     void SetNodeLevel(Integer Value) { FNodeLevel = Value; }
     // In column 0: the row's text of the column its grid is grouped on,
-    // kept while that column is out (none for a row that came since).
-    const std::optional<String>& GroupValue() const { return FGroupValue; }
-    void SetGroupValue(std::optional<String> Value) { FGroupValue = std::move(Value); }
+    // kept while that column is out (null for a row that came since).
+    const String* GroupedText() const { return FGroupedText.get(); }
+    void SetGroupedText(std::unique_ptr<String> Value) { FGroupedText = std::move(Value); }
     TControl* Control() const { return FControl; }
     void SetControl(TControl* Value) { FControl = Value; }
     TColumnCalcType CalcType() const { return FCalcType; }
@@ -117,7 +117,7 @@ private:
     TColumnCalcType FCalcType = acNONE;
     TObject* FCalcObject = nullptr;
     Integer FNodeLevel = 0;
-    std::optional<String> FGroupValue;
+    std::unique_ptr<String> FGroupedText;
     TEditorType FEditor = edNormal;
     String FFontName;
     bool FReadOnly = false;

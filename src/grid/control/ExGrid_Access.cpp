@@ -364,7 +364,7 @@ bool TExStringGrid::IsDefaultProperties(Integer ACol, Integer ARow)
 {
     TCellProperties* P = GetGridObject(ACol, ARow);
     if (GetPropertiesGraphic(P) || P->Control() || P->CellObject() || P->CalcObject() || P->CellSpanX() != -1 ||
-        P->CellSpanY() != -1 || P->GroupValue())
+        P->CellSpanY() != -1 || P->GroupedText())
         return false;
     SetGridObject(ACol, ARow, nullptr);
     const std::unique_ptr<TCellProperties> Fresh(CellProperties(ACol, ARow));

@@ -182,13 +182,13 @@ void TExStringGrid::HoldGroupValues(const TGroupTexts& Texts)
     for (Integer R = 0; R < ShownRowCount(); ++R) {
         if (!HasCellProperties(0, R))
             SetGridObject(0, R, new TCellProperties(this, 0, R));
-        GetGridObject(0, R)->SetGroupValue(Texts.Shown[std::size_t(R)]);
+        GetGridObject(0, R)->SetGroupedText(std::make_unique<String>(Texts.Shown[std::size_t(R)]));
     }
     for (const auto& [Item, Value] : Texts.Hidden) {
         TCellSlot& Slot = Item->WritableCell(0);
         if (!Slot.Object)
             Slot.Object = new TCellProperties(this, 0, Item->Idx());
-        static_cast<TCellProperties*>(Slot.Object)->SetGroupValue(Value);
+        static_cast<TCellProperties*>(Slot.Object)->SetGroupedText(std::make_unique<String>(Value));
     }
 }
 
@@ -286,7 +286,7 @@ enum TGroupRowKind { grSummary, grHeader, grRow };
 TGroupRowKind GroupRowKind(const TExStringGrid& G, TCellProperties* P)
 {
     const auto* Graphic = P ? dynamic_cast<const TCellGraphic*>(G.GetPropertiesGraphic(P)) : nullptr;
-    if (!Graphic || P->GroupValue())
+    if (!Graphic || P->GroupedText())
         return grRow;
     if (Graphic->CellType() == ctSummary)
         return grSummary;
@@ -294,12 +294,12 @@ TGroupRowKind GroupRowKind(const TExStringGrid& G, TCellProperties* P)
 }
 
 // The value a row of a group gets back: its own, else its group's.
-String TakeGroupValue(TCellProperties* P, const String& GroupText)
+String TakeGroupedText(TCellProperties* P, const String& GroupText)
 {
-    if (!P || !P->GroupValue())
+    if (!P || !P->GroupedText())
         return GroupText;
-    const String Value = *P->GroupValue();
-    P->SetGroupValue(std::nullopt);
+    const String Value = *P->GroupedText();
+    P->SetGroupedText(nullptr);
     return Value;
 }
 
@@ -348,7 +348,7 @@ TExStringGrid::TGroupTexts TExStringGrid::TakeGroupsApart()
                 [[fallthrough]];
             case grSummary: GoneShown.push_back(R); break;
             case grRow:
-                Texts.Shown.push_back(TakeGroupValue(P, R >= First && R < End ? GroupText : OutsideText(R)));
+                Texts.Shown.push_back(TakeGroupedText(P, R >= First && R < End ? GroupText : OutsideText(R)));
                 break;
             }
         } else {
@@ -362,7 +362,7 @@ TExStringGrid::TGroupTexts TExStringGrid::TakeGroupsApart()
                 ++Headers;
                 [[fallthrough]];
             case grSummary: GoneHidden.push_back(Item); break;
-            case grRow: Texts.Hidden.emplace_back(Item, TakeGroupValue(P, InGroups ? GroupText : String())); break;
+            case grRow: Texts.Hidden.emplace_back(Item, TakeGroupedText(P, InGroups ? GroupText : String())); break;
             }
         }
     }
