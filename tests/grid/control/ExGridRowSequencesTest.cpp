@@ -109,7 +109,8 @@ protected:
         for (const TStep& Step : Steps) {
             Step.Run(G);
             EXPECT_EQ(gridrowcheck::Faults(G), QStringList()) << "after " << Step.Name;
-            EXPECT_EQ(Model.After(Step.Kind), QStringList()) << "after " << Step.Name;
+            const QStringList Values = Model.After(Step.Kind);
+            EXPECT_TRUE(Values.isEmpty()) << qPrintable(Values.join(QStringLiteral("; "))) << " after " << Step.Name;
         }
     }
 

@@ -344,7 +344,7 @@ TEST_P(ExGridGroupHiddenRowsTest, EveryRowKeepsItsOwnKey)
     }
     EXPECT_EQ(G.GroupColumn(), -1);
     EXPECT_EQ(G.NumHiddenRows(), 0);
-    EXPECT_EQ(Rows(), Before);
+    EXPECT_EQ(Rows().join(u' ').toStdString(), Before.join(u' ').toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
