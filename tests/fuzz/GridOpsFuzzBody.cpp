@@ -273,6 +273,16 @@ std::vector<TSeed> Seeds()
          {{"filter", {3, 0}}, {"group", {2}}, {"hiderows", {1, 6}}, {"contractall", {}}, {"expandall", {}}}},
         {"hide-node-hide-filter-unhideall", Plain,
          {{"hiderows", {0, 10}}, {"node", {8, 4}}, {"hiderows", {0, 10}}, {"filter", {3, 0}}, {"unhiderowsall", {}}}},
+        // Rows hidden or filtered out before grouping once got another
+        // group's key, or none.
+        {"hide-group-unhideall-ungroup", Plain,
+         {{"hiderows", {6, 7}}, {"group", {1}}, {"unhiderowsall", {}}, {"ungroup", {}}}},
+        {"hide-group-ungroup-unhideall", Plain,
+         {{"hiderows", {6, 7}}, {"group", {1}}, {"ungroup", {}}, {"unhiderowsall", {}}}},
+        {"hide-first-group-ungroup-unhideall", Plain,
+         {{"hiderows", {1, 3}}, {"group", {1}}, {"ungroup", {}}, {"unhiderowsall", {}}}},
+        {"filter-all-group-unhideall-ungroup", Plain,
+         {{"fixedrows", {0}}, {"filter", {0, 0}}, {"group", {1}}, {"unhiderowsall", {}}, {"ungroup", {}}}},
     };
     // One of each operation on a grid with nodes.
     for (const TOperation& Op : Operations())
