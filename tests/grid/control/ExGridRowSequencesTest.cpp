@@ -42,8 +42,17 @@ TStep HideRowList(std::vector<Integer> Rows)
                 G.HideRowList(&List);
             }};
 }
+TStep RowCount(Integer Count)
+{
+    return {"SetRowCount", TCall::Changing, [=](TExStringGrid& G) { G.SetRowCount(Count); }};
+}
+TStep InsertRows(Integer At, Integer Count)
+{
+    return {"InsertRows", TCall::Changing, [=](TExStringGrid& G) { G.InsertRows(At, Count); }};
+}
 TStep Node(Integer R, Integer Span) { return {"AddNode", TCall::InPlace, [=](TExStringGrid& G) { G.AddNode(R, Span); }}; }
 TStep Contract(Integer R) { return {"ContractNode", TCall::InPlace, [=](TExStringGrid& G) { G.ContractNode(R); }}; }
+TStep Expand(Integer R) { return {"ExpandNode", TCall::InPlace, [=](TExStringGrid& G) { G.ExpandNode(R); }}; }
 const TStep ContractAll{"ContractAll", TCall::InPlace, [](TExStringGrid& G) { G.ContractAll(); }};
 const TStep ExpandAll{"ExpandAll", TCall::InPlace, [](TExStringGrid& G) { G.ExpandAll(); }};
 const TStep UnGroup{"UnGroup", TCall::UnGrouped, [](TExStringGrid& G) { G.UnGroup(); }};
@@ -179,6 +188,21 @@ TEST_F(ExGridRowSequencesTest, ARowHiddenBeyondALoweredCountComesBackInsideTheGr
     G.UnHideRows(7, 7);
     EXPECT_EQ(gridrowcheck::Faults(G), QStringList());
     EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), QStringList({"0", "1", "2", "7"}));
+}
+
+// A row the store kept beyond a lowered count, never grouped, was hidden
+// by a range past the grouped grid's end and held the grouped column still;
+// the range hides the grid's rows only, and that row stays out.
+TEST_F(ExGridRowSequencesTest, ARowKeptBeyondALoweredCountIsNotHiddenIntoAGroupedGrid)
+{
+    G.SetFixedRows(0);
+    G.SetFixedCols(0);
+    Run({ContractAll, HideRows(0, 0), RowCount(0), Group(1), Expand(-1), InsertRows(38, 6), HideRows(0, 10),
+         Filter(0, "*.3")});
+    G.UnHideRowsAll();
+    EXPECT_EQ(gridrowcheck::Faults(G), QStringList());
+    EXPECT_EQ(G.AllRowCount(), 9);
+    EXPECT_EQ(gridrowcheck::ShownOrigins(G, 0), QStringList({"0", "-", "1", "-", "-", "-", "-", "-", "-"}));
 }
 
 // The store's own row moves, opened for the test.

@@ -412,6 +412,36 @@ unhiderowsall
 dump
 " "$eight_rows"
 
+# A row kept beyond a lowered count, never grouped, is not hidden by a
+# range past the grouped grid's end and does not come back with the grouped
+# column's cell: the nine rows of the grouped grid and no more.
+tagged='new 4 8 0 0'
+for r in 0 1 2 3 4 5 6 7; do for c in 0 1 2 3; do tagged+=$'\n'"cell $c $r $r.$c"; done; done
+run kept-beyond-a-lowered-count-hidden-past-a-grouped-end 0 "$tagged
+contractall
+hiderows 0 0
+rowcount 0
+group 1
+expand -1
+insertrows 38 6
+hiderows 0 10
+filter 0 *.3
+unhiderowsall
+dump
+" "grid cols=3 hiddencols=0 rows=9 hiddenrows=0 fixedcols=0 fixedrows=0
+widths 64 64 64
+realcols 0 1 2
+realrows 0 1 2 3 4 5 6 7 8
+row 0 22${T}0.0${T}0.2${T}0.3
+row 1 22${T}${T}1.1${T}
+row 2 22${T}1.0${T}1.2${T}1.3
+row 3 22${T}${T}${T}
+row 4 22${T}${T}${T}
+row 5 22${T}${T}${T}
+row 6 22${T}${T}${T}
+row 7 22${T}${T}${T}
+row 8 22${T}${T}${T}"
+
 # The message on standard error names the line.
 err=$(printf 'dump\n\nbogus\n' | "$CFGTOOL" grid-run - 2>&1 >/dev/null)
 case "$err" in
