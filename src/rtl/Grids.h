@@ -551,6 +551,8 @@ protected:
     }
     // Writing repaints the cell and updates the editor as Cells does.
     void SetSlotText(Integer ACol, Integer ARow, const String& Value);
+    // Told after a text was written into a cell of the row.
+    virtual void SlotTextWritten(Integer) {}
     void SetSlotObject(Integer ACol, Integer ARow, TObject* Value);
     // One more than the last row (column) any slot was written in.
     Integer SlotRowExtent() const { return Integer(FData.Size()); }

@@ -347,6 +347,7 @@ void TStringGrid::SetSlotText(Integer ACol, Integer ARow, const String& Value)
     if (S ? S->Text == Value : Value.isEmpty())
         return;
     WritableSlot(ACol, ARow).Text = Value;
+    SlotTextWritten(ARow);
     InvalidateCell(ACol, ARow);
     if (!FEditUpdate && ACol == Col() && ARow == Row())
         InvalidateEditor();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -90,6 +91,13 @@ void TGridItem::SetIdx(Integer Value)
 {
     FIdx = Value;
     Changed(false);
+}
+
+TStringGrid::TCellSlot& TGridItem::WritableCell(Integer Col)
+{
+    if (std::size_t(Col) >= FRow.size())
+        FRow.resize(std::size_t(Col) + 1);
+    return FRow[std::size_t(Col)];
 }
 
 void TGridItems::Update(TCollectionItem*)
@@ -290,15 +298,69 @@ TGridItem* TExStringGrid::SaveRowToItem(Integer ADisplRow, Integer AIdx, Integer
     return Item;
 }
 
+// ---------------------------------------------------------------- the row that stands for none
+
+void TExStringGrid::SlotTextWritten(Integer ARow)
+{
+    if (ARow == 0)
+        FNoRowShown = false;
+}
+
+// The grid cannot show no row: hiding the last shown ones leaves one that
+// is none, so that no hiding, filter or node takes it for a row and no
+// unhiding brings it back. It is empty: a row the store kept beyond a
+// lowered count, moved up by the rows that went, stays kept beyond it.
+void TExStringGrid::NoteShownRowsGone(Integer ShownBefore, Integer Gone)
+{
+    if (Gone == 0 || Gone != ShownBefore)
+        return;
+    FNoRowShown = true;
+    InsertSlotRows(0, 1);
+}
+
+void TExStringGrid::DropNoRowShown(Integer ARow)
+{
+    const std::vector<Integer> Real{RealRowIndex(ARow)};
+    DeleteRowFlags(ARow, 1, true);
+    RemoveStoreRows(std::vector<Integer>{ARow}, true);
+    RenumberAfterRemoval(Real);
+}
+
+// Rows hidden when the count was lowered below them stand for real rows
+// past the last one. Numbered on from the rows before them, they come back
+// in their order among the rows.
+void TExStringGrid::CloseRowGaps()
+{
+    if (FGridItems->CountBelow(AllRowCount()) == NumHiddenRows())
+        return;
+    std::vector<Integer> Shown(static_cast<std::size_t>(ShownRowCount()));
+    std::iota(Shown.begin(), Shown.end(), 0);
+    const std::vector<Integer> ShownReal = RealRowsOf(Shown);
+    std::vector<TGridItem*> Items;
+    for (int I = 0; I < FGridItems->Count(); ++I)
+        Items.push_back(FGridItems->Items(I));
+    std::sort(Items.begin(), Items.end(), [](TGridItem* A, TGridItem* B) { return A->Idx() < B->Idx(); });
+    FGridItems->BeginUpdate();
+    Integer Real = 0;
+    auto Next = ShownReal.begin();
+    for (TGridItem* Item : Items) {
+        for (; Next != ShownReal.end() && *Next < Item->Idx(); ++Next)
+            ++Real;
+        Item->SetIdx(Real++);
+    }
+    FGridItems->EndUpdate();
+}
+
 // ---------------------------------------------------------------- hiding rows by index
 
 // The rows of the range still shown, with their display rows, taken before
-// any new item changes the conversions.
+// any new item changes the conversions. Below rows hidden when the count
+// was lowered below them lie real rows that are none.
 std::vector<std::pair<Integer, Integer>> TExStringGrid::ShownRows(Integer FromRow, Integer ToRow) const
 {
     std::vector<std::pair<Integer, Integer>> Shown;
     for (Integer R = FromRow; R <= ToRow; ++R)
-        if (!IsHiddenRow(R))
+        if (!IsHiddenRow(R) && DisplRowIndex(R) < ShownRowCount())
             Shown.emplace_back(R, DisplRowIndex(R));
     return Shown;
 }
@@ -329,6 +391,7 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     const auto Shown = ShownRows(FromRow, ToRow);
     if (Shown.empty())
         return;
+    const Integer ShownBefore = ShownRowCount();
     const Integer Below = FGridItems->CountBelow(FromRow);
     const Integer FirstDispl = FromRow - Below;
     TAllColumns Bracket(this);
@@ -339,6 +402,7 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     if (Ctrl >= 0)
         FControlList->Control(Ctrl)->Control()->SetVisible(false);
     DoRemoveRows(FirstDispl, Integer(Shown.size()), false);
+    NoteShownRowsGone(ShownBefore, Integer(Shown.size()));
     CellControlsUpdate(false);
 }
 
@@ -350,11 +414,33 @@ void TExStringGrid::HideRowsEx(Integer FromRow, Integer ToRow)
     if (FromRow > ToRow || IsHiddenRow(FromRow))
         return;
     const auto Shown = ShownRows(FromRow, ToRow);
+    if (Shown.empty())
+        return;
+    const Integer ShownBefore = ShownRowCount();
     TAllColumns Bracket(this);
     for (const auto& [Real, Displ] : Shown)
         SaveRowToItem(Displ, Real, 0, RowHeights(Displ), -1);
     RemoveDisplayRows(Shown.front().second, Integer(Shown.size()));
+    NoteShownRowsGone(ShownBefore, Integer(Shown.size()));
     CellControlsUpdate(false);
+}
+
+void TExStringGrid::DropHiddenRows(const std::vector<TGridItem*>& Items)
+{
+    if (Items.empty())
+        return;
+    std::vector<Integer> Reals;
+    FGridItems->BeginUpdate();
+    for (TGridItem* Item : Items) {
+        Reals.push_back(Item->Idx());
+        for (auto& Slot : Item->Row())
+            FreeCellObject(std::exchange(Slot.Object, nullptr));
+        delete Item;
+    }
+    FGridItems->EndUpdate();
+    std::sort(Reals.begin(), Reals.end());
+    DropRowControls(Reals);
+    RenumberAfterRemoval(Reals);
 }
 
 void TExStringGrid::UnHideRow(Integer Rowindex)
@@ -371,8 +457,7 @@ void TExStringGrid::UnHideRows(Integer FromRow, Integer ToRow)
     if (!IsHiddenRow(FromRow))
         return;
     TAllColumns Bracket(this);
-    BringBackRows(HiddenItemsIn({{FromRow, ToRow}}));
-    ShowRowControl(FromRow);
+    BringBackRows(HiddenItemsIn({{FromRow, ToRow}}), {0});
     CellControlsUpdate(false);
 }
 
@@ -404,11 +489,16 @@ std::vector<Integer> TExStringGrid::LandingRows(const std::vector<THiddenAt>& It
 }
 
 // The rows below the first landing row move down once, by pointer, as the
-// insertion of each run moved them.
-std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& Items)
+// insertion of each run moved them. Rows hidden beyond the grid's end are
+// numbered on first, as an insertion of them would be; rows coming back in
+// place of the row that stands for none take its place.
+std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& Items,
+                                                  const std::vector<std::size_t>& ControlsAt)
 {
     if (Items.empty())
         return {};
+    CloseRowGaps();
+    const bool InPlaceOfNone = FNoRowShown;
     const bool Marking = FShowModified->Enabled();
     FShowModified->SetEnabled(false);
     if (FSelHidden || Col() >= ColCount() || Row() >= RowCount())
@@ -437,8 +527,12 @@ std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& 
     for (const THiddenAt& H : Items)
         Places.push_back(H.At);
     FGridItems->FreeItems(Places);
+    if (InPlaceOfNone)
+        DropNoRowShown(Landing.back() + 1);
     DoCellsChanged(TRect(0, Landing.front(), ColCount() - 1, Landing.back() + 1));
     FShowModified->SetEnabled(Marking);
+    for (const std::size_t I : ControlsAt)
+        ShowRowControl(Landing[I]);
     return Landing;
 }
 
@@ -459,9 +553,8 @@ void TExStringGrid::OpenEnabledRowFlags(const std::vector<Integer>& Before)
         FEnabledRows->Add(Flag);
 }
 
-void TExStringGrid::ShowRowControl(Integer ARealRow)
+void TExStringGrid::ShowRowControl(Integer D)
 {
-    const Integer D = DisplRowIndex(ARealRow);
     const Integer Ctrl = FControlList->ControlIndex(1, D);
     if (Ctrl < 0)
         return;
@@ -476,16 +569,15 @@ void TExStringGrid::ShowRowControl(Integer ARealRow)
 void TExStringGrid::UnHideRowsAll()
 {
     TAllColumns Bracket(this);
-    const std::vector<std::pair<Integer, Integer>> Everything{{std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()}};
+    const std::vector<std::pair<Integer, Integer>> Everything{
+        {std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()}};
     while (FGridItems->Count() > 0) {
         const std::vector<THiddenAt> Items = HiddenItemsIn(Everything);
-        std::vector<Integer> RunStarts;
+        std::vector<std::size_t> RunFirsts;
         for (std::size_t I = 0; I < Items.size(); ++I)
             if (I == 0 || Items[I].Item->Idx() != Items[I - 1].Item->Idx() + 1)
-                RunStarts.push_back(Items[I].Item->Idx());
-        BringBackRows(Items);
-        for (const Integer R : RunStarts)
-            ShowRowControl(R);
+                RunFirsts.push_back(I);
+        BringBackRows(Items, RunFirsts);
     }
     CellControlsUpdate(false);
 }
@@ -499,9 +591,10 @@ void TExStringGrid::HideRowList(TIntList* RowList)
     Rows.reserve(std::size_t(RowList->Count()));
     for (Integer I = 0; I < RowList->Count(); ++I) {
         const Integer R = RowList->Items(I);
-        if (R >= 0 && R < RowCount() && (Rows.empty() || R > Rows.back()))
+        if (R >= 0 && R < ShownRowCount() && (Rows.empty() || R > Rows.back()))
             Rows.push_back(R);
     }
+    const Integer ShownBefore = ShownRowCount();
     const std::vector<Integer> Heights = RowHeightList();
     // Items hold real rows, as those hidden by index do: rows hidden either
     // way stay apart, and each comes back at its own place.
@@ -527,6 +620,7 @@ void TExStringGrid::HideRowList(TIntList* RowList)
     }
     SetRowCount(RowCount() - Integer(Rows.size()));
     SetRowHeightList(Kept);
+    NoteShownRowsGone(ShownBefore, Integer(Rows.size()));
     CellControlsUpdate(false);
 }
 
@@ -536,6 +630,7 @@ void TExStringGrid::UnHideRowList()
 {
     if (FFilterLevel <= 0)
         return;
+    CloseRowGaps();
     const Integer Level = FFilterLevel - 1;
     std::vector<THiddenAt> Items;
     for (int I = 0; I < FGridItems->Count(); ++I)
@@ -544,7 +639,7 @@ void TExStringGrid::UnHideRowList()
     SortFirstOfEachRow(Items, [](const THiddenAt& H) { return H.Item->Idx(); });
     if (Items.empty())
         return;
-    const Integer OldCount = RowCount();
+    const Integer OldCount = ShownRowCount();
     std::vector<Integer> Shown(static_cast<std::size_t>(OldCount));
     std::iota(Shown.begin(), Shown.end(), 0);
     const std::vector<Integer> ShownReal = RealRowsOf(Shown);
@@ -558,6 +653,8 @@ void TExStringGrid::UnHideRowList()
         for (auto& Slot : TakeSlotRow(R))
             FreeCellObject(Slot.Object);
     SetRowCount(OldCount + Integer(Items.size()));
+    // The row that stood for none, if any, is written over.
+    FNoRowShown = false;
     std::vector<Integer> Heights(std::size_t(RowCount()), DefaultRowHeight());
     Integer Source = OldCount - 1;
     auto Next = Items.rbegin();

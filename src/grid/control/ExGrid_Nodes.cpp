@@ -42,11 +42,12 @@ Integer TExStringGrid::NodeEnd(Integer ARow)
     return Span > 0 ? ARow + Span : NextNodeRow(ARow);
 }
 
-// A span beyond the rows is cut where it is read; a negative one makes no node.
+// A span beyond the rows is cut where it is read; a negative one, or the row
+// that stands for none, makes no node.
 void TExStringGrid::AddNode(Integer ARow, Integer Span)
 {
     const Integer D = DisplRowIndex(ARow);
-    if (D < 0 || D >= RowCount() || Span < 0)
+    if (D < 0 || D >= ShownRowCount() || Span < 0)
         return;
     TCellGraphic* G = CreateCellGraphic(0, D);
     G->SetCellType(ctNode);
@@ -61,14 +62,15 @@ void TExStringGrid::AddNode(Integer ARow, Integer Span)
     if (FNumNodes == 0)
         RepaintCol(0);
     ++FNumNodes;
-    if (Col() == 0)
+    // Off the node glyph, where there is another column.
+    if (Col() == 0 && ColCount() > 1)
         SetCol(1);
 }
 
 void TExStringGrid::MarkSummaryRow(Integer ARow)
 {
     const Integer D = DisplRowIndex(ARow);
-    if (D >= 0 && D < RowCount())
+    if (D >= 0 && D < ShownRowCount())
         CreateCellGraphic(0, D)->SetCellType(ctSummary);
 }
 
@@ -320,11 +322,16 @@ void TExStringGrid::ExpandAll()
     if (Contracted)
         WhileNodeRowsComeBack([&] {
             TAllColumns Bracket(this);
-            for (const Integer R : BringBackRows(HiddenItemsIn(Ranges)))
+            const std::vector<THiddenAt> Items = HiddenItemsIn(Ranges);
+            // The first row of each node's rows, as its own expansion shows it.
+            std::vector<std::size_t> Firsts;
+            const auto Below = [](const THiddenAt& H, Integer Row) { return H.Item->Idx() < Row; };
+            for (const auto& Range : Ranges)
+                Firsts.push_back(
+                    std::size_t(std::lower_bound(Items.begin(), Items.end(), Range.first, Below) - Items.begin()));
+            for (const Integer R : BringBackRows(Items, Firsts))
                 if (TCellGraphic* G = NodeGraphic(R))
                     G->SetCellBoolean(false);
-            for (const auto& Range : Ranges)
-                ShowRowControl(Range.first);
             CellControlsUpdate(false);
         });
     EndUpdate();
@@ -433,7 +440,7 @@ void TExStringGrid::InsertChildRow(Integer ARow, Integer InsertAt)
 void TExStringGrid::RemoveChildRow(Integer ARow)
 {
     const Integer D = DisplRowIndex(ARow);
-    if (D < 0 || D >= RowCount())
+    if (D < 0 || D >= ShownRowCount())
         return;
     const Integer Parent = GetParentRow(D);
     if (IsNode(Parent)) {

@@ -123,7 +123,7 @@ void TExStringGrid::ApplyFilter()
 {
     FFilterFixedRows = FixedRows();
     const Integer First = FixedRows();
-    const Integer Last = RowCount() - FFixedFooters - 1;
+    const Integer Last = ShownRowCount() - FFixedFooters - 1;
     const Integer Total = Last - First + 1;
     auto Progress = [&](Integer Count) {
         if (OnFilterProgress && Total > 0)

@@ -10,6 +10,8 @@ namespace ex_grid_hidden_test {
 
 namespace {
 
+using gridrowcheck::TCall;
+
 class ExGridHiddenTest : public ::testing::Test {
 protected:
     ExGridHiddenTest()
@@ -129,7 +131,9 @@ TEST_F(ExGridRowsTest, HidingARowKeepsItAsideWithItsCellsAndObjects)
     G.CellProperties(1, 1)->SetBrushColor(clRed);
     auto* Graphic = new TCellGraphic();
     G.SetGraphicObjects(2, 1, Graphic);
+    Watch.TakeRows();
     G.HideRow(1);
+    Watch.Kept(TCall::InPlace, "HideRow");
     EXPECT_EQ(G.RowCount(), 3);
     EXPECT_EQ(G.AllRowCount(), 4);
     EXPECT_EQ(F.Column(1), "A C D");
@@ -142,6 +146,7 @@ TEST_F(ExGridRowsTest, HidingARowKeepsItAsideWithItsCellsAndObjects)
     EXPECT_EQ(Heights(), "20 22 23");
 
     G.UnHideRow(1);
+    Watch.Kept(TCall::InPlace, "UnHideRow");
     EXPECT_EQ(F.Column(1), "A B C D");
     EXPECT_EQ(Heights(), "20 21 22 23");
     EXPECT_EQ(G.Colors(1, 1), clRed);
@@ -150,19 +155,23 @@ TEST_F(ExGridRowsTest, HidingARowKeepsItAsideWithItsCellsAndObjects)
     // A row that is not hidden: nothing happens.
     G.UnHideRow(2);
     G.UnHideRow(99);
+    Watch.Kept(TCall::InPlace, "UnHideRow of shown rows");
     EXPECT_EQ(F.Column(1), "A B C D");
 }
 
 TEST_F(ExGridRowsTest, HideRowsOverPartlyHiddenRangesKeepsEveryRowsCells)
 {
+    Watch.TakeRows();
     G.HideRow(2);
     G.HideRows(1, 3);
+    Watch.Kept(TCall::InPlace, "HideRows");
     EXPECT_EQ(F.Column(1), "A");
     EXPECT_EQ(G.NumHiddenRows(), 3);
     // Rows that do not exist are passed over.
     G.HideRows(7, 9);
     EXPECT_EQ(G.NumHiddenRows(), 3);
     G.UnHideRows(1, 3);
+    Watch.Kept(TCall::InPlace, "UnHideRows");
     EXPECT_EQ(F.Column(1), "A B C D");
     EXPECT_EQ(Heights(), "20 21 22 23");
 }
@@ -178,21 +187,27 @@ TEST_F(ExGridRowsTest, UnHideRowsWhoseFirstRowIsShownDoesNothing)
 
 TEST_F(ExGridRowsTest, UnHideRowsAllBringsBackSeparateRuns)
 {
+    Watch.TakeRows();
     G.HideRow(0);
     G.HideRow(2);
     G.HideRow(3);
+    Watch.Kept(TCall::InPlace, "HideRow");
     EXPECT_EQ(F.Column(1), "B");
     EXPECT_EQ(G.RealRowIndex(0), 1);
     G.UnHideRowsAll();
+    Watch.Kept(TCall::InPlace, "UnHideRowsAll");
     EXPECT_EQ(F.Column(1), "A B C D");
     EXPECT_EQ(Heights(), "20 21 22 23");
 }
 
 TEST_F(ExGridRowsTest, HideRowsExKeepsTheHeight)
 {
+    Watch.TakeRows();
     G.HideRowsEx(1, 2);
+    Watch.Kept(TCall::InPlace, "HideRowsEx");
     EXPECT_EQ(F.Column(1), "A D");
     G.UnHideRows(1, 2);
+    Watch.Kept(TCall::InPlace, "UnHideRows");
     EXPECT_EQ(F.Column(1), "A B C D");
     EXPECT_EQ(Heights(), "20 21 22 23");
 }
@@ -204,6 +219,7 @@ TEST_F(ExGridRowsTest, TwoListLevelsUndoneOneByOne)
     G.SetCells(1, 5, QStringLiteral("F"));
     G.SetRowHeights(4, 24);
     G.SetRowHeights(5, 25);
+    Watch.TakeRows();
     TIntList First(0, 0), Second(0, 0);
     First.Add(2);
     First.Add(4);
@@ -212,14 +228,17 @@ TEST_F(ExGridRowsTest, TwoListLevelsUndoneOneByOne)
     Second.Add(0);
     Second.Add(3);
     G.HideRowList(&Second);
+    Watch.Kept(TCall::InPlace, "HideRowList");
     EXPECT_EQ(F.Column(1), "B D");
     EXPECT_EQ(G.FilterLevel(), 2);
 
     G.UnHideRowList();
     G.SetFilterLevel(G.FilterLevel() - 1);
+    Watch.Kept(TCall::InPlace, "UnHideRowList");
     EXPECT_EQ(F.Column(1), "A B D F");
     G.UnHideRowList();
     G.SetFilterLevel(G.FilterLevel() - 1);
+    Watch.Kept(TCall::InPlace, "UnHideRowList");
     EXPECT_EQ(F.Column(1), "A B C D E F");
     EXPECT_EQ(Heights(), "20 21 22 23 24 25");
     EXPECT_EQ(G.NumHiddenRows(), 0);

@@ -36,12 +36,16 @@ protected:
     TGridRowWatch Watch{G};
 };
 
+using gridrowcheck::TCall;
+
 } // namespace
 
 TEST_F(ExGridNodesTest, AddNodeSetsLevelsAndSpanAndContractingHidesItsRows)
 {
     G.SetCol(0);
+    Watch.TakeRows();
     G.AddNode(2, 3);
+    Watch.Kept(TCall::InPlace, "AddNode");
     EXPECT_EQ(Levels(), "0 0 1 1 1 0 0");
     EXPECT_EQ(G.GetNodeSpan(2), 3);
     EXPECT_EQ(G.GetNodeLevel(2), 1);
@@ -52,10 +56,12 @@ TEST_F(ExGridNodesTest, AddNodeSetsLevelsAndSpanAndContractingHidesItsRows)
     EXPECT_FALSE(G.GetNodeState(2));
 
     G.ContractNode(2);
+    Watch.Kept(TCall::InPlace, "ContractNode");
     EXPECT_EQ(G.RowCount(), 5);
     EXPECT_TRUE(G.GetNodeState(2));
     EXPECT_EQ(Shown(), "Fixed A B E F");
     G.ExpandNode(2);
+    Watch.Kept(TCall::InPlace, "ExpandNode");
     EXPECT_EQ(G.RowCount(), 7);
     EXPECT_FALSE(G.GetNodeState(2));
     EXPECT_EQ(Shown(), "Fixed A B C D E F");
@@ -96,14 +102,17 @@ TEST_F(ExGridNodesTest, ExpandOneContractsTheOtherExpandedNodes)
 
 TEST_F(ExGridNodesTest, ContractingAnOuterNodeOverAContractedInnerOneAndExpandingItShowsAll)
 {
+    Watch.TakeRows();
     G.AddNode(1, 5);
     G.AddNode(2, 3);
     EXPECT_EQ(Levels(), "0 1 2 2 2 1 0");
     G.ContractNode(2);
     EXPECT_EQ(Shown(), "Fixed A B E F");
     G.ContractNode(1);
+    Watch.Kept(TCall::InPlace, "ContractNode");
     EXPECT_EQ(Shown(), "Fixed A F");
     G.ExpandNode(1);
+    Watch.Kept(TCall::InPlace, "ExpandNode");
     EXPECT_EQ(Shown(), "Fixed A B C D E F");
     EXPECT_FALSE(G.GetNodeState(2));
     EXPECT_EQ(Levels(), "0 1 2 2 2 1 0");
@@ -174,14 +183,17 @@ TEST_F(ExGridNodesTest, RowsInsertedBeforeAContractedNodeKeepItsHiddenRows)
 
 TEST_F(ExGridNodesTest, ContractAllAndExpandAll)
 {
+    Watch.TakeRows();
     G.AddNode(1, 3);
     G.AddNode(2, 2);
     G.AddNode(4, 3);
     G.ContractAll();
+    Watch.Kept(TCall::InPlace, "ContractAll");
     EXPECT_EQ(Shown(), "Fixed A D");
     EXPECT_TRUE(G.GetNodeState(1));
     EXPECT_TRUE(G.GetNodeState(2));  // D, the display row 2 now
     G.ExpandAll();
+    Watch.Kept(TCall::InPlace, "ExpandAll");
     EXPECT_EQ(Shown(), "Fixed A B C D E F");
     EXPECT_EQ(G.NumHiddenRows(), 0);
     EXPECT_FALSE(G.GetNodeState(1));
@@ -190,16 +202,19 @@ TEST_F(ExGridNodesTest, ContractAllAndExpandAll)
 
 TEST_F(ExGridNodesTest, RemovingNodesExpandsThemAndLowersTheirLevels)
 {
+    Watch.TakeRows();
     G.AddNode(1, 5);
     G.AddNode(2, 2);
     G.ContractNode(2);
     G.RemoveNode(2);
+    Watch.Kept(TCall::InPlace, "RemoveNode");
     EXPECT_EQ(Shown(), "Fixed A B C D E F");
     EXPECT_EQ(Levels(), "0 1 1 1 1 1 0");
     EXPECT_FALSE(G.IsNode(2));
     EXPECT_EQ(G.FNumNodes, 1);
     G.ContractNode(1);
     G.RemoveAllNodes();
+    Watch.Kept(TCall::InPlace, "RemoveAllNodes");
     EXPECT_EQ(Shown(), "Fixed A B C D E F");
     EXPECT_EQ(Levels(), "0 0 0 0 0 0 0");
     EXPECT_FALSE(G.HasNodes());
