@@ -142,7 +142,8 @@ void BM_ExGridUnHideRowsAll(benchmark::State& State)
         G.Cells(3, GridRows - 1) != bench::GridText(3, GridRows - 1))
         State.SkipWithError("rows not restored");
 }
-BENCHMARK(BM_ExGridUnHideRowsAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// The proxy takes seconds to hide and show 10,000 rows apart: few runs.
+BENCHMARK(BM_ExGridUnHideRowsAll)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_ProxyShowRowsAll(benchmark::State& State)
 {
@@ -160,7 +161,7 @@ void BM_ProxyShowRowsAll(benchmark::State& State)
     if (P.rowCount() != GridRows)
         State.SkipWithError("rows not restored");
 }
-BENCHMARK(BM_ProxyShowRowsAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProxyShowRowsAll)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_ExGridRealRowIndex(benchmark::State& State)
 {

@@ -217,15 +217,23 @@ void TStringGrid::TSlotRows::InsertSet(const std::vector<Integer>& Rows)
         return;
     // The rows at the end that hold nothing are as good as none: they go,
     // so that the store does not grow by the rows opened each time rows
-    // hidden come back. (Handed to the rows opened, their holders came to
-    // lie ever further from their rows' cells.)
+    // hidden come back, and their holders serve the rows opened, as the
+    // rows that come back would have landed in them.
     std::size_t Held = FRows.size();
     while (!HoldsCells(FRows[Held - 1]))
         --Held;
-    Free(Held, FRows.size());
+    std::vector<TSlotRow*> Spare(FRows.begin() + std::ptrdiff_t(Held), FRows.end());
     FRows.resize(Held);
     const auto Inside = std::lower_bound(Rows.begin(), Rows.end(), Integer(Held));
     InsertAtIndices(FRows, {Rows.begin(), Inside}, static_cast<TSlotRow*>(nullptr));
+    for (auto At = Rows.begin(); At != Inside && !Spare.empty(); ++At) {
+        // An opening is numbered afterwards by the openings before it.
+        TSlotRow*& Line = FRows[std::size_t(*At) + std::size_t(At - Rows.begin())];
+        Line = Spare.back();
+        Spare.pop_back();
+    }
+    for (TSlotRow* Line : Spare)
+        delete Line;
 }
 
 void TStringGrid::TSlotRows::Erase(std::size_t At, std::size_t End)

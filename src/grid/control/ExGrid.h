@@ -2539,10 +2539,12 @@ protected:
     std::vector<THiddenAt> HiddenItemsIn(const std::vector<std::pair<Integer, Integer>>& Ranges) const;
     // The hidden rows of Items (by ascending row, one item a row) back in one
     // pass, each where inserting its run of rows would put it; the items
-    // freed; the control hosted in column 1 of the rows at the places
-    // ControlsAt of Items shown over its cell. Inside the all-columns
-    // bracket. Answers the display rows they came back to.
-    std::vector<Integer> BringBackRows(const std::vector<THiddenAt>& Items, const std::vector<std::size_t>& ControlsAt);
+    // freed; Placed told each display row as its row lands there; the
+    // control hosted in column 1 of the rows at the places ControlsAt of
+    // Items shown over its cell. Inside the all-columns bracket. Answers the
+    // display rows they came back to.
+    std::vector<Integer> BringBackRows(const std::vector<THiddenAt>& Items, const std::vector<std::size_t>& ControlsAt,
+                                       const std::function<void(Integer)>& Placed = {});
     // The display rows Items land on, ascending, the floating footer's row
     // kept last.
     std::vector<Integer> LandingRows(const std::vector<THiddenAt>& Items) const;

@@ -493,7 +493,8 @@ std::vector<Integer> TExStringGrid::LandingRows(const std::vector<THiddenAt>& It
 // numbered on first, as an insertion of them would be; rows coming back in
 // place of the row that stands for none take its place.
 std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& Items,
-                                                  const std::vector<std::size_t>& ControlsAt)
+                                                  const std::vector<std::size_t>& ControlsAt,
+                                                  const std::function<void(Integer)>& Placed)
 {
     if (Items.empty())
         return {};
@@ -518,8 +519,12 @@ std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& 
     InsertSlotRowSet(Before);
     SetRowCountInPlace(RowCount() + Integer(Items.size()));
     SetRowHeightList(Heights);
-    for (std::size_t I = 0; I < Items.size(); ++I)
+    for (std::size_t I = 0; I < Items.size(); ++I) {
         PlaceSlotRow(Landing[I], std::move(Items[I].Item->Row()));
+        // While the row's cells are at hand.
+        if (Placed)
+            Placed(Landing[I]);
+    }
     SetColWidths(ColCount() - 1, LastWidth);
     OpenEnabledRowFlags(Before);
     std::vector<int> Places;

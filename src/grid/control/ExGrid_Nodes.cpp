@@ -329,9 +329,10 @@ void TExStringGrid::ExpandAll()
             for (const auto& Range : Ranges)
                 Firsts.push_back(
                     std::size_t(std::lower_bound(Items.begin(), Items.end(), Range.first, Below) - Items.begin()));
-            for (const Integer R : BringBackRows(Items, Firsts))
+            BringBackRows(Items, Firsts, [this](Integer R) {
                 if (TCellGraphic* G = NodeGraphic(R))
                     G->SetCellBoolean(false);
+            });
             CellControlsUpdate(false);
         });
     EndUpdate();
