@@ -2548,10 +2548,6 @@ protected:
     // The display rows Items land on, ascending, the floating footer's row
     // kept last.
     std::vector<Integer> LandingRows(const std::vector<THiddenAt>& Items) const;
-    // An enabled-row flag for each row brought back before the shown row
-    // Before names (ascending, as InsertSlotRowSet takes them), as an
-    // insertion of each run would open it.
-    void OpenEnabledRowFlags(const std::vector<Integer>& Before);
     // A control hosted in column 1 of display row D is put over its cell
     // and shown.
     void ShowRowControl(Integer D);
@@ -3352,6 +3348,10 @@ private:
     // each in one pass.
     void RemoveRowList(const std::vector<Integer>& Rows);
     void InsertRowList(const std::vector<Integer>& Rows);
+    // In the modified-row flags (while the marking is on) and the
+    // enabled-row flags, a zero before each of the display rows Before
+    // (ascending, as InsertSlotRowSet takes them), in one pass.
+    void OpenRowFlags(const std::vector<Integer>& Before);
     void SetRowCountInPlace(Integer Value);
     void RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTopRow);
     void ShiftColumnTables(Integer From, Integer Count);

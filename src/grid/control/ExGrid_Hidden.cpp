@@ -526,7 +526,8 @@ std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& 
             Placed(Landing[I]);
     }
     SetColWidths(ColCount() - 1, LastWidth);
-    OpenEnabledRowFlags(Before);
+    // The modified-row marking is off: those flags stay as they are.
+    OpenRowFlags(Before);
     std::vector<int> Places;
     Places.reserve(Items.size());
     for (const THiddenAt& H : Items)
@@ -539,23 +540,6 @@ std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& 
     for (const std::size_t I : ControlsAt)
         ShowRowControl(Landing[I]);
     return Landing;
-}
-
-// As inserting each run at its place opened them: a zero (enabled) where a
-// row comes back before some flag, none after the last.
-void TExStringGrid::OpenEnabledRowFlags(const std::vector<Integer>& Before)
-{
-    if (!FUseEnabledRows)
-        return;
-    std::vector<Integer> Flags;
-    Flags.reserve(std::size_t(FEnabledRows->Count()));
-    for (Integer I = 0; I < FEnabledRows->Count(); ++I)
-        Flags.push_back(FEnabledRows->Items(I));
-    const auto Inside = std::lower_bound(Before.begin(), Before.end(), Integer(Flags.size()));
-    InsertAtIndices(Flags, {Before.begin(), Inside}, Integer(0));
-    FEnabledRows->Clear();
-    for (const Integer Flag : Flags)
-        FEnabledRows->Add(Flag);
 }
 
 void TExStringGrid::ShowRowControl(Integer D)

@@ -437,6 +437,21 @@ void TExStringGrid::InsertRowsInternal(Integer RowIndex, Integer RCount, bool Up
         DoCellsChanged(TRect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }
 
+// A flag list shorter than the rows gets no flag for a row opened after
+// its end, as an insertion there leaves it.
+void TExStringGrid::OpenRowFlags(const std::vector<Integer>& Before)
+{
+    const auto Open = [&](std::vector<Integer>& Flags) {
+        const std::vector<Integer> Inside(Before.begin(),
+                                          std::lower_bound(Before.begin(), Before.end(), Integer(Flags.size())));
+        InsertAtIndices(Flags, Inside, 0);
+    };
+    if (FShowModified->Enabled())
+        EditFlags(FModifiedRows.get(), Open);
+    if (FUseEnabledRows)
+        EditFlags(FEnabledRows.get(), Open);
+}
+
 // As InsertRows (Row, 1, true) of each row from the bottom up, in one pass.
 void TExStringGrid::InsertRowList(const std::vector<Integer>& Rows)
 {
@@ -454,15 +469,7 @@ void TExStringGrid::InsertRowList(const std::vector<Integer>& Rows)
         SetRowCountInPlace(RowCount() + Integer(Rows.size()));
         SetRowHeightList(Heights);
     }
-    const auto Open = [&](std::vector<Integer>& Flags) {
-        const std::vector<Integer> Inside(Rows.begin(),
-                                          std::lower_bound(Rows.begin(), Rows.end(), Integer(Flags.size())));
-        InsertAtIndices(Flags, Inside, 0);
-    };
-    if (FShowModified->Enabled())
-        EditFlags(FModifiedRows.get(), Open);
-    if (FUseEnabledRows)
-        EditFlags(FEnabledRows.get(), Open);
+    OpenRowFlags(Rows);
     SetColWidths(ColCount() - 1, LastWidth);
     FGridItems->BeginUpdate();
     for (int I = 0; I < FGridItems->Count(); ++I) {
