@@ -1,8 +1,10 @@
 // The string grid's hidden rows against Qt's filter proxy, 100,000 rows of
-// 10 columns: hiding every second row by list and showing it again, and
-// converting every display row to its real row with 1,000 rows hidden. The
-// proxy filters the same rows out of a QStandardItemModel of the same
-// cells and maps its rows back to the source.
+// 10 columns: hiding every second row by list and showing it again,
+// showing 1,000 or 10,000 rows hidden apart by index (argument: the rows
+// hidden), and converting every display row to its real row with 1,000 rows
+// hidden. The proxy filters the same rows out of a QStandardItemModel of
+// the same cells, lets them all pass again and maps its rows back to the
+// source.
 #include "BenchSupport.h"
 
 #include "grid/control/ExGrid.h"
@@ -118,6 +120,48 @@ void BM_ProxyFilterEveryOtherRow(benchmark::State& State)
         State.SkipWithError("rows not restored");
 }
 BENCHMARK(BM_ProxyFilterEveryOtherRow)->Unit(benchmark::kMillisecond);
+
+// Every Step-th row from row 1 on, as many as the argument asks.
+Integer HiddenApartStep(const benchmark::State& State)
+{
+    return GridRows / Integer(State.range(0));
+}
+
+void BM_ExGridUnHideRowsAll(benchmark::State& State)
+{
+    TExStringGrid& G = *Grid().Grid;
+    const Integer Step = HiddenApartStep(State);
+    for (auto _ : State) {
+        State.PauseTiming();
+        for (Integer R = GridRows - Step + 1; R > 0; R -= Step)
+            G.HideRow(R);
+        State.ResumeTiming();
+        G.UnHideRowsAll();
+    }
+    if (G.RowCount() != GridRows || G.Cells(3, 1) != bench::GridText(3, 1) ||
+        G.Cells(3, GridRows - 1) != bench::GridText(3, GridRows - 1))
+        State.SkipWithError("rows not restored");
+}
+// The proxy takes seconds to hide and show 10,000 rows apart: few runs.
+BENCHMARK(BM_ExGridUnHideRowsAll)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_ProxyShowRowsAll(benchmark::State& State)
+{
+    TBenchProxy& P = Model().Proxy;
+    const Integer Step = HiddenApartStep(State);
+    for (auto _ : State) {
+        State.PauseTiming();
+        P.Hidden = [Step](int R) { return R % Step == 1; };
+        P.Refilter();
+        State.ResumeTiming();
+        P.Hidden = nullptr;
+        P.Refilter();
+        benchmark::DoNotOptimize(P.rowCount());
+    }
+    if (P.rowCount() != GridRows)
+        State.SkipWithError("rows not restored");
+}
+BENCHMARK(BM_ProxyShowRowsAll)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_ExGridRealRowIndex(benchmark::State& State)
 {

@@ -5,6 +5,11 @@
 // switched on and back off. The proxy filters the text column with
 // setFilterWildcard and the number column with a filterAcceptsRow that
 // compares the item's double; each change is followed by rowCount().
+// The first filter: each run switches the filter on in a grid filled anew
+// and sets it in a proxy made anew over the model (both untimed), so that
+// the filter timed is the grid's, and the proxy's, first; and each run
+// starts from a heap whose free memory went back to the system, as a new
+// process's heap has none, so that the memory the filter takes is fresh.
 #include "BenchSupport.h"
 
 #include "grid/control/ExGrid.h"
@@ -14,8 +19,11 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -87,6 +95,16 @@ TExStringGrid& Grid()
     return *bench::Once<TFilterGrid>().Grid;
 }
 
+// The text column, without case.
+class TTextProxy : public QSortFilterProxyModel {
+public:
+    TTextProxy()
+    {
+        setFilterKeyColumn(TextCol);
+        setFilterCaseSensitivity(Qt::CaseInsensitive);
+    }
+};
+
 // Rows pass while the number filter is off, or when the number is above the limit.
 class TNumberProxy : public QSortFilterProxyModel {
 public:
@@ -119,13 +137,11 @@ struct TFilterModel {
                 Model.setItem(R, C, Item);
             }
         TextProxy.setSourceModel(&Model);
-        TextProxy.setFilterKeyColumn(TextCol);
-        TextProxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
         NumberProxy.setSourceModel(&Model);
     }
 
     QStandardItemModel Model;
-    QSortFilterProxyModel TextProxy;
+    TTextProxy TextProxy;
     TNumberProxy NumberProxy;
 };
 
@@ -134,14 +150,19 @@ TFilterModel& Model()
     return bench::Once<TFilterModel>();
 }
 
-void RunGridFilter(benchmark::State& State, Integer Column, const String& Condition)
+void SetCondition(TExStringGrid& G, Integer Column, const String& Condition)
 {
-    TExStringGrid& G = Grid();
     G.Filter()->Clear();
     TFilterData* F = G.Filter()->Add();
     F->SetColumn(SmallInt(Column));
     F->SetCondition(Condition);
     F->SetCaseSensitive(false);
+}
+
+void RunGridFilter(benchmark::State& State, Integer Column, const String& Condition)
+{
+    TExStringGrid& G = Grid();
+    SetCondition(G, Column, Condition);
     Integer Shown = 0;
     for (auto _ : State) {
         G.SetFilterActive(true);
@@ -193,5 +214,90 @@ void BM_ProxyFilterNumber(benchmark::State& State)
     State.counters["shown"] = Shown;
 }
 BENCHMARK(BM_ProxyFilterNumber)->Unit(benchmark::kMillisecond);
+
+// Pages the process was given so far (minor faults).
+long PagesTaken()
+{
+    rusage Usage{};
+    getrusage(RUSAGE_SELF, &Usage);
+    return Usage.ru_minflt;
+}
+
+// The pages a run's filter took, on average.
+void CountPages(benchmark::State& State, long Pages)
+{
+    State.counters["pages"] = benchmark::Counter(double(Pages), benchmark::Counter::kAvgIterations);
+}
+
+void RunGridFirstFilter(benchmark::State& State, Integer Column, const String& Condition)
+{
+    Integer Shown = 0;
+    long Pages = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        malloc_trim(0);
+        auto Fresh = std::make_unique<TFilterGrid>();
+        SetCondition(*Fresh->Grid, Column, Condition);
+        const long Before = PagesTaken();
+        State.ResumeTiming();
+        Fresh->Grid->SetFilterActive(true);
+        Shown = Fresh->Grid->RowCount() - 1;
+        State.PauseTiming();
+        Pages += PagesTaken() - Before;
+        Fresh.reset();
+        State.ResumeTiming();
+    }
+    State.counters["shown"] = Shown;
+    CountPages(State, Pages);
+}
+
+// A proxy over the kept model, made untimed; Set switches its filter on.
+template <class TProxy>
+void RunProxyFirstFilter(benchmark::State& State, const std::function<void(TProxy&)>& Set)
+{
+    QStandardItemModel& M = Model().Model;
+    int Shown = 0;
+    long Pages = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        malloc_trim(0);
+        auto P = std::make_unique<TProxy>();
+        P->setSourceModel(&M);
+        const long Before = PagesTaken();
+        State.ResumeTiming();
+        Set(*P);
+        Shown = P->rowCount();
+        State.PauseTiming();
+        Pages += PagesTaken() - Before;
+        P.reset();
+        State.ResumeTiming();
+    }
+    State.counters["shown"] = Shown;
+    CountPages(State, Pages);
+}
+
+void BM_ExGridFirstFilterText(benchmark::State& State)
+{
+    RunGridFirstFilter(State, TextCol, QStringLiteral("*ab*"));
+}
+BENCHMARK(BM_ExGridFirstFilterText)->Unit(benchmark::kMillisecond);
+
+void BM_ProxyFirstFilterWildcardText(benchmark::State& State)
+{
+    RunProxyFirstFilter<TTextProxy>(State, [](TTextProxy& P) { P.setFilterWildcard(QStringLiteral("*ab*")); });
+}
+BENCHMARK(BM_ProxyFirstFilterWildcardText)->Unit(benchmark::kMillisecond);
+
+void BM_ExGridFirstFilterNumber(benchmark::State& State)
+{
+    RunGridFirstFilter(State, NumberCol, QStringLiteral(">500000"));
+}
+BENCHMARK(BM_ExGridFirstFilterNumber)->Unit(benchmark::kMillisecond);
+
+void BM_ProxyFirstFilterNumber(benchmark::State& State)
+{
+    RunProxyFirstFilter<TNumberProxy>(State, [](TNumberProxy& P) { P.SetActive(true); });
+}
+BENCHMARK(BM_ProxyFirstFilterNumber)->Unit(benchmark::kMillisecond);
 
 } // namespace

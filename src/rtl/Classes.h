@@ -562,6 +562,9 @@ public:
     // A new item at Index.
     TCollectionItem* Insert(int Index);
     void Delete(int Index);
+    // Frees the items at Indices (any order) in one pass over the list,
+    // where a Delete each would walk it each time.
+    void FreeItems(const std::vector<int>& Indices);
     void Clear();
     TCollectionItem* Items(int Index) const;
     // Assigns Value to the item at Index.

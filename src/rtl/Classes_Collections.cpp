@@ -92,6 +92,30 @@ TCollectionItem* TCollection::Insert(int Index)
 
 void TCollection::Delete(int Index) { delete Items(Index); }
 
+void TCollection::FreeItems(const std::vector<int>& Indices)
+{
+    std::vector<bool> Freed(FItems.size());
+    for (const int I : Indices) {
+        if (I < 0 || I >= Count())
+            throw EListError(QStringLiteral("List index out of bounds (%1)").arg(I));
+        Freed[static_cast<std::size_t>(I)] = true;
+    }
+    std::vector<TCollectionItem*> Kept, Gone;
+    Kept.reserve(FItems.size());
+    for (std::size_t I = 0; I < FItems.size(); ++I)
+        (Freed[I] ? Gone : Kept).push_back(FItems[I]);
+    if (Gone.empty())
+        return;
+    FItems = std::move(Kept);
+    rtl_classes::InUpdate(this, [&] {
+        for (TCollectionItem* Item : Gone) {
+            // Out of the list already: its destructor has nothing to take out.
+            Item->FCollection = nullptr;
+            delete Item;
+        }
+    });
+}
+
 void TCollection::Clear()
 {
     if (FItems.empty())

@@ -43,6 +43,26 @@ void EraseIndices(std::vector<T>& Entries, const std::vector<Integer>& Gone)
     Entries.resize(To);
 }
 
+// Puts Filler before each entry at the indices At (ascending; an index
+// repeated once for each Filler it wants, the end index appends, those past
+// it are ignored) in one pass: the entries keep their order.
+template <class T>
+void InsertAtIndices(std::vector<T>& Entries, const std::vector<Integer>& At, const T& Filler)
+{
+    const std::size_t Old = Entries.size();
+    auto Next = std::upper_bound(At.begin(), At.end(), Integer(Old));
+    std::size_t To = Old + std::size_t(Next - At.begin());
+    Entries.resize(To, Filler);
+    for (std::size_t From = Old;; --From) {
+        for (; Next != At.begin() && std::size_t(*std::prev(Next)) == From; --Next)
+            Entries[--To] = Filler;
+        if (From == 0)
+            break;
+        if (--To != From - 1)
+            Entries[To] = std::move(Entries[From - 1]);
+    }
+}
+
 RTL_DECLARE_EXCEPTION(EInvalidGridOperation, Exception)
 
 enum TGridOption {
@@ -537,6 +557,8 @@ protected:
     }
     // Writing repaints the cell and updates the editor as Cells does.
     void SetSlotText(Integer ACol, Integer ARow, const String& Value);
+    // Told after a text was written into a cell of the row.
+    virtual void SlotTextWritten(Integer) {}
     void SetSlotObject(Integer ACol, Integer ARow, TObject* Value);
     // One more than the last row (column) any slot was written in.
     Integer SlotRowExtent() const { return Integer(FData.Size()); }
@@ -560,6 +582,10 @@ protected:
     // Drops the rows Rows (ascending) in one pass, as DeleteSlotRows would
     // one by one from the bottom up.
     void DeleteSlotRowSet(const std::vector<Integer>& Rows) { FData.EraseSet(Rows); }
+    // An empty row before each of the rows Rows (ascending, a row once for
+    // each new row above it) in one pass, as InsertSlotRows of one row at
+    // each would from the bottom up.
+    void InsertSlotRowSet(const std::vector<Integer>& Rows) { FData.InsertSet(Rows); }
 
     void DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) override;
     String GetEditText(Integer ACol, Integer ARow) override;
@@ -603,6 +629,7 @@ private:
         void Put(std::size_t Row, TSlotRow Line);
         void Swap(std::size_t Row1, std::size_t Row2) { std::swap(FRows[Row1], FRows[Row2]); }
         void Insert(std::size_t At, std::size_t Count);
+        void InsertSet(const std::vector<Integer>& Rows);
         void Erase(std::size_t At, std::size_t End);
         void EraseSet(const std::vector<Integer>& Rows);
         // The row at From goes to To, the rows between shift by one.
@@ -617,6 +644,7 @@ private:
 
     private:
         void Free(std::size_t From, std::size_t End);
+        bool HoldCellsFrom(std::size_t At) const;
 
         std::vector<TSlotRow*> FRows;
     };

@@ -188,9 +188,52 @@ void TStringGrid::TSlotRows::Put(std::size_t Row, TSlotRow Line)
         Writable(Row) = std::move(Line);
 }
 
+namespace {
+
+bool HoldsCells(const TStringGrid::TSlotRow* Line)
+{
+    return Line && !Line->empty();
+}
+
+} // namespace
+
+// Rows from At on that hold nothing are as good as the empty rows wanted:
+// nothing need move, and rows shown again after they were hidden land in
+// the holders they left.
+bool TStringGrid::TSlotRows::HoldCellsFrom(std::size_t At) const
+{
+    return At < FRows.size() && std::any_of(FRows.begin() + std::ptrdiff_t(At), FRows.end(), HoldsCells);
+}
+
 void TStringGrid::TSlotRows::Insert(std::size_t At, std::size_t Count)
 {
-    FRows.insert(FRows.begin() + std::ptrdiff_t(At), Count, nullptr);
+    if (HoldCellsFrom(At))
+        FRows.insert(FRows.begin() + std::ptrdiff_t(At), Count, nullptr);
+}
+
+void TStringGrid::TSlotRows::InsertSet(const std::vector<Integer>& Rows)
+{
+    if (Rows.empty() || !HoldCellsFrom(std::size_t(Rows.front())))
+        return;
+    // The rows at the end that hold nothing are as good as none: they go,
+    // so that the store does not grow by the rows opened each time rows
+    // hidden come back, and their holders serve the rows opened, as the
+    // rows that come back would have landed in them.
+    std::size_t Held = FRows.size();
+    while (!HoldsCells(FRows[Held - 1]))
+        --Held;
+    std::vector<TSlotRow*> Spare(FRows.begin() + std::ptrdiff_t(Held), FRows.end());
+    FRows.resize(Held);
+    const auto Inside = std::lower_bound(Rows.begin(), Rows.end(), Integer(Held));
+    InsertAtIndices(FRows, {Rows.begin(), Inside}, static_cast<TSlotRow*>(nullptr));
+    for (auto At = Rows.begin(); At != Inside && !Spare.empty(); ++At) {
+        // An opening is numbered afterwards by the openings before it.
+        TSlotRow*& Line = FRows[std::size_t(*At) + std::size_t(At - Rows.begin())];
+        Line = Spare.back();
+        Spare.pop_back();
+    }
+    for (TSlotRow* Line : Spare)
+        delete Line;
 }
 
 void TStringGrid::TSlotRows::Erase(std::size_t At, std::size_t End)
@@ -312,6 +355,7 @@ void TStringGrid::SetSlotText(Integer ACol, Integer ARow, const String& Value)
     if (S ? S->Text == Value : Value.isEmpty())
         return;
     WritableSlot(ACol, ARow).Text = Value;
+    SlotTextWritten(ARow);
     InvalidateCell(ACol, ARow);
     if (!FEditUpdate && ACol == Col() && ARow == Row())
         InvalidateEditor();

@@ -2,6 +2,8 @@
 
 #include "grid/control/ExGrid.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace gridrowcheck {
@@ -10,15 +12,17 @@ namespace {
 
 void CheckCounts(TExStringGrid& G, QStringList& Out)
 {
-    if (G.AllRowCount() != G.RowCount() + G.NumHiddenRows())
+    if (G.NoRowShown() && G.RowCount() != 1)
+        Out << QStringLiteral("%1 rows shown, one standing for none").arg(G.RowCount());
+    if (G.AllRowCount() != G.ShownRowCount() + G.NumHiddenRows())
         Out << QStringLiteral("all rows %1 are not the %2 shown and %3 hidden")
-                   .arg(G.AllRowCount()).arg(G.RowCount()).arg(G.NumHiddenRows());
+                   .arg(G.AllRowCount()).arg(G.ShownRowCount()).arg(G.NumHiddenRows());
 }
 
 void CheckMaps(TExStringGrid& G, QStringList& Out)
 {
     Integer Previous = -1;
-    for (Integer D = 0; D < G.RowCount(); ++D) {
+    for (Integer D = 0; D < G.ShownRowCount(); ++D) {
         const Integer Real = G.RealRowIndex(D);
         if (Real <= Previous)
             Out << QStringLiteral("shown row %1 has real row %2 after %3").arg(D).arg(Real).arg(Previous);
@@ -40,9 +44,9 @@ void CheckHiddenRows(TExStringGrid& G, QStringList& Out)
             Out << QStringLiteral("hidden row %1 stands for real row %2").arg(I).arg(Item->Idx());
         else if (!Seen.insert(Item->Idx()).second)
             Out << QStringLiteral("two hidden rows stand for real row %1").arg(Item->Idx());
-        if (Integer(Item->RowStrings()->Row().size()) > G.AllColCount())
+        if (Integer(Item->Row().size()) > G.AllColCount())
             Out << QStringLiteral("hidden row %1 holds %2 cells, the grid has %3 columns")
-                       .arg(Item->Idx()).arg(Item->RowStrings()->Row().size()).arg(G.AllColCount());
+                       .arg(Item->Idx()).arg(Item->Row().size()).arg(G.AllColCount());
     }
 }
 
@@ -58,7 +62,7 @@ void CheckObjects(TExStringGrid& G, QStringList& Out)
             Hold(G.GridObjects(C, R), QStringLiteral("cell %1, %2").arg(C).arg(R));
     TGridItems* Items = G.GridItems();
     for (int I = 0; I < Items->Count(); ++I)
-        for (const auto& Slot : Items->Items(I)->RowStrings()->Row())
+        for (const auto& Slot : Items->Items(I)->Row())
             Hold(Slot.Object, QStringLiteral("hidden row %1").arg(Items->Items(I)->Idx()));
 }
 
@@ -93,15 +97,355 @@ void TagCells(TExStringGrid& Grid)
             Grid.SetGridCells(C, R, QStringLiteral("%1.%2").arg(R).arg(C));
 }
 
+void KeyCells(TExStringGrid& Grid)
+{
+    const Integer Last = Grid.AllColCount() - 1;
+    for (Integer R = 0; R < Grid.RowCount(); ++R)
+        for (Integer C = 0; C <= Last; ++C) {
+            QString Text;
+            if (C == 0)
+                Text = QStringLiteral("r%1").arg(R);
+            else if (C == Last)
+                Text = QStringLiteral("%1.%2").arg(R).arg(C);
+            else
+                Text = QStringLiteral("%1%2").arg(QChar(u'j' + C)).arg(R % (4 - C % 3));
+            Grid.SetGridCells(C, R, Text);
+        }
+}
+
 QStringList ShownOrigins(TExStringGrid& Grid, int Col)
 {
     QStringList Origins;
-    for (Integer R = 0; R < Grid.RowCount(); ++R) {
+    for (Integer R = 0; R < Grid.ShownRowCount(); ++R) {
         const QString Text = Grid.GridCells(Col, R);
         const qsizetype Dot = Text.indexOf(u'.');
         Origins << (Dot > 0 ? Text.left(Dot) : QStringLiteral("-"));
     }
     return Origins;
+}
+
+// ---------------------------------------------------------------- the rows' values
+
+namespace {
+
+QString Key(const QStringList& Cells)
+{
+    return Cells.join(QChar(0x1F));
+}
+
+QString Quoted(const QStringList& Cells)
+{
+    return QLatin1Char('"') + Cells.join(u'|') + QLatin1Char('"');
+}
+
+QStringList Without(QStringList Cells, int Col)
+{
+    if (Col < Cells.size())
+        Cells.removeAt(Col);
+    return Cells;
+}
+
+TCellType MarkOf(TExStringGrid& G, TObject* Object)
+{
+    auto* Props = dynamic_cast<TCellProperties*>(Object);
+    const auto* Graphic = Props ? dynamic_cast<const TCellGraphic*>(G.GetPropertiesGraphic(Props)) : nullptr;
+    return Graphic ? Graphic->CellType() : ctEmpty;
+}
+
+// Enough lines to see what went wrong.
+void Add(QStringList& Out, const QString& Line)
+{
+    constexpr qsizetype Most = 6;
+    if (Out.size() < Most)
+        Out << Line;
+}
+
+} // namespace
+
+std::vector<TRowImage> RowImages(TExStringGrid& G)
+{
+    const Integer Cols = G.AllColCount();
+    std::vector<std::pair<Integer, TRowImage>> Rows;
+    for (Integer D = 0; D < G.ShownRowCount(); ++D) {
+        TRowImage Row;
+        for (Integer C = 0; C < Cols; ++C)
+            Row.Cells << G.GridCells(C, D);
+        Row.Node = G.IsNode(D);
+        Row.Summary = G.IsSummary(D);
+        Rows.emplace_back(G.RealRowIndex(D), std::move(Row));
+    }
+    TGridItems* Items = G.GridItems();
+    for (int I = 0; I < Items->Count(); ++I) {
+        const auto& Slots = Items->Items(I)->Row();
+        TRowImage Row;
+        Row.Hidden = true;
+        for (Integer C = 0; C < Cols; ++C)
+            Row.Cells << (std::size_t(C) < Slots.size() ? Slots[std::size_t(C)].Text : QString());
+        const TCellType Mark = Slots.empty() ? ctEmpty : MarkOf(G, Slots.front().Object);
+        Row.Node = Mark == ctNode;
+        Row.Summary = Mark == ctSummary;
+        Rows.emplace_back(Items->Items(I)->Idx(), std::move(Row));
+    }
+    std::stable_sort(Rows.begin(), Rows.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    std::vector<TRowImage> Images;
+    for (auto& Row : Rows)
+        Images.push_back(std::move(Row.second));
+    return Images;
+}
+
+TRowModel::TRowModel(TExStringGrid& Grid) : FGrid(Grid)
+{
+    for (TRowImage& Image : RowImages(Grid))
+        FRows.push_back({std::move(Image), false, std::nullopt});
+}
+
+QStringList TRowModel::After(TCall Call)
+{
+    const std::vector<TRowImage> Now = RowImages(FGrid);
+    QStringList Out;
+    std::vector<TModelRow> Next;
+    switch (Call) {
+    case TCall::InPlace: Out = InPlace(Now, true); break;
+    case TCall::GroupValues: Out = InPlace(Now, false); break;
+    case TCall::Sorted: Out = Sorted(Now); break;
+    case TCall::Grouped: Out = Grouped(Now, Next); break;
+    case TCall::UnGrouped:
+        if (!FGrouped) {
+            Out = InPlace(Now, true);
+        } else {
+            if (FKnown)
+                Out = UnGrouped(Now);
+            FGrouped = false;
+            FKnown = true;
+        }
+        break;
+    case TCall::Changing: FKnown = !FGrouped; break;
+    }
+    if (Next.empty())
+        Next = Carried(Now, Call == TCall::InPlace || Call == TCall::GroupValues);
+    FRows = std::move(Next);
+    return Out;
+}
+
+// Row by row the same texts; with NodesToo false, node and summary rows
+// (where group values go) may change.
+QStringList TRowModel::InPlace(const std::vector<TRowImage>& Now, bool NodesToo) const
+{
+    QStringList Out;
+    if (Now.size() != FRows.size())
+        Add(Out, QStringLiteral("%1 rows where there were %2").arg(Now.size()).arg(FRows.size()));
+    for (std::size_t I = 0; I < std::min(Now.size(), FRows.size()); ++I) {
+        const TRowImage& Was = FRows[I].Image;
+        if (!NodesToo && (FRows[I].GroupRow() || Was.Node || Was.Summary))
+            continue;
+        if (Now[I].Cells != FRows[I].Image.Cells)
+            Add(Out, QStringLiteral("row %1 holds %2 where it held %3")
+                         .arg(I)
+                         .arg(Quoted(Now[I].Cells), Quoted(FRows[I].Image.Cells)));
+    }
+    return Out;
+}
+
+// The same rows; a hidden row keeps its place among the rows.
+QStringList TRowModel::Sorted(const std::vector<TRowImage>& Now) const
+{
+    QStringList Out;
+    if (Now.size() != FRows.size()) {
+        Add(Out, QStringLiteral("%1 rows after sorting %2").arg(Now.size()).arg(FRows.size()));
+        return Out;
+    }
+    std::multiset<QString> Before, After;
+    for (std::size_t I = 0; I < Now.size(); ++I) {
+        Before.insert(Key(FRows[I].Image.Cells));
+        After.insert(Key(Now[I].Cells));
+        if (FRows[I].Image.Hidden && (!Now[I].Hidden || Now[I].Cells != FRows[I].Image.Cells))
+            Add(Out, QStringLiteral("hidden row %1 %2 is %3 after sorting")
+                         .arg(I)
+                         .arg(Quoted(FRows[I].Image.Cells), Quoted(Now[I].Cells)));
+    }
+    if (Before != After)
+        Add(Out, QStringLiteral("sorting changed the rows' texts"));
+    return Out;
+}
+
+// The model's rows as the grid's now. Each keeps what the model knew of it:
+// by its place (InPlace), else by the model's row of the same texts and
+// mark; where those disagree, the value it gets back is unknown. An
+// ungrouped grid has no group rows.
+std::vector<TRowModel::TModelRow> TRowModel::Carried(const std::vector<TRowImage>& Now, bool InPlace) const
+{
+    std::vector<TModelRow> Rows;
+    for (const TRowImage& Image : Now)
+        Rows.push_back({Image, false, std::nullopt});
+    if (!FGrouped)
+        return Rows;
+    if (InPlace && Now.size() == FRows.size()) {
+        for (std::size_t I = 0; I < Rows.size(); ++I) {
+            Rows[I].Holds = FRows[I].Holds;
+            Rows[I].Held = FRows[I].Held;
+        }
+        return Rows;
+    }
+    const auto KeyOf = [](const TRowImage& Image) { return Key(Image.Cells) + QChar(Image.Node ? u'n' : u'r'); };
+    std::map<QString, std::vector<std::size_t>> ByTexts;
+    for (std::size_t I = 0; I < FRows.size(); ++I)
+        ByTexts[KeyOf(FRows[I].Image)].push_back(I);
+    std::map<QString, std::size_t> Used;
+    for (TModelRow& Row : Rows) {
+        const QString K = KeyOf(Row.Image);
+        const auto Found = ByTexts.find(K);
+        if (Found == ByTexts.end() || Used[K] >= Found->second.size())
+            continue;
+        const TModelRow& Was = FRows[Found->second[Used[K]++]];
+        Row.Holds = Was.Holds;
+        Row.Held = Was.Held;
+        for (const std::size_t Other : Found->second)
+            if (FRows[Other].Holds != Was.Holds || FRows[Other].Held != Was.Held)
+                Row.Held.reset();
+    }
+    return Rows;
+}
+
+// The rows of the grid before, less the column, each once (the hidden ones
+// hidden still and in their order); the rows left over are header and
+// summary rows. A shown row stands under the header of its value.
+QStringList TRowModel::Grouped(const std::vector<TRowImage>& Now, std::vector<TModelRow>& Next)
+{
+    QStringList Out;
+    if (FGrouped) {
+        // Ungrouped and grouped anew: more than the model follows.
+        FKnown = false;
+        return Out;
+    }
+    const int Cols = FRows.empty() ? int(FGrid.AllColCount()) : int(FRows.front().Image.Cells.size());
+    const int NowCols = Now.empty() ? int(FGrid.AllColCount()) : int(Now.front().Cells.size());
+    if (NowCols == Cols)
+        return InPlace(Now, true);
+    FGrouped = true;
+    FKnown = false;
+    std::vector<std::optional<std::size_t>> From;
+    for (int Col = 0; Col < Cols && NowCols == Cols - 1 && From.empty(); ++Col) {
+        From = GroupedFrom(Now, Col);
+        FGroupCol = Col;
+    }
+    if (From.empty()) {
+        Add(Out, QStringLiteral("grouping made rows that are not the rows before less one column"));
+        return Out;
+    }
+    // A node row of the rows before that holds what a header holds could be
+    // either: whose value is whose is then unknown.
+    std::set<QString> GroupRows;
+    for (std::size_t J = 0; J < Now.size(); ++J)
+        if (!From[J])
+            GroupRows.insert(Key(Now[J].Cells));
+    FKnown = true;
+    for (std::size_t J = 0; J < Now.size(); ++J) {
+        TModelRow Row{Now[J], From[J].has_value(), std::nullopt};
+        if (From[J]) {
+            FKnown = FKnown && !(Now[J].Node && GroupRows.count(Key(Now[J].Cells)));
+            // Rows alike but for the column: whose value is whose is unknown.
+            Row.Held = FRows[*From[J]].Image.Cells.value(FGroupCol);
+            for (const TModelRow& Other : FRows)
+                if (Without(Other.Image.Cells, FGroupCol) == Now[J].Cells && Other.Image.Cells.value(FGroupCol) != *Row.Held)
+                    Row.Held.reset();
+        }
+        Next.push_back(std::move(Row));
+    }
+    std::optional<std::size_t> LastHidden;
+    for (std::size_t J = 0; J < Now.size(); ++J) {
+        if (!From[J] || !FRows[*From[J]].Image.Hidden)
+            continue;
+        if (!Now[J].Hidden || (LastHidden && *From[J] < *LastHidden))
+            Add(Out, QStringLiteral("the hidden row %1 is row %2%3 after grouping")
+                         .arg(Quoted(FRows[*From[J]].Image.Cells))
+                         .arg(J)
+                         .arg(QLatin1String(Now[J].Hidden ? "" : ", shown")));
+        LastHidden = *From[J];
+    }
+    if (FKnown)
+        Out += UnderTheirHeaders(Next);
+    return Out;
+}
+
+// Every shown row of a group (not a fixed or footer row) under the header
+// of its own value. The header's text shows in the second shown column, if
+// any.
+QStringList TRowModel::UnderTheirHeaders(const std::vector<TModelRow>& Rows) const
+{
+    QStringList Out;
+    const Integer TextCol = FGrid.ColCount() > 1 ? FGrid.RealColIndex(1) : -1;
+    const Integer Footers = FGrid.ShownRowCount() - FGrid.FixedFooters();
+    std::optional<QString> Header;
+    Integer Shown = -1;
+    for (std::size_t J = 0; J < Rows.size() && TextCol >= 0; ++J) {
+        const TModelRow& Row = Rows[J];
+        Shown += !Row.Image.Hidden;
+        if (Row.Image.Hidden || Shown < FGrid.FixedRows() || Shown >= Footers)
+            continue;
+        if (Row.GroupRow() && Row.Image.Node)
+            Header = Row.Image.Cells.value(TextCol);
+        else if (!Row.GroupRow() && Header && Row.Held && *Row.Held != *Header)
+            Add(Out, QStringLiteral("row %1 %2 of %3 is under the header of %4")
+                         .arg(J)
+                         .arg(Quoted(Row.Image.Cells), *Row.Held, *Header));
+    }
+    return Out;
+}
+
+// For each row now, the model's row it is with column Col taken out; none
+// for a header or summary row. Empty when some row before is not there, or
+// a row now that cannot be a new header or summary row (a plain row, a
+// hidden row) is none of them. Rows take rows of their texts in order,
+// shown for shown and hidden for hidden first; the shown node and summary
+// rows take what is left.
+std::vector<std::optional<std::size_t>> TRowModel::GroupedFrom(const std::vector<TRowImage>& Now, int Col) const
+{
+    std::map<std::pair<QString, bool>, std::vector<std::size_t>> ByTexts;
+    for (std::size_t I = FRows.size(); I-- > 0;)
+        ByTexts[{Key(Without(FRows[I].Image.Cells, Col)), FRows[I].Image.Hidden}].push_back(I);
+    const auto Take = [&](const QString& K, bool Hidden) -> std::optional<std::size_t> {
+        for (const bool Which : {Hidden, !Hidden}) {
+            auto& Rows = ByTexts[{K, Which}];
+            if (!Rows.empty()) {
+                const std::size_t I = Rows.back();
+                Rows.pop_back();
+                return I;
+            }
+        }
+        return std::nullopt;
+    };
+    std::vector<std::optional<std::size_t>> From(Now.size());
+    std::size_t Taken = 0;
+    for (const bool MaybeNew : {false, true})
+        for (std::size_t J = 0; J < Now.size(); ++J) {
+            if ((!Now[J].Hidden && (Now[J].Node || Now[J].Summary)) != MaybeNew)
+                continue;
+            From[J] = Take(Key(Now[J].Cells), Now[J].Hidden);
+            Taken += From[J].has_value();
+            if (!From[J] && !MaybeNew)
+                return {};
+        }
+    return Taken == FRows.size() ? From : std::vector<std::optional<std::size_t>>();
+}
+
+// The rows that are no group rows, in their places, each with its value of
+// the grouped column back (any where the model does not know it).
+QStringList TRowModel::UnGrouped(const std::vector<TRowImage>& Now) const
+{
+    QStringList Out;
+    std::vector<const TModelRow*> Kept;
+    for (const TModelRow& Row : FRows)
+        if (!Row.GroupRow())
+            Kept.push_back(&Row);
+    if (Now.size() != Kept.size())
+        Add(Out, QStringLiteral("%1 rows after ungrouping %2").arg(Now.size()).arg(Kept.size()));
+    for (std::size_t I = 0; I < std::min(Now.size(), Kept.size()); ++I) {
+        QStringList Wanted = Kept[I]->Image.Cells;
+        Wanted.insert(std::min(FGroupCol, int(Wanted.size())), Kept[I]->Held.value_or(Now[I].Cells.value(FGroupCol)));
+        if (Now[I].Cells != Wanted)
+            Add(Out, QStringLiteral("row %1 is %2 where %3 was wanted").arg(I).arg(Quoted(Now[I].Cells), Quoted(Wanted)));
+    }
+    return Out;
 }
 
 } // namespace gridrowcheck

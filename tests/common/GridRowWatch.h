@@ -2,11 +2,16 @@
 // The rows' check (GridRowCheck.h) after every change a string grid reports
 // to its notifiers and once more when the watch ends: a fault fails the
 // running test. Declare it after the grid's owner, so that it ends first.
+// The test takes the rows into the model of their values once the grid is
+// filled (TakeRows), and checks them after each call that keeps values
+// (Kept) or takes them anew after one that changes them.
 #include "common/GridRowCheck.h"
 
 #include "grid/control/ExGrid.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 class TGridRowWatch : public TGridChangeNotifier {
 public:
@@ -24,8 +29,17 @@ public:
 
     void CellsChanged(TRect) override { Check("after a change"); }
 
+    void TakeRows() { FModel = std::make_unique<gridrowcheck::TRowModel>(FGrid); }
+    void Kept(gridrowcheck::TCall Call, const char* What)
+    {
+        ASSERT_TRUE(FModel) << "the rows are not taken";
+        const QStringList Faults = FModel->After(Call);
+        EXPECT_TRUE(Faults.isEmpty()) << qPrintable(Faults.join(QStringLiteral("; "))) << " after " << What;
+    }
+
 private:
     void Check(const char* When) { EXPECT_EQ(gridrowcheck::Faults(FGrid), QStringList()) << When; }
 
     TExStringGrid& FGrid;
+    std::unique_ptr<gridrowcheck::TRowModel> FModel;
 };

@@ -35,7 +35,7 @@ struct TGridUnderTest {
         Grid->SetRowCount(8);
         Grid->SetFixedRows(Shape % 3);
         Grid->SetFixedCols(Shape / 3 % 2);
-        gridrowcheck::TagCells(*Grid);
+        gridrowcheck::KeyCells(*Grid);
         if (Shape / 6 % 2) {
             Grid->AddNode(1, 3);
             Grid->AddNode(4, 2);
@@ -49,20 +49,34 @@ struct TGridUnderTest {
     std::unique_ptr<TForm> Form;
     TExStringGrid* Grid;
     TExGridUndoRedo* Undo = nullptr;
+    int Keys = 0;
 };
 
 using TArgs = const std::int8_t*;
-using TCall = std::function<void(TGridUnderTest&, TArgs)>;
+using gridrowcheck::TCall;
 
 struct TOperation {
     const char* Name;
-    TCall Call;
+    // What the call does to the rows' values, by its arguments.
+    TCall (*Kind)(TArgs);
+    std::function<void(TGridUnderTest&, TArgs)> Call;
 };
 
+template <TCall Kind>
+TCall Always(TArgs)
+{
+    return Kind;
+}
+
+constexpr auto InPlace = Always<TCall::InPlace>;
+constexpr auto Changing = Always<TCall::Changing>;
+
+// For the keyed cells (gridrowcheck::KeyCells): keys, repeated values and
+// numbers.
 const QString& FilterCondition(int Pick)
 {
-    static const QString Conditions[] = {QStringLiteral("<3"), QStringLiteral(">4.1"), QStringLiteral("1*"),
-                                         QStringLiteral("!2*"), QStringLiteral("*.3"), QString()};
+    static const QString Conditions[] = {QStringLiteral("k1"), QStringLiteral("!l0"), QStringLiteral("<r5"),
+                                         QStringLiteral("*1*"), QStringLiteral(">2.3"), QString()};
     return Conditions[unsigned(Pick) % std::size(Conditions)];
 }
 
@@ -104,68 +118,74 @@ void EditCell(TGridUnderTest& T, TArgs A)
         T.Undo->RegisterChange(A[0], A[1], Old, New);
 }
 
+// Clearing the narrowing text drops the hidden rows no level brings back.
+TCall NarrowingKind(TArgs A)
+{
+    return FilterCondition(A[1]).isEmpty() ? TCall::Changing : TCall::InPlace;
+}
+
 const std::vector<TOperation>& Operations()
 {
     static const std::vector<TOperation> Table = {
-        {"insertrows", [](TGridUnderTest& T, TArgs A) { T.Grid->InsertRows(A[0], A[1] & 15, A[2] & 1); }},
-        {"removerows", [](TGridUnderTest& T, TArgs A) { T.Grid->RemoveRows(A[0], A[1]); }},
-        {"removerowsex", [](TGridUnderTest& T, TArgs A) { T.Grid->RemoveRowsEx(A[0], A[1]); }},
-        {"moverows", [](TGridUnderTest& T, TArgs A) { T.Grid->MoveRows(A[0], A[1], A[2]); }},
-        {"moverow", [](TGridUnderTest& T, TArgs A) { T.Grid->MoveRow(A[0], A[1]); }},
-        {"swaprows", [](TGridUnderTest& T, TArgs A) { T.Grid->SwapRows(A[0], A[1]); }},
-        {"addrow", [](TGridUnderTest& T, TArgs) { T.Grid->AddRow(); }},
-        {"rowcount", [](TGridUnderTest& T, TArgs A) { T.Grid->SetRowCount(A[0] & 31); }},
-        {"fixedrows", [](TGridUnderTest& T, TArgs A) { T.Grid->SetFixedRows(A[0] & 3); }},
-        {"clearrows", [](TGridUnderTest& T, TArgs A) { T.Grid->ClearRows(A[0], A[1]); }},
-        {"hiderows", [](TGridUnderTest& T, TArgs A) { T.Grid->HideRows(A[0], A[1]); }},
-        {"hiderowsex", [](TGridUnderTest& T, TArgs A) { T.Grid->HideRowsEx(A[0], A[1]); }},
-        {"unhiderows", [](TGridUnderTest& T, TArgs A) { T.Grid->UnHideRows(A[0], A[1]); }},
-        {"unhiderow", [](TGridUnderTest& T, TArgs A) { T.Grid->UnHideRow(A[0]); }},
-        {"unhiderowsall", [](TGridUnderTest& T, TArgs) { T.Grid->UnHideRowsAll(); }},
-        {"hiderowlist", [](TGridUnderTest& T, TArgs A) { HideList(*T.Grid, A); }},
-        {"unhiderowlist", [](TGridUnderTest& T, TArgs) { T.Grid->UnHideRowList(); }},
-        {"hidecols", [](TGridUnderTest& T, TArgs A) { T.Grid->HideColumns(A[0], A[1]); }},
-        {"unhidecolsall", [](TGridUnderTest& T, TArgs) { T.Grid->UnHideColumnsAll(); }},
-        {"node", [](TGridUnderTest& T, TArgs A) { T.Grid->AddNode(A[0], A[1]); }},
-        {"removenode", [](TGridUnderTest& T, TArgs A) { T.Grid->RemoveNode(A[0]); }},
-        {"removeallnodes", [](TGridUnderTest& T, TArgs) { T.Grid->RemoveAllNodes(); }},
-        {"contract", [](TGridUnderTest& T, TArgs A) { T.Grid->ContractNode(A[0]); }},
-        {"expand", [](TGridUnderTest& T, TArgs A) { T.Grid->ExpandNode(A[0]); }},
-        {"nodestate", [](TGridUnderTest& T, TArgs A) { T.Grid->SetNodeState(A[0], A[1] & 1); }},
-        {"contractall", [](TGridUnderTest& T, TArgs) { T.Grid->ContractAll(); }},
-        {"expandall", [](TGridUnderTest& T, TArgs) { T.Grid->ExpandAll(); }},
-        {"insertchildrow", [](TGridUnderTest& T, TArgs A) { T.Grid->InsertChildRow(A[0], A[1]); }},
-        {"removechildrow", [](TGridUnderTest& T, TArgs A) { T.Grid->RemoveChildRow(A[0]); }},
-        {"insertnormalrow", [](TGridUnderTest& T, TArgs A) { T.Grid->InsertNormalRow(A[0]); }},
-        {"removenormalrow", [](TGridUnderTest& T, TArgs A) { T.Grid->RemoveNormalRow(A[0]); }},
-        {"group", [](TGridUnderTest& T, TArgs A) { T.Grid->Group(A[0]); }},
-        {"ungroup", [](TGridUnderTest& T, TArgs) { T.Grid->UnGroup(); }},
-        {"subgroup", [](TGridUnderTest& T, TArgs A) { T.Grid->SubGroup(A[0]); }},
-        {"subungroup", [](TGridUnderTest& T, TArgs A) { T.Grid->SubUnGroup(A[0]); }},
-        {"groupcalc", [](TGridUnderTest& T, TArgs A) { T.Grid->GroupCalc(A[0], A[1]); }},
-        {"sort", [](TGridUnderTest& T, TArgs A) {
+        {"insertrows", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->InsertRows(A[0], A[1] & 15, A[2] & 1); }},
+        {"removerows", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->RemoveRows(A[0], A[1]); }},
+        {"removerowsex", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->RemoveRowsEx(A[0], A[1]); }},
+        {"moverows", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->MoveRows(A[0], A[1], A[2]); }},
+        {"moverow", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->MoveRow(A[0], A[1]); }},
+        {"swaprows", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->SwapRows(A[0], A[1]); }},
+        {"addrow", Changing, [](TGridUnderTest& T, TArgs) { T.Grid->AddRow(); }},
+        {"rowcount", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->SetRowCount(A[0] & 31); }},
+        {"fixedrows", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->SetFixedRows(A[0] & 3); }},
+        {"clearrows", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->ClearRows(A[0], A[1]); }},
+        {"hiderows", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->HideRows(A[0], A[1]); }},
+        {"hiderowsex", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->HideRowsEx(A[0], A[1]); }},
+        {"unhiderows", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->UnHideRows(A[0], A[1]); }},
+        {"unhiderow", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->UnHideRow(A[0]); }},
+        {"unhiderowsall", InPlace, [](TGridUnderTest& T, TArgs) { T.Grid->UnHideRowsAll(); }},
+        {"hiderowlist", InPlace, [](TGridUnderTest& T, TArgs A) { HideList(*T.Grid, A); }},
+        {"unhiderowlist", InPlace, [](TGridUnderTest& T, TArgs) { T.Grid->UnHideRowList(); }},
+        {"hidecols", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->HideColumns(A[0], A[1]); }},
+        {"unhidecolsall", InPlace, [](TGridUnderTest& T, TArgs) { T.Grid->UnHideColumnsAll(); }},
+        {"node", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->AddNode(A[0], A[1]); }},
+        {"removenode", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->RemoveNode(A[0]); }},
+        {"removeallnodes", InPlace, [](TGridUnderTest& T, TArgs) { T.Grid->RemoveAllNodes(); }},
+        {"contract", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->ContractNode(A[0]); }},
+        {"expand", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->ExpandNode(A[0]); }},
+        {"nodestate", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->SetNodeState(A[0], A[1] & 1); }},
+        {"contractall", InPlace, [](TGridUnderTest& T, TArgs) { T.Grid->ContractAll(); }},
+        {"expandall", InPlace, [](TGridUnderTest& T, TArgs) { T.Grid->ExpandAll(); }},
+        {"insertchildrow", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->InsertChildRow(A[0], A[1]); }},
+        {"removechildrow", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->RemoveChildRow(A[0]); }},
+        {"insertnormalrow", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->InsertNormalRow(A[0]); }},
+        {"removenormalrow", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->RemoveNormalRow(A[0]); }},
+        {"group", Always<TCall::Grouped>, [](TGridUnderTest& T, TArgs A) { T.Grid->Group(A[0]); }},
+        {"ungroup", Always<TCall::UnGrouped>, [](TGridUnderTest& T, TArgs) { T.Grid->UnGroup(); }},
+        {"subgroup", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->SubGroup(A[0]); }},
+        {"subungroup", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->SubUnGroup(A[0]); }},
+        {"groupcalc", Always<TCall::GroupValues>, [](TGridUnderTest& T, TArgs A) { T.Grid->GroupCalc(A[0], A[1]); }},
+        {"sort", Always<TCall::Sorted>, [](TGridUnderTest& T, TArgs A) {
              T.Grid->SortSettings()->SetColumn(A[0]);
              T.Grid->SortSettings()->SetDirection(A[1] & 1 ? sdDescending : sdAscending);
              T.Grid->QSort();
          }},
-        {"sortbycolumn", [](TGridUnderTest& T, TArgs A) { T.Grid->SortByColumn(A[0]); }},
-        {"filter", [](TGridUnderTest& T, TArgs A) { AddCondition(*T.Grid, A); }},
-        {"filteroff", [](TGridUnderTest& T, TArgs) { T.Grid->SetFilterActive(false); }},
-        {"removelastfilter", [](TGridUnderTest& T, TArgs) { T.Grid->RemoveLastFilter(); }},
-        {"removeallfilters", [](TGridUnderTest& T, TArgs) { T.Grid->RemoveAllFilters(); }},
-        {"narrowdown", [](TGridUnderTest& T, TArgs A) { T.Grid->NarrowDown(FilterCondition(A[1]), A[0]); }},
-        {"edit", [](TGridUnderTest& T, TArgs A) { EditCell(T, A); }},
-        {"undo", [](TGridUnderTest& T, TArgs) {
+        {"sortbycolumn", Always<TCall::Sorted>, [](TGridUnderTest& T, TArgs A) { T.Grid->SortByColumn(A[0]); }},
+        {"filter", InPlace, [](TGridUnderTest& T, TArgs A) { AddCondition(*T.Grid, A); }},
+        {"filteroff", InPlace, [](TGridUnderTest& T, TArgs) { T.Grid->SetFilterActive(false); }},
+        {"removelastfilter", InPlace, [](TGridUnderTest& T, TArgs) { T.Grid->RemoveLastFilter(); }},
+        {"removeallfilters", InPlace, [](TGridUnderTest& T, TArgs) { T.Grid->RemoveAllFilters(); }},
+        {"narrowdown", NarrowingKind, [](TGridUnderTest& T, TArgs A) { T.Grid->NarrowDown(FilterCondition(A[1]), A[0]); }},
+        {"edit", Changing, [](TGridUnderTest& T, TArgs A) { EditCell(T, A); }},
+        {"undo", Changing, [](TGridUnderTest& T, TArgs) {
              if (T.Undo)
                  T.Undo->Undo();
          }},
-        {"redo", [](TGridUnderTest& T, TArgs) {
+        {"redo", Changing, [](TGridUnderTest& T, TArgs) {
              if (T.Undo)
                  T.Undo->Redo();
          }},
-        {"paste", [](TGridUnderTest& T, TArgs A) { Paste(*T.Grid, A, false); }},
-        {"pasteall", [](TGridUnderTest& T, TArgs A) { Paste(*T.Grid, A, true); }},
-        {"cut", [](TGridUnderTest& T, TArgs A) {
+        {"paste", Changing, [](TGridUnderTest& T, TArgs A) { Paste(*T.Grid, A, false); }},
+        {"pasteall", Changing, [](TGridUnderTest& T, TArgs A) { Paste(*T.Grid, A, true); }},
+        {"cut", Changing, [](TGridUnderTest& T, TArgs A) {
              T.Grid->SelectRange(A[0], A[0] + 1, A[1], A[1] + (A[2] & 3));
              T.Grid->CutSelectionToClipboard();
          }},
@@ -179,17 +199,40 @@ const std::vector<TOperation>& Operations()
     std::abort();
 }
 
-void Run(TGridUnderTest& T, const TOperation& Op, TArgs A)
+// While the grid is not grouped, every row gets a key where it has none (a
+// new row, a row cut or cleared), so that no row of the model looks like a
+// header or summary row that grouping makes.
+void KeyRows(TGridUnderTest& T, gridrowcheck::TRowModel& Model)
+{
+    if (Model.Grouped())
+        return;
+    TExStringGrid& G = *T.Grid;
+    const auto NewKey = [&] { return QStringLiteral("n%1").arg(++T.Keys); };
+    const int Before = T.Keys;
+    for (Integer R = 0; R < G.ShownRowCount(); ++R)
+        if (G.GridCells(0, R).isEmpty())
+            G.SetGridCells(0, R, NewKey());
+    for (int I = 0; I < G.GridItems()->Count(); ++I) {
+        TStringGrid::TCellSlot& Key = G.GridItems()->Items(I)->WritableCell(0);
+        if (Key.Text.isEmpty())
+            Key.Text = NewKey();
+    }
+    if (T.Keys != Before)
+        Model.After(TCall::Changing);
+}
+
+void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op, TArgs A)
 {
     try {
         Op.Call(T, A);
     } catch (const Exception&) {
         // The grid refused the call: that is an answer, not a finding.
     }
-    const QStringList Faults = gridrowcheck::Faults(*T.Grid);
+    const QStringList Faults = gridrowcheck::Faults(*T.Grid) + Model.After(Op.Kind(A));
     if (!Faults.isEmpty())
         Finding(QStringLiteral("after %1 %2 %3 %4: %5").arg(QLatin1String(Op.Name)).arg(A[0]).arg(A[1]).arg(A[2])
                     .arg(Faults.join(QStringLiteral("; "))));
+    KeyRows(T, Model);
 }
 
 // One seed: its shape, then its calls by name with their arguments.
@@ -230,6 +273,16 @@ std::vector<TSeed> Seeds()
          {{"filter", {3, 0}}, {"group", {2}}, {"hiderows", {1, 6}}, {"contractall", {}}, {"expandall", {}}}},
         {"hide-node-hide-filter-unhideall", Plain,
          {{"hiderows", {0, 10}}, {"node", {8, 4}}, {"hiderows", {0, 10}}, {"filter", {3, 0}}, {"unhiderowsall", {}}}},
+        // Rows hidden or filtered out before grouping once got another
+        // group's key, or none.
+        {"hide-group-unhideall-ungroup", Plain,
+         {{"hiderows", {6, 7}}, {"group", {1}}, {"unhiderowsall", {}}, {"ungroup", {}}}},
+        {"hide-group-ungroup-unhideall", Plain,
+         {{"hiderows", {6, 7}}, {"group", {1}}, {"ungroup", {}}, {"unhiderowsall", {}}}},
+        {"hide-first-group-ungroup-unhideall", Plain,
+         {{"hiderows", {1, 3}}, {"group", {1}}, {"ungroup", {}}, {"unhiderowsall", {}}}},
+        {"filter-all-group-unhideall-ungroup", Plain,
+         {{"fixedrows", {0}}, {"filter", {0, 0}}, {"group", {1}}, {"unhiderowsall", {}}, {"ungroup", {}}}},
     };
     // One of each operation on a grid with nodes.
     for (const TOperation& Op : Operations())
@@ -244,12 +297,13 @@ void GridOps(const QByteArray& Bytes)
     if (Bytes.isEmpty())
         return;
     TGridUnderTest T{std::uint8_t(Bytes[0])};
+    gridrowcheck::TRowModel Model(*T.Grid);
     const auto& Ops = Operations();
     const qsizetype Calls = std::min<qsizetype>((Bytes.size() - 1) / CallBytes, MaxCalls);
     for (qsizetype I = 0; I < Calls; ++I) {
         const char* Call = Bytes.constData() + 1 + I * CallBytes;
         const TOperation& Op = Ops[std::uint8_t(Call[0]) % Ops.size()];
-        Run(T, Op, reinterpret_cast<TArgs>(Call + 1));
+        Run(T, Model, Op, reinterpret_cast<TArgs>(Call + 1));
     }
 }
 

@@ -88,6 +88,28 @@ TEST(Collection, OwnsItsItemsAndFreeingAnItemTakesItOut)
     EXPECT_EQ(TButtonItem::Live, 0);
 }
 
+// Items freed together by place, in any order: the others keep their
+// order, one Update comes for all, a place outside the list frees nothing.
+TEST(Collection, FreeItemsFreesTheItemsAtTheirPlacesInOnePass)
+{
+    TButtonItem::Live = 0;
+    TButtons C;
+    for (const char* S : {"A", "B", "C", "D", "E"})
+        C.Add(S);
+    C.Updates.clear();
+    C.FreeItems({3, 0, 1});
+    EXPECT_EQ(C.Captions(), (std::vector<String>{"C", "E"}));
+    EXPECT_EQ(TButtonItem::Live, 2);
+    EXPECT_EQ(C.Updates, std::vector<String>{"all"});
+    EXPECT_EQ(C.Item(1)->Index(), 1);
+    C.Updates.clear();
+    C.FreeItems({});
+    EXPECT_TRUE(C.Updates.empty());
+    EXPECT_THROW(C.FreeItems({1, 2}), EListError);
+    EXPECT_EQ(C.Captions(), (std::vector<String>{"C", "E"}));
+    EXPECT_EQ(TButtonItem::Live, 2);
+}
+
 TEST(Collection, SetIndexAndInsertPlaceItems)
 {
     TButtons C;

@@ -457,6 +457,34 @@ TEST(GridsTest, TheStoreMovesWholeRowsWithTheirTextsAndObjects)
          "r0|c0* r1||c1 _ _ r2|*||c2 r3|c3 r4|*|c4 r5|||c5 / 8 x 4"},
         {"rows inserted at the store's end", [](TTestGrid& G) { G.InsertSlotRows(6, 3); },
          "r0|c0* r1||c1 r2|*||c2 r3|c3 r4|*|c4 r5|||c5 / 6 x 4"},
+        {"rows inserted where only emptied rows follow",
+         [](TTestGrid& G) {
+             G.TakeSlotRow(4);
+             G.TakeSlotRow(5);
+             G.InsertSlotRows(4, 3);
+         },
+         "r0|c0* r1||c1 r2|*||c2 r3|c3 _ _ / 6 x 4"},
+        {"rows inserted before an emptied row and a full one",
+         [](TTestGrid& G) {
+             G.TakeSlotRow(4);
+             G.InsertSlotRows(4, 2);
+         },
+         "r0|c0* r1||c1 r2|*||c2 r3|c3 _ _ _ r5|||c5 / 8 x 4"},
+        {"a set of rows inserted, twice before one row, once past the end",
+         [](TTestGrid& G) { G.InsertSlotRowSet({0, 1, 1, 4, 5, 7}); },
+         "_ r0|c0* _ _ r1||c1 r2|*||c2 r3|c3 _ r4|*|c4 _ r5|||c5 / 11 x 4"},
+        {"a set of rows inserted where only emptied rows follow",
+         [](TTestGrid& G) {
+             G.TakeSlotRow(5);
+             G.InsertSlotRowSet({5, 5});
+         },
+         "r0|c0* r1||c1 r2|*||c2 r3|c3 r4|*|c4 _ / 6 x 4"},
+        {"a set of rows inserted before full rows, emptied rows at the end",
+         [](TTestGrid& G) {
+             G.TakeSlotRow(5);
+             G.InsertSlotRowSet({1});
+         },
+         "r0|c0* _ r1||c1 r2|*||c2 r3|c3 r4|*|c4 / 6 x 4"},
         {"two rows deleted", [](TTestGrid& G) { G.DeleteSlotRows(1, 2); }, "r0|c0* r3|c3 r4|*|c4 r5|||c5 / 4 x 4"},
         {"a row written after rows were deleted starts empty",
          [](TTestGrid& G) {

@@ -31,6 +31,7 @@ public:
     using TStringGrid::DeleteSlotRows;
     using TStringGrid::DeleteSlotRowSet;
     using TStringGrid::InsertSlotRows;
+    using TStringGrid::InsertSlotRowSet;
     using TStringGrid::PutSlotRow;
     using TStringGrid::SlotColExtent;
     using TStringGrid::SlotObject;

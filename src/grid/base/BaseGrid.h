@@ -10,6 +10,8 @@
 // object for a cell lives inside them (CellObject).
 #include "grid/base/ExObj.h"
 
+#include <memory>
+
 class TBaseGrid;
 class TExGridUndoRedo;
 
@@ -77,6 +79,10 @@ public:
     void SetWordWrap(bool Value);
     Integer NodeLevel() const { return FNodeLevel; }
     void SetNodeLevel(Integer Value) { FNodeLevel = Value; }
+    // In column 0: the row's text of the column its grid is grouped on,
+    // kept while that column is out (null for a row that came since).
+    const String* GroupedText() const { return FGroupedText.get(); }
+    void SetGroupedText(std::unique_ptr<String> Value) { FGroupedText = std::move(Value); }
     TControl* Control() const { return FControl; }
     void SetControl(TControl* Value) { FControl = Value; }
     TColumnCalcType CalcType() const { return FCalcType; }
@@ -111,6 +117,7 @@ private:
     TColumnCalcType FCalcType = acNONE;
     TObject* FCalcObject = nullptr;
     Integer FNodeLevel = 0;
+    std::unique_ptr<String> FGroupedText;
     TEditorType FEditor = edNormal;
     String FFontName;
     bool FReadOnly = false;

@@ -5,6 +5,7 @@
 // the evaluation deeper or longer than its length.
 #include "grid/base/ExUtil.h"
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -113,9 +114,10 @@ String FilterOperand(const String& Cond, qsizetype Start, bool BlankAlwaysEnds)
 // A number unless the text reads as a date.
 bool FilterNumber(const String& Text, double& Number)
 {
+    // Made once: a filter reads a number in every row.
+    static const TFormatSettings Plain = TFormatSettings::Create();
     TDateTime Date;
-    return !ParseFilterDateTime(Text, Date) &&
-           TryStrToFloat(NumberTextToPlain(Text), Number, TFormatSettings::Create());
+    return !ParseFilterDateTime(Text, Date) && TryStrToFloat(NumberTextToPlain(Text), Number, Plain);
 }
 
 // One comparison of a condition ("<", "<=", ">", ">="), its operand read
@@ -266,25 +268,29 @@ Integer FindClosingParen(const String& S)
 
 String NumberTextToPlain(const String& S)
 {
+    const QChar Thousand = GetThousandSeparator(), Decimal = GetDecimalSeparator();
+    // Most texts are plain already: a filter reads one in every row.
+    if (!S.contains(Thousand) && (Decimal == u'.' || !S.contains(Decimal)))
+        return S;
     String Plain;
     Plain.reserve(S.size());
     for (const QChar C : S) {
-        if (C == GetThousandSeparator())
+        if (C == Thousand)
             continue;
-        Plain.append(C == GetDecimalSeparator() ? QChar(u'.') : C);
+        Plain.append(C == Decimal ? QChar(u'.') : C);
     }
     return Plain;
 }
 
 bool ParseFilterDateTime(const String& S, TDateTime& Date)
 {
-    const String Format = GetShortDateFormat().toUpper();
-    const qsizetype PosD = Format.indexOf(u'D'), PosM = Format.indexOf(u'M'), PosY = Format.indexOf(u'Y');
     const QChar Sep = GetDateSeparator();
     const qsizetype First = S.indexOf(Sep);
     const qsizetype Second = First < 0 ? -1 : S.indexOf(Sep, First + 1);
     if (Second < 0)
         return false;
+    const String Format = GetShortDateFormat().toUpper();
+    const qsizetype PosD = Format.indexOf(u'D'), PosM = Format.indexOf(u'M'), PosY = Format.indexOf(u'Y');
     String Rest = Trim(S.mid(Second + 1));
     String Time;
     if (const qsizetype Blank = Rest.indexOf(u' '); Blank >= 0) {
@@ -346,12 +352,16 @@ public:
     }
     bool IsFor(const String& Expression, bool CaseSensitive) const
     {
-        return FCaseSensitive == CaseSensitive && FExpression == Expression;
+        // A filter hands over its own condition text row after row.
+        return FCaseSensitive == CaseSensitive && (FExpression.isSharedWith(Expression) || FExpression == Expression);
     }
+    // The text upper-cased and the groups' frames go into room kept from
+    // the row before: a row makes no new text and no new list.
     bool Matches(const String& Value) const
     {
-        const String Compared = FCaseSensitive ? Value : AnsiUpperCase(Value);
-        std::vector<TFilterFrame> Stack;
+        const String& Compared = FCaseSensitive ? Value : UpperCased(Value);
+        std::vector<TFilterFrame>& Stack = FStack;
+        Stack.clear();
         for (const TStep& Step : FSteps) {
             switch (Step.Kind) {
             case TStep::OpenGroup:
@@ -379,6 +389,21 @@ private:
         std::size_t Condition = 0;
         QChar Op;
     };
+
+    // As AnsiUpperCase gives it; a text of ASCII characters is written into
+    // FUpper in place.
+    const String& UpperCased(const String& Value) const
+    {
+        if (!std::all_of(Value.begin(), Value.end(), [](QChar C) { return C.unicode() < 0x80; })) {
+            FUpper = AnsiUpperCase(Value);
+            return FUpper;
+        }
+        FUpper.resize(Value.size());
+        QChar* Out = FUpper.data();
+        for (const QChar C : Value)
+            *Out++ = C.unicode() >= u'a' && C.unicode() <= u'z' ? QChar(C.unicode() - 32) : C;
+        return FUpper;
+    }
 
     // Walks the groups and operators from left to right, groups on a stack
     // of their own, and records each step.
@@ -416,6 +441,8 @@ private:
     bool FCaseSensitive;
     std::vector<TFilterCondition> FConditions;
     std::vector<TStep> FSteps;
+    mutable String FUpper;
+    mutable std::vector<TFilterFrame> FStack;
 };
 
 // The expressions read last, newest first.

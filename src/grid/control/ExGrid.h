@@ -282,12 +282,10 @@ using TCellSaveLoadEvent = std::function<void(TObject* Sender, Integer ACol, Int
 // TGridItem: one hidden row (its cells over all real columns, with their
 // objects, its height, the index it stands for and its hiding level).
 
-// The cells of a hidden row as a string list over the store's own row: the
-// row moves in and out whole, without copying cells.
+// The cells of a hidden row as a string list over its item's row.
 class TGridRowStrings : public TStrings {
 public:
-    TGridRowStrings() = default;
-    explicit TGridRowStrings(TStringGrid::TSlotRow Row) : FRow(std::move(Row)) {}
+    explicit TGridRowStrings(TStringGrid::TSlotRow& Row) : FRow(Row) {}
 
     void Clear() override { FRow.clear(); }
     void Delete(int Index) override;
@@ -306,7 +304,7 @@ private:
     TStringGrid::TCellSlot& At(int Index);
     const TStringGrid::TCellSlot& At(int Index) const;
 
-    TStringGrid::TSlotRow FRow;
+    TStringGrid::TSlotRow& FRow;
 };
 
 class TGridItem : public TCollectionItem {
@@ -318,17 +316,24 @@ public:
     void SetIdx(Integer Value);
     Integer Height() const { return FHeight; }
     void SetHeight(Integer Value) { FHeight = Value; }
-    TStrings* Items() const { return FItems.get(); }
-    // The item owns the new list from then on.
-    void SetItems(TGridRowStrings* Value) { FItems.reset(Value); }
+    TStrings* Items() const { return RowStrings(); }
     Integer Level() const { return FLevel; }
     void SetLevel(Integer Value) { FLevel = Value; }
-    TGridRowStrings* RowStrings() const { return FItems.get(); }
+    // The row's cells over all real columns, with their objects, as the
+    // store held them: the row moves in and out whole.
+    TStringGrid::TSlotRow& Row() { return FRow; }
+    const TStringGrid::TSlotRow& Row() const { return FRow; }
+    // The same cells as a string list, made at its first use: most hidden
+    // rows are never asked for one.
+    TGridRowStrings* RowStrings() const;
+    // The saved cell of real column Col; the row grows to reach it.
+    TStringGrid::TCellSlot& WritableCell(Integer Col);
 
 private:
     Integer FIdx = 0;
     Integer FHeight = 0;
-    std::unique_ptr<TGridRowStrings> FItems;
+    mutable TStringGrid::TSlotRow FRow;
+    mutable std::unique_ptr<TGridRowStrings> FItems;
     Integer FLevel = 0;
 };
 
@@ -649,7 +654,12 @@ public:
     // caller frees it).
     bool IsHiddenRow(Integer Rowindex, TIntList*& ListHidden) const;
     Integer NumHiddenRows() const { return FGridItems->Count(); }
-    Integer TotalRowCount() const { return RowCount() + NumHiddenRows(); }
+    // Every row is hidden: the one row a grid always shows stands for none,
+    // until a text is written into it or rows come in.
+    bool NoRowShown() const { return FNoRowShown; }
+    // The shown rows, without the one that stands for none.
+    Integer ShownRowCount() const { return RowCount() - Integer(FNoRowShown); }
+    Integer TotalRowCount() const { return ShownRowCount() + NumHiddenRows(); }
     Integer AllRowCount() const { return TotalRowCount(); }
     Integer RealRowIndex(Integer ARow) const;
     Integer DisplRowIndex(Integer ARow) const;
@@ -2182,7 +2192,8 @@ public:
     virtual void SubUnGroup(Integer ColIndex);
     virtual void Group(Integer ColIndex);
     virtual void UnGroup();
-    // Group takes the column: a data column, and the grid has data rows.
+    // Group takes the column: a shown data column beside another shown
+    // one, and the grid has data rows.
     bool CanGroup(Integer ColIndex);
     virtual void SortSwapRows(Integer ARow1, Integer ARow2);
     virtual void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);  // 120
@@ -2503,14 +2514,46 @@ protected:
 
     // Whole rows of the store with their heights (ExGrid_Hidden.cpp).
     TGridItem* SaveRowToItem(Integer ADisplRow, Integer AIdx, Integer ALevel, Integer AHeight, int AtIndex);
-    void RestoreItemToRow(TGridItem* Item, Integer ADisplRow);
     void PlaceSlotRow(Integer ARow, TStringGrid::TSlotRow Line);
     // The cell properties of the row told the row they are at now.
     void RenumberCellProperties(Integer ARow);
+    // A text written into the row that stands for none makes it a row.
+    void SlotTextWritten(Integer ARow) override;
+    // After Gone of the ShownBefore shown rows were hidden or removed.
+    void NoteShownRowsGone(Integer ShownBefore, Integer Gone);
+    // The row that stood for none goes: rows came in beside it.
+    void DropNoRowShown(Integer ARow);
+    // Hidden rows past the last real row numbered on from the rows before.
+    void CloseRowGaps();
     // Moves the rows after the range up; hidden rows keep their indices.
     void RemoveDisplayRows(Integer RowIndex, Integer RCount);
     // The real and display rows of the range that are still shown.
     std::vector<std::pair<Integer, Integer>> ShownRows(Integer FromRow, Integer ToRow) const;
+    // A hidden row's item with its place in the collection.
+    struct THiddenAt {
+        TGridItem* Item;
+        int At;
+    };
+    // The first item of each hidden real row inside Ranges (ascending,
+    // apart, both ends included), by ascending row.
+    std::vector<THiddenAt> HiddenItemsIn(const std::vector<std::pair<Integer, Integer>>& Ranges) const;
+    // The hidden rows of Items (by ascending row, one item a row) back in one
+    // pass, each where inserting its run of rows would put it; the items
+    // freed; Placed told each display row as its row lands there; the
+    // control hosted in column 1 of the rows at the places ControlsAt of
+    // Items shown over its cell. Inside the all-columns bracket. Answers the
+    // display rows they came back to.
+    std::vector<Integer> BringBackRows(const std::vector<THiddenAt>& Items, const std::vector<std::size_t>& ControlsAt,
+                                       const std::function<void(Integer)>& Placed = {});
+    // The display rows Items land on, ascending, the floating footer's row
+    // kept last.
+    std::vector<Integer> LandingRows(const std::vector<THiddenAt>& Items) const;
+    // A control hosted in column 1 of display row D is put over its cell
+    // and shown.
+    void ShowRowControl(Integer D);
+    // Hidden rows that go for good, with their objects; the rows after them
+    // move up.
+    void DropHiddenRows(const std::vector<TGridItem*>& Items);
     // Frees the properties and graphic of a cell object held outside the
     // store (a hidden row's).
     void FreeCellObject(TObject* AObject);
@@ -2528,6 +2571,7 @@ protected:
     Integer FNumHidden = 0;
     Integer FFilterLevel = 0;
     std::unique_ptr<TGridItems> FGridItems;
+    bool FNoRowShown = false;
 
     // Structure.
     bool FFixedRowAlways = false;
@@ -3192,13 +3236,23 @@ private:
     void ApplySummaryLook(Integer ACol, Integer ARow);
     void ClearGroupRowLook(Integer ACol, Integer ARow);
     void InsertSummaryRow(Integer ARow, Integer LookCol);
+    void MakeSummaryRow(Integer ARow, Integer LookCol);
     void RememberGroupColumn(Integer ColIndex);
+    // Texts of the grouped column: of the shown rows, top down, and of the
+    // hidden ones.
+    struct TGroupTexts {
+        std::vector<String> Shown;
+        std::vector<std::pair<TGridItem*, String>> Hidden;
+    };
+    TGroupTexts ReadGroupValues(Integer ColIndex);
+    // Each row, shown or hidden, keeps its own.
+    void HoldGroupValues(const TGroupTexts& Texts);
     // Header (and summary) rows over data rows holding Values in order.
     void BuildGroups(const std::vector<String>& Values);
     void ExpandFirstNode();
-    // Removes header and summary rows; the group text of each data row left.
-    std::vector<String> TakeGroupsApart();
-    void RemoveGroupRow(Integer ARow);
+    // Removes header and summary rows, shown and hidden; the texts of the
+    // grouped column for the rows left.
+    TGroupTexts TakeGroupsApart();
     Double GroupValue(Integer ColIndex, Integer Method, Integer FromRow, Integer ToRow);
     void SetFooterCalcAfterGroupCalc(Integer ColIndex, Integer Method);
     // Search bar (ExGrid_SearchFooter.cpp).
@@ -3230,6 +3284,9 @@ private:
     Integer NodeEnd(Integer ARow);
     Integer NextNodeRow(Integer ARow);
     void ExpandNodeRows(Integer ARealRow);
+    // Runs UnHide with the current and top row kept, row selection and
+    // disjunct selection out, painting suspended unless controls are hosted.
+    void WhileNodeRowsComeBack(const std::function<void()>& UnHide);
     void DropNode(Integer ARow);
     void GrowNode(Integer ARow, Integer Delta);
     // Inserts a row at a display row; hidden rows from the new row's real index on move up.
@@ -3285,6 +3342,16 @@ private:
     // DoRemoveRows over display rows (ascending); RowByRow reports the
     // changed cells as removing one row at a time from the bottom up.
     void RemoveRowSet(const std::vector<Integer>& Rows, bool UpdateCellControls, bool RowByRow);
+    // RemoveRows of one row, and InsertRows of one row with its hidden rows
+    // and hosted controls moved, at each of the display rows (ascending; an
+    // insertion row repeated for each row it gets) as if from the bottom up,
+    // each in one pass.
+    void RemoveRowList(const std::vector<Integer>& Rows);
+    void InsertRowList(const std::vector<Integer>& Rows);
+    // In the modified-row flags (while the marking is on) and the
+    // enabled-row flags, a zero before each of the display rows Before
+    // (ascending, as InsertSlotRowSet takes them), in one pass.
+    void OpenRowFlags(const std::vector<Integer>& Before);
     void SetRowCountInPlace(Integer Value);
     void RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTopRow);
     void ShiftColumnTables(Integer From, Integer Count);

@@ -22,16 +22,8 @@ TGridItem* HiddenRowItem(const TGridItems* Items, Integer ARow)
 // A saved cell; columns added after the row was hidden answer empty.
 const TStringGrid::TCellSlot* SavedCell(TGridItem* Item, Integer i)
 {
-    const auto& Row = Item->RowStrings()->Row();
+    const auto& Row = Item->Row();
     return std::size_t(i) < Row.size() ? &Row[std::size_t(i)] : nullptr;
-}
-
-TStringGrid::TCellSlot& ExtendedSavedCell(TGridItem* Item, Integer i)
-{
-    auto& Row = Item->RowStrings()->Row();
-    if (std::size_t(i) >= Row.size())
-        Row.resize(std::size_t(i) + 1);
-    return Row[std::size_t(i)];
 }
 
 template <class T, class Read>
@@ -62,7 +54,7 @@ void TExStringGrid::SetCellsEx(Integer i, Integer j, const String& Value)
     if (j < 0 || i < 0)
         return;
     if (TGridItem* Item = HiddenRowItem(FGridItems.get(), j)) {
-        ExtendedSavedCell(Item, i).Text = Value;
+        Item->WritableCell(i).Text = Value;
         return;
     }
     const Integer Displ = DisplRowIndex(j);
@@ -87,7 +79,7 @@ void TExStringGrid::SetAllGridCells(Integer i, Integer j, const String& Value)
     if (j < 0 || i < 0)
         return;
     if (TGridItem* Item = HiddenRowItem(FGridItems.get(), j)) {
-        ExtendedSavedCell(Item, i).Text = Value;
+        Item->WritableCell(i).Text = Value;
         return;
     }
     const Integer Displ = DisplRowIndex(j);
@@ -118,7 +110,7 @@ void TExStringGrid::SetAllObjects(Integer i, Integer j, TObject* Value)
     if (j < 0 || i < 0)
         return;
     if (TGridItem* Item = HiddenRowItem(FGridItems.get(), j)) {
-        TCellSlot& Saved = ExtendedSavedCell(Item, i);
+        TCellSlot& Saved = Item->WritableCell(i);
         auto* Props = static_cast<TCellProperties*>(Saved.Object);
         if (!Props)
             Saved.Object = Props = new TCellProperties(this, i, j);
@@ -365,12 +357,13 @@ bool SameLook(const TCellProperties* P, const TCellProperties* D)
 } // namespace
 
 // Nothing in the cell's properties differs from what new properties of the
-// cell would hold, and they hold no graphic, control, object or merge.
+// cell would hold, and they hold no graphic, control, object, merge or
+// group value.
 bool TExStringGrid::IsDefaultProperties(Integer ACol, Integer ARow)
 {
     TCellProperties* P = GetGridObject(ACol, ARow);
     if (GetPropertiesGraphic(P) || P->Control() || P->CellObject() || P->CalcObject() || P->CellSpanX() != -1 ||
-        P->CellSpanY() != -1)
+        P->CellSpanY() != -1 || P->GroupedText())
         return false;
     SetGridObject(ACol, ARow, nullptr);
     const std::unique_ptr<TCellProperties> Fresh(CellProperties(ACol, ARow));

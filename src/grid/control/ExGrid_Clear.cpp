@@ -133,7 +133,7 @@ void TExStringGrid::ClearAll()
 {
     Clear();
     for (int I = 0; I < FGridItems->Count(); ++I) {
-        auto& Row = FGridItems->Items(I)->RowStrings()->Row();
+        auto& Row = FGridItems->Items(I)->Row();
         for (auto& Slot : Row)
             FreeCellObject(std::exchange(Slot.Object, nullptr));
         Row.clear();

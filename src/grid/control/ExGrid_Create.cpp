@@ -252,7 +252,7 @@ void TExStringGrid::FreeCellObject(TObject* AObject)
 void TExStringGrid::FreeHiddenRowObjects()
 {
     for (int I = 0; I < FGridItems->Count(); ++I)
-        for (auto& Slot : FGridItems->Items(I)->RowStrings()->Row())
+        for (auto& Slot : FGridItems->Items(I)->Row())
             FreeCellObject(std::exchange(Slot.Object, nullptr));
     FGridItems->Clear();
 }

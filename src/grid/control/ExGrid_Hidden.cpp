@@ -7,7 +7,9 @@
 #include "grid/control/ExGrid.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -74,17 +76,28 @@ void TGridRowStrings::InsertObject(int Index, const String& S, TObject* AObject)
 
 // ---------------------------------------------------------------- items
 
-TGridItem::TGridItem(TCollection* ACollection)
-    : TCollectionItem(ACollection), FItems(std::make_unique<TGridRowStrings>())
-{
-}
+TGridItem::TGridItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
 
 TGridItem::~TGridItem() = default;
+
+TGridRowStrings* TGridItem::RowStrings() const
+{
+    if (!FItems)
+        FItems = std::make_unique<TGridRowStrings>(FRow);
+    return FItems.get();
+}
 
 void TGridItem::SetIdx(Integer Value)
 {
     FIdx = Value;
     Changed(false);
+}
+
+TStringGrid::TCellSlot& TGridItem::WritableCell(Integer Col)
+{
+    if (std::size_t(Col) >= FRow.size())
+        FRow.resize(std::size_t(Col) + 1);
+    return FRow[std::size_t(Col)];
 }
 
 void TGridItems::Update(TCollectionItem*)
@@ -100,7 +113,9 @@ void TGridItems::BuildIndex() const
     FSortedIdx.reserve(std::size_t(Count()));
     for (int I = 0; I < Count(); ++I)
         FSortedIdx.push_back(Items(I)->Idx());
-    std::sort(FSortedIdx.begin(), FSortedIdx.end());
+    // Rows hidden by list, and by index, come in ascending order.
+    if (!std::is_sorted(FSortedIdx.begin(), FSortedIdx.end()))
+        std::sort(FSortedIdx.begin(), FSortedIdx.end());
     FDistinctIdx = FSortedIdx;
     FDistinctIdx.erase(std::unique(FDistinctIdx.begin(), FDistinctIdx.end()), FDistinctIdx.end());
     // Indices below 0 stand for no row.
@@ -279,26 +294,73 @@ TGridItem* TExStringGrid::SaveRowToItem(Integer ADisplRow, Integer AIdx, Integer
     Item->SetIdx(AIdx);
     Item->SetLevel(ALevel);
     Item->SetHeight(AHeight);
-    // Into the item's own fresh list: no second list allocated per row.
-    Item->RowStrings()->Row() = TakeSlotRow(ADisplRow);
+    Item->Row() = TakeSlotRow(ADisplRow);
     return Item;
 }
 
-void TExStringGrid::RestoreItemToRow(TGridItem* Item, Integer ADisplRow)
+// ---------------------------------------------------------------- the row that stands for none
+
+void TExStringGrid::SlotTextWritten(Integer ARow)
 {
-    PlaceSlotRow(ADisplRow, std::move(Item->RowStrings()->Row()));
-    SetRowHeights(ADisplRow, Item->Height());
+    if (ARow == 0)
+        FNoRowShown = false;
+}
+
+// The grid cannot show no row: hiding the last shown ones leaves one that
+// is none, so that no hiding, filter or node takes it for a row and no
+// unhiding brings it back. It is empty: a row the store kept beyond a
+// lowered count, moved up by the rows that went, stays kept beyond it.
+void TExStringGrid::NoteShownRowsGone(Integer ShownBefore, Integer Gone)
+{
+    if (Gone == 0 || Gone != ShownBefore)
+        return;
+    FNoRowShown = true;
+    InsertSlotRows(0, 1);
+}
+
+void TExStringGrid::DropNoRowShown(Integer ARow)
+{
+    const std::vector<Integer> Real{RealRowIndex(ARow)};
+    DeleteRowFlags(ARow, 1, true);
+    RemoveStoreRows(std::vector<Integer>{ARow}, true);
+    RenumberAfterRemoval(Real);
+}
+
+// Rows hidden when the count was lowered below them stand for real rows
+// past the last one. Numbered on from the rows before them, they come back
+// in their order among the rows.
+void TExStringGrid::CloseRowGaps()
+{
+    if (FGridItems->CountBelow(AllRowCount()) == NumHiddenRows())
+        return;
+    std::vector<Integer> Shown(static_cast<std::size_t>(ShownRowCount()));
+    std::iota(Shown.begin(), Shown.end(), 0);
+    const std::vector<Integer> ShownReal = RealRowsOf(Shown);
+    std::vector<TGridItem*> Items;
+    for (int I = 0; I < FGridItems->Count(); ++I)
+        Items.push_back(FGridItems->Items(I));
+    std::sort(Items.begin(), Items.end(), [](TGridItem* A, TGridItem* B) { return A->Idx() < B->Idx(); });
+    FGridItems->BeginUpdate();
+    Integer Real = 0;
+    auto Next = ShownReal.begin();
+    for (TGridItem* Item : Items) {
+        for (; Next != ShownReal.end() && *Next < Item->Idx(); ++Next)
+            ++Real;
+        Item->SetIdx(Real++);
+    }
+    FGridItems->EndUpdate();
 }
 
 // ---------------------------------------------------------------- hiding rows by index
 
 // The rows of the range still shown, with their display rows, taken before
-// any new item changes the conversions.
+// any new item changes the conversions. Below rows hidden when the count
+// was lowered below them lie real rows that are none.
 std::vector<std::pair<Integer, Integer>> TExStringGrid::ShownRows(Integer FromRow, Integer ToRow) const
 {
     std::vector<std::pair<Integer, Integer>> Shown;
     for (Integer R = FromRow; R <= ToRow; ++R)
-        if (!IsHiddenRow(R))
+        if (!IsHiddenRow(R) && DisplRowIndex(R) < ShownRowCount())
             Shown.emplace_back(R, DisplRowIndex(R));
     return Shown;
 }
@@ -318,12 +380,6 @@ void SortFirstOfEachRow(std::vector<TEntry>& Items, TRowOf RowOf)
                 Items.end());
 }
 
-// A hidden row's item with its place in the collection.
-struct THiddenAt {
-    TGridItem* Item;
-    int At;
-};
-
 } // namespace
 
 void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
@@ -335,6 +391,7 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     const auto Shown = ShownRows(FromRow, ToRow);
     if (Shown.empty())
         return;
+    const Integer ShownBefore = ShownRowCount();
     const Integer Below = FGridItems->CountBelow(FromRow);
     const Integer FirstDispl = FromRow - Below;
     TAllColumns Bracket(this);
@@ -345,6 +402,7 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     if (Ctrl >= 0)
         FControlList->Control(Ctrl)->Control()->SetVisible(false);
     DoRemoveRows(FirstDispl, Integer(Shown.size()), false);
+    NoteShownRowsGone(ShownBefore, Integer(Shown.size()));
     CellControlsUpdate(false);
 }
 
@@ -356,11 +414,33 @@ void TExStringGrid::HideRowsEx(Integer FromRow, Integer ToRow)
     if (FromRow > ToRow || IsHiddenRow(FromRow))
         return;
     const auto Shown = ShownRows(FromRow, ToRow);
+    if (Shown.empty())
+        return;
+    const Integer ShownBefore = ShownRowCount();
     TAllColumns Bracket(this);
     for (const auto& [Real, Displ] : Shown)
         SaveRowToItem(Displ, Real, 0, RowHeights(Displ), -1);
     RemoveDisplayRows(Shown.front().second, Integer(Shown.size()));
+    NoteShownRowsGone(ShownBefore, Integer(Shown.size()));
     CellControlsUpdate(false);
+}
+
+void TExStringGrid::DropHiddenRows(const std::vector<TGridItem*>& Items)
+{
+    if (Items.empty())
+        return;
+    std::vector<Integer> Reals;
+    FGridItems->BeginUpdate();
+    for (TGridItem* Item : Items) {
+        Reals.push_back(Item->Idx());
+        for (auto& Slot : Item->Row())
+            FreeCellObject(std::exchange(Slot.Object, nullptr));
+        delete Item;
+    }
+    FGridItems->EndUpdate();
+    std::sort(Reals.begin(), Reals.end());
+    DropRowControls(Reals);
+    RenumberAfterRemoval(Reals);
 }
 
 void TExStringGrid::UnHideRow(Integer Rowindex)
@@ -377,55 +457,118 @@ void TExStringGrid::UnHideRows(Integer FromRow, Integer ToRow)
     if (!IsHiddenRow(FromRow))
         return;
     TAllColumns Bracket(this);
-    const bool Marking = FShowModified->Enabled();
-    FShowModified->SetEnabled(false);
-    // The first item of each hidden row of the range, by ascending row.
-    std::vector<TGridItem*> Items;
-    for (int I = 0; I < FGridItems->Count(); ++I) {
-        TGridItem* Item = FGridItems->Items(I);
-        if (Item->Idx() >= FromRow && Item->Idx() <= ToRow)
-            Items.push_back(Item);
-    }
-    SortFirstOfEachRow(Items, [](TGridItem* Item) { return Item->Idx(); });
-    // Each block of consecutive rows comes back with one insertion.
-    for (std::size_t First = 0; First < Items.size();) {
-        std::size_t Last = First + 1;
-        while (Last < Items.size() && Items[Last]->Idx() == Items[Last - 1]->Idx() + 1)
-            ++Last;
-        // A row hidden beyond the grid's end (the count lowered since) comes
-        // back where the insertion lands, never outside the grid.
-        const Integer At = RowInsertionPlace(DisplRowIndex(Items[First]->Idx()));
-        DoInsertRows(At, Integer(Last - First), false);
-        for (std::size_t I = First; I < Last; ++I) {
-            RestoreItemToRow(Items[I], At + Integer(I - First));
-            delete Items[I];
-        }
-        First = Last;
-    }
-    const Integer FromDispl = DisplRowIndex(FromRow);
-    const Integer Ctrl = FControlList->ControlIndex(1, FromDispl);
-    if (Ctrl >= 0) {
-        TControl* Control = FControlList->Control(Ctrl)->Control();
-        const TRect R = CellRect(1, FromDispl);
-        Control->SetBounds(R.Left, R.Top, R.Width(), R.Height() - 1);
-        Control->SetVisible(true);
-    }
-    FShowModified->SetEnabled(Marking);
+    BringBackRows(HiddenItemsIn({{FromRow, ToRow}}), {0});
     CellControlsUpdate(false);
 }
 
+std::vector<TExStringGrid::THiddenAt> TExStringGrid::HiddenItemsIn(
+    const std::vector<std::pair<Integer, Integer>>& Ranges) const
+{
+    std::vector<THiddenAt> Items;
+    for (int I = 0; I < FGridItems->Count(); ++I) {
+        TGridItem* Item = FGridItems->Items(I);
+        const auto After = std::upper_bound(Ranges.begin(), Ranges.end(), Item->Idx(),
+                                            [](Integer Idx, const auto& Range) { return Idx < Range.first; });
+        if (After != Ranges.begin() && Item->Idx() <= std::prev(After)->second)
+            Items.push_back({Item, I});
+    }
+    SortFirstOfEachRow(Items, [](const THiddenAt& H) { return H.Item->Idx(); });
+    return Items;
+}
+
+// Each row lands where inserting its run would put it, after the rows of
+// the runs before it: a row hidden beyond the grid's end (the count lowered
+// since) where an insertion there lands, never outside the grid.
+std::vector<Integer> TExStringGrid::LandingRows(const std::vector<THiddenAt>& Items) const
+{
+    std::vector<Integer> Rows;
+    Rows.reserve(Items.size());
+    for (const THiddenAt& H : Items)
+        Rows.push_back(RowInsertionPlace(DisplRowIndex(H.Item->Idx())) + Integer(Rows.size()));
+    return Rows;
+}
+
+// The rows below the first landing row move down once, by pointer, as the
+// insertion of each run moved them. Rows hidden beyond the grid's end are
+// numbered on first, as an insertion of them would be; rows coming back in
+// place of the row that stands for none take its place.
+std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& Items,
+                                                  const std::vector<std::size_t>& ControlsAt,
+                                                  const std::function<void(Integer)>& Placed)
+{
+    if (Items.empty())
+        return {};
+    CloseRowGaps();
+    const bool InPlaceOfNone = FNoRowShown;
+    const bool Marking = FShowModified->Enabled();
+    FShowModified->SetEnabled(false);
+    if (FSelHidden || Col() >= ColCount() || Row() >= RowCount())
+        UnHideSelection();
+    const std::vector<Integer> Landing = LandingRows(Items);
+    // Each row opens before the shown row that follows it.
+    std::vector<Integer> Before;
+    Before.reserve(Landing.size());
+    for (std::size_t I = 0; I < Landing.size(); ++I)
+        Before.push_back(Landing[I] - Integer(I));
+    std::vector<Integer> Heights = RowHeightList();
+    InsertAtIndices(Heights, Before, DefaultRowHeight());
+    for (std::size_t I = 0; I < Items.size(); ++I)
+        Heights[std::size_t(Landing[I])] = Items[I].Item->Height();
+    const Integer LastWidth = ColWidths(ColCount() - 1);
+    // Rows the store keeps beyond the count stay beyond it.
+    InsertSlotRowSet(Before);
+    SetRowCountInPlace(RowCount() + Integer(Items.size()));
+    SetRowHeightList(Heights);
+    for (std::size_t I = 0; I < Items.size(); ++I) {
+        PlaceSlotRow(Landing[I], std::move(Items[I].Item->Row()));
+        // While the row's cells are at hand.
+        if (Placed)
+            Placed(Landing[I]);
+    }
+    SetColWidths(ColCount() - 1, LastWidth);
+    // The modified-row marking is off: those flags stay as they are.
+    OpenRowFlags(Before);
+    std::vector<int> Places;
+    Places.reserve(Items.size());
+    for (const THiddenAt& H : Items)
+        Places.push_back(H.At);
+    FGridItems->FreeItems(Places);
+    if (InPlaceOfNone)
+        DropNoRowShown(Landing.back() + 1);
+    DoCellsChanged(TRect(0, Landing.front(), ColCount() - 1, Landing.back() + 1));
+    FShowModified->SetEnabled(Marking);
+    for (const std::size_t I : ControlsAt)
+        ShowRowControl(Landing[I]);
+    return Landing;
+}
+
+void TExStringGrid::ShowRowControl(Integer D)
+{
+    const Integer Ctrl = FControlList->ControlIndex(1, D);
+    if (Ctrl < 0)
+        return;
+    TControl* Control = FControlList->Control(Ctrl)->Control();
+    const TRect R = CellRect(1, D);
+    Control->SetBounds(R.Left, R.Top, R.Width(), R.Height() - 1);
+    Control->SetVisible(true);
+}
+
+// Every run of hidden rows comes back where UnHideRows of it would bring
+// it, all in one pass; a row hidden twice over comes back in the next.
 void TExStringGrid::UnHideRowsAll()
 {
+    TAllColumns Bracket(this);
+    const std::vector<std::pair<Integer, Integer>> Everything{
+        {std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()}};
     while (FGridItems->Count() > 0) {
-        const Integer Before = FGridItems->Count();
-        Integer From = FGridItems->Items(0)->Idx();
-        Integer To = From;
-        for (int I = 1; I < Before && FGridItems->Items(I)->Idx() == To + 1; ++I)
-            ++To;
-        UnHideRows(From, To);
-        if (FGridItems->Count() == Before)
-            break;
+        const std::vector<THiddenAt> Items = HiddenItemsIn(Everything);
+        std::vector<std::size_t> RunFirsts;
+        for (std::size_t I = 0; I < Items.size(); ++I)
+            if (I == 0 || Items[I].Item->Idx() != Items[I - 1].Item->Idx() + 1)
+                RunFirsts.push_back(I);
+        BringBackRows(Items, RunFirsts);
     }
+    CellControlsUpdate(false);
 }
 
 // ---------------------------------------------------------------- hiding rows by list
@@ -434,11 +577,13 @@ void TExStringGrid::HideRowList(TIntList* RowList)
 {
     // Display rows that exist, ascending, each once.
     std::vector<Integer> Rows;
+    Rows.reserve(std::size_t(RowList->Count()));
     for (Integer I = 0; I < RowList->Count(); ++I) {
         const Integer R = RowList->Items(I);
-        if (R >= 0 && R < RowCount() && (Rows.empty() || R > Rows.back()))
+        if (R >= 0 && R < ShownRowCount() && (Rows.empty() || R > Rows.back()))
             Rows.push_back(R);
     }
+    const Integer ShownBefore = ShownRowCount();
     const std::vector<Integer> Heights = RowHeightList();
     // Items hold real rows, as those hidden by index do: rows hidden either
     // way stay apart, and each comes back at its own place.
@@ -464,6 +609,7 @@ void TExStringGrid::HideRowList(TIntList* RowList)
     }
     SetRowCount(RowCount() - Integer(Rows.size()));
     SetRowHeightList(Kept);
+    NoteShownRowsGone(ShownBefore, Integer(Rows.size()));
     CellControlsUpdate(false);
 }
 
@@ -473,6 +619,7 @@ void TExStringGrid::UnHideRowList()
 {
     if (FFilterLevel <= 0)
         return;
+    CloseRowGaps();
     const Integer Level = FFilterLevel - 1;
     std::vector<THiddenAt> Items;
     for (int I = 0; I < FGridItems->Count(); ++I)
@@ -481,7 +628,7 @@ void TExStringGrid::UnHideRowList()
     SortFirstOfEachRow(Items, [](const THiddenAt& H) { return H.Item->Idx(); });
     if (Items.empty())
         return;
-    const Integer OldCount = RowCount();
+    const Integer OldCount = ShownRowCount();
     std::vector<Integer> Shown(static_cast<std::size_t>(OldCount));
     std::iota(Shown.begin(), Shown.end(), 0);
     const std::vector<Integer> ShownReal = RealRowsOf(Shown);
@@ -495,12 +642,14 @@ void TExStringGrid::UnHideRowList()
         for (auto& Slot : TakeSlotRow(R))
             FreeCellObject(Slot.Object);
     SetRowCount(OldCount + Integer(Items.size()));
+    // The row that stood for none, if any, is written over.
+    FNoRowShown = false;
     std::vector<Integer> Heights(std::size_t(RowCount()), DefaultRowHeight());
     Integer Source = OldCount - 1;
     auto Next = Items.rbegin();
     for (Integer Target = RowCount() - 1; Target >= 0; --Target) {
         if (Next != Items.rend() && (Source < 0 || Next->Item->Idx() > ShownReal[std::size_t(Source)])) {
-            PlaceSlotRow(Target, std::move(Next->Item->RowStrings()->Row()));
+            PlaceSlotRow(Target, std::move(Next->Item->Row()));
             Heights[std::size_t(Target)] = Next->Item->Height();
             ++Next;
         } else if (Source >= 0) {

@@ -64,7 +64,7 @@ void TExStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex)
     // Without hidden columns the real indexes are the displayed ones.
     TBaseGrid::ColumnMoved(RF, RT);
     for (Integer I = 0; I < FGridItems->Count(); ++I) {
-        TStringGrid::TSlotRow& Line = FGridItems->Items(I)->RowStrings()->Row();
+        TStringGrid::TSlotRow& Line = FGridItems->Items(I)->Row();
         if (Integer(Line.size()) <= std::min(RF, RT))
             continue;
         if (Integer(Line.size()) <= std::max(RF, RT))

@@ -42,11 +42,12 @@ Integer TExStringGrid::NodeEnd(Integer ARow)
     return Span > 0 ? ARow + Span : NextNodeRow(ARow);
 }
 
-// A span beyond the rows is cut where it is read; a negative one makes no node.
+// A span beyond the rows is cut where it is read; a negative one, or the row
+// that stands for none, makes no node.
 void TExStringGrid::AddNode(Integer ARow, Integer Span)
 {
     const Integer D = DisplRowIndex(ARow);
-    if (D < 0 || D >= RowCount() || Span < 0)
+    if (D < 0 || D >= ShownRowCount() || Span < 0)
         return;
     TCellGraphic* G = CreateCellGraphic(0, D);
     G->SetCellType(ctNode);
@@ -61,14 +62,15 @@ void TExStringGrid::AddNode(Integer ARow, Integer Span)
     if (FNumNodes == 0)
         RepaintCol(0);
     ++FNumNodes;
-    if (Col() == 0)
+    // Off the node glyph, where there is another column.
+    if (Col() == 0 && ColCount() > 1)
         SetCol(1);
 }
 
 void TExStringGrid::MarkSummaryRow(Integer ARow)
 {
     const Integer D = DisplRowIndex(ARow);
-    if (D >= 0 && D < RowCount())
+    if (D >= 0 && D < ShownRowCount())
         CreateCellGraphic(0, D)->SetCellType(ctSummary);
 }
 
@@ -215,6 +217,9 @@ bool TExStringGrid::IsInNodeGlyph(Integer ARow, Integer X)
 
 // ---------------------------------------------------------------- expanding and contracting
 
+// The hidden rows from the node's next real row to the real row before the
+// next shown row (span 0: the next node row) come back when the first of
+// them is hidden.
 void TExStringGrid::ExpandNodeRows(Integer ARealRow)
 {
     const Integer D = DisplRowIndex(ARealRow);
@@ -223,6 +228,12 @@ void TExStringGrid::ExpandNodeRows(Integer ARealRow)
         return;
     G->SetCellBoolean(false);
     const Integer Next = G->CellIndex() == 0 ? NextNodeRow(D) : D + 1;
+    WhileNodeRowsComeBack([&] { UnHideRows(RealRowIndex(D) + 1, RealRowIndex(Next) - 1); });
+    CalcFooter(-1);
+}
+
+void TExStringGrid::WhileNodeRowsComeBack(const std::function<void()>& UnHide)
+{
     const Integer OldTop = TopRow();
     const Integer OldRow = Row();
     const bool Disjunct = FMouseActions->DisjunctRowSelectDirect();
@@ -233,7 +244,7 @@ void TExStringGrid::ExpandNodeRows(Integer ARealRow)
     const bool Suspend = FControlList->Count() == 0;
     if (Suspend)
         BeginUpdate();
-    UnHideRows(RealRowIndex(D) + 1, RealRowIndex(Next) - 1);
+    UnHide();
     if (RowSelecting) {
         SetOptions(Options() + goRowSelect);
         SetRow(std::min(OldRow, RowCount() - 1));
@@ -242,7 +253,6 @@ void TExStringGrid::ExpandNodeRows(Integer ARealRow)
     FMouseActions->SetDisjunctRowSelectDirect(Disjunct);
     if (Suspend)
         EndUpdate();
-    CalcFooter(-1);
 }
 
 void TExStringGrid::ExpandNode(Integer ARow)
@@ -288,13 +298,43 @@ void TExStringGrid::ContractNode(Integer ARow)
     CalcFooter(-1);
 }
 
+// As expanding each shown node from the top would, in one pass: the rows
+// every contracted node would bring back are found before any comes back
+// (the rows a node brings back lie between it and the next shown row, so
+// none is another shown node's), and come back together. Without
+// contracting others: every node shown then ends expanded, the nodes among
+// the rows brought back too.
 void TExStringGrid::ExpandAll()
 {
     BeginUpdate();
-    // Without contracting others: every node ends expanded.
-    for (Integer R = FixedRows(); R < RowCount(); ++R)
-        if (NodeGraphic(R))
-            ExpandNodeRows(RealRowIndex(R));
+    bool Contracted = false;
+    std::vector<std::pair<Integer, Integer>> Ranges;
+    for (Integer R = FixedRows(); R < RowCount(); ++R) {
+        TCellGraphic* G = NodeGraphic(R);
+        if (!G || !G->CellBoolean())
+            continue;
+        G->SetCellBoolean(false);
+        Contracted = true;
+        const Integer From = RealRowIndex(R) + 1;
+        if (IsHiddenRow(From))
+            Ranges.emplace_back(From, RealRowIndex(G->CellIndex() == 0 ? NextNodeRow(R) : R + 1) - 1);
+    }
+    if (Contracted)
+        WhileNodeRowsComeBack([&] {
+            TAllColumns Bracket(this);
+            const std::vector<THiddenAt> Items = HiddenItemsIn(Ranges);
+            // The first row of each node's rows, as its own expansion shows it.
+            std::vector<std::size_t> Firsts;
+            const auto Below = [](const THiddenAt& H, Integer Row) { return H.Item->Idx() < Row; };
+            for (const auto& Range : Ranges)
+                Firsts.push_back(
+                    std::size_t(std::lower_bound(Items.begin(), Items.end(), Range.first, Below) - Items.begin()));
+            BringBackRows(Items, Firsts, [this](Integer R) {
+                if (TCellGraphic* G = NodeGraphic(R))
+                    G->SetCellBoolean(false);
+            });
+            CellControlsUpdate(false);
+        });
     EndUpdate();
     CalcFooter(-1);
 }
@@ -401,7 +441,7 @@ void TExStringGrid::InsertChildRow(Integer ARow, Integer InsertAt)
 void TExStringGrid::RemoveChildRow(Integer ARow)
 {
     const Integer D = DisplRowIndex(ARow);
-    if (D < 0 || D >= RowCount())
+    if (D < 0 || D >= ShownRowCount())
         return;
     const Integer Parent = GetParentRow(D);
     if (IsNode(Parent)) {

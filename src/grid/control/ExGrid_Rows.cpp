@@ -48,6 +48,26 @@ Integer RemovedBefore(const std::vector<Integer>& Removed, Integer Value)
     return Integer(std::lower_bound(Removed.begin(), Removed.end(), Value) - Removed.begin());
 }
 
+// Rows inserted at or before Value (the inserted list ascending).
+Integer InsertedUpTo(const std::vector<Integer>& Inserted, Integer Value)
+{
+    return Integer(std::upper_bound(Inserted.begin(), Inserted.end(), Value) - Inserted.begin());
+}
+
+// A list of flags by display row, edited as a vector in one pass.
+template <class F>
+void EditFlags(TIntList* Flags, F&& Edit)
+{
+    std::vector<Integer> Values;
+    Values.reserve(std::size_t(Flags->Count()));
+    for (Integer I = 0; I < Flags->Count(); ++I)
+        Values.push_back(Flags->Items(I));
+    Edit(Values);
+    Flags->Clear();
+    for (const Integer V : Values)
+        Flags->Add(V);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- shared steps
@@ -164,7 +184,7 @@ void TExStringGrid::RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTop
 
 void TExStringGrid::RemoveRows(Integer RowIndex, Integer RCount)
 {
-    if (!ClampRowRemoval(RowCount(), RowIndex, RCount))
+    if (!ClampRowRemoval(ShownRowCount(), RowIndex, RCount))
         return;
     const std::vector<Integer> Rows = RowRange(RowIndex, RCount);
     const std::vector<Integer> Removed = RealRowsOf(Rows);
@@ -211,10 +231,27 @@ void TExStringGrid::RemoveRows(Integer RowIndex, Integer RCount)
         SearchPanel()->Invalidate();
 }
 
+// As RemoveRows of each row (display rows, ascending) from the bottom up,
+// in one pass; rows hidden stay the only rows when every shown one goes.
+void TExStringGrid::RemoveRowList(const std::vector<Integer>& Rows)
+{
+    if (Rows.empty())
+        return;
+    const auto Erase = [&](std::vector<Integer>& Flags) { EraseIndices(Flags, Rows); };
+    if (FShowModified->Enabled())
+        EditFlags(FModifiedRows.get(), Erase);
+    if (FUseEnabledRows)
+        EditFlags(FEnabledRows.get(), Erase);
+    FMaxRowCount -= Integer(Rows.size());
+    const Integer ShownBefore = ShownRowCount();
+    RemoveRowSet(Rows, true, false);
+    NoteShownRowsGone(ShownBefore, Integer(Rows.size()));
+}
+
 // Cells and selection flags only: heights stay with the display rows.
 void TExStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount)
 {
-    if (!ClampRowRemoval(RowCount(), RowIndex, RCount))
+    if (!ClampRowRemoval(ShownRowCount(), RowIndex, RCount))
         return;
     const std::vector<Integer> Rows = RowRange(RowIndex, RCount);
     const std::vector<Integer> Removed = RealRowsOf(Rows);
@@ -243,7 +280,7 @@ void TExStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount)
 
 void TExStringGrid::FreeAndRemoveRows(Integer ARow, Integer RCount)
 {
-    if (!ClampRowRemoval(RowCount(), ARow, RCount))
+    if (!ClampRowRemoval(ShownRowCount(), ARow, RCount))
         return;
     for (Integer R = ARow; R < ARow + RCount; ++R)
         for (Integer C = 0; C < ColCount(); ++C)
@@ -254,7 +291,7 @@ void TExStringGrid::FreeAndRemoveRows(Integer ARow, Integer RCount)
 // Rows outside the grid are left out, as the one-row removal leaves them.
 void TExStringGrid::FreeAndRemoveRowSet(std::vector<Integer> Rows)
 {
-    std::erase_if(Rows, [this](Integer R) { return R < 0 || R >= RowCount(); });
+    std::erase_if(Rows, [this](Integer R) { return R < 0 || R >= ShownRowCount(); });
     if (Rows.empty())
         return;
     for (const Integer R : Rows)
@@ -265,7 +302,7 @@ void TExStringGrid::FreeAndRemoveRowSet(std::vector<Integer> Rows)
 
 void TExStringGrid::DoRemoveRows(Integer ARow, Integer RCount, bool UpdateCellControls)
 {
-    if (!ClampRowRemoval(RowCount(), ARow, RCount))
+    if (!ClampRowRemoval(ShownRowCount(), ARow, RCount))
         return;
     RemoveRowSet(RowRange(ARow, RCount), UpdateCellControls, false);
 }
@@ -351,7 +388,7 @@ void TExStringGrid::DoInsertRows(Integer RowIndex, Integer RCount, bool UpdateCe
 // The floating footer's row stays the last row: rows go in before it.
 Integer TExStringGrid::RowInsertionPlace(Integer RowIndex) const
 {
-    RowIndex = std::clamp(RowIndex, 0, RowCount());
+    RowIndex = std::clamp(RowIndex, 0, ShownRowCount());
     if (FFloatingFooter->Visible() && RowCount() > 0)
         RowIndex = std::min(RowIndex, RowCount() - 1);
     return RowIndex;
@@ -362,6 +399,7 @@ void TExStringGrid::InsertRowsInternal(Integer RowIndex, Integer RCount, bool Up
     if (RCount <= 0)
         return;
     RowIndex = RowInsertionPlace(RowIndex);
+    const bool InPlaceOfNone = FNoRowShown;
     const Integer LastWidth = ColWidths(ColCount() - 1);
     if (FSelHidden || Col() >= ColCount() || Row() >= RowCount())
         UnHideSelection();
@@ -393,8 +431,59 @@ void TExStringGrid::InsertRowsInternal(Integer RowIndex, Integer RCount, bool Up
         if (FControlList->Count() > 0)
             CellControlsUpdate(false);
     }
+    if (InPlaceOfNone)
+        DropNoRowShown(RowIndex + RCount);
     if (!FDestroying)
         DoCellsChanged(TRect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
+}
+
+// A flag list shorter than the rows gets no flag for a row opened after
+// its end, as an insertion there leaves it.
+void TExStringGrid::OpenRowFlags(const std::vector<Integer>& Before)
+{
+    const auto Open = [&](std::vector<Integer>& Flags) {
+        const std::vector<Integer> Inside(Before.begin(),
+                                          std::lower_bound(Before.begin(), Before.end(), Integer(Flags.size())));
+        InsertAtIndices(Flags, Inside, 0);
+    };
+    if (FShowModified->Enabled())
+        EditFlags(FModifiedRows.get(), Open);
+    if (FUseEnabledRows)
+        EditFlags(FEnabledRows.get(), Open);
+}
+
+// As InsertRows (Row, 1, true) of each row from the bottom up, in one pass.
+void TExStringGrid::InsertRowList(const std::vector<Integer>& Rows)
+{
+    if (Rows.empty())
+        return;
+    const Integer LastWidth = ColWidths(ColCount() - 1);
+    if (FSelHidden || Col() >= ColCount() || Row() >= RowCount())
+        UnHideSelection();
+    const std::vector<Integer> Reals = RealRowsOf(Rows);
+    {
+        TAllColumns Bracket(this);
+        InsertSlotRowSet(Rows);
+        std::vector<Integer> Heights = RowHeightList();
+        InsertAtIndices(Heights, Rows, DefaultRowHeight());
+        SetRowCountInPlace(RowCount() + Integer(Rows.size()));
+        SetRowHeightList(Heights);
+    }
+    OpenRowFlags(Rows);
+    SetColWidths(ColCount() - 1, LastWidth);
+    FGridItems->BeginUpdate();
+    for (int I = 0; I < FGridItems->Count(); ++I) {
+        TGridItem* Item = FGridItems->Items(I);
+        Item->SetIdx(Item->Idx() + InsertedUpTo(Reals, Item->Idx()));
+    }
+    FGridItems->EndUpdate();
+    for (Integer I = 0; I < FControlList->Count(); ++I) {
+        TControlItem* Item = FControlList->Control(I);
+        Item->SetY(Item->Y() + InsertedUpTo(Reals, Item->Y()));
+    }
+    if (FControlList->Count() > 0)
+        CellControlsUpdate(false);
+    DoCellsChanged(TRect(0, Rows.front(), ColCount() - 1, RowCount() - 1));
 }
 
 void TExStringGrid::AddRow()
@@ -435,16 +524,17 @@ void TExStringGrid::ShiftColumnTables(Integer From, Integer Count)
     }
 }
 
-// The display rows' and the hidden rows' cells alike.
+// The display rows', the hidden rows' and the cells of the rows kept beyond
+// a lowered count alike: a kept row comes back when the count grows.
 void TExStringGrid::EditEverySlotRow(const std::function<void(TStringGrid::TSlotRow&)>& Edit)
 {
-    for (Integer R = 0; R < RowCount(); ++R) {
+    for (Integer R = 0; R < std::max(RowCount(), SlotRowExtent()); ++R) {
         TStringGrid::TSlotRow Line = TakeSlotRow(R);
         Edit(Line);
         PlaceSlotRow(R, std::move(Line));
     }
     for (int I = 0; I < FGridItems->Count(); ++I)
-        Edit(FGridItems->Items(I)->RowStrings()->Row());
+        Edit(FGridItems->Items(I)->Row());
 }
 
 void TExStringGrid::DropColumnControls(Integer ColIndex, Integer CCount)

@@ -25,8 +25,11 @@ private:
 
 // ---------------------------------------------------------------- counts
 
+// Every row of a new count is a row.
 void TExStringGrid::SetRowCount(Integer Value)
 {
+    if (Value != RowCount())
+        FNoRowShown = false;
     const Integer OldCount = RowCount();
     TBaseGrid::SetRowCount(Value);
     if (FFixedRowAlways && FFixedRowsMin < RowCount())
@@ -266,7 +269,7 @@ void TExStringGrid::DoCanInsertRow(Integer ARow, bool& CanInsert)
 // keep their real indices.
 void TExStringGrid::RemoveDisplayRows(Integer RowIndex, Integer RCount)
 {
-    if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0)
+    if (RowIndex < 0 || RowIndex >= ShownRowCount() || RCount <= 0)
         return;
     RCount = std::min(RCount, RowCount() - RowIndex);
     RemoveStoreRows(RowIndex, RCount, true);

@@ -30,7 +30,9 @@ String FilterCellText(TExStringGrid& G, const TFilterData& F, Integer ARow)
         default: Text = G.Cells(Col, ARow); break;
         }
     }
-    Text = Trim(Text);
+    // Most texts have nothing to trim: they are not copied twice over.
+    if (!Text.isEmpty() && (Text.at(0).unicode() <= u' ' || Text.at(Text.size() - 1).unicode() <= u' '))
+        Text = Trim(Text);
     if (Text.contains(WideCellMarker))
         Text = CellTextToWide(Text);
     return Text;
@@ -121,16 +123,19 @@ void TExStringGrid::ApplyFilter()
 {
     FFilterFixedRows = FixedRows();
     const Integer First = FixedRows();
-    const Integer Last = RowCount() - FFixedFooters - 1;
+    const Integer Last = ShownRowCount() - FFixedFooters - 1;
     const Integer Total = Last - First + 1;
     auto Progress = [&](Integer Count) {
         if (OnFilterProgress && Total > 0)
             OnFilterProgress(this, SmallInt(Round(Double(Count) / Total * 100)));
     };
+    // A node or summary row has a graphic in column 0's properties: a grid
+    // that never made cell properties has none to look for.
+    const bool KeepMarkedRows = FFilterNormalCellsOnly && FHasCellProps;
     TIntList Failing(0, 0);
     Integer Count = 0;
     for (Integer R = First; R <= Last; ++R) {
-        if (FFilterNormalCellsOnly && (IsNode(R) || IsSummary(R)))
+        if (KeepMarkedRows && (IsNode(R) || IsSummary(R)))
             continue;
         if (!MatchFilter(R))
             Failing.Add(R);

@@ -4,6 +4,9 @@
 // per-group values written into the header or summary rows.
 #include "grid/control/ExGrid.h"
 
+#include <algorithm>
+#include <limits>
+#include <numeric>
 #include <utility>
 
 // Compared against the first data row's text, so that it starts a group.
@@ -100,16 +103,23 @@ void TExStringGrid::ClearGroupRowLook(Integer ACol, Integer ARow)
 void TExStringGrid::InsertSummaryRow(Integer ARow, Integer LookCol)
 {
     InsertRows(ARow, 1);
+    MakeSummaryRow(ARow, LookCol);
+}
+
+void TExStringGrid::MakeSummaryRow(Integer ARow, Integer LookCol)
+{
     MarkSummaryRow(RealRowIndex(ARow));
     ApplySummaryLook(LookCol, ARow);
 }
 
 // ---------------------------------------------------------------- group
 
+// The column is a real column, as cell access takes it, shown and not the
+// only one shown (a grid keeps one column).
 bool TExStringGrid::CanGroup(Integer ColIndex)
 {
-    return ColIndex >= FixedCols() && ColIndex < ColCount() &&
-           RowCount() - TBaseGrid::FixedRows() - FixedFooters() > 0;
+    return ColIndex >= FixedCols() && ColIndex < AllColCount() && !IsHiddenColumn(ColIndex) && ColCount() > 1 &&
+           ShownRowCount() - TBaseGrid::FixedRows() - FixedFooters() > 0;
 }
 
 void TExStringGrid::Group(Integer ColIndex)
@@ -129,11 +139,11 @@ void TExStringGrid::Group(Integer ColIndex)
     }
     // The column goes first, so its values are read before and the header
     // texts land in column 1 directly (also when column 0 is grouped).
-    std::vector<String> Values;
-    for (Integer R = TBaseGrid::FixedRows(); R < RowCount() - FixedFooters(); ++R)
-        Values.push_back(GridCells(RealColIndex(ColIndex), R));
+    const TGroupTexts Texts = ReadGroupValues(ColIndex);
     RemoveCols(ColIndex, 1);
-    BuildGroups(Values);
+    HoldGroupValues(Texts);
+    const auto First = Texts.Shown.begin() + TBaseGrid::FixedRows();
+    BuildGroups(std::vector<String>(First, Texts.Shown.end() - FixedFooters()));
     if (FCellNode->ExpandOne())
         ExpandFirstNode();
     if (Col() >= ColCount() || Row() >= RowCount())
@@ -143,39 +153,88 @@ void TExStringGrid::Group(Integer ColIndex)
 
 void TExStringGrid::RememberGroupColumn(Integer ColIndex)
 {
-    FGroupColWidth = ColWidths(ColIndex);
-    FGroupCaption = TBaseGrid::FixedRows() > 0 ? GridCells(RealColIndex(ColIndex), 0) : String();
-    FGroupFooter = FixedFooters() > 0 ? GridCells(RealColIndex(ColIndex), RowCount() - 1) : String();
+    FGroupColWidth = ColWidths(DisplColIndex(ColIndex));
+    FGroupCaption = TBaseGrid::FixedRows() > 0 ? GridCells(ColIndex, 0) : String();
+    FGroupFooter = FixedFooters() > 0 ? GridCells(ColIndex, RowCount() - 1) : String();
 }
 
+// The texts of the column: of the shown rows, top down, and of the hidden
+// rows, each with its item.
+TExStringGrid::TGroupTexts TExStringGrid::ReadGroupValues(Integer ColIndex)
+{
+    TGroupTexts Texts;
+    for (Integer R = 0; R < ShownRowCount(); ++R)
+        Texts.Shown.push_back(GridCells(ColIndex, R));
+    for (int I = 0; I < FGridItems->Count(); ++I) {
+        TGridItem* Item = FGridItems->Items(I);
+        const auto& Row = Item->Row();
+        Texts.Hidden.emplace_back(Item, std::size_t(ColIndex) < Row.size() ? Row[std::size_t(ColIndex)].Text : String());
+    }
+    return Texts;
+}
+
+// Every row keeps its own text of the column while the column is out, in
+// its column-0 properties (column 0 may be the column that went): a row
+// that moves, a fixed row, and a hidden row, which belongs to no group.
+// Properties made for it are bare, so that they change no look.
+void TExStringGrid::HoldGroupValues(const TGroupTexts& Texts)
+{
+    for (Integer R = 0; R < ShownRowCount(); ++R) {
+        if (!HasCellProperties(0, R))
+            SetGridObject(0, R, new TCellProperties(this, 0, R));
+        GetGridObject(0, R)->SetGroupedText(std::make_unique<String>(Texts.Shown[std::size_t(R)]));
+    }
+    for (const auto& [Item, Value] : Texts.Hidden) {
+        TCellSlot& Slot = Item->WritableCell(0);
+        if (!Slot.Object)
+            Slot.Object = new TCellProperties(this, 0, Item->Idx());
+        static_cast<TCellProperties*>(Slot.Object)->SetGroupedText(std::make_unique<String>(Value));
+    }
+}
+
+// All header and summary rows go in at once: where a group starts, the
+// summary row of the group before (when asked) and its header row.
 void TExStringGrid::BuildGroups(const std::vector<String>& Values)
 {
     const bool Summary = FGrouping->Summary();
-    // Header rows and their spans, made nodes once every row is in place.
-    std::vector<std::pair<Integer, Integer>> Headers;
-    Integer R = TBaseGrid::FixedRows();
+    const Integer First = TBaseGrid::FixedRows();
+    std::vector<std::size_t> Starts;
+    std::vector<Integer> At;
     String Previous = GroupStartText;
-    const auto CloseGroup = [&]() {
-        if (Headers.empty())
-            return;
-        Headers.back().second = R - Headers.back().first;
-        if (Summary)
-            InsertSummaryRow(R++, 1);
-    };
-    for (const String& Value : Values) {
-        if (Value != Previous) {
-            CloseGroup();
-            InsertRows(R, 1);
-            if (ColCount() > 1)
-                SetCells(RealColIndex(1), R, Value);
-            if (!FGrouping->MergeHeader())
-                ApplyHeaderLook(1, R);
-            Headers.emplace_back(R++, 0);
-            Previous = Value;
-        }
-        ++R;
+    for (std::size_t I = 0; I < Values.size(); ++I) {
+        if (Values[I] == Previous)
+            continue;
+        if (Summary && !Starts.empty())
+            At.push_back(First + Integer(I));
+        At.push_back(First + Integer(I));
+        Starts.push_back(I);
+        Previous = Values[I];
     }
-    CloseGroup();
+    if (Summary && !Starts.empty())
+        At.push_back(First + Integer(Values.size()));
+    InsertRowList(At);
+    // The J-th new row is at At[J] + J now. Header rows and their spans are
+    // made nodes once every row is in place.
+    std::vector<std::pair<Integer, Integer>> Headers;
+    std::size_t J = 0;
+    const auto NextNewRow = [&] {
+        const Integer Row = At[J] + Integer(J);
+        ++J;
+        return Row;
+    };
+    for (std::size_t G = 0; G < Starts.size(); ++G) {
+        if (Summary && G > 0)
+            MakeSummaryRow(NextNewRow(), 1);
+        const Integer Header = NextNewRow();
+        if (ColCount() > 1)
+            SetCells(RealColIndex(1), Header, Values[Starts[G]]);
+        if (!FGrouping->MergeHeader())
+            ApplyHeaderLook(1, Header);
+        const std::size_t End = G + 1 < Starts.size() ? Starts[G + 1] : Values.size();
+        Headers.emplace_back(Header, Integer(End - Starts[G]) + 1);
+    }
+    if (Summary && !Starts.empty())
+        MakeSummaryRow(NextNewRow(), 1);
     for (const auto& [Header, Span] : Headers) {
         AddNode(RealRowIndex(Header), Span);
         if (FGrouping->MergeHeader())
@@ -203,52 +262,114 @@ void TExStringGrid::UnGroup()
     const bool ExpandOne = FCellNode->ExpandOne();
     FCellNode->SetExpandOne(false);
     ExpandAll();
-    const std::vector<String> Values = TakeGroupsApart();
+    const TGroupTexts Texts = TakeGroupsApart();
     const Integer C = FGroupColumn;
     InsertCols(C, 1);
-    SetColWidths(C, FGroupColWidth);
-    const Integer RealCol = RealColIndex(C);
-    if (TBaseGrid::FixedRows() > 0)
-        SetCells(RealCol, 0, FGroupCaption);
-    if (FixedFooters() > 0)
-        SetCells(RealCol, RowCount() - 1, FGroupFooter);
-    Integer R = TBaseGrid::FixedRows();
-    for (const String& Value : Values)
-        SetCells(RealCol, R++, Value);
+    SetColWidths(DisplColIndex(C), FGroupColWidth);
+    Integer R = 0;
+    for (const String& Value : Texts.Shown)
+        SetGridCell(C, R++, Value);
+    for (const auto& [Item, Value] : Texts.Hidden)
+        Item->WritableCell(C).Text = Value;
     FGroupColumn = -1;
     FGroupedByGroup = false;
     FCellNode->SetExpandOne(ExpandOne);
     Invalidate();
 }
 
-std::vector<String> TExStringGrid::TakeGroupsApart()
+namespace {
+
+// A row by its column-0 properties: a row that holds a group value is a
+// row of a group; else a summary or node row is a summary or header row.
+enum TGroupRowKind { grSummary, grHeader, grRow };
+
+TGroupRowKind GroupRowKind(const TExStringGrid& G, TCellProperties* P)
 {
-    std::vector<String> Values;
-    String Current;
-    Integer R = TBaseGrid::FixedRows();
-    while (R < RowCount() - FixedFooters()) {
-        if (IsSummary(R)) {
-            RemoveGroupRow(R);
-        } else if (IsNode(R)) {
-            Current = ColCount() > 1 ? GridCells(RealColIndex(1), R) : String();
-            RemoveNode(RealRowIndex(R));
-            RemoveGroupRow(R);
-        } else {
-            Values.push_back(Current);
-            ++R;
-        }
-    }
-    return Values;
+    const auto* Graphic = P ? dynamic_cast<const TCellGraphic*>(G.GetPropertiesGraphic(P)) : nullptr;
+    if (!Graphic || P->GroupedText())
+        return grRow;
+    if (Graphic->CellType() == ctSummary)
+        return grSummary;
+    return Graphic->CellType() == ctNode ? grHeader : grRow;
 }
 
-void TExStringGrid::RemoveGroupRow(Integer ARow)
+// The value a row of a group gets back: its own, else its group's.
+String TakeGroupedText(TCellProperties* P, const String& GroupText)
 {
-    // The summary mark is a cell graphic of its own.
-    RemoveCellGraphic(0, ARow);
-    FreeCellProperties(0, ARow);
-    ClearGroupRowLook(1, ARow);
-    ClearRect(0, ARow, AllColCount() - 1, ARow);
-    RemoveRows(ARow, 1);
+    if (!P || !P->GroupedText())
+        return GroupText;
+    const String Value = *P->GroupedText();
+    P->SetGroupedText(nullptr);
+    return Value;
+}
+
+} // namespace
+
+// Every row by real row, shown and hidden: the header and summary rows go
+// in one pass, wherever they are now (a header may have become a fixed
+// row), and each other row is given its text of the grouped column: its
+// own, else (a row that came since) its group's, or outside the groups the
+// caption or footer text.
+TExStringGrid::TGroupTexts TExStringGrid::TakeGroupsApart()
+{
+    const Integer First = TBaseGrid::FixedRows();
+    const Integer End = ShownRowCount() - FixedFooters();
+    std::vector<Integer> Shown(static_cast<std::size_t>(ShownRowCount()));
+    std::iota(Shown.begin(), Shown.end(), 0);
+    const std::vector<Integer> ShownReal = RealRowsOf(Shown);
+    // Hidden rows of the groups lie between the fixed rows and the footer rows.
+    const Integer Above = First > 0 ? ShownReal[std::size_t(First - 1)] : -1;
+    const Integer Below = FixedFooters() > 0 ? ShownReal[std::size_t(End)] : std::numeric_limits<Integer>::max();
+    std::vector<TGridItem*> Hidden;
+    for (int I = 0; I < FGridItems->Count(); ++I)
+        Hidden.push_back(FGridItems->Items(I));
+    std::sort(Hidden.begin(), Hidden.end(), [](TGridItem* A, TGridItem* B) { return A->Idx() < B->Idx(); });
+    const Integer TextCol = ColCount() > 1 ? RealColIndex(1) : -1;
+    const auto OutsideText = [&](Integer R) {
+        if (R == 0 && First > 0)
+            return FGroupCaption;
+        return R == ShownRowCount() - 1 && FixedFooters() > 0 ? FGroupFooter : String();
+    };
+    TGroupTexts Texts;
+    std::vector<Integer> GoneShown;
+    std::vector<TGridItem*> GoneHidden;
+    Integer Headers = 0;
+    String GroupText;
+    auto H = Hidden.begin();
+    for (std::size_t S = 0; S < Shown.size() || H != Hidden.end();) {
+        if (S < Shown.size() && (H == Hidden.end() || ShownReal[S] < (*H)->Idx())) {
+            const Integer R = Shown[S++];
+            TCellProperties* P = HasCellProperties(0, R) ? GetGridObject(0, R) : nullptr;
+            switch (GroupRowKind(*this, P)) {
+            case grHeader:
+                GroupText = TextCol >= 0 ? GridCells(TextCol, R) : String();
+                AddToNodeLevels(R, R + NodeGraphic(R)->CellIndex() - 1, -1);
+                ++Headers;
+                [[fallthrough]];
+            case grSummary: GoneShown.push_back(R); break;
+            case grRow:
+                Texts.Shown.push_back(TakeGroupedText(P, R >= First && R < End ? GroupText : OutsideText(R)));
+                break;
+            }
+        } else {
+            TGridItem* Item = *H++;
+            const auto& Row = Item->Row();
+            auto* P = Row.empty() ? nullptr : static_cast<TCellProperties*>(Row[0].Object);
+            const bool InGroups = Item->Idx() > Above && Item->Idx() < Below;
+            switch (GroupRowKind(*this, P)) {
+            case grHeader:
+                GroupText = std::size_t(TextCol) < Row.size() ? Row[std::size_t(TextCol)].Text : String();
+                ++Headers;
+                [[fallthrough]];
+            case grSummary: GoneHidden.push_back(Item); break;
+            case grRow: Texts.Hidden.emplace_back(Item, TakeGroupedText(P, InGroups ? GroupText : String())); break;
+            }
+        }
+    }
+    FNumNodes = std::max(FNumNodes - Headers, 0);
+    DropHiddenRows(GoneHidden);
+    RemoveRowList(GoneShown);
+    return Texts;
 }
 
 // ---------------------------------------------------------------- sub-groups

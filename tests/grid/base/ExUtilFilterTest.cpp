@@ -95,6 +95,25 @@ TEST(ExUtilFilter, ComparisonsReadDatesAndNumbersUnderTheLocale)
     ExpectFilters({{">1.000,5", "1.200", false, true}, {">1.000,5", "999,9", false, false}});
 }
 
+// An expression read once tests row after row in room kept from the row
+// before: each answer is the one the upper-cased expression gives the
+// upper-cased text with case, whatever the texts before held (longer,
+// shorter, beyond ASCII).
+TEST(ExUtilFilter, RowAfterRowAnExpressionAnswersAsForItsFirstRow)
+{
+    const char* Expressions[] = {"*ab*", "*STRASSE*", "\u00e4?", "a*|*z", "(x*|*Y)&!xy", ">5"};
+    const char* Values[] = {"xxxxxxxxxxab", "AB", "a", "", "Stra\u00dfe", "STRASSE", "\u00e4B",
+                            "\u00c4b", "xy", "XY", "xay", "zzz", "7", "ab"};
+    for (const char* Expression : Expressions) {
+        const String E = QString::fromUtf8(Expression);
+        for (const char* Value : Values) {
+            const String V = QString::fromUtf8(Value);
+            EXPECT_EQ(MatchFilterExpr(E, V, false), MatchFilterExpr(AnsiUpperCase(E), AnsiUpperCase(V), true))
+                << Expression << " on \"" << Value << "\"";
+        }
+    }
+}
+
 TEST(ExUtilFilter, PatternsDecideRangesAndAlternativesThemselves)
 {
     EXPECT_TRUE(MatchFilterPattern(">=10&<20", "15"));
@@ -168,9 +187,12 @@ TEST(ExUtilFilter, CompanionsWorkOutsideQuotes)
     EXPECT_EQ(FindClosingParen("(a(b"), 0);
     EXPECT_EQ(FindClosingParen("a)"), 0);
     EXPECT_EQ(NumberTextToPlain("1,234.5 kg"), "1234.5 kg");
+    EXPECT_EQ(NumberTextToPlain("1234.5"), "1234.5");
     FormatSettings.ThousandSeparator = '.';
     FormatSettings.DecimalSeparator = ',';
     EXPECT_EQ(NumberTextToPlain("-1.234,50"), "-1234.50");
+    EXPECT_EQ(NumberTextToPlain("-1234,50"), "-1234.50");
+    EXPECT_EQ(NumberTextToPlain("-1234"), "-1234");
 }
 
 TEST(ExUtilFilter, ExpressionsOfAnyFormReturn)

@@ -1,5 +1,6 @@
 // Hidden columns and rows, and the conversions between real and display
 // indices, on small fixtures.
+#include "ExGridRowsHeld.h"
 #include "ExGridTestForm.h"
 
 #include "common/GridRowWatch.h"
@@ -8,6 +9,8 @@
 namespace ex_grid_hidden_test {
 
 namespace {
+
+using gridrowcheck::TCall;
 
 class ExGridHiddenTest : public ::testing::Test {
 protected:
@@ -128,7 +131,9 @@ TEST_F(ExGridRowsTest, HidingARowKeepsItAsideWithItsCellsAndObjects)
     G.CellProperties(1, 1)->SetBrushColor(clRed);
     auto* Graphic = new TCellGraphic();
     G.SetGraphicObjects(2, 1, Graphic);
+    Watch.TakeRows();
     G.HideRow(1);
+    Watch.Kept(TCall::InPlace, "HideRow");
     EXPECT_EQ(G.RowCount(), 3);
     EXPECT_EQ(G.AllRowCount(), 4);
     EXPECT_EQ(F.Column(1), "A C D");
@@ -141,6 +146,7 @@ TEST_F(ExGridRowsTest, HidingARowKeepsItAsideWithItsCellsAndObjects)
     EXPECT_EQ(Heights(), "20 22 23");
 
     G.UnHideRow(1);
+    Watch.Kept(TCall::InPlace, "UnHideRow");
     EXPECT_EQ(F.Column(1), "A B C D");
     EXPECT_EQ(Heights(), "20 21 22 23");
     EXPECT_EQ(G.Colors(1, 1), clRed);
@@ -149,19 +155,23 @@ TEST_F(ExGridRowsTest, HidingARowKeepsItAsideWithItsCellsAndObjects)
     // A row that is not hidden: nothing happens.
     G.UnHideRow(2);
     G.UnHideRow(99);
+    Watch.Kept(TCall::InPlace, "UnHideRow of shown rows");
     EXPECT_EQ(F.Column(1), "A B C D");
 }
 
 TEST_F(ExGridRowsTest, HideRowsOverPartlyHiddenRangesKeepsEveryRowsCells)
 {
+    Watch.TakeRows();
     G.HideRow(2);
     G.HideRows(1, 3);
+    Watch.Kept(TCall::InPlace, "HideRows");
     EXPECT_EQ(F.Column(1), "A");
     EXPECT_EQ(G.NumHiddenRows(), 3);
     // Rows that do not exist are passed over.
     G.HideRows(7, 9);
     EXPECT_EQ(G.NumHiddenRows(), 3);
     G.UnHideRows(1, 3);
+    Watch.Kept(TCall::InPlace, "UnHideRows");
     EXPECT_EQ(F.Column(1), "A B C D");
     EXPECT_EQ(Heights(), "20 21 22 23");
 }
@@ -177,21 +187,27 @@ TEST_F(ExGridRowsTest, UnHideRowsWhoseFirstRowIsShownDoesNothing)
 
 TEST_F(ExGridRowsTest, UnHideRowsAllBringsBackSeparateRuns)
 {
+    Watch.TakeRows();
     G.HideRow(0);
     G.HideRow(2);
     G.HideRow(3);
+    Watch.Kept(TCall::InPlace, "HideRow");
     EXPECT_EQ(F.Column(1), "B");
     EXPECT_EQ(G.RealRowIndex(0), 1);
     G.UnHideRowsAll();
+    Watch.Kept(TCall::InPlace, "UnHideRowsAll");
     EXPECT_EQ(F.Column(1), "A B C D");
     EXPECT_EQ(Heights(), "20 21 22 23");
 }
 
 TEST_F(ExGridRowsTest, HideRowsExKeepsTheHeight)
 {
+    Watch.TakeRows();
     G.HideRowsEx(1, 2);
+    Watch.Kept(TCall::InPlace, "HideRowsEx");
     EXPECT_EQ(F.Column(1), "A D");
     G.UnHideRows(1, 2);
+    Watch.Kept(TCall::InPlace, "UnHideRows");
     EXPECT_EQ(F.Column(1), "A B C D");
     EXPECT_EQ(Heights(), "20 21 22 23");
 }
@@ -203,6 +219,7 @@ TEST_F(ExGridRowsTest, TwoListLevelsUndoneOneByOne)
     G.SetCells(1, 5, QStringLiteral("F"));
     G.SetRowHeights(4, 24);
     G.SetRowHeights(5, 25);
+    Watch.TakeRows();
     TIntList First(0, 0), Second(0, 0);
     First.Add(2);
     First.Add(4);
@@ -211,14 +228,17 @@ TEST_F(ExGridRowsTest, TwoListLevelsUndoneOneByOne)
     Second.Add(0);
     Second.Add(3);
     G.HideRowList(&Second);
+    Watch.Kept(TCall::InPlace, "HideRowList");
     EXPECT_EQ(F.Column(1), "B D");
     EXPECT_EQ(G.FilterLevel(), 2);
 
     G.UnHideRowList();
     G.SetFilterLevel(G.FilterLevel() - 1);
+    Watch.Kept(TCall::InPlace, "UnHideRowList");
     EXPECT_EQ(F.Column(1), "A B D F");
     G.UnHideRowList();
     G.SetFilterLevel(G.FilterLevel() - 1);
+    Watch.Kept(TCall::InPlace, "UnHideRowList");
     EXPECT_EQ(F.Column(1), "A B C D E F");
     EXPECT_EQ(Heights(), "20 21 22 23 24 25");
     EXPECT_EQ(G.NumHiddenRows(), 0);
@@ -305,6 +325,138 @@ TEST_F(ExGridRowsTest, UnHideRowListAtLevelOneBringsBackRowsHiddenByIndex)
     G.UnHideRowList();
     EXPECT_EQ(F.Column(1), "A B C D E");
     EXPECT_EQ(G.NumHiddenRows(), 0);
+}
+
+// The floating footer's row stays the last row: rows hidden after it come
+// back before it.
+TEST_F(ExGridRowsTest, RowsHiddenAfterTheFooterRowComeBackBeforeIt)
+{
+    G.HideRows(2, 3);
+    G.FloatingFooter()->SetVisible(true);
+    G.UnHideRows(2, 3);
+    EXPECT_EQ(F.Column(1), "A C D B");
+    EXPECT_EQ(Heights(), "20 22 23 21");
+}
+
+namespace {
+
+// 12 rows of 3 columns, each row as high as 20 + its row, its own colour in
+// column 2, every fourth row from row 1 disabled.
+void FillTwelveRows(TExGridForm& F)
+{
+    TTestExGrid& G = *F.Grid;
+    G.SetColCount(3);
+    G.SetRowCount(12);
+    F.Fill();
+    for (Integer R = 0; R < 12; ++R) {
+        G.SetRowHeights(R, 20 + R);
+        G.SetColors(2, R, TColor(R));
+        G.SetRowEnabled(R, R % 4 != 1);
+    }
+}
+
+// Hidden by index from the bottom up, then Listed (display rows) by list.
+void HideByIndexThenByList(TExStringGrid& G, const std::vector<Integer>& Hidden, const std::vector<Integer>& Listed)
+{
+    for (auto R = Hidden.rbegin(); R != Hidden.rend(); ++R)
+        G.HideRow(*R);
+    TIntList List(0, 0);
+    for (const Integer R : Listed)
+        List.Add(R);
+    G.HideRowList(&List);
+}
+
+} // namespace
+
+// A range whose hidden rows lie apart comes back in one pass: the same
+// rows, values, heights and rows left hidden as showing its hidden rows one
+// by one from the top; a range whose first row is shown, nothing.
+TEST(ExGridUnHideRows, OnePassEqualsOneRowAtATime)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<Integer> Hidden;  // by index, from the bottom up
+        std::vector<Integer> Listed;  // by list afterwards, display rows
+        Integer From, To;
+    };
+    const std::vector<TCase> Cases = {
+        {"runs apart inside the range", {2, 3, 5, 6, 9}, {}, 2, 9},
+        {"rows after the range stay hidden", {2, 4, 10}, {}, 2, 5},
+        {"the first and the last row", {0, 11}, {}, 0, 11},
+        {"rows hidden by list among them", {1, 7}, {2, 5}, 1, 8},
+        {"a range beyond the rows", {8, 9, 10, 11}, {}, 8, 40},
+        {"the first row shown", {3, 4}, {}, 2, 6},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TExGridForm OnePass, RowByRow;
+        for (TExGridForm* F : {&OnePass, &RowByRow}) {
+            FillTwelveRows(*F);
+            HideByIndexThenByList(*F->Grid, Case.Hidden, Case.Listed);
+        }
+        TTestExGrid& Rows = *RowByRow.Grid;
+        if (Rows.IsHiddenRow(Case.From))
+            for (Integer R = Case.From; R <= Case.To; ++R)
+                if (Rows.IsHiddenRow(R))
+                    Rows.UnHideRow(R);
+        OnePass.Grid->UnHideRows(Case.From, Case.To);
+        EXPECT_EQ(RowsHeld(*OnePass.Grid), RowsHeld(Rows));
+        EXPECT_EQ(gridrowcheck::Faults(*OnePass.Grid), QStringList());
+    }
+}
+
+// Every hidden row comes back in one pass: the same rows, values, heights
+// and flags as bringing back each run of the collection in turn with
+// UnHideRows, from its first item on.
+TEST(ExGridUnHideRowsAll, OnePassEqualsEachRunInTurn)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TExStringGrid&)> Hide;
+    };
+    const std::vector<TCase> Cases = {
+        {"runs apart", [](TExStringGrid& G) { HideByIndexThenByList(G, {0, 2, 3, 5, 6, 9, 11}, {}); }},
+        {"rows hidden by list among them", [](TExStringGrid& G) { HideByIndexThenByList(G, {1, 7}, {2, 5}); }},
+        {"a collection out of order",
+         [](TExStringGrid& G) {
+             G.HideRowsEx(9, 10);
+             G.HideRowsEx(2, 3);
+             G.HideRow(6);
+         }},
+        {"the floating footer's row stays last",
+         [](TExStringGrid& G) {
+             HideByIndexThenByList(G, {3, 4, 10}, {});
+             G.FloatingFooter()->SetVisible(true);
+         }},
+        {"rows hidden beyond a lowered count",
+         [](TExStringGrid& G) {
+             HideByIndexThenByList(G, {1, 9, 10}, {});
+             G.SetRowCount(6);
+         }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TExGridForm OnePass, EachRun;
+        for (TExGridForm* F : {&OnePass, &EachRun}) {
+            FillTwelveRows(*F);
+            Case.Hide(*F->Grid);
+        }
+        TTestExGrid& Runs = *EachRun.Grid;
+        while (Runs.GridItems()->Count() > 0) {
+            const int Before = Runs.GridItems()->Count();
+            const Integer From = Runs.GridItems()->Items(0)->Idx();
+            Integer To = From;
+            while (To - From + 1 < Before && Runs.GridItems()->Items(To - From + 1)->Idx() == To + 1)
+                ++To;
+            Runs.UnHideRows(From, To);
+            ASSERT_LT(Runs.GridItems()->Count(), Before);
+        }
+        ASSERT_GT(OnePass.Grid->NumHiddenRows(), 0);
+        OnePass.Grid->UnHideRowsAll();
+        EXPECT_EQ(OnePass.Grid->NumHiddenRows(), 0);
+        EXPECT_EQ(RowsHeld(*OnePass.Grid), RowsHeld(Runs));
+        EXPECT_EQ(gridrowcheck::Faults(*OnePass.Grid), QStringList());
+    }
 }
 
 } // namespace ex_grid_hidden_test

@@ -1,9 +1,12 @@
 // Tree nodes over rows: levels, contracting and expanding through hidden
 // rows, nesting, rows inserted and removed under nodes, the glyph hit test
 // and grouped check boxes.
+#include "ExGridRowsHeld.h"
 #include "ExGridTestForm.h"
 
 #include "common/GridRowWatch.h"
+
+#include "rtl/StdCtrls.h"
 
 namespace {
 
@@ -33,12 +36,16 @@ protected:
     TGridRowWatch Watch{G};
 };
 
+using gridrowcheck::TCall;
+
 } // namespace
 
 TEST_F(ExGridNodesTest, AddNodeSetsLevelsAndSpanAndContractingHidesItsRows)
 {
     G.SetCol(0);
+    Watch.TakeRows();
     G.AddNode(2, 3);
+    Watch.Kept(TCall::InPlace, "AddNode");
     EXPECT_EQ(Levels(), "0 0 1 1 1 0 0");
     EXPECT_EQ(G.GetNodeSpan(2), 3);
     EXPECT_EQ(G.GetNodeLevel(2), 1);
@@ -49,10 +56,12 @@ TEST_F(ExGridNodesTest, AddNodeSetsLevelsAndSpanAndContractingHidesItsRows)
     EXPECT_FALSE(G.GetNodeState(2));
 
     G.ContractNode(2);
+    Watch.Kept(TCall::InPlace, "ContractNode");
     EXPECT_EQ(G.RowCount(), 5);
     EXPECT_TRUE(G.GetNodeState(2));
     EXPECT_EQ(Shown(), "Fixed A B E F");
     G.ExpandNode(2);
+    Watch.Kept(TCall::InPlace, "ExpandNode");
     EXPECT_EQ(G.RowCount(), 7);
     EXPECT_FALSE(G.GetNodeState(2));
     EXPECT_EQ(Shown(), "Fixed A B C D E F");
@@ -93,14 +102,17 @@ TEST_F(ExGridNodesTest, ExpandOneContractsTheOtherExpandedNodes)
 
 TEST_F(ExGridNodesTest, ContractingAnOuterNodeOverAContractedInnerOneAndExpandingItShowsAll)
 {
+    Watch.TakeRows();
     G.AddNode(1, 5);
     G.AddNode(2, 3);
     EXPECT_EQ(Levels(), "0 1 2 2 2 1 0");
     G.ContractNode(2);
     EXPECT_EQ(Shown(), "Fixed A B E F");
     G.ContractNode(1);
+    Watch.Kept(TCall::InPlace, "ContractNode");
     EXPECT_EQ(Shown(), "Fixed A F");
     G.ExpandNode(1);
+    Watch.Kept(TCall::InPlace, "ExpandNode");
     EXPECT_EQ(Shown(), "Fixed A B C D E F");
     EXPECT_FALSE(G.GetNodeState(2));
     EXPECT_EQ(Levels(), "0 1 2 2 2 1 0");
@@ -171,14 +183,17 @@ TEST_F(ExGridNodesTest, RowsInsertedBeforeAContractedNodeKeepItsHiddenRows)
 
 TEST_F(ExGridNodesTest, ContractAllAndExpandAll)
 {
+    Watch.TakeRows();
     G.AddNode(1, 3);
     G.AddNode(2, 2);
     G.AddNode(4, 3);
     G.ContractAll();
+    Watch.Kept(TCall::InPlace, "ContractAll");
     EXPECT_EQ(Shown(), "Fixed A D");
     EXPECT_TRUE(G.GetNodeState(1));
     EXPECT_TRUE(G.GetNodeState(2));  // D, the display row 2 now
     G.ExpandAll();
+    Watch.Kept(TCall::InPlace, "ExpandAll");
     EXPECT_EQ(Shown(), "Fixed A B C D E F");
     EXPECT_EQ(G.NumHiddenRows(), 0);
     EXPECT_FALSE(G.GetNodeState(1));
@@ -187,16 +202,19 @@ TEST_F(ExGridNodesTest, ContractAllAndExpandAll)
 
 TEST_F(ExGridNodesTest, RemovingNodesExpandsThemAndLowersTheirLevels)
 {
+    Watch.TakeRows();
     G.AddNode(1, 5);
     G.AddNode(2, 2);
     G.ContractNode(2);
     G.RemoveNode(2);
+    Watch.Kept(TCall::InPlace, "RemoveNode");
     EXPECT_EQ(Shown(), "Fixed A B C D E F");
     EXPECT_EQ(Levels(), "0 1 1 1 1 1 0");
     EXPECT_FALSE(G.IsNode(2));
     EXPECT_EQ(G.FNumNodes, 1);
     G.ContractNode(1);
     G.RemoveAllNodes();
+    Watch.Kept(TCall::InPlace, "RemoveAllNodes");
     EXPECT_EQ(Shown(), "Fixed A B C D E F");
     EXPECT_EQ(Levels(), "0 0 0 0 0 0 0");
     EXPECT_FALSE(G.HasNodes());
@@ -291,4 +309,166 @@ TEST_F(ExGridNodesTest, WithoutAutoCheckGroupANodeBoxIsAlone)
     G.GetCheckBoxState(2, 1, State);
     EXPECT_EQ(State, cbGrayed);
     EXPECT_FALSE(G.IsChecked(2, 2));
+}
+
+namespace {
+
+// 16 rows of 4 columns holding "<row>.<column>", one fixed row, each row as
+// high as 20 + its row.
+void FillNodeGrid(TExStringGrid& G)
+{
+    G.SetColCount(4);
+    G.SetRowCount(16);
+    G.SetFixedRows(1);
+    for (Integer R = 0; R < 16; ++R) {
+        for (Integer C = 0; C < 4; ++C)
+            G.SetCells(C, R, QStringLiteral("%1.%2").arg(R).arg(C));
+        G.SetRowHeights(R, 20 + R);
+    }
+}
+
+// Each contracted node shown, from the top, expanded on its own: ExpandAll
+// as it went node by node.
+void ExpandEachNode(TExStringGrid& G)
+{
+    for (Integer R = G.FixedRows(); R < G.RowCount(); ++R)
+        if (G.GetNodeState(R))
+            G.ExpandNode(G.RealRowIndex(R));
+}
+
+struct TExpandCase {
+    const char* Name;
+    std::function<void(TExStringGrid&)> Setup;
+};
+
+} // namespace
+
+// The rows of every contracted node come back in one pass: the same rows,
+// values, heights, marks and flags, the same rows left hidden and the same
+// current row as expanding the nodes one by one.
+TEST(ExGridExpandAll, BringsBackWhatExpandingEachNodeInTurnBringsBack)
+{
+    const std::vector<TExpandCase> Cases = {
+        {"nested, inner contracted first",
+         [](TExStringGrid& G) {
+             G.AddNode(1, 8);
+             G.AddNode(2, 3);
+             G.AddNode(6, 2);
+             G.ContractNode(2);
+             G.ContractNode(6);
+             G.ContractNode(1);
+         }},
+        {"nested, the inner contracted in an expanded outer",
+         [](TExStringGrid& G) {
+             G.AddNode(1, 8);
+             G.AddNode(2, 3);
+             G.AddNode(10, 4);
+             G.ContractNode(2);
+             G.ContractNode(10);
+         }},
+        {"span 0 over a row shown again",
+         [](TExStringGrid& G) {
+             G.AddNode(1, 0);
+             G.AddNode(7, 0);
+             G.ContractNode(1);
+             G.UnHideRow(4);
+             G.ContractNode(7);
+         }},
+        {"rows hidden by index beside, after and over nodes",
+         [](TExStringGrid& G) {
+             G.AddNode(2, 3);
+             G.AddNode(8, 4);
+             G.AddNode(13, 2);
+             G.HideRow(6);
+             G.ContractNode(2);
+             G.ContractNode(8);
+             G.HideRow(12);
+             G.ContractNode(13);
+             G.HideRow(13);
+         }},
+        {"contracted by list, one expanded, a filter level over the rest",
+         [](TExStringGrid& G) {
+             G.AddNode(1, 4);
+             G.AddNode(5, 4);
+             G.AddNode(9, 5);
+             G.ContractAll();
+             G.ExpandNode(5);
+             TIntList Filtered(0, 0);
+             Filtered.Add(4);
+             G.HideRowList(&Filtered);
+         }},
+        {"the floating footer row stays last",
+         [](TExStringGrid& G) {
+             G.FloatingFooter()->SetVisible(true);
+             G.AddNode(3, 3);
+             G.AddNode(10, 5);
+             G.ContractNode(10);
+             G.ContractNode(3);
+         }},
+        {"the floating footer on a contracted last node",
+         [](TExStringGrid& G) {
+             G.AddNode(3, 3);
+             G.AddNode(12, 4);
+             G.ContractNode(3);
+             G.ContractNode(12);
+             G.FloatingFooter()->SetVisible(true);
+         }},
+        {"row selection keeps the current and top row",
+         [](TExStringGrid& G) {
+             G.SetOptions(G.Options() + goRowSelect);
+             G.AddNode(2, 5);
+             G.AddNode(9, 3);
+             G.SetRow(12);
+             G.SetTopRow(3);
+             G.ContractNode(9);
+             G.ContractNode(2);
+         }},
+        {"disabled rows keep their flags",
+         [](TExStringGrid& G) {
+             G.SetRowEnabled(3, false);
+             G.SetRowEnabled(11, false);
+             G.AddNode(2, 3);
+             G.AddNode(9, 4);
+             G.ContractNode(9);
+             G.ContractNode(2);
+         }},
+    };
+    for (const TExpandCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TExGridForm OnePass, NodeByNode;
+        FillNodeGrid(*OnePass.Grid);
+        FillNodeGrid(*NodeByNode.Grid);
+        Case.Setup(*OnePass.Grid);
+        Case.Setup(*NodeByNode.Grid);
+        ASSERT_EQ(RowsHeld(*OnePass.Grid), RowsHeld(*NodeByNode.Grid));
+        ASSERT_GT(OnePass.Grid->NumHiddenRows(), 0);
+        OnePass.Grid->ExpandAll();
+        ExpandEachNode(*NodeByNode.Grid);
+        EXPECT_EQ(RowsHeld(*OnePass.Grid), RowsHeld(*NodeByNode.Grid));
+        EXPECT_EQ(gridrowcheck::Faults(*OnePass.Grid), QStringList());
+    }
+}
+
+// A control hosted in column 1 of a node's first row comes back over its
+// cell, as the node's own expansion puts it.
+TEST(ExGridExpandAll, ShowsTheControlOfANodesFirstRowAgain)
+{
+    TExGridForm OnePass, NodeByNode;
+    for (TExGridForm* F : {&OnePass, &NodeByNode}) {
+        FillNodeGrid(*F->Grid);
+        F->Grid->SetCellControls(1, 3, new TEdit(F->Form.get()));
+        F->Grid->AddNode(2, 4);
+        F->Grid->ContractNode(2);
+        ASSERT_FALSE(F->Grid->CellControls(1, 3) && F->Grid->CellControls(1, 3)->Visible());
+    }
+    OnePass.Grid->ExpandAll();
+    ExpandEachNode(*NodeByNode.Grid);
+    TControl* Shown = OnePass.Grid->CellControls(1, 3);
+    TControl* Expected = NodeByNode.Grid->CellControls(1, 3);
+    ASSERT_NE(Shown, nullptr);
+    ASSERT_NE(Expected, nullptr);
+    EXPECT_TRUE(Shown->Visible());
+    EXPECT_EQ(Shown->Visible(), Expected->Visible());
+    EXPECT_EQ(Shown->BoundsRect(), Expected->BoundsRect());
+    EXPECT_EQ(RowsHeld(*OnePass.Grid), RowsHeld(*NodeByNode.Grid));
 }

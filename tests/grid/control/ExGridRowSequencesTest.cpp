@@ -1,7 +1,9 @@
 // Sequences of row, hide, node, group and filter calls on a 4 x 8 grid of
 // numbers whose arguments the grid once took to a write before its row
-// table: each leaves the rows consistent after every call and keeps every
-// row's cells together, and the row store refuses a row outside the grid.
+// table: each leaves the rows consistent after every call, every row's
+// values as the model of the rows has them, and every row's cells together;
+// the row store refuses a row outside the grid, and rows beyond the grid's
+// end are not hidden and do not come back.
 #include "ExGridOnForm.h"
 
 #include "common/GridRowCheck.h"
@@ -13,24 +15,53 @@ namespace ex_grid_row_sequences_test {
 
 namespace {
 
-using TStep = std::pair<const char*, std::function<void(TExStringGrid&)>>;
+using gridrowcheck::TCall;
+
+struct TStep {
+    const char* Name;
+    TCall Kind;
+    std::function<void(TExStringGrid&)> Run;
+};
 
 struct TSequence {
     const char* Name;
     std::vector<TStep> Steps;
 };
 
-TStep Group(Integer C) { return {"Group", [C](TExStringGrid& G) { G.Group(C); }}; }
-TStep HideRows(Integer From, Integer To) { return {"HideRows", [=](TExStringGrid& G) { G.HideRows(From, To); }}; }
-TStep Node(Integer R, Integer Span) { return {"AddNode", [=](TExStringGrid& G) { G.AddNode(R, Span); }}; }
-const TStep ContractAll{"ContractAll", [](TExStringGrid& G) { G.ContractAll(); }};
-const TStep ExpandAll{"ExpandAll", [](TExStringGrid& G) { G.ExpandAll(); }};
-const TStep UnGroup{"UnGroup", [](TExStringGrid& G) { G.UnGroup(); }};
-const TStep UnHideRowsAll{"UnHideRowsAll", [](TExStringGrid& G) { G.UnHideRowsAll(); }};
+TStep Group(Integer C) { return {"Group", TCall::Grouped, [C](TExStringGrid& G) { G.Group(C); }}; }
+TStep HideRows(Integer From, Integer To)
+{
+    return {"HideRows", TCall::InPlace, [=](TExStringGrid& G) { G.HideRows(From, To); }};
+}
+TStep HideRowList(std::vector<Integer> Rows)
+{
+    return {"HideRowList", TCall::InPlace, [=](TExStringGrid& G) {
+                TIntList List(0, 0);
+                for (const Integer R : Rows)
+                    List.Add(R);
+                G.HideRowList(&List);
+            }};
+}
+TStep RowCount(Integer Count)
+{
+    return {"SetRowCount", TCall::Changing, [=](TExStringGrid& G) { G.SetRowCount(Count); }};
+}
+TStep InsertRows(Integer At, Integer Count)
+{
+    return {"InsertRows", TCall::Changing, [=](TExStringGrid& G) { G.InsertRows(At, Count); }};
+}
+TStep Node(Integer R, Integer Span) { return {"AddNode", TCall::InPlace, [=](TExStringGrid& G) { G.AddNode(R, Span); }}; }
+TStep Contract(Integer R) { return {"ContractNode", TCall::InPlace, [=](TExStringGrid& G) { G.ContractNode(R); }}; }
+TStep Expand(Integer R) { return {"ExpandNode", TCall::InPlace, [=](TExStringGrid& G) { G.ExpandNode(R); }}; }
+const TStep ContractAll{"ContractAll", TCall::InPlace, [](TExStringGrid& G) { G.ContractAll(); }};
+const TStep ExpandAll{"ExpandAll", TCall::InPlace, [](TExStringGrid& G) { G.ExpandAll(); }};
+const TStep UnGroup{"UnGroup", TCall::UnGrouped, [](TExStringGrid& G) { G.UnGroup(); }};
+const TStep UnHideRowsAll{"UnHideRowsAll", TCall::InPlace, [](TExStringGrid& G) { G.UnHideRowsAll(); }};
+const TStep RemoveAllFilters{"RemoveAllFilters", TCall::InPlace, [](TExStringGrid& G) { G.RemoveAllFilters(); }};
 
 TStep Filter(Integer C, const char* Condition)
 {
-    return {"Filter", [=](TExStringGrid& G) {
+    return {"Filter", TCall::InPlace, [=](TExStringGrid& G) {
                 TFilterData* F = G.Filter()->Add();
                 F->SetColumn(SmallInt(C));
                 F->SetCondition(QString::fromLatin1(Condition));
@@ -80,12 +111,15 @@ protected:
         gridrowcheck::TagCells(G);
     }
 
-    // Runs the steps, checking the rows after each.
+    // Runs the steps, checking the rows and their values after each.
     void Run(const std::vector<TStep>& Steps)
     {
-        for (const auto& [Name, Step] : Steps) {
-            Step(G);
-            EXPECT_EQ(gridrowcheck::Faults(G), QStringList()) << "after " << Name;
+        gridrowcheck::TRowModel Model(G);
+        for (const TStep& Step : Steps) {
+            Step.Run(G);
+            EXPECT_EQ(gridrowcheck::Faults(G), QStringList()) << "after " << Step.Name;
+            const QStringList Values = Model.After(Step.Kind);
+            EXPECT_TRUE(Values.isEmpty()) << qPrintable(Values.join(QStringLiteral("; "))) << " after " << Step.Name;
         }
     }
 
@@ -156,6 +190,21 @@ TEST_F(ExGridRowSequencesTest, ARowHiddenBeyondALoweredCountComesBackInsideTheGr
     EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), QStringList({"0", "1", "2", "7"}));
 }
 
+// A row the store kept beyond a lowered count, never grouped, was hidden
+// by a range past the grouped grid's end and held the grouped column still;
+// the range hides the grid's rows only, and that row stays out.
+TEST_F(ExGridRowSequencesTest, ARowKeptBeyondALoweredCountIsNotHiddenIntoAGroupedGrid)
+{
+    G.SetFixedRows(0);
+    G.SetFixedCols(0);
+    Run({ContractAll, HideRows(0, 0), RowCount(0), Group(1), Expand(-1), InsertRows(38, 6), HideRows(0, 10),
+         Filter(0, "*.3")});
+    G.UnHideRowsAll();
+    EXPECT_EQ(gridrowcheck::Faults(G), QStringList());
+    EXPECT_EQ(G.AllRowCount(), 9);
+    EXPECT_EQ(gridrowcheck::ShownOrigins(G, 0), QStringList({"0", "-", "1", "-", "-", "-", "-", "-", "-"}));
+}
+
 // The store's own row moves, opened for the test.
 class TStoreGrid : public TExStringGrid {
 public:
@@ -190,5 +239,31 @@ TEST(ExGridRowStoreTest, RefusesARowOutsideTheGridBeforeWritingAnything)
     G.SetRowCount(8);
     EXPECT_EQ(G.Cells(1, 6), QStringLiteral("kept"));
 }
+
+// The grid shows one row while every row is hidden; that row is none: no
+// hiding, filter or node takes it, and showing the rows again gives back
+// the eight and no more.
+class ExGridRowsBeyondTheEndTest : public ExGridRowSequencesTest {};
+
+TEST_P(ExGridRowsBeyondTheEndTest, AreNotHiddenAndNoneComeBack)
+{
+    Run(GetParam().Steps);
+    EXPECT_EQ(G.NumHiddenRows(), 0);
+    EXPECT_EQ(G.AllRowCount(), 8);
+    EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), AllEight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, ExGridRowsBeyondTheEndTest,
+    ::testing::Values(
+        TSequence{"HideAllThenShowAll", {HideRows(0, 10), UnHideRowsAll}},
+        TSequence{"HideAllNodeHideFilterShowAll",
+                  {HideRows(0, 10), Node(8, 4), HideRows(0, 10), Filter(3, "<3"), UnHideRowsAll}},
+        TSequence{"HideAllByListFilterUnfilterAll",
+                  {HideRowList({0, 1, 2, 3, 4, 5, 6, 7, 9}), Filter(1, "x"), RemoveAllFilters}},
+        TSequence{"HideAllFilterGroupShowAll", {HideRows(0, 7), Filter(1, "x"), Group(2), UnHideRowsAll}},
+        TSequence{"ContractANodeOverAllHideTheRestExpand", {Node(0, 8), Contract(0), HideRows(0, 0), ExpandAll,
+                                                            UnHideRowsAll}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace ex_grid_row_sequences_test

@@ -246,12 +246,16 @@ TEST_F(ExGridFilterTest, ProgressIsReportedPerTestedRowAndAtTheEnd)
 
 TEST_F(ExGridFilterTest, LevelsStackAndComeBackOneByOne)
 {
+    using gridrowcheck::TCall;
     SetRows({"a1", "a2", "b1", "b2", "c1"});
+    Watch->TakeRows();
     AddCondition(1, QStringLiteral("a*|b*"), foNONE);
     G->SetFilterActive(true);
+    Watch->Kept(TCall::InPlace, "FilterActive true");
     EXPECT_EQ(Shown(), QStringLiteral("a1 a2 b1 b2"));
     EXPECT_EQ(G->TopRow(), 1);
     G->SetFilterActive(false);
+    Watch->Kept(TCall::InPlace, "FilterActive false");
     EXPECT_EQ(Shown(), QStringLiteral("a1 a2 b1 b2 c1"));
     EXPECT_EQ(G->FilterLevel(), 1) << "switching off keeps the counter";
 
@@ -260,9 +264,11 @@ TEST_F(ExGridFilterTest, LevelsStackAndComeBackOneByOne)
     G->ApplyFilter();
     G->Filter()->Items(0)->SetCondition(QStringLiteral("a*"));
     G->ApplyFilter();
+    Watch->Kept(TCall::InPlace, "ApplyFilter");
     EXPECT_EQ(Shown(), QStringLiteral("a1"));
     EXPECT_EQ(G->FilterLevel(), 4);
     EXPECT_TRUE(G->RemoveLastFilter());
+    Watch->Kept(TCall::InPlace, "RemoveLastFilter");
     EXPECT_EQ(Shown(), QStringLiteral("a1 b1"));
     EXPECT_TRUE(G->RemoveLastFilter());
     EXPECT_EQ(Shown(), QStringLiteral("a1 a2 b1 b2"));
@@ -275,6 +281,7 @@ TEST_F(ExGridFilterTest, LevelsStackAndComeBackOneByOne)
     G->ApplyFilter();
     G->ApplyFilter();
     G->RemoveAllFilters();
+    Watch->Kept(TCall::InPlace, "RemoveAllFilters");
     EXPECT_EQ(Shown(), QStringLiteral("a1 a2 b1 b2 c1"));
     EXPECT_EQ(G->FilterLevel(), 0);
     EXPECT_EQ(G->Filter()->Count(), 1) << "unwinding keeps the conditions";
@@ -285,10 +292,13 @@ TEST_F(ExGridFilterTest, LevelsStackAndComeBackOneByOne)
 TEST_F(ExGridFilterTest, TheFixedRowsComeBackWhenEveryRowWasFilteredOut)
 {
     SetRows({"a", "b"});
+    Watch->TakeRows();
     AddCondition(1, QStringLiteral("zzz"), foNONE);
     G->SetFilterActive(true);
+    Watch->Kept(gridrowcheck::TCall::InPlace, "FilterActive true");
     EXPECT_EQ(G->RowCount(), 1);
     G->SetFilterActive(false);
+    Watch->Kept(gridrowcheck::TCall::InPlace, "FilterActive false");
     EXPECT_EQ(G->FixedRows(), 1);
     EXPECT_EQ(Shown(), QStringLiteral("a b"));
 }

@@ -5,6 +5,8 @@
 #include "common/GridRowWatch.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -56,7 +58,9 @@ TEST_F(ExGridGroupTest, HeadersSpanTheirGroupsAndSummariesCloseThem)
 {
     Rows({"A|1|p", "B|2|q", "A|3|r"});
     G.Grouping()->SetSummary(true);
+    Watch.TakeRows();
     G.Group(1);
+    Watch.Kept(gridrowcheck::TCall::Grouped, "Group");
     EXPECT_EQ(G.GroupColumn(), 1);
     EXPECT_EQ(G.ColCount(), 3);
     // The header text shows in column 1 once the grouping column is gone.
@@ -165,8 +169,11 @@ TEST_F(ExGridGroupTest, UnGroupRestoresTheColumnAndRemovesTheGroupRows)
     G.SetColWidths(1, 77);
     G.Grouping()->SetSummary(true);
     G.Grouping()->SetHeaderColor(clRed);
+    Watch.TakeRows();
     G.Group(1);
+    Watch.Kept(gridrowcheck::TCall::Grouped, "Group");
     G.UnGroup();
+    Watch.Kept(gridrowcheck::TCall::UnGrouped, "UnGroup");
     EXPECT_EQ(G.GroupColumn(), -1);
     EXPECT_EQ(G.ColCount(), 4);
     EXPECT_EQ(G.ColWidths(1), 77);
@@ -206,11 +213,14 @@ TEST_F(ExGridGroupTest, ColumnZeroWithoutFixedColumnsComesBack)
     G.SetFixedCols(0);
     G.SetCells(0, 1, "k");
     G.SetCells(0, 2, "j");
+    Watch.TakeRows();
     G.Group(0);
+    Watch.Kept(gridrowcheck::TCall::Grouped, "Group");
     EXPECT_EQ(G.GroupColumn(), 0);
     EXPECT_EQ(G.ColCount(), 3);
     EXPECT_TRUE(G.IsNode(1));
     G.UnGroup();
+    Watch.Kept(gridrowcheck::TCall::UnGrouped, "UnGroup");
     EXPECT_EQ(G.GroupColumn(), -1);
     EXPECT_EQ(G.ColCount(), 4);
     EXPECT_EQ(G.RowCount(), 3);
@@ -223,7 +233,9 @@ TEST_F(ExGridGroupTest, SubGroupsInsideGroupsComeApartAsTheyWere)
 {
     Rows({"A|x|1", "A|x|2", "A|y|3", "B|x|4"});
     G.SetColWidths(1, 55);
+    Watch.TakeRows();
     G.Group(1);
+    Watch.Kept(gridrowcheck::TCall::Grouped, "Group");
     const String Grouped = Layout();
     ASSERT_EQ(Grouped, "N4:A x|1 x|2 y|3 N2:B x|4");
     G.SubGroup(1);
@@ -252,4 +264,118 @@ TEST_F(ExGridGroupTest, ASubGroupLeavesTheFooterRowsAlone)
     EXPECT_EQ(G.Cells(2, 1), "x");
     G.SubUnGroup(1);
     EXPECT_EQ(Layout(), "x|1| x|2| y|3| S sum|6|");
+}
+
+namespace {
+
+using gridrowcheck::TCall;
+
+struct TGroupStep {
+    const char* Name;
+    TCall Kind;
+    std::function<void(TExStringGrid&)> Run;
+};
+
+const TGroupStep GroupKey{"Group", TCall::Grouped, [](TExStringGrid& G) { G.Group(1); }};
+const TGroupStep UnGroup{"UnGroup", TCall::UnGrouped, [](TExStringGrid& G) { G.UnGroup(); }};
+const TGroupStep UnHideAll{"UnHideRowsAll", TCall::InPlace, [](TExStringGrid& G) { G.UnHideRowsAll(); }};
+const TGroupStep FilterAllOut{"Filter", TCall::InPlace, [](TExStringGrid& G) {
+                                  TFilterData* F = G.Filter()->Add();
+                                  F->SetColumn(0);
+                                  F->SetCondition(QStringLiteral("x"));
+                                  G.SetFilterActive(true);
+                              }};
+TGroupStep Hide(Integer From, Integer To)
+{
+    return {"HideRows", TCall::InPlace, [=](TExStringGrid& G) { G.HideRows(From, To); }};
+}
+
+struct TGroupSequence {
+    const char* Name;
+    std::vector<TGroupStep> Steps;
+};
+
+// Six rows without fixed ones: name, key, value. The key repeats.
+class ExGridGroupHiddenRowsTest : public ::testing::TestWithParam<TGroupSequence> {
+protected:
+    ExGridGroupHiddenRowsTest()
+    {
+        G.SetColCount(3);
+        G.SetRowCount(6);
+        G.SetFixedRows(0);
+        G.SetFixedCols(0);
+        for (Integer R = 0; R < 6; ++R) {
+            G.SetCells(0, R, QStringLiteral("r%1").arg(R));
+            G.SetCells(1, R, QStringLiteral("k%1").arg(R % 3));
+            G.SetCells(2, R, QStringLiteral("v%1").arg(R));
+        }
+    }
+    // Every row's cells, shown rows only, in name order.
+    QStringList Rows()
+    {
+        QStringList Out;
+        for (Integer R = 0; R < G.ShownRowCount(); ++R) {
+            QStringList Cells;
+            for (Integer C = 0; C < G.AllColCount(); ++C)
+                Cells << G.Cells(C, R);
+            Out << Cells.join(u'|');
+        }
+        Out.sort();
+        return Out;
+    }
+
+    TExGridForm F;
+    TTestExGrid& G = *F.Grid;
+    TGridRowWatch Watch{G};
+};
+
+} // namespace
+
+// A row hidden at Group, by index or by a filter, belongs to no group: it
+// keeps its own key, whether it is shown again before or after UnGroup; a
+// grid whose rows are all hidden is not grouped and gains no row.
+TEST_P(ExGridGroupHiddenRowsTest, EveryRowKeepsItsOwnKey)
+{
+    const QStringList Before = Rows();
+    Watch.TakeRows();
+    for (const TGroupStep& Step : GetParam().Steps) {
+        Step.Run(G);
+        Watch.Kept(Step.Kind, Step.Name);
+    }
+    EXPECT_EQ(G.GroupColumn(), -1);
+    EXPECT_EQ(G.NumHiddenRows(), 0);
+    EXPECT_EQ(Rows().join(u' ').toStdString(), Before.join(u' ').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, ExGridGroupHiddenRowsTest,
+    ::testing::Values(TGroupSequence{"HiddenAtTheEndShownBeforeUnGroup", {Hide(4, 5), GroupKey, UnHideAll, UnGroup}},
+                      TGroupSequence{"HiddenAtTheEndShownAfterUnGroup", {Hide(4, 5), GroupKey, UnGroup, UnHideAll}},
+                      TGroupSequence{"OneHiddenShownBeforeUnGroup", {Hide(1, 1), GroupKey, UnHideAll, UnGroup}},
+                      TGroupSequence{"HiddenAtTheStartShownAfterUnGroup", {Hide(0, 2), GroupKey, UnGroup, UnHideAll}},
+                      TGroupSequence{"AllFilteredOut", {FilterAllOut, GroupKey, UnHideAll, UnGroup}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Grouped rows keep their own values whatever happens to them while the
+// column is out: sorted, hidden by index, contracted, moved.
+TEST_F(ExGridGroupTest, GroupedRowsGetTheirOwnValuesBackWhereverTheyWent)
+{
+    Rows({"A|1|p", "B|2|q", "A|3|r", "C|4|s"});
+    Watch.TakeRows();
+    G.Group(1);
+    Watch.Kept(gridrowcheck::TCall::Grouped, "Group");
+    G.SortSettings()->SetColumn(1);
+    G.SortSettings()->SetDirection(sdDescending);
+    G.QSort();
+    Watch.Kept(gridrowcheck::TCall::Sorted, "QSort");
+    G.HideRows(2, 3);
+    Watch.Kept(gridrowcheck::TCall::InPlace, "HideRows");
+    G.UnGroup();
+    Watch.Kept(gridrowcheck::TCall::UnGrouped, "UnGroup");
+    G.UnHideRowsAll();
+    QStringList Rows;
+    for (Integer R = 1; R < G.RowCount(); ++R)
+        Rows << G.Cells(1, R) + G.Cells(2, R);
+    Rows.sort();
+    EXPECT_EQ(Rows, QStringList({"A1", "A3", "B2", "C4"}));
 }

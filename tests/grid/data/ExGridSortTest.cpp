@@ -231,11 +231,15 @@ TEST_F(ExGridSortTest, FixedRowsFootersAndHiddenRowsStayInPlace)
 {
     Rows({"d", "c", "hidden", "b", "a", "footer"});
     G->SetFixedFooters(1);
+    Watch->TakeRows();
     G->HideRow(3);
+    Watch->Kept(gridrowcheck::TCall::InPlace, "HideRow");
     G->Sort(1, sdAscending);
+    Watch->Kept(gridrowcheck::TCall::Sorted, "Sort");
     EXPECT_EQ(G->Cells(1, 0), "");
     EXPECT_EQ(Column(1), "a|b|c|d|footer");
     G->UnHideRows(3, 3);
+    Watch->Kept(gridrowcheck::TCall::InPlace, "UnHideRows");
     EXPECT_EQ(G->Cells(1, 3), "hidden");
     EXPECT_EQ(G->RowCount(), 7) << "no spare rows left";
 }
@@ -258,10 +262,13 @@ TEST_F(ExGridSortTest, NormalCellsOnlyKeepsTheFixedColumn)
 TEST_F(ExGridSortTest, UnSortAfterTwoSortsGivesTheFirstOrderBack)
 {
     Rows({"b", "c", "a", "d"}, {"2", "4", "3", "1"});
+    Watch->TakeRows();
     G->Sort(1, sdAscending);
     G->Sort(2, sdDescending);
+    Watch->Kept(gridrowcheck::TCall::Sorted, "Sort");
     EXPECT_EQ(Column(1), "c|a|b|d");
     G->QUnSort();
+    Watch->Kept(gridrowcheck::TCall::Sorted, "QUnSort");
     EXPECT_EQ(Column(1), "b|c|a|d");
     EXPECT_EQ(Column(2), "2|4|3|1");
     for (Integer R = 0; R < G->RowCount(); ++R)

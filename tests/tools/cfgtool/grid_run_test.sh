@@ -361,6 +361,87 @@ sequence_ends group-hide-contract-group-again $'group 2\nhiderows 1 6\ncontracta
 sequence_ends filter-group-hide-contract-expand $'filter 3 <50\ngroup 2\nhiderows 1 6\ncontractall\nexpandall'
 sequence_ends hide-node-hide-filter-unhideall $'hiderows 0 10\nnode 8 4\nhiderows 0 10\nfilter 3 <40\nunhiderowsall'
 
+# Rows hidden or filtered out before grouping keep their own key, in
+# whatever order they are shown and the grouping goes; a grid whose rows
+# are all hidden is not grouped and gains no row. Six rows: name, key
+# (repeating), value.
+named='new 3 6 0 0'
+for r in 0 1 2 3 4 5; do named+=$'\n'"cell 0 $r r$r"$'\n'"cell 1 $r k$((r % 3))"$'\n'"cell 2 $r v$r"; done
+# row_cells SCRIPT: exit code and grid line of the dump after SCRIPT, then
+# every row's cells in name order.
+row_cells() {
+  local out rc
+  out=$(printf '%s\n%s\ndump\n' "$named" "$1" | "$CFGTOOL" grid-run - 2>/dev/null)
+  rc=$?
+  echo "exit $rc"
+  printf '%s\n' "$out" | sed -n 's/^grid \(.*\) fixedcols.*/\1/p'
+  printf '%s\n' "$out" | sed -n 's/^row [0-9]* [0-9]*\t//p' | sort
+}
+named_rows=$(row_cells '')
+keeps_keys() {
+  local out
+  out=$(row_cells "$2")
+  if [ "$out" != "$named_rows" ]; then
+    echo "FAIL $1"
+    diff <(printf '%s\n' "$named_rows") <(printf '%s\n' "$out")
+    failures=$((failures + 1))
+  fi
+}
+keeps_keys hidden-at-the-end-shown-before-ungroup $'hiderows 4 5\ngroup 1\nunhiderowsall\nungroup'
+keeps_keys hidden-at-the-end-shown-after-ungroup $'hiderows 4 5\ngroup 1\nungroup\nunhiderowsall'
+keeps_keys one-hidden-shown-before-ungroup $'hiderows 1 1\ngroup 1\nunhiderowsall\nungroup'
+keeps_keys hidden-at-the-start-shown-after-ungroup $'hiderows 0 2\ngroup 1\nungroup\nunhiderowsall'
+keeps_keys all-filtered-out $'filter 0 x\ngroup 1\nunhiderowsall\nungroup'
+
+# Rows beyond the grid's end are not hidden and none come back: the eight
+# rows and no more.
+eight='new 3 8 0 0'
+for r in 0 1 2 3 4 5 6 7; do eight+=$'\n'"cell 0 $r r$r"; done
+eight_rows=$(printf '%s\ndump\n' "$eight" | "$CFGTOOL" grid-run - 2>/dev/null)
+run hide-beyond-the-end 0 "$eight
+hiderows 0 10
+unhiderowsall
+dump
+" "$eight_rows"
+run hide-node-hide-filter-beyond-the-end 0 "$eight
+hiderows 0 10
+node 8 4
+hiderows 0 10
+filter 0 x
+unhiderowsall
+dump
+" "$eight_rows"
+
+# A row kept beyond a lowered count, never grouped, is not hidden by a
+# range past the grouped grid's end and does not come back with the grouped
+# column's cell: the nine rows of the grouped grid and no more.
+tagged='new 4 8 0 0'
+for r in 0 1 2 3 4 5 6 7; do for c in 0 1 2 3; do tagged+=$'\n'"cell $c $r $r.$c"; done; done
+run kept-beyond-a-lowered-count-hidden-past-a-grouped-end 0 "$tagged
+contractall
+hiderows 0 0
+rowcount 0
+group 1
+expand -1
+insertrows 38 6
+hiderows 0 10
+filter 0 *.3
+unhiderowsall
+dump
+" "grid cols=3 hiddencols=0 rows=9 hiddenrows=0 fixedcols=0 fixedrows=0
+widths 64 64 64
+realcols 0 1 2
+realrows 0 1 2 3 4 5 6 7 8
+row 0 22${T}0.0${T}0.2${T}0.3
+row 1 22${T}${T}1.1${T}
+row 2 22${T}1.0${T}1.2${T}1.3
+row 3 22${T}${T}${T}
+row 4 22${T}${T}${T}
+row 5 22${T}${T}${T}
+row 6 22${T}${T}${T}
+row 7 22${T}${T}${T}
+row 8 22${T}${T}${T}"
+
 # The message on standard error names the line.
 err=$(printf 'dump\n\nbogus\n' | "$CFGTOOL" grid-run - 2>&1 >/dev/null)
 case "$err" in
