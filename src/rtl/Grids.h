@@ -608,7 +608,11 @@ private:
 
     // The store's rows, each held by pointer, so that inserting or deleting
     // rows moves one block of pointers and never a row's cells. A row never
-    // written is null; a taken row is left empty. A holder is allocated when
+    // written is null; a taken row is left empty. A row's index is the
+    // grid's row as this class numbers them: a descendant that hides rows
+    // takes a hidden row's slot out (TakeSlotRow) and holds it until it puts
+    // it back, so the store's rows are the shown ones in display order. The
+    // objects in a slot are never the store's to free. A holder is allocated when
     // its row is first written, beside the row's cells: holders pooled apart
     // from their cells made reading down a column slower by a third.
     class TSlotRows {

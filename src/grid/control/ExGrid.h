@@ -307,6 +307,15 @@ private:
     TStringGrid::TSlotRow& FRow;
 };
 
+// A hidden row. Hiding takes the row's slot out of the string grid's store
+// into Row(): while the row is hidden the item alone holds its texts and
+// object pointers, and the store holds the shown rows only; showing puts
+// the slot back whole. The cell objects stay the grid's, which frees them
+// with their row (FreeHiddenRowObjects, RemoveStoreRows), never the item.
+// Idx is the row's real row, its place among all rows shown and hidden
+// (RealRowIndex and DisplRowIndex convert): no two items share one and
+// none is negative; a row hidden when the count was lowered below it
+// stands past the last row until CloseRowGaps numbers it on.
 class TGridItem : public TCollectionItem {
 public:
     explicit TGridItem(TCollection* ACollection);
