@@ -1,14 +1,11 @@
 // cfgtool: the project's scripting driver for its libraries.
 #include "Command.h"
 #include "grid/control/ExGrid.h"
+#include "rtl/ProcessThreads.h"
 
 #include <QApplication>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <iterator>
-#include <thread>
 
 namespace cfgtool {
 
@@ -81,20 +78,6 @@ int RunCommand(QStringList args, char** argv)
     const int result = found->second.Run(args);
     DoneExGridUnit();
     return result;
-}
-
-// Qt joins the threads that helped it paint as the application goes, and a
-// joined thread may still be ending: the test build's leak check at exit
-// would take what it still holds for lost. A second at most.
-void AwaitOtherThreadsEnd()
-{
-    const auto Threads = [] {
-        std::error_code Unreadable;
-        const std::filesystem::directory_iterator Tasks("/proc/self/task", Unreadable);
-        return Unreadable ? 1 : std::distance(begin(Tasks), end(Tasks));
-    };
-    for (int Tries = 0; Tries < 100 && Threads() > 1; ++Tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 } // namespace
