@@ -689,6 +689,14 @@ private:
 // again with CompressionQuality (1..100).
 class TJPEGImage : public TEncodedImage {
 public:
+    // The most a picture in several scans (progressive) may hold while it
+    // is decoded: the coefficients of its whole picture, 128 bytes for each
+    // block of 8 x 8 pixels of each component. 128 MiB: a grey picture at
+    // the pixel bound, or one in colour of 44 million pixels with its
+    // colour at half resolution each way (4:2:0). Loading one that holds
+    // more raises EInvalidGraphic, naming its size and the bound.
+    static constexpr Int64 MaxCoefficientBytes = Int64(128) * 1024 * 1024;
+
     void Assign(TPersistent* Source) override;
 
     Integer CompressionQuality() const { return FQuality; }

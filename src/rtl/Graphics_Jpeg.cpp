@@ -32,6 +32,7 @@ constexpr auto jpeg_std_error = LazyFunction<Libjpeg, "jpeg_std_error", decltype
 constexpr auto jpeg_CreateDecompress = LazyFunction<Libjpeg, "jpeg_CreateDecompress", decltype(&::jpeg_CreateDecompress)>;
 constexpr auto jpeg_mem_src = LazyFunction<Libjpeg, "jpeg_mem_src", decltype(&::jpeg_mem_src)>;
 constexpr auto jpeg_read_header = LazyFunction<Libjpeg, "jpeg_read_header", decltype(&::jpeg_read_header)>;
+constexpr auto jpeg_has_multiple_scans = LazyFunction<Libjpeg, "jpeg_has_multiple_scans", decltype(&::jpeg_has_multiple_scans)>;
 constexpr auto jpeg_start_decompress = LazyFunction<Libjpeg, "jpeg_start_decompress", decltype(&::jpeg_start_decompress)>;
 constexpr auto jpeg_read_scanlines = LazyFunction<Libjpeg, "jpeg_read_scanlines", decltype(&::jpeg_read_scanlines)>;
 constexpr auto jpeg_finish_decompress = LazyFunction<Libjpeg, "jpeg_finish_decompress", decltype(&::jpeg_finish_decompress)>;
@@ -224,6 +225,25 @@ public:
     }
 
     TSize Size() const { return TSize(Integer(D->Info.image_width), Integer(D->Info.image_height)); }
+
+    // Raises when decoding would hold more than TJPEGImage::MaxCoefficientBytes
+    // of coefficients: a picture in several scans (progressive, or its
+    // components in scans of their own) keeps every block of the whole
+    // picture until its last scan, whatever size it is decoded at.
+    void CheckCoefficients() const
+    {
+        const Int64 Bytes = CoefficientBytes();
+        if (Bytes <= TJPEGImage::MaxCoefficientBytes)
+            return;
+        constexpr Int64 MiB = 1024 * 1024;
+        throw EInvalidGraphic(
+            QStringLiteral("JPEG picture of %1 x %2 pixels in several scans: decoding it holds %3 MiB, more than "
+                           "the %4 MiB a picture may hold")
+                .arg(D->Info.image_width)
+                .arg(D->Info.image_height)
+                .arg((Bytes + MiB - 1) / MiB)
+                .arg(TJPEGImage::MaxCoefficientBytes / MiB));
+    }
     bool Grayscale() const { return D->Info.jpeg_color_space == JCS_GRAYSCALE; }
 
     // Raises unless the end-of-image marker follows the first scan's
@@ -257,6 +277,22 @@ public:
     }
 
 private:
+    // The bytes of the whole-picture coefficient arrays libjpeg allocates
+    // when it starts decoding (each component's blocks rounded up to its
+    // sampling factors); none for a picture in one scan.
+    Int64 CoefficientBytes() const
+    {
+        if (!jpeg_has_multiple_scans(&D->Info))
+            return 0;
+        Int64 Blocks = 0;
+        for (int C = 0; C < D->Info.num_components; ++C) {
+            const jpeg_component_info& Comp = D->Info.comp_info[C];
+            Blocks += RoundUp(Comp.width_in_blocks, Comp.h_samp_factor) *
+                      RoundUp(Comp.height_in_blocks, Comp.v_samp_factor);
+        }
+        return Blocks * Int64(sizeof(JBLOCK));
+    }
+    static Int64 RoundUp(JDIMENSION Value, int Multiple) { return (Int64(Value) + Multiple - 1) / Multiple * Multiple; }
     static unsigned ScaledSide(JDIMENSION Side, unsigned Denominator) { return (Side + Denominator - 1) / Denominator; }
 
     struct TFree {
@@ -330,6 +366,7 @@ void TJPEGImage::LoadFromBytes(const QByteArray& Data)
 {
     const TJpegReading Reading(Data);
     rtl_graphics::CheckPicturePixels("JPEG", Reading.Size());
+    Reading.CheckCoefficients();
     Reading.CheckEnd(Data);
     TakeData(Data, Reading.Size());
     FGrayscale = Reading.Grayscale();

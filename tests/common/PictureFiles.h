@@ -1,7 +1,8 @@
 #pragma once
 // Pictures of many pixels in small files, made by the tests of the picture
-// decoders' bounds: PNGs of two palette colours whose rows repeat, so that
-// a picture of 20,000 x 20,000 pixels deflates to a few hundred KB.
+// decoders' bounds: PNGs of two palette colours whose rows repeat and
+// JPEGs of one colour, so that a picture of 20,000 x 20,000 pixels deflates
+// to a few hundred KB; and small PNGs of any layout for the fuzz seeds.
 #include <QByteArray>
 #include <QRgb>
 #include <QtEndian>
@@ -44,22 +45,24 @@ inline QByteArray PackedLine(quint32 Width, quint32 X0, quint32 Step, const std:
 
 } // namespace detail
 
-// A PNG of Width x Height pixels in two palette colours: pixel (X, Y) is
-// Second where IsSecond(X), else First; Adam7-interlaced when asked.
-inline QByteArray TwoColourPng(quint32 Width, quint32 Height, QRgb First, QRgb Second,
-                               const std::function<bool(quint32)>& IsSecond, bool Interlaced = false)
+// A PNG of Width x Height pixels of Depth bits a sample in ColourType (with
+// Palette's colours when it is not empty), Adam7-interlaced when asked:
+// Line(Y, X0, StepX) gives row Y's pixels X0, X0 + StepX ... packed after
+// their filter byte (none), row by row of each pass.
+inline QByteArray PngOf(quint32 Width, quint32 Height, char Depth, char ColourType, bool Interlaced,
+                        const QByteArray& Palette,
+                        const std::function<QByteArray(quint32 Y, quint32 X0, quint32 StepX)>& Line)
 {
     QByteArray Png("\x89PNG\r\n\x1a\n", 8);
     QByteArray Header(13, '\0');
     qToBigEndian(Width, Header.data());
     qToBigEndian(Height, Header.data() + 4);
-    Header[8] = 1;   // bits a pixel
-    Header[9] = 3;   // palette
+    Header[8] = Depth;
+    Header[9] = ColourType;
     Header[12] = Interlaced ? 1 : 0;
     detail::AppendChunk(Png, "IHDR", Header);
-    const QByteArray Palette = QByteArray() + char(qRed(First)) + char(qGreen(First)) + char(qBlue(First)) +
-                               char(qRed(Second)) + char(qGreen(Second)) + char(qBlue(Second));
-    detail::AppendChunk(Png, "PLTE", Palette);
+    if (!Palette.isEmpty())
+        detail::AppendChunk(Png, "PLTE", Palette);
 
     z_stream Z{};
     deflateInit(&Z, Z_BEST_SPEED);
@@ -87,15 +90,73 @@ inline QByteArray TwoColourPng(quint32 Width, quint32 Height, QRgb First, QRgb S
     for (auto P = Passes.first; P != Passes.second; ++P) {
         if (P->X0 >= Width || P->Y0 >= Height)
             continue;
-        const QByteArray Line = detail::PackedLine(Width, P->X0, P->StepX, IsSecond);
         for (quint32 Y = P->Y0; Y < Height; Y += P->StepY)
-            Feed(Line, Z_NO_FLUSH);
+            Feed(Line(Y, P->X0, P->StepX), Z_NO_FLUSH);
     }
     Feed(QByteArray(), Z_FINISH);
     deflateEnd(&Z);
     detail::AppendChunk(Png, "IDAT", Deflated);
     detail::AppendChunk(Png, "IEND", QByteArray());
     return Png;
+}
+
+// A PNG of Width x Height pixels in two palette colours: pixel (X, Y) is
+// Second where IsSecond(X), else First; Adam7-interlaced when asked.
+inline QByteArray TwoColourPng(quint32 Width, quint32 Height, QRgb First, QRgb Second,
+                               const std::function<bool(quint32)>& IsSecond, bool Interlaced = false)
+{
+    const QByteArray Palette = QByteArray() + char(qRed(First)) + char(qGreen(First)) + char(qBlue(First)) +
+                               char(qRed(Second)) + char(qGreen(Second)) + char(qBlue(Second));
+    // Every row of a pass is the same: packed once a pass.
+    quint32 PassX0 = Width, PassStep = 0;
+    QByteArray PassLine;
+    return PngOf(Width, Height, 1, 3, Interlaced, Palette, [&](quint32, quint32 X0, quint32 StepX) {
+        if (X0 != PassX0 || StepX != PassStep) {
+            PassLine = detail::PackedLine(Width, X0, StepX, IsSecond);
+            PassX0 = X0;
+            PassStep = StepX;
+        }
+        return PassLine;
+    });
+}
+
+// A JPEG of Width x Height pixels of one grey (128) in Components
+// components (1 grey, 3 colour, 4 CMYK), none subsampled, sequential or
+// progressive (its one scan the DC coefficients): every block's DC change
+// and end of block are one zero bit each, so that a frame of 8,000 x 8,000
+// pixels takes a few hundred KB.
+inline QByteArray OneColourJpeg(quint16 Width, quint16 Height, int Components, bool Progressive)
+{
+    QByteArray Jpeg("\xFF\xD8", 2);
+    const auto Segment = [&Jpeg](char Marker, const QByteArray& Body) {
+        char Length[2];
+        qToBigEndian(quint16(Body.size() + 2), Length);
+        Jpeg.append('\xFF').append(Marker).append(Length, 2).append(Body);
+    };
+    Segment('\xDB', QByteArray(1, '\0') + QByteArray(64, '\1'));
+    QByteArray Frame(1, '\x08');
+    char Side[2];
+    qToBigEndian(Height, Side);
+    Frame.append(Side, 2);
+    qToBigEndian(Width, Side);
+    Frame.append(Side, 2).append(char(Components));
+    for (int C = 1; C <= Components; ++C)
+        Frame.append(char(C)).append('\x11').append('\0');
+    Segment(Progressive ? '\xC2' : '\xC0', Frame);
+    // One code of one bit: symbol 0, a DC change of none or an end of block.
+    const QByteArray OneCode = QByteArray(1, '\1') + QByteArray(15, '\0') + QByteArray(1, '\0');
+    Segment('\xC4', QByteArray(1, '\x00') + OneCode + (Progressive ? QByteArray() : QByteArray(1, '\x10') + OneCode));
+    QByteArray Scan(1, char(Components));
+    for (int C = 1; C <= Components; ++C)
+        Scan.append(char(C)).append('\0');
+    Scan.append('\0').append(Progressive ? '\0' : '\x3F').append('\0');
+    Segment('\xDA', Scan);
+    const qint64 Blocks = qint64((Width + 7) / 8) * ((Height + 7) / 8) * Components;
+    const qint64 Bits = Blocks * (Progressive ? 1 : 2);
+    Jpeg.append(QByteArray(qsizetype(Bits / 8), '\0'));
+    if (Bits % 8 != 0)
+        Jpeg.append(char(0xFF >> (Bits % 8)));
+    return Jpeg.append("\xFF\xD9", 2);
 }
 
 } // namespace picturefiles

@@ -6,6 +6,7 @@
 
 #include "ImageCacheTest.h"
 
+#include "common/CostLimits.h"
 #include "common/PictureFiles.h"
 #include "common/TestPaths.h"
 
@@ -107,6 +108,22 @@ QByteArray BmpClaiming(quint32 Width, quint32 Height)
     return Bmp;
 }
 
+// A JPEG picture whose decoding a test calls as a drawing does.
+class TJpegDecoding : public TJPEGImage {
+public:
+    QImage DecodedAt(TSize Size) const { return Decode(Data(), Size); }
+};
+
+// Bytes written to a new file in Dir.
+String Written(const QTemporaryDir& Dir, const char* Name, const QByteArray& Bytes)
+{
+    const String Path = Dir.filePath(QLatin1String(Name));
+    QFile File(Path);
+    EXPECT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(Bytes);
+    return Path;
+}
+
 class GraphicsPictureBound : public ImageCacheTest {
 protected:
     // G drawn at its size on white.
@@ -144,11 +161,7 @@ TEST_F(GraphicsPictureBound, APicturePastThePixelBoundIsRefusedWhenLoaded)
     const String Bound = QStringLiteral("more than the %1 pixels a picture may have").arg(TGraphic::MaxPicturePixels);
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.File);
-        const String Path = Dir.filePath(QLatin1String(Case.File));
-        QFile File(Path);
-        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-        File.write(Case.Bytes);
-        File.close();
+        const String Path = Written(Dir, Case.File, Case.Bytes);
         TPicture Picture;
         try {
             Picture.LoadFromFile(Path);
@@ -210,6 +223,72 @@ TEST_F(GraphicsPictureBound, APictureLargerThanTheImagesBoundIsDecodedAtTheSizeK
         Drawn(Picture.get());
         EXPECT_EQ(Conversions(), Before + 1);
         EXPECT_EQ(Picture->ToImage().size(), QSize(Picture->Width(), Picture->Height()));
+    }
+}
+
+// A JPEG in several scans (progressive) keeps the coefficients of its whole
+// picture while it is decoded, at any size: one whose coefficients pass
+// the bound is refused when loaded, by its header, the message naming the
+// file, its size, what it would hold and the bound. One in a single scan
+// is not held to it, nor one at the bound (grey at the pixel bound).
+TEST_F(GraphicsPictureBound, AJpegInSeveralScansPastTheCoefficientBoundIsRefusedWhenLoaded)
+{
+    QTemporaryDir Dir;
+    const struct {
+        const char* File;
+        QByteArray Bytes;
+        const char* Refusal;
+    } Cases[] = {
+        {"progressive-colour.jpg", picturefiles::OneColourJpeg(8000, 8000, 3, true),
+         "JPEG picture of 8000 x 8000 pixels in several scans: decoding it holds 367 MiB"},
+        {"progressive-grey-at-the-bound.jpg", picturefiles::OneColourJpeg(8192, 8192, 1, true), nullptr},
+        {"baseline-colour.jpg", picturefiles::OneColourJpeg(8000, 8000, 3, false), nullptr},
+    };
+    const String Bound = QStringLiteral("more than the %1 MiB a picture may hold")
+                             .arg(TJPEGImage::MaxCoefficientBytes / (1024 * 1024));
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.File);
+        const String Path = Written(Dir, Case.File, Case.Bytes);
+        TPicture Picture;
+        try {
+            Picture.LoadFromFile(Path);
+            EXPECT_EQ(Case.Refusal, nullptr) << "loaded";
+        } catch (const EInvalidGraphic& E) {
+            ASSERT_NE(Case.Refusal, nullptr) << E.what();
+            EXPECT_TRUE(E.Message().contains(QLatin1String(Case.Refusal))) << E.what();
+            EXPECT_TRUE(E.Message().contains(Bound)) << E.what();
+            EXPECT_TRUE(E.Message().contains(Path)) << E.what();
+        }
+    }
+}
+
+// Decoding a progressive JPEG of 8,000 x 8,000 pixels at 16 x 16, as a
+// small cell draws it, asked libjpeg for 367 MiB of coefficients; now the
+// picture is refused when loaded, within a heap of 48 MB. The same frame
+// in one scan still decodes at an eighth of its size within that heap, in
+// its colour.
+TEST_F(GraphicsPictureBound, ALargeProgressiveJpegCostsLittle)
+{
+    for (const bool Progressive : {true, false}) {
+        SCOPED_TRACE(Progressive ? "progressive" : "baseline");
+        const QByteArray Bytes = picturefiles::OneColourJpeg(8000, 8000, 3, Progressive);
+        const costlimits::TChildOutcome Outcome = costlimits::RunWithinLimits(
+            [&Bytes, Progressive]() -> std::string {
+                TJpegDecoding Jpeg;
+                try {
+                    Jpeg.LoadFromBytes(Bytes);
+                } catch (const EInvalidGraphic& E) {
+                    return Progressive ? std::string() : E.Message().toStdString();
+                }
+                const QImage Image = Jpeg.DecodedAt(TSize(16, 16));
+                if (Image.size() != QSize(1000, 1000))
+                    return "decoded at " + std::to_string(Image.width()) + " x " + std::to_string(Image.height());
+                if (Image.pixel(500, 500) != qRgb(128, 128, 128))
+                    return "decoded in another colour";
+                return Progressive ? "loaded" : "";
+            },
+            20, 48);
+        EXPECT_TRUE(Outcome.Done()) << costlimits::Describe(Outcome);
     }
 }
 
