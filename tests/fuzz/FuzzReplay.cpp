@@ -6,7 +6,7 @@
 // also as its first N bytes, as libFuzzer's -max_len reads it. A finding
 // aborts; the table files' inputs must give every table window each table
 // file. With CFG_FUZZ_WRITE_SEEDS naming a folder it writes the grid
-// writers' seeds and the row operations' seeds there and ends, as the grid
+// writers' seeds, the row operations' and the pictures' seeds there and ends, as the grid
 // readers' targets and the row operations' target do.
 #include "ColumnStreamFuzzBody.h"
 #include "EmfFuzzBody.h"
@@ -14,6 +14,7 @@
 #include "GridOpsFuzzBody.h"
 #include "GridReadersFuzzBody.h"
 #include "IoddFuzzBody.h"
+#include "PictureFuzzBody.h"
 #include "RtfFuzzBody.h"
 
 #include "grid/control/ExGrid.h"
@@ -41,6 +42,7 @@ std::map<std::string, TFuzzBody> FuzzBodiesByTarget(const QString& Fixtures)
         {"iodd", [StaDef](const QByteArray& B) { IoddDecode(B, StaDef); }},
         {"rtf", RtfText},
         {"emf", EmfDraw},
+        {"picture", PictureDraw},
         {"setaccessfile", SetAccessFile},
         {"description", Description},
         {"pargenfile", ParGenFile},
@@ -137,6 +139,7 @@ int main(int argc, char** argv)
     if (const QString Seeds = qEnvironmentVariable("CFG_FUZZ_WRITE_SEEDS"); !Seeds.isEmpty()) {
         fuzzbodies::WriteSeeds(Seeds);
         fuzzbodies::WriteGridOpsSeeds(Seeds);
+        fuzzbodies::WritePictureSeeds(Seeds);
         DoneExGridUnit();
         return 0;
     }
