@@ -145,9 +145,15 @@ String TGridClipboard::FieldText(Integer DisplCol, Integer ARow)
         S = G.GetStrippedCell(Real, ARow);
     else if (S.contains(QLatin1String("{\\")))
         S = RichCellPlainText(S);
-    if (G.FExcelClipboardFormat && S.contains(QLatin1String("\r\n")))
+    // A text with a line break goes in quotes, its own quotes doubled, so
+    // that a paste here or in a spreadsheet gets the cell back whole.
+    const bool ExcelForm = G.FExcelClipboardFormat && S.contains(QLatin1String("\r\n"));
+    if (!ExcelForm && !S.contains(u'\r') && !S.contains(u'\n'))
+        return S;
+    S.replace(u'"', QLatin1String("\"\""));
+    if (ExcelForm)
         QuoteMultiLine(S);
-    else if (S.contains(u'\r'))
+    else
         S = u'"' + CRToLF(S) + u'"';
     return S;
 }

@@ -133,6 +133,15 @@ TEST(ExGridDrop, AQuotedFieldKeepsItsLineBreakInItsCell)
     EXPECT_EQ(F.Grid->Cells(2, 4), QStringLiteral("24"));
 }
 
+// A spreadsheet's multi-line cell dropped: its doubled quotes made single.
+TEST(ExGridDrop, AQuotedFieldHasItsDoubledQuotesMadeSingle)
+{
+    TDropForm F;
+    F.DropText(QStringLiteral("\"say \"\"hi\"\"\nbye\"\tb\n"), F.CellCentre(2, 2));
+    EXPECT_EQ(F.Grid->Cells(2, 2), QStringLiteral("say \"hi\"\nbye"));
+    EXPECT_EQ(F.Grid->Cells(3, 2), QStringLiteral("b"));
+}
+
 TEST(ExGridDrop, WithoutInsertRowsTheBlockOverwritesInPlace)
 {
     TDropForm F;

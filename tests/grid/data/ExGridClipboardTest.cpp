@@ -4,6 +4,7 @@
 #include "GridTextTestSupport.h"
 
 #include "common/GridRowWatch.h"
+#include "common/PythonCsv.h"
 
 #include "grid/base/BaseGrid.h"
 #include "rtl/Clipbrd.h"
@@ -379,6 +380,31 @@ TEST_F(ExGridClipboardTest, SelectionTextWritesFromTheSelectionAndGrows)
         G.SetSelectionAsText(QString::fromLatin1(Text));
         EXPECT_EQ(Texts(), QStringList({"||", "|a|b", "|c\nd|"}));
     }
+}
+
+// A spreadsheet's multi-line cells, with LF or character 11: their own
+// quotes doubled inside the enclosing ones, made single again. A one-line
+// field stays as it came.
+TEST_F(ExGridClipboardTest, SelectionTextMakesTheDoubledQuotesOfAQuotedFieldSingle)
+{
+    Put({{"", ""}, {"", ""}});
+    Select(0, 0, 0, 0);
+    G.SetSelectionAsText("\"say \"\"hi\"\"\nbye\"\t\"p\"\"\x0Bq\"\r\n\"one\"\"line\"\tx\r\n");
+    EXPECT_EQ(Texts(), QStringList({"say \"hi\"\nbye|p\"\r\nq", "\"one\"\"line\"|x"}));
+}
+
+// Python's csv with tabs reads the copied text as a spreadsheet would: the
+// cells as the grid holds them, quotes and line breaks inside.
+TEST_F(ExGridClipboardTest, PythonsCsvReadsTheCopiedCellsAsTheyAre)
+{
+    if (!pythoncsv::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    Put({{"He said \"hi\"\nbye", "5\" pipe\nx", "a\"b"}, {"\"quoted\"\n\"", "plain", "two\nlines"}});
+    Select(0, 0, 2, 1);
+    G.CopySelectionToClipboard();
+    const QList<QStringList> Cells = {{"He said \"hi\"\nbye", "5\" pipe\nx", "a\"b"},
+                                      {"\"quoted\"\n\"", "plain", "two\nlines"}};
+    EXPECT_EQ(pythoncsv::Read(WriteFile("copied.txt", ClipText()), "utf-8", u'\t'), Cells);
 }
 
 TEST_F(ExGridClipboardTest, TextFieldsGoThroughThePasteEvents)
