@@ -150,7 +150,7 @@ String TGridClipboard::FieldText(Integer DisplCol, Integer ARow)
     const bool ExcelForm = G.FExcelClipboardFormat && S.contains(QLatin1String("\r\n"));
     if (!ExcelForm && !S.contains(u'\r') && !S.contains(u'\n'))
         return S;
-    S.replace(u'"', QLatin1String("\"\""));
+    S = DoubleQuoteChars(S);
     if (ExcelForm)
         QuoteMultiLine(S);
     else
