@@ -211,9 +211,10 @@ TEST_F(EditingGridTest, CtrlCThenCtrlVGivesBackCellsHoldingQuotesAndLineBreaks)
         SCOPED_TRACE(ExcelForm);
         Grid->SetExcelClipboardFormat(ExcelForm);
         const String Break = ExcelForm ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        // Name and Type of rows 1 to 3.
         const QStringList Cells = {"He said \"hi\"" + Break + "bye", "5\" pipe" + Break + "x",
-                                   "\"quoted\"" + Break + "\"", "\"hi\"",
-                                   "a\"b",                        "plain" + Break};
+                                   "\"quoted\"" + Break + "\"",      "\"hi\"",
+                                   "a\"b",                           "plain" + Break};
         for (Integer I = 0; I < 6; ++I)
             Grid->SetCells(ColName + I % 2, 1 + I / 2, Cells[I]);
         ClickCell(ColLength, 3);
@@ -221,7 +222,8 @@ TEST_F(EditingGridTest, CtrlCThenCtrlVGivesBackCellsHoldingQuotesAndLineBreaks)
         for (const Qt::Key Key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down})
             KeyToFocus(Key, Qt::ShiftModifier);
         KeyToFocus(Qt::Key_C, Qt::ControlModifier);
-        EXPECT_EQ(PastedOnTheLastRow(Clipboard()->AsText().toUtf8()), QStringList({RowText(1), RowText(2), RowText(3)}));
+        const QStringList Copied = {RowText(1), RowText(2), RowText(3)};
+        EXPECT_EQ(PastedOnTheLastRow(Clipboard()->AsText().toUtf8()), Copied);
     }
 }
 
