@@ -70,6 +70,8 @@ String UnquoteClipboardField(const String& Field)
         if (S.endsWith(u'"'))
             S.chop(1);
     }
+    // The grid's own line break, as the editor and character 11 give it.
+    S.replace(u'\n', QLatin1String("\r\n"));
     VTToCRLF(S);
     return S;
 }

@@ -126,7 +126,7 @@ TEST(ExGridDrop, AQuotedFieldKeepsItsLineBreakInItsCell)
 {
     TDropForm F;
     F.DropText(QStringLiteral("\"x\ny\"\tb\nc\td\n"), F.CellCentre(2, 2));
-    EXPECT_EQ(F.Grid->Cells(2, 2), QStringLiteral("x\ny"));
+    EXPECT_EQ(F.Grid->Cells(2, 2), QStringLiteral("x\r\ny"));
     EXPECT_EQ(F.Grid->Cells(3, 2), QStringLiteral("b"));
     EXPECT_EQ(F.Grid->Cells(2, 3), QStringLiteral("c"));
     EXPECT_EQ(F.Grid->Cells(3, 3), QStringLiteral("d"));
@@ -138,7 +138,7 @@ TEST(ExGridDrop, AQuotedFieldHasItsDoubledQuotesMadeSingle)
 {
     TDropForm F;
     F.DropText(QStringLiteral("\"say \"\"hi\"\"\nbye\"\tb\n"), F.CellCentre(2, 2));
-    EXPECT_EQ(F.Grid->Cells(2, 2), QStringLiteral("say \"hi\"\nbye"));
+    EXPECT_EQ(F.Grid->Cells(2, 2), QStringLiteral("say \"hi\"\r\nbye"));
     EXPECT_EQ(F.Grid->Cells(3, 2), QStringLiteral("b"));
 }
 

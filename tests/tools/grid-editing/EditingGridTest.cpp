@@ -160,7 +160,7 @@ TEST_F(EditingGridTest, CtrlVPastesAnotherProgramsLinesIntoRowsOfTheirOwn)
         {"A\tBOOL\t3\t01/02/2026\r\nB\tINT16\t4\t02/02/2026\r\n", Two},
         {"A\tBOOL\t3\t01/02/2026\rB\tINT16\t4\t02/02/2026\r", Two},
         {"A\tBOOL\t3\t01/02/2026\nB\tINT16\t4\t02/02/2026", Two},
-        {"\"first\nsecond\"\tSTRING\nC\tREAL\n", {"first\nsecond|STRING||", "C|REAL||"}},
+        {"\"first\nsecond\"\tSTRING\nC\tREAL\n", {"first\r\nsecond|STRING||", "C|REAL||"}},
         {"5\" pipe\tREAL\nNext\tBOOL\n", {"5\" pipe|REAL||", "Next|BOOL||"}},
         {"\"open\tBOOL\nB\tINT16\n", {"\"open|BOOL||", "B|INT16||"}},
     };
@@ -182,10 +182,10 @@ TEST_F(EditingGridTest, CtrlVMakesTheDoubledQuotesOfAQuotedFieldSingle)
         QStringList Rows;
     };
     const TCase Cases[] = {
-        {"\"He said \"\"hi\"\"\nbye\"\tSTRING\n", {"He said \"hi\"\nbye|STRING||"}},
-        {"\"\"\"quoted\"\"\nline\"\tBOOL\nC\tREAL\n", {"\"quoted\"\nline|BOOL||", "C|REAL||"}},
-        {"\"5\"\" pipe\nx\"\tREAL\n", {"5\" pipe\nx|REAL||"}},
-        {"\"\"\"\n\"\tA\n", {"\"\n|A||"}},
+        {"\"He said \"\"hi\"\"\nbye\"\tSTRING\n", {"He said \"hi\"\r\nbye|STRING||"}},
+        {"\"\"\"quoted\"\"\nline\"\tBOOL\nC\tREAL\n", {"\"quoted\"\r\nline|BOOL||", "C|REAL||"}},
+        {"\"5\"\" pipe\nx\"\tREAL\n", {"5\" pipe\r\nx|REAL||"}},
+        {"\"\"\"\n\"\tA\n", {"\"\r\n|A||"}},
         {"\"He said \"\"hi\"\"\x0B" "bye\"\tSTRING\n", {"He said \"hi\"\r\nbye|STRING||"}},
         // One line: a spreadsheet quotes no such cell, so the text is the cell.
         {"\"hi\"\tBOOL\n\"a\"\"b\"\tINT16\n", {"\"hi\"|BOOL||", "\"a\"\"b\"|INT16||"}},
@@ -201,16 +201,16 @@ TEST_F(EditingGridTest, CtrlVMakesTheDoubledQuotesOfAQuotedFieldSingle)
     }
 }
 
-// Cells holding quotes and line breaks copied with Ctrl+C and pasted below
-// with Ctrl+V come back cell for cell: line breaks as LF, and as CR LF in
-// the form with character 11.
+// Cells holding quotes and line breaks (CR LF, as the editor stores them)
+// copied with Ctrl+C and pasted below with Ctrl+V come back cell for cell,
+// in both copy forms: no quote doubled, no blank line added.
 TEST_F(EditingGridTest, CtrlCThenCtrlVGivesBackCellsHoldingQuotesAndLineBreaks)
 {
     Make(0);
     for (const bool ExcelForm : {false, true}) {
         SCOPED_TRACE(ExcelForm);
         Grid->SetExcelClipboardFormat(ExcelForm);
-        const String Break = ExcelForm ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        const String Break = QStringLiteral("\r\n");
         // Name and Type of rows 1 to 3.
         const QStringList Cells = {"He said \"hi\"" + Break + "bye", "5\" pipe" + Break + "x",
                                    "\"quoted\"" + Break + "\"",      "\"hi\"",
