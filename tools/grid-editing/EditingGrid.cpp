@@ -1,9 +1,9 @@
 #include "EditingGrid.h"
 
 #include "grid/control/ExGrid_Editors.h"
+#include "grid/control/ExGrid_RowNumbers.h"
 #include "rtl/SysUtils.h"
 
-#include <algorithm>
 #include <array>
 
 namespace editing_demo {
@@ -53,15 +53,6 @@ void FillMadeUpRows(TExStringGrid* Grid, Integer Rows)
     for (Integer R = 1; R <= Rows; ++R)
         SetRow(Grid, R, QStringLiteral("Item %1").arg(R), QString::fromLatin1(DataTypes[std::size_t(R % 7)]),
                MinLength + R * 7 % 64, First + R * 37 % 730);
-}
-
-// The row numbers' column is as wide as its largest number needs, and no
-// narrower than a few digits.
-void FitRowNumbers(TExStringGrid* Grid)
-{
-    constexpr Integer LeastWidth = 48;
-    Grid->AutoSizeCol(0);
-    Grid->SetColWidths(0, std::max(Grid->ColWidths(0), LeastWidth));
 }
 
 void ChooseEditors(TExStringGrid* Grid)
@@ -116,7 +107,8 @@ TExStringGrid* MakeEditingGrid(TWinControl* Parent, Integer Rows)
         FillMadeUpRows(Grid, Rows);
     else
         FillSampleRows(Grid);
-    FitRowNumbers(Grid);
+    constexpr Integer RowNumbersLeastWidth = 48;
+    FitRowNumberColumn(*Grid, RowNumbersLeastWidth);
     ChooseEditors(Grid);
     return Grid;
 }

@@ -35,8 +35,11 @@ String TExStringGrid::SelectedCellText(Integer ACol, Integer ARow)
         CellToRich(RealCol, ARow, RichEdit());
         Text = RichEdit()->Text();
     }
-    if (FExcelClipboardFormat && CountLines(Text, !FMultilinecells.isEmpty()) > 1)
+    // Quoted as the clipboard copy quotes, so a drop reads the cell back.
+    if (FExcelClipboardFormat && CountLines(Text, !FMultilinecells.isEmpty()) > 1) {
+        Text = DoubleQuoteChars(Text);
         QuoteMultiLine(Text);
+    }
     return Text;
 }
 

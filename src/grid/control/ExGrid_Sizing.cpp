@@ -2,6 +2,7 @@
 // width among the columns, sizing the window to its cells, numbering and
 // swapping columns and rows.
 #include "grid/control/ExGrid.h"
+#include "grid/control/ExGrid_RowNumbers.h"
 
 #include "grid/base/ExUtil.h"
 #include "rtl/Windows.h"
@@ -82,6 +83,12 @@ void TExStringGrid::AutoSizeColumns(bool DoFixedCols, Integer Padding)
     const Integer Last = DoFixedCols ? ColCount() : ColCount() - FFixedRightCols;
     for (Integer C = First; C < Last; ++C)
         AutoSizeCol(C, Padding);
+}
+
+void FitRowNumberColumn(TExStringGrid& Grid, Integer LeastWidth)
+{
+    Grid.AutoSizeCol(0);
+    Grid.SetColWidths(0, std::max(Grid.ColWidths(0), LeastWidth));
 }
 
 // ---------------------------------------------------------------- rows

@@ -145,11 +145,19 @@ String TGridClipboard::FieldText(Integer DisplCol, Integer ARow)
         S = G.GetStrippedCell(Real, ARow);
     else if (S.contains(QLatin1String("{\\")))
         S = RichCellPlainText(S);
-    if (G.FExcelClipboardFormat && S.contains(QLatin1String("\r\n")))
+    // A text with a line break goes in quotes, its own quotes doubled and
+    // each break one LF, so that a paste here or in a spreadsheet gets the
+    // cell back whole, without a blank line for each CR LF.
+    const bool ExcelForm = G.FExcelClipboardFormat && S.contains(QLatin1String("\r\n"));
+    if (!ExcelForm && !S.contains(u'\r') && !S.contains(u'\n'))
+        return S;
+    S = DoubleQuoteChars(S);
+    if (ExcelForm) {
         QuoteMultiLine(S);
-    else if (S.contains(u'\r'))
-        S = u'"' + CRToLF(S) + u'"';
-    return S;
+        return S;
+    }
+    CRLFToLF(S);
+    return u'"' + CRToLF(S) + u'"';
 }
 
 String TGridClipboard::RectText(const TGridRect& R, bool Disjunct)

@@ -95,6 +95,7 @@ private:
 // on again (a doubled quote stays inside). The piece after a closing line
 // break is kept (empty).
 QStringList ClipboardLines(const String& Text);
-// A field of a pasted text: enclosing quotes of a multi-line field gone,
-// character 11 back to CR LF.
+// A field of a pasted text: a multi-line field quoted as a whole loses its
+// enclosing quotes and has its doubled quotes made single; LF and
+// character 11 become CR LF. A one-line field stays as it is.
 String UnquoteClipboardField(const String& Field);

@@ -42,15 +42,36 @@ QStringList ClipboardLines(const String& Text)
     return Lines;
 }
 
+namespace {
+
+// A quote at the start, its partner at the end, and every quote between
+// doubled: the field as a spreadsheet or the grid's copy encloses it.
+bool QuotedAsWhole(const String& Field)
+{
+    if (Field.size() < 2 || !Field.startsWith(u'"') || !Field.endsWith(u'"'))
+        return false;
+    return !Field.mid(1, Field.size() - 2).remove(QLatin1String("\"\"")).contains(u'"');
+}
+
+} // namespace
+
 String UnquoteClipboardField(const String& Field)
 {
     if (!Field.contains(u'\n') && !Field.contains(QChar(11)))
         return Field;
     String S = Field;
-    if (S.startsWith(u'"'))
-        S.remove(0, 1);
-    if (S.endsWith(u'"'))
-        S.chop(1);
+    if (QuotedAsWhole(S)) {
+        S = S.mid(1, S.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    } else {
+        // Not quoted as a whole (no partner at the end, a stray quote
+        // inside): only the quotes at its ends go.
+        if (S.startsWith(u'"'))
+            S.remove(0, 1);
+        if (S.endsWith(u'"'))
+            S.chop(1);
+    }
+    // The grid's own line break, as the editor and character 11 give it.
+    S.replace(u'\n', QLatin1String("\r\n"));
     VTToCRLF(S);
     return S;
 }

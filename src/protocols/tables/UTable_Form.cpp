@@ -1,5 +1,6 @@
 #include "protocols/tables/UTable_Form.h"
 
+#include "grid/control/ExGrid_RowNumbers.h"
 #include "protocols/tables/UTable_Files.h"
 #include "rtl/Dialogs.h"
 #include "shellcore/UComon.h"
@@ -295,6 +296,7 @@ void TTable_Form::Clear_Tables()
             }
         }
         Grid->EndUpdate();
+        FitRowNumberColumn(*Grid, Number_Width);
     }
 }
 

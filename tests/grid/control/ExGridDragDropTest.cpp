@@ -126,11 +126,20 @@ TEST(ExGridDrop, AQuotedFieldKeepsItsLineBreakInItsCell)
 {
     TDropForm F;
     F.DropText(QStringLiteral("\"x\ny\"\tb\nc\td\n"), F.CellCentre(2, 2));
-    EXPECT_EQ(F.Grid->Cells(2, 2), QStringLiteral("x\ny"));
+    EXPECT_EQ(F.Grid->Cells(2, 2), QStringLiteral("x\r\ny"));
     EXPECT_EQ(F.Grid->Cells(3, 2), QStringLiteral("b"));
     EXPECT_EQ(F.Grid->Cells(2, 3), QStringLiteral("c"));
     EXPECT_EQ(F.Grid->Cells(3, 3), QStringLiteral("d"));
     EXPECT_EQ(F.Grid->Cells(2, 4), QStringLiteral("24"));
+}
+
+// A spreadsheet's multi-line cell dropped: its doubled quotes made single.
+TEST(ExGridDrop, AQuotedFieldHasItsDoubledQuotesMadeSingle)
+{
+    TDropForm F;
+    F.DropText(QStringLiteral("\"say \"\"hi\"\"\nbye\"\tb\n"), F.CellCentre(2, 2));
+    EXPECT_EQ(F.Grid->Cells(2, 2), QStringLiteral("say \"hi\"\r\nbye"));
+    EXPECT_EQ(F.Grid->Cells(3, 2), QStringLiteral("b"));
 }
 
 TEST(ExGridDrop, WithoutInsertRowsTheBlockOverwritesInPlace)

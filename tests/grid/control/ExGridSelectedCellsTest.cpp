@@ -53,6 +53,22 @@ TEST_F(ExGridSelectedCellsTest, ExcelFormatQuotesAMultiLineCell)
     EXPECT_EQ(Bytes(G.SelectedText()), QByteArray("\"x\x0By\""));
 }
 
+// The dragged text of a multi-line cell holding quotes, read as a drop
+// reads it: the cell again.
+TEST_F(ExGridSelectedCellsTest, ExcelFormatDoublesTheQuotesOfAMultiLineCell)
+{
+    const String Cell = QStringLiteral("say \"\"hi\"\"\r\nbye");
+    G.SetCells(1, 1, Cell);
+    G.SetMultilinecells(QStringLiteral("1"));
+    G.SetExcelClipboardFormat(true);
+    G.SelectCells(1, 1, 1, 1);
+    const String Dragged = G.SelectedText();
+    EXPECT_EQ(Bytes(Dragged), QByteArray("\"say \"\"\"\"hi\"\"\"\"\x0B" "bye\""));
+    G.SelectCells(2, 2, 2, 2);
+    G.SetSelectionAsText(Dragged);
+    EXPECT_EQ(G.Cells(2, 2), Cell);
+}
+
 TEST_F(ExGridSelectedCellsTest, SelectedTextReadsRealColumnsWithAColumnHidden)
 {
     G.HideColumn(1);

@@ -4,6 +4,7 @@
 #include "GridTextTestSupport.h"
 
 #include "common/GridRowWatch.h"
+#include "common/PythonCsv.h"
 
 #include "grid/base/BaseGrid.h"
 #include "rtl/Clipbrd.h"
@@ -105,7 +106,7 @@ TEST_F(ExGridClipboardTest, FieldsAreQuotedMultiLineStrippedOrExcelFormed)
         G.CopySelectionToClipboard();
         return ClipText();
     };
-    EXPECT_EQ(Copied(0), "\"x\n\ny\"");
+    EXPECT_EQ(Copied(0), "\"x\ny\"");
     EXPECT_EQ(Copied(1), "<B>bold</B>");
     EXPECT_EQ(Copied(2), "plain");
     G.Navigation()->SetCopyHTMLTagsToClipboard(false);
@@ -249,7 +250,7 @@ TEST_F(ExGridClipboardTest, InsertTextBlockCountsFieldsLinesAndUnquotes)
     EXPECT_EQ(G.InsertTextBlock(0, 0, "a\t\"x\ny\"\r\nb\tc\r\n", Cols, Rows), 5);
     EXPECT_EQ(Rows, 3);
     EXPECT_EQ(Cols, 2);
-    EXPECT_EQ(Texts(), QStringList({"a|x\ny|", "b|c|", "||"}));
+    EXPECT_EQ(Texts(), QStringList({"a|x\r\ny|", "b|c|", "||"}));
     EXPECT_EQ(G.InsertTextBlock(2, 0, "\"p\x0Bq\"", Cols, Rows), 1);
     EXPECT_EQ(G.Cells(2, 0), "p\r\nq");
     // Not editing: nothing, unless the clipboard may always write.
@@ -377,8 +378,34 @@ TEST_F(ExGridClipboardTest, SelectionTextWritesFromTheSelectionAndGrows)
         Put({{"", ""}, {"", ""}});
         Select(1, 1, 1, 1);
         G.SetSelectionAsText(QString::fromLatin1(Text));
-        EXPECT_EQ(Texts(), QStringList({"||", "|a|b", "|c\nd|"}));
+        EXPECT_EQ(Texts(), QStringList({"||", "|a|b", "|c\r\nd|"}));
     }
+}
+
+// A spreadsheet's multi-line cells, with LF or character 11: their own
+// quotes doubled inside the enclosing ones, made single again. A one-line
+// field stays as it came.
+TEST_F(ExGridClipboardTest, SelectionTextMakesTheDoubledQuotesOfAQuotedFieldSingle)
+{
+    Put({{"", ""}, {"", ""}});
+    Select(0, 0, 0, 0);
+    G.SetSelectionAsText("\"say \"\"hi\"\"\nbye\"\t\"p\"\"\x0Bq\"\r\n\"one\"\"line\"\tx\r\n");
+    EXPECT_EQ(Texts(), QStringList({"say \"hi\"\r\nbye|p\"\r\nq", "\"one\"\"line\"|x"}));
+}
+
+// Python's csv with tabs reads the copied text as a spreadsheet would: the
+// cells as the grid holds them, quotes and line breaks inside.
+TEST_F(ExGridClipboardTest, PythonsCsvReadsTheCopiedCellsAsTheyAre)
+{
+    if (!pythoncsv::Available())
+        GTEST_SKIP() << "python3 is not installed";
+    // Line breaks as the editor stores them: the reader sees each as one.
+    Put({{"He said \"hi\"\r\nbye", "5\" pipe\r\nx", "a\"b"}, {"\"quoted\"\r\n\"", "plain", "two\nlines"}});
+    Select(0, 0, 2, 1);
+    G.CopySelectionToClipboard();
+    const QList<QStringList> Cells = {{"He said \"hi\"\nbye", "5\" pipe\nx", "a\"b"},
+                                      {"\"quoted\"\n\"", "plain", "two\nlines"}};
+    EXPECT_EQ(pythoncsv::Read(WriteFile("copied.txt", ClipText()), "utf-8", u'\t'), Cells);
 }
 
 TEST_F(ExGridClipboardTest, TextFieldsGoThroughThePasteEvents)

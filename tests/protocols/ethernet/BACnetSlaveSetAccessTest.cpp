@@ -1,11 +1,13 @@
 // The BACnet object tables: the length ranges and their messages, the row
 // limit by the general parameters, the default length of a write type and
-// the unit picker on a double click.
+// the unit picker on a double click, and the row numbers shown whole.
 #include "TableWindowTest.h"
 
 #include "protocols/ethernet/UBACnetSlaveSetAccess.h"
 #include "protocols/ethernet/UBACnet_Eng_Unit.h"
 #include "shellcore/EnglishTexts.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -147,4 +149,34 @@ TEST_F(BACnetSlaveSetAccessTest, ADoubleClickOnAUnitOpensThePicker)
     EXPECT_EQ(QStringLiteral("64"), Grid->Cells(2, 4));
     Grid->OnDblClickCell(Grid, 4, 3);
     EXPECT_FALSE(FBACnet_Eng_Unit->Modal());
+}
+
+// The largest tables (2,000 rows): the last row's number, as wide as the
+// grid's canvas draws it at the fixed cells' font, fits inside its cell
+// less the text margins, at the grid's font and at the larger ones a user's
+// system font gives; the column never narrower than its 40 pixels.
+TEST_F(BACnetSlaveSetAccessTest, TheRowNumberColumnShowsTheLastNumberWhole)
+{
+    for (const Integer Points : {0, 14, 16}) {
+        SCOPED_TRACE(Points);
+        OnModal(Window, [&] {
+            for (Integer I = 0; I < Window->Table_Count(); ++I) {
+                TTable_Form::TTable& T = Window->Table(I);
+                Window->PageControl1->SetActivePage(T.Sheet);
+                QApplication::processEvents();
+                TExStringGrid* Grid = T.Any_Grid;
+                const Integer Last = Grid->RowCount() - 1;
+                ASSERT_EQ(Grid->Cells(0, Last), QString::number(TFBACnetSlaveSetAccess::Data_Rows));
+                Grid->Canvas()->Font()->Assign(Grid->FixedFont());
+                const TRect Cell = Grid->CellRect(0, 1);
+                EXPECT_GE(Cell.Right - Cell.Left, 40);
+                EXPECT_LE(Grid->Canvas()->TextWidth(Grid->Cells(0, Last)),
+                          Cell.Right - Cell.Left - Grid->HorzCellMargin());
+            }
+            Window->Btn_Cancel->Click();
+        });
+        for (Integer I = 0; Points > 0 && I < Window->Table_Count(); ++I)
+            Window->Table(I).Any_Grid->FixedFont()->SetSize(Points);
+        Window->ShowModal();
+    }
 }

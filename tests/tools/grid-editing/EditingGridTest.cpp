@@ -57,6 +57,28 @@ protected:
         Mouse().Release(To);
     }
     TGridMouse Mouse() const { return TGridMouse{Grid}; }
+    // Text put on the clipboard as another program puts it and pasted with
+    // Ctrl+V on the last sample row, emptied first, as are rows of an
+    // earlier paste; the rows from there on.
+    QStringList PastedOnTheLastRow(const QByteArray& Text) const
+    {
+        for (Integer R = 5; R < Grid->RowCount(); ++R)
+            for (Integer Col = ColName; Col < ColumnCount; ++Col)
+                Grid->SetCells(Col, R, String());
+        Grid->SetRowCount(6);
+        auto* Mime = new QMimeData;
+        Mime->setData(QStringLiteral("text/plain"), Text);
+        QGuiApplication::clipboard()->setMimeData(Mime);
+        // A click on the current cell would open its editor.
+        ClickCell(ColName, 4);
+        ClickCell(ColName, 5);
+        KeyToFocus(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Grid->ColCount(), ColumnCount);
+        QStringList Pasted;
+        for (Integer R = 5; R < Grid->RowCount(); ++R)
+            Pasted << RowText(R);
+        return Pasted;
+    }
     // A row's cells after the number, joined by "|".
     String RowText(Integer ARow) const
     {
@@ -138,29 +160,70 @@ TEST_F(EditingGridTest, CtrlVPastesAnotherProgramsLinesIntoRowsOfTheirOwn)
         {"A\tBOOL\t3\t01/02/2026\r\nB\tINT16\t4\t02/02/2026\r\n", Two},
         {"A\tBOOL\t3\t01/02/2026\rB\tINT16\t4\t02/02/2026\r", Two},
         {"A\tBOOL\t3\t01/02/2026\nB\tINT16\t4\t02/02/2026", Two},
-        {"\"first\nsecond\"\tSTRING\nC\tREAL\n", {"first\nsecond|STRING||", "C|REAL||"}},
+        {"\"first\nsecond\"\tSTRING\nC\tREAL\n", {"first\r\nsecond|STRING||", "C|REAL||"}},
         {"5\" pipe\tREAL\nNext\tBOOL\n", {"5\" pipe|REAL||", "Next|BOOL||"}},
         {"\"open\tBOOL\nB\tINT16\n", {"\"open|BOOL||", "B|INT16||"}},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Text);
-        // The last sample row and the rows an earlier case added, empty.
-        for (Integer R = 5; R < Grid->RowCount(); ++R)
-            for (Integer Col = ColName; Col < ColumnCount; ++Col)
-                Grid->SetCells(Col, R, String());
-        Grid->SetRowCount(6);
-        auto* Mime = new QMimeData;
-        Mime->setData(QStringLiteral("text/plain"), QByteArray(C.Text));
-        QGuiApplication::clipboard()->setMimeData(Mime);
-        // A click on the current cell would open its editor.
-        ClickCell(ColName, 4);
-        ClickCell(ColName, 5);
-        KeyToFocus(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(Grid->ColCount(), ColumnCount);
-        QStringList Pasted;
-        for (Integer R = 5; R < Grid->RowCount(); ++R)
-            Pasted << RowText(R);
-        EXPECT_EQ(Pasted, C.Rows);
+        EXPECT_EQ(PastedOnTheLastRow(C.Text), C.Rows);
+    }
+}
+
+// A spreadsheet's multi-line cell: in quotes, each of its own quotes
+// doubled, its line breaks as LF or as character 11. The cell gets its text
+// back; a one-line field and quotes that enclose nothing whole stay as
+// they came.
+TEST_F(EditingGridTest, CtrlVMakesTheDoubledQuotesOfAQuotedFieldSingle)
+{
+    Make(0);
+    struct TCase {
+        const char* Text;
+        QStringList Rows;
+    };
+    const TCase Cases[] = {
+        {"\"He said \"\"hi\"\"\nbye\"\tSTRING\n", {"He said \"hi\"\r\nbye|STRING||"}},
+        {"\"\"\"quoted\"\"\nline\"\tBOOL\nC\tREAL\n", {"\"quoted\"\r\nline|BOOL||", "C|REAL||"}},
+        {"\"5\"\" pipe\nx\"\tREAL\n", {"5\" pipe\r\nx|REAL||"}},
+        {"\"\"\"\n\"\tA\n", {"\"\r\n|A||"}},
+        {"\"He said \"\"hi\"\"\x0B" "bye\"\tSTRING\n", {"He said \"hi\"\r\nbye|STRING||"}},
+        // One line: a spreadsheet quotes no such cell, so the text is the cell.
+        {"\"hi\"\tBOOL\n\"a\"\"b\"\tINT16\n", {"\"hi\"|BOOL||", "\"a\"\"b\"|INT16||"}},
+        // A lone quote; a quote at the start without a partner; a field
+        // whose closing quote is not its end.
+        {"\"\tBOOL\nB\tINT16\n", {"\"|BOOL||", "B|INT16||"}},
+        {"\"a\nb\tBOOL\n", {"\"a|||", "b|BOOL||"}},
+        {"\"x\"y\nz\"\tBOOL\n", {"\"x\"y|||", "z\"|BOOL||"}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        EXPECT_EQ(PastedOnTheLastRow(C.Text), C.Rows);
+    }
+}
+
+// Cells holding quotes and line breaks (CR LF, as the editor stores them)
+// copied with Ctrl+C and pasted below with Ctrl+V come back cell for cell,
+// in both copy forms: no quote doubled, no blank line added.
+TEST_F(EditingGridTest, CtrlCThenCtrlVGivesBackCellsHoldingQuotesAndLineBreaks)
+{
+    Make(0);
+    for (const bool ExcelForm : {false, true}) {
+        SCOPED_TRACE(ExcelForm);
+        Grid->SetExcelClipboardFormat(ExcelForm);
+        const String Break = QStringLiteral("\r\n");
+        // Name and Type of rows 1 to 3.
+        const QStringList Cells = {"He said \"hi\"" + Break + "bye", "5\" pipe" + Break + "x",
+                                   "\"quoted\"" + Break + "\"",      "\"hi\"",
+                                   "a\"b",                           "plain" + Break};
+        for (Integer I = 0; I < 6; ++I)
+            Grid->SetCells(ColName + I % 2, 1 + I / 2, Cells[I]);
+        ClickCell(ColLength, 3);
+        ClickCell(ColName, 1);
+        for (const Qt::Key Key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down})
+            KeyToFocus(Key, Qt::ShiftModifier);
+        KeyToFocus(Qt::Key_C, Qt::ControlModifier);
+        const QStringList Copied = {RowText(1), RowText(2), RowText(3)};
+        EXPECT_EQ(PastedOnTheLastRow(Clipboard()->AsText().toUtf8()), Copied);
     }
 }
 
