@@ -1,6 +1,8 @@
 #pragma once
 // What the grid benchmarks share: a headless application for the widgets,
-// the cell texts made before any timing, and the heap in use.
+// the cell texts made before any timing, a grid of them on a form of its
+// own, and the heap in use.
+#include "rtl/Forms.h"
 #include "rtl/System.h"
 
 #include <QApplication>
@@ -178,6 +180,43 @@ inline const String& GridText(Integer C, Integer R)
     static const std::vector<String>& T = GridTexts();
     return T[std::size_t(R * GridCols + C)];
 }
+
+// A grid of GridCols columns on an 800 x 600 form of its own (not shown):
+// FixedRows empty fixed rows above DataRows rows for the texts, text row R
+// in grid row FixedRows + R. The texts are made first; the rows get them
+// from Fill, which a benchmark that measures filling calls in its loop.
+template <class TGrid>
+struct TTextGrid {
+    TTextGrid(Integer DataRows, Integer AFixedRows) : FixedRows(AFixedRows)
+    {
+        EnsureApplication();
+        GridTexts(DataRows);
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetClientWidth(800);
+        Form->SetClientHeight(600);
+        Grid = new TGrid(Form.get());
+        Grid->SetParent(Form.get());
+        Grid->SetBounds(0, 0, 800, 600);
+        Grid->SetColCount(GridCols);
+        Grid->SetRowCount(FixedRows + DataRows);
+        Grid->SetFixedRows(FixedRows);
+    }
+
+    // Text rows From..To - 1 into their grid rows, the grid grown to hold
+    // them.
+    void Fill(Integer From, Integer To)
+    {
+        if (Grid->RowCount() < FixedRows + To)
+            Grid->SetRowCount(FixedRows + To);
+        for (Integer R = From; R < To; ++R)
+            for (Integer C = 0; C < GridCols; ++C)
+                Grid->SetCells(C, FixedRows + R, GridText(C, R));
+    }
+
+    std::unique_ptr<TForm> Form;
+    TGrid* Grid = nullptr;
+    Integer FixedRows;
+};
 
 // Bytes of the heap in use (glibc).
 inline std::size_t HeapInUse()

@@ -20,18 +20,10 @@ using bench::GridRows;
 
 void BM_ExGridSelectedText(benchmark::State& State)
 {
-    bench::EnsureApplication();
-    auto Form = std::make_unique<TForm>(nullptr);
-    auto* Grid = new TExStringGrid(Form.get());
-    Grid->SetParent(Form.get());
-    Grid->SetBounds(0, 0, 800, 600);
-    Grid->SetColCount(GridCols);
-    Grid->SetRowCount(GridRows);
-    Grid->SetFixedRows(0);
+    bench::TTextGrid<TExStringGrid> B(GridRows, 0);
+    TExStringGrid* Grid = B.Grid;
     Grid->SetFixedCols(0);
-    for (Integer R = 0; R < GridRows; ++R)
-        for (Integer C = 0; C < GridCols; ++C)
-            Grid->SetCells(C, R, bench::GridText(C, R));
+    B.Fill(0, GridRows);
     Grid->SelectCells(0, 0, GridCols - 1, GridRows - 1);
     qsizetype Length = 0;
     for (auto _ : State) {
