@@ -1,11 +1,12 @@
 #pragma once
 // What the grid benchmarks share: a headless application for the widgets,
 // the cell texts made before any timing, a grid of them on a form of its
-// own, and the heap in use.
+// own, the same texts as a peer's model items, and the heap in use.
 #include "rtl/Forms.h"
 #include "rtl/System.h"
 
 #include <QApplication>
+#include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
 
@@ -217,6 +218,24 @@ struct TTextGrid {
     TGrid* Grid = nullptr;
     Integer FixedRows;
 };
+
+// The items of text row R, for a model's insertRow or appendRow.
+inline QList<QStandardItem*> ModelRow(Integer R)
+{
+    QList<QStandardItem*> Items;
+    Items.reserve(GridCols);
+    for (Integer C = 0; C < GridCols; ++C)
+        Items.append(new QStandardItem(GridText(C, R)));
+    return Items;
+}
+
+// Text rows 0..Rows - 1 into a model of at least Rows x GridCols.
+inline void FillModel(QStandardItemModel& Model, Integer Rows)
+{
+    for (Integer R = 0; R < Rows; ++R)
+        for (Integer C = 0; C < GridCols; ++C)
+            Model.setItem(R, C, new QStandardItem(GridText(C, R)));
+}
 
 // Bytes of the heap in use (glibc).
 inline std::size_t HeapInUse()

@@ -51,9 +51,7 @@ protected:
 struct TBenchModel {
     TBenchModel() : Model(GridRows, GridCols)
     {
-        for (Integer R = 0; R < GridRows; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Model.setItem(R, C, new QStandardItem(bench::GridText(C, R)));
+        bench::FillModel(Model, GridRows);
         Proxy.setSourceModel(&Model);
     }
 

@@ -60,9 +60,7 @@ struct TCalcGrid {
 struct TFindModel {
     TFindModel() : Model(GridRows, GridCols)
     {
-        for (Integer R = 0; R < GridRows; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Model.setItem(R, C, new QStandardItem(GridText(C, R)));
+        bench::FillModel(Model, GridRows);
     }
     QStandardItemModel Model;
 };

@@ -46,9 +46,9 @@ struct TGroupBenchModel {
     explicit TGroupBenchModel(Integer Rows) : Model(Rows, GridCols)
     {
         bench::GridTexts(Rows);
+        bench::FillModel(Model, Rows);
         for (Integer R = 0; R < Rows; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Model.setItem(R, C, new QStandardItem(C == KeyCol ? KeyOf(R) : bench::GridText(C, R)));
+            Model.item(int(R), KeyCol)->setText(KeyOf(R));
     }
 
     QStandardItemModel Model;

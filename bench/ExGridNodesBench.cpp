@@ -22,6 +22,7 @@
 namespace {
 
 using bench::GridCols;
+using bench::ModelRow;
 
 constexpr Integer NodeRows = 10;
 
@@ -33,15 +34,6 @@ struct TNodeGrid : bench::TTextGrid<TExStringGrid> {
             Grid->AddNode(R, NodeRows);
     }
 };
-
-QList<QStandardItem*> ModelRow(Integer R)
-{
-    QList<QStandardItem*> Items;
-    Items.reserve(GridCols);
-    for (Integer C = 0; C < GridCols; ++C)
-        Items.append(new QStandardItem(bench::GridText(C, R)));
-    return Items;
-}
 
 struct TNodeTree {
     explicit TNodeTree(Integer Rows)

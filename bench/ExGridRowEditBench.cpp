@@ -35,6 +35,7 @@
 namespace {
 
 using bench::GridCols;
+using bench::ModelRow;
 
 constexpr Integer EditRows = 1000;
 
@@ -43,15 +44,6 @@ using TGrid = bench::TTextGrid<TExStringGrid>;
 struct TEditGrid : TGrid {
     explicit TEditGrid(Integer Rows) : TGrid(Rows, 0) { Fill(0, Rows); }
 };
-
-QList<QStandardItem*> ModelRow(Integer R)
-{
-    QList<QStandardItem*> Items;
-    Items.reserve(GridCols);
-    for (Integer C = 0; C < GridCols; ++C)
-        Items.append(new QStandardItem(bench::GridText(C, R)));
-    return Items;
-}
 
 struct TEditModel {
     explicit TEditModel(Integer Rows) : Model(0, GridCols)

@@ -37,9 +37,7 @@ struct TRowsBenchGrid : bench::TTextGrid<TExStringGrid> {
 struct TRowsBenchModel {
     TRowsBenchModel() : Model(GridRows, GridCols)
     {
-        for (Integer R = 0; R < GridRows; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Model.setItem(R, C, new QStandardItem(bench::GridText(C, R)));
+        bench::FillModel(Model, GridRows);
     }
 
     QStandardItemModel Model;

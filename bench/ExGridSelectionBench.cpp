@@ -55,9 +55,7 @@ void BM_ModelJoinedText(benchmark::State& State)
 {
     bench::EnsureApplication();
     QStandardItemModel Model(GridRows, GridCols);
-    for (Integer R = 0; R < GridRows; ++R)
-        for (Integer C = 0; C < GridCols; ++C)
-            Model.setItem(R, C, new QStandardItem(bench::GridText(C, R)));
+    bench::FillModel(Model, GridRows);
     qsizetype Length = 0;
     for (auto _ : State) {
         const String Text = ModelText(Model);
