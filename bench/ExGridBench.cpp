@@ -9,14 +9,10 @@
 
 #include "grid/control/ExGrid.h"
 
-#include "rtl/Forms.h"
-
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 

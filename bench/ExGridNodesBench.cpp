@@ -10,8 +10,6 @@
 
 #include "grid/control/ExGrid.h"
 
-#include "rtl/Forms.h"
-
 #include <QStandardItemModel>
 #include <QTreeView>
 

@@ -23,8 +23,6 @@
 
 #include "grid/control/ExGrid.h"
 
-#include "rtl/Forms.h"
-
 #include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>

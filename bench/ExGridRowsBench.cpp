@@ -8,13 +8,9 @@
 
 #include "grid/control/ExGrid.h"
 
-#include "rtl/Forms.h"
-
 #include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 

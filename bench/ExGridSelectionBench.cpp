@@ -5,13 +5,9 @@
 
 #include "grid/control/ExGrid.h"
 
-#include "rtl/Forms.h"
-
 #include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 

@@ -3,7 +3,6 @@
 // through the scroll bar with each page painted.
 #include "BenchSupport.h"
 
-#include "rtl/Forms.h"
 #include "rtl/Grids.h"
 
 #include <QAbstractScrollArea>
