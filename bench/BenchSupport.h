@@ -182,10 +182,11 @@ inline const String& GridText(Integer C, Integer R)
     return T[std::size_t(R * GridCols + C)];
 }
 
-// A grid of GridCols columns on an 800 x 600 form of its own (not shown):
-// FixedRows empty fixed rows above DataRows rows for the texts, text row R
-// in grid row FixedRows + R. The texts are made first; the rows get them
-// from Fill, which a benchmark that measures filling calls in its loop.
+// A grid of GridCols columns on an 800 x 600 form of its own, shown only by
+// a benchmark that paints: FixedRows fixed rows, left to the caller, above
+// DataRows rows for the texts, text row R in grid row FixedRows + R. The
+// texts are made first; the rows get them from Fill, which a benchmark that
+// measures filling calls in its loop.
 template <class TGrid>
 struct TTextGrid {
     TTextGrid(Integer DataRows, Integer AFixedRows) : FixedRows(AFixedRows)
