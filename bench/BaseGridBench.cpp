@@ -57,9 +57,7 @@ struct TBenchModel {
     TBenchModel() : Model(GridRows, GridCols) { bench::GridTexts(); }
     void Fill()
     {
-        for (Integer R = 0; R < GridRows; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Model.setItem(R, C, new QStandardItem(bench::GridText(C, R)));
+        bench::FillModel(Model, GridRows);
     }
 
     QStandardItemModel Model;

@@ -1,9 +1,12 @@
 #pragma once
 // What the grid benchmarks share: a headless application for the widgets,
-// the cell texts made before any timing, and the heap in use.
+// the cell texts made before any timing, a grid of them on a form of its
+// own, the same texts as a peer's model items, and the heap in use.
+#include "rtl/Forms.h"
 #include "rtl/System.h"
 
 #include <QApplication>
+#include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
 
@@ -177,6 +180,62 @@ inline const String& GridText(Integer C, Integer R)
 {
     static const std::vector<String>& T = GridTexts();
     return T[std::size_t(R * GridCols + C)];
+}
+
+// A grid of GridCols columns on an 800 x 600 form of its own, shown only by
+// a benchmark that paints: FixedRows fixed rows, left to the caller, above
+// DataRows rows for the texts, text row R in grid row FixedRows + R. The
+// texts are made first; the rows get them from Fill, which a benchmark that
+// measures filling calls in its loop.
+template <class TGrid>
+struct TTextGrid {
+    TTextGrid(Integer DataRows, Integer AFixedRows) : FixedRows(AFixedRows)
+    {
+        EnsureApplication();
+        GridTexts(DataRows);
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetClientWidth(800);
+        Form->SetClientHeight(600);
+        Grid = new TGrid(Form.get());
+        Grid->SetParent(Form.get());
+        Grid->SetBounds(0, 0, 800, 600);
+        Grid->SetColCount(GridCols);
+        Grid->SetRowCount(FixedRows + DataRows);
+        Grid->SetFixedRows(FixedRows);
+    }
+
+    // Text rows From..To - 1 into their grid rows, the grid grown to hold
+    // them.
+    void Fill(Integer From, Integer To)
+    {
+        if (Grid->RowCount() < FixedRows + To)
+            Grid->SetRowCount(FixedRows + To);
+        for (Integer R = From; R < To; ++R)
+            for (Integer C = 0; C < GridCols; ++C)
+                Grid->SetCells(C, FixedRows + R, GridText(C, R));
+    }
+
+    std::unique_ptr<TForm> Form;
+    TGrid* Grid = nullptr;
+    Integer FixedRows;
+};
+
+// The items of text row R, for a model's insertRow or appendRow.
+inline QList<QStandardItem*> ModelRow(Integer R)
+{
+    QList<QStandardItem*> Items;
+    Items.reserve(GridCols);
+    for (Integer C = 0; C < GridCols; ++C)
+        Items.append(new QStandardItem(GridText(C, R)));
+    return Items;
+}
+
+// Text rows 0..Rows - 1 into a model of at least Rows x GridCols.
+inline void FillModel(QStandardItemModel& Model, Integer Rows)
+{
+    for (Integer R = 0; R < Rows; ++R)
+        for (Integer C = 0; C < GridCols; ++C)
+            Model.setItem(R, C, new QStandardItem(GridText(C, R)));
 }
 
 // Bytes of the heap in use (glibc).

@@ -9,14 +9,10 @@
 
 #include "grid/control/ExGrid.h"
 
-#include "rtl/Forms.h"
-
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -30,24 +26,8 @@ bool HiddenByIndexRow(Integer R)
     return R % (GridRows / HiddenByIndex) == 1;
 }
 
-struct TBenchGrid {
-    TBenchGrid()
-    {
-        bench::EnsureApplication();
-        Form = std::make_unique<TForm>(nullptr);
-        Grid = new TExStringGrid(Form.get());
-        Grid->SetParent(Form.get());
-        Grid->SetBounds(0, 0, 800, 600);
-        Grid->SetColCount(GridCols);
-        Grid->SetRowCount(GridRows);
-        Grid->SetFixedRows(0);
-        for (Integer R = 0; R < GridRows; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Grid->SetCells(C, R, bench::GridText(C, R));
-    }
-
-    std::unique_ptr<TForm> Form;
-    TExStringGrid* Grid = nullptr;
+struct TBenchGrid : bench::TTextGrid<TExStringGrid> {
+    TBenchGrid() : TTextGrid(GridRows, 0) { Fill(0, GridRows); }
 };
 
 // Rows pass while hiding is off, or when their filter says so.
@@ -67,9 +47,7 @@ protected:
 struct TBenchModel {
     TBenchModel() : Model(GridRows, GridCols)
     {
-        for (Integer R = 0; R < GridRows; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Model.setItem(R, C, new QStandardItem(bench::GridText(C, R)));
+        bench::FillModel(Model, GridRows);
         Proxy.setSourceModel(&Model);
     }
 

@@ -25,24 +25,12 @@ const String Missing = QStringLiteral("nowhere");
 // "R100000C9": only the last cell of the last row holds it.
 const String InLastRow = QStringLiteral("r%1c%2").arg(GridRows).arg(GridCols - 1);
 
-struct TFindGrid {
-    TFindGrid()
+struct TFindGrid : bench::TTextGrid<TExStringGrid> {
+    TFindGrid() : TTextGrid(GridRows, 1)
     {
-        bench::EnsureApplication();
-        Form = std::make_unique<TForm>(nullptr);
-        Grid = new TExStringGrid(Form.get());
-        Grid->SetParent(Form.get());
-        Grid->SetBounds(0, 0, 800, 600);
-        Grid->SetColCount(GridCols);
-        Grid->SetRowCount(GridRows + 1);
         Grid->SetFixedCols(0);
-        for (Integer R = 0; R < GridRows; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Grid->SetCells(C, R + 1, GridText(C, R));
+        Fill(0, GridRows);
     }
-
-    std::unique_ptr<TForm> Form;
-    TExStringGrid* Grid = nullptr;
 };
 
 TExStringGrid& Grid()
@@ -72,9 +60,7 @@ struct TCalcGrid {
 struct TFindModel {
     TFindModel() : Model(GridRows, GridCols)
     {
-        for (Integer R = 0; R < GridRows; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Model.setItem(R, C, new QStandardItem(GridText(C, R)));
+        bench::FillModel(Model, GridRows);
     }
     QStandardItemModel Model;
 };

@@ -11,8 +11,6 @@
 
 #include "grid/control/ExGrid.h"
 
-#include "rtl/Forms.h"
-
 #include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
@@ -33,34 +31,22 @@ QString KeyOf(Integer Row)
     return QStringLiteral("G%1").arg(Row / GroupRows, 7, 10, QChar(u'0'));
 }
 
-struct TGroupBenchGrid {
-    explicit TGroupBenchGrid(Integer Rows)
+struct TGroupBenchGrid : bench::TTextGrid<TExStringGrid> {
+    explicit TGroupBenchGrid(Integer Rows) : TTextGrid(Rows, 0)
     {
-        bench::EnsureApplication();
-        bench::GridTexts(Rows);
-        Form = std::make_unique<TForm>(nullptr);
-        Grid = new TExStringGrid(Form.get());
-        Grid->SetParent(Form.get());
-        Grid->SetBounds(0, 0, 800, 600);
-        Grid->SetColCount(GridCols);
-        Grid->SetRowCount(Rows);
-        Grid->SetFixedRows(0);
+        Fill(0, Rows);
         for (Integer R = 0; R < Rows; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Grid->SetCells(C, R, C == KeyCol ? KeyOf(R) : bench::GridText(C, R));
+            Grid->SetCells(KeyCol, R, KeyOf(R));
     }
-
-    std::unique_ptr<TForm> Form;
-    TExStringGrid* Grid = nullptr;
 };
 
 struct TGroupBenchModel {
     explicit TGroupBenchModel(Integer Rows) : Model(Rows, GridCols)
     {
         bench::GridTexts(Rows);
+        bench::FillModel(Model, Rows);
         for (Integer R = 0; R < Rows; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Model.setItem(R, C, new QStandardItem(C == KeyCol ? KeyOf(R) : bench::GridText(C, R)));
+            Model.item(int(R), KeyCol)->setText(KeyOf(R));
     }
 
     QStandardItemModel Model;

@@ -10,8 +10,6 @@
 
 #include "grid/control/ExGrid.h"
 
-#include "rtl/Forms.h"
-
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -22,40 +20,18 @@
 namespace {
 
 using bench::GridCols;
+using bench::ModelRow;
 
 constexpr Integer NodeRows = 10;
 
-struct TNodeGrid {
-    explicit TNodeGrid(Integer Rows)
+struct TNodeGrid : bench::TTextGrid<TExStringGrid> {
+    explicit TNodeGrid(Integer Rows) : TTextGrid(Rows, 0)
     {
-        bench::EnsureApplication();
-        bench::GridTexts(Rows);
-        Form = std::make_unique<TForm>(nullptr);
-        Grid = new TExStringGrid(Form.get());
-        Grid->SetParent(Form.get());
-        Grid->SetBounds(0, 0, 800, 600);
-        Grid->SetColCount(GridCols);
-        Grid->SetRowCount(Rows);
-        Grid->SetFixedRows(0);
-        for (Integer R = 0; R < Rows; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Grid->SetCells(C, R, bench::GridText(C, R));
+        Fill(0, Rows);
         for (Integer R = 0; R < Rows; R += NodeRows)
             Grid->AddNode(R, NodeRows);
     }
-
-    std::unique_ptr<TForm> Form;
-    TExStringGrid* Grid = nullptr;
 };
-
-QList<QStandardItem*> ModelRow(Integer R)
-{
-    QList<QStandardItem*> Items;
-    Items.reserve(GridCols);
-    for (Integer C = 0; C < GridCols; ++C)
-        Items.append(new QStandardItem(bench::GridText(C, R)));
-    return Items;
-}
 
 struct TNodeTree {
     explicit TNodeTree(Integer Rows)

@@ -23,8 +23,6 @@
 
 #include "grid/control/ExGrid.h"
 
-#include "rtl/Forms.h"
-
 #include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
@@ -35,53 +33,15 @@
 namespace {
 
 using bench::GridCols;
+using bench::ModelRow;
 
 constexpr Integer EditRows = 1000;
 
-// A grid of GridCols columns and one row on an offscreen form.
-TExStringGrid* NewGrid(TForm& Form)
-{
-    auto* Grid = new TExStringGrid(&Form);
-    Grid->SetParent(&Form);
-    Grid->SetBounds(0, 0, 800, 600);
-    Grid->SetColCount(GridCols);
-    Grid->SetRowCount(1);
-    Grid->SetFixedRows(0);
-    return Grid;
-}
+using TGrid = bench::TTextGrid<TExStringGrid>;
 
-struct TEditGrid {
-    explicit TEditGrid(Integer Rows)
-    {
-        bench::EnsureApplication();
-        bench::GridTexts(Rows);
-        Form = std::make_unique<TForm>(nullptr);
-        Grid = NewGrid(*Form);
-        Fill(0, Rows);
-    }
-
-    // Rows From..To - 1 get their texts (the grid grows to To rows).
-    void Fill(Integer From, Integer To)
-    {
-        if (Grid->RowCount() < To)
-            Grid->SetRowCount(To);
-        for (Integer R = From; R < To; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Grid->SetCells(C, R, bench::GridText(C, R));
-    }
-
-    std::unique_ptr<TForm> Form;
-    TExStringGrid* Grid = nullptr;
+struct TEditGrid : TGrid {
+    explicit TEditGrid(Integer Rows) : TGrid(Rows, 0) { Fill(0, Rows); }
 };
-
-QList<QStandardItem*> ModelRow(Integer R)
-{
-    QList<QStandardItem*> Items;
-    Items.reserve(GridCols);
-    for (Integer C = 0; C < GridCols; ++C)
-        Items.append(new QStandardItem(bench::GridText(C, R)));
-    return Items;
-}
 
 struct TEditModel {
     explicit TEditModel(Integer Rows) : Model(0, GridCols)
@@ -215,12 +175,11 @@ BENCHMARK(BM_ModelRemoveDisjunctRows)->Arg(10000)->Unit(benchmark::kMillisecond)
 void BM_ExGridAddRowEach(benchmark::State& State)
 {
     const Integer Rows = Integer(State.range(0));
-    bench::EnsureApplication();
     bench::GridTexts(Rows);
     for (auto _ : State) {
         State.PauseTiming();
-        auto Form = std::make_unique<TForm>(nullptr);
-        TExStringGrid* G = NewGrid(*Form);
+        auto B = std::make_unique<TGrid>(1, 0);
+        TExStringGrid* G = B->Grid;
         State.ResumeTiming();
         for (Integer R = 1; R < Rows; ++R) {
             G->AddRow();
@@ -230,7 +189,7 @@ void BM_ExGridAddRowEach(benchmark::State& State)
         State.PauseTiming();
         if (G->RowCount() != Rows || G->Cells(0, Rows - 1) != bench::GridText(0, Rows - 1))
             State.SkipWithError("rows not added");
-        Form.reset();
+        B.reset();
         State.ResumeTiming();
     }
 }

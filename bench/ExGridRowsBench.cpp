@@ -8,13 +8,9 @@
 
 #include "grid/control/ExGrid.h"
 
-#include "rtl/Forms.h"
-
 #include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -25,34 +21,19 @@ constexpr Integer HiddenRows = 1000;
 constexpr Integer BlockRows = 1000;
 constexpr Integer Middle = GridRows / 2;
 
-struct TRowsBenchGrid {
-    TRowsBenchGrid()
+struct TRowsBenchGrid : bench::TTextGrid<TExStringGrid> {
+    TRowsBenchGrid() : TTextGrid(GridRows, 0)
     {
-        bench::EnsureApplication();
-        Form = std::make_unique<TForm>(nullptr);
-        Grid = new TExStringGrid(Form.get());
-        Grid->SetParent(Form.get());
-        Grid->SetBounds(0, 0, 800, 600);
-        Grid->SetColCount(GridCols);
-        Grid->SetRowCount(GridRows);
-        Grid->SetFixedRows(0);
-        for (Integer R = 0; R < GridRows; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Grid->SetCells(C, R, bench::GridText(C, R));
+        Fill(0, GridRows);
         for (Integer R = GridRows - GridRows / HiddenRows / 2; R > 0; R -= GridRows / HiddenRows)
             Grid->HideRows(R, R);
     }
-
-    std::unique_ptr<TForm> Form;
-    TExStringGrid* Grid = nullptr;
 };
 
 struct TRowsBenchModel {
     TRowsBenchModel() : Model(GridRows, GridCols)
     {
-        for (Integer R = 0; R < GridRows; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Model.setItem(R, C, new QStandardItem(bench::GridText(C, R)));
+        bench::FillModel(Model, GridRows);
     }
 
     QStandardItemModel Model;

@@ -5,13 +5,9 @@
 
 #include "grid/control/ExGrid.h"
 
-#include "rtl/Forms.h"
-
 #include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -20,18 +16,10 @@ using bench::GridRows;
 
 void BM_ExGridSelectedText(benchmark::State& State)
 {
-    bench::EnsureApplication();
-    auto Form = std::make_unique<TForm>(nullptr);
-    auto* Grid = new TExStringGrid(Form.get());
-    Grid->SetParent(Form.get());
-    Grid->SetBounds(0, 0, 800, 600);
-    Grid->SetColCount(GridCols);
-    Grid->SetRowCount(GridRows);
-    Grid->SetFixedRows(0);
+    bench::TTextGrid<TExStringGrid> B(GridRows, 0);
+    TExStringGrid* Grid = B.Grid;
     Grid->SetFixedCols(0);
-    for (Integer R = 0; R < GridRows; ++R)
-        for (Integer C = 0; C < GridCols; ++C)
-            Grid->SetCells(C, R, bench::GridText(C, R));
+    B.Fill(0, GridRows);
     Grid->SelectCells(0, 0, GridCols - 1, GridRows - 1);
     qsizetype Length = 0;
     for (auto _ : State) {
@@ -63,9 +51,7 @@ void BM_ModelJoinedText(benchmark::State& State)
 {
     bench::EnsureApplication();
     QStandardItemModel Model(GridRows, GridCols);
-    for (Integer R = 0; R < GridRows; ++R)
-        for (Integer C = 0; C < GridCols; ++C)
-            Model.setItem(R, C, new QStandardItem(bench::GridText(C, R)));
+    bench::FillModel(Model, GridRows);
     qsizetype Length = 0;
     for (auto _ : State) {
         const String Text = ModelText(Model);

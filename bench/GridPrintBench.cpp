@@ -35,23 +35,13 @@ constexpr Integer PreviewWidth = 794;
 constexpr Integer PreviewHeight = 1123;
 constexpr Integer PdfRows = 2000;
 
-struct TPrintGrid {
-    explicit TPrintGrid(Integer DataRows)
+struct TPrintGrid : bench::TTextGrid<TExStringGrid> {
+    explicit TPrintGrid(Integer DataRows) : TTextGrid(DataRows, 1)
     {
-        bench::EnsureApplication();
-        bench::GridTexts(DataRows);
-        Form = std::make_unique<TForm>(nullptr);
-        Grid = new TExStringGrid(Form.get());
-        Grid->SetParent(Form.get());
-        Grid->SetColCount(bench::GridCols);
-        Grid->SetRowCount(DataRows + 1);
         Grid->SetFixedCols(0);
-        Grid->SetFixedRows(1);
         for (Integer C = 0; C < bench::GridCols; ++C)
             Grid->SetCells(C, 0, QStringLiteral("Column %1").arg(C));
-        for (Integer R = 0; R < DataRows; ++R)
-            for (Integer C = 0; C < bench::GridCols; ++C)
-                Grid->SetCells(C, R + 1, bench::GridText(C, R));
+        Fill(0, DataRows);
         Paper.SetSize(PreviewWidth, PreviewHeight);
     }
 
@@ -63,8 +53,6 @@ struct TPrintGrid {
         Grid->PrintPreview(Paper.Canvas(), Rect(0, 0, PreviewWidth, PreviewHeight));
     }
 
-    std::unique_ptr<TForm> Form;
-    TExStringGrid* Grid = nullptr;
     TBitmap Paper;
 };
 

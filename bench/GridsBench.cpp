@@ -3,7 +3,6 @@
 // through the scroll bar with each page painted.
 #include "BenchSupport.h"
 
-#include "rtl/Forms.h"
 #include "rtl/Grids.h"
 
 #include <QAbstractScrollArea>
@@ -20,31 +19,10 @@ namespace {
 using bench::GridCols;
 using bench::GridRows;
 
-// A grid of 100,000 data rows below one fixed row, on a shown form.
-struct TBenchGrid {
-    TBenchGrid()
-    {
-        bench::EnsureApplication();
-        bench::GridTexts();
-        Form = std::make_unique<TForm>(nullptr);
-        Form->SetClientWidth(800);
-        Form->SetClientHeight(600);
-        Grid = new TStringGrid(Form.get());
-        Grid->SetParent(Form.get());
-        Grid->SetBounds(0, 0, 800, 600);
-        Grid->SetColCount(GridCols);
-        Grid->SetRowCount(GridRows + 1);
-    }
-    // The texts are made before, so that filling measures the grid alone.
-    void Fill()
-    {
-        for (Integer R = 1; R <= GridRows; ++R)
-            for (Integer C = 0; C < GridCols; ++C)
-                Grid->SetCells(C, R, bench::GridText(C, R - 1));
-    }
-
-    std::unique_ptr<TForm> Form;
-    TStringGrid* Grid = nullptr;
+// A grid of 100,000 data rows below one fixed row, its texts made before,
+// so that filling measures the grid alone.
+struct TBenchGrid : bench::TTextGrid<TStringGrid> {
+    TBenchGrid() : TTextGrid(GridRows, 1) {}
 };
 
 void BM_GridsFill(benchmark::State& State)
@@ -53,7 +31,7 @@ void BM_GridsFill(benchmark::State& State)
         State.PauseTiming();
         auto B = std::make_unique<TBenchGrid>();
         State.ResumeTiming();
-        B->Fill();
+        B->Fill(0, GridRows);
         benchmark::DoNotOptimize(B->Grid->Cells(3, GridRows));
         State.PauseTiming();
         B.reset();
@@ -66,7 +44,7 @@ BENCHMARK(BM_GridsFill)->Unit(benchmark::kMillisecond);
 void BM_GridsReadAll(benchmark::State& State)
 {
     TBenchGrid B;
-    B.Fill();
+    B.Fill(0, GridRows);
     for (auto _ : State) {
         qsizetype Total = 0;
         for (Integer R = 1; R <= GridRows; ++R)
@@ -83,7 +61,7 @@ BENCHMARK(BM_GridsReadAll)->Unit(benchmark::kMillisecond);
 void BM_GridsScrollThrough(benchmark::State& State)
 {
     TBenchGrid B;
-    B.Fill();
+    B.Fill(0, GridRows);
     B.Form->Show();
     auto* Area = static_cast<QAbstractScrollArea*>(B.Grid->Handle());
     QScrollBar* Bar = Area->verticalScrollBar();
