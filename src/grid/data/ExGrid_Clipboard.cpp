@@ -145,11 +145,12 @@ String TGridClipboard::FieldText(Integer DisplCol, Integer ARow)
         S = G.GetStrippedCell(Real, ARow);
     else if (S.contains(QLatin1String("{\\")))
         S = RichCellPlainText(S);
-    // A text with a line break goes in quotes, its own quotes doubled and
-    // each break one LF, so that a paste here or in a spreadsheet gets the
-    // cell back whole, without a blank line for each CR LF.
+    // A text with a line break or a tab goes in quotes, its own quotes
+    // doubled and each break one LF, so that a paste here or in a
+    // spreadsheet gets the cell back whole, without a blank line for each
+    // CR LF.
     const bool ExcelForm = G.FExcelClipboardFormat && S.contains(QLatin1String("\r\n"));
-    if (!ExcelForm && !S.contains(u'\r') && !S.contains(u'\n'))
+    if (!ExcelForm && !S.contains(u'\r') && !S.contains(u'\n') && !S.contains(u'\t'))
         return S;
     S = DoubleQuoteChars(S);
     if (ExcelForm) {

@@ -95,7 +95,10 @@ private:
 // on again (a doubled quote stays inside). The piece after a closing line
 // break is kept (empty).
 QStringList ClipboardLines(const String& Text);
-// A field of a pasted text: a multi-line field quoted as a whole loses its
-// enclosing quotes and has its doubled quotes made single; LF and
-// character 11 become CR LF. A one-line field stays as it is.
+// Fields of a line of such a text: split at each tab outside a quoted field
+// (a spreadsheet quotes a cell holding a tab), by the same quoting rules.
+QStringList ClipboardFields(const String& Line);
+// A field of a pasted text: a field holding a line break or a tab, quoted
+// as a whole, loses its enclosing quotes and has its doubled quotes made
+// single; LF and character 11 become CR LF. Any other field stays as it is.
 String UnquoteClipboardField(const String& Field);

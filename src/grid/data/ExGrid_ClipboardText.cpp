@@ -4,18 +4,53 @@
 
 #include "grid/base/ExUtil.h"
 
+namespace {
+
+// The quoting of a text block as it is read: a quote opens a quoted field
+// only at a field's start and when another quote follows in the text; in
+// the field each quote turns the quoting off or on again.
+class TFieldQuotes {
+public:
+    explicit TFieldQuotes(const String& Text)
+        : FText(Text)
+    {
+    }
+    bool Inside() const { return FInQuotes; }
+    // After a tab outside quotes or a line's end.
+    void NextField()
+    {
+        FFieldStart = true;
+        FQuotedField = FInQuotes = false;
+    }
+    // The character at I, neither a line's end nor a tab between fields.
+    void Read(qsizetype I)
+    {
+        const QChar C = FText[I];
+        if (C == u'"' && FFieldStart)
+            FQuotedField = FInQuotes = FText.indexOf(u'"', I + 1) >= 0;
+        else if (C == u'"' && FQuotedField)
+            FInQuotes = !FInQuotes;
+        FFieldStart = false;
+    }
+
+private:
+    const String& FText;
+    bool FFieldStart = true;
+    bool FQuotedField = false;
+    bool FInQuotes = false;
+};
+
+} // namespace
+
 QStringList ClipboardLines(const String& Text)
 {
     QStringList Lines;
+    TFieldQuotes Quotes(Text);
     qsizetype Start = 0;
-    bool FieldStart = true;
-    bool QuotedField = false;
-    bool InQuotes = false;
     const auto EndLine = [&](qsizetype End, qsizetype Next) {
         Lines.append(Text.mid(Start, End - Start));
         Start = Next;
-        FieldStart = true;
-        QuotedField = InQuotes = false;
+        Quotes.NextField();
     };
     for (qsizetype I = 0; I < Text.size(); ++I) {
         const QChar C = Text[I];
@@ -23,23 +58,34 @@ QStringList ClipboardLines(const String& Text)
             const bool CrLf = I + 1 < Text.size() && Text[I + 1] == u'\n';
             EndLine(I, CrLf ? I + 2 : I + 1);
             I += CrLf ? 1 : 0;
-        } else if (C == u'\n' && !InQuotes) {
+        } else if (C == u'\n' && !Quotes.Inside()) {
             EndLine(I, I + 1);
-        } else if (C == u'\t' && !InQuotes) {
-            FieldStart = true;
-            QuotedField = false;
-        } else if (C == u'"' && FieldStart) {
-            // A quote without a partner later on opens no field.
-            QuotedField = InQuotes = Text.indexOf(u'"', I + 1) >= 0;
-            FieldStart = false;
+        } else if (C == u'\t' && !Quotes.Inside()) {
+            Quotes.NextField();
         } else {
-            if (C == u'"' && QuotedField)
-                InQuotes = !InQuotes;
-            FieldStart = false;
+            Quotes.Read(I);
         }
     }
     Lines.append(Text.mid(Start));
     return Lines;
+}
+
+QStringList ClipboardFields(const String& Line)
+{
+    QStringList Fields;
+    TFieldQuotes Quotes(Line);
+    qsizetype Start = 0;
+    for (qsizetype I = 0; I < Line.size(); ++I) {
+        if (Line[I] == u'\t' && !Quotes.Inside()) {
+            Fields.append(Line.mid(Start, I - Start));
+            Start = I + 1;
+            Quotes.NextField();
+        } else {
+            Quotes.Read(I);
+        }
+    }
+    Fields.append(Line.mid(Start));
+    return Fields;
 }
 
 namespace {
@@ -57,7 +103,7 @@ bool QuotedAsWhole(const String& Field)
 
 String UnquoteClipboardField(const String& Field)
 {
-    if (!Field.contains(u'\n') && !Field.contains(QChar(11)))
+    if (!Field.contains(u'\n') && !Field.contains(QChar(11)) && !Field.contains(u'\t'))
         return Field;
     String S = Field;
     if (QuotedAsWhole(S)) {
@@ -85,7 +131,7 @@ void TExStringGrid::GetTextBlockSize(const String& Text, TPoint& Size)
         Lines.removeLast();
     Size = TPoint(0, Integer(Lines.size()) - 1);
     for (const String& Line : Lines)
-        Size.X = std::max(Size.X, Integer(Line.count(u'\t')) + 1);
+        Size.X = std::max(Size.X, Integer(ClipboardFields(Line).size()));
 }
 
 Integer TExStringGrid::InsertTextBlock(Integer ACol, Integer ARow, const String& Text, Integer& Cols, Integer& Rows)
@@ -189,7 +235,7 @@ TPasteResult TGridClipboard::InsertTextBlock(Integer ACol, Integer ARow, const S
                     Ahead = InsertRowsForLines(Lines, L, Row);
                 --Ahead;
             }
-            const QStringList Fields = Line.split(u'\t');
+            const QStringList Fields = ClipboardFields(Line);
             Integer Col = ACol;
             for (qsizetype F = 0; F < Fields.size(); ++F) {
                 ++Result.Count;
@@ -234,7 +280,7 @@ void TGridClipboard::SetSelectionText(const String& Value)
     Integer Row = S.Top;
     Integer RightCol = S.Left;
     for (qsizetype L = 0; L < Lines.size(); ++L) {
-        const QStringList Fields = Lines[L].split(u'\t');
+        const QStringList Fields = ClipboardFields(Lines[L]);
         for (qsizetype F = 0; F < Fields.size(); ++F) {
             const Integer Col = S.Left + Integer(F);
             if (Col >= G.ColCount())

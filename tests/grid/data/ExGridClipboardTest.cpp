@@ -235,6 +235,10 @@ TEST_F(ExGridClipboardTest, TextBlockSize)
         {"a\r\nb\tc\td", TPoint(3, 1)},
         {"a\rb\n", TPoint(1, 1)},
         {"", TPoint(1, 0)},
+        // A tab in a quoted field is the field's; without a partner quote
+        // it parts fields.
+        {"\"a\tb\"\tc\r\nd", TPoint(2, 1)},
+        {"\"a\tb\tc", TPoint(3, 0)},
     };
     for (const auto& Case : Cases) {
         TPoint Size;
@@ -400,11 +404,14 @@ TEST_F(ExGridClipboardTest, PythonsCsvReadsTheCopiedCellsAsTheyAre)
     if (!pythoncsv::Available())
         GTEST_SKIP() << "python3 is not installed";
     // Line breaks as the editor stores them: the reader sees each as one.
-    Put({{"He said \"hi\"\r\nbye", "5\" pipe\r\nx", "a\"b"}, {"\"quoted\"\r\n\"", "plain", "two\nlines"}});
-    Select(0, 0, 2, 1);
+    Put({{"He said \"hi\"\r\nbye", "5\" pipe\r\nx", "a\"b"},
+         {"\"quoted\"\r\n\"", "plain", "two\nlines"},
+         {"tab\there", "\"q\"\tx", "end"}});
+    Select(0, 0, 2, 2);
     G.CopySelectionToClipboard();
     const QList<QStringList> Cells = {{"He said \"hi\"\nbye", "5\" pipe\nx", "a\"b"},
-                                      {"\"quoted\"\n\"", "plain", "two\nlines"}};
+                                      {"\"quoted\"\n\"", "plain", "two\nlines"},
+                                      {"tab\there", "\"q\"\tx", "end"}};
     EXPECT_EQ(pythoncsv::Read(WriteFile("copied.txt", ClipText()), "utf-8", u'\t'), Cells);
 }
 

@@ -170,10 +170,10 @@ TEST_F(EditingGridTest, CtrlVPastesAnotherProgramsLinesIntoRowsOfTheirOwn)
     }
 }
 
-// A spreadsheet's multi-line cell: in quotes, each of its own quotes
-// doubled, its line breaks as LF or as character 11. The cell gets its text
-// back; a one-line field and quotes that enclose nothing whole stay as
-// they came.
+// A spreadsheet's cell holding a line break or a tab: in quotes, each of
+// its own quotes doubled, its line breaks as LF or as character 11. The
+// cell gets its text back, its tab in it; a one-line field without a tab
+// and quotes that enclose nothing whole stay as they came.
 TEST_F(EditingGridTest, CtrlVMakesTheDoubledQuotesOfAQuotedFieldSingle)
 {
     Make(0);
@@ -187,11 +187,14 @@ TEST_F(EditingGridTest, CtrlVMakesTheDoubledQuotesOfAQuotedFieldSingle)
         {"\"5\"\" pipe\nx\"\tREAL\n", {"5\" pipe\r\nx|REAL||"}},
         {"\"\"\"\n\"\tA\n", {"\"\r\n|A||"}},
         {"\"He said \"\"hi\"\"\x0B" "bye\"\tSTRING\n", {"He said \"hi\"\r\nbye|STRING||"}},
+        {"\"a\tb\"\tBOOL\n", {"a\tb|BOOL||"}},
+        {"\"say \"\"x\"\"\tto\ny\"\tREAL\nC\tINT16\n", {"say \"x\"\tto\r\ny|REAL||", "C|INT16||"}},
         // One line: a spreadsheet quotes no such cell, so the text is the cell.
         {"\"hi\"\tBOOL\n\"a\"\"b\"\tINT16\n", {"\"hi\"|BOOL||", "\"a\"\"b\"|INT16||"}},
         // A lone quote; a quote at the start without a partner; a field
         // whose closing quote is not its end.
         {"\"\tBOOL\nB\tINT16\n", {"\"|BOOL||", "B|INT16||"}},
+        {"\"a\tb\n", {"\"a|b||"}},
         {"\"a\nb\tBOOL\n", {"\"a|||", "b|BOOL||"}},
         {"\"x\"y\nz\"\tBOOL\n", {"\"x\"y|||", "z\"|BOOL||"}},
     };
@@ -201,9 +204,10 @@ TEST_F(EditingGridTest, CtrlVMakesTheDoubledQuotesOfAQuotedFieldSingle)
     }
 }
 
-// Cells holding quotes and line breaks (CR LF, as the editor stores them)
-// copied with Ctrl+C and pasted below with Ctrl+V come back cell for cell,
-// in both copy forms: no quote doubled, no blank line added.
+// Cells holding quotes, tabs and line breaks (CR LF, as the editor stores
+// them) copied with Ctrl+C and pasted below with Ctrl+V come back cell for
+// cell, in both copy forms: no quote doubled, no blank line added, no cell
+// split at its tab.
 TEST_F(EditingGridTest, CtrlCThenCtrlVGivesBackCellsHoldingQuotesAndLineBreaks)
 {
     Make(0);
@@ -211,18 +215,20 @@ TEST_F(EditingGridTest, CtrlCThenCtrlVGivesBackCellsHoldingQuotesAndLineBreaks)
         SCOPED_TRACE(ExcelForm);
         Grid->SetExcelClipboardFormat(ExcelForm);
         const String Break = QStringLiteral("\r\n");
-        // Name and Type of rows 1 to 3.
+        // Name and Type of rows 1 to 4.
         const QStringList Cells = {"He said \"hi\"" + Break + "bye", "5\" pipe" + Break + "x",
                                    "\"quoted\"" + Break + "\"",      "\"hi\"",
-                                   "a\"b",                           "plain" + Break};
-        for (Integer I = 0; I < 6; ++I)
+                                   "a\"b",                           "plain" + Break,
+                                   "tab\there",                      "\"q\"\tx" + Break + "y"};
+        for (Integer I = 0; I < Integer(Cells.size()); ++I)
             Grid->SetCells(ColName + I % 2, 1 + I / 2, Cells[I]);
         ClickCell(ColLength, 3);
         ClickCell(ColName, 1);
-        for (const Qt::Key Key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down})
+        for (const Qt::Key Key :
+             {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down})
             KeyToFocus(Key, Qt::ShiftModifier);
         KeyToFocus(Qt::Key_C, Qt::ControlModifier);
-        const QStringList Copied = {RowText(1), RowText(2), RowText(3)};
+        const QStringList Copied = {RowText(1), RowText(2), RowText(3), RowText(4)};
         EXPECT_EQ(PastedOnTheLastRow(Clipboard()->AsText().toUtf8()), Copied);
     }
 }
