@@ -124,6 +124,15 @@ String Written(const QTemporaryDir& Dir, const char* Name, const QByteArray& Byt
     return Path;
 }
 
+// A refusal names what the picture is (its kind and size, or what it would
+// hold), the bound it passes and the file.
+void ExpectRefusalNames(const EInvalidGraphic& E, const char* What, const String& Bound, const String& Path)
+{
+    EXPECT_TRUE(E.Message().contains(QLatin1String(What))) << E.what();
+    EXPECT_TRUE(E.Message().contains(Bound)) << E.what();
+    EXPECT_TRUE(E.Message().contains(Path)) << E.what();
+}
+
 class GraphicsPictureBound : public ImageCacheTest {
 protected:
     // G drawn at its size on white.
@@ -167,9 +176,7 @@ TEST_F(GraphicsPictureBound, APicturePastThePixelBoundIsRefusedWhenLoaded)
             Picture.LoadFromFile(Path);
             ADD_FAILURE() << "loaded, " << Picture.Width() << " x " << Picture.Height();
         } catch (const EInvalidGraphic& E) {
-            EXPECT_TRUE(E.Message().contains(QLatin1String(Case.Size))) << E.what();
-            EXPECT_TRUE(E.Message().contains(Bound)) << E.what();
-            EXPECT_TRUE(E.Message().contains(Path)) << E.what();
+            ExpectRefusalNames(E, Case.Size, Bound, Path);
         }
         EXPECT_EQ(Picture.Graphic(), nullptr);
         EXPECT_EQ(TGraphic::ImageCache().Images, 0u);
@@ -255,9 +262,7 @@ TEST_F(GraphicsPictureBound, AJpegInSeveralScansPastTheCoefficientBoundIsRefused
             EXPECT_EQ(Case.Refusal, nullptr) << "loaded";
         } catch (const EInvalidGraphic& E) {
             ASSERT_NE(Case.Refusal, nullptr) << E.what();
-            EXPECT_TRUE(E.Message().contains(QLatin1String(Case.Refusal))) << E.what();
-            EXPECT_TRUE(E.Message().contains(Bound)) << E.what();
-            EXPECT_TRUE(E.Message().contains(Path)) << E.what();
+            ExpectRefusalNames(E, Case.Refusal, Bound, Path);
         }
     }
 }
