@@ -29,6 +29,17 @@ class TGraphic;
 class TBitmap;
 
 RTL_DECLARE_EXCEPTION(EInvalidGraphic, Exception)
+
+// A picture refused for its size (TGraphic::MaxPicturePixels,
+// TJPEGImage::MaxCoefficientBytes): Size is the picture's, from its header.
+class EGraphicTooLarge : public EInvalidGraphic {
+public:
+    EGraphicTooLarge(const String& Msg, TSize Size) : EInvalidGraphic(Msg), FSize(Size) {}
+    TSize Size() const { return FSize; }
+
+private:
+    TSize FSize;
+};
 RTL_DECLARE_EXCEPTION(EInvalidGraphicOperation, Exception)
 RTL_DECLARE_EXCEPTION(EResNotFound, Exception)
 
@@ -556,7 +567,7 @@ public:
     static constexpr std::size_t DefaultImageCacheLimit = 16 * 1024 * 1024;
     // The most pixels a raster picture (BMP, PNG, JPEG, GIF) may have:
     // 8,192 x 8,192, 256 MiB at four bytes a pixel. Loading one of more
-    // raises EInvalidGraphic, naming its size and the bound, before any
+    // raises EGraphicTooLarge, naming its size and the bound, before any
     // pixel is decoded.
     static constexpr Int64 MaxPicturePixels = Int64(8192) * 8192;
     static TImageCacheState ImageCache();
@@ -694,7 +705,7 @@ public:
     // block of 8 x 8 pixels of each component. 128 MiB: a grey picture at
     // the pixel bound, or one in colour of 44 million pixels with its
     // colour at half resolution each way (4:2:0). Loading one that holds
-    // more raises EInvalidGraphic, naming its size and the bound.
+    // more raises EGraphicTooLarge, naming its size and the bound.
     static constexpr Int64 MaxCoefficientBytes = Int64(128) * 1024 * 1024;
 
     void Assign(TPersistent* Source) override;

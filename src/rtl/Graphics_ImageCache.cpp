@@ -143,11 +143,12 @@ void CheckPicturePixels(const char* Format, TSize Size)
 {
     if (Int64(Size.cx) * Int64(Size.cy) <= TGraphic::MaxPicturePixels)
         return;
-    throw EInvalidGraphic(QStringLiteral("%1 picture of %2 x %3 pixels: more than the %4 pixels a picture may have")
-                              .arg(QLatin1String(Format))
-                              .arg(Size.cx)
-                              .arg(Size.cy)
-                              .arg(TGraphic::MaxPicturePixels));
+    throw EGraphicTooLarge(QStringLiteral("%1 picture of %2 x %3 pixels: more than the %4 pixels a picture may have")
+                               .arg(QLatin1String(Format))
+                               .arg(Size.cx)
+                               .arg(Size.cy)
+                               .arg(TGraphic::MaxPicturePixels),
+                           Size);
 }
 
 } // namespace rtl_graphics

@@ -14,7 +14,7 @@ namespace rtl_graphics {
 QImage CachedPictureImage(QByteArray& Digest, const QByteArray& Data, TSize Size,
                           const std::function<QImage(TSize)>& Make);
 
-// Raises EInvalidGraphic when a picture of Size passes
+// Raises EGraphicTooLarge when a picture of Size passes
 // TGraphic::MaxPicturePixels; Format names its kind in the message.
 void CheckPicturePixels(const char* Format, TSize Size);
 

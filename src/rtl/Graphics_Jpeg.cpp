@@ -236,13 +236,14 @@ public:
         if (Bytes <= TJPEGImage::MaxCoefficientBytes)
             return;
         constexpr Int64 MiB = 1024 * 1024;
-        throw EInvalidGraphic(
+        throw EGraphicTooLarge(
             QStringLiteral("JPEG picture of %1 x %2 pixels in several scans: decoding it holds %3 MiB, more than "
                            "the %4 MiB a picture may hold")
                 .arg(D->Info.image_width)
                 .arg(D->Info.image_height)
                 .arg((Bytes + MiB - 1) / MiB)
-                .arg(TJPEGImage::MaxCoefficientBytes / MiB));
+                .arg(TJPEGImage::MaxCoefficientBytes / MiB),
+            Size());
     }
     bool Grayscale() const { return D->Info.jpeg_color_space == JCS_GRAYSCALE; }
 

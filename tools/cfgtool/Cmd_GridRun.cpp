@@ -15,6 +15,7 @@
 // "print OUT_FILE [--page N]".
 #include "Command.h"
 #include "GridScript.h"
+#include "PrintingDialogs.h"
 #include "TextLines.h"
 
 #include "grid/control/ExGrid.h"
@@ -38,6 +39,9 @@ namespace {
 class TGridRun {
 public:
     TGridRun() : FForm(std::make_unique<TForm>(nullptr)) { NewGrid(); }
+    ~TGridRun() { SetDialogService(std::move(FPreviousDialogs)); }
+    TGridRun(const TGridRun&) = delete;
+    TGridRun& operator=(const TGridRun&) = delete;
 
     TExStringGrid& Grid() { return *FGrid; }
     // The client area as the grid paints it on the shown form, without the
@@ -54,7 +58,11 @@ public:
         if (QWidget* Focus = QApplication::focusWidget())
             Focus->clearFocus();
         QApplication::processEvents();
-        if (!FGrid->ClientWidget()->grab().toImage().save(File, "PNG"))
+        const QImage Shot = FGrid->ClientWidget()->grab().toImage();
+        // What the painting reported (a picture refused for its size) is
+        // printed with the render.
+        QApplication::processEvents();
+        if (!Shot.save(File, "PNG"))
             throw Exception(QStringLiteral("cannot write %1").arg(File));
     }
     void NewGrid()
@@ -72,6 +80,10 @@ public:
     }
 
 private:
+    // The boxes the grid shows (an error box reporting what a paint met)
+    // are printed, never waited for.
+    std::unique_ptr<TDialogService> FPreviousDialogs =
+        SetDialogService(std::make_unique<cfgtool::TPrintingDialogs>());
     std::unique_ptr<TForm> FForm;
     TExStringGrid* FGrid = nullptr;
 };

@@ -12,6 +12,10 @@
 #include "rtl/ShellAPI.h"
 #include "rtl/SysUtils.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -115,6 +119,8 @@ struct THTMLImage {
     Integer Index = 0;
     std::unique_ptr<TBitmap> Icon;
     THTMLPicture* Picture = nullptr;
+    // A picture refused for its size: its place is drawn as an empty frame.
+    bool Refused = false;
     bool SizeGiven = false;
     Integer Width = 0;
     Integer Height = 0;
@@ -130,6 +136,21 @@ Integer AddClamped(Integer A, Integer B)
 TColor HTMLValueColor(const String& Value)
 {
     return Value.startsWith(u'#') ? HTMLColorByHex(Value) : HTMLColorByName(Value);
+}
+
+// A picture refused for its size is reported once, as an exception of a
+// grid event is (the program's error box, or its OnException), after the
+// paint or measure that met it: a box shown inside a paint is painted over.
+void ReportRefusal(THTMLPicture& Picture, HWND Wnd)
+{
+    if (!Picture.TakeRefusalReport())
+        return;
+    const QPointer<QWidget> Window(Wnd);
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [Window, Message = Picture.Refusal(), Size = Picture.RefusedSize()] {
+                           GuardEvent(Window ? FindControl(Window) : nullptr,
+                                      [&] { throw EGraphicTooLarge(Message, Size); });
+                       });
 }
 
 Char HTMLTagChar(const String& Upper, qsizetype Index)
@@ -884,8 +905,11 @@ void THTMLRenderer::RotateTag(const String& Upper)
 void THTMLRenderer::PictureSize(THTMLImage& Image, Integer Width, Integer Height) const
 {
     THTMLPicture* P = Image.Picture;
+    // A refused picture keeps the place its header's size gives it.
+    Image.Refused = !P->Refusal().isEmpty();
+    const TSize Own = Image.Refused ? P->RefusedSize() : TSize(P->GetWidth(), P->GetHeight());
     // A picture whose data did not decode has no size: it takes no room.
-    if (P->Empty() || P->GetWidth() <= 0 || P->GetHeight() <= 0)
+    if (Own.cx <= 0 || Own.cy <= 0)
         return;
     Image.SizeGiven = Width > 0 || Height > 0;
     if (Width > 0 && Height > 0) {
@@ -893,13 +917,13 @@ void THTMLRenderer::PictureSize(THTMLImage& Image, Integer Width, Integer Height
         Image.Height = Height;
     } else if (Width > 0) {
         Image.Width = Width;
-        Image.Height = MulDiv(Width, P->GetHeight(), P->GetWidth());
+        Image.Height = MulDiv(Width, Own.cy, Own.cx);
     } else if (Height > 0) {
-        Image.Width = MulDiv(Height, P->GetWidth(), P->GetHeight());
+        Image.Width = MulDiv(Height, Own.cx, Own.cy);
         Image.Height = Height;
     } else {
-        Image.Width = P->GetMaxWidth();
-        Image.Height = P->GetMaxHeight();
+        Image.Width = Image.Refused ? Own.cx : P->GetMaxWidth();
+        Image.Height = Image.Refused ? Own.cy : P->GetMaxHeight();
     }
 }
 
@@ -941,6 +965,7 @@ THTMLImage THTMLRenderer::ResolveImage(const String& Source, Integer Width, Inte
     }
     if (Image.Picture) {
         Image.Kind = THTMLImageKind::Picture;
+        ReportRefusal(*Image.Picture, A.Wnd);
         PictureSize(Image, Width, Height);
     }
     return Image;
@@ -1007,7 +1032,11 @@ void THTMLRenderer::DrawImage(const THTMLImage& Image, Integer Left, Integer Top
         break;
     case THTMLImageKind::ShellIcon: C->StretchDraw(A.Print ? Printed : Natural, Image.Icon.get()); break;
     case THTMLImageKind::Picture:
-        if (Image.SizeGiven) {
+        if (Image.Refused) {
+            const TBrushKeeper Keep(C);
+            C->Brush()->SetColor(clGray);
+            C->FrameRect(Natural);
+        } else if (Image.SizeGiven) {
             Image.Picture->SetStretched(true);
             Image.Picture->Draw(C, Natural);
         } else if (Image.Picture->FrameCount() > 1) {

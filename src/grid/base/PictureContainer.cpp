@@ -98,6 +98,8 @@ void THTMLPicture::LoadPicture()
         PictureLoadError("Could not load image. Invalid format");
     try {
         Decoded->LoadFromBytes(Data);
+    } catch (const EGraphicTooLarge&) {
+        throw;  // its message names the picture's size and the bound
     } catch (const Exception&) {
         PictureLoadError("Could not load image. Invalid format");
     }
@@ -116,6 +118,7 @@ void THTMLPicture::ResetAnimation()
 
 void THTMLPicture::LoadData(const QByteArray& Data)
 {
+    FRefusal = TRefusal();
     FDatastream = Data;
     ResetAnimation();
     FIsEmpty = false;
@@ -137,17 +140,27 @@ void THTMLPicture::LoadFromStream(TStream* Stream)
     LoadData(Data);
 }
 
+void THTMLPicture::ClearData()
+{
+    FDatastream.clear();
+    gpPicture.reset();
+    FIsEmpty = true;
+}
+
 void THTMLPicture::LoadFromFile(const String& FileName)
 {
+    FRefusal = TRefusal();
     try {
         QFile File(FileName);
         if (!File.open(QIODevice::ReadOnly))
             PictureLoadError("Could not open image file");
         LoadData(File.readAll());
+    } catch (const EGraphicTooLarge& E) {
+        ClearData();
+        // Named as a picture cell's load names it.
+        FRefusal = {QStringLiteral("%1 (\"%2\")").arg(E.Message(), FileName), E.Size(), true};
     } catch (const Exception&) {
-        FDatastream.clear();
-        gpPicture.reset();
-        FIsEmpty = true;
+        ClearData();
     }
 }
 
@@ -186,6 +199,7 @@ void THTMLPicture::LoadFromURL(const String& url)
 
 void THTMLPicture::Assign(TPersistent* Source)
 {
+    FRefusal = TRefusal();
     FIsEmpty = true;
     gpPicture.reset();
     ResetAnimation();

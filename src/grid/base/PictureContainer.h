@@ -6,6 +6,7 @@
 #include "rtl/Graphics.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class THTMLPicture : public TGraphic {
@@ -35,7 +36,8 @@ public:
     QByteArray SaveToBytes() override { return FDatastream; }
     QImage ToImage() const override;
 
-    // A failure leaves the picture empty and is not reported.
+    // A failure leaves the picture empty and is not reported; a picture
+    // refused for its size is kept as a refusal (below).
     void LoadFromFile(const String& FileName);
     // Data no decoder reads raise "Could not load image. Invalid format",
     // data giving an empty picture "Could not load image". A null stream
@@ -57,6 +59,16 @@ public:
     void SetID(const String& Value) { FID = Value; }
     const String& URL() const { return FURL; }
     bool ThreadBusy() const { return FThreadBusy; }
+
+    // The picture LoadFromFile last refused for its size ("FILE://" and
+    // "RES://" load through it): the message naming its size, the bound and
+    // the file, and the size its header gave; empty and (0, 0) otherwise.
+    // The picture itself stays empty.
+    const String& Refusal() const { return FRefusal.Message; }
+    TSize RefusedSize() const { return FRefusal.Size; }
+    // True once for each refusal, so that it is reported once whoever
+    // shows the picture and however often.
+    bool TakeRefusalReport() { return std::exchange(FRefusal.Unreported, false); }
 
     // GIF animation. A GIF: at least 5 bytes starting "GIF8".
     bool IsGIF() const { return GetIsGIF(); }
@@ -85,6 +97,11 @@ public:
     TNotifyEvent OnFrameChange;
 
 private:
+    struct TRefusal {
+        String Message;
+        TSize Size;
+        bool Unreported = false;
+    };
     struct TFrameInfo {
         Integer Start;  // the graphic control extension
         Integer Delay;
@@ -95,6 +112,7 @@ private:
     // Decodes the data (of the current frame) into gpPicture.
     void LoadPicture();
     void LoadData(const QByteArray& Data);
+    void ClearData();
     void ResetAnimation();
 
     QByteArray FDatastream;
@@ -105,6 +123,7 @@ private:
     String FID;
     bool FAsynch = true;
     bool FThreadBusy = false;
+    TRefusal FRefusal;
     Integer FFrame = 1;
     Integer FFrameCount = -1;
     Word FFrameXPos = 0;

@@ -4,9 +4,10 @@
 # pixels (64 MiB decoded whole) costs the run less than 32 MiB of peak
 # memory above the same run with a PNG of 16 x 16 pixels, and shows its
 # halves; one of 20,000 x 20,000 pixels, past the pixels a picture may
-# have, draws nothing at the cost of the small one (it took 3.2 GB and
-# 35 s) and leaves the cell as a missing file does. Each run has 60 s of
-# processor time.
+# have, is not decoded (it took 3.2 GB and 35 s): at the cost of the small
+# one it draws an empty frame of its place, inside which the cell is as a
+# missing file leaves it, and its refusal is printed once (the error box
+# grid-run prints) over two renders. Each run has 60 s of processor time.
 # Usage: grid_picture_cost_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
@@ -39,8 +40,8 @@ EOF
 # draw NAME PICTURE: renders a grid of one 16 x 16 cell showing PICTURE into
 # NAME.png under 60 s of processor time; its peak memory (KiB) in NAME.kib.
 draw() {
-  printf 'new 1 1 0 0\ncolwidth 0 16\nrowheight 0 16\ncell 0 0 <IMG src="file://%s" WIDTH="16" HEIGHT="16">\nrender %s\n' \
-    "$2" "$WORK/$1.png" >"$WORK/$1.script"
+  printf 'new 1 1 0 0\ncolwidth 0 16\nrowheight 0 16\ncell 0 0 <IMG src="file://%s" WIDTH="16" HEIGHT="16">\nrender %s\nrender %s\n' \
+    "$2" "$WORK/$1.png" "$WORK/$1.png" >"$WORK/$1.script"
   /usr/bin/time -f %M -o "$WORK/$1.kib" bash -c 'ulimit -t 60; exec "$0" grid-run "$1"' \
     "$CFGTOOL" "$WORK/$1.script" >"$WORK/$1.out" 2>&1 || {
     echo "FAIL $1: the run failed"
@@ -116,9 +117,16 @@ shows small 4 8 255,0,0
 shows small 12 8 0,0,255
 shows large 4 8 255,0,0
 shows large 12 8 0,0,255
-# The cell as without a picture.
+# The cell as without a picture inside the frame; its top edge grey.
 shows huge 4 8 "$(pixel missing 4 8)"
 shows huge 12 8 "$(pixel missing 12 8)"
+shows huge 8 3 128,128,128
+refusal="error: PNG picture of 20000 x 20000 pixels: more than the 67108864 pixels a picture may have (\"$WORK/huge-picture.png\")"
+if [ "$(grep -cxF "$refusal" "$WORK/huge.out")" != 1 ] || grep -q '^error' "$WORK/missing.out"; then
+  echo "FAIL huge: the refusal is not printed once, or a missing file is reported"
+  cat "$WORK/huge.out" "$WORK/missing.out"
+  failures=$((failures + 1))
+fi
 
 echo "peak memory (KiB): small $(tail -1 "$WORK/small.kib"), large $(tail -1 "$WORK/large.kib"), huge $(tail -1 "$WORK/huge.kib")"
 [ "$failures" -eq 0 ] || exit 1
