@@ -384,7 +384,15 @@ TEST_F(EditingGridTest, ALengthOutsideItsRangeIsStoredInsideItHoweverTheEditorIs
         const char* Typed;
         const char* Stored;
     };
-    const TCase Cases[] = {{"", "1"}, {"0", "1"}, {"999", "255"}, {"77", "77"}};
+    // A number too large for the editor's integers is past the range too.
+    const TCase Cases[] = {{"", "1"},
+                           {"0", "1"},
+                           {"999", "255"},
+                           {"77", "77"},
+                           {"2560", "255"},
+                           {"99999999999", "255"},
+                           {"1234567890123456789012345678901234567890", "255"},
+                           {"-99999999999", "1"}};
     for (const TCase& C : Cases) {
         for (const TWay& W : Ways) {
             SCOPED_TRACE(std::string(C.Typed) + " / " + W.Name);
