@@ -615,8 +615,8 @@ TEST_F(ExGridCellEditorsTest, DropDownCalendarShowsWeekNumbersTodayAndItsMinimum
 // Enter. A day or month that can take a second digit waits for it, a full
 // one moves on, a separator ends a field (or is taken by the move before
 // it), a year of two digits takes its century: the date typed is stored.
-// One that does not exist is refused: the cell keeps its date and the
-// editor stays open with it.
+// One that does not exist, or a time, is refused: the cell keeps its date
+// and the editor stays open with it.
 TEST_F(ExGridCellEditorsTest, DateEditorsStoreTheTypedDateOrKeepTheOldOne)
 {
     struct TCase {
@@ -629,6 +629,8 @@ TEST_F(ExGridCellEditorsTest, DateEditorsStoreTheTypedDateOrKeepTheOldOne)
         {"29/02/2028", "29/02/2028"}, {"15/08/26", "15/08/2026"}, {"31/02/2026", nullptr},
         {"31/04/2026", nullptr},      {"35/08/2026", nullptr},    {"15/13/2026", nullptr},
         {"00/08/2026", nullptr},      {"29/02/2027", nullptr},
+        // A time is no date: ":" ends no field of one.
+        {"25:61", nullptr},           {"23:59:59", nullptr},      {"15:08/2026", nullptr},
     };
     for (const TEditorType Kind : {edDateEdit, edDateEditUpDown, edDateSpinEdit, edDateTimeEdit}) {
         EditorsByColumn({{2, Kind}});
@@ -656,12 +658,14 @@ TEST_F(ExGridCellEditorsTest, DateEditorsStoreTheTypedDateOrKeepTheOldOne)
 }
 
 // The time picker cell's fields alike: an hour of 1 or 2 waits, one of 3
-// or more moves on, ":" ends a field; 25:61 is refused.
+// or more moves on, ":" ends a field; 25:61 is refused, and so is a date,
+// "/" ending no field of a time.
 TEST_F(ExGridCellEditorsTest, TheTimePickerCellTakesTypedTimesByFields)
 {
     EditorsByColumn({{2, edTimeEdit}});
-    const std::pair<const char*, const char*> Cases[] = {
-        {"134512", "13:45:12"}, {"7:5:9", "07:05:09"}, {"9:30:00", "09:30:00"}, {"25:61:00", nullptr}};
+    const std::pair<const char*, const char*> Cases[] = {{"134512", "13:45:12"}, {"7:5:9", "07:05:09"},
+                                                         {"9:30:00", "09:30:00"}, {"25:61:00", nullptr},
+                                                         {"15/08/26", nullptr},   {"9:30/15", nullptr}};
     for (const auto& [Typed, Stored] : Cases) {
         SCOPED_TRACE(Typed);
         Grid->SetCells(2, 1, QStringLiteral("10:11:12"));
