@@ -3,9 +3,16 @@
 #include "grid/dropdown/ExTimePickerDropDown.h"
 
 #include "grid/dropdown/FlagScope.h"
-#include "platform/UserLocale.h"
 
 namespace time_picker {
+
+// The separator of every stored time's readers (the sort, the time spin,
+// the time editor), so a written time reads back whatever the user's
+// locale writes.
+Char Separator()
+{
+    return FormatSettings.TimeSeparator;
+}
 
 String TwoDigitText(Integer N)
 {
@@ -41,7 +48,7 @@ void TExTimePickerDropDown::AfterConstruction()
         TFlagScope Internal(FInternalCall);
         SetEditMask(TimeMask());
         const String Zero = QStringLiteral("00");
-        const Char Sep = platform::UserTimeSeparator();
+        const Char Sep = time_picker::Separator();
         SetPlainText(Zero + Sep + Zero + Sep + Zero);
     }
     DropDownHeader()->SetVisible(false);
@@ -65,7 +72,7 @@ void TExTimePickerDropDown::Notification(TComponent* AComponent, TOperation Oper
 
 String TExTimePickerDropDown::TimeMask() const
 {
-    const Char Sep = platform::UserTimeSeparator();
+    const Char Sep = time_picker::Separator();
     return FShowSeconds ? QStringLiteral("!90") + Sep + QStringLiteral("00") + Sep + QStringLiteral("00;1; ")
                         : QStringLiteral("!90") + Sep + QStringLiteral("00;1; ");
 }
@@ -73,7 +80,7 @@ String TExTimePickerDropDown::TimeMask() const
 String TExTimePickerDropDown::FormatTimeText(TDateTime Value) const
 {
     const TTimeParts P = DecodeTimeParts(Value);
-    const Char Sep = platform::UserTimeSeparator();
+    const Char Sep = time_picker::Separator();
     String S = time_picker::TwoDigitText(P.Hour) + Sep + time_picker::TwoDigitText(P.Minute);
     if (FShowSeconds)
         S += Sep + time_picker::TwoDigitText(P.Second);
@@ -151,7 +158,7 @@ void TExTimePickerDropDown::SetSecondPart(Byte Value)
 
 bool TExTimePickerDropDown::ReadTimeText(const String& Text, TDateTime& Value) const
 {
-    return TryReadTimeOfDay(Text, platform::UserTimeSeparator(), FShowSeconds ? ttsRequired : ttsNone, Value);
+    return TryReadTimeOfDay(Text, time_picker::Separator(), FShowSeconds ? ttsRequired : ttsNone, Value);
 }
 
 bool TExTimePickerDropDown::IsTimeText(const String& Text) const
@@ -209,7 +216,7 @@ void TExTimePickerDropDown::KeyDown(Word& Key, TShiftState Shift)
         return;
     const Integer Caret = SelStart();
     const String Text = GetText();
-    const Char Sep = platform::UserTimeSeparator();
+    const Char Sep = time_picker::Separator();
     const Integer P1 = Integer(Text.indexOf(Sep)) + 1;
     const Integer P2 = Integer(Text.mid(P1).indexOf(Sep)) + 1;
     const TTimeParts P = DecodeTimeParts(FTime);

@@ -1,11 +1,15 @@
 #pragma once
 // The time picker drop-down: a masked edit for a time of day (hours,
-// minutes and, optionally, seconds joined by the user's time separator)
+// minutes and, optionally, seconds joined by the time separator of the
+// format settings, which the readers of stored times read)
 // whose pop-up holds a clock face and, on request, a time-of-day picker.
 // The value is Time; the text follows it.
 #include "grid/dropdown/ExDropDown.h"
 #include "grid/dropdown/ExWatch.h"
 #include "rtl/ComCtrls.h"
+
+#include <utility>
+#include <vector>
 
 class TExTimePickerDropDown : public TExCustomDropDown {
 public:
@@ -79,7 +83,7 @@ private:
     void WatchChanged(TObject* Sender);
     void PickerChange(TObject* Sender);
     void ShowPicker();
-    // The edit mask for ShowSeconds with the user's separator.
+    // The edit mask for ShowSeconds with the format settings' separator.
     String TimeMask() const;
     // A time text in the control's form into Value; false when it is none.
     bool ReadTimeText(const String& Text, TDateTime& Value) const;

@@ -2,6 +2,7 @@
 #include "ExGridEditTestSupport.h"
 #include "ExGridMouse.h"
 
+#include "platform/UserLocale.h"
 #include "rtl/Clipbrd.h"
 
 #include <QCalendarWidget>
@@ -11,6 +12,12 @@
 #include <QLineEdit>
 
 namespace {
+
+// The time separator of the user's locale for a scope.
+struct TUserTimeSeparator {
+    explicit TUserTimeSeparator(Char Separator) { platform::SetUserTimeSeparator(Separator); }
+    ~TUserTimeSeparator() { platform::SetUserTimeSeparator(std::nullopt); }
+};
 
 class ExGridCellEditorsTest : public ExGridEditTest {
 protected:
@@ -172,25 +179,20 @@ TEST_F(ExGridCellEditorsTest, TimeEditorsTakeTimesToTheirBoundsAndTheEmptyTextWh
     }
 }
 
-// A time of day the time spin cell takes as typed is read to the same
-// value by every reader of a stored time: the spin's value, the time
-// picker opened on the cell and the sort by time (which places it between
-// the second before and the second after it).
+// A time of day the time spin cell takes as typed, and the same time put
+// into a time picker cell by its digits while the user's locale writes
+// times with ".", is read to the same value by every reader of a stored
+// time: the spin's value, the time picker opened on the cell and the sort
+// by time (which places it between the second before and the second after
+// it).
 TEST_F(ExGridCellEditorsTest, ATimeTheSpinTakesIsReadAlikeByEveryReader)
 {
     const TDateTime Second = EncodeTime(0, 0, 1, 0);
     const auto Canonical = [](TDateTime T) { return FormatDateTime(QStringLiteral("hh:nn:ss"), T); };
     Grid->OnGetFormat = [](TObject*, Integer, TSortStyle& Style, String&, String&) { Style = ssTime; };
-    for (const char* Typed : {"7:5", "07:05", "7:05:09", "0:00", "00:00:01", "23:59:59", "23:59", " 9:30", "9:30 ",
-                              "9 : 30", "09 :30: 00", "12:00"}) {
-        SCOPED_TRACE(std::string("\"") + Typed + "\"");
-        TDateTime Expected = 0;
-        ASSERT_TRUE(TryReadTimeOfDay(QString::fromLatin1(Typed), FormatSettings.TimeSeparator, ttsOptional, Expected));
-        ASSERT_NE(RetypeTimeCell(edTimeSpinEdit, Typed), nullptr);
-        Key(Qt::Key_Return);
-        ASSERT_FALSE(Grid->EditorMode()) << "the spin refused it";
+    const auto ExpectReadAlike = [&](TDateTime Expected) {
         const String Stored = Grid->Cells(2, 1);
-
+        EditorsByColumn({{2, edTimeSpinEdit}});
         Open(2, 1);
         EXPECT_NEAR(Grid->SpinEdit()->TimeValue(), Expected, Second / 10) << "the spin's value";
         Key(Qt::Key_Escape);
@@ -214,6 +216,26 @@ TEST_F(ExGridCellEditorsTest, ATimeTheSpinTakesIsReadAlikeByEveryReader)
         for (std::size_t I = 0; I < Sorted.size(); ++I)
             EXPECT_EQ(Grid->Cells(2, Integer(I) + 1), Sorted[I]) << "the sort, row " << I + 1;
         Grid->SetRowCount(6);
+    };
+    for (const char* Typed : {"7:5", "07:05", "7:05:09", "0:00", "00:00:01", "23:59:59", "23:59", " 9:30", "9:30 ",
+                              "9 : 30", "09 :30: 00", "12:00"}) {
+        SCOPED_TRACE(std::string("\"") + Typed + "\"");
+        TDateTime Expected = 0;
+        ASSERT_TRUE(TryReadTimeOfDay(QString::fromLatin1(Typed), FormatSettings.TimeSeparator, ttsOptional, Expected));
+        ASSERT_NE(RetypeTimeCell(edTimeSpinEdit, Typed), nullptr);
+        Key(Qt::Key_Return);
+        ASSERT_FALSE(Grid->EditorMode()) << "the spin refused it";
+        ExpectReadAlike(Expected);
+
+        SCOPED_TRACE("the time picker under a locale writing \".\"");
+        {
+            const TUserTimeSeparator Dot(u'.');
+            const String Digits = Canonical(Expected).remove(u':');
+            ASSERT_NE(RetypeTimeCell(edTimePickerDropDown, qPrintable(Digits)), nullptr);
+            Key(Qt::Key_Return);
+        }
+        ASSERT_FALSE(Grid->EditorMode()) << "the picker refused it";
+        ExpectReadAlike(Expected);
     }
 }
 
