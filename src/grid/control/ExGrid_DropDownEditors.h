@@ -113,16 +113,20 @@ public:
         FCellText = Cell_Text;
     }
     // The cell keeps its own text (an empty one among them, which the mask
-    // shows as its separators) while the editor shows it as given.
+    // shows as its separators) while the editor shows it as given; a time
+    // typed field by field is taken as typed.
     String CellText() const override
     {
-        const String Text = GetText();
+        const String Text = TypedText();
         return Text == FFilledText ? FCellText : Text;
     }
 
 protected:
     // A time, or the cell's own text.
-    bool TakesText(const String& Text) const override { return Text == FCellText || IsTimeText(Text); }
+    bool TakesText(const String& Text) const override
+    {
+        return !TypingSpoilt() && (Text == FCellText || IsTimeText(Text));
+    }
     // The grid judges the typed text.
     void TypedTimeEnds() override {}
 
