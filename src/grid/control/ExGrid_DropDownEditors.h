@@ -155,11 +155,21 @@ public:
 class TGridColorDropDown : public TGridDropDownEditor<TExColorPickerDropDown, true, false> {
 public:
     using TGridDropDownEditor::TGridDropDownEditor;
+    // The cell's colour given to the editor.
+    void Filled(TColor CellColor);
+    // A cancel (Escape, a click outside the open list) gives back the
+    // cell's colour, whatever the list highlighted: the picker alone keeps
+    // the colour last moved to when the one it opened with is no entry of
+    // its list.
+    void DoHideDropDown(bool Cancel) override;
 
 protected:
     bool IsSpecialKey(Word Key, TShiftState Shift) const override;
     bool CommitKey(Word Key) const override { return Key == VK_RETURN; }
     bool ClaimsEnterAndEscape() const override { return true; }
+
+private:
+    TColor FCellColor = clNone;
 };
 
 class TGridImageDropDown : public TGridDropDownEditor<TExImagePickerDropDown, false, false> {

@@ -4,10 +4,13 @@
 
 #include "common/ShowForm.h"
 #include "grid/control/ExGridEditTestSupport.h"
+#include "grid/control/ExGridMouse.h"
+#include "grid/control/ExGrid_DropDownEditors.h"
 #include "grid/dropdown/ExTimePickerDropDown.h"
 
 #include <QLineEdit>
 
+#include <functional>
 #include <vector>
 
 namespace dropdown_gallery_test {
@@ -24,6 +27,43 @@ protected:
         ShowWithFocus(Form.get(), Grid);
     }
 
+    // F2, Alt+Down and Down in the colour cell of a row: its list open, the
+    // first entry ("Black") highlighted and shown in the editor.
+    void HighlightTheFirstColour(Integer Row)
+    {
+        OpenCellEditor(Grid, ColourCol, Row);
+        KeyToFocus(Qt::Key_Down, Qt::AltModifier);
+        TGridColorDropDown* Picker = Grid->GetColorPickerDropDown();
+        ASSERT_TRUE(Picker->DroppedDown());
+        KeyToFocus(Qt::Key_Down);
+        ASSERT_TRUE(Picker->DroppedDown());
+        ASSERT_EQ(Picker->SelectedColor(), clBlack);
+    }
+    // The active window as the window manager makes it at a click: the
+    // pop-up, active while open, loses the activation first.
+    void Activate(QWidget* Window) const
+    {
+        QApplication::setActiveWindow(Grid->GetColorPickerDropDown()->DropDownForm()->Handle());
+        QApplication::setActiveWindow(Window);
+        QApplication::processEvents();
+    }
+    void ClickCell(Integer ACol, Integer ARow) const
+    {
+        const TGridMouse Mouse{Grid};
+        Mouse.Click(Mouse.At(ACol, ARow, 10, 5));
+        QApplication::processEvents();
+    }
+
+    // The grid's drop-down editor that shows, or null.
+    TExCustomDropDown* ShownDropDown() const
+    {
+        for (int I = 0; I < Grid->ComponentCount(); ++I)
+            if (auto* E = dynamic_cast<TExCustomDropDown*>(Grid->Components(I)); E && E->Visible())
+                return E;
+        return nullptr;
+    }
+
+    static constexpr Integer ColourCol = 7;
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
     TGallery G;
     TExStringGrid* Grid = nullptr;
@@ -85,6 +125,70 @@ TEST_F(DropDownGalleryTest, AWholeTimeTypedFromAnyPlaceIsTakenAsTypedOrRefused)
         SCOPED_TRACE(std::string(D.Typed) + " at " + std::to_string(D.Place));
         EXPECT_EQ(TypeAt(D.Place, D.Typed), D.Place);
         EXPECT_EQ(Text(Picker->Time()), Text(D.Stored));
+    }
+}
+
+// The colour cell with its list open and "Black" highlighted: Escape (twice,
+// as the user pressed it), a click on another cell and a click on the
+// desktop close the list and keep the cell's colour; Enter takes black.
+TEST_F(DropDownGalleryTest, TheColourCellKeepsItsColourUnlessEnterTakesTheHighlightedOne)
+{
+    struct TWay {
+        const char* Name;
+        std::function<void()> Leave;
+        bool Takes;
+    };
+    const TWay Ways[] = {
+        {"Escape Escape", [] {
+             KeyToFocus(Qt::Key_Escape);
+             KeyToFocus(Qt::Key_Escape);
+         }, false},
+        {"a click on another cell", [this] {
+             Activate(Form->Handle());
+             ClickCell(2, 1);
+         }, false},
+        {"a click on the desktop", [this] {
+             Activate(nullptr);
+             QApplication::setActiveWindow(Form->Handle());
+             KeyToFocus(Qt::Key_Return);
+         }, false},
+        {"Enter", [] { KeyToFocus(Qt::Key_Return); }, true},
+    };
+    for (const Integer Row : {2, 4}) {
+        for (const TWay& W : Ways) {
+            SCOPED_TRACE(std::to_string(Row) + " " + W.Name);
+            const TColor Before = Grid->Colors(ColourCol, Row);
+            ASSERT_NE(Before, clBlack);
+            HighlightTheFirstColour(Row);
+            W.Leave();
+            EXPECT_FALSE(Grid->GetColorPickerDropDown()->DroppedDown());
+            EXPECT_FALSE(Grid->GetColorPickerDropDown()->Visible());
+            EXPECT_EQ(Grid->Colors(ColourCol, Row), W.Takes ? clBlack : Before);
+            Grid->SetColors(ColourCol, Row, Before);
+        }
+    }
+}
+
+// The gallery's list cells (detail, multi-column, colour, image, grid)
+// under the same keys: F2, Alt+Down, Down (a highlight moved), Escape,
+// Escape give back the cell's text and colour.
+TEST_F(DropDownGalleryTest, EveryListCellKeepsItsValueWhenItsOpenListIsEscaped)
+{
+    for (Integer Col = 5; Col < Grid->ColCount(); ++Col) {
+        SCOPED_TRACE(Grid->Cells(Col, 0).toStdString());
+        const String Text = Grid->Cells(Col, 3);
+        const TColor Colour = Grid->Colors(Col, 3);
+        OpenCellEditor(Grid, Col, 3);
+        TExCustomDropDown* Editor = ShownDropDown();
+        ASSERT_TRUE(Editor);
+        KeyToFocus(Qt::Key_Down, Qt::AltModifier);
+        EXPECT_TRUE(Editor->DroppedDown());
+        KeyToFocus(Qt::Key_Down);
+        KeyToFocus(Qt::Key_Escape);
+        KeyToFocus(Qt::Key_Escape);
+        EXPECT_FALSE(Editor->Visible());
+        EXPECT_EQ(Grid->Cells(Col, 3), Text);
+        EXPECT_EQ(Grid->Colors(Col, 3), Colour);
     }
 }
 
