@@ -719,6 +719,10 @@ void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift)
         Key = 0;
         return;
     }
+    // Tab moves on whatever goTabs says: with cell validation (goTabs or a
+    // validation handler) it writes the value and goes to the next cell,
+    // where the other editors post it to the grid without goTabs; without
+    // validation it is the picker's own key.
     if (Key == VK_TAB && Grid->HasCellValidation()) {
         const String Value = Text();
         Grid->HideInplaceEdit();
