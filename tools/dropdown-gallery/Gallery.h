@@ -67,6 +67,7 @@ void AddMultiColumnExamples(TGallery& G);
 // The colour and image pickers (Gallery_Pickers.cpp).
 void AddPickerExamples(TGallery& G);
 // The grid drop-downs and a string grid with the nine drop-down cell
-// editors (Gallery_Grid.cpp).
+// editors, which it answers (Gallery_Grid.cpp).
 void AddGridExamples(TGallery& G);
-void AddGridEditorsExample(TGallery& G);
+class TExStringGrid;
+TExStringGrid* AddGridEditorsExample(TGallery& G);

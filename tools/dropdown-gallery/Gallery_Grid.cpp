@@ -145,7 +145,7 @@ void FillEditorCells(TExStringGrid* Grid)
 
 } // namespace
 
-void AddGridEditorsExample(TGallery& G)
+TExStringGrid* AddGridEditorsExample(TGallery& G)
 {
     auto* Grid = new TExStringGrid(G.Form);
     Grid->SetParent(G.Form);
@@ -179,4 +179,5 @@ void AddGridEditorsExample(TGallery& G)
         Grid->ShowInplaceEdit();
         return static_cast<TExCustomDropDown*>(Grid->GetCalculatorDropDown());
     };
+    return Grid;
 }

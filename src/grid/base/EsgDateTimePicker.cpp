@@ -3,6 +3,8 @@
 #include "grid/base/ExStyleIF.h"
 #include "rtl/Themes.h"
 
+#include <QDateTimeEdit>
+
 String VersionText(Cardinal Version)
 {
     return QStringLiteral("%1.%2.%3.%4")
@@ -45,6 +47,39 @@ void TEsgFlatPicker::SetMetroStyle(bool Value)
 void TEsgFlatPicker::ButtonColorsChanged()
 {
     Invalidate();
+}
+
+// ---------------------------------------------------------------- typing
+
+bool TEsgFlatPicker::FieldsTake(Char Key) const
+{
+    if (Key.unicode() < 32 || Key.isDigit())
+        return true;
+    if (Kind() == dtkTime)
+        return Key == u':' || Key == FormatSettings.TimeSeparator ||
+               (Key.isLetter() && (DateTimeEdit()->displayedSections() & QDateTimeEdit::AmPmSection));
+    return Key == u'/' || Key == u'.' || Key == u'-' || Key == FormatSettings.DateSeparator;
+}
+
+void TEsgFlatPicker::KeyPress(Char& Key)
+{
+    TDateTimePicker::KeyPress(Key);
+    if (FieldsTake(Key))
+        return;
+    FStrayTyped = true;
+    Key = Char(0);
+    MessageBeep(0);
+}
+
+bool TEsgFlatPicker::EndTyping()
+{
+    return TDateTimePicker::EndTyping() && !FStrayTyped;
+}
+
+void TEsgFlatPicker::DTMSetSystemTime(TMessage& Message)
+{
+    FStrayTyped = false;
+    TDateTimePicker::DTMSetSystemTime(Message);
 }
 
 bool TEsgFlatPicker::Themed() const

@@ -19,6 +19,10 @@ public:
     void SetMetroStyle(bool Value);
     Integer ButtonWidth() const { return FButtonWidth; }
     bool IsWinXP() const { return FIsWinXP; }
+    // False also after a character that no field takes (":" in a date):
+    // the fields go on reading the digits after it into the next fields,
+    // a value nobody typed.
+    bool EndTyping() override;
 
 protected:
     // Ctl3DOn and BorderColor: the look at creation.
@@ -48,6 +52,10 @@ protected:
     void CMEnter(TMessage& Message) override;
     void CMExit(TMessage& Message) override;
     void ButtonColorsChanged() override;
+    // A character no field takes is dropped with a beep; the typing stays
+    // spoilt until the program sets a value.
+    void KeyPress(Char& Key) override;
+    void DTMSetSystemTime(TMessage& Message) override;
 
     TBorderStyle FBorderStyle = bsNone;
     TColor FBorderColor;
@@ -63,7 +71,12 @@ protected:
 
 private:
     bool NeedsFocusBorder() const;
+    // Digits and control characters, the separators of the picker's kind
+    // and, where the fields show one, AM/PM letters.
+    bool FieldsTake(Char Key) const;
     bool PaintsClientArea() const;
+
+    bool FStrayTyped = false;
 };
 
 class TEsgDateTimePicker : public TEsgFlatPicker {

@@ -4,6 +4,7 @@
 #include "rtl/Themes.h"
 
 #include <algorithm>
+#include <limits>
 
 // Outside any namespace, as the resource initialiser requires.
 static void Init_EsgSpin_Resources_Once()
@@ -17,6 +18,31 @@ void Init_EsgSpin_Resources()
 {
     static const bool Done = (Init_EsgSpin_Resources_Once(), true);
     (void)Done;
+}
+
+// Digits with a sign before them and, for floats, one decimal separator
+// among them.
+bool IsNumeral(const String& S, bool Decimal)
+{
+    bool Digits = false, Point = false;
+    for (qsizetype I = S.startsWith(u'-') || S.startsWith(u'+') ? 1 : 0; I < S.size(); ++I) {
+        const QChar C = S[I];
+        if (C >= u'0' && C <= u'9')
+            Digits = true;
+        else if (Decimal && C == FormatSettings.DecimalSeparator && !Point)
+            Point = true;
+        else
+            return false;
+    }
+    return Digits;
+}
+
+// A numeral too large for its type reads as the type's limit on its side,
+// so that the range takes it to its nearest end.
+template <class T>
+T LimitOfSide(const String& S)
+{
+    return S.startsWith(u'-') ? std::numeric_limits<T>::lowest() : std::numeric_limits<T>::max();
 }
 
 constexpr UINT_PTR SpinInitRepeatPause = 400;
@@ -446,7 +472,9 @@ Integer TEsgSpinEdit::Value() const
     if (S.isEmpty())
         return 0;
     Integer V;
-    return TryStrToInt(S, V) ? V : FMinValue;
+    if (TryStrToInt(S, V))
+        return V;
+    return IsNumeral(S, false) ? LimitOfSide<Integer>(S) : FMinValue;
 }
 
 void TEsgSpinEdit::SetValue(Integer NewValue)
@@ -461,7 +489,10 @@ void TEsgSpinEdit::SetValue(Integer NewValue)
 double TEsgSpinEdit::FloatValue() const
 {
     double V;
-    return TryStrToFloat(Text(), V) ? V : FMinFloatValue;
+    if (TryStrToFloat(Text(), V))
+        return V;
+    const String S = Trim(Text());
+    return IsNumeral(S, true) ? LimitOfSide<double>(S) : FMinFloatValue;
 }
 
 void TEsgSpinEdit::SetFloatValue(double NewValue)
@@ -629,7 +660,13 @@ void TEsgSpinEdit::Step(Integer Sign, bool Page)
         return;
     }
     switch (FSpinType) {
-    case sptNormal: SetValue(Value() + Sign * FIncrement); break;
+    case sptNormal: {
+        // At the integers' limits a step stays there.
+        const Int64 Stepped = Int64(Value()) + Int64(Sign) * FIncrement;
+        SetValue(Integer(std::clamp<Int64>(Stepped, std::numeric_limits<Integer>::min(),
+                                           std::numeric_limits<Integer>::max())));
+        break;
+    }
     case sptFloat: SetFloatValue(FloatValue() + Sign * (Page ? FIncrementFloatPage : FIncrementFloat)); break;
     case sptDate: StepDate(Sign); break;
     case sptTime: StepTime(Sign); break;

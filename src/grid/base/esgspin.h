@@ -166,7 +166,9 @@ public:
 
     // Values in the type's form; a text that is none reads as 0 (empty) or
     // MinValue (integers), MinFloatValue (floats), the current date and time
-    // (empty or "0") or MinDateValue (dates), 0 (times). Writes are clamped.
+    // (empty or "0") or MinDateValue (dates), 0 (times). A number too large
+    // for an Integer or a double reads as its limit on that side. Writes
+    // are clamped.
     Integer Value() const;
     void SetValue(Integer NewValue);
     double FloatValue() const;

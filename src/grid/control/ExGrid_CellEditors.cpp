@@ -249,7 +249,18 @@ void TGridSpin::KeyPress(Char& Key)
         Key = Char(0);
         return;
     }
+    if (IsStrayChar(Key))
+        FStrayTyped = true;
     TEsgSpinEdit::KeyPress(Key);
+}
+
+bool TGridSpin::IsStrayChar(Char Key) const
+{
+    if (Key.unicode() < u' ' || Key.isDigit())
+        return false;
+    if (SpinType() == sptDate)
+        return Key != u'/' && Key != u'.' && Key != u'-' && Key != FormatSettings.DateSeparator;
+    return SpinType() == sptTime && Key != FormatSettings.TimeSeparator && Key != u' ';
 }
 
 void TGridSpin::Change()
@@ -270,6 +281,8 @@ bool TGridSpin::TakesText(const String& Value) const
         return true;
     if (AllowEmptyValue() && Trim(Value).isEmpty())
         return true;
+    if (FStrayTyped)
+        return false;
     TDateTime Read;
     return SpinType() == sptDate ? TryStrToDate(Value, Read)
                                  : TryReadTimeOfDay(Value, FormatSettings.TimeSeparator, ttsOptional, Read);
@@ -277,6 +290,7 @@ bool TGridSpin::TakesText(const String& Value) const
 
 void TGridSpin::RefuseText()
 {
+    FStrayTyped = false;
     SetText(FGrid->FCellCache);
     SetSelStart(Text().length());
     FGrid->FNoAutoAdvance = true;
@@ -705,6 +719,10 @@ void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift)
         Key = 0;
         return;
     }
+    // Tab moves on whatever goTabs says: with cell validation (goTabs or a
+    // validation handler) it writes the value and goes to the next cell,
+    // where the other editors post it to the grid without goTabs; without
+    // validation it is the picker's own key.
     if (Key == VK_TAB && Grid->HasCellValidation()) {
         const String Value = Text();
         Grid->HideInplaceEdit();

@@ -275,6 +275,19 @@ TGridTimepickerDropDown::TGridTimepickerDropDown(TComponent* AOwner) : TGridDrop
     SetFocusDraw(false);
 }
 
+void TGridColorDropDown::Filled(TColor CellColor)
+{
+    FCellColor = CellColor;
+    SetSelectedColor(CellColor);
+}
+
+void TGridColorDropDown::DoHideDropDown(bool Cancel)
+{
+    TGridDropDownEditor::DoHideDropDown(Cancel);
+    if (Cancel)
+        SetSelectedColor(FCellColor);
+}
+
 bool TGridColorDropDown::IsSpecialKey(Word Key, TShiftState Shift) const
 {
     if (DroppedDown())
@@ -417,9 +430,8 @@ void TExStringGrid::StartCellEditor(TRect R, Integer ACol, Integer ARow, TColor 
     case edDetailDropDown: FillDetail(static_cast<TGridDetailPickerDropDown*>(E), Text); break;
     case edGridDropDown: FillMultiColumn(static_cast<TGridGridDropDown*>(E), Text); break;
     case edColorPickerDropDown:
-        static_cast<TGridColorDropDown*>(E)->SetSelectedColor(GetCellType(RealC, ARow) == ctShape
-                                                                  ? GetShapeColor(RealC, ARow)
-                                                                  : Colors(RealC, ARow));
+        static_cast<TGridColorDropDown*>(E)->Filled(GetCellType(RealC, ARow) == ctShape ? GetShapeColor(RealC, ARow)
+                                                                                        : Colors(RealC, ARow));
         break;
     case edImagePickerDropDown: {
         auto* Picker = static_cast<TGridImageDropDown*>(E);

@@ -113,16 +113,20 @@ public:
         FCellText = Cell_Text;
     }
     // The cell keeps its own text (an empty one among them, which the mask
-    // shows as its separators) while the editor shows it as given.
+    // shows as its separators) while the editor shows it as given; a time
+    // typed field by field is taken as typed.
     String CellText() const override
     {
-        const String Text = GetText();
+        const String Text = TypedText();
         return Text == FFilledText ? FCellText : Text;
     }
 
 protected:
     // A time, or the cell's own text.
-    bool TakesText(const String& Text) const override { return Text == FCellText || IsTimeText(Text); }
+    bool TakesText(const String& Text) const override
+    {
+        return !TypingSpoilt() && (Text == FCellText || IsTimeText(Text));
+    }
     // The grid judges the typed text.
     void TypedTimeEnds() override {}
 
@@ -151,11 +155,21 @@ public:
 class TGridColorDropDown : public TGridDropDownEditor<TExColorPickerDropDown, true, false> {
 public:
     using TGridDropDownEditor::TGridDropDownEditor;
+    // The cell's colour given to the editor.
+    void Filled(TColor CellColor);
+    // A cancel (Escape, a click outside the open list) gives back the
+    // cell's colour, whatever the list highlighted: the picker alone keeps
+    // the colour last moved to when the one it opened with is no entry of
+    // its list.
+    void DoHideDropDown(bool Cancel) override;
 
 protected:
     bool IsSpecialKey(Word Key, TShiftState Shift) const override;
     bool CommitKey(Word Key) const override { return Key == VK_RETURN; }
     bool ClaimsEnterAndEscape() const override { return true; }
+
+private:
+    TColor FCellColor = clNone;
 };
 
 class TGridImageDropDown : public TGridDropDownEditor<TExImagePickerDropDown, false, false> {

@@ -109,7 +109,11 @@ private:
 class TGridSpin : public TEsgSpinEdit {
 public:
     explicit TGridSpin(TComponent* AOwner);
-    void ReCreate() { RecreateWnd(); }
+    void ReCreate()
+    {
+        FStrayTyped = false;
+        RecreateWnd();
+    }
     void UpClick(TObject* Sender) override;
     void DownClick(TObject* Sender) override;
 
@@ -125,12 +129,18 @@ private:
     void SetToLimit(bool Max);
     // A time spin takes only a time (with or without seconds), a date spin
     // only a date that exists, either the text it was opened with or an
-    // empty text where it allows an empty value; a text it does not take
+    // empty text where it allows an empty value, and neither a text typed
+    // with a character it has not (":" in a date); a text it does not take
     // is refused on Enter, Tab and leaving alike.
     bool TakesText(const String& Value) const;
     // Puts the cell's text from when editing began back; the editor stays.
     void RefuseText();
+    // A character neither a date nor a time has, typed into a date or time
+    // spin: the spin drops it, and the digits after it would read as the
+    // next fields.
+    bool IsStrayChar(Char Key) const;
     TExStringGrid* FGrid;
+    bool FStrayTyped = false;
 };
 
 class TGridCombo : public TEsgComboBox {

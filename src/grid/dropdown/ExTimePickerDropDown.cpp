@@ -3,9 +3,16 @@
 #include "grid/dropdown/ExTimePickerDropDown.h"
 
 #include "grid/dropdown/FlagScope.h"
-#include "platform/UserLocale.h"
 
 namespace time_picker {
+
+// The separator of every stored time's readers (the sort, the time spin,
+// the time editor), so a written time reads back whatever the user's
+// locale writes.
+Char Separator()
+{
+    return FormatSettings.TimeSeparator;
+}
 
 String TwoDigitText(Integer N)
 {
@@ -41,7 +48,7 @@ void TExTimePickerDropDown::AfterConstruction()
         TFlagScope Internal(FInternalCall);
         SetEditMask(TimeMask());
         const String Zero = QStringLiteral("00");
-        const Char Sep = platform::UserTimeSeparator();
+        const Char Sep = time_picker::Separator();
         SetPlainText(Zero + Sep + Zero + Sep + Zero);
     }
     DropDownHeader()->SetVisible(false);
@@ -65,7 +72,7 @@ void TExTimePickerDropDown::Notification(TComponent* AComponent, TOperation Oper
 
 String TExTimePickerDropDown::TimeMask() const
 {
-    const Char Sep = platform::UserTimeSeparator();
+    const Char Sep = time_picker::Separator();
     return FShowSeconds ? QStringLiteral("!90") + Sep + QStringLiteral("00") + Sep + QStringLiteral("00;1; ")
                         : QStringLiteral("!90") + Sep + QStringLiteral("00;1; ");
 }
@@ -73,7 +80,7 @@ String TExTimePickerDropDown::TimeMask() const
 String TExTimePickerDropDown::FormatTimeText(TDateTime Value) const
 {
     const TTimeParts P = DecodeTimeParts(Value);
-    const Char Sep = platform::UserTimeSeparator();
+    const Char Sep = time_picker::Separator();
     String S = time_picker::TwoDigitText(P.Hour) + Sep + time_picker::TwoDigitText(P.Minute);
     if (FShowSeconds)
         S += Sep + time_picker::TwoDigitText(P.Second);
@@ -82,6 +89,7 @@ String TExTimePickerDropDown::FormatTimeText(TDateTime Value) const
 
 void TExTimePickerDropDown::SetTime(TDateTime Value)
 {
+    FTyping = false;
     if (Value == FTime)
         return;
     FTime = Value;
@@ -151,7 +159,7 @@ void TExTimePickerDropDown::SetSecondPart(Byte Value)
 
 bool TExTimePickerDropDown::ReadTimeText(const String& Text, TDateTime& Value) const
 {
-    return TryReadTimeOfDay(Text, platform::UserTimeSeparator(), FShowSeconds ? ttsRequired : ttsNone, Value);
+    return TryReadTimeOfDay(Text, time_picker::Separator(), FShowSeconds ? ttsRequired : ttsNone, Value);
 }
 
 bool TExTimePickerDropDown::IsTimeText(const String& Text) const
@@ -160,12 +168,130 @@ bool TExTimePickerDropDown::IsTimeText(const String& Text) const
     return ReadTimeText(Text, Value);
 }
 
+Integer TExTimePickerDropDown::TypingPosition(Integer Caret) const
+{
+    // A caret before a separator types into the field after it.
+    const Integer At = Caret % 3 == 2 ? Caret + 1 : Caret;
+    return At < 3 * FieldCount() - 1 ? At : -1;
+}
+
+String TExTimePickerDropDown::CompletedText(bool AtEnd) const
+{
+    String T = EditText();
+    if (T.size() != 3 * FieldCount() - 1)
+        return T;
+    Integer Rest = FRun.NextField;
+    if (!FRun.Digits.isEmpty() && FRun.Digits.size() <= 2) {
+        for (const auto& [Pos, Old] : FRun.Spilt)
+            T[Pos] = Old;
+        T.replace(3 * FRun.Field, 2, time_picker::TwoDigitText(FRun.Digits.trimmed().toInt()));
+        Rest = FRun.Field + 1;
+    }
+    if (AtEnd)
+        for (Integer F = Rest; F < FieldCount(); ++F)
+            T.replace(3 * F, 2, QStringLiteral("00"));
+    return T;
+}
+
+String TExTimePickerDropDown::TypedText() const
+{
+    return TypingGoesOn() && FRun.Separated ? CompletedText(true) : GetText();
+}
+
+bool TExTimePickerDropDown::TypingSpoilt() const
+{
+    if (!TypingGoesOn())
+        return false;
+    // Digits typed from inside a field that ran on past it are no time
+    // typed over the fields: "0815" from between the hour digits.
+    return FRun.Spoilt || (FRun.Separated ? FRun.Digits.size() > 2 : FRun.BeganInside && !FRun.Spilt.empty());
+}
+
+void TExTimePickerDropDown::TypeSeparator()
+{
+    // "12::", three digits for a field, or a time typed field by field
+    // that began after the hours.
+    if (FRun.Digits.isEmpty() || FRun.Digits.size() > 2 || (!FRun.Separated && FRun.Field != 0)) {
+        FRun.Spoilt = true;
+        return;
+    }
+    const Integer Next = FRun.Field + 1;
+    SetPlainText(CompletedText(false));
+    SetSelStart(Next < FieldCount() ? 3 * Next : 3 * FieldCount() - 1);
+    SetSelLength(0);
+    FRun.NextField = Next;
+    FRun.Field = -1;
+    FRun.Digits.clear();
+    FRun.Spilt.clear();
+    FRun.Separated = true;
+}
+
+void TExTimePickerDropDown::TypingBegins()
+{
+    if (FTyping)
+        return;
+    FTyping = true;
+    FTimeBeforeTyping = FTime;
+}
+
+void TExTimePickerDropDown::NoteDigit(Char Ch)
+{
+    const Integer At = TypingPosition(SelStart());
+    const String Shown = EditText();
+    if (At < 0 || At >= Shown.size()) {
+        // Past the last field: typed, but nowhere shown.
+        FRun.Spoilt = true;
+        return;
+    }
+    if (FRun.Digits.isEmpty())
+        FRun.Field = At / 3;
+    else if (At / 3 != FRun.Field)
+        FRun.Spilt.emplace_back(At, Shown[At]);
+    FRun.Digits += Ch;
+}
+
+void TExTimePickerDropDown::WMChar(TWMKey& Message)
+{
+    const Char Ch(char16_t(Message.CharCode));
+    // A blank stands for a digit left out (" 9" for the hour).
+    const bool Digit = (Ch >= u'0' && Ch <= u'9') || Ch == u' ';
+    const bool Separator = Ch == time_picker::Separator();
+    if (!EditorEnabled() || ReadOnly()) {
+        TExCustomDropDown::WMChar(Message);
+        return;
+    }
+    TypingBegins();
+    if (!Digit && !Separator) {
+        TExCustomDropDown::WMChar(Message);
+        return;
+    }
+    if (!TypingGoesOn() || SelStart() != FRun.Caret || SelLength() > 0) {
+        FRun = TTypedRun();
+        FRun.BeganInside = SelStart() % 3 != 0;
+    }
+    if (Separator && (!FRun.Digits.isEmpty() || FRun.Separated)) {
+        // The key press events first, as for every typed character.
+        if (!DoKeyPress(Message) && Message.CharCode == Ch.unicode())
+            TypeSeparator();
+        Message.CharCode = 0;
+    } else {
+        if (Digit)
+            NoteDigit(Ch);
+        // The mask types a digit; a separator before any digit moves on.
+        TExCustomDropDown::WMChar(Message);
+    }
+    FRun.Text = EditText();
+    FRun.Caret = SelStart();
+}
+
 void TExTimePickerDropDown::TypedTimeEnds()
 {
     TDateTime Value;
-    if (!ReadTimeText(GetText(), Value))
-        Value = FTime;
+    if (TypingSpoilt() || !ReadTimeText(TypedText(), Value))
+        Value = FTyping ? FTimeBeforeTyping : FTime;
     FTime = Value;
+    FTyping = false;
+    FRun = TTypedRun();
     TFlagScope Internal(FInternalCall);
     if (GetText() != FormatTimeText(Value))
         SetPlainText(FormatTimeText(Value));
@@ -200,6 +326,8 @@ void TExTimePickerDropDown::Change()
 
 void TExTimePickerDropDown::KeyDown(Word& Key, TShiftState Shift)
 {
+    if (Key == VK_DELETE && EditorEnabled())
+        TypingBegins();
     TExCustomDropDown::KeyDown(Key, Shift);
     if (Key == VK_RETURN)
         TypedTimeEnds();
@@ -209,7 +337,7 @@ void TExTimePickerDropDown::KeyDown(Word& Key, TShiftState Shift)
         return;
     const Integer Caret = SelStart();
     const String Text = GetText();
-    const Char Sep = platform::UserTimeSeparator();
+    const Char Sep = time_picker::Separator();
     const Integer P1 = Integer(Text.indexOf(Sep)) + 1;
     const Integer P2 = Integer(Text.mid(P1).indexOf(Sep)) + 1;
     const TTimeParts P = DecodeTimeParts(FTime);

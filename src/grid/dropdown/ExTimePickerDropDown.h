@@ -1,11 +1,15 @@
 #pragma once
 // The time picker drop-down: a masked edit for a time of day (hours,
-// minutes and, optionally, seconds joined by the user's time separator)
+// minutes and, optionally, seconds joined by the time separator of the
+// format settings, which the readers of stored times read)
 // whose pop-up holds a clock face and, on request, a time-of-day picker.
 // The value is Time; the text follows it.
 #include "grid/dropdown/ExDropDown.h"
 #include "grid/dropdown/ExWatch.h"
 #include "rtl/ComCtrls.h"
+
+#include <utility>
+#include <vector>
 
 class TExTimePickerDropDown : public TExCustomDropDown {
 public:
@@ -39,11 +43,21 @@ public:
     void SetMinutePart(Byte Value);
     void SetSecondPart(Byte Value);
 
-    // Two-digit parts joined by the user's time separator.
+    // Two-digit parts joined by the format settings' time separator.
     String FormatTimeText(TDateTime Value) const;
     // Text is a time of day in the control's form (TryReadTimeOfDay with
-    // the user's time separator, seconds exactly when ShowSeconds).
+    // the format settings' time separator, seconds exactly when
+    // ShowSeconds).
     bool IsTimeText(const String& Text) const;
+    // The text as the typing means it: once a separator ended a field, a
+    // whole time is being typed field by field, and the field still open
+    // takes its digits as the others did, the fields after it 0.
+    String TypedText() const;
+    // The typing is no time, whatever the text shows: digits typed past the
+    // last field, a time typed field by field that began after the hours or
+    // gave a field three digits, or digits alone typed from inside a field
+    // that ran on past it.
+    bool TypingSpoilt() const;
 
     TExWatch* ExWatch() const { return FExWatch; }
     TPanel* PanelCtrl() const { return FPanelCtrl; }
@@ -69,9 +83,14 @@ protected:
     void Change() override;
     // Leaving ends the typed time.
     void DoExit() override;
+    // A separator typed after digits ends the field they went into with
+    // them: "23:59:59" typed from inside the hours gives that time, not
+    // the digits spread over the fields from the caret on.
+    void WMChar(TWMKey& Message) override;
     // The typed text ends (Enter, leaving): a time becomes Time and its text
-    // is written in full; any other text gives way to Time's, so no text
-    // that is not a time stays. The grid's editor leaves the judgement to
+    // is written in full; any other text, or a spoilt typing, gives way to
+    // the Time from before the typing, so no text that is not a time stays
+    // and no time the typing passed through. The grid's editor leaves the judgement to
     // the grid.
     virtual void TypedTimeEnds();
 
@@ -79,7 +98,7 @@ private:
     void WatchChanged(TObject* Sender);
     void PickerChange(TObject* Sender);
     void ShowPicker();
-    // The edit mask for ShowSeconds with the user's separator.
+    // The edit mask for ShowSeconds with the format settings' separator.
     String TimeMask() const;
     // A time text in the control's form into Value; false when it is none.
     bool ReadTimeText(const String& Text, TDateTime& Value) const;
@@ -88,6 +107,42 @@ private:
     // The clock face's keys (PageUp, PageDown, Up, Down) reach the edit
     // only with Alt.
     static bool PassesToEdit(Word Key, TShiftState Shift);
+
+    // The fields: two digits each, a separator between them.
+    Integer FieldCount() const { return FShowSeconds ? 3 : 2; }
+    // Where the mask puts a digit typed at the caret; -1 past the last field.
+    Integer TypingPosition(Integer Caret) const;
+    bool TypingGoesOn() const { return FRun.Text == EditText(); }
+    // The text with the open field written with its digits (the digits it
+    // spilled into the next field taken back); AtEnd: the fields after it 0.
+    String CompletedText(bool AtEnd) const;
+    void TypeSeparator();
+    // A digit about to be typed at the caret, in the run's books.
+    void NoteDigit(Char Ch);
+    // The first change typed since Time was set or the typing ended.
+    void TypingBegins();
+
+    // What is typed since the caret was last put by other means: the text
+    // and caret the last typed character left, the open field (the one its
+    // first digit went into), its digits and the places past it they
+    // overwrote with what these held.
+    struct TTypedRun {
+        String Text;
+        Integer Caret = -1;
+        Integer Field = -1;
+        // The field a separator ended the typing before.
+        Integer NextField = 0;
+        String Digits;
+        std::vector<std::pair<Integer, Char>> Spilt;
+        bool Separated = false;
+        bool Spoilt = false;
+        // The caret stood inside a field, not at its start.
+        bool BeganInside = false;
+    };
+    TTypedRun FRun;
+    // Time when the typing began: what a refused text leaves.
+    TDateTime FTimeBeforeTyping = 0;
+    bool FTyping = false;
 
     std::unique_ptr<TWatchAppearance> FWatchAppearance;
     std::unique_ptr<TWatchSettings> FWatchSettings;

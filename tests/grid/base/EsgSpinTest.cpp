@@ -319,6 +319,40 @@ TEST_F(EsgSpinTest, LeavingWritesBackAValueOutsideItsRange)
     EXPECT_EQ(Spin->Text(), QStringLiteral("2.50"));
 }
 
+// A number too large for an Integer or a double is past the range on its
+// side (it read as the minimum before): leaving writes the nearest limit
+// back. A step at the integers' limit stays there.
+TEST_F(EsgSpinTest, ANumberTooLargeForItsTypeGoesToTheNearestLimit)
+{
+    ShowForm();
+    const String Huge(400, u'9');
+    const struct {
+        TEsgSpinType Type;
+        String Text;
+        const char* Written;
+    } Cases[] = {{sptNormal, QStringLiteral("99999999999"), "100"},
+                 {sptNormal, QStringLiteral("-99999999999"), "0"},
+                 {sptFloat, Huge, "100"},
+                 {sptFloat, QStringLiteral("-") + Huge + QStringLiteral(".5"), "0"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Text.left(20).toStdString());
+        Spin->SetSpinType(C.Type);
+        Spin->SetFocus();
+        Spin->SetText(C.Text);
+        Other->SetFocus();
+        EXPECT_EQ(Spin->Text(), QString::fromLatin1(C.Written));
+    }
+    Spin->SetSpinType(sptNormal);
+    Spin->SetMaxValue(0);
+    Spin->SetFocus();
+    Spin->SetText(QStringLiteral("2147483647"));
+    PressKey(Qt::Key_Up);
+    EXPECT_EQ(Spin->Text(), QStringLiteral("2147483647"));
+    Spin->SetText(QStringLiteral("-2147483648"));
+    PressKey(Qt::Key_Down);
+    EXPECT_EQ(Spin->Text(), QStringLiteral("-2147483648"));
+}
+
 TEST_F(EsgSpinTest, AHeldButtonRepeatsAfter400AndThenEvery100Milliseconds)
 {
     ShowForm();

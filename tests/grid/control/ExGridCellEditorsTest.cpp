@@ -2,6 +2,7 @@
 #include "ExGridEditTestSupport.h"
 #include "ExGridMouse.h"
 
+#include "platform/UserLocale.h"
 #include "rtl/Clipbrd.h"
 
 #include <QCalendarWidget>
@@ -11,6 +12,12 @@
 #include <QLineEdit>
 
 namespace {
+
+// The time separator of the user's locale for a scope.
+struct TUserTimeSeparator {
+    explicit TUserTimeSeparator(Char Separator) { platform::SetUserTimeSeparator(Separator); }
+    ~TUserTimeSeparator() { platform::SetUserTimeSeparator(std::nullopt); }
+};
 
 class ExGridCellEditorsTest : public ExGridEditTest {
 protected:
@@ -172,25 +179,20 @@ TEST_F(ExGridCellEditorsTest, TimeEditorsTakeTimesToTheirBoundsAndTheEmptyTextWh
     }
 }
 
-// A time of day the time spin cell takes as typed is read to the same
-// value by every reader of a stored time: the spin's value, the time
-// picker opened on the cell and the sort by time (which places it between
-// the second before and the second after it).
+// A time of day the time spin cell takes as typed, and the same time put
+// into a time picker cell by its digits while the user's locale writes
+// times with ".", is read to the same value by every reader of a stored
+// time: the spin's value, the time picker opened on the cell and the sort
+// by time (which places it between the second before and the second after
+// it).
 TEST_F(ExGridCellEditorsTest, ATimeTheSpinTakesIsReadAlikeByEveryReader)
 {
     const TDateTime Second = EncodeTime(0, 0, 1, 0);
     const auto Canonical = [](TDateTime T) { return FormatDateTime(QStringLiteral("hh:nn:ss"), T); };
     Grid->OnGetFormat = [](TObject*, Integer, TSortStyle& Style, String&, String&) { Style = ssTime; };
-    for (const char* Typed : {"7:5", "07:05", "7:05:09", "0:00", "00:00:01", "23:59:59", "23:59", " 9:30", "9:30 ",
-                              "9 : 30", "09 :30: 00", "12:00"}) {
-        SCOPED_TRACE(std::string("\"") + Typed + "\"");
-        TDateTime Expected = 0;
-        ASSERT_TRUE(TryReadTimeOfDay(QString::fromLatin1(Typed), FormatSettings.TimeSeparator, ttsOptional, Expected));
-        ASSERT_NE(RetypeTimeCell(edTimeSpinEdit, Typed), nullptr);
-        Key(Qt::Key_Return);
-        ASSERT_FALSE(Grid->EditorMode()) << "the spin refused it";
+    const auto ExpectReadAlike = [&](TDateTime Expected) {
         const String Stored = Grid->Cells(2, 1);
-
+        EditorsByColumn({{2, edTimeSpinEdit}});
         Open(2, 1);
         EXPECT_NEAR(Grid->SpinEdit()->TimeValue(), Expected, Second / 10) << "the spin's value";
         Key(Qt::Key_Escape);
@@ -214,6 +216,26 @@ TEST_F(ExGridCellEditorsTest, ATimeTheSpinTakesIsReadAlikeByEveryReader)
         for (std::size_t I = 0; I < Sorted.size(); ++I)
             EXPECT_EQ(Grid->Cells(2, Integer(I) + 1), Sorted[I]) << "the sort, row " << I + 1;
         Grid->SetRowCount(6);
+    };
+    for (const char* Typed : {"7:5", "07:05", "7:05:09", "0:00", "00:00:01", "23:59:59", "23:59", " 9:30", "9:30 ",
+                              "9 : 30", "09 :30: 00", "12:00"}) {
+        SCOPED_TRACE(std::string("\"") + Typed + "\"");
+        TDateTime Expected = 0;
+        ASSERT_TRUE(TryReadTimeOfDay(QString::fromLatin1(Typed), FormatSettings.TimeSeparator, ttsOptional, Expected));
+        ASSERT_NE(RetypeTimeCell(edTimeSpinEdit, Typed), nullptr);
+        Key(Qt::Key_Return);
+        ASSERT_FALSE(Grid->EditorMode()) << "the spin refused it";
+        ExpectReadAlike(Expected);
+
+        SCOPED_TRACE("the time picker under a locale writing \".\"");
+        {
+            const TUserTimeSeparator Dot(u'.');
+            const String Digits = Canonical(Expected).remove(u':');
+            ASSERT_NE(RetypeTimeCell(edTimePickerDropDown, qPrintable(Digits)), nullptr);
+            Key(Qt::Key_Return);
+        }
+        ASSERT_FALSE(Grid->EditorMode()) << "the picker refused it";
+        ExpectReadAlike(Expected);
     }
 }
 
@@ -615,8 +637,8 @@ TEST_F(ExGridCellEditorsTest, DropDownCalendarShowsWeekNumbersTodayAndItsMinimum
 // Enter. A day or month that can take a second digit waits for it, a full
 // one moves on, a separator ends a field (or is taken by the move before
 // it), a year of two digits takes its century: the date typed is stored.
-// One that does not exist is refused: the cell keeps its date and the
-// editor stays open with it.
+// One that does not exist, or a time, is refused: the cell keeps its date
+// and the editor stays open with it.
 TEST_F(ExGridCellEditorsTest, DateEditorsStoreTheTypedDateOrKeepTheOldOne)
 {
     struct TCase {
@@ -629,6 +651,8 @@ TEST_F(ExGridCellEditorsTest, DateEditorsStoreTheTypedDateOrKeepTheOldOne)
         {"29/02/2028", "29/02/2028"}, {"15/08/26", "15/08/2026"}, {"31/02/2026", nullptr},
         {"31/04/2026", nullptr},      {"35/08/2026", nullptr},    {"15/13/2026", nullptr},
         {"00/08/2026", nullptr},      {"29/02/2027", nullptr},
+        // A time is no date: ":" ends no field of one.
+        {"25:61", nullptr},           {"23:59:59", nullptr},      {"15:08/2026", nullptr},
     };
     for (const TEditorType Kind : {edDateEdit, edDateEditUpDown, edDateSpinEdit, edDateTimeEdit}) {
         EditorsByColumn({{2, Kind}});
@@ -656,12 +680,14 @@ TEST_F(ExGridCellEditorsTest, DateEditorsStoreTheTypedDateOrKeepTheOldOne)
 }
 
 // The time picker cell's fields alike: an hour of 1 or 2 waits, one of 3
-// or more moves on, ":" ends a field; 25:61 is refused.
+// or more moves on, ":" ends a field; 25:61 is refused, and so is a date,
+// "/" ending no field of a time.
 TEST_F(ExGridCellEditorsTest, TheTimePickerCellTakesTypedTimesByFields)
 {
     EditorsByColumn({{2, edTimeEdit}});
-    const std::pair<const char*, const char*> Cases[] = {
-        {"134512", "13:45:12"}, {"7:5:9", "07:05:09"}, {"9:30:00", "09:30:00"}, {"25:61:00", nullptr}};
+    const std::pair<const char*, const char*> Cases[] = {{"134512", "13:45:12"}, {"7:5:9", "07:05:09"},
+                                                         {"9:30:00", "09:30:00"}, {"25:61:00", nullptr},
+                                                         {"15/08/26", nullptr},   {"9:30/15", nullptr}};
     for (const auto& [Typed, Stored] : Cases) {
         SCOPED_TRACE(Typed);
         Grid->SetCells(2, 1, QStringLiteral("10:11:12"));

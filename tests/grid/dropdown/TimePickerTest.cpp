@@ -206,7 +206,9 @@ TEST_F(TimePickerTest, UpAndDownStepThePartUnderTheCaret)
     EXPECT_EQ(T->Time(), At(5, 11));
 }
 
-TEST_F(TimePickerTest, TimeRewritesTheTextWithTheUsersSeparator)
+// The text is written with the separator the readers of a stored time read
+// (the format settings'), whatever the user's locale writes.
+TEST_F(TimePickerTest, TimeRewritesTheTextWithTheReadersSeparator)
 {
     T->SetTime(At(7, 5, 9));
     EXPECT_EQ(T->RawText(), QStringLiteral("07:05:09"));
@@ -218,9 +220,11 @@ TEST_F(TimePickerTest, TimeRewritesTheTextWithTheUsersSeparator)
     platform::SetUserTimeSeparator(u'.');
     T->SetShowSeconds(false);
     T->SetShowSeconds(true);
-    EXPECT_EQ(T->EditMask(), QStringLiteral("!90.00.00;1; "));
+    EXPECT_EQ(T->EditMask(), QStringLiteral("!90:00:00;1; "));
     T->SetTime(At(13, 0, 1));
-    EXPECT_EQ(T->RawText(), QStringLiteral("13.00.01"));
+    EXPECT_EQ(T->RawText(), QStringLiteral("13:00:01"));
+    EXPECT_TRUE(T->IsTimeText(QStringLiteral("13:00:01")));
+    EXPECT_FALSE(T->IsTimeText(QStringLiteral("13.00.01")));
     EXPECT_EQ(TimeChanges, 0);
 }
 

@@ -384,7 +384,15 @@ TEST_F(EditingGridTest, ALengthOutsideItsRangeIsStoredInsideItHoweverTheEditorIs
         const char* Typed;
         const char* Stored;
     };
-    const TCase Cases[] = {{"", "1"}, {"0", "1"}, {"999", "255"}, {"77", "77"}};
+    // A number too large for the editor's integers is past the range too.
+    const TCase Cases[] = {{"", "1"},
+                           {"0", "1"},
+                           {"999", "255"},
+                           {"77", "77"},
+                           {"2560", "255"},
+                           {"99999999999", "255"},
+                           {"1234567890123456789012345678901234567890", "255"},
+                           {"-99999999999", "1"}};
     for (const TCase& C : Cases) {
         for (const TWay& W : Ways) {
             SCOPED_TRACE(std::string(C.Typed) + " / " + W.Name);
@@ -423,6 +431,38 @@ TEST_F(EditingGridTest, ADateTypedIntoTheChangedCellIsStoredAsTyped)
         if (!Stored) {
             EXPECT_EQ(Grid->DateTimePicker()->Text(), QStringLiteral("12/03/2026"));
             KeyToFocus(Qt::Key_Escape);
+        }
+    }
+}
+
+// A time typed into the "Changed" cell ("25:61" read as the 25th of June
+// 2001 before) is no date, nor is a date that does not exist: Enter leaves
+// the editor open with the old date; Tab, which the grid does not take,
+// and a click on another row leave the cell with it.
+TEST_F(EditingGridTest, ATimeTypedIntoTheChangedCellIsRefusedAndTheDateKept)
+{
+    Make(0);
+    const String Old = QStringLiteral("12/03/2026");
+    for (const char* Typed : {"25:61", "23:59:59", "12:30", "31/02/2026"}) {
+        for (const char* End : {"Enter", "Tab", "click"}) {
+            SCOPED_TRACE(std::string(Typed) + " " + End);
+            Grid->SetCells(ColChanged, 1, Old);
+            OpenCellEditor(Grid, ColChanged, 1);
+            ASSERT_TRUE(Grid->DateTimePicker()->Visible());
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(Typed));
+            if (std::string(End) == "Enter") {
+                KeyToFocus(Qt::Key_Return);
+                ASSERT_TRUE(Grid->DateTimePicker()->Visible());
+                EXPECT_EQ(Grid->DateTimePicker()->Text(), Old);
+                KeyToFocus(Qt::Key_Escape);
+            } else if (std::string(End) == "Tab") {
+                KeyToFocus(Qt::Key_Tab);
+            } else {
+                ClickCell(ColName, 3);
+                EXPECT_EQ(Grid->Row(), 3);
+            }
+            EXPECT_FALSE(Grid->DateTimePicker()->Visible());
+            EXPECT_EQ(Grid->Cells(ColChanged, 1), Old);
         }
     }
 }
