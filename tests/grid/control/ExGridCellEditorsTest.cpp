@@ -1,8 +1,8 @@
 // The shared cell editors driven with keys and the wheel, by kind.
 #include "ExGridEditTestSupport.h"
 #include "ExGridMouse.h"
+#include "common/ScopedLocale.h"
 
-#include "platform/UserLocale.h"
 #include "rtl/Clipbrd.h"
 
 #include <QCalendarWidget>
@@ -12,12 +12,6 @@
 #include <QLineEdit>
 
 namespace {
-
-// The time separator of the user's locale for a scope.
-struct TUserTimeSeparator {
-    explicit TUserTimeSeparator(Char Separator) { platform::SetUserTimeSeparator(Separator); }
-    ~TUserTimeSeparator() { platform::SetUserTimeSeparator(std::nullopt); }
-};
 
 class ExGridCellEditorsTest : public ExGridEditTest {
 protected:
@@ -229,7 +223,7 @@ TEST_F(ExGridCellEditorsTest, ATimeTheSpinTakesIsReadAlikeByEveryReader)
 
         SCOPED_TRACE("the time picker under a locale writing \".\"");
         {
-            const TUserTimeSeparator Dot(u'.');
+            const TScopedLocale Dots(TScopedLocale::TimesWithDots());
             const String Digits = Canonical(Expected).remove(u':');
             ASSERT_NE(RetypeTimeCell(edTimePickerDropDown, qPrintable(Digits)), nullptr);
             Key(Qt::Key_Return);

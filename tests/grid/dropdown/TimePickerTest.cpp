@@ -3,6 +3,7 @@
 #include "grid/dropdown/ExTimePickerDropDown.h"
 
 #include "DropDownFixture.h"
+#include "common/ScopedLocale.h"
 
 namespace {
 
@@ -31,18 +32,12 @@ protected:
     void SetUp() override
     {
         DropDownFixture::SetUp();
-        platform::SetUserTimeSeparator(u':');
         FormWidth = 400;
         FormHeight = 300;
         Form->SetClientWidth(FormWidth);
         Form->SetClientHeight(FormHeight);
         T = MakeDropDown<TExTimePickerDropDown>();
         T->OnTimeChange = [this](TObject*) { ++TimeChanges; };
-    }
-    void TearDown() override
-    {
-        DropDownFixture::TearDown();
-        platform::SetUserTimeSeparator(std::nullopt);
     }
     // Shown, focused and typed into.
     void Editable()
@@ -217,7 +212,8 @@ TEST_F(TimePickerTest, TimeRewritesTheTextWithTheReadersSeparator)
     T->SetTime(At(7, 5, 9));
     EXPECT_EQ(TextChanges, 0);
     // The mask takes the separator when it is made (here by ShowSeconds).
-    platform::SetUserTimeSeparator(u'.');
+    const TScopedLocale Dots(TScopedLocale::TimesWithDots());
+    ASSERT_TRUE(QLocale().timeFormat(QLocale::ShortFormat).contains(u'.'));
     T->SetShowSeconds(false);
     T->SetShowSeconds(true);
     EXPECT_EQ(T->EditMask(), QStringLiteral("!90:00:00;1; "));
