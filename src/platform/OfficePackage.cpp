@@ -101,7 +101,8 @@ TOfficePackage::TOfficePackage(const String& FileName, TMode Mode) : FFileName(F
         return;
     }
     int Error = 0;
-    FZip = zip_open(QFile::encodeName(FileName).constData(), ZIP_RDONLY, &Error);
+    FZip = zip_open(QFile::encodeName(FileName).constData(), Mode == TMode::pmCheck ? ZIP_RDONLY | ZIP_CHECKCONS : ZIP_RDONLY,
+                    &Error);
     if (!FZip)
         Fail(ZipErrorText(Error));
 }
@@ -283,6 +284,11 @@ void ReplaceWithCheckedPackage(const String& FileName, const String& Written, co
 {
     const auto Fail = [&](const String& Reason) { throw EOfficeFileError(FileName + QStringLiteral(": ") + Reason); };
     try {
+        // Every part's header as the directory says and every part
+        // inflating whole, the parts Check does not read too.
+        const TOfficePackage Package(Written, TOfficePackage::TMode::pmCheck);
+        for (const std::string& Part : Package.PartNames())
+            Package.Read(Part);
         Check(Written);
     } catch (const EOfficeFileError& E) {
         String Reason = E.Message();

@@ -35,7 +35,9 @@ bool HasZipSignature(const String& FileName);
 
 class TOfficePackage {
 public:
-    enum class TMode { pmRead, pmEdit, pmCreate };
+    // pmCheck reads as pmRead, each part's local header checked against the
+    // central directory first.
+    enum class TMode { pmRead, pmCheck, pmEdit, pmCreate };
     // Raises EOfficeFileError when the file is no zip package (pmCreate
     // starts an empty one that replaces the file on Commit). A package to
     // edit or create is built in memory; the file changes only on Commit.
@@ -99,7 +101,8 @@ private:
 };
 
 // Replaces FileName with the package written at Written (a scratch file
-// beside it) once Check has read it back: Check raises EOfficeFileError
+// beside it) once its parts are consistent with its directory and inflate
+// whole, and Check has read it back: Check raises EOfficeFileError
 // with what is wrong, and FileName then stays as it was, the failure
 // raised as "<FileName>: the <What> written is damaged (<reason>); the
 // file was not replaced". No file is replaced by one its reader refuses.
