@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -43,7 +44,7 @@ enum class TSpace : quint8 { xsNone, xsMain, xsRelationships, xsOther };
 // The main namespaces of the parts a workbook is read from, in the
 // transitional and the strict form, and those of its relationship
 // attributes ("r:id").
-const std::pair<const char*, TSpace> KnownNamespaces[] = {
+constexpr std::pair<std::string_view, TSpace> KnownNamespaces[] = {
     {"http://schemas.openxmlformats.org/spreadsheetml/2006/main", TSpace::xsMain},
     {"http://purl.oclc.org/ooxml/spreadsheetml/main", TSpace::xsMain},
     {"http://schemas.openxmlformats.org/package/2006/relationships", TSpace::xsMain},
@@ -62,7 +63,7 @@ TSplitName SplitName(const XML_Char* Name)
     const char* Separator = std::strchr(Name, NamespaceSeparator);
     if (!Separator)
         return {TSpace::xsNone, QByteArrayView(Name)};
-    const QByteArrayView Uri(Name, Separator - Name);
+    const std::string_view Uri(Name, size_t(Separator - Name));
     TSpace Space = TSpace::xsOther;
     for (const auto& [Known, Kind] : KnownNamespaces)
         if (Uri == Known)
