@@ -1,12 +1,18 @@
 // A workbook package's sheet of numbers (10 columns; 20,000 rows, and
 // 150,000 where large runs are wanted), written by the grid's own export,
-// read in two pairs.
+// read in three pairs.
 //
-// Processor time: the package reader handing every cell to a sink that
-// counts them (`WorkbookReadSheet`) beside its peer, libzip inflating the
-// same sheet part into libxml2's stream reader (xmlTextReader), which
-// takes every cell's address, type and style and its value as a number
-// (`WorkbookReadSheetPeer`).
+// Processor time: the package reader (expat behind TXmlPartReader) handing
+// every cell to a sink that counts them (`WorkbookReadSheet`) beside two
+// peers that inflate the same sheet part with libzip: libxml2's stream
+// reader (xmlTextReader, `WorkbookReadSheetPeer`) and expat called
+// directly with handlers of its own (`WorkbookReadSheetExpat`), each taking
+// every cell's address, type and style and its value as a number.
+//
+// The whole import as a user waits for it: the grid loading the sheet, its
+// fill included (`GridLoadWorkbook`), beside libxml2's stream reader
+// putting every cell's value text into a QStandardItemModel of the sheet's
+// size (`ItemModelImportWorkbookPeer`).
 //
 // Memory: the grid loading the workbook (`GridLoadWorkbook`) beside the
 // grid loading the same cells from a CSV file (`GridLoadCsvOfWorkbook`).
@@ -25,6 +31,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QStandardItemModel>
+
+#include <expat.h>
 #include <libxml/xmlreader.h>
 #include <zip.h>
 
@@ -112,11 +121,6 @@ int ReadFromZip(void* Context, char* Buffer, int Length)
     return int(zip_fread(static_cast<zip_file_t*>(Context), Buffer, zip_uint64_t(Length)));
 }
 
-int CloseZipFile(void* Context)
-{
-    return zip_fclose(static_cast<zip_file_t*>(Context));
-}
-
 bool AttributeInto(xmlTextReaderPtr Reader, const char* Name, std::string& Value)
 {
     xmlChar* Text = xmlTextReaderGetAttribute(Reader, BAD_CAST Name);
@@ -125,42 +129,67 @@ bool AttributeInto(xmlTextReaderPtr Reader, const char* Name, std::string& Value
     return Text != nullptr;
 }
 
+// The sheet part of the workbook opened by libzip; null (the run skipped)
+// when it does not open.
+struct TSheetPart {
+    TSheetPart(const TWorkbookSource& Source, benchmark::State& State)
+    {
+        int Error = 0;
+        Zip = zip_open(QFile::encodeName(Source.Workbook()).constData(), ZIP_RDONLY, &Error);
+        Part = Zip ? zip_fopen(Zip, "xl/worksheets/sheet1.xml", 0) : nullptr;
+        if (!Part)
+            State.SkipWithError("the sheet part does not open");
+    }
+    ~TSheetPart()
+    {
+        if (Part)
+            zip_fclose(Part);
+        if (Zip)
+            zip_close(Zip);
+    }
+    zip_t* Zip = nullptr;
+    zip_file_t* Part = nullptr;
+};
+
+// libxml2's stream reader over the sheet part, each cell's address, type
+// and style taken and its value text handed to Value with its place.
+template <typename TValue> qint64 ReadCellsWithLibxml2(TSheetPart& Sheet, TValue&& Value)
+{
+    xmlTextReaderPtr Reader = xmlReaderForIO(ReadFromZip, nullptr, Sheet.Part, nullptr, nullptr, 0);
+    qint64 Cells = 0;
+    bool InValue = false;
+    std::string Address, Type, Style;
+    while (xmlTextReaderRead(Reader) == 1) {
+        const int Kind = xmlTextReaderNodeType(Reader);
+        const char* Name = reinterpret_cast<const char*>(xmlTextReaderConstLocalName(Reader));
+        if (Kind == XML_READER_TYPE_ELEMENT && std::strcmp(Name, "c") == 0) {
+            AttributeInto(Reader, "r", Address);
+            AttributeInto(Reader, "t", Type);
+            AttributeInto(Reader, "s", Style);
+        } else if (Kind == XML_READER_TYPE_ELEMENT && std::strcmp(Name, "v") == 0) {
+            InValue = !xmlTextReaderIsEmptyElement(Reader);
+        } else if (Kind == XML_READER_TYPE_TEXT && InValue) {
+            Value(Address, reinterpret_cast<const char*>(xmlTextReaderConstValue(Reader)));
+            ++Cells;
+            InValue = false;
+        }
+    }
+    xmlFreeTextReader(Reader);
+    return Cells;
+}
+
 // The peer: the sheet part inflated by libzip into libxml2's stream reader,
 // every cell's address, type and style taken and its value read as a number.
 void BM_WorkbookReadSheetPeer(benchmark::State& State)
 {
     const TWorkbookSource& Source = SourceOf(Integer(State.range(0)));
-    const QByteArray Path = QFile::encodeName(Source.Workbook());
     for (auto _ : State) {
-        int Error = 0;
-        zip_t* Zip = zip_open(Path.constData(), ZIP_RDONLY, &Error);
-        zip_file_t* Part = Zip ? zip_fopen(Zip, "xl/worksheets/sheet1.xml", 0) : nullptr;
-        if (!Part) {
-            State.SkipWithError("the sheet part does not open");
+        TSheetPart Sheet(Source, State);
+        if (!Sheet.Part)
             break;
-        }
-        xmlTextReaderPtr Reader = xmlReaderForIO(ReadFromZip, CloseZipFile, Part, nullptr, nullptr, 0);
-        qint64 Cells = 0;
         double Sum = 0;
-        bool InValue = false;
-        std::string Address, Type, Style;
-        while (xmlTextReaderRead(Reader) == 1) {
-            const int Kind = xmlTextReaderNodeType(Reader);
-            const char* Name = reinterpret_cast<const char*>(xmlTextReaderConstLocalName(Reader));
-            if (Kind == XML_READER_TYPE_ELEMENT && std::strcmp(Name, "c") == 0) {
-                AttributeInto(Reader, "r", Address);
-                AttributeInto(Reader, "t", Type);
-                AttributeInto(Reader, "s", Style);
-            } else if (Kind == XML_READER_TYPE_ELEMENT && std::strcmp(Name, "v") == 0) {
-                InValue = !xmlTextReaderIsEmptyElement(Reader);
-            } else if (Kind == XML_READER_TYPE_TEXT && InValue) {
-                Sum += std::strtod(reinterpret_cast<const char*>(xmlTextReaderConstValue(Reader)), nullptr);
-                ++Cells;
-                InValue = false;
-            }
-        }
-        xmlFreeTextReader(Reader);
-        zip_close(Zip);
+        const qint64 Cells =
+            ReadCellsWithLibxml2(Sheet, [&](const std::string&, const char* Text) { Sum += std::strtod(Text, nullptr); });
         if (Cells != Source.Rows * WorkbookCols)
             State.SkipWithError("the peer did not read every cell");
         benchmark::DoNotOptimize(Sum);
@@ -168,6 +197,80 @@ void BM_WorkbookReadSheetPeer(benchmark::State& State)
     State.counters["cells"] = double(Source.Rows * WorkbookCols);
 }
 BENCHMARK(BM_WorkbookReadSheetPeer)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+// Expat called directly: handlers that take each cell's attributes and its
+// value's text, the part fed to the parser in libzip's pieces.
+struct TExpatCells {
+    static void OnStart(void* User, const XML_Char* Name, const XML_Char** Attributes)
+    {
+        auto& S = *static_cast<TExpatCells*>(User);
+        const char* Local = std::strrchr(Name, '|');
+        Local = Local ? Local + 1 : Name;
+        if (std::strcmp(Local, "c") == 0) {
+            for (; *Attributes; Attributes += 2) {
+                const char* Attribute = Attributes[0];
+                if (std::strcmp(Attribute, "r") == 0)
+                    S.Address = Attributes[1];
+                else if (std::strcmp(Attribute, "t") == 0)
+                    S.Type = Attributes[1];
+                else if (std::strcmp(Attribute, "s") == 0)
+                    S.Style = Attributes[1];
+            }
+        } else if (std::strcmp(Local, "v") == 0) {
+            S.InValue = true;
+            S.Value.clear();
+        }
+    }
+    static void OnEnd(void* User, const XML_Char* Name)
+    {
+        auto& S = *static_cast<TExpatCells*>(User);
+        if (!S.InValue)
+            return;
+        S.InValue = false;
+        S.Sum += std::strtod(S.Value.c_str(), nullptr);
+        ++S.Cells;
+        (void)Name;
+    }
+    static void OnText(void* User, const XML_Char* Text, int Size)
+    {
+        auto& S = *static_cast<TExpatCells*>(User);
+        if (S.InValue)
+            S.Value.append(Text, size_t(Size));
+    }
+    std::string Address, Type, Style, Value;
+    bool InValue = false;
+    qint64 Cells = 0;
+    double Sum = 0;
+};
+
+void BM_WorkbookReadSheetExpat(benchmark::State& State)
+{
+    const TWorkbookSource& Source = SourceOf(Integer(State.range(0)));
+    for (auto _ : State) {
+        TSheetPart Sheet(Source, State);
+        if (!Sheet.Part)
+            break;
+        TExpatCells Cells;
+        XML_Parser Parser = XML_ParserCreateNS(nullptr, '|');
+        XML_SetUserData(Parser, &Cells);
+        XML_SetElementHandler(Parser, TExpatCells::OnStart, TExpatCells::OnEnd);
+        XML_SetCharacterDataHandler(Parser, TExpatCells::OnText);
+        for (bool Final = false; !Final;) {
+            constexpr int Piece = 64 * 1024;
+            void* Buffer = XML_GetBuffer(Parser, Piece);
+            const zip_int64_t Got = zip_fread(Sheet.Part, Buffer, Piece);
+            Final = Got <= 0;
+            if (XML_ParseBuffer(Parser, int(std::max<zip_int64_t>(Got, 0)), Final) != XML_STATUS_OK)
+                State.SkipWithError("expat refused the sheet");
+        }
+        XML_ParserFree(Parser);
+        if (Cells.Cells != Source.Rows * WorkbookCols)
+            State.SkipWithError("expat did not read every cell");
+        benchmark::DoNotOptimize(Cells.Sum);
+    }
+    State.counters["cells"] = double(Source.Rows * WorkbookCols);
+}
+BENCHMARK(BM_WorkbookReadSheetExpat)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 // A line of /proc/self/status in kilobytes ("VmHWM:", "VmRSS:").
 qint64 StatusKilobytes(const char* Field)
@@ -242,6 +345,36 @@ void BM_GridLoadWorkbook(benchmark::State& State)
     GridLoad(State, [](TExStringGrid& G, const TWorkbookSource& Source) { G.LoadFromXLS(Source.Workbook()); });
 }
 BENCHMARK(BM_GridLoadWorkbook)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+// The peer of the whole import (`GridLoadWorkbook`): libxml2's stream
+// reader putting every cell's value text into a QStandardItemModel of the
+// sheet's size, at the place its address names.
+void BM_ItemModelImportWorkbookPeer(benchmark::State& State)
+{
+    const TWorkbookSource& Source = SourceOf(Integer(State.range(0)));
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto Model = std::make_unique<QStandardItemModel>();
+        State.ResumeTiming();
+        TSheetPart Sheet(Source, State);
+        if (!Sheet.Part)
+            break;
+        Model->setRowCount(int(Source.Rows));
+        Model->setColumnCount(int(WorkbookCols));
+        const qint64 Cells = ReadCellsWithLibxml2(Sheet, [&](const std::string& Address, const char* Text) {
+            int Col = 0, Row = 0;
+            if (platform::ParseCellAddress(QByteArrayView(Address.data(), qsizetype(Address.size())), Col, Row))
+                Model->setItem(Row - 1, Col - 1, new QStandardItem(QString::fromUtf8(Text)));
+        });
+        if (Cells != Source.Rows * WorkbookCols || !Model->item(int(Source.Rows) - 1, int(WorkbookCols) - 1))
+            State.SkipWithError("the peer did not read every cell");
+        State.PauseTiming();
+        Model.reset();
+        State.ResumeTiming();
+    }
+    State.counters["cells"] = double(Source.Rows * WorkbookCols);
+}
+BENCHMARK(BM_ItemModelImportWorkbookPeer)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 void BM_GridLoadCsvOfWorkbook(benchmark::State& State)
 {

@@ -101,7 +101,8 @@ TOfficePackage::TOfficePackage(const String& FileName, TMode Mode) : FFileName(F
         return;
     }
     int Error = 0;
-    FZip = zip_open(QFile::encodeName(FileName).constData(), ZIP_RDONLY, &Error);
+    FZip = zip_open(QFile::encodeName(FileName).constData(), Mode == TMode::pmCheck ? ZIP_RDONLY | ZIP_CHECKCONS : ZIP_RDONLY,
+                    &Error);
     if (!FZip)
         Fail(ZipErrorText(Error));
 }
@@ -229,7 +230,7 @@ void TOfficePackage::Remove(const std::string& Part)
         zip_delete(FZip, zip_uint64_t(Index));
 }
 
-void TOfficePackage::Commit()
+QByteArray TOfficePackage::Built()
 {
     if (!FSource)
         Fail(QStringLiteral("the package was opened for reading"));
@@ -246,10 +247,73 @@ void TOfficePackage::Commit()
     zip_source_close(FSource);
     if (Got < 0 || zip_uint64_t(Got) != Stat.size)
         Fail(QStringLiteral("the package cannot be read back"));
+    return Bytes;
+}
+
+void TOfficePackage::Commit()
+{
+    const QByteArray Bytes = Built();
     try {
         WriteFileAtomically(FFileName, Bytes);
     } catch (const Exception& E) {
         Fail(E.Message());
+    }
+}
+
+void TOfficePackage::CommitChecked(const String& What, const std::function<void(const String& Written)>& Check)
+{
+    const QByteArray Bytes = Built();
+    const TScratchFile Scratch(FFileName);
+    try {
+        WriteFileAtomically(Scratch.Path(), Bytes);
+    } catch (const Exception& E) {
+        Fail(E.Message());
+    }
+    ReplaceWithCheckedPackage(FFileName, Scratch.Path(), What, Check);
+}
+
+TScratchFile::TScratchFile(const String& Target) : FPath(TemporaryFileName(QFileInfo(Target).absoluteFilePath())) {}
+
+TScratchFile::~TScratchFile()
+{
+    QFile::remove(FPath);
+}
+
+void ReplaceWithCheckedPackage(const String& FileName, const String& Written, const String& What,
+                               const std::function<void(const String& Written)>& Check)
+{
+    const auto Fail = [&](const String& Reason) { throw EOfficeFileError(FileName + QStringLiteral(": ") + Reason); };
+    try {
+        // Every part's header as the directory says and every part
+        // inflating whole, the parts Check does not read too.
+        const TOfficePackage Package(Written, TOfficePackage::TMode::pmCheck);
+        for (const std::string& Part : Package.PartNames())
+            Package.Read(Part);
+        Check(Written);
+    } catch (const EOfficeFileError& E) {
+        String Reason = E.Message();
+        if (Reason.startsWith(Written + QStringLiteral(": ")))
+            Reason.remove(0, Written.size() + 2);
+        Fail(QStringLiteral("the %1 written is damaged (%2); the file was not replaced").arg(What, Reason));
+    }
+    // The bytes checked are the bytes that replace the file.
+    QFile File(Written);
+    if (!File.open(QIODevice::ReadOnly))
+        Fail(QStringLiteral("the written package cannot be read back"));
+    const QByteArray Bytes = File.readAll();
+    if (File.error() != QFileDevice::NoError)
+        Fail(QStringLiteral("the written package cannot be read back"));
+    try {
+        WriteFileAtomically(FileName, Bytes);
+    } catch (const Exception& E) {
+        Fail(E.Message());
+    }
+}
+
+void CheckXmlPart(const TOfficePackage& Package, const std::string& Part)
+{
+    TXmlPartReader Xml(Package, Part);
+    while (Xml.NextWithin(-1)) {
     }
 }
 
@@ -263,18 +327,16 @@ TPartPieces::~TPartPieces()
     zip_fclose(FFile);
 }
 
-QByteArray TPartPieces::Next()
+qsizetype TPartPieces::ReadInto(char* To, qsizetype Size)
 {
-    constexpr quint64 PieceBytes = 64 * 1024;
-    QByteArray Piece(qsizetype(std::min(FLeft, PieceBytes)), Qt::Uninitialized);
-    if (Piece.isEmpty())
-        return Piece;
-    const zip_int64_t Got = zip_fread(FFile, Piece.data(), zip_uint64_t(Piece.size()));
+    const quint64 Wanted = std::min(FLeft, quint64(Size));
+    if (Wanted == 0)
+        return 0;
+    const zip_int64_t Got = zip_fread(FFile, To, zip_uint64_t(Wanted));
     if (Got <= 0)
         FPackage.Fail(QStringLiteral("part %1 cannot be read").arg(String::fromStdString(FPart)));
     FLeft -= quint64(Got);
-    Piece.truncate(qsizetype(Got));
-    return Piece;
+    return qsizetype(Got);
 }
 
 const QXmlStreamAttribute* StreamAttributeNamed(const QXmlStreamAttributes& Attributes, const char* Name)

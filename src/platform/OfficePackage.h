@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,6 @@
 struct zip;
 struct zip_file;
 struct zip_source;
-class QStringDecoder;
 class QXmlStreamAttribute;
 class QXmlStreamAttributes;
 
@@ -35,7 +35,9 @@ bool HasZipSignature(const String& FileName);
 
 class TOfficePackage {
 public:
-    enum class TMode { pmRead, pmEdit, pmCreate };
+    // pmCheck reads as pmRead, each part's local header checked against the
+    // central directory first.
+    enum class TMode { pmRead, pmCheck, pmEdit, pmCreate };
     // Raises EOfficeFileError when the file is no zip package (pmCreate
     // starts an empty one that replaces the file on Commit). A package to
     // edit or create is built in memory; the file changes only on Commit.
@@ -61,11 +63,17 @@ public:
     // (synced, the old file kept on any failure, leftovers of an earlier
     // interrupted save removed).
     void Commit();
+    // The same for a package that changes an existing file: written beside
+    // the file first and put in its place only once Check has read it back
+    // there (ReplaceWithCheckedPackage).
+    void CommitChecked(const String& What, const std::function<void(const String& Written)>& Check);
 
 private:
     friend class TPartPieces;
     friend class TXmlPartReader;
     [[noreturn]] void Fail(const String& Reason) const;
+    // The package as its file will hold it; the package is closed.
+    QByteArray Built();
     void OpenInMemory(const QByteArray& Original, int Flags);
     // The part opened to inflate, with the size it declares (checked
     // against OfficeMaxPartBytes).
@@ -77,6 +85,34 @@ private:
     zip_source* FSource = nullptr;
 };
 
+// A file beside Target, named as the atomic writer names its own (so that
+// one a killed save left is removed by the next), removed when it goes out
+// of scope.
+class TScratchFile {
+public:
+    explicit TScratchFile(const String& Target);
+    ~TScratchFile();
+    TScratchFile(const TScratchFile&) = delete;
+    TScratchFile& operator=(const TScratchFile&) = delete;
+    const String& Path() const { return FPath; }
+
+private:
+    String FPath;
+};
+
+// Replaces FileName with the package written at Written (a scratch file
+// beside it) once its parts are consistent with its directory and inflate
+// whole, and Check has read it back: Check raises EOfficeFileError
+// with what is wrong, and FileName then stays as it was, the failure
+// raised as "<FileName>: the <What> written is damaged (<reason>); the
+// file was not replaced". No file is replaced by one its reader refuses.
+void ReplaceWithCheckedPackage(const String& FileName, const String& Written, const String& What,
+                               const std::function<void(const String& Written)>& Check);
+
+// Reads a part's XML to its end: raises naming the part when it is not
+// well-formed.
+void CheckXmlPart(const TOfficePackage& Package, const std::string& Part);
+
 // A part's bytes a piece at a time as they inflate, never beyond the size
 // the part declares.
 class TPartPieces {
@@ -85,9 +121,9 @@ public:
     ~TPartPieces();
     TPartPieces(const TPartPieces&) = delete;
     TPartPieces& operator=(const TPartPieces&) = delete;
-    // The next piece; empty at the end. Raises naming the part when it
-    // cannot be read.
-    QByteArray Next();
+    // Up to Size of the next bytes into To, their count; 0 at the end.
+    // Raises naming the part when it cannot be read.
+    qsizetype ReadInto(char* To, qsizetype Size);
 
 private:
     const TOfficePackage& FPackage;
@@ -98,15 +134,14 @@ private:
 
 // A part's XML read as a stream while it inflates (OfficePackage_Xml.cpp),
 // for the parts a workbook is read from: nothing of it is held but the
-// token being read and what the caller keeps. Our own reader of the XML
-// that packages hold, several times as fast as a general one: UTF-8 (or
-// UTF-16 by its byte-order mark), no document type declaration (a package
-// holds none), elements, attributes, texts, references to characters and
-// the five predefined entities, CDATA sections, comments and processing
-// instructions, each checked as XML 1.0 wants it (names matched, no
-// attribute twice, only characters XML allows, valid UTF-8). Names of
-// elements and attributes are compared without their prefix, as LocalName
-// does.
+// events of the last piece read and what the caller keeps. Read by expat,
+// namespace-aware, as XML 1.0 and its namespaces want it: UTF-8, or UTF-16
+// (a lone surrogate refused); no document type (a package holds none).
+// Elements are matched by their namespace: the main namespaces of a
+// workbook (transitional and strict) and of a package's relationships.
+// Bounded: elements nest at most 256 deep, an element has at most 1,024
+// attributes, and a tag, comment or processing instruction (read whole)
+// is refused beyond 4 MiB.
 class TXmlPartReader {
 public:
     TXmlPartReader(const TOfficePackage& Package, const std::string& Part);
@@ -116,13 +151,16 @@ public:
     // Moves to the next start of an element inside the one open at depth
     // Parent (-1: the part, whose first element is its root); false once
     // that one has ended. Raises naming the part when it is not
-    // well-formed.
+    // well-formed; once the root has ended, the rest of the part is read
+    // and checked.
     bool NextWithin(int Parent);
     // Elements open around the current one (0 for the root).
-    int Depth() const { return FDepth; }
+    int Depth() const;
+    // Whether the current element has this local name in a main namespace.
     bool IsNamed(const char* Name) const;
-    // An attribute by its name without prefix ("r:id" as "id"; namespace
-    // declarations left out); empty when absent.
+    // An attribute without namespace by its name ("t"), or with "r:" one
+    // of the relationships namespace ("r:id", whatever prefix the part
+    // binds to it); empty when absent.
     String Attribute(const char* Name) const;
     bool HasAttribute(const char* Name) const;
     // The same as UTF-8, its references resolved; valid until the reader
@@ -137,87 +175,8 @@ public:
     [[noreturn]] void Refuse(const String& What) const;
 
 private:
-    // An attribute of the element just read, by where its parts lie in
-    // the buffer.
-    struct TAttributeSpan {
-        qsizetype Name;
-        qsizetype NameSize;
-        qsizetype Local;  // its name without prefix
-        qsizetype Value;
-        qsizetype ValueSize;
-        bool Plain;        // no reference, no white space to normalise
-        bool Declaration;  // xmlns, xmlns:x
-    };
-    // tkNothing: a comment, a processing instruction, the declaration.
-    enum class TToken { tkStart, tkEnd, tkText, tkNothing, tkEndOfPart };
-    // How the characters of a token are read.
-    enum class TCharacters { ccText, ccValue, ccCData };
-    enum class TParsed { psDone, psNeedMore };
-
-    [[noreturn]] void FailNotWellFormed(const String& Reason) const;
-    [[noreturn]] void FailCharacter(char32_t Character) const;
-    TToken NextToken();
-    // The end of the part: only white space may be left.
-    TToken EndOfPart();
-    // One token from FAt, or psNeedMore when the buffer holds only part
-    // of it.
-    TParsed ParseToken();
-    TParsed ParseMarkup(qsizetype At);
-    TParsed ParseStartTag(qsizetype At);
-    void CheckAttributesOnce() const;
-    TParsed ParseEndTag(qsizetype At);
-    TParsed ParseText(qsizetype At);
-    // A comment, CDATA section or processing instruction from At, its
-    // content checked; Open is the length of its opening.
-    TParsed ParseEnclosed(qsizetype At, qsizetype Open, const char* Close, TCharacters Characters);
-    void CheckDeclaration(qsizetype At, qsizetype End);
-    // The end of a name that begins at At; -1 when the buffer ends first.
-    qsizetype NameEnd(qsizetype At) const;
-    qsizetype SkipSpaces(qsizetype At) const;
-    // Checks that the characters from At to End are all XML allows;
-    // Plain: no reference, no line end or white space to normalise.
-    void CheckCharacters(qsizetype At, qsizetype End, TCharacters Characters, bool& Plain) const;
-    // Checks the reference at At (its "&"); the position after its ";".
-    qsizetype CheckReference(qsizetype At, qsizetype End) const;
-    // Appends the characters from At to End to Out as UTF-8: references
-    // resolved (not in CDATA), line ends as LF, in a value white space as
-    // blanks.
-    void Decode(qsizetype At, qsizetype End, TCharacters Characters, QByteArray& Out) const;
-    const TAttributeSpan* FindAttribute(const char* Name) const;
-    // More of the part, what is read dropped first; false at its end.
-    bool Fill();
-    void Take(QByteArray Piece);
-    QByteArrayView Bytes(qsizetype At, qsizetype Size) const { return QByteArrayView(FBuffer).sliced(At, Size); }
-
-    const TOfficePackage& FPackage;
-    std::string FPart;
-    TPartPieces FPieces;
-    // UTF-16 parts are turned into UTF-8 as they come.
-    std::unique_ptr<QStringDecoder> FUtf16;
-    bool FStarted = false;
-    bool FPiecesEnded = false;
-    // The declaration may stand only first.
-    bool FDeclarationAllowed = true;
-    QByteArray FBuffer;
-    qsizetype FAt = 0;
-    // The token just read.
-    TToken FToken = TToken::tkEndOfPart;
-    qsizetype FTokenAt = 0;
-    qsizetype FTokenSize = 0;
-    TCharacters FTokenCharacters = TCharacters::ccText;
-    bool FTokenPlain = true;
-    bool FEmptyElement = false;
-    std::vector<TAttributeSpan> FAttributes;
-    // The open elements' names, the root first, and where their names
-    // without prefix begin.
-    struct TOpenElement {
-        std::string Name;
-        size_t Local;
-    };
-    std::vector<TOpenElement> FOpen;
-    bool FRootEnded = false;
-    int FDepth = -1;
-    mutable QByteArray FScratch;
+    struct TState;
+    std::unique_ptr<TState> F;
 };
 // An attribute of a stream's element by its name without prefix ("r:id" as
 // "id"; namespace declarations left out); null when absent.
@@ -249,17 +208,6 @@ template <typename F> void ForChildren(const pugi::xml_node& Parent, const char*
     for (pugi::xml_node Child = Parent.first_child(); Child; Child = Child.next_sibling())
         if (IsNamed(Child, Name))
             Visit(Child);
-}
-
-// An attribute by its local name ("r:id" as "id").
-inline pugi::xml_attribute AttributeNamed(const pugi::xml_node& Node, const char* Name)
-{
-    for (pugi::xml_attribute A = Node.first_attribute(); A; A = A.next_attribute()) {
-        const char* Colon = std::strchr(A.name(), ':');
-        if (std::strcmp(Colon ? Colon + 1 : A.name(), Name) == 0 && std::strncmp(A.name(), "xmlns", 5) != 0)
-            return A;
-    }
-    return pugi::xml_attribute();
 }
 
 inline bool EndsWith(const char* Text, const char* Tail)

@@ -1,585 +1,456 @@
-// Our own reader of a package part's XML (TXmlPartReader): tokens read
-// straight from the inflated bytes, each checked as XML 1.0 wants it. A
-// token is read once the buffer holds all of it; the buffer grows by at
-// least what it holds, so that a token of many pieces is scanned a few
-// times, not once a piece.
+// The reader of a package part's XML (TXmlPartReader), on expat: the part
+// is handed to the parser a piece at a time as it inflates, and what the
+// parser reports is queued as events the caller pulls. The parser is
+// suspended once a queue's worth has come, so the queue stays small
+// whatever a piece holds; damage is raised once the caller has taken
+// every event before it, as a reader of the stream meets it.
 #include "platform/OfficePackage.h"
 
-#include <QStringDecoder>
+#include "platform/TextCodec.h"
+
+#include <expat.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace platform {
 
 namespace {
 
-constexpr qsizetype FillBytes = 64 * 1024;
+constexpr qsizetype PieceBytes = 64 * 1024;
 
 // What the open elements and the attributes of one cost is bounded: the
 // parts a workbook is read from nest a dozen deep and give an element a
 // few dozen attributes, and a part of 64 MB could otherwise open millions.
 constexpr int MaxDepth = 256;
 constexpr size_t MaxAttributes = 1024;
+// A tag, comment or processing instruction stays in the parser until it
+// ends, and the parser scans what it holds again with every piece: beyond
+// this a part is refused (a name of megabytes is no name a workbook has).
+constexpr qint64 MaxMarkupBytes = qint64(4) << 20;
+// The parser is suspended once this many events, or bytes of them, wait.
+constexpr size_t QueueEvents = 4096;
+constexpr qsizetype QueueBytes = 256 * 1024;
 
-bool IsSpace(char C)
+// Expat gives a name in a namespace as its URI, this character and its
+// local name; XML allows the character nowhere, so no URI holds it.
+constexpr XML_Char NamespaceSeparator = '\x01';
+
+// The namespaces the reader tells apart.
+enum class TSpace : quint8 { xsNone, xsMain, xsRelationships, xsOther };
+
+// The main namespaces of the parts a workbook is read from, in the
+// transitional and the strict form, and those of its relationship
+// attributes ("r:id").
+constexpr std::pair<std::string_view, TSpace> KnownNamespaces[] = {
+    {"http://schemas.openxmlformats.org/spreadsheetml/2006/main", TSpace::xsMain},
+    {"http://purl.oclc.org/ooxml/spreadsheetml/main", TSpace::xsMain},
+    {"http://schemas.openxmlformats.org/package/2006/relationships", TSpace::xsMain},
+    {"http://schemas.openxmlformats.org/officeDocument/2006/relationships", TSpace::xsRelationships},
+    {"http://purl.oclc.org/ooxml/officeDocument/relationships", TSpace::xsRelationships},
+};
+
+// A name as expat gives it: its namespace and its local name.
+struct TSplitName {
+    TSpace Space = TSpace::xsNone;
+    QByteArrayView Local;
+};
+
+TSplitName SplitName(const XML_Char* Name)
 {
-    return C == ' ' || C == '\t' || C == '\n' || C == '\r';
+    const char* Separator = std::strchr(Name, NamespaceSeparator);
+    if (!Separator)
+        return {TSpace::xsNone, QByteArrayView(Name)};
+    const std::string_view Uri(Name, size_t(Separator - Name));
+    TSpace Space = TSpace::xsOther;
+    for (const auto& [Known, Kind] : KnownNamespaces)
+        if (Uri == Known)
+            Space = Kind;
+    return {Space, QByteArrayView(Separator + 1)};
 }
 
-// Letters, digits, ".-_:" and every byte of a character beyond ASCII.
-bool IsNameByte(char C)
+// A name the callers ask for: "r:" for the relationships namespace.
+TSplitName WantedName(const char* Name)
 {
-    const auto U = static_cast<unsigned char>(C);
-    return U >= 0x80 || (U >= 'a' && U <= 'z') || (U >= 'A' && U <= 'Z') || (U >= '0' && U <= '9') || U == '.' ||
-           U == '-' || U == '_' || U == ':';
+    if (std::strncmp(Name, "r:", 2) == 0)
+        return {TSpace::xsRelationships, QByteArrayView(Name + 2)};
+    return {TSpace::xsNone, QByteArrayView(Name)};
 }
 
-bool IsNameStart(char C)
+bool IsPackageEncoding(QByteArrayView Encoding)
 {
-    return IsNameByte(C) && !(C >= '0' && C <= '9') && C != '.' && C != '-';
+    return Encoding.compare("UTF-8", Qt::CaseInsensitive) == 0 ||
+           Encoding.first(std::min<qsizetype>(6, Encoding.size())).compare("UTF-16", Qt::CaseInsensitive) == 0;
 }
 
-bool IsXmlCharacter(char32_t C)
-{
-    return C == 0x9 || C == 0xA || C == 0xD || (C >= 0x20 && C <= 0xD7FF) || (C >= 0xE000 && C <= 0xFFFD) ||
-           (C >= 0x10000 && C <= 0x10FFFF);
-}
-
-// The character of the UTF-8 sequence at P and its length; 0 for a
-// sequence that is not valid UTF-8 (cut short, overlong, a surrogate).
-int Utf8Sequence(const unsigned char* P, const unsigned char* End, char32_t& C)
-{
-    const unsigned char Lead = P[0];
-    int Length = 0;
-    char32_t Least = 0;
-    if (Lead < 0x80) {
-        C = Lead;
-        return 1;
+// A part's UTF-16 checked as it comes, which expat leaves to its reader:
+// every surrogate must be one of a pair (expat takes a lone high one and
+// the unit after it for a character), also where a pair is split between
+// two pieces.
+class TUtf16Check {
+public:
+    // The byte order as expat detects it from the first bytes: a mark, or
+    // a zero byte beside the first "<"; nullopt for a part in UTF-8.
+    void Begin(QByteArrayView Head)
+    {
+        if (Head.size() < 2)
+            return;
+        const auto B0 = uchar(Head[0]), B1 = uchar(Head[1]);
+        if ((B0 == 0xFE && B1 == 0xFF) || (B0 == 0 && B1 != 0))
+            FBigEndian = true;
+        else if ((B0 == 0xFF && B1 == 0xFE) || (B0 != 0 && B1 == 0))
+            FBigEndian = false;
     }
-    if ((Lead & 0xE0) == 0xC0) {
-        Length = 2, C = Lead & 0x1F, Least = 0x80;
-    } else if ((Lead & 0xF0) == 0xE0) {
-        Length = 3, C = Lead & 0x0F, Least = 0x800;
-    } else if ((Lead & 0xF8) == 0xF0) {
-        Length = 4, C = Lead & 0x07, Least = 0x10000;
-    } else {
-        return 0;
+    // False at a lone surrogate.
+    bool Take(const char* Bytes, qsizetype Size)
+    {
+        if (!FBigEndian)
+            return true;
+        for (qsizetype I = 0; I < Size; ++I) {
+            if (!FHalf) {
+                FHalf = uchar(Bytes[I]) | 0x100;
+                continue;
+            }
+            const uchar First = uchar(FHalf & 0xFF), Second = uchar(Bytes[I]);
+            FHalf = 0;
+            const char16_t Unit = *FBigEndian ? char16_t(First << 8 | Second) : char16_t(Second << 8 | First);
+            const bool High = Unit >= 0xD800 && Unit <= 0xDBFF;
+            const bool Low = Unit >= 0xDC00 && Unit <= 0xDFFF;
+            if (Low != FAfterHigh)
+                return false;
+            FAfterHigh = High;
+        }
+        return true;
     }
-    if (End - P < Length)
-        return 0;
-    for (int I = 1; I < Length; ++I) {
-        if ((P[I] & 0xC0) != 0x80)
-            return 0;
-        C = (C << 6) | (P[I] & 0x3F);
-    }
-    return C >= Least && C <= 0x10FFFF && !(C >= 0xD800 && C <= 0xDFFF) ? Length : 0;
-}
+    // False when the part ends after a high surrogate.
+    bool End() const { return !FAfterHigh; }
 
-void AppendUtf8(QByteArray& Out, char32_t C)
-{
-    if (C < 0x80) {
-        Out.append(char(C));
-    } else if (C < 0x800) {
-        Out.append(char(0xC0 | (C >> 6))).append(char(0x80 | (C & 0x3F)));
-    } else if (C < 0x10000) {
-        Out.append(char(0xE0 | (C >> 12))).append(char(0x80 | ((C >> 6) & 0x3F))).append(char(0x80 | (C & 0x3F)));
-    } else {
-        Out.append(char(0xF0 | (C >> 18)))
-            .append(char(0x80 | ((C >> 12) & 0x3F)))
-            .append(char(0x80 | ((C >> 6) & 0x3F)))
-            .append(char(0x80 | (C & 0x3F)));
-    }
-}
+private:
+    std::optional<bool> FBigEndian;
+    // A byte of a unit the piece ended in, with bit 8 set.
+    unsigned FHalf = 0;
+    bool FAfterHigh = false;
+};
 
-// The character a reference names between its "&" and ";" ("amp", "#38",
-// "#x26"); 0 when it names none XML allows.
-char32_t ReferencedCharacter(QByteArrayView Name)
-{
-    static const std::pair<const char*, char32_t> Entities[] = {
-        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
-    for (const auto& [Entity, C] : Entities)
-        if (Name == Entity)
-            return C;
-    if (Name.size() < 2 || Name[0] != '#')
-        return 0;
-    const bool Hex = Name[1] == 'x';
-    const QByteArrayView Digits = Name.sliced(Hex ? 2 : 1);
-    if (Digits.isEmpty() || Digits.size() > 8)
-        return 0;
-    char32_t C = 0;
-    for (const char D : Digits) {
-        int Value = -1;
-        if (D >= '0' && D <= '9')
-            Value = D - '0';
-        else if (Hex && D >= 'a' && D <= 'f')
-            Value = D - 'a' + 10;
-        else if (Hex && D >= 'A' && D <= 'F')
-            Value = D - 'A' + 10;
-        if (Value < 0)
-            return 0;
-        C = C * (Hex ? 16 : 10) + char32_t(Value);
-    }
-    return IsXmlCharacter(C) ? C : 0;
-}
+enum class TEventKind : quint8 { ekStart, ekEnd, ekText };
 
-// At most Count bytes of a view, for messages.
-QByteArrayView Head(QByteArrayView Bytes, qsizetype Count)
-{
-    return Bytes.first(std::min(Count, Bytes.size()));
-}
+// What the parser reported, its texts in the queue's bytes.
+struct TEvent {
+    TEventKind Kind;
+    TSpace Space;
+    quint32 FirstAttribute;
+    quint32 Attributes;
+    qsizetype At;    // the local name, or the text
+    qsizetype Size;
+};
 
-// The longest reference: "&#x10FFFF;" with room for leading zeros.
-constexpr qsizetype LongestReference = 12;
+struct TAttributeAt {
+    TSpace Space;
+    qsizetype Name;
+    qsizetype NameSize;
+    qsizetype Value;
+    qsizetype ValueSize;
+};
 
 } // namespace
 
-TXmlPartReader::TXmlPartReader(const TOfficePackage& Package, const std::string& Part)
-    : FPackage(Package), FPart(Part), FPieces(Package, Part)
+struct TXmlPartReader::TState {
+    TState(const TOfficePackage& APackage, const std::string& APart) : Package(APackage), Part(APart), Pieces(APackage, APart)
+    {
+    }
+    ~TState()
+    {
+        if (Parser)
+            XML_ParserFree(Parser);
+    }
+
+    const TOfficePackage& Package;
+    std::string Part;
+    TPartPieces Pieces;
+    XML_Parser Parser = nullptr;
+    TUtf16Check Utf16;
+    qint64 Fed = 0;
+    bool FinalFed = false;
+    bool Suspended = false;
+    bool Finished = false;
+    // What the parser found wrong, raised once the events before it are
+    // taken: the words after "part P ".
+    std::optional<String> Damage;
+    // The local names of the elements the parser has open.
+    std::vector<std::string> ParserOpen;
+    int ParserDepth = -1;
+
+    std::vector<TEvent> Events;
+    std::vector<TAttributeAt> Attributes;
+    QByteArray Bytes;
+    size_t Next = 0;
+    // The start the caller stands on, an index into Events.
+    size_t Current = 0;
+    bool HasCurrent = false;
+    int Depth = -1;
+    bool RootEnded = false;
+    QByteArray Scratch;
+
+    QByteArrayView View(qsizetype At, qsizetype Size) const { return QByteArrayView(Bytes).sliced(At, Size); }
+    qsizetype Keep(QByteArrayView Text)
+    {
+        const qsizetype At = Bytes.size();
+        Bytes.append(Text);
+        return At;
+    }
+
+    void Refuse(const String& What)
+    {
+        if (Damage)
+            return;
+        Damage = What;
+        XML_ParsingStatus Status;
+        XML_GetParsingStatus(Parser, &Status);
+        if (Status.parsing != XML_FINISHED)
+            XML_StopParser(Parser, XML_FALSE);
+    }
+    void SuspendWhenFull()
+    {
+        if (Events.size() - Next < QueueEvents && Bytes.size() < QueueBytes)
+            return;
+        XML_ParsingStatus Status;
+        XML_GetParsingStatus(Parser, &Status);
+        if (Status.parsing == XML_PARSING)
+            XML_StopParser(Parser, XML_TRUE);
+    }
+
+    static void OnStart(void* User, const XML_Char* Name, const XML_Char** Attributes);
+    static void OnEnd(void* User, const XML_Char* Name);
+    static void OnText(void* User, const XML_Char* Text, int Size);
+    static void OnDeclaration(void* User, const XML_Char* Version, const XML_Char* Encoding, int Standalone);
+    static void OnDocumentType(void* User, const XML_Char* Name, const XML_Char* SystemId, const XML_Char* PublicId,
+                               int HasInternalSubset);
+
+    void Feed();
+    void TakeStatus(XML_Status Status);
+    String ParserDamage() const;
+    // Makes an event wait; false at the part's end. Raises the damage found
+    // once every event before it is taken.
+    bool Fill(const TXmlPartReader& Reader);
+};
+
+void TXmlPartReader::TState::OnStart(void* User, const XML_Char* Name, const XML_Char** Attributes)
 {
+    TState& S = *static_cast<TState*>(User);
+    if (S.Damage)
+        return;
+    if (S.ParserDepth + 1 >= MaxDepth)
+        return S.Refuse(QStringLiteral("nests elements more than %1 deep").arg(MaxDepth));
+    size_t Count = 0;
+    while (Attributes[2 * Count])
+        if (++Count > MaxAttributes)
+            return S.Refuse(QStringLiteral("holds an element of more than %1 attributes").arg(MaxAttributes));
+    const TSplitName Split = SplitName(Name);
+    TEvent Event{TEventKind::ekStart, Split.Space, quint32(S.Attributes.size()), quint32(Count), S.Keep(Split.Local),
+                 Split.Local.size()};
+    for (size_t I = 0; I < Count; ++I) {
+        const TSplitName Attribute = SplitName(Attributes[2 * I]);
+        const QByteArrayView Value(Attributes[2 * I + 1]);
+        const qsizetype NameAt = S.Keep(Attribute.Local);
+        S.Attributes.push_back({Attribute.Space, NameAt, Attribute.Local.size(), S.Keep(Value), Value.size()});
+    }
+    S.Events.push_back(Event);
+    if (size_t(++S.ParserDepth) >= S.ParserOpen.size())
+        S.ParserOpen.emplace_back();
+    S.ParserOpen[size_t(S.ParserDepth)].assign(Split.Local.data(), size_t(Split.Local.size()));
+    S.SuspendWhenFull();
+}
+
+void TXmlPartReader::TState::OnEnd(void* User, const XML_Char*)
+{
+    TState& S = *static_cast<TState*>(User);
+    if (S.Damage)
+        return;
+    S.Events.push_back({TEventKind::ekEnd, TSpace::xsNone, 0, 0, 0, 0});
+    --S.ParserDepth;
+    S.SuspendWhenFull();
+}
+
+// Text joins the text just before it.
+void TXmlPartReader::TState::OnText(void* User, const XML_Char* Text, int Size)
+{
+    TState& S = *static_cast<TState*>(User);
+    if (S.Damage)
+        return;
+    if (S.Events.size() > S.Next && S.Events.back().Kind == TEventKind::ekText) {
+        S.Bytes.append(Text, Size);
+        S.Events.back().Size += Size;
+    } else {
+        S.Events.push_back({TEventKind::ekText, TSpace::xsNone, 0, 0, S.Keep(QByteArrayView(Text, Size)), Size});
+    }
+    S.SuspendWhenFull();
+}
+
+void TXmlPartReader::TState::OnDeclaration(void* User, const XML_Char*, const XML_Char* Encoding, int)
+{
+    TState& S = *static_cast<TState*>(User);
+    if (Encoding && !IsPackageEncoding(QByteArrayView(Encoding)))
+        S.Refuse(QStringLiteral("is in the encoding %1; the parts of a package are in UTF-8 or UTF-16")
+                     .arg(textcodec::MessageText(QByteArrayView(Encoding))));
+}
+
+void TXmlPartReader::TState::OnDocumentType(void* User, const XML_Char*, const XML_Char*, const XML_Char*, int)
+{
+    static_cast<TState*>(User)->Refuse(QStringLiteral("declares a document type, which the parts of a package do not"));
+}
+
+// The next piece into the parser's buffer; a piece is at least as long as
+// the markup the parser holds unfinished, so that it is scanned again a
+// few times, not once a piece.
+void TXmlPartReader::TState::Feed()
+{
+    const qint64 Held = Fed > 0 ? Fed - XML_GetCurrentByteIndex(Parser) : 0;
+    const qsizetype Size = qsizetype(std::max<qint64>(PieceBytes, Held));
+    char* Buffer = static_cast<char*>(XML_GetBuffer(Parser, int(Size)));
+    if (!Buffer)
+        throw std::bad_alloc();
+    const qsizetype Got = Pieces.ReadInto(Buffer, Size);
+    if (Fed == 0)
+        Utf16.Begin(QByteArrayView(Buffer, Got));
+    if (!Utf16.Take(Buffer, Got) || (Got == 0 && !Utf16.End())) {
+        Damage = QStringLiteral("is not well-formed XML (it holds a lone surrogate, UTF-16 that does not decode)");
+        Finished = true;
+        return;
+    }
+    Fed += Got;
+    FinalFed = Got == 0;
+    TakeStatus(XML_ParseBuffer(Parser, int(Got), FinalFed));
+}
+
+void TXmlPartReader::TState::TakeStatus(XML_Status Status)
+{
+    Suspended = Status == XML_STATUS_SUSPENDED;
+    if (Status == XML_STATUS_ERROR) {
+        if (!Damage)
+            Damage = ParserDamage();
+        Finished = true;
+    } else if (Status == XML_STATUS_OK && FinalFed) {
+        Finished = true;
+    } else if (Status == XML_STATUS_OK && Fed - XML_GetCurrentByteIndex(Parser) > MaxMarkupBytes) {
+        Damage = QStringLiteral("holds a tag, comment or processing instruction longer than %1 bytes (line %2, column %3)")
+                     .arg(MaxMarkupBytes)
+                     .arg(XML_GetCurrentLineNumber(Parser))
+                     .arg(XML_GetCurrentColumnNumber(Parser) + 1);
+        Finished = true;
+    }
+}
+
+// Expat's words for what is wrong, where, and the element open there,
+// quoted short.
+String TXmlPartReader::TState::ParserDamage() const
+{
+    const XML_Error Code = XML_GetErrorCode(Parser);
+    String Reason = Code == XML_ERROR_INVALID_TOKEN ? QStringLiteral("invalid token")
+                                                     : String::fromUtf8(XML_ErrorString(Code));
+    if (ParserDepth >= 0)
+        Reason += QStringLiteral(" inside <%1>").arg(textcodec::MessageText(ParserOpen[size_t(ParserDepth)]));
+    return QStringLiteral("is not well-formed XML (line %1, column %2: %3)")
+        .arg(XML_GetCurrentLineNumber(Parser))
+        .arg(XML_GetCurrentColumnNumber(Parser) + 1)
+        .arg(Reason);
+}
+
+bool TXmlPartReader::TState::Fill(const TXmlPartReader& Reader)
+{
+    while (Next >= Events.size()) {
+        HasCurrent = false;
+        Events.clear();
+        Attributes.clear();
+        Bytes.resize(0);
+        Next = 0;
+        if (Damage)
+            Reader.Refuse(*Damage);
+        if (Finished)
+            return false;
+        if (Suspended)
+            TakeStatus(XML_ResumeParser(Parser));
+        else
+            Feed();
+    }
+    return true;
+}
+
+TXmlPartReader::TXmlPartReader(const TOfficePackage& Package, const std::string& Part)
+    : F(std::make_unique<TState>(Package, Part))
+{
+    F->Parser = XML_ParserCreateNS(nullptr, NamespaceSeparator);
+    if (!F->Parser)
+        throw std::bad_alloc();
+    XML_SetUserData(F->Parser, F.get());
+    XML_SetElementHandler(F->Parser, TState::OnStart, TState::OnEnd);
+    XML_SetCharacterDataHandler(F->Parser, TState::OnText);
+    XML_SetXmlDeclHandler(F->Parser, TState::OnDeclaration);
+    XML_SetStartDoctypeDeclHandler(F->Parser, TState::OnDocumentType);
 }
 
 TXmlPartReader::~TXmlPartReader() = default;
 
-void TXmlPartReader::FailNotWellFormed(const String& Reason) const
-{
-    Refuse(QStringLiteral("is not well-formed XML (%1)").arg(Reason));
-}
-
 void TXmlPartReader::Refuse(const String& What) const
 {
-    FPackage.Fail(QStringLiteral("part %1 %2").arg(String::fromStdString(FPart), What));
-}
-
-// A UTF-16 part (by its byte-order mark) is turned into UTF-8 as it comes;
-// a UTF-8 one loses its mark.
-void TXmlPartReader::Take(QByteArray Piece)
-{
-    if (!FStarted) {
-        FStarted = true;
-        if (Piece.startsWith("\xFF\xFE") || Piece.startsWith("\xFE\xFF"))
-            FUtf16 = std::make_unique<QStringDecoder>(Piece.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
-                                                                                    : QStringDecoder::Utf16BE);
-        else if (Piece.startsWith("\xEF\xBB\xBF"))
-            Piece.remove(0, 3);
-    }
-    if (FUtf16)
-        FBuffer += QString((*FUtf16)(Piece)).toUtf8();
-    else
-        FBuffer += Piece;
-}
-
-bool TXmlPartReader::Fill()
-{
-    FBuffer.remove(0, FAt);
-    FAt = 0;
-    const qsizetype Wanted = FBuffer.size() + std::max(FBuffer.size(), FillBytes);
-    const qsizetype Before = FBuffer.size();
-    while (!FPiecesEnded && FBuffer.size() < Wanted) {
-        QByteArray Piece = FPieces.Next();
-        if (Piece.isEmpty())
-            FPiecesEnded = true;
-        else
-            Take(std::move(Piece));
-    }
-    if (FUtf16 && FUtf16->hasError())
-        FailNotWellFormed(QStringLiteral("UTF-16 that does not decode"));
-    return FBuffer.size() > Before;
+    F->Package.Fail(QStringLiteral("part %1 %2").arg(String::fromStdString(F->Part), What));
 }
 
 bool TXmlPartReader::NextWithin(int Parent)
 {
-    for (;;) {
-        const TToken Token = NextToken();
-        if (Token == TToken::tkStart)
+    TState& S = *F;
+    while (!S.RootEnded && S.Fill(*this)) {
+        const TEvent& Event = S.Events[S.Next];
+        S.Current = S.Next++;
+        if (Event.Kind == TEventKind::ekStart) {
+            ++S.Depth;
+            S.HasCurrent = true;
             return true;
-        if ((Token == TToken::tkEnd && FDepth < Parent) || Token == TToken::tkEndOfPart)
-            return false;
-    }
-}
-
-TXmlPartReader::TToken TXmlPartReader::NextToken()
-{
-    if (FEmptyElement) {
-        FEmptyElement = false;
-        FOpen.pop_back();
-        FRootEnded = --FDepth < 0;
-        return FToken = TToken::tkEnd;
-    }
-    for (;;) {
-        if (FAt < FBuffer.size() && ParseToken() == TParsed::psDone) {
-            FDeclarationAllowed = false;
-            if (FToken != TToken::tkNothing)
-                return FToken;
-        } else if (!Fill()) {
-            return EndOfPart();
         }
-    }
-}
-
-TXmlPartReader::TToken TXmlPartReader::EndOfPart()
-{
-    if (!FRootEnded)
-        FailNotWellFormed(FOpen.empty() ? QStringLiteral("it holds no element")
-                                        : QStringLiteral("it ends inside <%1>").arg(String::fromStdString(FOpen.back().Name)));
-    for (; FAt < FBuffer.size(); ++FAt)
-        if (!IsSpace(FBuffer[FAt]))
-            FailNotWellFormed(QStringLiteral("it holds text after its root element"));
-    return FToken = TToken::tkEndOfPart;
-}
-
-TXmlPartReader::TParsed TXmlPartReader::ParseToken()
-{
-    return FBuffer[FAt] == '<' ? ParseMarkup(FAt) : ParseText(FAt);
-}
-
-TXmlPartReader::TParsed TXmlPartReader::ParseText(qsizetype At)
-{
-    const char* const Data = FBuffer.constData();
-    const void* Lt = std::memchr(Data + At, '<', size_t(FBuffer.size() - At));
-    if (!Lt)
-        return TParsed::psNeedMore;
-    const qsizetype End = static_cast<const char*>(Lt) - Data;
-    if (FDepth < 0) {
-        for (qsizetype I = At; I < End; ++I)
-            if (!IsSpace(Data[I]))
-                FailNotWellFormed(QStringLiteral("it holds text outside its root element"));
-        FToken = TToken::tkNothing;
-    } else {
-        CheckCharacters(At, End, TCharacters::ccText, FTokenPlain);
-        FToken = TToken::tkText;
-        FTokenCharacters = TCharacters::ccText;
-    }
-    FTokenAt = At;
-    FTokenSize = End - At;
-    FAt = End;
-    return TParsed::psDone;
-}
-
-TXmlPartReader::TParsed TXmlPartReader::ParseMarkup(qsizetype At)
-{
-    if (At + 1 >= FBuffer.size())
-        return TParsed::psNeedMore;
-    switch (FBuffer[At + 1]) {
-    case '/': return ParseEndTag(At);
-    case '?': return ParseEnclosed(At, 2, "?>", TCharacters::ccText);
-    case '!': break;
-    default: return ParseStartTag(At);
-    }
-    const QByteArrayView Rest = QByteArrayView(FBuffer).sliced(At);
-    // Enough to tell the declarations apart.
-    if (Rest.size() < 9 && !FPiecesEnded)
-        return TParsed::psNeedMore;
-    if (Rest.startsWith("<!--"))
-        return ParseEnclosed(At, 4, "-->", TCharacters::ccText);
-    if (Rest.startsWith("<![CDATA[")) {
-        if (FDepth < 0)
-            FailNotWellFormed(QStringLiteral("it holds a CDATA section outside its root element"));
-        return ParseEnclosed(At, 9, "]]>", TCharacters::ccCData);
-    }
-    if (Rest.startsWith("<!DOCTYPE"))
-        Refuse(QStringLiteral("declares a document type, which the parts of a package do not"));
-    FailNotWellFormed(QStringLiteral("it holds a declaration XML does not know"));
-}
-
-// Comments and processing instructions are checked and passed over; the
-// declaration, first in the part, says its encoding; a CDATA section is
-// text.
-TXmlPartReader::TParsed TXmlPartReader::ParseEnclosed(qsizetype At, qsizetype Open, const char* Close,
-                                                      TCharacters Characters)
-{
-    const qsizetype Closed = FBuffer.indexOf(Close, At + Open);
-    if (Closed < 0)
-        return TParsed::psNeedMore;
-    bool Plain = true;
-    CheckCharacters(At + Open, Closed, TCharacters::ccCData, Plain);
-    const QByteArrayView Inside = Bytes(At + Open, Closed - At - Open);
-    if (Open == 4 && (Inside.contains("--") || Inside.endsWith('-')))
-        FailNotWellFormed(QStringLiteral("it holds \"--\" inside a comment"));
-    FToken = TToken::tkNothing;
-    if (Open == 2) {
-        const qsizetype Target = NameEnd(At + 2);
-        if (Target <= At + 2)
-            FailNotWellFormed(QStringLiteral("it holds a processing instruction without a name"));
-        if (Bytes(At + 2, Target - At - 2).compare("xml", Qt::CaseInsensitive) == 0) {
-            if (!FDeclarationAllowed)
-                FailNotWellFormed(QStringLiteral("its XML declaration does not stand first"));
-            CheckDeclaration(Target, Closed);
-        }
-    } else if (Characters == TCharacters::ccCData) {
-        FToken = TToken::tkText;
-        FTokenCharacters = TCharacters::ccCData;
-        FTokenPlain = Plain;
-    }
-    FTokenAt = At + Open;
-    FTokenSize = Closed - At - Open;
-    FAt = Closed + qsizetype(std::strlen(Close));
-    return TParsed::psDone;
-}
-
-// The encoding a declaration names is the one the part is read in:
-// UTF-8, or UTF-16 by the mark that began it.
-void TXmlPartReader::CheckDeclaration(qsizetype At, qsizetype End)
-{
-    const QByteArrayView Declaration = Bytes(At, End - At);
-    const qsizetype Name = Declaration.indexOf("encoding");
-    if (Name < 0)
-        return;
-    qsizetype Quote = Name + 8;
-    while (Quote < Declaration.size() && (IsSpace(Declaration[Quote]) || Declaration[Quote] == '='))
-        ++Quote;
-    if (Quote >= Declaration.size() || (Declaration[Quote] != '"' && Declaration[Quote] != '\''))
-        FailNotWellFormed(QStringLiteral("its XML declaration names no encoding"));
-    const qsizetype Close = Declaration.indexOf(Declaration[Quote], Quote + 1);
-    if (Close < 0)
-        FailNotWellFormed(QStringLiteral("its XML declaration names no encoding"));
-    const QByteArrayView Encoding = Declaration.sliced(Quote + 1, Close - Quote - 1);
-    const bool Utf8 = Encoding.compare("UTF-8", Qt::CaseInsensitive) == 0 || Encoding.compare("UTF8", Qt::CaseInsensitive) == 0;
-    const bool Utf16 = Head(Encoding, 6).compare("UTF-16", Qt::CaseInsensitive) == 0;
-    if (FUtf16 ? !Utf16 : !Utf8)
-        Refuse(QStringLiteral("is in the encoding %1; the parts of a package are in UTF-8 or UTF-16")
-                   .arg(String::fromLatin1(Head(Encoding, 40))));
-}
-
-qsizetype TXmlPartReader::NameEnd(qsizetype At) const
-{
-    qsizetype End = At;
-    while (End < FBuffer.size() && IsNameByte(FBuffer[End]))
-        ++End;
-    return End < FBuffer.size() ? End : -1;
-}
-
-qsizetype TXmlPartReader::SkipSpaces(qsizetype At) const
-{
-    while (At < FBuffer.size() && IsSpace(FBuffer[At]))
-        ++At;
-    return At;
-}
-
-TXmlPartReader::TParsed TXmlPartReader::ParseStartTag(qsizetype At)
-{
-    const char* const Data = FBuffer.constData();
-    if (!IsNameStart(Data[At + 1]))
-        FailNotWellFormed(QStringLiteral("it holds a \"<\" that begins no element"));
-    if (FRootEnded)
-        FailNotWellFormed(QStringLiteral("it holds an element after its root element"));
-    const qsizetype Name = At + 1;
-    qsizetype P = NameEnd(Name);
-    if (P < 0)
-        return TParsed::psNeedMore;
-    const qsizetype NameSize = P - Name;
-    FAttributes.clear();
-    bool Empty = false;
-    for (;;) {
-        const qsizetype Spaced = SkipSpaces(P);
-        if (Spaced >= FBuffer.size())
-            return TParsed::psNeedMore;
-        if (Data[Spaced] == '>') {
-            P = Spaced + 1;
+        if (Event.Kind != TEventKind::ekEnd)
+            continue;
+        S.RootEnded = --S.Depth < 0;
+        if (S.Depth < Parent)
             break;
-        }
-        if (Data[Spaced] == '/') {
-            if (Spaced + 1 >= FBuffer.size())
-                return TParsed::psNeedMore;
-            if (Data[Spaced + 1] != '>')
-                FailNotWellFormed(QStringLiteral("a \"/\" in a tag that does not end it"));
-            P = Spaced + 2;
-            Empty = true;
-            break;
-        }
-        if (Spaced == P || !IsNameStart(Data[Spaced]))
-            FailNotWellFormed(QStringLiteral("an attribute without a blank before it, or without a name"));
-        if (FAttributes.size() == MaxAttributes)
-            Refuse(QStringLiteral("holds an element of more than %1 attributes").arg(MaxAttributes));
-        TAttributeSpan A{};
-        A.Name = Spaced;
-        const qsizetype NameEndAt = NameEnd(Spaced);
-        if (NameEndAt < 0)
-            return TParsed::psNeedMore;
-        A.NameSize = NameEndAt - Spaced;
-        const QByteArrayView Qualified = Bytes(A.Name, A.NameSize);
-        const qsizetype Colon = Qualified.indexOf(':');
-        A.Local = Colon < 0 ? A.Name : A.Name + Colon + 1;
-        A.Declaration = Qualified == "xmlns" || Qualified.startsWith("xmlns:");
-        const qsizetype Equals = SkipSpaces(NameEndAt);
-        if (Equals >= FBuffer.size())
-            return TParsed::psNeedMore;
-        if (Data[Equals] != '=')
-            FailNotWellFormed(QStringLiteral("an attribute without its value in quotes"));
-        const qsizetype Quote = SkipSpaces(Equals + 1);
-        if (Quote >= FBuffer.size())
-            return TParsed::psNeedMore;
-        if (Data[Quote] != '"' && Data[Quote] != '\'')
-            FailNotWellFormed(QStringLiteral("an attribute without its value in quotes"));
-        const void* Close = std::memchr(Data + Quote + 1, Data[Quote], size_t(FBuffer.size() - Quote - 1));
-        if (!Close)
-            return TParsed::psNeedMore;
-        A.Value = Quote + 1;
-        A.ValueSize = static_cast<const char*>(Close) - Data - A.Value;
-        CheckCharacters(A.Value, A.Value + A.ValueSize, TCharacters::ccValue, A.Plain);
-        FAttributes.push_back(A);
-        P = A.Value + A.ValueSize + 1;
     }
-    CheckAttributesOnce();
-    if (FDepth + 1 >= MaxDepth)
-        Refuse(QStringLiteral("nests elements more than %1 deep").arg(MaxDepth));
-    const QByteArrayView Qualified = Bytes(Name, NameSize);
-    const qsizetype Colon = Qualified.indexOf(':');
-    FOpen.push_back({std::string(Qualified.data(), size_t(NameSize)), size_t(Colon < 0 ? 0 : Colon + 1)});
-    ++FDepth;
-    FEmptyElement = Empty;
-    FToken = TToken::tkStart;
-    FAt = P;
-    return TParsed::psDone;
+    S.HasCurrent = false;
+    // The rest of the part after its root: only what XML allows there.
+    while (S.RootEnded && S.Fill(*this))
+        S.Next = S.Events.size();
+    return false;
 }
 
-// No attribute twice: the few of an element compared pairwise, many by
-// their names sorted.
-void TXmlPartReader::CheckAttributesOnce() const
+int TXmlPartReader::Depth() const
 {
-    const auto NameOf = [&](const TAttributeSpan& A) { return Bytes(A.Name, A.NameSize); };
-    bool Twice = false;
-    if (FAttributes.size() <= 8) {
-        for (size_t I = 0; I < FAttributes.size() && !Twice; ++I)
-            for (size_t J = I + 1; J < FAttributes.size() && !Twice; ++J)
-                Twice = NameOf(FAttributes[I]) == NameOf(FAttributes[J]);
-    } else {
-        std::vector<QByteArrayView> Names;
-        Names.reserve(FAttributes.size());
-        for (const TAttributeSpan& A : FAttributes)
-            Names.push_back(NameOf(A));
-        std::sort(Names.begin(), Names.end());
-        Twice = std::adjacent_find(Names.begin(), Names.end()) != Names.end();
-    }
-    if (Twice)
-        FailNotWellFormed(QStringLiteral("an element holds an attribute twice"));
-}
-
-TXmlPartReader::TParsed TXmlPartReader::ParseEndTag(qsizetype At)
-{
-    const qsizetype Name = At + 2;
-    const qsizetype End = NameEnd(Name);
-    if (End < 0)
-        return TParsed::psNeedMore;
-    const qsizetype Close = SkipSpaces(End);
-    if (Close >= FBuffer.size())
-        return TParsed::psNeedMore;
-    if (FBuffer[Close] != '>')
-        FailNotWellFormed(QStringLiteral("an end tag that does not end in \">\""));
-    const QByteArrayView Closed = Bytes(Name, End - Name);
-    if (FOpen.empty())
-        FailNotWellFormed(QStringLiteral("the end tag </%1> closes nothing").arg(String::fromUtf8(Head(Closed, 64))));
-    if (Closed != QByteArrayView(FOpen.back().Name.data(), qsizetype(FOpen.back().Name.size())))
-        FailNotWellFormed(QStringLiteral("the end tag </%1> does not close <%2>")
-                              .arg(String::fromUtf8(Head(Closed, 64)), String::fromStdString(FOpen.back().Name.substr(0, 64))));
-    FOpen.pop_back();
-    FRootEnded = --FDepth < 0;
-    FToken = TToken::tkEnd;
-    FAt = Close + 1;
-    return TParsed::psDone;
-}
-
-void TXmlPartReader::FailCharacter(char32_t Character) const
-{
-    FailNotWellFormed(QStringLiteral("it holds the character U+%1, which XML does not allow")
-                          .arg(String::number(uint(Character), 16).toUpper().rightJustified(4, u'0')));
-}
-
-void TXmlPartReader::CheckCharacters(qsizetype At, qsizetype End, TCharacters Characters, bool& Plain) const
-{
-    const auto* const Data = reinterpret_cast<const unsigned char*>(FBuffer.constData());
-    const unsigned char* const Stop = Data + End;
-    Plain = true;
-    for (const unsigned char* P = Data + At; P < Stop;) {
-        const unsigned char C = *P;
-        if (C >= 0x20 && C < 0x80) {
-            if (C == '&' && Characters != TCharacters::ccCData) {
-                P = Data + CheckReference(P - Data, End);
-                Plain = false;
-                continue;
-            }
-            if (C == '<' && Characters == TCharacters::ccValue)
-                FailNotWellFormed(QStringLiteral("an attribute value holds \"<\""));
-            if (C == '>' && Characters == TCharacters::ccText && P - Data >= At + 2 && P[-1] == ']' && P[-2] == ']')
-                FailNotWellFormed(QStringLiteral("a text holds \"]]>\""));
-            ++P;
-        } else if (C < 0x20) {
-            if (C != '\t' && C != '\n' && C != '\r')
-                FailCharacter(C);
-            Plain = Plain && C != '\r' && Characters != TCharacters::ccValue;
-            ++P;
-        } else {
-            char32_t Character = 0;
-            const int Length = Utf8Sequence(P, Stop, Character);
-            if (Length == 0)
-                FailNotWellFormed(QStringLiteral("it holds bytes that are not UTF-8"));
-            if (!IsXmlCharacter(Character))
-                FailCharacter(Character);
-            P += Length;
-        }
-    }
-}
-
-qsizetype TXmlPartReader::CheckReference(qsizetype At, qsizetype End) const
-{
-    const qsizetype Semicolon = QByteArrayView(FBuffer).sliced(0, End).indexOf(';', At);
-    if (Semicolon < 0 || Semicolon - At > LongestReference || ReferencedCharacter(Bytes(At + 1, Semicolon - At - 1)) == 0)
-        FailNotWellFormed(QStringLiteral("an \"&\" that begins no reference to a character XML allows"));
-    return Semicolon + 1;
-}
-
-void TXmlPartReader::Decode(qsizetype At, qsizetype End, TCharacters Characters, QByteArray& Out) const
-{
-    const char* const Data = FBuffer.constData();
-    const bool Value = Characters == TCharacters::ccValue;
-    for (qsizetype I = At; I < End; ++I) {
-        const char C = Data[I];
-        if (C == '&' && Characters != TCharacters::ccCData) {
-            const qsizetype Semicolon = QByteArrayView(FBuffer).sliced(0, End).indexOf(';', I);
-            AppendUtf8(Out, ReferencedCharacter(Bytes(I + 1, Semicolon - I - 1)));
-            I = Semicolon;
-        } else if (C == '\r') {
-            if (I + 1 < End && Data[I + 1] == '\n')
-                ++I;
-            Out.append(Value ? ' ' : '\n');
-        } else if (Value && (C == '\t' || C == '\n')) {
-            Out.append(' ');
-        } else {
-            Out.append(C);
-        }
-    }
+    return F->Depth;
 }
 
 bool TXmlPartReader::IsNamed(const char* Name) const
 {
-    const TOpenElement& Element = FOpen.back();
-    return std::strcmp(Element.Name.c_str() + Element.Local, Name) == 0;
-}
-
-const TXmlPartReader::TAttributeSpan* TXmlPartReader::FindAttribute(const char* Name) const
-{
-    const QByteArrayView Wanted(Name);
-    for (const TAttributeSpan& A : FAttributes)
-        if (!A.Declaration && Bytes(A.Local, A.Name + A.NameSize - A.Local) == Wanted)
-            return &A;
-    return nullptr;
-}
-
-bool TXmlPartReader::HasAttribute(const char* Name) const
-{
-    return FindAttribute(Name) != nullptr;
+    if (!F->HasCurrent)
+        return false;
+    const TEvent& Event = F->Events[F->Current];
+    return Event.Space == TSpace::xsMain && F->View(Event.At, Event.Size) == QByteArrayView(Name);
 }
 
 QByteArrayView TXmlPartReader::AttributeUtf8(const char* Name) const
 {
-    const TAttributeSpan* A = FindAttribute(Name);
-    if (!A)
+    if (!F->HasCurrent)
         return QByteArrayView();
-    if (A->Plain)
-        return Bytes(A->Value, A->ValueSize);
-    FScratch.resize(0);
-    Decode(A->Value, A->Value + A->ValueSize, TCharacters::ccValue, FScratch);
-    return FScratch;
+    const TSplitName Wanted = WantedName(Name);
+    const TEvent& Event = F->Events[F->Current];
+    for (quint32 I = Event.FirstAttribute; I < Event.FirstAttribute + Event.Attributes; ++I) {
+        const TAttributeAt& A = F->Attributes[I];
+        if (A.Space == Wanted.Space && F->View(A.Name, A.NameSize) == Wanted.Local)
+            return A.ValueSize > 0 ? F->View(A.Value, A.ValueSize) : QByteArrayView("");
+    }
+    return QByteArrayView();
+}
+
+bool TXmlPartReader::HasAttribute(const char* Name) const
+{
+    return !AttributeUtf8(Name).isNull();
 }
 
 String TXmlPartReader::Attribute(const char* Name) const
@@ -589,19 +460,19 @@ String TXmlPartReader::Attribute(const char* Name) const
 
 QByteArrayView TXmlPartReader::ElementUtf8()
 {
-    const int Depth = FDepth;
-    FScratch.resize(0);
-    for (;;) {
-        const TToken Token = NextToken();
-        if (Token == TToken::tkText) {
-            if (FTokenPlain)
-                FScratch.append(Bytes(FTokenAt, FTokenSize));
-            else
-                Decode(FTokenAt, FTokenAt + FTokenSize, FTokenCharacters, FScratch);
-        } else if ((Token == TToken::tkEnd && FDepth < Depth) || Token == TToken::tkEndOfPart) {
-            return FScratch;
-        }
+    TState& S = *F;
+    const int Depth = S.Depth;
+    S.Scratch.resize(0);
+    S.HasCurrent = false;
+    while (S.Depth >= Depth && S.Fill(*this)) {
+        const TEvent& Event = S.Events[S.Next++];
+        if (Event.Kind == TEventKind::ekText)
+            S.Scratch.append(S.View(Event.At, Event.Size));
+        else
+            S.Depth += Event.Kind == TEventKind::ekStart ? 1 : -1;
     }
+    S.RootEnded = S.Depth < 0;
+    return S.Scratch;
 }
 
 String TXmlPartReader::ElementText()

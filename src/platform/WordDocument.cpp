@@ -304,7 +304,9 @@ void AppendToDocument(const String& FileName, const TDocTable& Table, const Stri
     else
         Edited += Content + Part.mid(Place.At);
     Package.Write(PartName, Edited);
-    Package.Commit();
+    Package.CommitChecked(QStringLiteral("document"), [&](const String& Written) {
+        CheckXmlPart(TOfficePackage(Written, TOfficePackage::TMode::pmRead), PartName);
+    });
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/WorkbookReader.h"
 
 #include "platform/OfficePackage.h"
+#include "platform/TextCodec.h"
 #include "platform/WorkbookCells.h"
 #include "platform/WorkbookReader_Biff.h"
 
@@ -115,6 +116,12 @@ namespace {
     throw EOfficeFileError(FileName + QStringLiteral(": ") + Reason);
 }
 
+// A text of the file as a message quotes it: escaped and short.
+String Quoted(const String& Text)
+{
+    return textcodec::MessageText(Text.toUtf8());
+}
+
 // The text of the string item the reader stands on (a shared text, a
 // cell's inline text): its "t", or the first "t" of each of its runs joined.
 String ItemText(TXmlPartReader& Xml)
@@ -223,7 +230,7 @@ bool ReadWorkbookPart(const TOfficePackage& Package, const std::string& Part, TW
                     continue;
                 if (qsizetype(Book.Sheets.size()) >= WorkbookMaxSheets)
                     Xml.Refuse(QStringLiteral("names more than %1 sheets").arg(WorkbookMaxSheets));
-                Book.Sheets.push_back({Xml.Attribute("name"), Xml.Attribute("id")});
+                Book.Sheets.push_back({Xml.Attribute("name"), Xml.Attribute("r:id")});
             }
         } else if (Xml.IsNamed("bookViews") && !std::exchange(ViewsSeen, true)) {
             while (Xml.NextWithin(1))
@@ -436,7 +443,7 @@ void TOpenXmlWorkbook::ReadSheetList(const TWorkbookPart& Book, const TSheetTarg
         const TListedSheet& Sheet = Book.Sheets[size_t(Tab)];
         const std::optional<std::string>& Part = Targets.at(Sheet.RelId);
         if (!Part)
-            Fail(QStringLiteral("sheet %1 points nowhere").arg(Sheet.Name));
+            Fail(QStringLiteral("sheet %1 points nowhere").arg(Quoted(Sheet.Name)));
         if (!Part->empty()) {
             if (Tab == Book.ActiveTab)
                 FActive = int(FSheets.size());
@@ -490,7 +497,7 @@ bool TOpenXmlWorkbook::PassSheet(const TSheetEntry& Sheet, TSheetPass& Pass)
 {
     TXmlPartReader Xml(FPackage, Sheet.Part);
     if (!Xml.NextWithin(-1) || !Xml.IsNamed("worksheet"))
-        Fail(QStringLiteral("sheet %1 is no worksheet").arg(Sheet.Name));
+        Fail(QStringLiteral("sheet %1 is no worksheet").arg(Quoted(Sheet.Name)));
     bool DimensionSeen = false;
     bool CellsSeen = false;
     int Row = 0;
@@ -523,7 +530,7 @@ void TOpenXmlWorkbook::ReadRow(TXmlPartReader& Xml, int& Row, TSheetPass& Pass)
     const QByteArrayView RowRef = Xml.AttributeUtf8("r");
     Row = Xml.HasAttribute("r") ? RowRef.toInt() : Row + 1;
     if (Row < 1 || Row > WorkbookMaxRows)
-        Fail(QStringLiteral("row %1 is out of range").arg(String::fromUtf8(RowRef)));
+        Fail(QStringLiteral("row %1 is out of range").arg(textcodec::MessageText(RowRef)));
     int Col = 0;
     while (Xml.NextWithin(2)) {
         if (Xml.Depth() != 3 || !Xml.IsNamed("c"))
@@ -532,7 +539,7 @@ void TOpenXmlWorkbook::ReadRow(TXmlPartReader& Xml, int& Row, TSheetPass& Pass)
         if (Xml.HasAttribute("r")) {
             const QByteArrayView Ref = Xml.AttributeUtf8("r");
             if (!ParseCellAddress(Ref, Col, CellRow))
-                Fail(QStringLiteral("cell address %1 is invalid").arg(String::fromUtf8(Ref)));
+                Fail(QStringLiteral("cell address %1 is invalid").arg(textcodec::MessageText(Ref)));
         } else if (++Col > WorkbookMaxCols) {
             Fail(QStringLiteral("row %1 holds too many cells").arg(Row));
         }
@@ -602,7 +609,7 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, i
             FShared = std::make_unique<TSharedTextPart>(FPackage, FSharedStringsPart);
         std::optional<String> Shared = Ok && Index >= 0 ? FShared->Text(Index) : std::nullopt;
         if (!Shared)
-            Fail(QStringLiteral("cell %1: shared string %2 points nowhere").arg(Ref(), String::fromUtf8(Value)));
+            Fail(QStringLiteral("cell %1: shared string %2 points nowhere").arg(Ref(), textcodec::MessageText(Value)));
         Cell.Text = std::move(*Shared);
         break;
     }
@@ -632,7 +639,7 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, i
         if (!Ok)
             Number = String::fromUtf8(Value).trimmed().toDouble(&Ok);
         if (!Ok)
-            Fail(QStringLiteral("cell %1: value %2 is no number").arg(Ref(), String::fromUtf8(Value)));
+            Fail(QStringLiteral("cell %1: value %2 is no number").arg(Ref(), textcodec::MessageText(Value)));
         Cell = FormattedCell(Number, StyleFormat(FStyleFormats, Node.Style), FDate1904);
     }
     }

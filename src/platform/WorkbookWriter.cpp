@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 
 namespace platform {
@@ -134,37 +135,60 @@ String ReadBackText(const String& Text)
     return String::fromUtf8(Text.toUtf8());
 }
 
-// A file beside the target that is removed when it goes out of scope;
-// named as the project's atomic writer names its own, so that one left by
-// a killed save is removed by the next.
-class TScratchFile {
-public:
-    explicit TScratchFile(const String& Target) : FPath(TemporaryFileName(QFileInfo(Target).absoluteFilePath())) {}
-    ~TScratchFile() { QFile::remove(FPath); }
-    TScratchFile(const TScratchFile&) = delete;
-    TScratchFile& operator=(const TScratchFile&) = delete;
-    const String& Path() const { return FPath; }
-
-private:
-    String FPath;
-};
-
 [[noreturn]] void PackageDamaged(const String& Reason)
 {
     throw EOfficeFileError(Reason);
 }
 
+// A text as it reads back from a cell: a plain number as that number, or
+// as its text where a cell's format made the writer put it in as one.
+bool ReadsBack(const TWorkbookCell& Cell, const String& Text)
+{
+    double Number = 0;
+    if (IsPlainNumber(Text, Number) && Cell.Kind == TWorkbookValueKind::wvNumber)
+        return FloatToStr(Cell.Number, TFormatSettings::Create()) == Text;
+    return Cell.Kind == TWorkbookValueKind::wvText && Cell.Text == ReadBackText(Text);
+}
+
+// The sheet's cells read back hold the rows' texts in their places (an
+// empty text no cell); Only: and no cell beside them.
+void CheckSheetHolds(IWorkbookReader& Reader, int Sheet, const TTextRows& Rows, bool Only)
+{
+    // Of a place given twice the first, all anew when the range begins anew.
+    std::map<std::pair<int, int>, TWorkbookCell> Cells;
+    TCellRange Given;
+    TSheetVisitor ReadBack;
+    ReadBack.OnRange = [&](const TCellRange& Range) {
+        if (!Grows(Range, Given))
+            Cells.clear();
+        Given = Range;
+    };
+    ReadBack.OnCell = [&](const TWorkbookCell& Cell) { Cells.emplace(std::pair(Cell.Row, Cell.Col), Cell); };
+    Reader.ReadSheet(Sheet, ReadBack);
+    for (size_t Row = 0; Row < Rows.size(); ++Row)
+        for (size_t Col = 0; Col < Rows[Row].size(); ++Col) {
+            const String& Text = Rows[Row][Col];
+            const auto Found = Cells.find(std::pair(int(Row) + 1, int(Col) + 1));
+            if (Found == Cells.end() ? !Text.isEmpty() : !ReadsBack(Found->second, Text))
+                PackageDamaged(QStringLiteral("cell %1 does not read back as written").arg(CellRef(int(Col) + 1, int(Row) + 1)));
+            if (Found != Cells.end())
+                Cells.erase(Found);
+        }
+    if (Only && !Cells.empty())
+        PackageDamaged(QStringLiteral("cell %1 was not written").arg(CellRef(Cells.begin()->second.Col, Cells.begin()->second.Row)));
+}
+
 // The workbook library ignores failed writes of its parts: every part of
 // the package must be there, not empty and well-formed, and the cells must
 // read back as they were written. Raises with the reason.
-void CheckPackage(const String& Path, const TTextRows& Rows)
+void CheckNewWorkbook(const String& Path, const TTextRows& Rows)
 {
     const TOfficePackage Package(Path, TOfficePackage::TMode::pmRead);
     for (const std::string& Part : Package.PartNames()) {
         if (Package.Read(Part).isEmpty())
             PackageDamaged(QStringLiteral("part %1 is empty").arg(String::fromStdString(Part)));
         if (EndsWith(Part.c_str(), ".xml") || EndsWith(Part.c_str(), ".rels"))
-            Package.ReadXml(Part);
+            CheckXmlPart(Package, Part);
     }
     const pugi::xml_document Types = Package.ReadXml("[Content_Types].xml");
     ForChildren(Types.document_element(), "Override", [&](const pugi::xml_node& Override) {
@@ -172,41 +196,7 @@ void CheckPackage(const String& Path, const TTextRows& Rows)
         if (!Package.Has(Part))
             PackageDamaged(QStringLiteral("part %1 is missing").arg(String::fromStdString(Part)));
     });
-    size_t Row = 0, Col = 0;
-    const auto NextExpected = [&] {
-        for (; Row < Rows.size(); ++Row, Col = 0)
-            for (; Col < Rows[Row].size(); ++Col)
-                if (!Rows[Row][Col].isEmpty())
-                    return true;
-        return false;
-    };
-    const auto ReadsBack = [](const TWorkbookCell& Cell, const String& Text) {
-        double Number = 0;
-        if (IsPlainNumber(Text, Number))
-            return Cell.Kind == TWorkbookValueKind::wvNumber && FloatToStr(Cell.Number, TFormatSettings::Create()) == Text;
-        return Cell.Kind == TWorkbookValueKind::wvText && Cell.Text == ReadBackText(Text);
-    };
-    TSheetVisitor ReadBack;
-    ReadBack.OnCell = [&](const TWorkbookCell& Cell) {
-        if (!NextExpected() || Cell.Row != int(Row) + 1 || Cell.Col != int(Col) + 1 || !ReadsBack(Cell, Rows[Row][Col]))
-            PackageDamaged(QStringLiteral("cell %1 does not read back as written").arg(CellRef(Cell.Col, Cell.Row)));
-        ++Col;
-    };
-    OpenWorkbook(Path)->ReadSheet(0, ReadBack);
-    if (NextExpected())
-        PackageDamaged(QStringLiteral("cell %1 is missing").arg(CellRef(int(Col) + 1, int(Row) + 1)));
-}
-
-void CheckWrittenWorkbook(const String& FileName, const String& Path, const TTextRows& Rows)
-{
-    try {
-        CheckPackage(Path, Rows);
-    } catch (const EOfficeFileError& E) {
-        String Reason = E.Message();
-        if (Reason.startsWith(Path + QStringLiteral(": ")))
-            Reason.remove(0, Path.size() + 2);
-        WriterFail(FileName, QStringLiteral("the workbook written is damaged (%1); the file was not replaced").arg(Reason));
-    }
+    CheckSheetHolds(*OpenWorkbook(Path), 0, Rows, true);
 }
 
 } // namespace
@@ -249,25 +239,24 @@ void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const Strin
     if (Error != LXW_NO_ERROR || Closed != LXW_NO_ERROR)
         WriterFail(FileName,
                    WithLibraryReasons(String::fromUtf8(lxw_strerror(Error != LXW_NO_ERROR ? Error : Closed)), Log));
-    CheckWrittenWorkbook(FileName, Scratch.Path(), Rows);
-    QFile Written(Scratch.Path());
-    if (!Written.open(QIODevice::ReadOnly))
-        WriterFail(FileName, QStringLiteral("the written package cannot be read back"));
-    const QByteArray Bytes = Written.readAll();
-    if (Written.error() != QFileDevice::NoError)
-        WriterFail(FileName, QStringLiteral("the written package cannot be read back"));
-    try {
-        WriteFileAtomically(FileName, Bytes);
-    } catch (const Exception& E) {
-        WriterFail(FileName, E.Message());
-    }
+    ReplaceWithCheckedPackage(FileName, Scratch.Path(), QStringLiteral("workbook"),
+                              [&](const String& Written) { CheckNewWorkbook(Written, Rows); });
 }
 
 namespace {
 
-const char* const RelationshipsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-const char* const WorksheetType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
 const char* const WorksheetContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+
+// The namespaces of a workbook's parts in its two forms; a sheet is added
+// in the form of the workbook it joins.
+struct TWorkbookForm {
+    const char* Main;
+    const char* Relationships;
+};
+const TWorkbookForm TransitionalForm{"http://schemas.openxmlformats.org/spreadsheetml/2006/main",
+                                     "http://schemas.openxmlformats.org/officeDocument/2006/relationships"};
+const TWorkbookForm StrictForm{"http://purl.oclc.org/ooxml/spreadsheetml/main",
+                               "http://purl.oclc.org/ooxml/officeDocument/relationships"};
 
 // An element name with the prefix of the element Like ("x:c" beside "x:row").
 std::string NameLike(const pugi::xml_node& Like, const char* Local)
@@ -275,6 +264,52 @@ std::string NameLike(const pugi::xml_node& Like, const char* Local)
     const std::string Name = Like.name();
     const size_t Colon = Name.find(':');
     return Colon == std::string::npos ? std::string(Local) : Name.substr(0, Colon + 1) + Local;
+}
+
+std::string PrefixOf(const char* QualifiedName)
+{
+    const char* Colon = std::strchr(QualifiedName, ':');
+    return Colon ? std::string(QualifiedName, size_t(Colon - QualifiedName)) : std::string();
+}
+
+// The namespace Prefix ("" for the default one) is bound to where Node
+// stands; empty when none.
+const char* NamespaceOfPrefix(pugi::xml_node Node, const std::string& Prefix)
+{
+    const std::string Declaration = Prefix.empty() ? std::string("xmlns") : "xmlns:" + Prefix;
+    for (; Node.type() == pugi::node_element; Node = Node.parent())
+        if (const pugi::xml_attribute Declared = Node.attribute(Declaration.c_str()))
+            return Declared.value();
+    return "";
+}
+
+bool IsRelationshipsNamespace(const char* Uri)
+{
+    return std::strcmp(Uri, TransitionalForm.Relationships) == 0 || std::strcmp(Uri, StrictForm.Relationships) == 0;
+}
+
+// A sheet's relationship ("r:id"): its attribute "id" in a relationships
+// namespace, whatever the prefix.
+const char* RelationshipIdOf(const pugi::xml_node& Sheet)
+{
+    for (const pugi::xml_attribute A : Sheet.attributes()) {
+        const std::string Prefix = PrefixOf(A.name());
+        if (!Prefix.empty() && Prefix != "xmlns" && std::strcmp(A.name() + Prefix.size() + 1, "id") == 0 &&
+            IsRelationshipsNamespace(NamespaceOfPrefix(Sheet, Prefix)))
+            return A.value();
+    }
+    return "";
+}
+
+// A prefix bound to Uri where Node stands; empty when none.
+std::string PrefixBoundTo(const pugi::xml_node& Node, const char* Uri)
+{
+    for (pugi::xml_node Holder = Node; Holder.type() == pugi::node_element; Holder = Holder.parent())
+        for (const pugi::xml_attribute A : Holder.attributes())
+            if (std::strncmp(A.name(), "xmlns:", 6) == 0 && std::strcmp(A.value(), Uri) == 0 &&
+                std::strcmp(NamespaceOfPrefix(Node, A.name() + 6), Uri) == 0)
+                return A.name() + 6;
+    return std::string();
 }
 
 // One sheet of an existing package, edited in place.
@@ -291,6 +326,7 @@ private:
     std::string FindWorkbookPart() const;
     std::string FindOrAddSheet();
     std::string AddSheet(pugi::xml_node Sheets);
+    void WriteXml(const std::string& Part, const pugi::xml_document& Doc);
     void WriteCells(pugi::xml_node Worksheet, const TTextRows& Rows);
     void SetCellText(pugi::xml_node Cell, const String& Text);
     // What the cell's format shows, by the package's styles.
@@ -309,6 +345,8 @@ private:
     std::vector<TCellFormat> FStyleFormats;
     // The part of a sheet added here (libzip reads only parts it holds).
     QByteArray FAddedSheet;
+    // The XML parts written, checked before the package replaces the file.
+    std::vector<std::string> FChanged;
 };
 
 std::string TSheetEditor::FindWorkbookPart() const
@@ -338,12 +376,28 @@ void TSheetEditor::Write(const TTextRows& Rows)
     if (!IsNamed(Sheet.document_element(), "worksheet"))
         Fail(QStringLiteral("sheet %1 is no worksheet").arg(FSheetName));
     WriteCells(Sheet.document_element(), Rows);
-    FPackage.WriteXml(SheetPart, Sheet);
+    WriteXml(SheetPart, Sheet);
     if (FFormulaOverwritten)
         DropCalcChain();
-    FPackage.WriteXml(FWorkbookPart, FWorkbook);
-    FPackage.WriteXml(RelationshipsPart(FWorkbookPart), FWorkbookRels);
-    FPackage.Commit();
+    WriteXml(FWorkbookPart, FWorkbook);
+    WriteXml(RelationshipsPart(FWorkbookPart), FWorkbookRels);
+    FPackage.CommitChecked(QStringLiteral("workbook"), [&](const String& Written) {
+        const TOfficePackage Package(Written, TOfficePackage::TMode::pmRead);
+        for (const std::string& Part : FChanged)
+            CheckXmlPart(Package, Part);
+        const std::unique_ptr<IWorkbookReader> Reader = OpenWorkbook(Written);
+        const int Index = int(Reader->SheetNames().indexOf(FSheetName));
+        if (Index < 0)
+            PackageDamaged(QStringLiteral("sheet %1 is missing").arg(FSheetName));
+        CheckSheetHolds(*Reader, Index, Rows, false);
+    });
+}
+
+void TSheetEditor::WriteXml(const std::string& Part, const pugi::xml_document& Doc)
+{
+    FPackage.WriteXml(Part, Doc);
+    if (std::find(FChanged.begin(), FChanged.end(), Part) == FChanged.end())
+        FChanged.push_back(Part);
 }
 
 std::string TSheetEditor::FindOrAddSheet()
@@ -354,7 +408,7 @@ std::string TSheetEditor::FindOrAddSheet()
     for (pugi::xml_node Sheet = Sheets.first_child(); Sheet; Sheet = Sheet.next_sibling()) {
         if (!IsNamed(Sheet, "sheet") || FSheetName != DecodeWorkbookEscapes(String::fromUtf8(Sheet.attribute("name").value())))
             continue;
-        const char* Id = AttributeNamed(Sheet, "id").value();
+        const char* Id = RelationshipIdOf(Sheet);
         for (pugi::xml_node Rel : FWorkbookRels.document_element().children())
             if (std::strcmp(Rel.attribute("Id").value(), Id) == 0)
                 return ResolvePartTarget(PartFolder(FWorkbookPart), Rel.attribute("Target").value());
@@ -363,8 +417,17 @@ std::string TSheetEditor::FindOrAddSheet()
     return AddSheet(Sheets);
 }
 
+// The sheet goes in with the names of the sheets beside it; its part,
+// relationship and content type in the workbook's form (strict or
+// transitional), its relationship's prefix the one the workbook binds
+// there or one declared on the sheet itself.
 std::string TSheetEditor::AddSheet(pugi::xml_node Sheets)
 {
+    const TWorkbookForm& Form =
+        std::strcmp(NamespaceOfPrefix(FWorkbook.document_element(), PrefixOf(FWorkbook.document_element().name())),
+                    StrictForm.Main) == 0
+            ? StrictForm
+            : TransitionalForm;
     int SheetId = 0;
     for (pugi::xml_node Sheet : Sheets.children())
         SheetId = std::max(SheetId, Sheet.attribute("sheetId").as_int());
@@ -384,33 +447,27 @@ std::string TSheetEditor::AddSheet(pugi::xml_node Sheets)
     const std::string RelId = "rId" + std::to_string(RelNumber);
     pugi::xml_node Rel = FWorkbookRels.document_element().append_child(NameLike(FWorkbookRels.document_element(), "Relationship").c_str());
     Rel.append_attribute("Id") = RelId.c_str();
-    Rel.append_attribute("Type") = WorksheetType;
+    Rel.append_attribute("Type") = (std::string(Form.Relationships) + "/worksheet").c_str();
     Rel.append_attribute("Target") = Target.c_str();
 
-    // The relationships prefix the workbook declares, or "r" declared here.
-    pugi::xml_node Root = FWorkbook.document_element();
-    std::string Prefix;
-    for (pugi::xml_attribute A : Root.attributes())
-        if (std::strncmp(A.name(), "xmlns:", 6) == 0 && std::strcmp(A.value(), RelationshipsNs) == 0)
-            Prefix = A.name() + 6;
-    if (Prefix.empty()) {
-        Prefix = "r";
-        Root.append_attribute("xmlns:r") = RelationshipsNs;
-    }
     pugi::xml_node Sheet = Sheets.append_child(NameLike(Sheets, "sheet").c_str());
     Sheet.append_attribute("name") = PackageUtf8(FSheetName).c_str();
     Sheet.append_attribute("sheetId") = SheetId + 1;
+    std::string Prefix = PrefixBoundTo(Sheets, Form.Relationships);
+    if (Prefix.empty()) {
+        Prefix = "r";
+        Sheet.append_attribute("xmlns:r") = Form.Relationships;
+    }
     Sheet.append_attribute((Prefix + ":id").c_str()) = RelId.c_str();
 
     pugi::xml_document Types = FPackage.ReadXml("[Content_Types].xml");
-    pugi::xml_node Override = Types.document_element().append_child("Override");
+    pugi::xml_node Override = Types.document_element().append_child(NameLike(Types.document_element(), "Override").c_str());
     const std::string Part = PartFolder(FWorkbookPart) + Target;
     Override.append_attribute("PartName") = ("/" + Part).c_str();
     Override.append_attribute("ContentType") = WorksheetContentType;
-    FPackage.WriteXml("[Content_Types].xml", Types);
-    FAddedSheet = QByteArray("<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                                    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                                    "<dimension ref=\"A1\"/><sheetData/></worksheet>");
+    WriteXml("[Content_Types].xml", Types);
+    FAddedSheet = QByteArray("<worksheet xmlns=\"") + Form.Main + "\" xmlns:r=\"" + Form.Relationships +
+                  "\"><dimension ref=\"A1\"/><sheetData/></worksheet>";
     return Part;
 }
 
@@ -555,7 +612,7 @@ void TSheetEditor::DropCalcChain()
             Types.document_element().remove_child(Override);
         Override = Next;
     }
-    FPackage.WriteXml("[Content_Types].xml", Types);
+    WriteXml("[Content_Types].xml", Types);
 }
 
 } // namespace

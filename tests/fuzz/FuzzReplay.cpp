@@ -14,6 +14,7 @@
 #include "GridOpsFuzzBody.h"
 #include "GridReadersFuzzBody.h"
 #include "IoddFuzzBody.h"
+#include "PackageXmlFuzzBody.h"
 #include "PictureFuzzBody.h"
 #include "RtfFuzzBody.h"
 
@@ -55,6 +56,7 @@ std::map<std::string, TFuzzBody> FuzzBodiesByTarget(const QString& Fixtures)
         {"gridtext", GridText},
         {"gridbin", GridBin},
         {"workbook", Workbook},
+        {"packagexml", PackageXml},
         {"gridops", GridOps},
     };
 }

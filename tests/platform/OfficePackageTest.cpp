@@ -1,10 +1,15 @@
-// The reader of a package part's XML (TXmlPartReader): what XML 1.0 lets
-// a part hold reads as it says, every kind of damage is refused naming the
-// part, and a token of many pieces reads whole.
+// The reader of a package part's XML (TXmlPartReader): a part reads as a
+// namespace-aware XML 1.0 reader reads it (lxml the oracle where it is
+// installed), elements and attributes are matched by their namespace,
+// every kind of damage is refused naming the part, a token of many
+// pieces reads whole, UTF-16 decodes across the pieces, and a huge name
+// costs little and is quoted short.
 #include "platform/OfficePackage.h"
 
+#include "common/CostLimits.h"
 #include "common/OfficeFiles.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,6 +27,26 @@ struct TPartRead {
     QString B;
     QStringList Texts;
 };
+
+const char* const MainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+// Text as UTF-16 of either byte order, its mark first.
+QByteArray Utf16(const QString& Text, bool BigEndian)
+{
+    QByteArray Bytes = BigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar C : Text) {
+        const char High = char(C.unicode() >> 8), Low = char(C.unicode() & 0xFF);
+        Bytes.append(BigEndian ? High : Low).append(BigEndian ? Low : High);
+    }
+    return Bytes;
+}
+
+// A UTF-16 unit of either byte order.
+QByteArray Unit(char16_t U, bool BigEndian)
+{
+    const char High = char(U >> 8), Low = char(U & 0xFF);
+    return BigEndian ? QByteArray(1, High) + Low : QByteArray(1, Low) + High;
+}
 
 class OfficePackageTest : public ::testing::Test {
 protected:
@@ -60,6 +85,36 @@ protected:
     QTemporaryDir FDir;
 };
 
+// Whether lxml reads each of Parts, by a Python that has it (the system's
+// first); empty when none has it.
+std::vector<bool> ReadByLxml(const std::vector<QByteArray>& Parts)
+{
+    QByteArray Input;
+    for (const QByteArray& Part : Parts)
+        Input += Part.toHex() + '\n';
+    for (const QString& Python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess Process;
+        Process.start(Python, {QStringLiteral("-c"),
+                               QStringLiteral("import sys\nfrom lxml import etree\n"
+                                              "for line in sys.stdin:\n"
+                                              "    try:\n"
+                                              "        etree.fromstring(bytes.fromhex(line.strip()))\n"
+                                              "        print(1)\n"
+                                              "    except etree.XMLSyntaxError:\n"
+                                              "        print(0)\n")});
+        Process.write(Input);
+        Process.closeWriteChannel();
+        if (!Process.waitForFinished(60000) || Process.exitStatus() != QProcess::NormalExit || Process.exitCode() != 0)
+            continue;
+        std::vector<bool> Read;
+        for (const QByteArray& Line : Process.readAllStandardOutput().split('\n'))
+            if (!Line.isEmpty())
+                Read.push_back(Line == "1");
+        return Read;
+    }
+    return {};
+}
+
 } // namespace
 
 TEST_F(OfficePackageTest, ReferencesCDataCommentsAndLineEndsReadAsXmlSaysTheyRead)
@@ -68,27 +123,109 @@ TEST_F(OfficePackageTest, ReferencesCDataCommentsAndLineEndsReadAsXmlSaysTheyRea
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<!-- head -->"
         "<r a=\"1&amp;2&#x41;&#66;\" b='tab\there\r\nline'>"
         "<c>t&lt;&gt;&quot;&apos;</c><c><![CDATA[<&>]]> and <i>inner</i></c><?pi data?><!-- - -->"
-        "<c>one\r\ntwo\rthree\n</c><c/><c>\xC3\x84\xE2\x82\xAC\xF0\x9F\x98\x80</c></r>\n");
+        "<c>one\r\ntwo\rthree\n</c><c/><c>\xC3\x84\xE2\x82\xAC\xF0\x9F\x98\x80</c><c>&#000000000065;</c></r>\n");
     EXPECT_EQ(Read.A, "1&2AB");
     EXPECT_EQ(Read.B, "tab here line");
     EXPECT_EQ(Read.Texts, (QStringList{"t<>\"'", "<&> and inner", "one\ntwo\nthree\n", "",
-                                       QString::fromUtf16(u"\u00C4\u20AC\U0001F600")}));
+                                       QString::fromUtf16(u"\u00C4\u20AC\U0001F600"), "A"}));
 }
 
-TEST_F(OfficePackageTest, NamesCompareWithoutPrefixNamespaceDeclarationsAreNoAttributes)
+// The shapes a reader of its own got wrong, each read as a namespace-aware
+// XML 1.0 reader reads it: bytes that are no UTF-8 in a name (cut short,
+// overlong, a surrogate), a prefix never declared, a name without prefix
+// before its colon, content after the root, a declaration without its
+// version, a lone surrogate in UTF-16; leading zeros in a reference, an
+// element and an attribute of a namespace of their own. Where lxml is
+// installed it reads each the same way; a document type and an encoding
+// beyond UTF-8 and UTF-16, which lxml reads, are refused by the rule of
+// the parts of a package.
+TEST_F(OfficePackageTest, EveryShapeReadsAsANamespaceAwareReaderReadsIt)
 {
-    const TOfficePackage Package(WritePart("<x:r xmlns:x=\"urn:x\" xmlns=\"urn:d\" x:a=\"1\"><x:c/></x:r>"),
-                                 TOfficePackage::TMode::pmRead);
+    const auto Lone = [](bool Big, std::initializer_list<char16_t> Units) {
+        QByteArray Bytes = Utf16(QStringLiteral("<r>"), Big);
+        for (const char16_t U : Units)
+            Bytes += Unit(U, Big);
+        return Bytes + Utf16(QStringLiteral("</r>"), Big).mid(2);
+    };
+    const struct {
+        const char* What;
+        QByteArray Xml;
+        bool Reads;
+        bool ByPackageRule;
+    } Cases[] = {
+        {"a byte that is no UTF-8 in a name", "<x\xFF/>", false, false},
+        {"an overlong form in a name", "<x\xC0\xAE/>", false, false},
+        {"a surrogate in a name", "<x\xED\xA0\x80/>", false, false},
+        {"an overlong form in a text", "<r>\xC0\xAF</r>", false, false},
+        {"a surrogate in a value", "<r a=\"\xED\xA0\x80\"/>", false, false},
+        {"a prefix never declared", "<r><q:c/></r>", false, false},
+        {"a colon without a prefix", "<r><:c/></r>", false, false},
+        {"two colons", "<a:b:c xmlns:a=\"urn:a\"/>", false, false},
+        {"an attribute of an empty local name", "<r xmlns:x=\"urn:x\" x:=\"1\"/>", false, false},
+        {"one attribute twice by its namespace", "<r xmlns:a=\"urn:a\" xmlns:b=\"urn:a\" a:x=\"1\" b:x=\"2\"/>", false, false},
+        {"a prefix bound to nothing", "<r xmlns:p=\"\"/>", false, false},
+        {"text after the root", "<r/>x", false, false},
+        {"an element after the root", "<r/><r/>", false, false},
+        {"a declaration without its version", "<?xml encoding=\"UTF-8\"?><r/>", false, false},
+        {"a lone high surrogate, UTF-16LE", Lone(false, {0xD83D, u'A'}), false, false},
+        {"a lone high surrogate, UTF-16BE", Lone(true, {0xD83D, u'A'}), false, false},
+        {"a lone low surrogate, UTF-16LE", Lone(false, {0xDE00}), false, false},
+        {"a high surrogate last, UTF-16BE", Lone(true, {u'A', 0xD83D}), false, false},
+        {"a reference of many leading zeros", "<r>&#000000000065;</r>", true, false},
+        {"an element of another namespace", "<r xmlns:f=\"urn:f\"><f:si>x</f:si></r>", true, false},
+        {"an attribute of another namespace", "<r xmlns:x=\"urn:x\" x:t=\"s\" t=\"n\"/>", true, false},
+        {"comments and instructions after the root", "<r/><!-- c --><?pi x?>\n", true, false},
+        {"a pair of surrogates, UTF-16LE", Lone(false, {0xD83D, 0xDE00}), true, false},
+        {"a document type", "<!DOCTYPE r><r/>", false, true},
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>", false, true},
+        {"US-ASCII", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r/>", false, true},
+    };
+    std::vector<QByteArray> Parts;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        const QString Message = Refusal(Case.Xml);
+        EXPECT_EQ(Message.isEmpty(), Case.Reads) << Message.toStdString();
+        if (!Case.ByPackageRule)
+            Parts.push_back(Case.Xml);
+    }
+    const std::vector<bool> Lxml = ReadByLxml(Parts);
+    if (Lxml.empty())
+        GTEST_SKIP() << "Python's lxml (python3-lxml) is not installed: the shapes are not compared with it";
+    ASSERT_EQ(Lxml.size(), Parts.size());
+    size_t I = 0;
+    for (const auto& Case : Cases)
+        if (!Case.ByPackageRule)
+            EXPECT_EQ(Lxml[I++], Case.Reads) << Case.What;
+}
+
+// An element or attribute is the workbook's by its namespace, the
+// transitional or the strict one, whatever its prefix; one of another
+// namespace, or of none, is not, though its local name be the same. "r:"
+// asks for the relationships namespace, as the part binds it.
+TEST_F(OfficePackageTest, ElementsAndAttributesAreMatchedByNamespace)
+{
+    const TOfficePackage Package(
+        WritePart(QByteArray("<x:r xmlns:x=\"") + MainNs +
+                  "\" xmlns:f=\"urn:f\" xmlns:o=\"http://purl.oclc.org/ooxml/officeDocument/relationships\""
+                  " a=\"1\" f:t=\"s\" o:id=\"rId7\" f:id=\"no\">"
+                  "<f:c/><x:c/><c xmlns=\"http://purl.oclc.org/ooxml/spreadsheetml/main\"/><c/>"
+                  "<Relationship xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/></x:r>"),
+        TOfficePackage::TMode::pmRead);
     TXmlPartReader Reader(Package, "x.xml");
     ASSERT_TRUE(Reader.NextWithin(-1));
     EXPECT_TRUE(Reader.IsNamed("r"));
     EXPECT_EQ(Reader.Attribute("a"), "1");
+    EXPECT_FALSE(Reader.HasAttribute("t"));
+    EXPECT_FALSE(Reader.HasAttribute("id"));
+    EXPECT_EQ(Reader.Attribute("r:id"), "rId7");
     EXPECT_FALSE(Reader.HasAttribute("x"));
     EXPECT_FALSE(Reader.HasAttribute("xmlns"));
-    ASSERT_TRUE(Reader.NextWithin(0));
-    EXPECT_TRUE(Reader.IsNamed("c"));
-    EXPECT_EQ(Reader.Depth(), 1);
-    EXPECT_FALSE(Reader.NextWithin(0));
+    std::vector<bool> Named;
+    while (Reader.NextWithin(0)) {
+        EXPECT_EQ(Reader.Depth(), 1);
+        Named.push_back(Reader.IsNamed("c") || Reader.IsNamed("Relationship"));
+    }
+    EXPECT_EQ(Named, (std::vector<bool>{false, true, true, false, true}));
 }
 
 // A part in UTF-16 (by its byte-order mark) reads as its UTF-8 twin; a
@@ -97,78 +234,141 @@ TEST_F(OfficePackageTest, Utf16PartsAndMarkedUtf8PartsRead)
 {
     const QString Xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"\u00C4\"><c>\u20AC x</c></r>");
     for (const bool Big : {false, true}) {
-        QByteArray Bytes = Big ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
-        for (const QChar C : Xml) {
-            const char High = char(C.unicode() >> 8), Low = char(C.unicode() & 0xFF);
-            Bytes.append(Big ? High : Low).append(Big ? Low : High);
-        }
-        const TPartRead Read = this->Read(Bytes);
+        const TPartRead Read = this->Read(Utf16(Xml, Big));
         EXPECT_EQ(Read.A, QString::fromUtf16(u"\u00C4")) << Big;
         EXPECT_EQ(Read.Texts, QStringList{QString::fromUtf16(u"\u20AC x")}) << Big;
     }
     EXPECT_EQ(Read("\xEF\xBB\xBF<r><c>x</c></r>").Texts, QStringList{"x"});
 }
 
+// Characters beyond the BMP in a UTF-16 part of several of the 64 KB
+// pieces it is inflated in, some pairs split between two pieces, read
+// whole in both byte orders (a piece's half of a pair was "?" before).
+TEST_F(OfficePackageTest, Utf16PairsSplitBetweenPiecesReadWhole)
+{
+    const QString Faces = QString::fromUtf16(u"\U0001F600").repeated(40000);
+    for (const bool Big : {false, true}) {
+        const TPartRead Read = this->Read(Utf16(QStringLiteral("<r><c>") + Faces + QStringLiteral("</c></r>"), Big));
+        ASSERT_EQ(Read.Texts.size(), 1) << Big;
+        EXPECT_EQ(Read.Texts.first().size(), Faces.size()) << Big;
+        EXPECT_EQ(Read.Texts.first(), Faces) << Big;
+        // A lone high surrogate where a piece ends, a letter beginning the next.
+        QByteArray Lone = Utf16(QStringLiteral("<r><c>"), Big);
+        while (Lone.size() < 64 * 1024 - 2)
+            Lone += Unit(u'x', Big);
+        Lone += Unit(0xD83D, Big) + Unit(u'A', Big) + Utf16(QStringLiteral("</c></r>"), Big).mid(2);
+        EXPECT_TRUE(Refusal(Lone).contains(QLatin1String("lone surrogate"))) << Big;
+    }
+}
+
 // A text and an attribute of megabytes, over many of the pieces a part is
-// inflated in, read whole; so does a part of many small elements.
+// inflated in, read whole; so does a part of many small elements, and a
+// text of more than the 4 MiB a tag may hold.
 TEST_F(OfficePackageTest, TokensOverManyPiecesReadWhole)
 {
     const QByteArray Long = QByteArray("0123456789&amp;").repeated(100000);
     const QString Expected = QString::fromLatin1(QByteArray("0123456789&").repeated(100000));
+    const QByteArray Text = QByteArray("text ").repeated(2000000);
     const TPartRead Read = this->Read("<r a=\"" + Long + "\"><c>" + Long + "</c>" +
-                                      QByteArray("<c>x</c>").repeated(50000) + "</r>");
+                                      QByteArray("<c>x</c>").repeated(50000) + "<c>" + Text + "</c></r>");
     EXPECT_EQ(Read.A, Expected);
-    ASSERT_EQ(Read.Texts.size(), 50001);
+    ASSERT_EQ(Read.Texts.size(), 50002);
     EXPECT_EQ(Read.Texts.first(), Expected);
-    EXPECT_EQ(Read.Texts.last(), "x");
+    EXPECT_EQ(Read.Texts[50000], "x");
+    EXPECT_EQ(Read.Texts.last(), QString::fromLatin1(Text));
 }
 
-// Every kind of damage is refused naming the part and what is wrong; a
-// document type and an encoding beyond UTF-8 and UTF-16 are refused by
-// name.
+// Every kind of damage is refused naming the part, where it is and what is
+// wrong; a document type and an encoding beyond UTF-8 and UTF-16 are
+// refused by name.
 TEST_F(OfficePackageTest, DamageIsRefusedNamingThePart)
 {
+    QByteArray ManyAttributes = "<r";
+    for (int I = 0; I <= 1024; ++I)
+        ManyAttributes += " a" + QByteArray::number(I) + "=\"\"";
+    ManyAttributes += "/>";
     const std::pair<QByteArray, const char*> Cases[] = {
-        {"", "holds no element"},
-        {"   ", "holds no element"},
-        {"<r><c>", "ends inside <c>"},
-        {"<r><c></d></r>", "the end tag </d> does not close <c>"},
-        {"<r/></r>", "closes nothing"},
-        {"<r a=\"1\" a=\"2\"/>", "attribute twice"},
-        {"<r a=\"1\" b=\"\" c=\"\" d=\"\" e=\"\" f=\"\" g=\"\" h=\"\" i=\"\" a=\"2\"/>", "attribute twice"},
-        {"<r a=1/>", "without its value in quotes"},
-        {"<r a=\"1\"b=\"2\"/>", "without a blank before it"},
-        {"<r a=\"<\"/>", "holds \"<\""},
-        {"<r>\x01</r>", "the character U+0001"},
-        {"<r>\xEF\xBF\xBF</r>", "the character U+FFFF"},
-        {"<r>\xC3</r>", "not UTF-8"},
-        {"<r>\xC0\xAF</r>", "not UTF-8"},
-        {"<r>\xED\xA0\x80</r>", "not UTF-8"},
-        {"<r>&foo;</r>", "begins no reference"},
-        {"<r>a & b</r>", "begins no reference"},
-        {"<r>&#1;</r>", "begins no reference"},
-        {"<r>&#x110000;</r>", "begins no reference"},
-        {"<r>]]></r>", "\"]]>\""},
-        {"<r/>x", "text after its root element"},
-        {"x<r/>", "text outside its root element"},
-        {"<r/><r/>", "an element after its root element"},
-        {"<r><!-- a -- b --></r>", "\"--\" inside a comment"},
-        {" <?xml version=\"1.0\"?><r/>", "declaration does not stand first"},
-        {"<r><1/></r>", "begins no element"},
-        {"<r><![CDATA[x</r>", "ends inside <r>"},
-        {"<![CDATA[x]]><r/>", "CDATA section outside"},
-        {"<!ELEMENT r ANY><r/>", "declaration XML does not know"},
-        {"<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", "declares a document type"},
-        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>", "is in the encoding ISO-8859-1"},
+        {"", "(line 1, column 1: no element found)"},
+        {"   ", "no element found"},
+        {"<r><c>", "no element found inside <c>"},
+        {"<r><c></d></r>", "(line 1, column 9: mismatched tag inside <c>)"},
+        {"<r/></r>", "invalid token"},
+        {"<r a=\"1\" a=\"2\"/>", "duplicate attribute"},
+        {"<r a=\"1\" b=\"\" c=\"\" d=\"\" e=\"\" f=\"\" g=\"\" h=\"\" i=\"\" a=\"2\"/>", "duplicate attribute"},
+        {"<r a=1/>", "invalid token"},
+        {"<r a=\"1\"b=\"2\"/>", "invalid token"},
+        {"<r a=\"<\"/>", "invalid token"},
+        {"<r>\x01</r>", "invalid token"},
+        {"<r>\xEF\xBF\xBF</r>", "invalid token"},
+        {"<r>\xC3</r>", "inside <r>"},
+        {"<r>\xC0\xAF</r>", "invalid token"},
+        {"<r>\xED\xA0\x80</r>", "invalid token"},
+        {"<r>&foo;</r>", "undefined entity"},
+        {"<r>a & b</r>", "invalid token"},
+        {"<r>&#1;</r>", "reference to invalid character number"},
+        {"<r>&#x110000;</r>", "reference to invalid character number"},
+        {"<r>]]></r>", "invalid token"},
+        {"<r/>x", "junk after document element"},
+        {"x<r/>", "invalid token"},
+        {"<r/><r/>", "junk after document element"},
+        {"<r><!-- a -- b --></r>", "invalid token"},
+        {" <?xml version=\"1.0\"?><r/>", "XML or text declaration not at start of entity"},
+        {"<r><1/></r>", "invalid token"},
+        {"<r><![CDATA[x</r>", "inside <r>"},
+        {"<![CDATA[x]]><r/>", "syntax error"},
+        {"<!ELEMENT r ANY><r/>", "syntax error"},
+        {"<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", "declares a document type, which the parts of a package do not"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>",
+         "is in the encoding ISO-8859-1; the parts of a package are in UTF-8 or UTF-16"},
         {QByteArray("<a>").repeated(257), "nests elements more than 256 deep"},
-        {"<r" + QByteArray(" a=\"\"").repeated(1025) + "/>", "of more than 1024 attributes"},
+        {ManyAttributes, "holds an element of more than 1024 attributes"},
     };
     for (const auto& [Xml, Reason] : Cases) {
-        SCOPED_TRACE(Xml.toStdString());
+        SCOPED_TRACE(Xml.left(80).toStdString());
         const QString Message = Refusal(Xml);
         EXPECT_TRUE(Message.startsWith(FDir.filePath(QStringLiteral("part.zip")) + QStringLiteral(": part x.xml ")))
             << Message.toStdString();
         EXPECT_TRUE(Message.contains(QLatin1String(Reason))) << Message.toStdString();
+    }
+}
+
+// A part that ends inside a name of 60 MiB cost 829 MB and 20 s and put
+// the whole name (63 MB) into its message: it is refused once the markup
+// the parser holds passes 4 MiB, within 10 s of processor time and a heap
+// grown by 64 MB, its message short. A name of 3 MiB left open at the
+// part's end is quoted short too.
+TEST_F(OfficePackageTest, AHugeNameCostsLittleAndIsQuotedShort)
+{
+    const struct {
+        const char* What;
+        QByteArray Head;
+        qint64 NameBytes;
+        QByteArray Tail;
+        const char* Reason;
+    } Cases[] = {
+        {"ends inside a name of 60 MiB", "<r><", qint64(60) << 20, "", "longer than 4194304 bytes"},
+        {"a name of 60 MiB", "<r><", qint64(60) << 20, "/></r>", "longer than 4194304 bytes"},
+        {"a name of 3 MiB left open", "<", qint64(3) << 20, "><", "inside <nnnn"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        const QString File = FDir.filePath(QStringLiteral("name.zip"));
+        officefiles::WritePackage(File, {officefiles::RepeatedPart("x.xml", Case.Head, "n", Case.NameBytes, Case.Tail)});
+        const costlimits::TChildOutcome Outcome = costlimits::RunWithinLimits(
+            [&]() -> std::string {
+                try {
+                    const TOfficePackage Package(File, TOfficePackage::TMode::pmRead);
+                    CheckXmlPart(Package, "x.xml");
+                    return "was read";
+                } catch (const EOfficeFileError& E) {
+                    if (E.Message().size() > 600 || !E.Message().startsWith(File + QStringLiteral(": part x.xml ")) ||
+                        !E.Message().contains(QLatin1String(Case.Reason)))
+                        return E.Message().left(600).toStdString();
+                    return {};
+                }
+            },
+            10, 64);
+        EXPECT_TRUE(Outcome.Done()) << costlimits::Describe(Outcome);
     }
 }
 

@@ -1388,6 +1388,50 @@ TEST_F(WorkbookReaderTest, Biff5WorkbookReadsInItsCodePage)
     EXPECT_EQ(ReadAll(*Reader, 1).at({1, 1}).Text, "ok");
 }
 
+// Elements and attributes of a namespace other than the workbook's are not
+// the workbook's, though their local names be: a shared text "f:si" among
+// the shared texts (every later text shifted by one before), a cell's
+// "x:t" (taken for its type) and "x:r" (taken for its place). A workbook
+// of the strict form reads as the transitional one does, its elements
+// unprefixed or all prefixed.
+TEST_F(WorkbookReaderTest, OnlyTheWorkbooksNamespacesAreReadInEitherForm)
+{
+    const QString File = Sample();
+    officefiles::EditPart(File, "xl/sharedStrings.xml", [](QByteArray X) {
+        return X.insert(X.indexOf("<si>"), "<f:si xmlns:f=\"urn:f\"><f:t>not a text</f:t></f:si>");
+    });
+    officefiles::EditPart(File, officefiles::DataSheetPart, [](QByteArray X) {
+        X.replace("<c r=\"C2\"", "<c r=\"C2\" x:t=\"s\" xmlns:x=\"urn:x\"");
+        return X.insert(X.indexOf("</row>", X.indexOf("<row r=\"3\"")),
+                        "<c x:r=\"Z9\" xmlns:x=\"urn:x\" t=\"inlineStr\"><is><t>placed</t></is></c>");
+    });
+    auto Reader = OpenWorkbook(File);
+    const officefiles::TSheetCells Cells = officefiles::SheetCells(*Reader, 1);
+    ASSERT_EQ(Cells.count({2, 2}), 1u);
+    EXPECT_EQ(Cells.at({2, 2}).Text, "Text");
+    EXPECT_EQ(Cells.at({2, 3}).Text, "second");
+    ASSERT_EQ(Cells.count({3, 2}), 1u);
+    EXPECT_EQ(Cells.at({3, 2}).Number, 42.5);
+    ASSERT_EQ(Cells.count({4, 3}), 1u);
+    EXPECT_EQ(Cells.at({4, 3}).Text, "placed");
+    EXPECT_EQ(UsedRange(*Reader, 1).LastCol, 4);
+
+    const QString Why = officefiles::RunFixtureScript(QStringLiteral("office/make_strict_workbook.py"), {FDir.path()});
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    for (const char* Strict : {"strict.xlsx", "strict-prefixed.xlsx"}) {
+        SCOPED_TRACE(Strict);
+        auto StrictReader = OpenWorkbook(Path(QLatin1String(Strict)));
+        EXPECT_EQ(StrictReader->SheetNames(), QStringList{"Data"});
+        const officefiles::TSheetCells Read = officefiles::SheetCells(*StrictReader, 0);
+        ASSERT_EQ(Read.size(), 4u);
+        EXPECT_EQ(Read.at({1, 1}).Text, "name");
+        EXPECT_EQ(Read.at({2, 1}).Number, 1.5);
+        EXPECT_EQ(Read.at({1, 2}).Text, "second");
+        EXPECT_EQ(Read.at({2, 2}).Number, 2);
+    }
+}
+
 // Every bad input ends in EOfficeFileError naming the file, never a crash.
 TEST_F(WorkbookReaderTest, BadInputRaisesNamingTheFile)
 {
@@ -1402,7 +1446,10 @@ TEST_F(WorkbookReaderTest, BadInputRaisesNamingTheFile)
         {"malformed", officefiles::DataSheetPart, [](QByteArray X) { return X.left(X.size() / 2); }, "not well-formed"},
         {"endless nesting", officefiles::DataSheetPart, [&](QByteArray) { return Deep; }, "sheet Data is no worksheet"},
         {"endless nesting in the cells", officefiles::DataSheetPart,
-         [&](QByteArray) { return "<worksheet><sheetData><row><c>" + Deep; }, "nests elements more than 256 deep"},
+         [&](QByteArray) {
+             return "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row><c>" + Deep;
+         },
+         "nests elements more than 256 deep"},
         {"shared string index", "xl/sharedStrings.xml",
          [](QByteArray X) { return X.left(X.indexOf("<si>")) + "</sst>"; }, "shared string"},
         {"sheet relationship", "xl/workbook.xml", [](QByteArray X) { return X.replace("r:id=\"rId2\"", "r:id=\"rId99\""); },

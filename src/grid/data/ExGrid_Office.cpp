@@ -123,6 +123,8 @@ public:
 
     void Cell(const platform::TWorkbookCell& Cell) override
     {
+        FLastCol = Cell.Col;
+        FLastRow = Cell.Row;
         const bool Ahead = Cell.Row > FNextRow || (Cell.Row == FNextRow && Cell.Col >= FNextCol);
         if (Ahead) {
             EmptyBefore(Cell.Col, Cell.Row);
@@ -130,6 +132,16 @@ public:
         }
         if (FGiven.Mark(Cell.Col, Cell.Row) && Cell.Kind != platform::TWorkbookValueKind::wvError)
             Put(Cell.Col, Cell.Row, WorkbookValueText(Cell));
+    }
+
+    // What a message of damage found while reading says of the grid: the
+    // cells before the damage are in it, or none.
+    String WhatWasRead() const
+    {
+        if (FLastRow == 0)
+            return QStringLiteral("; nothing of the sheet was read");
+        return QStringLiteral("; the rows before the damage were read, up to cell ") + platform::ColumnLetters(FLastCol) +
+               String::number(FLastRow);
     }
 
     // Empties the places after the last cell; the grid holds the range.
@@ -197,6 +209,9 @@ private:
     int FNextCol = 0;
     int FNextRow = 0;
     TGivenPlaces FGiven;
+    // The place of the last cell the reader handed on; row 0 before one.
+    int FLastCol = 0;
+    int FLastRow = 0;
 };
 
 } // namespace
@@ -249,7 +264,7 @@ void TGridOffice::LoadRange(platform::IWorkbookReader& Reader, int Sheet)
         Reader.ReadSheet(Sheet, Fill);
     } catch (const EOfficeFileError& E) {
         Fill.Finish();
-        throw EExGridError(QStringLiteral("Incorrect XLS file ") + E.Message());
+        throw EExGridError(QStringLiteral("Incorrect XLS file ") + E.Message() + Fill.WhatWasRead());
     }
     Fill.Finish();
 }

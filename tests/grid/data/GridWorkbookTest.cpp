@@ -444,3 +444,31 @@ TEST_F(GridWorkbookTest, HourglassEndsAlsoAfterFailures)
     EXPECT_EQ(CursorAfter([&] { G.LoadFromXLSSheet(File, "Nowhere"); }), crDefault);
     EXPECT_EQ(CursorAfter([&] { G.GetXLSSheets(Path("missing.xlsx")); }), crDefault);
 }
+
+// Damage part way through a sheet leaves the cells read before it in the
+// grid, and the message says so, naming the last cell read; damage before
+// the first cell says that nothing was read.
+TEST_F(GridWorkbookTest, DamageInASheetSaysWhatWasReadBeforeIt)
+{
+    const struct {
+        const char* Where;
+        const char* Before;
+        const char* Read;
+    } Cases[] = {
+        {"after row 3", "<row r=\"4\"", "; the rows before the damage were read, up to cell C3"},
+        {"before the first row", "<row r=\"2\"", "; nothing of the sheet was read"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Where);
+        Put({{"a", "b"}});
+        const String File = Sample();
+        officefiles::EditPart(File, officefiles::DataSheetPart, [&](QByteArray X) {
+            return X.insert(X.indexOf(Case.Before), "<damage></here>");
+        });
+        const String Message = RaisedMessage([&] { G.LoadFromXLSSheet(File, "Data"); });
+        EXPECT_TRUE(Message.startsWith("Incorrect XLS file " + File + ": part xl/worksheets/sheet2.xml is not well-formed XML ("))
+            << Message.toStdString();
+        EXPECT_TRUE(Message.endsWith(QLatin1String(Case.Read))) << Message.toStdString();
+        EXPECT_EQ(G.Cells(0, 0) == "Text", QByteArray(Case.Before).contains("4")) << G.Cells(0, 0).toStdString();
+    }
+}

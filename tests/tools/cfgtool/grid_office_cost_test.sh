@@ -67,7 +67,7 @@ for case in format-hours.xlsx:200 format-literal.xlsx:200 format-hours.xls:2000 
 done
 
 for case in "sheets-beyond.xlsx:part xl/workbook.xml names more than 65536 sheets" \
-            "formats-beyond.xlsx:part xl/styles.xml holds more than 65536 cell formats"; do
+            "formats-beyond.xlsx:part xl/styles.xml holds more than 65536 cell formats; nothing of the sheet was read"; do
   name=${case%%:*} reason=${case#*:}
   out=$(import "$WORK/workbook-cost-$name")
   code=$?
