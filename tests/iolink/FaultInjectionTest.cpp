@@ -11,6 +11,8 @@
 // call.
 #include "ToolRun.h"
 
+#include "rtl/SysUtils.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -150,6 +152,59 @@ protected:
     }
 
 };
+
+// A save killed between writing a description's copy and renaming it
+// leaves the copy's temporary file; the next save of the configuration,
+// which copies nothing, leaves none. The kill falls on the rename that
+// names the copy, found in a complete run's trace.
+TEST(FaultInjectionThenSave, ACopyKilledBeforeItsRenameLeavesNothingAfterTheNextSave)
+{
+    if (const QString Why = StraceUnusable(); !Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    QTemporaryDir Runs;
+    const auto Insert = [](const QString& Work) {
+        return QStringList{QStringLiteral("iolink-insert"), Work + QStringLiteral("/project"), QStringLiteral("2"),
+                           QStringLiteral("Fixture-Switch-IODD1.1.xml"), QStringLiteral("--exe"),
+                           Work + QStringLiteral("/program")};
+    };
+    const QString Reference = Runs.filePath(QStringLiteral("reference"));
+    const QString Log = Runs.filePath(QStringLiteral("reference.log"));
+    MakeTemplate(Reference);
+    ASSERT_EQ(RunTool(Strace({QStringLiteral("-o"), Log, QStringLiteral("-e"), QStringLiteral("trace=rename")}),
+                      Insert(Reference)),
+              0);
+    // The invocation of rename that names the copy.
+    int Copy = 0;
+    bool Found = false;
+    for (const QByteArray& Line : ReadAll(Log).split('\n')) {
+        if (!Line.startsWith("rename("))
+            continue;
+        ++Copy;
+        if ((Found = Line.contains(".staged\")")))
+            break;
+    }
+    ASSERT_TRUE(Found) << ReadAll(Log).toStdString();
+
+    const QString Work = Runs.filePath(QStringLiteral("work"));
+    MakeTemplate(Work);
+    ASSERT_EQ(RunTool(Strace({QStringLiteral("-e"), QStringLiteral("trace=rename"), QStringLiteral("-e"),
+                              QStringLiteral("inject=rename:signal=KILL:when=%1").arg(Copy)}),
+                      Insert(Work)),
+              -1);
+    const QDir Descriptions(Work + QStringLiteral("/project/IODD"));
+    QStringList Left = Descriptions.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_TRUE(Left.removeOne(QStringLiteral("Fixture-Valve-IODD1.1.xml")));
+    ASSERT_EQ(Left.size(), 1) << Left.join(u' ').toStdString();
+    EXPECT_TRUE(IsTemporaryFileName(Left[0], QStringLiteral("Fixture-Switch-IODD1.1.xml.staged")))
+        << Left[0].toStdString();
+
+    ASSERT_EQ(RunTool({}, {QStringLiteral("iolink-resave"), Work + QStringLiteral("/project"), QStringLiteral("--exe"),
+                           Work + QStringLiteral("/program")}),
+              0);
+    EXPECT_EQ(Descriptions.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Fixture-Valve-IODD1.1.xml")});
+    EXPECT_EQ(Leftovers(Work, Reference, {QStringLiteral("project")}), QStringList());
+}
 
 TEST_P(FaultInjection, EachFileIsOldOrNewAfterEveryFault) { CheckSave(SaveOf(GetParam())); }
 
