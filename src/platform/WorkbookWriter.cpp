@@ -134,21 +134,6 @@ String ReadBackText(const String& Text)
     return String::fromUtf8(Text.toUtf8());
 }
 
-// A file beside the target that is removed when it goes out of scope;
-// named as the project's atomic writer names its own, so that one left by
-// a killed save is removed by the next.
-class TScratchFile {
-public:
-    explicit TScratchFile(const String& Target) : FPath(TemporaryFileName(QFileInfo(Target).absoluteFilePath())) {}
-    ~TScratchFile() { QFile::remove(FPath); }
-    TScratchFile(const TScratchFile&) = delete;
-    TScratchFile& operator=(const TScratchFile&) = delete;
-    const String& Path() const { return FPath; }
-
-private:
-    String FPath;
-};
-
 [[noreturn]] void PackageDamaged(const String& Reason)
 {
     throw EOfficeFileError(Reason);
@@ -226,7 +211,7 @@ void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const Strin
     CheckSize(FileName, Rows);
     // The library builds its parts in temporary files of the target's
     // folder, so a full system temporary folder cannot empty them.
-    const TScratchFile Scratch(FileName);
+    const TTemporaryFile Scratch(FileName);
     QByteArray Folder = QFile::encodeName(QFileInfo(Scratch.Path()).absolutePath());
     lxw_workbook_options Options = {LXW_FALSE, Folder.data(), LXW_FALSE};
     TLibraryLog Log;

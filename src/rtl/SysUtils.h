@@ -435,6 +435,25 @@ bool IsTemporaryFileName(const String& Entry, const String& Name);
 // temporary file locked until it is in place). Every save of FileName does
 // this first.
 void RemoveStaleTemporaries(const String& FileName);
+// A file beside Target for a library that writes by name what is then
+// saved over Target: made as a save makes its temporary file, after the
+// leftovers of killed saves of Target are removed, and held as one (no
+// other save removes it) until it goes out of scope, when it is removed.
+// When it cannot be made, Path names a new temporary file all the same,
+// so that the library's own attempt reports why.
+class TTemporaryFile {
+public:
+    explicit TTemporaryFile(const String& Target);
+    ~TTemporaryFile();
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+    const String& Path() const { return FPath; }
+
+private:
+    struct THeld;
+    std::unique_ptr<THeld> FHeld;
+    String FPath;
+};
 
 // The folder part with its trailing delimiter.
 String ExtractFilePath(const String& FileName);

@@ -250,6 +250,23 @@ void RemoveStaleTemporaries(const String& FileName)
     FileIORemoveLeftovers(QFile::encodeName(Info.absolutePath()), QFile::encodeName(Info.fileName()));
 }
 
+struct TTemporaryFile::THeld {
+    TFileIOTemporary File;
+};
+
+TTemporaryFile::TTemporaryFile(const String& Target) : FHeld(std::make_unique<THeld>())
+{
+    const String Name = QFileInfo(Target).absoluteFilePath();
+    RemoveStaleTemporaries(Name);
+    if (FHeld->File.Create(QFile::encodeName(Name)) == 0 && FHeld->File.Close() == 0)
+        FPath = QFile::decodeName(FHeld->File.Path());
+    else
+        FPath = TemporaryFileName(Name);
+}
+
+// Removed while still held; the lock goes with FHeld.
+TTemporaryFile::~TTemporaryFile() { ::unlink(QFile::encodeName(FPath).constData()); }
+
 void SyncFolder(const String& Dir)
 {
     TFileIOFd Fd(::open(QFile::encodeName(Dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -434,6 +434,25 @@ TEST_F(SysUtilsFolder, TheNextSaveRemovesWhatAKilledSaveLeftButNotWhatARunningSa
     }
 }
 
+// The file a library writes by name before it is saved over its target
+// (a workbook): made after what killed saves of the target left is gone,
+// kept by a save of the target while it lives, removed with it.
+TEST_F(SysUtilsFolder, AFileBesideATargetIsHeldAsTheTemporaryFileOfASave)
+{
+    Write("book.xlsx.~a1b2", "left by a killed export");
+    String Name;
+    {
+        const TTemporaryFile Scratch(PathOf("book.xlsx"));
+        Name = ExtractFileName(Scratch.Path());
+        EXPECT_EQ(ExtractFilePath(Scratch.Path()), Dir + u'/');
+        EXPECT_TRUE(IsTemporaryFileName(Name, QStringLiteral("book.xlsx"))) << Name.toStdString();
+        EXPECT_EQ(Entries(), QStringList{Name});
+        WriteFileAtomically(PathOf("book.xlsx"), "saved");
+        EXPECT_EQ(Entries(), QStringList({"book.xlsx", Name}));
+    }
+    EXPECT_EQ(Entries(), QStringList{"book.xlsx"});
+}
+
 // A copy that must wait for another file's save: its target stays until
 // the copy is put in place, then has the copy's bytes and its own
 // permissions; a link out of the fence or a folder in the target's place
