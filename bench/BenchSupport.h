@@ -1,7 +1,8 @@
 #pragma once
 // What the grid benchmarks share: a headless application for the widgets,
 // the cell texts made before any timing, a grid of them on a form of its
-// own, the same texts as a peer's model items, and the heap in use.
+// own, the same texts as a peer's model items, the heap in use and the
+// resident memory a piece of work needs beyond what it keeps.
 #include "rtl/Forms.h"
 #include "rtl/System.h"
 
@@ -242,6 +243,52 @@ inline void FillModel(QStandardItemModel& Model, Integer Rows)
 inline std::size_t HeapInUse()
 {
     return mallinfo2().uordblks;
+}
+
+// The resident size of this process and its peak, in kilobytes, from one
+// reading of /proc/self/status (the kernel makes the file at once); -1
+// each where they cannot be read.
+struct TResident {
+    long long Now = -1;
+    long long Peak = -1;
+};
+
+inline TResident ReadResident()
+{
+    TResident Resident;
+    std::FILE* Status = std::fopen("/proc/self/status", "r");
+    if (!Status)
+        return Resident;
+    char Line[256];
+    while (std::fgets(Line, sizeof Line, Status)) {
+        std::sscanf(Line, "VmRSS: %lld", &Resident.Now);
+        std::sscanf(Line, "VmHWM: %lld", &Resident.Peak);
+    }
+    std::fclose(Status);
+    return Resident;
+}
+
+// What Run needs beyond what it leaves resident, in bytes: the peak
+// resident size while it runs (reset before it) less the resident size
+// after it, the free heap given back to the system before and after. One
+// reading gives both, and the kernel gives no peak below the size read
+// with it, so the figure cannot be negative, as one that set heap bytes
+// against resident pages could. -1 where the peak cannot be reset or read.
+inline double ResidentBeyondKept(const std::function<void()>& Run)
+{
+    malloc_trim(0);
+    std::FILE* Reset = std::fopen("/proc/self/clear_refs", "w");
+    if (!Reset)
+        return -1;
+    const bool Written = std::fputs("5", Reset) >= 0;
+    if (std::fclose(Reset) != 0 || !Written)
+        return -1;
+    Run();
+    malloc_trim(0);
+    const TResident After = ReadResident();
+    if (After.Now < 0 || After.Peak < 0)
+        return -1;
+    return double(After.Peak - After.Now) * 1024;
 }
 
 } // namespace bench

@@ -17,9 +17,9 @@
 // Memory: the grid loading the workbook (`GridLoadWorkbook`) beside the
 // grid loading the same cells from a CSV file (`GridLoadCsvOfWorkbook`).
 // mem_beyond_grid_mb is what the load needed beyond what the grid keeps:
-// in a child process of its own, its free heap given back first, the peak
-// resident size during the load (VmHWM, reset before it) less the resident
-// size before it, less the heap the grid holds after it.
+// in a child process of its own, the peak resident size during the load
+// less the resident size after it, the free heap given back before and
+// after (bench::ResidentBeyondKept).
 #include "BenchSupport.h"
 #include "HeadlessGrid.h"
 
@@ -37,7 +37,6 @@
 #include <libxml/xmlreader.h>
 #include <zip.h>
 
-#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -272,18 +271,6 @@ void BM_WorkbookReadSheetExpat(benchmark::State& State)
 }
 BENCHMARK(BM_WorkbookReadSheetExpat)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
-// A line of /proc/self/status in kilobytes ("VmHWM:", "VmRSS:").
-qint64 StatusKilobytes(const char* Field)
-{
-    QFile Status(QStringLiteral("/proc/self/status"));
-    if (!Status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& Line : Status.readAll().split('\n'))
-        if (Line.startsWith(Field))
-            return Line.mid(qsizetype(std::strlen(Field))).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
 // What Load needs beyond what the grid keeps, in megabytes, measured in a
 // child process: -1 when it cannot be measured.
 double MemoryBeyondGrid(const std::function<void(TExStringGrid&)>& Load)
@@ -297,18 +284,9 @@ double MemoryBeyondGrid(const std::function<void(TExStringGrid&)>& Load)
         double Beyond = -1;
         {
             bench::THeadlessGrid Target;
-            // The heap the parent freed goes back first, so that the load's
-            // pages are counted as it touches them.
-            malloc_trim(0);
-            QFile Reset(QStringLiteral("/proc/self/clear_refs"));
-            if (Reset.open(QIODevice::WriteOnly) && Reset.write("5") == 1) {
-                Reset.close();
-                const qint64 Before = StatusKilobytes("VmRSS:");
-                const std::size_t HeapBefore = bench::HeapInUse();
-                Load(*Target.Grid);
-                const std::size_t Kept = bench::HeapInUse() - HeapBefore;
-                Beyond = (double(StatusKilobytes("VmHWM:") - Before) * 1024 - double(Kept)) / (1024 * 1024);
-            }
+            const double Bytes = bench::ResidentBeyondKept([&] { Load(*Target.Grid); });
+            if (Bytes >= 0)
+                Beyond = Bytes / (1024 * 1024);
         }
         const bool Written = write(Pipe[1], &Beyond, sizeof Beyond) == sizeof Beyond;
         _exit(Written ? 0 : 1);

@@ -78,6 +78,11 @@ public:
     // name takes its place (a save that failed once the file was in place),
     // the others go.
     void Settle_Staged_Copies();
+    // Opening a configuration settles what killed saves left in its "IODD"
+    // folder as a load does, against the file as saved, without a word: a
+    // copy that cannot take its place waits for the window's load, which
+    // reports it.
+    static void Settle_Interrupted_Copies();
     // Frees the port's description and lists and empties its file name; the
     // Pin 4 mode, the Read Pin 2 flag and the time-out stay.
     void Delete_IODD(Integer index);
@@ -303,8 +308,12 @@ private:
     // when one could not be put in place.
     Boolean Put_Staged_Copies_In_Place();
     // What a kill between the save and Put_Staged_Copies_In_Place left in
-    // the "IODD" folder, read against the ports of List (none when null).
+    // the "IODD" folder, read against the ports of List (none when null),
+    // and what a kill while a copy was written left of it.
     void Complete_Interrupted_Copies(const xml::TXMLNode& List);
+    // Complete_Interrupted_Copies against the file as saved; a file that
+    // cannot be read leaves the copies.
+    void Complete_Against_Saved_File();
     // The files decoded by the load running, by path: null for one that
     // cannot be used, with the reason.
     struct TLoadedDescription {

@@ -70,10 +70,24 @@ Boolean TIO_Link_Set_Access_Core::Put_Staged_Copies_In_Place()
 
 void TIO_Link_Set_Access_Core::Settle_Staged_Copies()
 {
-    if (std::exchange(FStaged, {}).empty())
-        return;
     // The file as saved decides, as after a kill: a save that failed once
     // the file was in place (its folder not synced) named the copies.
+    if (!std::exchange(FStaged, {}).empty())
+        Complete_Against_Saved_File();
+}
+
+void TIO_Link_Set_Access_Core::Settle_Interrupted_Copies()
+{
+    // Most configurations have nothing waiting: the file is read only then.
+    const String Folder = IODD_Folder();
+    if (Folder.isEmpty() || FindFiles(Folder, u"*.staged*"_s, 0).isEmpty())
+        return;
+    TIO_Link_Set_Access_Core Quiet;
+    Quiet.Complete_Against_Saved_File();
+}
+
+void TIO_Link_Set_Access_Core::Complete_Against_Saved_File()
+{
     if (Configuration_File_Absent()) {
         Complete_Interrupted_Copies(xml::TXMLNode());
         return;
@@ -92,6 +106,12 @@ void TIO_Link_Set_Access_Core::Complete_Interrupted_Copies(const xml::TXMLNode& 
     const String Folder = IODD_Folder();
     if (Folder.isEmpty())
         return;
+    // The temporary files of copies whose writing was killed.
+    for (const String& Entry : FindFiles(Folder, u"*.staged.~*"_s, 0)) {
+        const String Staged = Entry.left(Entry.lastIndexOf(u".~"_s));
+        if (!StagedFileTarget(Staged).isEmpty())
+            RemoveStaleTemporaries(Folder + u'/' + Staged);
+    }
     for (const String& Entry : FindFiles(Folder, u"*.staged"_s, 0)) {
         // Only the program's own names.
         const String Name = StagedFileTarget(Entry);

@@ -216,7 +216,7 @@ void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const Strin
     CheckSize(FileName, Rows);
     // The library builds its parts in temporary files of the target's
     // folder, so a full system temporary folder cannot empty them.
-    const TScratchFile Scratch(FileName);
+    const TTemporaryFile Scratch(FileName);
     QByteArray Folder = QFile::encodeName(QFileInfo(Scratch.Path()).absolutePath());
     lxw_workbook_options Options = {LXW_FALSE, Folder.data(), LXW_FALSE};
     TLibraryLog Log;

@@ -393,7 +393,8 @@ void CheckFileToRead(const String& FileName);
 QByteArray ReadFileHead(const String& FileName, qsizetype Count);
 // The one way a file is replaced: Bytes go to "<name>.~<random>" beside the
 // file, which is synced and renamed over it; then the folder is synced.
-// Leftovers "<name>.~*" of an interrupted earlier save are removed first. On
+// Leftovers of interrupted earlier saves go first (RemoveStaleTemporaries);
+// the temporary file of a save still running stays. On
 // any failure the old file is as it was and nothing is left behind;
 // EFCreateError names the file and the reason. An existing
 // file keeps its permissions; one the user may not write is refused. A
@@ -429,6 +430,30 @@ void SyncFolder(const String& Dir);
 // the name Name, both without folder.
 String TemporaryFileName(const String& FileName);
 bool IsTemporaryFileName(const String& Entry, const String& Name);
+// Removes the temporary files killed saves of FileName left beside it: the
+// regular files named so that no save running holds (a save holds its
+// temporary file locked until it is in place). Every save of FileName does
+// this first.
+void RemoveStaleTemporaries(const String& FileName);
+// A file beside Target for a library that writes by name what is then
+// saved over Target: made as a save makes its temporary file, after the
+// leftovers of killed saves of Target are removed, and held as one (no
+// other save removes it) until it goes out of scope, when it is removed.
+// When it cannot be made, Path names a new temporary file all the same,
+// so that the library's own attempt reports why.
+class TTemporaryFile {
+public:
+    explicit TTemporaryFile(const String& Target);
+    ~TTemporaryFile();
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+    const String& Path() const { return FPath; }
+
+private:
+    struct THeld;
+    std::unique_ptr<THeld> FHeld;
+    String FPath;
+};
 
 // The folder part with its trailing delimiter.
 String ExtractFilePath(const String& FileName);

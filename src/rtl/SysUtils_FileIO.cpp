@@ -14,6 +14,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,21 @@ private:
     int FFd;
 };
 
+// A temporary file is its writer's while the writer holds an exclusive
+// flock on it, from before its name is checked to after it was renamed;
+// the kernel drops the lock of a killed writer, so an unlocked one is a
+// leftover. Whoever removes one holds its lock while it does. A file
+// system that keeps no locks holds none: its leftovers go as before.
+
+// Whether another holds the lock of Fd; else Fd holds it now.
+bool FileIOLockedByOther(int Fd)
+{
+    while (::flock(Fd, LOCK_EX | LOCK_NB) != 0)
+        if (errno != EINTR)
+            return errno == EWOULDBLOCK;
+    return false;
+}
+
 // A new file beside a target, removed again unless it was put in place.
 class TFileIOTemporary {
 public:
@@ -64,22 +80,31 @@ public:
         if (!FPath.isEmpty())
             ::unlink(FPath.constData());
     }
-    // Creates "<Target>.~<random>" exclusively; errno of the failure, 0.
+    // Creates "<Target>.~<random>" exclusively and takes its lock; errno of
+    // the failure, 0.
     int Create(const QByteArray& Target)
     {
         for (int Attempt = 0; Attempt < 16; ++Attempt) {
             const QByteArray Path = QFile::encodeName(TemporaryFileName(QFile::decodeName(Target)));
             FFd.Reset(::open(Path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-            if (FFd.Get() >= 0) {
-                FPath = Path;
-                return 0;
-            }
-            if (errno != EEXIST)
+            if (FFd.Get() < 0 && errno != EEXIST)
                 return errno;
+            if (FFd.Get() < 0)
+                continue;
+            FPath = Path;
+            Hold();
+            struct stat St {};
+            if (::fstat(FFd.Get(), &St) != 0)
+                return errno;
+            if (St.st_nlink > 0)
+                return 0;
+            // Another save took it for a leftover before it was locked.
+            FPath.clear();
         }
         return EEXIST;
     }
     int Fd() const { return FFd.Get(); }
+    // Closes the file; the lock is held on until it is put in place or gone.
     int Close() { return FFd.Close(); }
     const QByteArray& Path() const { return FPath; }
     // Renames the file over Target; errno of a failure, 0.
@@ -88,10 +113,23 @@ public:
         if (::rename(FPath.constData(), Target.constData()) != 0)
             return errno;
         FPath.clear();
+        FHeld.Close();
         return 0;
     }
 
 private:
+    // The lock on the file, on a descriptor of its own that outlives the
+    // one written (a lock lasts while any descriptor of its opening does).
+    void Hold()
+    {
+        int Result;
+        while ((Result = ::flock(FFd.Get(), LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (Result == 0)
+            FHeld.Reset(::fcntl(FFd.Get(), F_DUPFD_CLOEXEC, 0));
+    }
+
+    TFileIOFd FHeld;
     TFileIOFd FFd;
     QByteArray FPath;
 };
@@ -102,6 +140,22 @@ bool FileIOInside(const String& Path, const String& Root)
     if (Path.isEmpty() || Root.isEmpty())
         return false;
     return Path == Root || Path.startsWith(Root.endsWith(u'/') ? Root : Root + u'/');
+}
+
+// Removes Path when it is a regular file no writer holds: opened without
+// following a link, locked, and still the entry of that name.
+void FileIORemoveUnheld(const QByteArray& Path)
+{
+    struct stat Named {}, Held {};
+    if (::lstat(Path.constData(), &Named) != 0 || !S_ISREG(Named.st_mode))
+        return;
+    TFileIOFd Fd(::open(Path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (Fd.Get() < 0 && errno == EACCES)
+        Fd.Reset(::open(Path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (Fd.Get() < 0 || ::fstat(Fd.Get(), &Held) != 0 || FileIOLockedByOther(Fd.Get()))
+        return;
+    if (::lstat(Path.constData(), &Named) == 0 && Named.st_dev == Held.st_dev && Named.st_ino == Held.st_ino)
+        ::unlink(Path.constData());
 }
 
 void FileIORemoveLeftovers(const QByteArray& Dir, const QByteArray& Base)
@@ -116,12 +170,8 @@ void FileIORemoveLeftovers(const QByteArray& Dir, const QByteArray& Base)
         if (std::strncmp(E->d_name, Prefix.constData(), std::size_t(Prefix.size())) != 0)
             continue;
         const QByteArray Entry(E->d_name);
-        if (!IsTemporaryFileName(QFile::decodeName(Entry), QFile::decodeName(Base)))
-            continue;
-        const QByteArray Path = Dir + '/' + Entry;
-        struct stat St {};
-        if (::lstat(Path.constData(), &St) == 0 && S_ISREG(St.st_mode))
-            ::unlink(Path.constData());
+        if (IsTemporaryFileName(QFile::decodeName(Entry), QFile::decodeName(Base)))
+            FileIORemoveUnheld(Dir + '/' + Entry);
     }
     ::closedir(D);
 }
@@ -193,6 +243,29 @@ bool IsTemporaryFileName(const String& Entry, const String& Name)
             return false;
     return true;
 }
+
+void RemoveStaleTemporaries(const String& FileName)
+{
+    const QFileInfo Info(FileName);
+    FileIORemoveLeftovers(QFile::encodeName(Info.absolutePath()), QFile::encodeName(Info.fileName()));
+}
+
+struct TTemporaryFile::THeld {
+    TFileIOTemporary File;
+};
+
+TTemporaryFile::TTemporaryFile(const String& Target) : FHeld(std::make_unique<THeld>())
+{
+    const String Name = QFileInfo(Target).absoluteFilePath();
+    RemoveStaleTemporaries(Name);
+    if (FHeld->File.Create(QFile::encodeName(Name)) == 0 && FHeld->File.Close() == 0)
+        FPath = QFile::decodeName(FHeld->File.Path());
+    else
+        FPath = TemporaryFileName(Name);
+}
+
+// Removed while still held; the lock goes with FHeld.
+TTemporaryFile::~TTemporaryFile() { ::unlink(QFile::encodeName(FPath).constData()); }
 
 void SyncFolder(const String& Dir)
 {
@@ -323,8 +396,7 @@ void FileIOSyncFolderOf(const String& FileName, const String& Target)
 void FileIOWriteOver(const String& FileName, const TFileIOReplaced& Into, const struct stat* Mode,
                      const std::function<void(const TFilePieceWriter&)>& Produce)
 {
-    const QFileInfo TargetInfo(Into.Name);
-    FileIORemoveLeftovers(QFile::encodeName(TargetInfo.absolutePath()), QFile::encodeName(TargetInfo.fileName()));
+    RemoveStaleTemporaries(Into.Name);
     TFileIOTemporary Temp;
     FileIOWriteTemporary(Temp, FileName, Into.Path, Produce, Mode);
     if (const int Error = Temp.PutInPlace(Into.Path))

@@ -1,5 +1,6 @@
 #include "shell/UDeviravizevFirmWare.h"
 
+#include "iolink/UIO_Link_Set_Access.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
 #include "rtl/Dialogs.h"
@@ -307,6 +308,9 @@ bool TFDeviravizevFirmWare::Save_Setting()
 void TFDeviravizevFirmWare::Set_Files()
 {
     Set_Table_Files();
+    // A description a killed save left waiting is settled as the
+    // configuration opens, not only when the IO-Link window next shows.
+    TIO_Link_Set_Access_Core::Settle_Interrupted_Copies();
 }
 
 bool TFDeviravizevFirmWare::Project_Open() const

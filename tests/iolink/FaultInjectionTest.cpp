@@ -11,6 +11,8 @@
 // call.
 #include "ToolRun.h"
 
+#include "rtl/SysUtils.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -150,6 +152,108 @@ protected:
     }
 
 };
+
+// Saves killed at one call, chosen in a complete run's trace, then saved
+// again: the next save removes the temporary files the killed one left.
+class FaultInjectionThenSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const QString Why = StraceUnusable(); !Why.isEmpty())
+            GTEST_SKIP() << Why.toStdString();
+        MakeTemplate(Reference);
+        MakeTemplate(Work);
+    }
+
+    // Runs Args ("%W" for the folder) to its end in Reference, tracing
+    // Call with descriptors shown as paths; the invocation of Call whose
+    // line first holds Marker, 0 when none does.
+    int InvocationHolding(const QString& Call, const QStringList& Args, const QByteArray& Marker)
+    {
+        const QString Log = Runs.filePath(QStringLiteral("reference.log"));
+        if (RunTool(Strace({QStringLiteral("-o"), Log, QStringLiteral("-y"), QStringLiteral("-e"),
+                            QStringLiteral("trace=") + Call}),
+                    ArgsIn(Args, Reference))
+            != 0)
+            return 0;
+        int Invocation = 0;
+        for (const QByteArray& Line : ReadAll(Log).split('\n')) {
+            if (!Line.startsWith(Call.toLatin1() + '('))
+                continue;
+            ++Invocation;
+            if (Line.contains(Marker))
+                return Invocation;
+        }
+        return 0;
+    }
+
+    // Runs Args in Work, killed at that invocation of Call; whether it was.
+    bool KilledAt(const QString& Call, int Invocation, const QStringList& Args)
+    {
+        return RunTool(Strace({QStringLiteral("-e"), QStringLiteral("trace=") + Call, QStringLiteral("-e"),
+                               QStringLiteral("inject=%1:signal=KILL:when=%2").arg(Call).arg(Invocation)}),
+                       ArgsIn(Args, Work))
+               == -1;
+    }
+
+    // The entries of Folder in Work that a complete run in Reference did not leave.
+    QStringList Left(const QString& Folder) const
+    {
+        QStringList Names;
+        for (const QString& Entry : Leftovers(Work, Reference, {Folder}))
+            Names << Entry.mid(Folder.size() + 1);
+        return Names;
+    }
+
+    QTemporaryDir Runs;
+    const QString Reference = Runs.filePath(QStringLiteral("reference"));
+    const QString Work = Runs.filePath(QStringLiteral("work"));
+};
+
+// A description's copy killed before its rename leaves its temporary
+// file; the next save of the configuration, which copies nothing, leaves
+// none.
+TEST_F(FaultInjectionThenSave, ACopyKilledBeforeItsRenameLeavesNothingAfterTheNextSave)
+{
+    const QStringList Insert{QStringLiteral("iolink-insert"), QStringLiteral("%W/project"), QStringLiteral("2"),
+                             QStringLiteral("Fixture-Switch-IODD1.1.xml"), QStringLiteral("--exe"),
+                             QStringLiteral("%W/program")};
+    const int Rename = InvocationHolding(QStringLiteral("rename"), Insert, ".staged\")");
+    ASSERT_GT(Rename, 0);
+    ASSERT_TRUE(KilledAt(QStringLiteral("rename"), Rename, Insert));
+    const QStringList Killed = Left(QStringLiteral("project/IODD"));
+    ASSERT_EQ(Killed.size(), 1) << Killed.join(u' ').toStdString();
+    EXPECT_TRUE(IsTemporaryFileName(Killed[0], QStringLiteral("Fixture-Switch-IODD1.1.xml.staged")))
+        << Killed[0].toStdString();
+
+    ASSERT_EQ(RunTool({}, ArgsIn({QStringLiteral("iolink-resave"), QStringLiteral("%W/project"),
+                                  QStringLiteral("--exe"), QStringLiteral("%W/program")},
+                                 Work)),
+              0);
+    EXPECT_EQ(QDir(Work + QStringLiteral("/project/IODD")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Fixture-Valve-IODD1.1.xml")});
+    EXPECT_EQ(Left(QStringLiteral("project")), QStringList());
+}
+
+// A workbook export killed while the library writes its file leaves that
+// file; the next export removes it as it starts, so exports killed one
+// after the other leave one file, not one each, and a complete one none.
+TEST_F(FaultInjectionThenSave, AWorkbookExportRemovesWhatTheKilledOneBeforeLeftAsItStarts)
+{
+    const QStringList Export{QStringLiteral("grid-export"), QStringLiteral("xlsx"), QStringLiteral("%W/grid/cells.script"),
+                             QStringLiteral("%W/grid/out.xlsx")};
+    const int Write = InvocationHolding(QStringLiteral("write"), Export, "/grid/out.xlsx.~");
+    ASSERT_GT(Write, 0);
+    for (const int Run : {1, 2}) {
+        SCOPED_TRACE(Run);
+        ASSERT_TRUE(KilledAt(QStringLiteral("write"), Write, Export));
+        const QStringList Killed = Left(QStringLiteral("grid"));
+        ASSERT_EQ(Killed.size(), 1) << Killed.join(u' ').toStdString();
+        EXPECT_TRUE(IsTemporaryFileName(Killed[0], QStringLiteral("out.xlsx"))) << Killed[0].toStdString();
+    }
+    ASSERT_EQ(RunTool({}, ArgsIn(Export, Work)), 0);
+    EXPECT_EQ(Left(QStringLiteral("grid")), QStringList());
+}
 
 TEST_P(FaultInjection, EachFileIsOldOrNewAfterEveryFault) { CheckSave(SaveOf(GetParam())); }
 

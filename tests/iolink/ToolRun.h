@@ -210,9 +210,10 @@ inline std::vector<const char*> TableSaveNames()
 inline const char* const ExportSaveNames[] = {
     "export-bin",  "export-bin-rect",   "export-text",  "export-ascii", "export-ascii-append", "export-csv",
     "export-csv-append", "export-fixed", "export-html", "export-html-append", "export-xml", "export-stream"};
-// The office files among them: a killed save leaves the office writers'
-// temporary file, which the next save does not remove yet, so only the
-// sweep (scripts/fault-sweep) tries them.
+// The office files among them: a save killed between the workbook
+// library's making and unlinking of a part's temporary file ("tmp.*" in
+// the target's folder, a name no save may take for its own) leaves it, so
+// only the sweep (scripts/fault-sweep) tries them.
 inline const char* const OfficeExportSaveNames[] = {"export-xlsx", "export-xlsx-sheet", "export-docx",
                                                     "export-docx-append"};
 

@@ -11,7 +11,10 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 
@@ -340,6 +343,114 @@ TEST_F(SysUtilsFolder, LeftoversOfAFileNamedBeyondAsciiGoFromALargeFolder)
     EXPECT_EQ(After.size(), 3000 + Kept.size() + 1);
     for (const String& Entry : Kept)
         EXPECT_TRUE(After.contains(Entry)) << Entry.toStdString();
+}
+
+// A save of FileName in a child process, stopped once its bytes are
+// written and before its temporary file replaces the file: then killed, or
+// let go on.
+class TStoppedSave {
+public:
+    TStoppedSave(const String& FileName, const QByteArray& Bytes)
+    {
+        if (::pipe(FWritten) != 0 || ::pipe(FGoOn) != 0)
+            return;
+        FChild = ::fork();
+        if (FChild == 0) {
+            ::close(FWritten[0]);
+            ::close(FGoOn[1]);
+            try {
+                WriteFileAtomically(FileName, [&](const TFilePieceWriter& Put) {
+                    Put(Bytes);
+                    char Signal = 'w';
+                    if (::write(FWritten[1], &Signal, 1) != 1 || ::read(FGoOn[0], &Signal, 1) != 1)
+                        ::_exit(3);
+                });
+            } catch (const Exception&) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        ::close(FWritten[1]);
+        ::close(FGoOn[0]);
+        char Signal = 0;
+        FStopped = FChild > 0 && ::read(FWritten[0], &Signal, 1) == 1;
+    }
+    ~TStoppedSave()
+    {
+        ::close(FWritten[0]);
+        ::close(FGoOn[1]);
+        if (FChild > 0)
+            Kill();
+    }
+    // Whether the child got as far as the stop.
+    bool Stopped() const { return FStopped; }
+    void Kill()
+    {
+        ::kill(FChild, SIGKILL);
+        ::waitpid(std::exchange(FChild, -1), nullptr, 0);
+    }
+    // Lets the save go on; whether it completed.
+    bool GoOn()
+    {
+        const char Signal = 'g';
+        int Status = -1;
+        if (::write(FGoOn[1], &Signal, 1) != 1 || ::waitpid(std::exchange(FChild, -1), &Status, 0) <= 0)
+            return false;
+        return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+    }
+
+private:
+    int FWritten[2] = {-1, -1};
+    int FGoOn[2] = {-1, -1};
+    pid_t FChild = -1;
+    bool FStopped = false;
+};
+
+// A save killed between writing its temporary file and replacing the file
+// leaves that temporary file: the next save of the file removes it. The
+// temporary file of a save still running is its own: a save beside it
+// keeps it, and both complete, the later one last.
+TEST_F(SysUtilsFolder, TheNextSaveRemovesWhatAKilledSaveLeftButNotWhatARunningSaveWrites)
+{
+    for (const bool Killed : {true, false}) {
+        SCOPED_TRACE(Killed ? "killed" : "running");
+        Write("conf.xml", "old");
+        TStoppedSave Stopped(PathOf("conf.xml"), "stopped save");
+        ASSERT_TRUE(Stopped.Stopped());
+        const QStringList During = Entries();
+        ASSERT_EQ(During.size(), 2) << During.join(u' ').toStdString();
+        ASSERT_TRUE(IsTemporaryFileName(During[1], QStringLiteral("conf.xml"))) << During[1].toStdString();
+        if (Killed)
+            Stopped.Kill();
+
+        WriteFileAtomically(PathOf("conf.xml"), "next save");
+        EXPECT_EQ(Read("conf.xml"), QByteArray("next save"));
+        if (!Killed) {
+            EXPECT_EQ(Entries(), QStringList({"conf.xml", During[1]}));
+            EXPECT_TRUE(Stopped.GoOn());
+            EXPECT_EQ(Read("conf.xml"), QByteArray("stopped save"));
+        }
+        EXPECT_EQ(Entries(), QStringList({"conf.xml"}));
+    }
+}
+
+// The file a library writes by name before it is saved over its target
+// (a workbook): made after what killed saves of the target left is gone,
+// kept by a save of the target while it lives, removed with it.
+TEST_F(SysUtilsFolder, AFileBesideATargetIsHeldAsTheTemporaryFileOfASave)
+{
+    Write("book.xlsx.~a1b2", "left by a killed export");
+    String Name;
+    {
+        const TTemporaryFile Scratch(PathOf("book.xlsx"));
+        Name = ExtractFileName(Scratch.Path());
+        EXPECT_EQ(ExtractFilePath(Scratch.Path()), Dir + u'/');
+        EXPECT_TRUE(IsTemporaryFileName(Name, QStringLiteral("book.xlsx"))) << Name.toStdString();
+        EXPECT_EQ(Entries(), QStringList{Name});
+        WriteFileAtomically(PathOf("book.xlsx"), "saved");
+        EXPECT_EQ(Entries(), QStringList({"book.xlsx", Name}));
+    }
+    EXPECT_EQ(Entries(), QStringList{"book.xlsx"});
 }
 
 // A copy that must wait for another file's save: its target stays until
