@@ -263,20 +263,15 @@ void TOfficePackage::Commit()
 void TOfficePackage::CommitChecked(const String& What, const std::function<void(const String& Written)>& Check)
 {
     const QByteArray Bytes = Built();
-    const TScratchFile Scratch(FFileName);
-    try {
-        WriteFileAtomically(Scratch.Path(), Bytes);
-    } catch (const Exception& E) {
-        Fail(E.Message());
-    }
+    // Written into the held file itself, not renamed over it, so that it
+    // stays held while it is checked and no other save takes it for the
+    // leftover of a killed one.
+    const TTemporaryFile Scratch(FFileName);
+    QFile File(Scratch.Path());
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate) || File.write(Bytes) != Bytes.size() || !File.flush())
+        Fail(QStringLiteral("Cannot write file \"%1\". %2").arg(Scratch.Path(), File.errorString()));
+    File.close();
     ReplaceWithCheckedPackage(FFileName, Scratch.Path(), What, Check);
-}
-
-TScratchFile::TScratchFile(const String& Target) : FPath(TemporaryFileName(QFileInfo(Target).absoluteFilePath())) {}
-
-TScratchFile::~TScratchFile()
-{
-    QFile::remove(FPath);
 }
 
 void ReplaceWithCheckedPackage(const String& FileName, const String& Written, const String& What,

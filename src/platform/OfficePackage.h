@@ -85,21 +85,6 @@ private:
     zip_source* FSource = nullptr;
 };
 
-// A file beside Target, named as the atomic writer names its own (so that
-// one a killed save left is removed by the next), removed when it goes out
-// of scope.
-class TScratchFile {
-public:
-    explicit TScratchFile(const String& Target);
-    ~TScratchFile();
-    TScratchFile(const TScratchFile&) = delete;
-    TScratchFile& operator=(const TScratchFile&) = delete;
-    const String& Path() const { return FPath; }
-
-private:
-    String FPath;
-};
-
 // Replaces FileName with the package written at Written (a scratch file
 // beside it) once its parts are consistent with its directory and inflate
 // whole, and Check has read it back: Check raises EOfficeFileError
