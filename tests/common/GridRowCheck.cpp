@@ -233,12 +233,11 @@ QStringList TRowModel::After(TCall Call)
         break;
     case TCall::Changing: FKnown = !FGrouped; break;
     }
-    // Only hiding and showing keep the store's rows beyond the count as
-    // they were: sorting uses spare rows there, other calls write anywhere.
-    if (Call != TCall::InPlace && Call != TCall::GroupValues) {
-        FKept.clear();
-        FKeptKnown = false;
-    }
+    // What the store keeps beyond the count is its own after these calls:
+    // sorting uses spare rows there, hiding takes rows out of the store
+    // and leaves their room.
+    FKept.clear();
+    FKeptKnown = false;
     if (Next.empty())
         Next = Carried(Now, Call == TCall::InPlace || Call == TCall::GroupValues);
     Take(std::move(Next));

@@ -136,7 +136,8 @@ using TExpected = std::variant<TCall, TRowEffect>;
 std::vector<TRowImage> RowImages(TExStringGrid& Grid);
 
 // A plain model of the rows: the texts of every row by real row, the rows
-// the store keeps beyond a lowered count (taken to be none at the start),
+// the store keeps beyond a lowered count (taken to be none at the start,
+// known only across structural calls and writes),
 // and while the grid is grouped, which rows are header or summary rows and
 // the value of the grouped column each other row must get back. After a
 // call that keeps values, or one whose effect it names, it says what

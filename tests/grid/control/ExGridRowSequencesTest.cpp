@@ -3,13 +3,15 @@
 // table: each leaves the rows consistent after every call, every row's
 // values as the model of the rows has them, and every row's cells together;
 // the row store refuses a row outside the grid, and rows beyond the grid's
-// end are not hidden and do not come back.
+// end are not hidden and do not come back. Each structural call does what
+// the model's effect of it names, and no neighbouring effect.
 #include "ExGridOnForm.h"
 
 #include "common/GridRowCheck.h"
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 
 namespace ex_grid_row_sequences_test {
 
@@ -217,6 +219,11 @@ struct TEffectCase {
     std::vector<TStep> Steps;
     TRowEffect Wrong;
 };
+
+void PrintTo(const TEffectCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 TStep Step(const char* Name, gridrowcheck::TExpected Kind, std::function<void(TExStringGrid&)> Run)
 {
