@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace gridrowcheck {
 
@@ -172,7 +173,8 @@ std::vector<TRowImage> RowImages(TExStringGrid& G)
             Row.Cells << G.GridCells(C, D);
         Row.Node = G.IsNode(D);
         Row.Summary = G.IsSummary(D);
-        Rows.emplace_back(G.RealRowIndex(D), std::move(Row));
+        Row.Real = G.RealRowIndex(D);
+        Rows.emplace_back(Row.Real, std::move(Row));
     }
     TGridItems* Items = G.GridItems();
     for (int I = 0; I < Items->Count(); ++I) {
@@ -184,7 +186,8 @@ std::vector<TRowImage> RowImages(TExStringGrid& G)
         const TCellType Mark = Slots.empty() ? ctEmpty : MarkOf(G, Slots.front().Object);
         Row.Node = Mark == ctNode;
         Row.Summary = Mark == ctSummary;
-        Rows.emplace_back(Items->Items(I)->Idx(), std::move(Row));
+        Row.Real = Items->Items(I)->Idx();
+        Rows.emplace_back(Row.Real, std::move(Row));
     }
     std::stable_sort(Rows.begin(), Rows.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
     std::vector<TRowImage> Images;
@@ -195,8 +198,17 @@ std::vector<TRowImage> RowImages(TExStringGrid& G)
 
 TRowModel::TRowModel(TExStringGrid& Grid) : FGrid(Grid)
 {
-    for (TRowImage& Image : RowImages(Grid))
-        FRows.push_back({std::move(Image), false, std::nullopt});
+    Take(Carried(RowImages(Grid), false));
+}
+
+void TRowModel::Take(std::vector<TModelRow> Next)
+{
+    FRows = std::move(Next);
+    FRowCount = int(FGrid.RowCount());
+    FNone = FGrid.NoRowShown();
+    FCols = int(FGrid.AllColCount());
+    FFooter = FGrid.FloatingFooter()->Visible();
+    FFooterLast = FGrid.FloatingFooter()->FooterStyle() == fsFixedLastRow;
 }
 
 QStringList TRowModel::After(TCall Call)
@@ -221,10 +233,20 @@ QStringList TRowModel::After(TCall Call)
         break;
     case TCall::Changing: FKnown = !FGrouped; break;
     }
+    // What the store keeps beyond the count is its own after these calls:
+    // sorting uses spare rows there, hiding takes rows out of the store
+    // and leaves their room.
+    FKept.clear();
+    FKeptKnown = false;
     if (Next.empty())
         Next = Carried(Now, Call == TCall::InPlace || Call == TCall::GroupValues);
-    FRows = std::move(Next);
+    Take(std::move(Next));
     return Out;
+}
+
+QStringList TRowModel::After(const TExpected& Expected)
+{
+    return std::visit([this](const auto& E) { return After(E); }, Expected);
 }
 
 // Row by row the same texts; with NodesToo false, node and summary rows
@@ -445,6 +467,294 @@ QStringList TRowModel::UnGrouped(const std::vector<TRowImage>& Now) const
         if (Now[I].Cells != Wanted)
             Add(Out, QStringLiteral("row %1 is %2 where %3 was wanted").arg(I).arg(Quoted(Now[I].Cells), Quoted(Wanted)));
     }
+    return Out;
+}
+
+// ---------------------------------------------------------------- what structural calls do
+
+TRowEffect TRowEffect::Inserted(int At, int Count, bool UpdateCellControls)
+{
+    return {TKind::Inserted, At, Count, 0, UpdateCellControls};
+}
+TRowEffect TRowEffect::Added() { return {TKind::Added, 0}; }
+TRowEffect TRowEffect::Removed(int At, int Count) { return {TKind::Removed, At, Count}; }
+TRowEffect TRowEffect::Moved(int From, int To) { return {TKind::Moved, From, To}; }
+TRowEffect TRowEffect::MovedBlock(int From, int To, int Count) { return {TKind::MovedBlock, From, To, Count}; }
+TRowEffect TRowEffect::Swapped(int Row1, int Row2) { return {TKind::Swapped, Row1, Row2}; }
+TRowEffect TRowEffect::Cleared(int At, int Count) { return {TKind::Cleared, At, Count}; }
+TRowEffect TRowEffect::Counted(int Count) { return {TKind::Counted, Count}; }
+
+TRowEffect TRowEffect::Written(std::vector<TCellWrite> Cells)
+{
+    TRowEffect Effect(TKind::Written, 0);
+    Effect.FCells = std::move(Cells);
+    return Effect;
+}
+
+namespace {
+
+// A row's texts; none for a row the store kept that the model does not know.
+using TMaybeRow = std::optional<QStringList>;
+
+QString Quoted(const TMaybeRow& Row)
+{
+    return Row ? Quoted(*Row) : QStringLiteral("any row");
+}
+
+} // namespace
+
+// The rows as the grid's own row calls see them: the display rows, the row
+// standing for none included (then the one row), the hidden rows by real
+// row, and the rows the store keeps beyond the count. Each call below
+// changes them as the grid's call of that name does.
+struct TRowModel::TRowsState {
+    std::vector<TMaybeRow> Shown;
+    bool None = false;
+    std::vector<std::pair<int, QStringList>> Hidden;
+    std::vector<TMaybeRow> Kept;
+    bool KeptKnown = true;
+    int Cols = 0;
+    bool Footer = false;
+    bool FooterLast = false;
+
+    int ShownCount() const { return None ? 0 : int(Shown.size()); }
+    int RowCount() const { return int(Shown.size()); }
+    QStringList EmptyRow() const { return QStringList(Cols, QString()); }
+
+    // Display row D's real row: the D-th one that no hidden row holds.
+    int RealOf(int D) const
+    {
+        int Real = D;
+        for (const auto& Row : Hidden)
+            if (Row.first <= Real)
+                ++Real;
+        return Real;
+    }
+    void MoveHidden(int From, int By)
+    {
+        for (auto& Row : Hidden)
+            if (Row.first >= From)
+                Row.first += By;
+    }
+    // Each hidden row up by the real rows (ascending) gone before it.
+    void DropReals(const std::vector<int>& Reals)
+    {
+        for (auto& Row : Hidden)
+            Row.first -= int(std::lower_bound(Reals.begin(), Reals.end(), Row.first) - Reals.begin());
+    }
+    TMaybeRow TakeKept()
+    {
+        if (Kept.empty())
+            return KeptKnown ? TMaybeRow(EmptyRow()) : std::nullopt;
+        TMaybeRow Row = Kept.front();
+        Kept.erase(Kept.begin());
+        return Row;
+    }
+    // A row of the store by its index: shown, or kept beyond the count.
+    TMaybeRow& StoreRow(int I)
+    {
+        if (I < RowCount())
+            return Shown[std::size_t(I)];
+        while (int(Kept.size()) <= I - RowCount())
+            Kept.push_back(KeptKnown ? TMaybeRow(EmptyRow()) : std::nullopt);
+        return Kept[std::size_t(I - RowCount())];
+    }
+
+    void Insert(int At, int Count, bool HiddenMove)
+    {
+        if (Count <= 0)
+            return;
+        int Place = std::clamp(At, 0, ShownCount());
+        if (Footer && RowCount() > 0)
+            Place = std::min(Place, RowCount() - 1);
+        const int Real = RealOf(Place);
+        Shown.insert(Shown.begin() + Place, std::size_t(Count), EmptyRow());
+        if (HiddenMove)
+            MoveHidden(Real, Count);
+        if (None) {
+            const int NoneReal = RealOf(Place + Count);
+            Shown.erase(Shown.begin() + Place + Count);
+            DropReals({NoneReal});
+            None = false;
+        }
+    }
+    // Before a shown footer row, which keeps its texts unless it is fixed
+    // as the last row.
+    void AddRow()
+    {
+        Insert(RowCount() - (Footer ? 1 : 0), 1, true);
+        if (!Footer)
+            Clear(RowCount() - 1, 1);
+        else if (FooterLast)
+            Clear(RowCount() - 2, 1);
+    }
+    void Remove(int At, int Count)
+    {
+        if (At < 0 || At >= ShownCount() || Count <= 0)
+            return;
+        Count = std::min(Count, ShownCount() - At);
+        std::vector<int> Reals;
+        for (int D = At; D < At + Count; ++D)
+            Reals.push_back(RealOf(D));
+        Shown.erase(Shown.begin() + At, Shown.begin() + At + Count);
+        DropReals(Reals);
+        // The count is never below one row: the store's next row is it.
+        if (Shown.empty())
+            Shown.push_back(TakeKept());
+    }
+    void Move(int From, int To)
+    {
+        if (Footer && FooterLast && To == RowCount() - 1)
+            return;
+        if (From < 0 || From >= RowCount() || To < 0 || To >= RowCount() || From == To)
+            return;
+        TMaybeRow Row = std::move(Shown[std::size_t(From)]);
+        Shown.erase(Shown.begin() + From);
+        Shown.insert(Shown.begin() + To, std::move(Row));
+    }
+    void MoveBlock(int From, int To, int Count)
+    {
+        if (From == To || Count == 0 || From < 0 || Count < 0 || From + Count > RowCount() || To < 0 ||
+            To > RowCount() || (To >= From && To <= From + Count))
+            return;
+        const std::vector<TMaybeRow> Lines(Shown.begin() + From, Shown.begin() + From + Count);
+        Remove(From, Count);
+        const int At = To < From ? To : To - Count;
+        Insert(At, Count, true);
+        for (int I = 0; I < Count && At + I < RowCount(); ++I)
+            Shown[std::size_t(At + I)] = Lines[std::size_t(I)];
+    }
+    void Swap(int Row1, int Row2)
+    {
+        if (Row1 == Row2 || Row1 < 0 || Row2 < 0 || Row1 >= RowCount() || Row2 >= RowCount())
+            return;
+        std::swap(Shown[std::size_t(Row1)], Shown[std::size_t(Row2)]);
+    }
+    void Clear(int At, int Count)
+    {
+        if (Count <= 0)
+            return;
+        for (int R = std::max(At, 0); R <= std::min(At + Count - 1, RowCount() - 1); ++R)
+            Shown[std::size_t(R)] = EmptyRow();
+    }
+    void SetCount(int Value)
+    {
+        const int Old = RowCount();
+        const int New = std::max(Value, 1);
+        if (Value != Old)
+            None = false;
+        if (New == Old)
+            return;
+        if (New < Old) {
+            Kept.insert(Kept.begin(), Shown.begin() + New, Shown.end());
+            Shown.resize(std::size_t(New));
+        }
+        while (RowCount() < New)
+            Shown.push_back(TakeKept());
+        if (Footer) {
+            TMaybeRow FooterRow = std::exchange(StoreRow(Old - 1), EmptyRow());
+            Shown.back() = std::move(FooterRow);
+        }
+    }
+    void Write(const std::vector<TCellWrite>& Cells)
+    {
+        for (const TCellWrite& W : Cells) {
+            // Written, the row standing for none is a row.
+            if (None && W.RealRow == RealOf(0))
+                None = false;
+            QStringList* Row = RowOfReal(W.RealRow);
+            if (Row && W.Col >= 0 && W.Col < Row->size())
+                (*Row)[W.Col] = W.Text;
+        }
+    }
+    QStringList* RowOfReal(int Real)
+    {
+        int Before = 0;
+        for (auto& Row : Hidden) {
+            if (Row.first == Real)
+                return &Row.second;
+            Before += Row.first < Real;
+        }
+        const int D = Real - Before;
+        return D >= 0 && D < ShownCount() && Shown[std::size_t(D)] ? &*Shown[std::size_t(D)] : nullptr;
+    }
+
+    // What the grid's rows now differ in, one line each.
+    QStringList Differences(const std::vector<TRowImage>& Now, bool NoneNow) const
+    {
+        QStringList Out;
+        std::vector<const TRowImage*> ShownNow, HiddenNow;
+        for (const TRowImage& Image : Now)
+            (Image.Hidden ? HiddenNow : ShownNow).push_back(&Image);
+        if (NoneNow != None)
+            Add(Out, QLatin1String(NoneNow ? "a row stands for none where a row was wanted"
+                                           : "a row is shown where the one standing for none was wanted"));
+        if (int(ShownNow.size()) != ShownCount())
+            Add(Out, QStringLiteral("%1 shown rows where %2 were wanted").arg(ShownNow.size()).arg(ShownCount()));
+        for (std::size_t I = 0; I < std::min(ShownNow.size(), std::size_t(ShownCount())); ++I)
+            if (Shown[I] && ShownNow[I]->Cells != *Shown[I])
+                Add(Out, QStringLiteral("shown row %1 holds %2 where %3 was wanted")
+                             .arg(I)
+                             .arg(Quoted(ShownNow[I]->Cells), Quoted(Shown[I])));
+        if (HiddenNow.size() != Hidden.size())
+            Add(Out, QStringLiteral("%1 hidden rows where %2 were wanted").arg(HiddenNow.size()).arg(Hidden.size()));
+        for (std::size_t I = 0; I < std::min(HiddenNow.size(), Hidden.size()); ++I)
+            if (HiddenNow[I]->Real != Hidden[I].first || HiddenNow[I]->Cells != Hidden[I].second)
+                Add(Out, QStringLiteral("hidden row %1 is real row %2 holding %3 where real row %4 holding %5 "
+                                        "was wanted")
+                             .arg(I)
+                             .arg(HiddenNow[I]->Real)
+                             .arg(Quoted(HiddenNow[I]->Cells))
+                             .arg(Hidden[I].first)
+                             .arg(Quoted(Hidden[I].second)));
+        return Out;
+    }
+};
+
+TRowModel::TRowsState TRowModel::State() const
+{
+    TRowsState S;
+    S.Cols = FCols;
+    S.None = FNone;
+    S.Footer = FFooter;
+    S.FooterLast = FFooterLast;
+    S.Kept = FKept;
+    S.KeptKnown = FKeptKnown;
+    for (const TModelRow& Row : FRows) {
+        if (Row.Image.Hidden)
+            S.Hidden.emplace_back(Row.Image.Real, Row.Image.Cells);
+        else
+            S.Shown.emplace_back(Row.Image.Cells);
+    }
+    if (FNone)
+        S.Shown.emplace_back(S.EmptyRow());
+    return S;
+}
+
+QStringList TRowModel::After(const TRowEffect& Effect)
+{
+    TRowsState Want = State();
+    const int A = Effect.FA;
+    const int B = Effect.FB;
+    switch (Effect.FKind) {
+    case TRowEffect::TKind::Inserted: Want.Insert(A, B, Effect.FFlag); break;
+    case TRowEffect::TKind::Added: Want.AddRow(); break;
+    case TRowEffect::TKind::Removed: Want.Remove(A, B); break;
+    case TRowEffect::TKind::Moved: Want.Move(A, B); break;
+    case TRowEffect::TKind::MovedBlock: Want.MoveBlock(A, B, Effect.FC); break;
+    case TRowEffect::TKind::Swapped: Want.Swap(A, B); break;
+    case TRowEffect::TKind::Cleared: Want.Clear(A, B); break;
+    case TRowEffect::TKind::Counted: Want.SetCount(A); break;
+    case TRowEffect::TKind::Written: Want.Write(Effect.FCells); break;
+    }
+    const std::vector<TRowImage> Now = RowImages(FGrid);
+    const QStringList Out = Want.Differences(Now, FGrid.NoRowShown());
+    // While grouped the model no longer knows each row's value (as after
+    // any change) until UnGroup.
+    FKnown = !FGrouped;
+    FKept = std::move(Want.Kept);
+    FKeptKnown = Want.KeptKnown;
+    Take(Carried(Now, false));
     return Out;
 }
 

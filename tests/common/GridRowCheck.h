@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <variant>
 #include <vector>
 
 class TExStringGrid;
@@ -55,24 +56,93 @@ enum class TCall {
     Changing,    // may change values: the model takes the rows as they are
 };
 
-// One row of the grid by real row, shown or hidden: its texts over the real
-// columns, and whether column 0 holds a node or a summary mark.
+// One row of the grid by real row, shown or hidden: its real row, its texts
+// over the real columns, and whether column 0 holds a node or a summary
+// mark.
 struct TRowImage {
+    int Real = -1;
     QStringList Cells;
     bool Hidden = false;
     bool Node = false;
     bool Summary = false;
 };
 
+// One cell written: its real column and real row, and the text it holds.
+struct TCellWrite {
+    int Col;
+    int RealRow;
+    QString Text;
+};
+
+// What a structural call does to the rows, by display rows as the call
+// takes its arguments, refusals included (a call out of range changes
+// nothing): to the shown rows, to the real rows of the hidden ones and to
+// the rows the store keeps beyond a lowered count, which a higher count
+// brings back. The row standing for none is no row.
+class TRowEffect {
+public:
+    // InsertRows: Count empty rows before shown row At (cut into the grid,
+    // before a shown footer row; they take the place of the row standing
+    // for none). With UpdateCellControls the hidden rows from their place
+    // on move down with the rows; without it they keep their real rows.
+    static TRowEffect Inserted(int At, int Count, bool UpdateCellControls = false);
+    // AddRow: one empty row at the end, before a shown footer row.
+    static TRowEffect Added();
+    // RemoveRows, RemoveRowsEx: Count shown rows from At on gone (cut to the
+    // grid), the others in order, each hidden row up by the rows gone
+    // before it. A grid left without rows holds one: the first row the
+    // store kept beyond the count, or an empty one.
+    static TRowEffect Removed(int At, int Count);
+    // MoveRow: shown row From at To, the rows between one place on; the
+    // hidden rows keep their real rows.
+    static TRowEffect Moved(int From, int To);
+    // MoveRows: Count shown rows from From before shown row To (a target
+    // inside the block or right after it moves nothing), as the block
+    // removed and inserted there.
+    static TRowEffect MovedBlock(int From, int To, int Count);
+    // SwapRows: the two shown rows exchanged; the hidden rows keep their
+    // real rows.
+    static TRowEffect Swapped(int Row1, int Row2);
+    // ClearRows: every cell of Count shown rows from At on empty.
+    static TRowEffect Cleared(int At, int Count);
+    // SetRowCount: the rows past a lower count go to the store, before the
+    // rows it kept already; a higher count brings kept rows back first,
+    // then empty ones; a shown footer row stays the last row. The hidden
+    // rows keep their real rows.
+    static TRowEffect Counted(int Count);
+    // The cells written hold their texts; every other cell is as it was.
+    static TRowEffect Written(std::vector<TCellWrite> Cells);
+
+private:
+    friend class TRowModel;
+    enum class TKind { Inserted, Added, Removed, Moved, MovedBlock, Swapped, Cleared, Counted, Written };
+    TRowEffect(TKind Kind, int A, int B = 0, int C = 0, bool Flag = true)
+        : FKind(Kind), FA(A), FB(B), FC(C), FFlag(Flag)
+    {
+    }
+
+    TKind FKind;
+    int FA;
+    int FB;
+    int FC;
+    bool FFlag;
+    std::vector<TCellWrite> FCells;
+};
+
+// What a call does to the rows: its kind, or the effect it names.
+using TExpected = std::variant<TCall, TRowEffect>;
+
 // The grid's rows by real row, the one standing for none left out.
 std::vector<TRowImage> RowImages(TExStringGrid& Grid);
 
-// A plain model of the rows: the texts of every row by real row, and while
-// the grid is grouped, which rows are header or summary rows and the value
-// of the grouped column each other row must get back. After a call that
-// keeps values it says what differs; after any call it follows the grid.
-// Rows are told apart by their texts: a key column written at the start
-// makes each one its own.
+// A plain model of the rows: the texts of every row by real row, the rows
+// the store keeps beyond a lowered count (taken to be none at the start,
+// known only across structural calls and writes),
+// and while the grid is grouped, which rows are header or summary rows and
+// the value of the grouped column each other row must get back. After a
+// call that keeps values, or one whose effect it names, it says what
+// differs; after any call it follows the grid. Rows are told apart by their
+// texts: a key column written at the start makes each one its own.
 class TRowModel {
 public:
     explicit TRowModel(TExStringGrid& Grid);
@@ -80,6 +150,9 @@ public:
     // What differs after a call of that kind, one line each (empty when
     // nothing does); then the model takes the grid's rows.
     QStringList After(TCall Call);
+    // What differs from the effect of a structural call.
+    QStringList After(const TRowEffect& Effect);
+    QStringList After(const TExpected& Expected);
     // Grouped by Group, as the model follows it.
     bool Grouped() const { return FGrouped; }
 
@@ -102,8 +175,28 @@ private:
     QStringList UnGrouped(const std::vector<TRowImage>& Now) const;
     std::vector<TModelRow> Carried(const std::vector<TRowImage>& Now, bool InPlace) const;
 
+    // The rows as a structural call sees them (GridRowCheck.cpp).
+    struct TRowsState;
+    TRowsState State() const;
+    // The rows as the grid has them now, and the grid's shape.
+    void Take(std::vector<TModelRow> Next);
+
     TExStringGrid& FGrid;
     std::vector<TModelRow> FRows;
+    // The rows the store keeps beyond the count, first to come back first
+    // (none: not known), and whether the rows after them are known to be
+    // empty.
+    std::vector<std::optional<QStringList>> FKept;
+    bool FKeptKnown = true;
+    // The grid when the rows were taken: its row count (the row standing
+    // for none, a footer row included), whether one row stands for none,
+    // its real columns, and a shown footer row and whether it is fixed as
+    // the last row.
+    int FRowCount = 0;
+    bool FNone = false;
+    int FCols = 0;
+    bool FFooter = false;
+    bool FFooterLast = false;
     bool FGrouped = false;
     // While grouped: the grouped column's place among the columns, and
     // whether the group rows and values are known (a call that changes

@@ -4,7 +4,8 @@
 // running test. Declare it after the grid's owner, so that it ends first.
 // The test takes the rows into the model of their values once the grid is
 // filled (TakeRows), and checks them after each call that keeps values
-// (Kept) or takes them anew after one that changes them.
+// (Kept) or whose effect it names (Did), or takes them anew after one that
+// changes them.
 #include "common/GridRowCheck.h"
 
 #include "grid/control/ExGrid.h"
@@ -30,15 +31,18 @@ public:
     void CellsChanged(TRect) override { Check("after a change"); }
 
     void TakeRows() { FModel = std::make_unique<gridrowcheck::TRowModel>(FGrid); }
-    void Kept(gridrowcheck::TCall Call, const char* What)
-    {
-        ASSERT_TRUE(FModel) << "the rows are not taken";
-        const QStringList Faults = FModel->After(Call);
-        EXPECT_TRUE(Faults.isEmpty()) << qPrintable(Faults.join(QStringLiteral("; "))) << " after " << What;
-    }
+    void Kept(gridrowcheck::TCall Call, const char* What) { Check(gridrowcheck::TExpected(Call), What); }
+    // After a structural call, as its effect names it.
+    void Did(const gridrowcheck::TRowEffect& Effect, const char* What) { Check(gridrowcheck::TExpected(Effect), What); }
 
 private:
     void Check(const char* When) { EXPECT_EQ(gridrowcheck::Faults(FGrid), QStringList()) << When; }
+    void Check(const gridrowcheck::TExpected& Expected, const char* What)
+    {
+        ASSERT_TRUE(FModel) << "the rows are not taken";
+        const QStringList Faults = FModel->After(Expected);
+        EXPECT_TRUE(Faults.isEmpty()) << qPrintable(Faults.join(QStringLiteral("; "))) << " after " << What;
+    }
 
     TExStringGrid& FGrid;
     std::unique_ptr<gridrowcheck::TRowModel> FModel;

@@ -9,12 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace fuzzbodies {
@@ -35,6 +37,9 @@ struct TGridUnderTest {
         Grid->SetRowCount(8);
         Grid->SetFixedRows(Shape % 3);
         Grid->SetFixedCols(Shape / 3 % 2);
+        // Pastes and cuts reach the cells, as in an editing grid.
+        Grid->SetOptions(Grid->Options() + goEditing);
+        Grid->Navigation()->SetAllowClipboardAlways(true);
         gridrowcheck::KeyCells(*Grid);
         if (Shape / 6 % 2) {
             Grid->AddNode(1, 3);
@@ -54,22 +59,32 @@ struct TGridUnderTest {
 
 using TArgs = const std::int8_t*;
 using gridrowcheck::TCall;
+using gridrowcheck::TExpected;
+using gridrowcheck::TRowEffect;
 
 struct TOperation {
     const char* Name;
-    // What the call does to the rows' values, by its arguments.
-    TCall (*Kind)(TArgs);
+    // What the call does to the rows' values, by its arguments and the grid
+    // before it: its kind, or its effect.
+    std::function<TExpected(TGridUnderTest&, TArgs)> Kind;
     std::function<void(TGridUnderTest&, TArgs)> Call;
 };
 
 template <TCall Kind>
-TCall Always(TArgs)
+TExpected Always(TGridUnderTest&, TArgs)
 {
     return Kind;
 }
 
 constexpr auto InPlace = Always<TCall::InPlace>;
 constexpr auto Changing = Always<TCall::Changing>;
+
+// The effect of a structural call by its arguments alone.
+template <class F>
+auto Effect(F&& Named)
+{
+    return [Named](TGridUnderTest&, TArgs A) -> TExpected { return Named(A); };
+}
 
 // For the keyed cells (gridrowcheck::KeyCells): keys, repeated values and
 // numbers.
@@ -109,17 +124,94 @@ void Paste(TExStringGrid& G, TArgs A, bool Whole)
         G.PasteSelectionFromClipboard();
 }
 
-void EditCell(TGridUnderTest& T, TArgs A)
+// Texts a tab-separated reader takes apart unless quoted: quotes at the
+// start and inside, tabs, line breaks of each kind, character 11.
+const QString& Text(int Pick)
+{
+    static const QString Texts[] = {QStringLiteral("\"Main\" 3/4\" pipe"), QStringLiteral("\"Pump"),
+                                    QStringLiteral("\"A"), QStringLiteral("a\"b"), QStringLiteral("\""),
+                                    QStringLiteral("\"\""), QStringLiteral("tab\there"), QStringLiteral("\t"),
+                                    QStringLiteral("x\r\ny"), QStringLiteral("one\rtwo"), QStringLiteral("one\ntwo"),
+                                    QStringLiteral("\r\n"), QStringLiteral("\"q\"\tx\r\ny"),
+                                    QStringLiteral("v\x0Bt"), QStringLiteral(" "), QStringLiteral("<B>b</B>")};
+    return Texts[unsigned(Pick) % std::size(Texts)];
+}
+
+// A cell written by real column and display row: its effect (nothing when
+// the cell is outside the grid, where the write is refused).
+TExpected WriteEffect(TExStringGrid& G, Integer Col, Integer Row, const QString& Value)
+{
+    if (Col < 0 || Col >= G.AllColCount() || Row < 0 || Row >= G.RowCount())
+        return TRowEffect::Written({});
+    return TRowEffect::Written({{Col, G.RealRowIndex(Row), Value}});
+}
+
+QString EditText(TArgs A)
+{
+    return QString::number(A[2]);
+}
+
+void EditCell(TGridUnderTest& T, TArgs A, const QString& New)
 {
     const QString Old = T.Grid->Cells(A[0], A[1]);
-    const QString New = QString::number(A[2]);
     T.Grid->SetCells(A[0], A[1], New);
     if (T.Undo)
         T.Undo->RegisterChange(A[0], A[1], Old, New);
 }
 
+// A block of display cells inside the grid's data (no fixed cell) by the
+// arguments; none when the grid has no data cell.
+std::optional<TGridRect> DataBlock(TExStringGrid& G, TArgs A)
+{
+    const Integer Cols = G.ColCount() - G.FixedCols();
+    const Integer Rows = G.ShownRowCount() - G.FixedRows();
+    if (Cols <= 0 || Rows <= 0)
+        return std::nullopt;
+    const Integer Left = G.FixedCols() + Integer(std::uint8_t(A[0])) % Cols;
+    const Integer Top = G.FixedRows() + Integer(std::uint8_t(A[1])) % Rows;
+    const Integer Right = Left + Integer(std::uint8_t(A[2]) & 15) % (G.ColCount() - Left);
+    const Integer Bottom = Top + Integer(std::uint8_t(A[2]) >> 4) % (G.ShownRowCount() - Top);
+    return TGridRect{Left, Top, Right, Bottom};
+}
+
+// A cell's text as a copy and a paste give it back: a text the copy quotes
+// has its line breaks (CR LF, CR, LF, character 11) as the grid's CR LF.
+QString CopiedBack(QString Text)
+{
+    if (!Text.contains(u'"') && !Text.contains(u'\t') && !Text.contains(u'\r') && !Text.contains(u'\n'))
+        return Text;
+    static const QRegularExpression Breaks(QStringLiteral("\r\n|\r|\n|\x0B"));
+    return Text.replace(Breaks, QStringLiteral("\r\n"));
+}
+
+// A block copied and pasted at its own place: every cell holds its text
+// again, no other cell or row changes.
+TExpected CopyPasteEffect(TGridUnderTest& T, TArgs A)
+{
+    TExStringGrid& G = *T.Grid;
+    std::vector<gridrowcheck::TCellWrite> Cells;
+    if (const std::optional<TGridRect> B = DataBlock(G, A))
+        for (Integer R = B->Top; R <= B->Bottom; ++R)
+            for (Integer C = B->Left; C <= B->Right; ++C) {
+                const Integer Real = G.RealColIndex(C);
+                Cells.push_back({Real, G.RealRowIndex(R), CopiedBack(G.Cells(Real, R))});
+            }
+    return TRowEffect::Written(std::move(Cells));
+}
+
+void CopyPaste(TGridUnderTest& T, TArgs A)
+{
+    TExStringGrid& G = *T.Grid;
+    const std::optional<TGridRect> B = DataBlock(G, A);
+    if (!B)
+        return;
+    G.SelectRange(B->Left, B->Right, B->Top, B->Bottom);
+    G.CopySelectionToClipboard();
+    G.PasteSelectionFromClipboard();
+}
+
 // Clearing the narrowing text drops the hidden rows no level brings back.
-TCall NarrowingKind(TArgs A)
+TExpected NarrowingKind(TGridUnderTest&, TArgs A)
 {
     return FilterCondition(A[1]).isEmpty() ? TCall::Changing : TCall::InPlace;
 }
@@ -127,16 +219,25 @@ TCall NarrowingKind(TArgs A)
 const std::vector<TOperation>& Operations()
 {
     static const std::vector<TOperation> Table = {
-        {"insertrows", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->InsertRows(A[0], A[1] & 15, A[2] & 1); }},
-        {"removerows", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->RemoveRows(A[0], A[1]); }},
-        {"removerowsex", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->RemoveRowsEx(A[0], A[1]); }},
-        {"moverows", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->MoveRows(A[0], A[1], A[2]); }},
-        {"moverow", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->MoveRow(A[0], A[1]); }},
-        {"swaprows", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->SwapRows(A[0], A[1]); }},
-        {"addrow", Changing, [](TGridUnderTest& T, TArgs) { T.Grid->AddRow(); }},
-        {"rowcount", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->SetRowCount(A[0] & 31); }},
+        {"insertrows", Effect([](TArgs A) { return TRowEffect::Inserted(A[0], A[1] & 15, A[2] & 1); }),
+         [](TGridUnderTest& T, TArgs A) { T.Grid->InsertRows(A[0], A[1] & 15, A[2] & 1); }},
+        {"removerows", Effect([](TArgs A) { return TRowEffect::Removed(A[0], A[1]); }),
+         [](TGridUnderTest& T, TArgs A) { T.Grid->RemoveRows(A[0], A[1]); }},
+        {"removerowsex", Effect([](TArgs A) { return TRowEffect::Removed(A[0], A[1]); }),
+         [](TGridUnderTest& T, TArgs A) { T.Grid->RemoveRowsEx(A[0], A[1]); }},
+        {"moverows", Effect([](TArgs A) { return TRowEffect::MovedBlock(A[0], A[1], A[2]); }),
+         [](TGridUnderTest& T, TArgs A) { T.Grid->MoveRows(A[0], A[1], A[2]); }},
+        {"moverow", Effect([](TArgs A) { return TRowEffect::Moved(A[0], A[1]); }),
+         [](TGridUnderTest& T, TArgs A) { T.Grid->MoveRow(A[0], A[1]); }},
+        {"swaprows", Effect([](TArgs A) { return TRowEffect::Swapped(A[0], A[1]); }),
+         [](TGridUnderTest& T, TArgs A) { T.Grid->SwapRows(A[0], A[1]); }},
+        {"addrow", Effect([](TArgs) { return TRowEffect::Added(); }),
+         [](TGridUnderTest& T, TArgs) { T.Grid->AddRow(); }},
+        {"rowcount", Effect([](TArgs A) { return TRowEffect::Counted(A[0] & 31); }),
+         [](TGridUnderTest& T, TArgs A) { T.Grid->SetRowCount(A[0] & 31); }},
         {"fixedrows", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->SetFixedRows(A[0] & 3); }},
-        {"clearrows", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->ClearRows(A[0], A[1]); }},
+        {"clearrows", Effect([](TArgs A) { return TRowEffect::Cleared(A[0], A[1]); }),
+         [](TGridUnderTest& T, TArgs A) { T.Grid->ClearRows(A[0], A[1]); }},
         {"hiderows", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->HideRows(A[0], A[1]); }},
         {"hiderowsex", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->HideRowsEx(A[0], A[1]); }},
         {"unhiderows", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->UnHideRows(A[0], A[1]); }},
@@ -174,7 +275,8 @@ const std::vector<TOperation>& Operations()
         {"removelastfilter", InPlace, [](TGridUnderTest& T, TArgs) { T.Grid->RemoveLastFilter(); }},
         {"removeallfilters", InPlace, [](TGridUnderTest& T, TArgs) { T.Grid->RemoveAllFilters(); }},
         {"narrowdown", NarrowingKind, [](TGridUnderTest& T, TArgs A) { T.Grid->NarrowDown(FilterCondition(A[1]), A[0]); }},
-        {"edit", Changing, [](TGridUnderTest& T, TArgs A) { EditCell(T, A); }},
+        {"edit", [](TGridUnderTest& T, TArgs A) { return WriteEffect(*T.Grid, A[0], A[1], EditText(A)); },
+         [](TGridUnderTest& T, TArgs A) { EditCell(T, A, EditText(A)); }},
         {"undo", Changing, [](TGridUnderTest& T, TArgs) {
              if (T.Undo)
                  T.Undo->Undo();
@@ -189,6 +291,10 @@ const std::vector<TOperation>& Operations()
              T.Grid->SelectRange(A[0], A[0] + 1, A[1], A[1] + (A[2] & 3));
              T.Grid->CutSelectionToClipboard();
          }},
+        // After the calls of the first table, so that the kept inputs call what they called.
+        {"text", [](TGridUnderTest& T, TArgs A) { return WriteEffect(*T.Grid, A[0], A[1], Text(A[2])); },
+         [](TGridUnderTest& T, TArgs A) { EditCell(T, A, Text(A[2])); }},
+        {"copypaste", CopyPasteEffect, CopyPaste},
     };
     return Table;
 }
@@ -207,28 +313,35 @@ void KeyRows(TGridUnderTest& T, gridrowcheck::TRowModel& Model)
     if (Model.Grouped())
         return;
     TExStringGrid& G = *T.Grid;
-    const auto NewKey = [&] { return QStringLiteral("n%1").arg(++T.Keys); };
-    const int Before = T.Keys;
+    std::vector<gridrowcheck::TCellWrite> Keys;
+    const auto NewKey = [&](Integer Real) {
+        Keys.push_back({0, int(Real), QStringLiteral("n%1").arg(++T.Keys)});
+        return Keys.back().Text;
+    };
     for (Integer R = 0; R < G.ShownRowCount(); ++R)
         if (G.GridCells(0, R).isEmpty())
-            G.SetGridCells(0, R, NewKey());
+            G.SetGridCells(0, R, NewKey(G.RealRowIndex(R)));
     for (int I = 0; I < G.GridItems()->Count(); ++I) {
         TStringGrid::TCellSlot& Key = G.GridItems()->Items(I)->WritableCell(0);
         if (Key.Text.isEmpty())
-            Key.Text = NewKey();
+            Key.Text = NewKey(G.GridItems()->Items(I)->Idx());
     }
-    if (T.Keys != Before)
-        Model.After(TCall::Changing);
+    if (!Keys.empty()) {
+        const QStringList Faults = Model.After(TRowEffect::Written(std::move(Keys)));
+        if (!Faults.isEmpty())
+            Finding(QStringLiteral("after keying rows: %1").arg(Faults.join(QStringLiteral("; "))));
+    }
 }
 
 void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op, TArgs A)
 {
+    const TExpected Expected = Op.Kind(T, A);
     try {
         Op.Call(T, A);
     } catch (const Exception&) {
         // The grid refused the call: that is an answer, not a finding.
     }
-    const QStringList Faults = gridrowcheck::Faults(*T.Grid) + Model.After(Op.Kind(A));
+    const QStringList Faults = gridrowcheck::Faults(*T.Grid) + Model.After(Expected);
     if (!Faults.isEmpty())
         Finding(QStringLiteral("after %1 %2 %3 %4: %5").arg(QLatin1String(Op.Name)).arg(A[0]).arg(A[1]).arg(A[2])
                     .arg(Faults.join(QStringLiteral("; "))));
@@ -283,6 +396,11 @@ std::vector<TSeed> Seeds()
          {{"hiderows", {1, 3}}, {"group", {1}}, {"ungroup", {}}, {"unhiderowsall", {}}}},
         {"filter-all-group-unhideall-ungroup", Plain,
          {{"fixedrows", {0}}, {"filter", {0, 0}}, {"group", {1}}, {"unhiderowsall", {}}, {"ungroup", {}}}},
+        // Cells beginning with a quote once merged the rest of their row on
+        // their way back from the clipboard.
+        {"quoted-texts-copied-and-pasted", Plain,
+         {{"text", {1, 1, 0}}, {"text", {2, 1, 1}}, {"text", {3, 1, 2}}, {"text", {1, 2, 12}}, {"text", {2, 2, 9}},
+          {"copypaste", {0, 0, 0x12}}}},
     };
     // One of each operation on a grid with nodes.
     for (const TOperation& Op : Operations())

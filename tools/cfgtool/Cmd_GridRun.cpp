@@ -19,6 +19,7 @@
 #include "TextLines.h"
 
 #include "grid/control/ExGrid.h"
+#include "rtl/Clipbrd.h"
 #include "rtl/Forms.h"
 
 #include <QApplication>
@@ -324,6 +325,26 @@ void PrintToFile(TGridRun& Run, const QStringList& Words)
     cfgtool::PrintGrid(Run.Grid(), Words.front(), cfgtool::TFormatOptions(Words.mid(1), cfgtool::PrintOptions()));
 }
 
+// "copy FILE": the text Ctrl+C puts on the clipboard for the selection,
+// written in UTF-8.
+void CopyToFile(TExStringGrid& G, const QString& File)
+{
+    if (File.isEmpty())
+        throw TScriptError{QStringLiteral("copy needs FILE")};
+    G.CopySelectionToClipboard();
+    WriteFileAtomically(File, Clipboard()->AsText().toUtf8());
+}
+
+// "paste FILE": FILE's text (UTF-8) pasted as Ctrl+V pastes the clipboard,
+// at the selection's top-left cell.
+void PasteFromFile(TExStringGrid& G, const QString& File)
+{
+    if (File.isEmpty())
+        throw TScriptError{QStringLiteral("paste needs FILE")};
+    Clipboard()->SetAsText(String::fromUtf8(ReadFileBytes(File)));
+    G.PasteSelectionFromClipboard();
+}
+
 // The commands: how many numbers each takes, whether a text follows, and
 // what it does with them.
 struct TCommand {
@@ -388,6 +409,8 @@ const std::map<QString, TCommand>& Commands()
         {QStringLiteral("selectrange"), {4, false, [](TGridRun& Run, V N, T) {
              Run.Grid().SelectRange(N[0], N[2], N[1], N[3]);
          }}},
+        {QStringLiteral("copy"), {0, true, [](TGridRun& Run, V, T S) { CopyToFile(Run.Grid(), S); }}},
+        {QStringLiteral("paste"), {0, true, [](TGridRun& Run, V, T S) { PasteFromFile(Run.Grid(), S); }}},
         {QStringLiteral("colstates"), {0, false, [](TGridRun& Run, V, T) {
              cfgtool::Out(QStringLiteral("colstates ") + Run.Grid().ColumnStatesToString());
          }}},

@@ -124,6 +124,11 @@ TSetting HTMLText(void (THTMLSettings::*Set)(const String&))
     return [Set](TExStringGrid& Grid, const QString& Value) { (Grid.HTMLSettings()->*Set)(UnescapeText(Value)); };
 }
 
+TSetting NavigationBool(void (TNavigation::*Set)(const bool&))
+{
+    return [Set](TExStringGrid& Grid, const QString& Value) { (Grid.Navigation()->*Set)(BoolValue(Value)); };
+}
+
 // The export settings of HTML and XML: the published values of
 // THTMLSettings, the grid's fonts, colours and link switches.
 void AddExportSettings(std::map<QString, TSetting>& Table)
@@ -189,6 +194,10 @@ const std::map<QString, TSetting>& Settings()
          }},
         {QStringLiteral("CheckTrue"), TextSetting(&TExStringGrid::SetCheckTrue)},
         {QStringLiteral("CheckFalse"), TextSetting(&TExStringGrid::SetCheckFalse)},
+        // What copy and paste do.
+        {QStringLiteral("ExcelClipboardFormat"), BoolSetting(&TExStringGrid::SetExcelClipboardFormat)},
+        {QStringLiteral("Navigation.AllowClipboardAlways"), NavigationBool(&TNavigation::SetAllowClipboardAlways)},
+        {QStringLiteral("Navigation.AllowSmartClipboard"), NavigationBool(&TNavigation::SetAllowSmartClipboard)},
         };
         AddExportSettings(T);
         return T;

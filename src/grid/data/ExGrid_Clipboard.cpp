@@ -21,6 +21,11 @@ bool HoldsTags(const String& S)
     return S.contains(QLatin1String("</")) || S.contains(QLatin1String("<B")) || S.contains(QLatin1String("<I"));
 }
 
+bool NeedsClipboardQuotes(const String& S)
+{
+    return S.contains(u'"') || S.contains(u'\t') || S.contains(u'\r') || S.contains(u'\n');
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- undo
@@ -145,12 +150,13 @@ String TGridClipboard::FieldText(Integer DisplCol, Integer ARow)
         S = G.GetStrippedCell(Real, ARow);
     else if (S.contains(QLatin1String("{\\")))
         S = RichCellPlainText(S);
-    // A text with a line break or a tab goes in quotes, its own quotes
-    // doubled and each break one LF, so that a paste here or in a
-    // spreadsheet gets the cell back whole, without a blank line for each
-    // CR LF.
+    // A text a tab-separated reader would read otherwise (one holding a
+    // line break, a tab or a quote, at its start above all) goes in
+    // quotes, its own quotes doubled and each break one LF, so that a paste
+    // here or in a spreadsheet gets the cell back whole, without a blank
+    // line for each CR LF.
     const bool ExcelForm = G.FExcelClipboardFormat && S.contains(QLatin1String("\r\n"));
-    if (!ExcelForm && !S.contains(u'\r') && !S.contains(u'\n') && !S.contains(u'\t'))
+    if (!ExcelForm && !NeedsClipboardQuotes(S))
         return S;
     S = DoubleQuoteChars(S);
     if (ExcelForm) {
@@ -363,7 +369,7 @@ TPasteResult TGridClipboard::PasteOwnFormat(Integer ACol, Integer ARow)
     G.MarkModifiedRect(From, TRect(ACol, ARow, ACol + Header.ColCount - 1, ARow + Header.RowCount - 1),
                        G.FClipLastOp);
     G.AfterPaste(ACol, ARow);
-    return {Header.ColCount * Header.RowCount, Header.RowCount, Header.ColCount, Header.RowCount};
+    return {Header.ColCount * Header.RowCount, Header.RowCount, Header.ColCount};
 }
 
 TPasteResult TGridClipboard::PasteRichText(Integer ACol, Integer ARow)
@@ -374,5 +380,5 @@ TPasteResult TGridClipboard::PasteRichText(Integer ACol, Integer ARow)
         Bytes.truncate(Nul);
     if (ACol < G.ColCount() && ARow < G.RowCount() && G.IsEditable(ACol, ARow))
         G.PasteCell(ACol, ARow, textcodec::AnsiToString(Bytes));
-    return {0, 1, 1, 1};
+    return {0, 1, 1};
 }

@@ -12,14 +12,10 @@
 struct TPasteResult {
     // Fields processed (text), or cells of the block (own format).
     Integer Count = 0;
-    // Lines of the text, the empty piece after a closing line break
-    // included, or the block's rows.
+    // Lines of the text, or the block's rows: its height.
     Integer Rows = 0;
-    // Fields of the last line that is not that empty piece, or the block's
-    // columns.
+    // Fields of the last line, or the block's columns.
     Integer Cols = 0;
-    // Rows without that empty piece: the block's height.
-    Integer Height = 0;
 };
 
 // One undo sequence around a paste or a cut; one begun inside another
@@ -95,10 +91,15 @@ private:
 // on again (a doubled quote stays inside). The piece after a closing line
 // break is kept (empty).
 QStringList ClipboardLines(const String& Text);
+// The lines a paste writes: those of ClipboardLines less the empty piece
+// after a closing line break (or an empty text), which is no line.
+QStringList PastedLines(const String& Text);
 // Fields of a line of such a text: split at each tab outside a quoted field
 // (a spreadsheet quotes a cell holding a tab), by the same quoting rules.
 QStringList ClipboardFields(const String& Line);
-// A field of a pasted text: a field holding a line break or a tab, quoted
-// as a whole, loses its enclosing quotes and has its doubled quotes made
-// single; LF and character 11 become CR LF. Any other field stays as it is.
+// A field of a pasted text: one quoted as a whole (its partner quote at its
+// end, every quote between doubled) loses its enclosing quotes and has its
+// doubled quotes made single; LF and character 11 in it become CR LF. A
+// quoted field holding a line break or a tab that is not quoted as a whole
+// loses the quotes at its ends only. Any other field stays as it is.
 String UnquoteClipboardField(const String& Field);

@@ -36,7 +36,8 @@ void TGridClipboard::PasteSelection()
         TClipUndoSequence Sequence(G);
         const TPasteResult Pasted = PasteAt(PasteCol, S.Top);
         const Integer Selected = SelectionCellCount(S);
-        if (G.FNavigation->AllowSmartClipboard() && Pasted.Count != Selected + 1) {
+        // A block of the selection's size fills it: nothing more to do.
+        if (G.FNavigation->AllowSmartClipboard() && Pasted.Count != Selected) {
             bool Allow = true;
             G.BeforePaste(S.Left, S.Top, Allow);
             if (Allow) {
@@ -145,7 +146,7 @@ bool TGridClipboard::FillSeries(const TGridRect& S, const TPasteResult&)
 void TGridClipboard::RepeatBlock(const TGridRect& S, const TPasteResult& Pasted)
 {
     const bool Column = S.Top != S.Bottom;
-    const Integer Period = Column ? Pasted.Height : Pasted.Cols;
+    const Integer Period = Column ? Pasted.Rows : Pasted.Cols;
     if (Period < 1)
         return;
     if (Column) {
@@ -164,7 +165,7 @@ void TGridClipboard::RepeatBlock(const TGridRect& S, const TPasteResult& Pasted)
 
 void TGridClipboard::RepeatPaste(const TGridRect& S, const TPasteResult& Pasted)
 {
-    if (Pasted.Height == 1) {
+    if (Pasted.Rows == 1) {
         for (Integer R = S.Top + 1; R <= S.Bottom; ++R) {
             G.SetRow(R);
             PasteAt(S.Left, R);

@@ -70,6 +70,14 @@ QStringList ClipboardLines(const String& Text)
     return Lines;
 }
 
+QStringList PastedLines(const String& Text)
+{
+    QStringList Lines = ClipboardLines(Text);
+    if (Lines.last().isEmpty())
+        Lines.removeLast();
+    return Lines;
+}
+
 QStringList ClipboardFields(const String& Line)
 {
     QStringList Fields;
@@ -103,18 +111,18 @@ bool QuotedAsWhole(const String& Field)
 
 String UnquoteClipboardField(const String& Field)
 {
-    if (!Field.contains(u'\n') && !Field.contains(QChar(11)) && !Field.contains(u'\t'))
-        return Field;
     String S = Field;
     if (QuotedAsWhole(S)) {
         S = S.mid(1, S.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
-    } else {
-        // Not quoted as a whole (no partner at the end, a stray quote
-        // inside): only the quotes at its ends go.
-        if (S.startsWith(u'"'))
-            S.remove(0, 1);
+    } else if (S.startsWith(u'"') && (S.contains(u'\n') || S.contains(u'\t'))) {
+        // A quoted field that is not quoted as a whole (no partner at the
+        // end, a stray quote inside): only the quotes at its ends go.
+        S.remove(0, 1);
         if (S.endsWith(u'"'))
             S.chop(1);
+    } else {
+        // Not quoted: the text is the cell's, a character 11 in it too.
+        return S;
     }
     // The grid's own line break, as the editor and character 11 give it.
     S.replace(u'\n', QLatin1String("\r\n"));
@@ -210,7 +218,7 @@ TPasteResult TGridClipboard::InsertTextBlock(Integer ACol, Integer ARow, const S
     if (ACol < 0 || ARow < 0 || !MayWrite)
         return Result;
     TNavigation& N = *G.FNavigation;
-    const QStringList Lines = ClipboardLines(Text);
+    const QStringList Lines = PastedLines(Text);
     ARow = DataRowAt(ARow);
     // Overwriting at the end of the data makes the first line's row as the
     // next lines' rows are made (an empty table shows only its footer row,
@@ -226,7 +234,6 @@ TPasteResult TGridClipboard::InsertTextBlock(Integer ACol, Integer ARow, const S
         TClipUndoSequence Sequence(G);
         for (qsizetype L = 0; L < Lines.size(); ++L) {
             const String& Line = Lines[L];
-            const bool EndedWithBreak = L + 1 < Lines.size();
             ++Result.Rows;
             G.ImportNotification(G.FPasteAll ? isImportNewRow : isImportSelRow, Row);
             const bool Insert = N.ClipboardPasteAction() == paInsert;
@@ -239,11 +246,11 @@ TPasteResult TGridClipboard::InsertTextBlock(Integer ACol, Integer ARow, const S
             Integer Col = ACol;
             for (qsizetype F = 0; F < Fields.size(); ++F) {
                 ++Result.Count;
-                const bool LastField = F + 1 == Fields.size();
                 // An empty line inserts no row, so in insert mode it has no
                 // row of its own to write.
-                if (Line.isEmpty() && (Insert || !EndedWithBreak))
+                if (Line.isEmpty() && Insert)
                     continue;
+                const bool LastField = F + 1 == Fields.size();
                 const bool Stored = Col < G.ColCount() && Row < LastDataRowCount();
                 PasteField(Col, Row, UnquoteClipboardField(Fields[F]));
                 if (LastField && !Stored)
@@ -253,13 +260,9 @@ TPasteResult TGridClipboard::InsertTextBlock(Integer ACol, Integer ARow, const S
                 if (!LastField && Col >= G.ColCount() && N.AllowClipboardColGrow())
                     G.SetColCount(Col + 1);
             }
-            if (EndedWithBreak || !Line.isEmpty()) {
-                Result.Cols = Integer(Fields.size());
-                Result.Height = Result.Rows;
-            }
+            Result.Cols = Integer(Fields.size());
             // The row after this line, when more text follows.
-            const bool MoreText = L + 1 < Lines.size() && !(L + 2 == Lines.size() && Lines.last().isEmpty());
-            if (MoreText) {
+            if (L + 1 < Lines.size()) {
                 ++Row;
                 GrowRowsFor(Row, Ahead);
             }

@@ -3,23 +3,27 @@
 // table: each leaves the rows consistent after every call, every row's
 // values as the model of the rows has them, and every row's cells together;
 // the row store refuses a row outside the grid, and rows beyond the grid's
-// end are not hidden and do not come back.
+// end are not hidden and do not come back. Each structural call does what
+// the model's effect of it names, and no neighbouring effect.
 #include "ExGridOnForm.h"
 
 #include "common/GridRowCheck.h"
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 
 namespace ex_grid_row_sequences_test {
 
 namespace {
 
 using gridrowcheck::TCall;
+using gridrowcheck::TRowEffect;
 
 struct TStep {
     const char* Name;
-    TCall Kind;
+    // What the call does to the rows' values: its kind, or its effect.
+    gridrowcheck::TExpected Kind;
     std::function<void(TExStringGrid&)> Run;
 };
 
@@ -44,11 +48,11 @@ TStep HideRowList(std::vector<Integer> Rows)
 }
 TStep RowCount(Integer Count)
 {
-    return {"SetRowCount", TCall::Changing, [=](TExStringGrid& G) { G.SetRowCount(Count); }};
+    return {"SetRowCount", TRowEffect::Counted(Count), [=](TExStringGrid& G) { G.SetRowCount(Count); }};
 }
 TStep InsertRows(Integer At, Integer Count)
 {
-    return {"InsertRows", TCall::Changing, [=](TExStringGrid& G) { G.InsertRows(At, Count); }};
+    return {"InsertRows", TRowEffect::Inserted(At, Count), [=](TExStringGrid& G) { G.InsertRows(At, Count); }};
 }
 TStep Node(Integer R, Integer Span) { return {"AddNode", TCall::InPlace, [=](TExStringGrid& G) { G.AddNode(R, Span); }}; }
 TStep Contract(Integer R) { return {"ContractNode", TCall::InPlace, [=](TExStringGrid& G) { G.ContractNode(R); }}; }
@@ -204,6 +208,110 @@ TEST_F(ExGridRowSequencesTest, ARowKeptBeyondALoweredCountIsNotHiddenIntoAGroupe
     EXPECT_EQ(G.AllRowCount(), 9);
     EXPECT_EQ(gridrowcheck::ShownOrigins(G, 0), QStringList({"0", "-", "1", "-", "-", "-", "-", "-", "-"}));
 }
+
+// Structural calls on the 4 x 8 grid with real rows 2 and 3 hidden: the
+// model follows each through the effect it names, and tells a call that
+// did something else, here the last step named with a neighbouring effect
+// (the wrong row moved, the wrong place, hidden rows that should have
+// moved or stayed, kept rows lost).
+struct TEffectCase {
+    const char* Name;
+    std::vector<TStep> Steps;
+    TRowEffect Wrong;
+};
+
+void PrintTo(const TEffectCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+TStep Step(const char* Name, gridrowcheck::TExpected Kind, std::function<void(TExStringGrid&)> Run)
+{
+    return {Name, std::move(Kind), std::move(Run)};
+}
+
+class ExGridRowEffectsTest : public ::testing::TestWithParam<TEffectCase> {
+protected:
+    ExGridRowEffectsTest()
+    {
+        G.SetColCount(4);
+        G.SetRowCount(8);
+        gridrowcheck::TagCells(G);
+    }
+
+    TExGridForm F;
+    TTestExGrid& G = *F.Grid;
+};
+
+TEST_P(ExGridRowEffectsTest, EveryCallDoesWhatItsEffectNamesAndNoOther)
+{
+    const TEffectCase& Case = GetParam();
+    G.HideRows(2, 3);
+    gridrowcheck::TRowModel Right(G);
+    gridrowcheck::TRowModel Wrong(G);
+    for (std::size_t I = 0; I < Case.Steps.size(); ++I) {
+        const TStep& S = Case.Steps[I];
+        S.Run(G);
+        EXPECT_EQ(gridrowcheck::Faults(G), QStringList()) << "after " << S.Name;
+        const QStringList Values = Right.After(S.Kind);
+        EXPECT_TRUE(Values.isEmpty()) << qPrintable(Values.join(QStringLiteral("; "))) << " after " << S.Name;
+        const bool Last = I + 1 == Case.Steps.size();
+        EXPECT_EQ(Wrong.After(Last ? gridrowcheck::TExpected(Case.Wrong) : S.Kind).isEmpty(), !Last) << S.Name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, ExGridRowEffectsTest,
+    ::testing::Values(
+        TEffectCase{"MoveRow", {Step("MoveRow", TRowEffect::Moved(1, 4), [](auto& G) { G.MoveRow(1, 4); })},
+                    TRowEffect::Moved(1, 3)},
+        TEffectCase{"MoveRowUp", {Step("MoveRow", TRowEffect::Moved(5, 0), [](auto& G) { G.MoveRow(5, 0); })},
+                    TRowEffect::Moved(4, 0)},
+        TEffectCase{"MoveRowOutOfRange",
+                    {Step("MoveRow", TRowEffect::Moved(1, 9), [](auto& G) { EXPECT_ANY_THROW(G.MoveRow(1, 9)); })},
+                    TRowEffect::Moved(1, 5)},
+        TEffectCase{"MoveRows",
+                    {Step("MoveRows", TRowEffect::MovedBlock(1, 5, 2), [](auto& G) { G.MoveRows(1, 5, 2); })},
+                    TRowEffect::MovedBlock(1, 4, 2)},
+        TEffectCase{"MoveRowsUp",
+                    {Step("MoveRows", TRowEffect::MovedBlock(3, 0, 3), [](auto& G) { G.MoveRows(3, 0, 3); })},
+                    TRowEffect::MovedBlock(3, 0, 2)},
+        TEffectCase{"SwapRows", {Step("SwapRows", TRowEffect::Swapped(1, 3), [](auto& G) { G.SwapRows(1, 3); })},
+                    TRowEffect::Swapped(1, 2)},
+        TEffectCase{"InsertRowsHiddenStay",
+                    {Step("InsertRows", TRowEffect::Inserted(1, 2), [](auto& G) { G.InsertRows(1, 2); })},
+                    TRowEffect::Inserted(1, 2, true)},
+        TEffectCase{"InsertRowsHiddenMove",
+                    {Step("InsertRows", TRowEffect::Inserted(1, 2, true), [](auto& G) { G.InsertRows(1, 2, true); })},
+                    TRowEffect::Inserted(1, 2)},
+        TEffectCase{"InsertRowsPlace",
+                    {Step("InsertRows", TRowEffect::Inserted(3, 1, true), [](auto& G) { G.InsertRows(3, 1, true); })},
+                    TRowEffect::Inserted(4, 1, true)},
+        TEffectCase{"AddRow", {Step("AddRow", TRowEffect::Added(), [](auto& G) { G.AddRow(); })},
+                    TRowEffect::Inserted(5, 1)},
+        TEffectCase{"RemoveRows", {Step("RemoveRows", TRowEffect::Removed(1, 2), [](auto& G) { G.RemoveRows(1, 2); })},
+                    TRowEffect::Removed(2, 2)},
+        TEffectCase{"RemoveRowsEx",
+                    {Step("RemoveRowsEx", TRowEffect::Removed(0, 1), [](auto& G) { G.RemoveRowsEx(0, 1); })},
+                    TRowEffect::Removed(1, 1)},
+        TEffectCase{"ClearRows", {Step("ClearRows", TRowEffect::Cleared(2, 2), [](auto& G) { G.ClearRows(2, 2); })},
+                    TRowEffect::Cleared(3, 2)},
+        TEffectCase{"RowCountBringsBackKeptRows",
+                    {Step("SetRowCount", TRowEffect::Counted(3), [](auto& G) { G.SetRowCount(3); }),
+                     Step("SetRowCount", TRowEffect::Counted(7), [](auto& G) { G.SetRowCount(7); })},
+                    TRowEffect::Inserted(3, 4)},
+        TEffectCase{"RemovingEveryRowLeavesAKeptOne",
+                    {Step("SetRowCount", TRowEffect::Counted(2), [](auto& G) { G.SetRowCount(2); }),
+                     Step("RemoveRows", TRowEffect::Removed(0, 2), [](auto& G) { G.RemoveRows(0, 2); })},
+                    TRowEffect::Cleared(0, 1)},
+        TEffectCase{"InsertInPlaceOfNone",
+                    {Step("HideRows", TCall::InPlace, [](auto& G) { G.HideRows(0, 10); }),
+                     Step("InsertRows", TRowEffect::Inserted(0, 2, true), [](auto& G) { G.InsertRows(0, 2, true); })},
+                    TRowEffect::Inserted(0, 3, true)},
+        TEffectCase{"Written",
+                    {Step("SetCells", TRowEffect::Written({{2, 4, "x"}}), [](auto& G) { G.SetCells(2, 2, "x"); })},
+                    TRowEffect::Written({{2, 2, "x"}})}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The store's own row moves, opened for the test.
 class TStoreGrid : public TExStringGrid {

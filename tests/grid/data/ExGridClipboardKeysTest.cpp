@@ -276,3 +276,53 @@ TEST(ExGridClipboardKeysFooterTest, AnOwnBlockPastedOnTheLastDataRowStaysBeforeT
         }
     }
 }
+
+// Cells a tab-separated reader would misread unquoted, copied with Ctrl+C
+// and pasted below with Ctrl+V, in both copy forms: every cell comes back,
+// its line breaks as the grid's CR LF.
+TEST_F(ExGridClipboardKeysTest, CtrlCThenCtrlVGivesBackCellsAReaderWouldMisread)
+{
+    struct TCell {
+        const char* Text;
+        const char* Back;
+    };
+    const TCell Cells[3][3] = {
+        {{"\"Main\" 3/4\" pipe", "\"Main\" 3/4\" pipe"}, {"\"Pump", "\"Pump"}, {"\"A", "\"A"}},
+        {{"a\"b", "a\"b"}, {"tab\there", "tab\there"}, {"\"q\"\tx\r\ny", "\"q\"\tx\r\ny"}},
+        {{"one\rtwo", "one\r\ntwo"}, {"one\ntwo", "one\r\ntwo"}, {"\"\"", "\"\""}},
+    };
+    for (const bool ExcelForm : {false, true}) {
+        SCOPED_TRACE(ExcelForm ? "with ExcelClipboardFormat" : "plain");
+        G.SetExcelClipboardFormat(ExcelForm);
+        G.SetRowCount(4);
+        for (Integer R = 0; R < 3; ++R)
+            for (Integer C = 0; C < 3; ++C)
+                G.SetCells(1 + C, 1 + R, String::fromUtf8(Cells[R][C].Text));
+        Select(1, 1, 3, 3);
+        Press(Qt::Key_C, Qt::ControlModifier);
+        Select(1, 3, 1, 3);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(G.RowCount(), 6);
+        ASSERT_EQ(G.ColCount(), 4);
+        for (Integer R = 0; R < 3; ++R)
+            for (Integer C = 0; C < 3; ++C)
+                EXPECT_EQ(G.Cells(1 + C, 3 + R).toStdString(), Cells[R][C].Back) << "cell " << C << ", " << R;
+    }
+}
+
+// One value with the line break another program ends its line with,
+// pasted into a column with the smart paste: the value fills the column,
+// as a value without the break does; no series is made with the cell below.
+TEST_F(ExGridClipboardKeysTest, ALineWithItsBreakPastedIntoAColumnFillsItWithItsValue)
+{
+    G.Navigation()->SetAllowSmartClipboard(true);
+    for (const char* Text : {"5", "5\r\n", "5\n"}) {
+        SCOPED_TRACE(Text);
+        for (Integer R = 1; R < 4; ++R)
+            G.SetCells(1, R, QString::number(6 + R));
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(Text));
+        Select(1, 1, 1, 3);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Data(), "5bc|5ef|5hi");
+    }
+}

@@ -251,8 +251,8 @@ TEST_F(ExGridClipboardTest, InsertTextBlockCountsFieldsLinesAndUnquotes)
 {
     Put({{"", "", ""}, {"", "", ""}, {"", "", ""}});
     Integer Cols = 0, Rows = 0;
-    EXPECT_EQ(G.InsertTextBlock(0, 0, "a\t\"x\ny\"\r\nb\tc\r\n", Cols, Rows), 5);
-    EXPECT_EQ(Rows, 3);
+    EXPECT_EQ(G.InsertTextBlock(0, 0, "a\t\"x\ny\"\r\nb\tc\r\n", Cols, Rows), 4);
+    EXPECT_EQ(Rows, 2);
     EXPECT_EQ(Cols, 2);
     EXPECT_EQ(Texts(), QStringList({"a|x\r\ny|", "b|c|", "||"}));
     EXPECT_EQ(G.InsertTextBlock(2, 0, "\"p\x0Bq\"", Cols, Rows), 1);
@@ -265,6 +265,28 @@ TEST_F(ExGridClipboardTest, InsertTextBlockCountsFieldsLinesAndUnquotes)
     EXPECT_EQ(G.InsertTextBlock(0, 2, "z", Cols, Rows), 1);
     EXPECT_EQ(G.Cells(0, 2), "z");
     EXPECT_EQ(G.InsertTextBlock(-1, 0, "z", Cols, Rows), 0);
+}
+
+// A text block's count is of what it holds: the empty piece after a
+// closing line break (or an empty text) is no line and no field.
+TEST_F(ExGridClipboardTest, InsertTextBlockCountsWhatThePasteWrote)
+{
+    const struct {
+        const char* Text;
+        Integer Count;
+        Integer Rows;
+    } Cases[] = {
+        {"x", 1, 1},         {"x\r\n", 1, 1},   {"x\n", 1, 1},         {"x\r\ny\r\n", 2, 2}, {"x\ry", 2, 2},
+        {"x\ty\r\nz\r\n", 3, 2}, {"", 0, 0}, {"\r\n", 1, 1}, {"x\r\n\r\n", 2, 2},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Text);
+        Put({{"", ""}, {"", ""}, {"", ""}});
+        Integer Cols = 0, Rows = 0;
+        EXPECT_EQ(G.InsertTextBlock(0, 0, String::fromUtf8(Case.Text), Cols, Rows), Case.Count);
+        EXPECT_EQ(Rows, Case.Rows);
+        EXPECT_EQ(G.RowCount(), 3);
+    }
 }
 
 TEST_F(ExGridClipboardTest, ABlockWiderAndTallerThanTheGridGrowsItOnlyWhenAllowed)
@@ -324,20 +346,20 @@ TEST_F(ExGridClipboardTest, InsertModeKeepsTheRowsAndUndoOfARowALine)
     };
     const TCase Cases[] = {
         {"x\r\ny\r\nz", 1, false, true, "3 1x3 | 1|a/x|/y|/z|/2|b/3|c | -1,-1:>[ 0,1:>x 0,2:>y 0,3:>z -1,-1:>]"},
-        {"x\ty\r\nz\r\n", 0, false, true, "4 1x3 | x|y/z|/1|a/2|b/3|c | -1,-1:>[ 0,0:>x 1,0:>y 0,1:>z -1,-1:>]"},
-        {"x\r\n\r\ny\r\nz\r\n", 1, false, true, "5 1x5 | 1|a/x|/2|b/y|/z|/3|c | -1,-1:>[ 0,1:>x 0,3:>y 0,4:>z -1,-1:>]"},
+        {"x\ty\r\nz\r\n", 0, false, true, "3 1x2 | x|y/z|/1|a/2|b/3|c | -1,-1:>[ 0,0:>x 1,0:>y 0,1:>z -1,-1:>]"},
+        {"x\r\n\r\ny\r\nz\r\n", 1, false, true, "4 1x4 | 1|a/x|/2|b/y|/z|/3|c | -1,-1:>[ 0,1:>x 0,3:>y 0,4:>z -1,-1:>]"},
         {"\r\nx\r\ny", 2, false, true, "3 1x3 | 1|a/2|b/3|c/x|/y|/| | -1,-1:>[ 0,3:>x 0,4:>y -1,-1:>]"},
         {"x\r\ny\r\nz", 3, false, true, "3 1x3 | 1|a/2|b/3|c/x|/y|/z|/| | -1,-1:>[ 0,3:>x 0,4:>y 0,5:>z -1,-1:>]"},
-        {"x\r\ny\r\n\r\nz\r\n", 3, false, true, "5 1x5 | 1|a/2|b/3|c/x|/y|/|/z|/| | -1,-1:>[ 0,3:>x 0,4:>y 0,6:>z -1,-1:>]"},
+        {"x\r\ny\r\n\r\nz\r\n", 3, false, true, "4 1x4 | 1|a/2|b/3|c/x|/y|/|/z|/| | -1,-1:>[ 0,3:>x 0,4:>y 0,6:>z -1,-1:>]"},
         {"x\r\ny\r\nz", 3, false, false, "3 1x3 | 1|a/2|b/3|c/x|/y|/z| | -1,-1:>[ 0,3:>x 0,4:>y 0,5:>z -1,-1:>]"},
         {"x\r\n\r\ny\tv\tw", 2, false, false, "5 3x3 | 1|a|/2|b|/x||/3|c|/y|v|w | -1,-1:>[ 0,2:>x 0,4:>y 1,4:>v 2,4:>w -1,-1:>]"},
         {"x\r\ny\r\nz", 1, true, true, "3 1x3 | 1|a/x|/y|/z|/2|b/3|c | -1,-1:>[ 0,1:>x 0,2:>y 0,3:>z -1,-1:>]"},
-        {"x\r\ny\r\nz\r\n", 2, true, true, "4 1x4 | 1|a/2|b/x|/y|/z|/|/3|c | -1,-1:>[ 0,2:>x 0,3:>y 0,4:>z -1,-1:>]"},
+        {"x\r\ny\r\nz\r\n", 2, true, true, "3 1x3 | 1|a/2|b/x|/y|/z|/|/3|c | -1,-1:>[ 0,2:>x 0,3:>y 0,4:>z -1,-1:>]"},
         {"x\r\ny\r\nz", 3, true, true, "3 1x3 | 1|a/2|b/x|/y|/z|/|/3|c | -1,-1:>[ 0,2:>x 0,3:>y 0,4:>z -1,-1:>]"},
         {"x\r\n\r\ny\r\nz", 3, true, false, "4 1x4 | 1|a/2|b/x|/3|c | -1,-1:>[ 0,2:>x -1,-1:>]"},
         {"x\r\ny", 2, true, false, "2 1x2 | 1|a/2|b/x|/y|/3|c | -1,-1:>[ 0,2:>x 0,3:>y -1,-1:>]"},
-        {"\r\nx\r\ny\r\n", 2, true, true, "4 1x4 | 1|a/2|b/|/x|/y|/|/3|c | -1,-1:>[ 0,3:>x 0,4:>y -1,-1:>]"},
-        {"\r\nx\r\ny\r\n", 3, false, true, "4 1x4 | 1|a/2|b/3|c/|/x|/y|/| | -1,-1:>[ 0,4:>x 0,5:>y -1,-1:>]"},
+        {"\r\nx\r\ny\r\n", 2, true, true, "3 1x3 | 1|a/2|b/|/x|/y|/|/3|c | -1,-1:>[ 0,3:>x 0,4:>y -1,-1:>]"},
+        {"\r\nx\r\ny\r\n", 3, false, true, "3 1x3 | 1|a/2|b/3|c/|/x|/y|/| | -1,-1:>[ 0,4:>x 0,5:>y -1,-1:>]"},
         {"x\r\n\r\n\r\ny\r\nz", 0, false, true, "5 1x5 | x|/1|a/2|b/y|/z|/3|c | -1,-1:>[ 0,0:>x 0,3:>y 0,4:>z -1,-1:>]"},
     };
     for (const TCase& Case : Cases) {
@@ -386,15 +408,15 @@ TEST_F(ExGridClipboardTest, SelectionTextWritesFromTheSelectionAndGrows)
     }
 }
 
-// A spreadsheet's multi-line cells, with LF or character 11: their own
-// quotes doubled inside the enclosing ones, made single again. A one-line
-// field stays as it came.
+// A spreadsheet's multi-line cells, with LF or character 11, and a field
+// the grid's copy quoted: their own quotes doubled inside the enclosing
+// ones, made single again. A field not quoted as a whole stays as it came.
 TEST_F(ExGridClipboardTest, SelectionTextMakesTheDoubledQuotesOfAQuotedFieldSingle)
 {
-    Put({{"", ""}, {"", ""}});
+    Put({{"", "", ""}, {"", "", ""}});
     Select(0, 0, 0, 0);
-    G.SetSelectionAsText("\"say \"\"hi\"\"\nbye\"\t\"p\"\"\x0Bq\"\r\n\"one\"\"line\"\tx\r\n");
-    EXPECT_EQ(Texts(), QStringList({"say \"hi\"\r\nbye|p\"\r\nq", "\"one\"\"line\"|x"}));
+    G.SetSelectionAsText("\"say \"\"hi\"\"\nbye\"\t\"p\"\"\x0Bq\"\r\n\"one\"\"line\"\tx\"y\"z\t\"a\"b\r\n");
+    EXPECT_EQ(Texts(), QStringList({"say \"hi\"\r\nbye|p\"\r\nq|", "one\"line|x\"y\"z|\"a\"b"}));
 }
 
 // Python's csv with tabs reads the copied text as a spreadsheet would: the
@@ -406,12 +428,14 @@ TEST_F(ExGridClipboardTest, PythonsCsvReadsTheCopiedCellsAsTheyAre)
     // Line breaks as the editor stores them: the reader sees each as one.
     Put({{"He said \"hi\"\r\nbye", "5\" pipe\r\nx", "a\"b"},
          {"\"quoted\"\r\n\"", "plain", "two\nlines"},
-         {"tab\there", "\"q\"\tx", "end"}});
-    Select(0, 0, 2, 2);
+         {"tab\there", "\"q\"\tx", "end"},
+         {"\"Main\" 3/4\" pipe", "\"Pump", "\"A"}});
+    Select(0, 0, 2, 3);
     G.CopySelectionToClipboard();
     const QList<QStringList> Cells = {{"He said \"hi\"\nbye", "5\" pipe\nx", "a\"b"},
                                       {"\"quoted\"\n\"", "plain", "two\nlines"},
-                                      {"tab\there", "\"q\"\tx", "end"}};
+                                      {"tab\there", "\"q\"\tx", "end"},
+                                      {"\"Main\" 3/4\" pipe", "\"Pump", "\"A"}};
     EXPECT_EQ(pythoncsv::Read(WriteFile("copied.txt", ClipText()), "utf-8", u'\t'), Cells);
 }
 

@@ -442,6 +442,98 @@ row 6 22${T}${T}${T}
 row 7 22${T}${T}${T}
 row 8 22${T}${T}${T}"
 
+# ---------------------------------------------------------------- clipboard
+# "copy FILE" writes the text Ctrl+C puts on the clipboard, "paste FILE"
+# does what Ctrl+V does with a file's text. Cells a tab-separated reader
+# would misread unquoted (a quote at the start or inside, a tab, a line
+# break) go in quotes, their quotes doubled, and come back whole, their
+# line breaks as CR LF; Python's csv reads the copy as the cells hold them.
+clip=$(mktemp -d)
+trap 'rm -rf "$clip"' EXIT
+quoted='new 4 5 1 1
+set Navigation.AllowClipboardAlways true
+celltext 1 1 "Main" 3/4" pipe
+celltext 2 1 "Pump
+celltext 3 1 "A
+celltext 1 2 a"b
+celltext 2 2 tab\there
+celltext 3 2 one\rtwo
+selectrange 1 1 3 2'
+run copy-quotes-what-a-reader-would-misread 0 "$quoted
+copy $clip/copied.txt
+" ""
+want=$(printf '"""Main"" 3/4"" pipe"\t"""Pump"\t"""A"\r\n"a""b"\t"tab\there"\t"one\ntwo"\r\n' | od -An -tx1)
+got=$(od -An -tx1 "$clip/copied.txt")
+if [ "$got" != "$want" ]; then
+  echo "FAIL copy-quotes-what-a-reader-would-misread: the file holds"; cat -A "$clip/copied.txt"
+  failures=$((failures + 1))
+fi
+if command -v python3 >/dev/null; then
+  got=$(python3 -c 'import csv, json, sys
+with open(sys.argv[1], newline="", encoding="utf-8") as f:
+    print(json.dumps(list(csv.reader(f, dialect="excel-tab"))))' "$clip/copied.txt")
+  want='[["\"Main\" 3/4\" pipe", "\"Pump", "\"A"], ["a\"b", "tab\there", "one\ntwo"]]'
+  if [ "$got" != "$want" ]; then
+    echo "FAIL python-csv-reads-the-copy: $got"
+    failures=$((failures + 1))
+  fi
+else
+  echo "python3 is not installed: the copy is not read with its csv module"
+fi
+run paste-gives-back-every-cell 0 "$quoted
+copy $clip/copied.txt
+selectrange 1 3 1 3
+paste $clip/copied.txt
+listing
+" 'new 4 5 1 1
+colwidth 0 64
+colwidth 1 64
+colwidth 2 64
+colwidth 3 64
+rowheight 0 22
+rowheight 1 22
+rowheight 2 22
+rowheight 3 22
+rowheight 4 22
+celltext 1 1 "Main" 3/4" pipe
+celltext 2 1 "Pump
+celltext 3 1 "A
+celltext 1 2 a"b
+celltext 2 2 tab\there
+celltext 3 2 one\rtwo
+celltext 1 3 "Main" 3/4" pipe
+celltext 2 3 "Pump
+celltext 3 3 "A
+celltext 1 4 a"b
+celltext 2 4 tab\there
+celltext 3 4 one\r\ntwo'
+
+# One line with the break another program ends it with, pasted into a
+# column with the smart paste: its value fills the column (it counted as
+# two values once and made a series with the cell below).
+printf '5\r\n' >"$clip/line.txt"
+run paste-one-line-fills-a-column 0 "new 2 4 1 1
+set Navigation.AllowClipboardAlways true
+set Navigation.AllowSmartClipboard true
+cell 1 1 7
+cell 1 2 8
+cell 1 3 9
+selectrange 1 1 1 3
+paste $clip/line.txt
+dump
+" "grid cols=2 hiddencols=0 rows=4 hiddenrows=0 fixedcols=1 fixedrows=1
+widths 64 64
+realcols 0 1
+realrows 0 1 2 3
+row 0 22${T}${T}
+row 1 22${T}${T}5
+row 2 22${T}${T}5
+row 3 22${T}${T}5"
+run copy-and-paste-need-a-file 2 'copy
+' ""
+run paste-of-a-missing-file 1 "paste $clip/none.txt
+" "error: Cannot open file \"$clip/none.txt\". No such file or directory"
+
 # The message on standard error names the line.
 err=$(printf 'dump\n\nbogus\n' | "$CFGTOOL" grid-run - 2>&1 >/dev/null)
 case "$err" in

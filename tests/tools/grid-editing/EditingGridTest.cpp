@@ -170,10 +170,10 @@ TEST_F(EditingGridTest, CtrlVPastesAnotherProgramsLinesIntoRowsOfTheirOwn)
     }
 }
 
-// A spreadsheet's cell holding a line break or a tab: in quotes, each of
-// its own quotes doubled, its line breaks as LF or as character 11. The
-// cell gets its text back, its tab in it; a one-line field without a tab
-// and quotes that enclose nothing whole stay as they came.
+// A spreadsheet's cell holding a line break, a tab or a quote: in quotes,
+// each of its own quotes doubled, its line breaks as LF or as character
+// 11. The cell gets its text back, its tab in it; quotes that enclose
+// nothing whole stay as they came.
 TEST_F(EditingGridTest, CtrlVMakesTheDoubledQuotesOfAQuotedFieldSingle)
 {
     Make(0);
@@ -189,8 +189,9 @@ TEST_F(EditingGridTest, CtrlVMakesTheDoubledQuotesOfAQuotedFieldSingle)
         {"\"He said \"\"hi\"\"\x0B" "bye\"\tSTRING\n", {"He said \"hi\"\r\nbye|STRING||"}},
         {"\"a\tb\"\tBOOL\n", {"a\tb|BOOL||"}},
         {"\"say \"\"x\"\"\tto\ny\"\tREAL\nC\tINT16\n", {"say \"x\"\tto\r\ny|REAL||", "C|INT16||"}},
-        // One line: a spreadsheet quotes no such cell, so the text is the cell.
-        {"\"hi\"\tBOOL\n\"a\"\"b\"\tINT16\n", {"\"hi\"|BOOL||", "\"a\"\"b\"|INT16||"}},
+        // One line: a field quoted as a whole is unquoted all the same, as
+        // the grid's own copy and a spreadsheet quote a cell with a quote.
+        {"\"hi\"\tBOOL\n\"a\"\"b\"\tINT16\n", {"hi|BOOL||", "a\"b|INT16||"}},
         // A lone quote; a quote at the start without a partner; a field
         // whose closing quote is not its end.
         {"\"\tBOOL\nB\tINT16\n", {"\"|BOOL||", "B|INT16||"}},
@@ -231,6 +232,24 @@ TEST_F(EditingGridTest, CtrlCThenCtrlVGivesBackCellsHoldingQuotesAndLineBreaks)
         const QStringList Copied = {RowText(1), RowText(2), RowText(3), RowText(4)};
         EXPECT_EQ(PastedOnTheLastRow(Clipboard()->AsText().toUtf8()), Copied);
     }
+}
+
+// Cells that begin with a quote or hold one, copied with Ctrl+C beside
+// other cells and pasted below with Ctrl+V: each comes back in its own
+// cell, none merges the rest of its row into it.
+TEST_F(EditingGridTest, CtrlCThenCtrlVGivesBackCellsBeginningWithAQuote)
+{
+    Make(0);
+    const QStringList Cells = {"\"Main\" 3/4\" pipe", "\"Pump", "\"A", "B", "\"", "\"\"", "a\"b", "x"};
+    for (Integer I = 0; I < Integer(Cells.size()); ++I)
+        Grid->SetCells(ColName + I % 4, 1 + I / 4, Cells[I]);
+    ClickCell(ColLength, 3);
+    ClickCell(ColName, 1);
+    for (const Qt::Key Key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+        KeyToFocus(Key, Qt::ShiftModifier);
+    KeyToFocus(Qt::Key_C, Qt::ControlModifier);
+    const QStringList Rows = {Cells.mid(0, 4).join(u'|'), Cells.mid(4).join(u'|')};
+    EXPECT_EQ(PastedOnTheLastRow(Clipboard()->AsText().toUtf8()), Rows);
 }
 
 // What the demo's --rows 10000 offers by hand: every row copied with
