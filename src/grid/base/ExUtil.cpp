@@ -146,6 +146,21 @@ void QuoteMultiLine(String& S)
     S = QLatin1Char('"') + S + QLatin1Char('"');
 }
 
+String ClipboardCellText(String S, bool ExcelForm)
+{
+    ExcelForm = ExcelForm && S.contains(CellCRLF);
+    const bool Misread = S.contains(u'"') || S.contains(u'\t') || S.contains(CellCR) || S.contains(CellLF);
+    if (!ExcelForm && !Misread)
+        return S;
+    S = DoubleQuoteChars(S);
+    if (ExcelForm) {
+        QuoteMultiLine(S);
+        return S;
+    }
+    CRLFToLF(S);
+    return u'"' + CRToLF(S) + u'"';
+}
+
 void VTToCRLF(String& S) { S.replace(QChar(11), CellCRLF); }
 void CRLFToLF(String& S) { S.replace(CellCRLF, QString(CellLF)); }
 

@@ -39,6 +39,12 @@ String CodeCellLineBreaks(const String& S);
 String DecodeCellLineBreaks(const String& S, bool MultiLine);
 // CSV and clipboard: CR LF becomes #11 and the text is quoted.
 void QuoteMultiLine(String& S);
+// A cell's text as the clipboard's copy and a drag carry it: a text a
+// tab-separated reader would read otherwise (one holding a quote, a tab or
+// a line break) goes in quotes with its own quotes doubled and each line
+// break one LF; in the spreadsheet form (ExcelForm) a multi-line text has
+// its CR LF as #11 instead. Any other text stays as it is.
+String ClipboardCellText(String S, bool ExcelForm);
 void VTToCRLF(String& S);
 void CRLFToLF(String& S);
 // A CSV option: CR as "~" (LF dropped); reading, "~" is CR LF and a text that

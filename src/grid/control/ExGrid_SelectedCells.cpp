@@ -36,11 +36,7 @@ String TExStringGrid::SelectedCellText(Integer ACol, Integer ARow)
         Text = RichEdit()->Text();
     }
     // Quoted as the clipboard copy quotes, so a drop reads the cell back.
-    if (FExcelClipboardFormat && CountLines(Text, !FMultilinecells.isEmpty()) > 1) {
-        Text = DoubleQuoteChars(Text);
-        QuoteMultiLine(Text);
-    }
-    return Text;
+    return ClipboardCellText(Text, FExcelClipboardFormat);
 }
 
 String TExStringGrid::SelectedText()

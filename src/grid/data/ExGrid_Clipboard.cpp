@@ -21,11 +21,6 @@ bool HoldsTags(const String& S)
     return S.contains(QLatin1String("</")) || S.contains(QLatin1String("<B")) || S.contains(QLatin1String("<I"));
 }
 
-bool NeedsClipboardQuotes(const String& S)
-{
-    return S.contains(u'"') || S.contains(u'\t') || S.contains(u'\r') || S.contains(u'\n');
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- undo
@@ -150,21 +145,9 @@ String TGridClipboard::FieldText(Integer DisplCol, Integer ARow)
         S = G.GetStrippedCell(Real, ARow);
     else if (S.contains(QLatin1String("{\\")))
         S = RichCellPlainText(S);
-    // A text a tab-separated reader would read otherwise (one holding a
-    // line break, a tab or a quote, at its start above all) goes in
-    // quotes, its own quotes doubled and each break one LF, so that a paste
-    // here or in a spreadsheet gets the cell back whole, without a blank
-    // line for each CR LF.
-    const bool ExcelForm = G.FExcelClipboardFormat && S.contains(QLatin1String("\r\n"));
-    if (!ExcelForm && !NeedsClipboardQuotes(S))
-        return S;
-    S = DoubleQuoteChars(S);
-    if (ExcelForm) {
-        QuoteMultiLine(S);
-        return S;
-    }
-    CRLFToLF(S);
-    return u'"' + CRToLF(S) + u'"';
+    // Quoted where a tab-separated reader would read it otherwise, so that
+    // a paste here or in a spreadsheet gets the cell back whole.
+    return ClipboardCellText(S, G.FExcelClipboardFormat);
 }
 
 String TGridClipboard::RectText(const TGridRect& R, bool Disjunct)

@@ -133,6 +133,29 @@ TEST(ExGridDrop, AQuotedFieldKeepsItsLineBreakInItsCell)
     EXPECT_EQ(F.Grid->Cells(2, 4), QStringLiteral("24"));
 }
 
+// The text a drag of a row carries, dropped on another row: every cell
+// back whole, one beginning with a quote or holding a tab or a line break
+// among them, in both forms of the text.
+TEST(ExGridDrop, DraggedCellsAReaderWouldMisreadDropBackWhole)
+{
+    const QStringList Cells{QStringLiteral("\"Main\" 3/4\" pipe"), QStringLiteral("\"Pump"),
+                            QStringLiteral("a\tb"), QStringLiteral("two\r\n\"lines\"")};
+    for (const bool ExcelForm : {false, true}) {
+        SCOPED_TRACE(ExcelForm ? "spreadsheet form" : "plain form");
+        TDropForm F;
+        F.Grid->SetExcelClipboardFormat(ExcelForm);
+        F.Grid->SetMultilinecells(QStringLiteral("1"));
+        for (Integer C = 1; C <= 4; ++C)
+            F.Grid->SetCells(C, 1, Cells[C - 1]);
+        F.Grid->SelectCells(1, 1, 4, 1);
+        const String Dragged = F.Grid->SelectedText();
+        EXPECT_TRUE(F.DropText(Dragged, F.CellCentre(1, 3)));
+        for (Integer C = 1; C <= 4; ++C)
+            EXPECT_EQ(F.Grid->Cells(C, 3), Cells[C - 1]) << "column " << C;
+        EXPECT_EQ(F.Grid->Cells(1, 4), QStringLiteral("14"));
+    }
+}
+
 // A spreadsheet's multi-line cell dropped: its doubled quotes made single.
 TEST(ExGridDrop, AQuotedFieldHasItsDoubledQuotesMadeSingle)
 {

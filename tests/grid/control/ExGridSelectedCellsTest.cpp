@@ -43,12 +43,14 @@ TEST_F(ExGridSelectedCellsTest, SelectedTextTakesDisjunctRowsWithTheSelectionsCo
     EXPECT_EQ(G.SelectedText(), "c\td\r\ne\tf");
 }
 
-TEST_F(ExGridSelectedCellsTest, ExcelFormatQuotesAMultiLineCell)
+// As the copy quotes it: in quotes, each line break one LF, or in the
+// spreadsheet form as #11.
+TEST_F(ExGridSelectedCellsTest, AMultiLineCellIsQuotedInEitherForm)
 {
     G.SetCells(1, 1, QStringLiteral("x\r\ny"));
     G.SetMultilinecells(QStringLiteral("1"));
     G.SelectCells(1, 1, 1, 1);
-    EXPECT_EQ(G.SelectedText(), "x\r\ny");
+    EXPECT_EQ(G.SelectedText(), "\"x\ny\"");
     G.SetExcelClipboardFormat(true);
     EXPECT_EQ(Bytes(G.SelectedText()), QByteArray("\"x\x0By\""));
 }
