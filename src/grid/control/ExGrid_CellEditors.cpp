@@ -719,10 +719,11 @@ void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift)
         Key = 0;
         return;
     }
-    // Tab moves on whatever goTabs says: with cell validation (goTabs or a
+    // Tab takes the value as Enter does, as the editors' key table asks, and
+    // moves on whatever goTabs says: with cell validation (goTabs or a
     // validation handler) it writes the value and goes to the next cell,
-    // where the other editors post it to the grid without goTabs; without
-    // validation it is the picker's own key.
+    // where TabOutOfEditor hands Tab to the grid without goTabs; without
+    // validation it stays the picker's own key.
     if (Key == VK_TAB && Grid->HasCellValidation()) {
         const String Value = Text();
         Grid->HideInplaceEdit();

@@ -386,6 +386,50 @@ TEST_F(ExGridCellEditorsTest, ButtonEditorPasteFollowsTheFiltersAndTheReadOnlySt
     EXPECT_EQ(Grid->Cells(2, 1), "42");
 }
 
+// ---------------------------------------------------------------- Tab
+
+// Tab out of the combo, the date picker and the button editor
+// (TabOutOfEditor), where the cell is validated: with goTabs the editor
+// closes, the value stays in the cell and the next cell (Shift+Tab the one
+// before) is current; with a validation handler but without goTabs the
+// Tab goes on to the grid, which hands it to the form: the focus moves to
+// the next control.
+TEST_F(ExGridCellEditorsTest, TabOutOfAComboADatePickerOrAButtonEditorFollowsGoTabs)
+{
+    TEdit* Other = new TEdit(Form.get());
+    Other->SetParent(Form.get());
+    Other->SetBounds(0, 385, 50, 14);
+    const String Day = DateToStr(EncodeDate(2026, 8, 15));
+    for (const TEditorType Kind : {edComboEdit, edDateEdit, edEditBtn}) {
+        SCOPED_TRACE(GetEnumName(Kind).toStdString());
+        EditorsByColumn({{2, Kind}});
+        Grid->SetCells(2, 1, Day);
+        Grid->SetOptions(Grid->Options() + TGridOptions{goTabs});
+        for (const bool Back : {false, true}) {
+            Open(2, 1);
+            ASSERT_TRUE(Grid->EditorMode());
+            Key(Back ? Qt::Key_Backtab : Qt::Key_Tab, Back ? Qt::ShiftModifier : Qt::NoModifier);
+            EXPECT_EQ(Grid->Col(), Back ? 1 : 3);
+            EXPECT_EQ(Grid->Cells(2, 1), Day);
+            if (Grid->EditorMode())
+                Key(Qt::Key_Escape);
+        }
+        Grid->SetOptions(Grid->Options() - TGridOptions{goTabs});
+        Grid->OnCellValidate = [](TObject*, Integer, Integer, String&, bool&) {};
+        Open(2, 1);
+        ASSERT_TRUE(Grid->EditorMode());
+        Key(Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(Other->Focused());
+        EXPECT_FALSE(Grid->EditorMode());
+        EXPECT_EQ(Grid->Col(), 2);
+        EXPECT_EQ(Grid->Cells(2, 1), Day);
+        Grid->OnCellValidate = nullptr;
+        Grid->SetFocus();
+        Grid->MoveToCell(1, 1);
+    }
+}
+
 // ---------------------------------------------------------------- pickers
 
 TEST_F(ExGridCellEditorsTest, DatePickerEscapeOnATextThatIsNoDateShowsToday)
