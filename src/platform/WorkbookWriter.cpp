@@ -110,6 +110,13 @@ std::string PackageUtf8(const String& Text)
     return EscapeWorkbookText(Text).toStdString();
 }
 
+// The invariant settings, made once: a check reads every cell.
+const TFormatSettings& PlainNumbers()
+{
+    static const TFormatSettings Plain = TFormatSettings::Create();
+    return Plain;
+}
+
 // A text a spreadsheet takes for a number and the grid reads back as it
 // was: the invariant form of FloatToStr, so no leading zeros or "+", no
 // thousands separators and at most 15 significant digits.
@@ -120,7 +127,7 @@ bool IsPlainNumber(const String& Text, double& Number)
     const QByteArray Latin = Text.toLatin1();
     const auto [End, Error] = std::from_chars(Latin.constData(), Latin.constData() + Latin.size(), Number);
     return Error == std::errc() && End == Latin.constData() + Latin.size() && std::isfinite(Number) &&
-           FloatToStr(Number, TFormatSettings::Create()) == Text;
+           FloatToStr(Number, PlainNumbers()) == Text;
 }
 
 String CellRef(int Col, int Row)
@@ -146,7 +153,7 @@ bool ReadsBack(const TWorkbookCell& Cell, const String& Text)
 {
     double Number = 0;
     if (IsPlainNumber(Text, Number) && Cell.Kind == TWorkbookValueKind::wvNumber)
-        return FloatToStr(Cell.Number, TFormatSettings::Create()) == Text;
+        return FloatToStr(Cell.Number, PlainNumbers()) == Text;
     return Cell.Kind == TWorkbookValueKind::wvText && Cell.Text == ReadBackText(Text);
 }
 
