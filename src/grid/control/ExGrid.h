@@ -2587,6 +2587,8 @@ protected:
     bool FFixedColAlways = false;
     Integer FFixedRowsMin = 1;
     Integer FFixedColsMin = 1;
+    // The fixed count hiding took and the rows have not given back yet.
+    Integer FFixedRowsHeld = 0;
     Integer FMaxRowCount = 0;
     Integer FMaxColCount = 0;
     Integer FFixedFooters = 0;
@@ -3100,6 +3102,16 @@ private:
     // Fixed rows (columns) kept below the count with the always flag; the
     // asked count is remembered outside loading.
     void SetFixedCount(bool Rows, Integer Asked);
+    // A grid shows one row that is not fixed: hiding every data row lowers
+    // the fixed count. The count it had is held and given back, as far as
+    // the rows carry it, whenever the row count grows again (rows shown
+    // again, inserted, a new count); an asked count replaces it.
+    void HoldFixedRows(Integer Count);
+    void GiveBackFixedRows();
+    // Count as the fixed count, the part the rows cannot carry yet held.
+    void SetFixedRowsHeld(Integer Count);
+    // The stored fixed rows, those held included: the first data row.
+    Integer KeptFixedRows() const;
     void CreateSubObjects();
     void SetDefaults();
     void CreateWindowObjects();

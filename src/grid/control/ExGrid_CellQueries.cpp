@@ -136,7 +136,7 @@ bool TExStringGrid::IsFixedCell(Integer ACol, Integer ARow)
 {
     bool Fixed = (FFixedRowAlways && ARow <= FFixedRowsMin && RowCount() == FFixedRowsMin) ||
                  (FFixedColAlways && ACol < FFixedColsMin && ColCount() == FFixedColsMin) ||
-                 ACol < FixedCols() || ARow < FixedRows();
+                 ACol < FixedCols() || ARow < FixedRows() || ARow < FFixedRowsHeld;
     if (!Fixed && OnIsFixedCell)
         OnIsFixedCell(this, ARow, ACol, Fixed);
     return Fixed;

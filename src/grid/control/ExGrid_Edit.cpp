@@ -220,7 +220,8 @@ TInplaceEdit* TExStringGrid::CreateEditor()
 
 bool TExStringGrid::CanEditShow()
 {
-    if (FValidating)
+    // A fixed row held while no data row is shown is the current row then.
+    if (FValidating || Row() < FFixedRowsHeld)
         return false;
     bool Result = TBaseGrid::CanEditShow();
     if (IsDesigning())

@@ -392,6 +392,7 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     if (Shown.empty())
         return;
     const Integer ShownBefore = ShownRowCount();
+    const Integer Fixed = TBaseGrid::FixedRows();
     const Integer Below = FGridItems->CountBelow(FromRow);
     const Integer FirstDispl = FromRow - Below;
     TAllColumns Bracket(this);
@@ -403,6 +404,7 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
         FControlList->Control(Ctrl)->Control()->SetVisible(false);
     DoRemoveRows(FirstDispl, Integer(Shown.size()), false);
     NoteShownRowsGone(ShownBefore, Integer(Shown.size()));
+    HoldFixedRows(Fixed);
     CellControlsUpdate(false);
 }
 
@@ -417,11 +419,13 @@ void TExStringGrid::HideRowsEx(Integer FromRow, Integer ToRow)
     if (Shown.empty())
         return;
     const Integer ShownBefore = ShownRowCount();
+    const Integer Fixed = TBaseGrid::FixedRows();
     TAllColumns Bracket(this);
     for (const auto& [Real, Displ] : Shown)
         SaveRowToItem(Displ, Real, 0, RowHeights(Displ), -1);
     RemoveDisplayRows(Shown.front().second, Integer(Shown.size()));
     NoteShownRowsGone(ShownBefore, Integer(Shown.size()));
+    HoldFixedRows(Fixed);
     CellControlsUpdate(false);
 }
 
@@ -607,9 +611,11 @@ void TExStringGrid::HideRowList(TIntList* RowList)
             PlaceSlotRow(To, TakeSlotRow(R));
         Kept.push_back(Heights[std::size_t(R)]);
     }
+    const Integer Fixed = TBaseGrid::FixedRows();
     SetRowCount(RowCount() - Integer(Rows.size()));
     SetRowHeightList(Kept);
     NoteShownRowsGone(ShownBefore, Integer(Rows.size()));
+    HoldFixedRows(Fixed);
     CellControlsUpdate(false);
 }
 

@@ -301,7 +301,7 @@ void TExStringGrid::AfterBaseKeyDown(Word Key, TShiftState Shift)
             SetColSelect(Col(), !ColSelect(Col()));
     }
     if (Key == VK_DELETE && !Alt && FNavigation->AllowDeleteRow() &&
-        RowCount() - TBaseGrid::FixedRows() - FFixedFooters > 0)
+        RowCount() - KeptFixedRows() - FFixedFooters > 0)
         DeleteRowByKey();
     if (IsEditKey(Key)) {
         StoreOldCellText(Col(), Row());
@@ -634,7 +634,7 @@ void TExStringGrid::DeleteRowByKey()
 
 void TExStringGrid::SelectAllByKey()
 {
-    const TGridRect All{FirstDataCol(), TBaseGrid::FixedRows(), ColCount() - FFixedRightCols - 1,
+    const TGridRect All{FirstDataCol(), KeptFixedRows(), ColCount() - FFixedRightCols - 1,
                         RowCount() - FFixedFooters - 1};
     if (All.Left > All.Right || All.Top > All.Bottom)
         return;

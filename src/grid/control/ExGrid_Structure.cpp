@@ -34,6 +34,7 @@ void TExStringGrid::SetRowCount(Integer Value)
     TBaseGrid::SetRowCount(Value);
     if (FFixedRowAlways && FFixedRowsMin < RowCount())
         SetFixedRows(FFixedRowsMin);
+    GiveBackFixedRows();
     FMaxRowCount = std::max(FMaxRowCount, Value);
     FNormalRowCount = Value;
     UpdateFooter();
@@ -81,7 +82,38 @@ void TExStringGrid::SetFixedCount(bool Rows, Integer Asked)
 
 void TExStringGrid::SetFixedRows(Integer Value)
 {
+    FFixedRowsHeld = 0;
     SetFixedCount(true, Value);
+}
+
+void TExStringGrid::HoldFixedRows(Integer Count)
+{
+    if (TBaseGrid::FixedRows() < Count)
+        FFixedRowsHeld = std::max(FFixedRowsHeld, Count);
+}
+
+void TExStringGrid::GiveBackFixedRows()
+{
+    if (FFixedRowsHeld == 0)
+        return;
+    const Integer Carried = std::min(FFixedRowsHeld, RowCount() - 1);
+    if (Carried > TBaseGrid::FixedRows())
+        TBaseGrid::SetFixedRows(Carried);
+    if (Carried == FFixedRowsHeld)
+        FFixedRowsHeld = 0;
+}
+
+void TExStringGrid::SetFixedRowsHeld(Integer Count)
+{
+    const bool Carried = FFixedRowAlways || Count < RowCount();
+    SetFixedRows(Carried ? Count : RowCount() - 1);
+    if (!Carried)
+        FFixedRowsHeld = Count;
+}
+
+Integer TExStringGrid::KeptFixedRows() const
+{
+    return std::max(TBaseGrid::FixedRows(), FFixedRowsHeld);
 }
 
 Integer TExStringGrid::FixedCols() const

@@ -121,8 +121,9 @@ void TExStringGrid::FilterRow(Integer ARow)
 
 void TExStringGrid::ApplyFilter()
 {
-    FFilterFixedRows = FixedRows();
-    const Integer First = FixedRows();
+    // Fixed rows held while no data row is shown stay out of the test.
+    FFilterFixedRows = std::max(FixedRows(), KeptFixedRows());
+    const Integer First = FFilterFixedRows;
     const Integer Last = ShownRowCount() - FFixedFooters - 1;
     const Integer Total = Last - First + 1;
     auto Progress = [&](Integer Count) {
@@ -153,7 +154,7 @@ void TExStringGrid::RestoreAfterFilterLevel()
 {
     UnHideRowList();
     if (FFilterFixedRows >= 0)
-        SetFixedRows(FFilterFixedRows);
+        SetFixedRowsHeld(FFilterFixedRows);
     if (FSelHidden)
         UnHideSelection();
 }

@@ -115,11 +115,12 @@ void TExStringGrid::MakeSummaryRow(Integer ARow, Integer LookCol)
 // ---------------------------------------------------------------- group
 
 // The column is a real column, as cell access takes it, shown and not the
-// only one shown (a grid keeps one column).
+// only one shown (a grid keeps one column); a data row is shown (fixed rows
+// held while none is are no data).
 bool TExStringGrid::CanGroup(Integer ColIndex)
 {
     return ColIndex >= FixedCols() && ColIndex < AllColCount() && !IsHiddenColumn(ColIndex) && ColCount() > 1 &&
-           ShownRowCount() - TBaseGrid::FixedRows() - FixedFooters() > 0;
+           ShownRowCount() - KeptFixedRows() - FixedFooters() > 0;
 }
 
 void TExStringGrid::Group(Integer ColIndex)
@@ -387,7 +388,7 @@ void TExStringGrid::SubGroup(Integer ColIndex)
     const Integer TextCol = ColIndex + 1;
     const Integer ValueCol = RealColIndex(ColIndex);
     Integer SubHeader = -1;
-    Integer R = TBaseGrid::FixedRows();
+    Integer R = KeptFixedRows();
     const auto Close = [&]() {
         if (SubHeader < 0)
             return;

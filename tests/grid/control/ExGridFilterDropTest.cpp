@@ -331,3 +331,122 @@ TEST(ExGridFilterDrop, AClickOnAnEntrysTextTicksItAsItsBoxDoes)
     EXPECT_EQ(F.Grid->Filter()->Count(), 0);
     EXPECT_TRUE(L->Visible());
 }
+
+namespace {
+
+// Name and Value over five rows valued 1 to 5; the value column offers
+// "(All)" and "Over 5" (">5"), which no row passes.
+struct THeaderFixture : TFilterFixture {
+    explicit THeaderFixture(bool CheckList)
+    {
+        Grid->SetFilterDropDownCheck(CheckList);
+        Grid->SetCells(1, 0, "Name");
+        Grid->SetCells(2, 0, "Value");
+        for (Integer R = 1; R <= 5; ++R) {
+            Grid->SetCells(1, R, QStringLiteral("r%1").arg(R));
+            Grid->SetCells(2, R, QString::number(R));
+        }
+        Grid->OnGetColumnFilter = [](TObject*, Integer Column, TStrings* Filter) {
+            if (Column == 2) {
+                Filter->Add("(All)");
+                Filter->Add("Over 5=>5");
+            }
+        };
+    }
+    // The entry chosen as the user does: the plain list reached by the
+    // arrow keys and taken by Enter, the check list's entry ticked by a
+    // click on its text, then closed by Escape.
+    void Choose(const String& Entry)
+    {
+        Click(OnButton(2));
+        TCustomListBox* L = Grid->FilterDropDownCheck() ? static_cast<TCustomListBox*>(Grid->FDropCheckList)
+                                                        : Grid->FDropList;
+        ASSERT_TRUE(L->Visible());
+        const Integer Index = Items(L).indexOf(Entry);
+        ASSERT_GE(Index, 0) << Entry.toStdString();
+        if (Grid->FilterDropDownCheck()) {
+            const TRect R = Grid->FDropCheckList->ItemRect(Index);
+            QTest::mouseClick(Grid->FDropCheckList->ListWidget()->viewport(), Qt::LeftButton, {},
+                              QPoint(R.Left + R.Width() / 2, (R.Top + R.Bottom) / 2));
+            QApplication::processEvents();
+            if (L->Visible())
+                QTest::keyClick(L->Handle(), Qt::Key_Escape);
+        } else {
+            for (Integer I = 0; I < Index; ++I)
+                QTest::keyClick(L->Handle(), Qt::Key_Down);
+            QTest::keyClick(L->Handle(), Qt::Key_Return);
+        }
+        QApplication::processEvents();
+        QApplication::setActiveWindow(Form->Handle());
+        Grid->SetFocus();
+        QApplication::processEvents();
+    }
+    void Key(Qt::Key K, Qt::KeyboardModifiers Mods = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), K, Mods);
+        QApplication::processEvents();
+    }
+    // Row 0, then the values of the data rows that hold one.
+    QStringList Header() const { return {Grid->Cells(1, 0), Grid->Cells(2, 0)}; }
+    QStringList Values() const
+    {
+        QStringList Texts;
+        for (Integer R = 1; R < Grid->RowCount(); ++R)
+            if (!Grid->Cells(2, R).isEmpty())
+                Texts << Grid->Cells(2, R);
+        return Texts;
+    }
+};
+
+} // namespace
+
+// A choice no row passes leaves only the header row shown: the keys that
+// act on rows and cells find no data row there, and taking the choice back
+// shows every row under the header, which is still the fixed row.
+TEST(ExGridFilterDrop, AChoiceNoRowPassesLeavesTheHeaderAHeader)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(THeaderFixture&)> Act;
+    };
+    const TCase Cases[] = {
+        {"nothing", [](THeaderFixture&) {}},
+        {"Delete removes a row",
+         [](THeaderFixture& F) {
+             F.Grid->Navigation()->SetAllowDeleteRow(true);
+             F.Key(Qt::Key_Delete);
+         }},
+        {"Insert adds a row",
+         [](THeaderFixture& F) {
+             F.Grid->Navigation()->SetAllowInsertRow(true);
+             F.Key(Qt::Key_Insert);
+         }},
+        {"a text typed",
+         [](THeaderFixture& F) {
+             F.Grid->SetOptions(F.Grid->Options() + goEditing);
+             F.Key(Qt::Key_X);
+             F.Key(Qt::Key_Return);
+         }},
+        {"Ctrl+A and Ctrl+X cut",
+         [](THeaderFixture& F) {
+             F.Grid->SetOptions(F.Grid->Options() + goEditing + goRangeSelect);
+             F.Grid->Navigation()->SetAllowClipboardShortCuts(true);
+             F.Key(Qt::Key_A, Qt::ControlModifier);
+             F.Key(Qt::Key_X, Qt::ControlModifier);
+         }},
+    };
+    for (const bool CheckList : {false, true}) {
+        for (const TCase& C : Cases) {
+            const std::string Name = std::string(C.Name) + (CheckList ? ", check list" : ", list");
+            THeaderFixture F(CheckList);
+            F.Choose("Over 5");
+            ASSERT_EQ(F.Grid->RowCount(), 1) << Name << ": no data row is left";
+            C.Act(F);
+            F.Choose("(All)");
+            EXPECT_EQ(F.Grid->FixedRows(), 1) << Name;
+            EXPECT_EQ(F.Header(), QStringList({"Name", "Value"})) << Name;
+            EXPECT_EQ(F.Values(), QStringList({"1", "2", "3", "4", "5"})) << Name;
+            EXPECT_EQ(F.Grid->RowCount(), C.Name[0] == 'I' ? 7 : 6) << Name;
+        }
+    }
+}
