@@ -4,7 +4,9 @@
 // hidden), and converting every display row to its real row with 1,000 rows
 // hidden. The proxy filters the same rows out of a QStandardItemModel of
 // the same cells, lets them all pass again and maps its rows back to the
-// source.
+// source. Showing every row again, the proxy takes its fast path
+// (invalidate(), which drops its mapping and builds it anew), as the grid
+// brings every hidden row back in one pass.
 #include "BenchSupport.h"
 
 #include "grid/control/ExGrid.h"
@@ -36,6 +38,8 @@ public:
     std::function<bool(int)> Hidden;
 
     void Refilter() { invalidateFilter(); }
+    // The mapping dropped and built anew at the next question.
+    void Rebuild() { invalidate(); }
 
 protected:
     bool filterAcceptsRow(int SourceRow, const QModelIndex&) const override
@@ -120,7 +124,7 @@ void BM_ExGridUnHideRowsAll(benchmark::State& State)
         G.Cells(3, GridRows - 1) != bench::GridText(3, GridRows - 1))
         State.SkipWithError("rows not restored");
 }
-// The proxy takes seconds to hide and show 10,000 rows apart: few runs.
+// Hiding 10,000 rows apart one by one takes the grid about a second: few runs.
 BENCHMARK(BM_ExGridUnHideRowsAll)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_ProxyShowRowsAll(benchmark::State& State)
@@ -130,10 +134,11 @@ void BM_ProxyShowRowsAll(benchmark::State& State)
     for (auto _ : State) {
         State.PauseTiming();
         P.Hidden = [Step](int R) { return R % Step == 1; };
-        P.Refilter();
+        P.Rebuild();
+        benchmark::DoNotOptimize(P.rowCount());
         State.ResumeTiming();
         P.Hidden = nullptr;
-        P.Refilter();
+        P.Rebuild();
         benchmark::DoNotOptimize(P.rowCount());
     }
     if (P.rowCount() != GridRows)

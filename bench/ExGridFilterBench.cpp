@@ -5,7 +5,8 @@
 // switched on and back off. The proxy filters the text column with
 // setFilterWildcard and the number column with a filterAcceptsRow that
 // compares the item's double; each change is followed by rowCount().
-// The first filter: each run switches the filter on in a grid filled anew
+// The first filter, on 10,000 and 100,000 rows (the argument; the first
+// rows of the same cells): each run switches the filter on in a grid filled anew
 // and sets it in a proxy made anew over the model (both untimed), so that
 // the filter timed is the grid's, and the proxy's, first; and each run
 // starts from a heap whose free memory went back to the system, as a new
@@ -72,7 +73,7 @@ const TFilterBenchData& Data()
 }
 
 struct TFilterGrid {
-    TFilterGrid()
+    explicit TFilterGrid(Integer Rows = DataRows)
     {
         bench::EnsureApplication();
         Form = std::make_unique<TForm>(nullptr);
@@ -80,8 +81,8 @@ struct TFilterGrid {
         Grid->SetParent(Form.get());
         Grid->SetBounds(0, 0, 800, 600);
         Grid->SetColCount(Cols);
-        Grid->SetRowCount(DataRows + 1);
-        for (Integer R = 0; R < DataRows; ++R)
+        Grid->SetRowCount(Rows + 1);
+        for (Integer R = 0; R < Rows; ++R)
             for (Integer C = 0; C < Cols; ++C)
                 Grid->SetCells(C, R + 1, Data().Cell(C, R));
     }
@@ -125,9 +126,9 @@ private:
 };
 
 struct TFilterModel {
-    TFilterModel() : Model(DataRows, Cols)
+    explicit TFilterModel(Integer Rows) : Model(Rows, Cols)
     {
-        for (Integer R = 0; R < DataRows; ++R)
+        for (Integer R = 0; R < Rows; ++R)
             for (Integer C = 0; C < Cols; ++C) {
                 auto* Item = new QStandardItem;
                 if (C == NumberCol)
@@ -145,9 +146,9 @@ struct TFilterModel {
     TNumberProxy NumberProxy;
 };
 
-TFilterModel& Model()
+TFilterModel& Model(Integer Rows = DataRows)
 {
-    return bench::Once<TFilterModel>();
+    return bench::OnceOfSize<TFilterModel>(Rows);
 }
 
 void SetCondition(TExStringGrid& G, Integer Column, const String& Condition)
@@ -236,7 +237,7 @@ void RunGridFirstFilter(benchmark::State& State, Integer Column, const String& C
     for (auto _ : State) {
         State.PauseTiming();
         malloc_trim(0);
-        auto Fresh = std::make_unique<TFilterGrid>();
+        auto Fresh = std::make_unique<TFilterGrid>(Integer(State.range(0)));
         SetCondition(*Fresh->Grid, Column, Condition);
         const long Before = PagesTaken();
         State.ResumeTiming();
@@ -255,7 +256,7 @@ void RunGridFirstFilter(benchmark::State& State, Integer Column, const String& C
 template <class TProxy>
 void RunProxyFirstFilter(benchmark::State& State, const std::function<void(TProxy&)>& Set)
 {
-    QStandardItemModel& M = Model().Model;
+    QStandardItemModel& M = Model(Integer(State.range(0))).Model;
     int Shown = 0;
     long Pages = 0;
     for (auto _ : State) {
@@ -280,24 +281,24 @@ void BM_ExGridFirstFilterText(benchmark::State& State)
 {
     RunGridFirstFilter(State, TextCol, QStringLiteral("*ab*"));
 }
-BENCHMARK(BM_ExGridFirstFilterText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridFirstFilterText)->Arg(10000)->Arg(DataRows)->Unit(benchmark::kMillisecond);
 
 void BM_ProxyFirstFilterWildcardText(benchmark::State& State)
 {
     RunProxyFirstFilter<TTextProxy>(State, [](TTextProxy& P) { P.setFilterWildcard(QStringLiteral("*ab*")); });
 }
-BENCHMARK(BM_ProxyFirstFilterWildcardText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProxyFirstFilterWildcardText)->Arg(10000)->Arg(DataRows)->Unit(benchmark::kMillisecond);
 
 void BM_ExGridFirstFilterNumber(benchmark::State& State)
 {
     RunGridFirstFilter(State, NumberCol, QStringLiteral(">500000"));
 }
-BENCHMARK(BM_ExGridFirstFilterNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridFirstFilterNumber)->Arg(10000)->Arg(DataRows)->Unit(benchmark::kMillisecond);
 
 void BM_ProxyFirstFilterNumber(benchmark::State& State)
 {
     RunProxyFirstFilter<TNumberProxy>(State, [](TNumberProxy& P) { P.SetActive(true); });
 }
-BENCHMARK(BM_ProxyFirstFilterNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProxyFirstFilterNumber)->Arg(10000)->Arg(DataRows)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -183,6 +183,20 @@ void TCustomGrid::SetRowHeightList(const std::vector<Integer>& Heights)
     LayoutChanged();
 }
 
+std::vector<Integer> TCustomGrid::TakeRowHeights(const std::vector<Integer>& Rows)
+{
+    std::vector<Integer> Taken = SplitIndices(FRowHeights, Rows.begin(), Rows.end());
+    // A grid keeps one row at least: a count lowered to none stays at one.
+    if (FRowHeights.empty())
+        FRowHeights.push_back(FDefaultRowHeight);
+    return Taken;
+}
+
+void TCustomGrid::PutRowHeights(std::vector<Integer> Heights, const std::vector<Integer>& At)
+{
+    MergeIndices(FRowHeights, std::move(Heights), At);
+}
+
 void TCustomGrid::OpenRowHeights(Integer At, Integer Count, Integer Height)
 {
     Count = std::clamp<Integer>(Count, 0, Integer(FRowHeights.size()));

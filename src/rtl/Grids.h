@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class TCustomGrid;
@@ -61,6 +62,65 @@ void InsertAtIndices(std::vector<T>& Entries, const std::vector<Integer>& At, co
         if (--To != From - 1)
             Entries[To] = std::move(Entries[From - 1]);
     }
+}
+
+// Takes the entries at the indices [First, Last) (ascending, each below the
+// size) out of Entries, the others closing up, both in their order, in one
+// pass; answers those taken. The larger part keeps the storage Entries
+// had, so that only the smaller one takes new memory.
+template <class T, class It>
+std::vector<T> SplitIndices(std::vector<T>& Entries, It First, It Last)
+{
+    // An entry may be moved onto itself.
+    static_assert(std::is_trivially_copyable_v<T>);
+    const std::size_t Taken = std::size_t(Last - First);
+    const bool TakenKeepStorage = Taken * 2 > Entries.size();
+    std::vector<T> Other(TakenKeepStorage ? Entries.size() - Taken : Taken);
+    // Each entry goes to its side without a branch on the side: a filter's
+    // rows fall either way at random.
+    T* Sides[2] = {Entries.data(), Other.data()};
+    std::size_t Filled[2] = {0, 0};
+    for (std::size_t From = 0; From < Entries.size(); ++From) {
+        const bool IsTaken = First != Last && std::size_t(*First) == From;
+        First += IsTaken;
+        const std::size_t Side = IsTaken != TakenKeepStorage;
+        Sides[Side][Filled[Side]++] = std::move(Entries[From]);
+    }
+    Entries.resize(Filled[0]);
+    if (TakenKeepStorage)
+        std::swap(Entries, Other);
+    return Other;
+}
+
+// Puts the entries of Back at the indices At (ascending places in the
+// merged list) among Entries, which keep their order, in one pass from the
+// end. The merge lands in whichever of the two has the room for it, so
+// that no new memory is taken when one has.
+template <class T>
+void MergeIndices(std::vector<T>& Entries, std::vector<T> Back, const std::vector<Integer>& At)
+{
+    const std::size_t Total = Entries.size() + Back.size();
+    const bool IntoBack = Back.capacity() >= Total && Back.capacity() > Entries.capacity();
+    std::vector<T>& Into = IntoBack ? Back : Entries;
+    std::vector<T>& From = IntoBack ? Entries : Back;
+    // Into's own entries go to the places At names (IntoBack) or to the
+    // places between them.
+    std::size_t Own = Into.size(), Other = From.size();
+    Into.resize(Total);
+    auto Next = At.end();
+    for (std::size_t K = Total; K-- > 0;) {
+        const bool Landing = Next != At.begin() && std::size_t(*std::prev(Next)) == K;
+        if (Landing)
+            --Next;
+        if (Landing == IntoBack) {
+            if (--Own != K)
+                Into[K] = std::move(Into[Own]);
+        } else {
+            Into[K] = std::move(From[--Other]);
+        }
+    }
+    if (IntoBack)
+        Entries = std::move(Back);
 }
 
 RTL_DECLARE_EXCEPTION(EInvalidGridOperation, Exception)
@@ -300,6 +360,13 @@ protected:
     // After the row count grew by Count: the heights it added move to At
     // as Height, the rows from At keep theirs (one move of the later ones).
     void OpenRowHeights(Integer At, Integer Count, Integer Height);
+    // The heights of the rows Rows (ascending) taken out, the others
+    // closing up, in one pass; the caller lowers the count next. Answers
+    // each row's height.
+    std::vector<Integer> TakeRowHeights(const std::vector<Integer>& Rows);
+    // Heights so taken back at the rows At (ascending places in the list
+    // they make); the caller raises the count next.
+    void PutRowHeights(std::vector<Integer> Heights, const std::vector<Integer>& At);
 
     // EInvalidGridOperation "Grid index out of range" outside the grid.
     void CheckCoord(Integer ACol, Integer ARow) const;
@@ -582,6 +649,21 @@ protected:
     // Drops the rows Rows (ascending) in one pass, as DeleteSlotRows would
     // one by one from the bottom up.
     void DeleteSlotRowSet(const std::vector<Integer>& Rows) { FData.EraseSet(Rows); }
+    // The rows Rows (ascending, below End) leave the store whole, each
+    // row's holder with it, in one pass: the other rows below End close up
+    // and the places left before End hold nothing; rows from End on stay
+    // where they are. Answers the holders, in order (null for a row never
+    // written); they are the caller's until put back.
+    std::vector<TSlotRow*> TakeSlotRowSet(const std::vector<Integer>& Rows, Integer End)
+    {
+        return FData.TakeSet(Rows, std::size_t(End));
+    }
+    // Holders taken so back at the rows At (ascending places among the rows
+    // they make with the End rows of the store, which hold nothing beyond).
+    void PutSlotRowSet(std::vector<TSlotRow*> Lines, const std::vector<Integer>& At, Integer End)
+    {
+        FData.PutSet(std::move(Lines), At, std::size_t(End));
+    }
     // An empty row before each of the rows Rows (ascending, a row once for
     // each new row above it) in one pass, as InsertSlotRows of one row at
     // each would from the bottom up.
@@ -636,6 +718,8 @@ private:
         void InsertSet(const std::vector<Integer>& Rows);
         void Erase(std::size_t At, std::size_t End);
         void EraseSet(const std::vector<Integer>& Rows);
+        std::vector<TSlotRow*> TakeSet(const std::vector<Integer>& Rows, std::size_t End);
+        void PutSet(std::vector<TSlotRow*> Lines, const std::vector<Integer>& At, std::size_t End);
         // The row at From goes to To, the rows between shift by one.
         void Move(Integer From, Integer To) { MoveEntry(FRows, From, To); }
         template <class F>

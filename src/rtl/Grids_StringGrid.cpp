@@ -250,6 +250,31 @@ void TStringGrid::TSlotRows::EraseSet(const std::vector<Integer>& Rows)
     EraseIndices(FRows, Rows);
 }
 
+std::vector<TStringGrid::TSlotRow*> TStringGrid::TSlotRows::TakeSet(const std::vector<Integer>& Rows, std::size_t End)
+{
+    std::vector<TSlotRow*> Beyond;
+    if (FRows.size() > End) {
+        Beyond.assign(FRows.begin() + std::ptrdiff_t(End), FRows.end());
+        FRows.resize(End);
+    }
+    // Rows past the store were never written.
+    const auto Inside = std::lower_bound(Rows.begin(), Rows.end(), Integer(FRows.size()));
+    std::vector<TSlotRow*> Taken = SplitIndices(FRows, Rows.begin(), Inside);
+    Taken.resize(Rows.size(), nullptr);
+    if (!Beyond.empty()) {
+        FRows.resize(End, nullptr);
+        FRows.insert(FRows.end(), Beyond.begin(), Beyond.end());
+    }
+    return Taken;
+}
+
+void TStringGrid::TSlotRows::PutSet(std::vector<TSlotRow*> Lines, const std::vector<Integer>& At, std::size_t End)
+{
+    if (FRows.size() < End)
+        FRows.resize(End, nullptr);
+    MergeIndices(FRows, std::move(Lines), At);
+}
+
 // ---------------------------------------------------------------- TStringGrid
 
 // The store's rows are the grid's rows and those it kept beyond a lowered

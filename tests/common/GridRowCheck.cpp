@@ -38,17 +38,18 @@ void CheckMaps(TExStringGrid& G, QStringList& Out)
 void CheckHiddenRows(TExStringGrid& G, QStringList& Out)
 {
     std::set<Integer> Seen;
-    TGridItems* Items = G.GridItems();
-    for (int I = 0; I < Items->Count(); ++I) {
-        const TGridItem* Item = Items->Items(I);
-        if (Item->Idx() < 0)
-            Out << QStringLiteral("hidden row %1 stands for real row %2").arg(I).arg(Item->Idx());
-        else if (!Seen.insert(Item->Idx()).second)
-            Out << QStringLiteral("two hidden rows stand for real row %1").arg(Item->Idx());
-        if (Integer(Item->Row().size()) > G.AllColCount())
+    int I = 0;
+    // Read as the rows stand: rows hidden by list are not made items.
+    G.GridItems()->ForEachHidden([&](Integer Idx, Integer, Integer, const TStringGrid::TSlotRow* Row) {
+        if (Idx < 0)
+            Out << QStringLiteral("hidden row %1 stands for real row %2").arg(I).arg(Idx);
+        else if (!Seen.insert(Idx).second)
+            Out << QStringLiteral("two hidden rows stand for real row %1").arg(Idx);
+        if (Row && Integer(Row->size()) > G.AllColCount())
             Out << QStringLiteral("hidden row %1 holds %2 cells, the grid has %3 columns")
-                       .arg(Item->Idx()).arg(Item->Row().size()).arg(G.AllColCount());
-    }
+                       .arg(Idx).arg(Row->size()).arg(G.AllColCount());
+        ++I;
+    });
 }
 
 void CheckObjects(TExStringGrid& G, QStringList& Out)
@@ -61,10 +62,11 @@ void CheckObjects(TExStringGrid& G, QStringList& Out)
     for (Integer R = 0; R < G.RowCount(); ++R)
         for (Integer C = 0; C < G.AllColCount(); ++C)
             Hold(G.GridObjects(C, R), QStringLiteral("cell %1, %2").arg(C).arg(R));
-    TGridItems* Items = G.GridItems();
-    for (int I = 0; I < Items->Count(); ++I)
-        for (const auto& Slot : Items->Items(I)->Row())
-            Hold(Slot.Object, QStringLiteral("hidden row %1").arg(Items->Items(I)->Idx()));
+    G.GridItems()->ForEachHidden([&](Integer Idx, Integer, Integer, const TStringGrid::TSlotRow* Row) {
+        if (Row)
+            for (const auto& Slot : *Row)
+                Hold(Slot.Object, QStringLiteral("hidden row %1").arg(Idx));
+    });
 }
 
 void CheckNodes(TExStringGrid& G, QStringList& Out)
@@ -176,9 +178,9 @@ std::vector<TRowImage> RowImages(TExStringGrid& G)
         Row.Real = G.RealRowIndex(D);
         Rows.emplace_back(Row.Real, std::move(Row));
     }
-    TGridItems* Items = G.GridItems();
-    for (int I = 0; I < Items->Count(); ++I) {
-        const auto& Slots = Items->Items(I)->Row();
+    G.GridItems()->ForEachHidden([&](Integer Idx, Integer, Integer, const TStringGrid::TSlotRow* Cells) {
+        static const TStringGrid::TSlotRow None;
+        const auto& Slots = Cells ? *Cells : None;
         TRowImage Row;
         Row.Hidden = true;
         for (Integer C = 0; C < Cols; ++C)
@@ -186,9 +188,9 @@ std::vector<TRowImage> RowImages(TExStringGrid& G)
         const TCellType Mark = Slots.empty() ? ctEmpty : MarkOf(G, Slots.front().Object);
         Row.Node = Mark == ctNode;
         Row.Summary = Mark == ctSummary;
-        Row.Real = Items->Items(I)->Idx();
+        Row.Real = Idx;
         Rows.emplace_back(Row.Real, std::move(Row));
-    }
+    });
     std::stable_sort(Rows.begin(), Rows.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
     std::vector<TRowImage> Images;
     for (auto& Row : Rows)

@@ -131,6 +131,11 @@ void TBaseGrid::GetDisplText(Integer ACol, Integer ARow, String& Value)
         OnGetDisplText(this, ACol, ARow, Value);
 }
 
+bool TBaseGrid::DisplTextAsStored(Integer)
+{
+    return !OnGetDisplText && !OnGetDisplWideText;
+}
+
 void TBaseGrid::GetDisplWideText(Integer ACol, Integer ARow, String& Value)
 {
     if (OnGetDisplWideText)
@@ -282,19 +287,25 @@ void TBaseGrid::SetCellProperties(Integer c, Integer r, TCellProperties* Value)
     delete Old;
 }
 
-String TBaseGrid::GetCellEx(Integer c, Integer r)
+// One slot lookup for a plain cell: every read of a table goes here.
+const TStringGrid::TCellSlot* TBaseGrid::BaseCellSlot(Integer& c, Integer& r)
 {
     CheckStore(c, r);
-    // One slot lookup for a plain cell: every read of a table goes here.
     const TCellSlot* S = Slot(c, r);
-    Integer bc = c;
-    Integer br = r;
     if (S && S->Object) {
         const TPoint B = static_cast<const TCellProperties*>(S->Object)->GetBaseCell(c, r);
-        bc = B.X;
-        br = B.Y;
-        S = Slot(bc, br);
+        c = B.X;
+        r = B.Y;
+        S = Slot(c, r);
     }
+    return S;
+}
+
+String TBaseGrid::GetCellEx(Integer c, Integer r)
+{
+    Integer bc = c;
+    Integer br = r;
+    const TCellSlot* S = BaseCellSlot(bc, br);
     String Result = S ? S->Text : String();
     if (br < FNormalRowCount) {
         GetDisplText(bc, br, Result);
@@ -305,6 +316,17 @@ String TBaseGrid::GetCellEx(Integer c, Integer r)
         }
     }
     return Result;
+}
+
+const String* TBaseGrid::CellTextInPlace(Integer c, Integer r)
+{
+    static const String Empty;
+    Integer bc = c;
+    Integer br = r;
+    const TCellSlot* S = BaseCellSlot(bc, br);
+    if (br < FNormalRowCount && !DisplTextAsStored(bc))
+        return nullptr;
+    return S ? &S->Text : &Empty;
 }
 
 void TBaseGrid::SetCellEx(Integer c, Integer r, const String& Value)

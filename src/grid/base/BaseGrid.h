@@ -193,6 +193,10 @@ public:
     void SetCells(Integer ACol, Integer ARow, const String& Value) { SetCellEx(ACol, ARow, Value); }
     virtual String GetCellEx(Integer c, Integer r);
     virtual void SetCellEx(Integer c, Integer r, const String& Value);
+    // The text GetCellEx answers, read in place where no display hook can
+    // make it differ from the stored text of the base cell; null where one
+    // can. A grid that reads its cells otherwise answers null too.
+    virtual const String* CellTextInPlace(Integer c, Integer r);
     // The caller's object of a cell, kept in its properties.
     TObject* Objects(Integer ACol, Integer ARow) { return GetObjectEx(ACol, ARow); }
     void SetObjects(Integer ACol, Integer ARow, TObject* Value) { SetObjectEx(ACol, ARow, Value); }
@@ -279,8 +283,14 @@ protected:
     virtual bool HasNodes();
     virtual void PaintCellContent(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState);
     virtual void LastRowChanged();
+    // The slot of the cell that c, r shows (its base cell where it is
+    // merged), c and r moved to that cell; null for a cell never written.
+    const TCellSlot* BaseCellSlot(Integer& c, Integer& r);
     virtual void GetDisplText(Integer ACol, Integer ARow, String& Value);
     virtual void GetDisplWideText(Integer ACol, Integer ARow, String& Value);
+    // Whether the two above leave every text of column ACol as it is; a
+    // grid that changes texts there answers false.
+    virtual bool DisplTextAsStored(Integer ACol);
     virtual void GetCellDefaults(Integer ACol, Integer ARow, TFont* AFont, TBrush* ABrush, TColor& ColorTo,
                                  TColor& MirrorColor, TColor& MirrorColorTo, TAlignment& HA, TVAlignment& VA,
                                  bool& WW, TCellGradientDirection& GD);

@@ -6,6 +6,8 @@
 #include "grid/base/ExUtil.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -111,14 +113,106 @@ String FilterOperand(const String& Cond, qsizetype Start, bool BlankAlwaysEnds)
     return Operand;
 }
 
+// The plain form most numbers have, a sign, digits and at most one decimal
+// separator, read at once: no date has a single date separator, and no
+// thousand separator is there to drop. False for any other text.
+bool PlainFilterNumber(const String& Text, double& Number)
+{
+    constexpr qsizetype Longest = 40;
+    const char16_t Decimal = FormatSettings.DecimalSeparator.unicode();
+    if (Text.isEmpty() || Text.size() > Longest || Decimal == FormatSettings.ThousandSeparator.unicode())
+        return false;
+    const char16_t* const Begin = reinterpret_cast<const char16_t*>(Text.utf16());
+    const char16_t* const End = Begin + Text.size();
+    const bool Negative = *Begin == u'-';
+    const char16_t* P = Begin + (Negative || *Begin == u'+');
+    // Up to 15 digits make an exact integer, and a division by an exact
+    // power of ten is rounded once: the value from_chars reads.
+    constexpr double Tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t Mantissa = 0;
+    int Digits = 0, Fraction = -1;
+    for (; P < End; ++P) {
+        if (*P >= u'0' && *P <= u'9') {
+            Mantissa = Mantissa * 10 + (*P - u'0');
+            ++Digits;
+            Fraction += Fraction >= 0;
+        } else if (*P == Decimal && Fraction < 0) {
+            Fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (Digits == 0)
+        return false;
+    if (Digits <= 15) {
+        Number = double(Mantissa) / Tens[std::max(Fraction, 0)];
+        if (Negative)
+            Number = -Number;
+        return true;
+    }
+    // Longer numbers as from_chars reads them.
+    char Ascii[Longest];
+    qsizetype Length = 0;
+    for (const char16_t* C = Begin + (*Begin == u'+'); C < End; ++C)
+        Ascii[Length++] = *C == Decimal ? '.' : char(*C);
+    const auto [Last, Error] = std::from_chars(Ascii, Ascii + Length, Number);
+    return Error == std::errc() && Last == Ascii + Length;
+}
+
 // A number unless the text reads as a date.
 bool FilterNumber(const String& Text, double& Number)
 {
+    if (PlainFilterNumber(Text, Number))
+        return true;
     // Made once: a filter reads a number in every row.
     static const TFormatSettings Plain = TFormatSettings::Create();
     TDateTime Date;
     return !ParseFilterDateTime(Text, Date) && TryStrToFloat(NumberTextToPlain(Text), Number, Plain);
 }
+
+// Value upper-cased as AnsiUpperCase gives it; a text of ASCII characters is
+// written into Room in place, or is its own when it has no small letter.
+const String& UpperCasedInto(const String& Value, String& Room)
+{
+    bool Small = false;
+    for (const QChar C : Value) {
+        if (C.unicode() >= 0x80) {
+            Room = AnsiUpperCase(Value);
+            return Room;
+        }
+        Small = Small || (C.unicode() >= u'a' && C.unicode() <= u'z');
+    }
+    if (!Small)
+        return Value;
+    Room.resize(Value.size());
+    QChar* Out = Room.data();
+    for (const QChar C : Value)
+        *Out++ = C.unicode() >= u'a' && C.unicode() <= u'z' ? QChar(C.unicode() - 32) : C;
+    return Room;
+}
+
+// A value the conditions test: read as a number or a date as it is (case
+// changes neither), compared as text upper-cased when the expression
+// ignores case, which is done at the first such comparison.
+class TFilterValue {
+public:
+    TFilterValue(const String& Raw, bool UpperCase, String& Room) : FRaw(Raw), FUpperCase(UpperCase), FRoom(Room) {}
+    const String& Raw() const { return FRaw; }
+    const String& Cased() const
+    {
+        if (!FUpperCase)
+            return FRaw;
+        if (!FCased)
+            FCased = &UpperCasedInto(FRaw, FRoom);
+        return *FCased;
+    }
+
+private:
+    const String& FRaw;
+    bool FUpperCase;
+    String& FRoom;
+    mutable const String* FCased = nullptr;
+};
 
 // One comparison of a condition ("<", "<=", ">", ">="), its operand read
 // once: as a number, as a date, and as the text it compares by otherwise.
@@ -136,7 +230,7 @@ public:
         FIsDate = ParseFilterDateTime(Operand, FDate);
         FText = Operand.left(FilterTextCompareLength);
     }
-    bool Passes(const String& Value) const
+    bool Passes(const TFilterValue& Value) const
     {
         const int Order = Compare(Value);
         return Order == FWanted || (FOrEqual && Order == 0);
@@ -146,15 +240,15 @@ private:
     // -1, 0 or 1 as Value lies below, at or above the operand: as numbers
     // when both are, as dates when both are, else as text (the first 255
     // characters).
-    int Compare(const String& Value) const
+    int Compare(const TFilterValue& Value) const
     {
         double V = 0;
         TDateTime DV = 0;
-        if (FIsNumber && FilterNumber(Value, V))
+        if (FIsNumber && FilterNumber(Value.Raw(), V))
             return V < FNumber ? -1 : V > FNumber ? 1 : 0;
-        if (FIsDate && ParseFilterDateTime(Value, DV))
+        if (FIsDate && ParseFilterDateTime(Value.Raw(), DV))
             return DV < FDate ? -1 : DV > FDate ? 1 : 0;
-        const String A = Value.left(FilterTextCompareLength);
+        const String A = Value.Cased().left(FilterTextCompareLength);
         return A < FText ? -1 : A > FText ? 1 : 0;
     }
 
@@ -181,8 +275,11 @@ public:
         if (FHasBelow)
             FBelow = TFilterComparison(Condition, u'<');
         FPattern.remove(u'!');
+        const auto Lead = std::find_if(FPattern.begin(), FPattern.end(), [](QChar C) { return C != u'"'; });
+        if (Lead != FPattern.end() && Lead->unicode() < 0x80 && !Lead->isLetter() && *Lead != u'*' && *Lead != u'?')
+            FLead = *Lead;
     }
-    bool Matches(const String& Value) const
+    bool Matches(const TFilterValue& Value) const
     {
         const bool Above = !FHasAbove || FAbove.Passes(Value);
         const bool Below = !FHasBelow || FBelow.Passes(Value);
@@ -194,13 +291,20 @@ public:
             return Below && Above;
         if ((FHasAbove && Above) || (FHasBelow && Below))
             return true;
-        return FilterWildcardMatch(FPattern, Value) != FNegate;
+        // A pattern that begins with a character no case changes (">5")
+        // matches only a text that begins with it.
+        if (!FLead.isNull() && (Value.Raw().isEmpty() || Value.Raw().front() != FLead))
+            return FNegate;
+        return FilterWildcardMatch(FPattern, Value.Cased()) != FNegate;
     }
 
 private:
     bool FHasAbove, FHasBelow, FNegate, FHasCaret, FHasAmpersand;
     TFilterComparison FAbove, FBelow;
     String FPattern;
+    // The pattern's first character when it is one no case changes and no
+    // wildcard; null otherwise.
+    QChar FLead;
 };
 
 // A frame of the walk: what is left of one group and its result so far.
@@ -328,7 +432,8 @@ bool ParseFilterDateTime(const String& S, TDateTime& Date)
 
 bool MatchFilterPattern(const String& Condition, const String& Value)
 {
-    return TFilterCondition(Condition).Matches(Value);
+    String Unused;
+    return TFilterCondition(Condition).Matches(TFilterValue(Value, false, Unused));
 }
 
 bool MatchFilterCondition(const String& Condition, const String& Value, bool CaseSensitive)
@@ -359,7 +464,10 @@ public:
     // the row before: a row makes no new text and no new list.
     bool Matches(const String& Value) const
     {
-        const String& Compared = FCaseSensitive ? Value : UpperCased(Value);
+        const TFilterValue Compared(Value, !FCaseSensitive, FUpper);
+        // One condition, no group: its result is the expression's.
+        if (FConditions.size() == 1 && FSteps.size() == 3)
+            return FConditions.front().Matches(Compared);
         std::vector<TFilterFrame>& Stack = FStack;
         Stack.clear();
         for (const TStep& Step : FSteps) {
@@ -389,21 +497,6 @@ private:
         std::size_t Condition = 0;
         QChar Op;
     };
-
-    // As AnsiUpperCase gives it; a text of ASCII characters is written into
-    // FUpper in place.
-    const String& UpperCased(const String& Value) const
-    {
-        if (!std::all_of(Value.begin(), Value.end(), [](QChar C) { return C.unicode() < 0x80; })) {
-            FUpper = AnsiUpperCase(Value);
-            return FUpper;
-        }
-        FUpper.resize(Value.size());
-        QChar* Out = FUpper.data();
-        for (const QChar C : Value)
-            *Out++ = C.unicode() >= u'a' && C.unicode() <= u'z' ? QChar(C.unicode() - 32) : C;
-        return FUpper;
-    }
 
     // Walks the groups and operators from left to right, groups on a stack
     // of their own, and records each step.

@@ -307,6 +307,8 @@ private:
     TStringGrid::TSlotRow& FRow;
 };
 
+class TGridItems;
+
 // A hidden row. Hiding takes the row's slot out of the string grid's store
 // into Row(): while the row is hidden the item alone holds its texts and
 // object pointers, and the store holds the shown rows only; showing puts
@@ -316,10 +318,14 @@ private:
 // (RealRowIndex and DisplRowIndex convert): no two items share one and
 // none is negative; a row hidden when the count was lowered below it
 // stands past the last row until CloseRowGaps numbers it on.
-class TGridItem : public TCollectionItem {
+class TGridItem {
 public:
-    explicit TGridItem(TCollection* ACollection);
-    ~TGridItem() override;
+    TGridItem(TGridItems* AOwner, Integer AIdx, Integer ALevel, Integer AHeight, TStringGrid::TSlotRow ARow)
+        : FOwner(AOwner), FIdx(AIdx), FHeight(AHeight), FLevel(ALevel), FRow(std::move(ARow))
+    {
+    }
+    TGridItem(const TGridItem&) = delete;
+    TGridItem& operator=(const TGridItem&) = delete;
 
     Integer Idx() const { return FIdx; }
     void SetIdx(Integer Value);
@@ -339,20 +345,77 @@ public:
     TStringGrid::TCellSlot& WritableCell(Integer Col);
 
 private:
-    Integer FIdx = 0;
-    Integer FHeight = 0;
-    mutable TStringGrid::TSlotRow FRow;
-    mutable std::unique_ptr<TGridRowStrings> FItems;
-    Integer FLevel = 0;
+    TGridItems* FOwner;
+    Integer FIdx;
+    Integer FHeight;
+    Integer FLevel;
+    TStringGrid::TSlotRow FRow;
+    mutable std::unique_ptr<TGridRowStrings> FStrings;
 };
 
-// The hidden rows, with a sorted index of their Idx values beside them so
-// that the row conversions need no walk over all rows. The index is
-// rebuilt on the first question after any change of the items.
-class TGridItems : public TCollection {
+// The hidden rows in collection order, with a sorted index of their Idx
+// values beside them so that the row conversions need no walk over all
+// rows; the index is rebuilt on the first question after any change of
+// the items.
+//
+// Rows hidden by list stay as they left the store (TListedRows: their
+// real rows, heights and row holders, the holders in the storage the
+// store had where they were the larger part) until something asks for
+// them as items, so that a filter takes no object a hidden row; the last
+// level's rows go back the same way (TakeLastLevel).
+class TGridItems {
 public:
-    TGridItems() : TCollection(CollectionItemClass<TGridItem>()) {}
-    TGridItem* Items(int Index) const { return static_cast<TGridItem*>(TCollection::Items(Index)); }
+    struct TListedRows {
+        Integer Level = 0;
+        std::vector<Integer> Idx;  // ascending
+        std::vector<Integer> Heights;
+        std::vector<TStringGrid::TSlotRow*> Rows;  // null: a row never written
+    };
+
+    TGridItems() = default;
+    ~TGridItems();
+    TGridItems(const TGridItems&) = delete;
+    TGridItems& operator=(const TGridItems&) = delete;
+
+    int Count() const { return int(FItems.size() + FListedCount); }
+    TGridItem* Items(int Index) const;
+    // A new item at the end, or at Index.
+    TGridItem* Add(Integer AIdx, Integer ALevel, Integer AHeight, TStringGrid::TSlotRow ARow);
+    TGridItem* Insert(int Index, Integer AIdx, Integer ALevel, Integer AHeight, TStringGrid::TSlotRow ARow);
+    // Frees the items at Indices (any order) in one pass over the list.
+    void FreeItems(std::vector<int> Indices);
+    // Frees the items given, in one pass.
+    void FreeItems(const std::vector<TGridItem*>& Freed);
+    void Clear();
+    // Rows hidden together by list, after the items.
+    void AddListed(TListedRows Rows);
+    // The rows of Level when they are the last rows hidden by list and no
+    // other item has that level: they leave the collection.
+    std::optional<TListedRows> TakeLastLevel(Integer Level);
+    // Every hidden row's cells, items and listed rows alike (a listed row
+    // never written has none).
+    template <class F>
+    void ForEachRow(F&& Edit)
+    {
+        for (const auto& Item : FItems)
+            Edit(Item->Row());
+        for (TListedRows& Listed : FListed)
+            for (TStringGrid::TSlotRow* Row : Listed.Rows)
+                if (Row)
+                    Edit(*Row);
+    }
+    // Every hidden row as it stands, listed rows left as they are:
+    // Visit(Idx, Level, Height, cells), the cells null for a listed row
+    // never written.
+    template <class F>
+    void ForEachHidden(F&& Visit) const
+    {
+        for (const auto& Item : FItems)
+            Visit(Item->Idx(), Item->Level(), Item->Height(), &Item->Row());
+        for (const TListedRows& L : FListed)
+            for (std::size_t I = 0; I < L.Idx.size(); ++I)
+                Visit(L.Idx[I], L.Level, L.Heights[I], static_cast<const TStringGrid::TSlotRow*>(L.Rows[I]));
+    }
 
     // Items whose Idx lies below ARow.
     Integer CountBelow(Integer ARow) const;
@@ -361,14 +424,23 @@ public:
     // The (ARow + 1)-th row that no item stands for.
     Integer NthFreeRow(Integer ARow) const;
 
-protected:
-    void Update(TCollectionItem* Item) override;
-
 private:
-    void BuildIndex() const;
+    friend class TGridItem;
+    void Changed() { FIndexValid = false; }
+    // The listed rows made items, in their order (also on a question asked
+    // of a const collection: the rows stay the same).
+    void MakeItems();
+    void DropListed();
+    // Every Idx, ascending; then those from 0 on, once each.
+    const std::vector<Integer>& SortedIdx() const;
+    const std::vector<Integer>& DistinctIdx() const;
 
-    mutable std::vector<Integer> FSortedIdx;  // every item's Idx, ascending
-    mutable std::vector<Integer> FDistinctIdx;  // those from 0 on, without repeats
+    std::vector<std::unique_ptr<TGridItem>> FItems;
+    std::vector<TListedRows> FListed;
+    std::size_t FListedCount = 0;
+    mutable std::vector<Integer> FSortedIdx;  // every Idx, ascending, unless one list of listed rows is all
+    mutable std::vector<Integer> FDistinctIdx;  // from 0 on, once each, where the sorted ones are not so already
+    mutable bool FSortedDistinct = false;
     mutable bool FIndexValid = false;
 };
 
@@ -654,6 +726,8 @@ public:
     void HideRows(Integer FromRow, Integer ToRow);
     void HideRowsEx(Integer FromRow, Integer ToRow);
     void HideRowList(TIntList* RowList);
+    // The same for display rows in a list of the caller's.
+    void HideRowList(std::vector<Integer> Rows);
     void UnHideRow(Integer Rowindex);
     void UnHideRows(Integer FromRow, Integer ToRow);
     void UnHideRowsAll();
@@ -2224,6 +2298,7 @@ protected:
     Integer GetCellIndent(Integer ARow) override;
     // The base text, then URLs made links and the group count.
     void GetDisplText(Integer ACol, Integer ARow, String& Value) override;
+    bool DisplTextAsStored(Integer ACol) override;
     // The platform's answer, plus the characters while editing is off or
     // sorting jumps to typed text.
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
@@ -2557,6 +2632,9 @@ protected:
     // The display rows Items land on, ascending, the floating footer's row
     // kept last.
     std::vector<Integer> LandingRows(const std::vector<THiddenAt>& Items) const;
+    // UnHideRowList of the last level while its rows are still listed
+    // rows; false when they are not, or the store is not plain.
+    bool BringBackListedRows(Integer Level);
     // A control hosted in column 1 of display row D is put over its cell
     // and shown.
     void ShowRowControl(Integer D);

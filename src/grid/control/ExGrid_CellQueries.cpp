@@ -231,9 +231,10 @@ bool TExStringGrid::GetFilterList(Integer ACol, TStrings* FilterList)
         for (Integer R = FixedRows(); R < RowCount() - FFixedFooters; ++R)
             AddFilterValue(&Values, Cells(ACol, R));
         if (!FFilterIncremental)
-            for (int I = 0; I < FGridItems->Count(); ++I)
-                if (TStrings* Items = FGridItems->Items(I)->Items(); ACol < Items->Count())
-                    AddFilterValue(&Values, Items->Strings(ACol));
+            FGridItems->ForEachRow([&](const TStringGrid::TSlotRow& Row) {
+                if (std::size_t(ACol) < Row.size())
+                    AddFilterValue(&Values, Row[std::size_t(ACol)].Text);
+            });
         if (auto* Sorted = dynamic_cast<TStringList*>(FilterList))
             Sorted->SetSorted(false);
         for (int I = 0; I < Values.Count(); ++I)

@@ -132,12 +132,11 @@ void TExStringGrid::Clear()
 void TExStringGrid::ClearAll()
 {
     Clear();
-    for (int I = 0; I < FGridItems->Count(); ++I) {
-        auto& Row = FGridItems->Items(I)->Row();
+    FGridItems->ForEachRow([this](TStringGrid::TSlotRow& Row) {
         for (auto& Slot : Row)
             FreeCellObject(std::exchange(Slot.Object, nullptr));
         Row.clear();
-    }
+    });
 }
 
 void TExStringGrid::ClearSelection()

@@ -251,9 +251,10 @@ void TExStringGrid::FreeCellObject(TObject* AObject)
 
 void TExStringGrid::FreeHiddenRowObjects()
 {
-    for (int I = 0; I < FGridItems->Count(); ++I)
-        for (auto& Slot : FGridItems->Items(I)->Row())
+    FGridItems->ForEachRow([this](TStringGrid::TSlotRow& Row) {
+        for (auto& Slot : Row)
             FreeCellObject(std::exchange(Slot.Object, nullptr));
+    });
     FGridItems->Clear();
 }
 

@@ -76,21 +76,17 @@ void TGridRowStrings::InsertObject(int Index, const String& S, TObject* AObject)
 
 // ---------------------------------------------------------------- items
 
-TGridItem::TGridItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
-
-TGridItem::~TGridItem() = default;
-
 TGridRowStrings* TGridItem::RowStrings() const
 {
-    if (!FItems)
-        FItems = std::make_unique<TGridRowStrings>(FRow);
-    return FItems.get();
+    if (!FStrings)
+        FStrings = std::make_unique<TGridRowStrings>(const_cast<TGridItem*>(this)->FRow);
+    return FStrings.get();
 }
 
 void TGridItem::SetIdx(Integer Value)
 {
     FIdx = Value;
-    Changed(false);
+    FOwner->Changed();
 }
 
 TStringGrid::TCellSlot& TGridItem::WritableCell(Integer Col)
@@ -100,39 +96,153 @@ TStringGrid::TCellSlot& TGridItem::WritableCell(Integer Col)
     return FRow[std::size_t(Col)];
 }
 
-void TGridItems::Update(TCollectionItem*)
+TGridItems::~TGridItems()
 {
-    FIndexValid = false;
+    DropListed();
 }
 
-void TGridItems::BuildIndex() const
+TGridItem* TGridItems::Items(int Index) const
 {
-    if (FIndexValid)
+    if (Index < 0 || Index >= Count())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+    const_cast<TGridItems*>(this)->MakeItems();
+    return FItems[std::size_t(Index)].get();
+}
+
+TGridItem* TGridItems::Add(Integer AIdx, Integer ALevel, Integer AHeight, TStringGrid::TSlotRow ARow)
+{
+    return Insert(Count(), AIdx, ALevel, AHeight, std::move(ARow));
+}
+
+TGridItem* TGridItems::Insert(int Index, Integer AIdx, Integer ALevel, Integer AHeight, TStringGrid::TSlotRow ARow)
+{
+    if (Index < 0 || Index > Count())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+    MakeItems();
+    Changed();
+    auto Item = std::make_unique<TGridItem>(this, AIdx, ALevel, AHeight, std::move(ARow));
+    return FItems.insert(FItems.begin() + Index, std::move(Item))->get();
+}
+
+void TGridItems::FreeItems(std::vector<int> Indices)
+{
+    MakeItems();
+    std::sort(Indices.begin(), Indices.end());
+    Indices.erase(std::unique(Indices.begin(), Indices.end()), Indices.end());
+    EraseIndices(FItems, std::vector<Integer>(Indices.begin(), Indices.end()));
+    Changed();
+}
+
+void TGridItems::FreeItems(const std::vector<TGridItem*>& Freed)
+{
+    std::vector<TGridItem*> Sorted = Freed;
+    std::sort(Sorted.begin(), Sorted.end());
+    std::erase_if(FItems, [&](const std::unique_ptr<TGridItem>& Item) {
+        return std::binary_search(Sorted.begin(), Sorted.end(), Item.get());
+    });
+    Changed();
+}
+
+void TGridItems::Clear()
+{
+    FItems.clear();
+    DropListed();
+    Changed();
+}
+
+void TGridItems::DropListed()
+{
+    for (TListedRows& Listed : FListed)
+        for (TStringGrid::TSlotRow* Row : Listed.Rows)
+            delete Row;
+    FListed.clear();
+    FListedCount = 0;
+}
+
+void TGridItems::AddListed(TListedRows Rows)
+{
+    if (Rows.Idx.empty())
         return;
+    FListedCount += Rows.Idx.size();
+    FListed.push_back(std::move(Rows));
+    Changed();
+}
+
+std::optional<TGridItems::TListedRows> TGridItems::TakeLastLevel(Integer Level)
+{
+    if (FListed.empty() || FListed.back().Level != Level)
+        return std::nullopt;
+    const auto HasLevel = [Level](const auto& Hidden) { return Hidden.Level == Level; };
+    if (std::any_of(FListed.begin(), FListed.end() - 1, HasLevel) ||
+        std::any_of(FItems.begin(), FItems.end(), [Level](const auto& Item) { return Item->Level() == Level; }))
+        return std::nullopt;
+    TListedRows Rows = std::move(FListed.back());
+    FListed.pop_back();
+    FListedCount -= Rows.Idx.size();
+    Changed();
+    return Rows;
+}
+
+void TGridItems::MakeItems()
+{
+    if (FListed.empty())
+        return;
+    std::vector<TListedRows> Listed = std::exchange(FListed, {});
+    FItems.reserve(FItems.size() + FListedCount);
+    FListedCount = 0;
+    for (TListedRows& L : Listed)
+        for (std::size_t I = 0; I < L.Idx.size(); ++I) {
+            std::unique_ptr<TStringGrid::TSlotRow> Row(L.Rows[I]);
+            FItems.push_back(std::make_unique<TGridItem>(this, L.Idx[I], L.Level, L.Heights[I],
+                                                         Row ? std::move(*Row) : TStringGrid::TSlotRow()));
+        }
+}
+
+// One list of listed rows, and nothing else, is its own index.
+const std::vector<Integer>& TGridItems::SortedIdx() const
+{
+    if (FItems.empty() && FListed.size() == 1)
+        return FListed.front().Idx;
+    if (FIndexValid)
+        return FSortedIdx;
     FSortedIdx.clear();
     FSortedIdx.reserve(std::size_t(Count()));
-    for (int I = 0; I < Count(); ++I)
-        FSortedIdx.push_back(Items(I)->Idx());
+    for (const auto& Item : FItems)
+        FSortedIdx.push_back(Item->Idx());
+    for (const TListedRows& L : FListed)
+        FSortedIdx.insert(FSortedIdx.end(), L.Idx.begin(), L.Idx.end());
     // Rows hidden by list, and by index, come in ascending order.
     if (!std::is_sorted(FSortedIdx.begin(), FSortedIdx.end()))
         std::sort(FSortedIdx.begin(), FSortedIdx.end());
-    FDistinctIdx = FSortedIdx;
-    FDistinctIdx.erase(std::unique(FDistinctIdx.begin(), FDistinctIdx.end()), FDistinctIdx.end());
-    // Indices below 0 stand for no row.
-    FDistinctIdx.erase(FDistinctIdx.begin(), std::lower_bound(FDistinctIdx.begin(), FDistinctIdx.end(), 0));
+    // Indices below 0 stand for no row; mostly there are none, nor repeats.
+    FSortedDistinct = (FSortedIdx.empty() || FSortedIdx.front() >= 0) &&
+                      std::adjacent_find(FSortedIdx.begin(), FSortedIdx.end()) == FSortedIdx.end();
+    FDistinctIdx.clear();
+    if (!FSortedDistinct) {
+        FDistinctIdx.assign(std::lower_bound(FSortedIdx.begin(), FSortedIdx.end(), 0), FSortedIdx.end());
+        FDistinctIdx.erase(std::unique(FDistinctIdx.begin(), FDistinctIdx.end()), FDistinctIdx.end());
+    }
     FIndexValid = true;
+    return FSortedIdx;
+}
+
+// Listed rows are real rows, ascending, each once.
+const std::vector<Integer>& TGridItems::DistinctIdx() const
+{
+    const std::vector<Integer>& Sorted = SortedIdx();
+    return &Sorted != &FSortedIdx || FSortedDistinct ? Sorted : FDistinctIdx;
 }
 
 Integer TGridItems::CountBelow(Integer ARow) const
 {
-    BuildIndex();
-    return Integer(std::lower_bound(FSortedIdx.begin(), FSortedIdx.end(), ARow) - FSortedIdx.begin());
+    const std::vector<Integer>& Sorted = SortedIdx();
+    return Integer(std::lower_bound(Sorted.begin(), Sorted.end(), ARow) - Sorted.begin());
 }
 
 bool TGridItems::HasIdx(Integer ARow) const
 {
-    BuildIndex();
-    return std::binary_search(FSortedIdx.begin(), FSortedIdx.end(), ARow);
+    const std::vector<Integer>& Sorted = SortedIdx();
+    return std::binary_search(Sorted.begin(), Sorted.end(), ARow);
 }
 
 // The rows below the answer that are free number exactly ARow: with the
@@ -140,12 +250,12 @@ bool TGridItems::HasIdx(Integer ARow) const
 // of hidden rows before the answer is found by bisection.
 Integer TGridItems::NthFreeRow(Integer ARow) const
 {
-    BuildIndex();
+    const std::vector<Integer>& Distinct = DistinctIdx();
     ARow = std::max(ARow, 0);
-    std::size_t Lo = 0, Hi = FDistinctIdx.size();
+    std::size_t Lo = 0, Hi = Distinct.size();
     while (Lo < Hi) {
         const std::size_t Mid = (Lo + Hi) / 2;
-        if (FDistinctIdx[Mid] - Integer(Mid) <= ARow)
+        if (Distinct[Mid] - Integer(Mid) <= ARow)
             Lo = Mid + 1;
         else
             Hi = Mid;
@@ -290,12 +400,9 @@ void TExStringGrid::RenumberCellProperties(Integer ARow)
 
 TGridItem* TExStringGrid::SaveRowToItem(Integer ADisplRow, Integer AIdx, Integer ALevel, Integer AHeight, int AtIndex)
 {
-    auto* Item = static_cast<TGridItem*>(AtIndex < 0 ? FGridItems->Add() : FGridItems->Insert(AtIndex));
-    Item->SetIdx(AIdx);
-    Item->SetLevel(ALevel);
-    Item->SetHeight(AHeight);
-    Item->Row() = TakeSlotRow(ADisplRow);
-    return Item;
+    TStringGrid::TSlotRow Row = TakeSlotRow(ADisplRow);
+    return AtIndex < 0 ? FGridItems->Add(AIdx, ALevel, AHeight, std::move(Row))
+                       : FGridItems->Insert(AtIndex, AIdx, ALevel, AHeight, std::move(Row));
 }
 
 // ---------------------------------------------------------------- the row that stands for none
@@ -340,7 +447,6 @@ void TExStringGrid::CloseRowGaps()
     for (int I = 0; I < FGridItems->Count(); ++I)
         Items.push_back(FGridItems->Items(I));
     std::sort(Items.begin(), Items.end(), [](TGridItem* A, TGridItem* B) { return A->Idx() < B->Idx(); });
-    FGridItems->BeginUpdate();
     Integer Real = 0;
     auto Next = ShownReal.begin();
     for (TGridItem* Item : Items) {
@@ -348,7 +454,6 @@ void TExStringGrid::CloseRowGaps()
             ++Real;
         Item->SetIdx(Real++);
     }
-    FGridItems->EndUpdate();
 }
 
 // ---------------------------------------------------------------- hiding rows by index
@@ -434,14 +539,13 @@ void TExStringGrid::DropHiddenRows(const std::vector<TGridItem*>& Items)
     if (Items.empty())
         return;
     std::vector<Integer> Reals;
-    FGridItems->BeginUpdate();
+    Reals.reserve(Items.size());
     for (TGridItem* Item : Items) {
         Reals.push_back(Item->Idx());
         for (auto& Slot : Item->Row())
             FreeCellObject(std::exchange(Slot.Object, nullptr));
-        delete Item;
     }
-    FGridItems->EndUpdate();
+    FGridItems->FreeItems(Items);
     std::sort(Reals.begin(), Reals.end());
     DropRowControls(Reals);
     RenumberAfterRemoval(Reals);
@@ -579,42 +683,41 @@ void TExStringGrid::UnHideRowsAll()
 
 void TExStringGrid::HideRowList(TIntList* RowList)
 {
-    // Display rows that exist, ascending, each once.
     std::vector<Integer> Rows;
     Rows.reserve(std::size_t(RowList->Count()));
-    for (Integer I = 0; I < RowList->Count(); ++I) {
-        const Integer R = RowList->Items(I);
-        if (R >= 0 && R < ShownRowCount() && (Rows.empty() || R > Rows.back()))
-            Rows.push_back(R);
-    }
+    for (Integer I = 0; I < RowList->Count(); ++I)
+        Rows.push_back(RowList->Items(I));
+    HideRowList(std::move(Rows));
+}
+
+void TExStringGrid::HideRowList(std::vector<Integer> Rows)
+{
+    // Display rows that exist, ascending, each once.
+    std::size_t Taken = 0;
+    for (const Integer R : Rows)
+        if (R >= 0 && R < ShownRowCount() && (Taken == 0 || R > Rows[Taken - 1]))
+            Rows[Taken++] = R;
+    Rows.resize(Taken);
     const Integer ShownBefore = ShownRowCount();
-    const std::vector<Integer> Heights = RowHeightList();
+    const Integer Fixed = TBaseGrid::FixedRows();
+    const Integer OldCount = RowCount();
+    const Integer Gone = Integer(Rows.size());
+    TAllColumns Bracket(this);
+    // The rows leave the store and the heights whole, the others close up,
+    // each in one pass: the larger part keeps the storage it had.
+    std::vector<TStringGrid::TSlotRow*> Lines = TakeSlotRowSet(Rows, OldCount);
+    std::vector<Integer> Heights = TakeRowHeights(Rows);
+    const Integer FirstMoved = Rows.empty() ? OldCount : Rows.front();
     // Items hold real rows, as those hidden by index do: rows hidden either
     // way stay apart, and each comes back at its own place.
-    const std::vector<Integer> Reals = RealRowsOf(Rows);
-    TAllColumns Bracket(this);
-    FGridItems->BeginUpdate();
-    for (std::size_t I = 0; I < Rows.size(); ++I)
-        SaveRowToItem(Rows[I], Reals[I], FFilterLevel, Heights[std::size_t(Rows[I])], -1);
-    FGridItems->EndUpdate();
+    for (Integer& R : Rows)
+        R = RealRowIndex(R);
+    FGridItems->AddListed({FFilterLevel, std::move(Rows), std::move(Heights), std::move(Lines)});
     ++FFilterLevel;
-    std::vector<Integer> Kept;
-    Kept.reserve(Heights.size());
-    auto Next = Rows.begin();
-    for (Integer R = 0; R < RowCount(); ++R) {
-        if (Next != Rows.end() && *Next == R) {
-            ++Next;
-            continue;
-        }
-        const Integer To = Integer(Kept.size());
-        if (To != R)
-            PlaceSlotRow(To, TakeSlotRow(R));
-        Kept.push_back(Heights[std::size_t(R)]);
-    }
-    const Integer Fixed = TBaseGrid::FixedRows();
-    SetRowCount(RowCount() - Integer(Rows.size()));
-    SetRowHeightList(Kept);
-    NoteShownRowsGone(ShownBefore, Integer(Rows.size()));
+    for (Integer R = FirstMoved; R < OldCount - Gone; ++R)
+        RenumberCellProperties(R);
+    SetRowCount(OldCount - Gone);
+    NoteShownRowsGone(ShownBefore, Gone);
     HoldFixedRows(Fixed);
     CellControlsUpdate(false);
 }
@@ -627,6 +730,8 @@ void TExStringGrid::UnHideRowList()
         return;
     CloseRowGaps();
     const Integer Level = FFilterLevel - 1;
+    if (BringBackListedRows(Level))
+        return;
     std::vector<THiddenAt> Items;
     for (int I = 0; I < FGridItems->Count(); ++I)
         if (FGridItems->Items(I)->Level() == Level)
@@ -666,17 +771,39 @@ void TExStringGrid::UnHideRowList()
         }
     }
     SetRowHeightList(Heights);
-    // Freed by descending place, so the places still to come stay valid; the
-    // items hidden last stand at the collection's end, where it finds them at once.
     std::vector<int> Freed;
     Freed.reserve(Items.size());
     for (const THiddenAt& H : Items)
         Freed.push_back(H.At);
-    if (!std::is_sorted(Freed.begin(), Freed.end()))
-        std::sort(Freed.begin(), Freed.end());
-    FGridItems->BeginUpdate();
-    for (auto At = Freed.rbegin(); At != Freed.rend(); ++At)
-        delete FGridItems->Items(*At);
-    FGridItems->EndUpdate();
+    FGridItems->FreeItems(std::move(Freed));
     CellControlsUpdate(false);
+}
+
+// The last level's rows, still as they left the store, go back the same
+// way: each lands at its real row among the rows still hidden, the shown
+// rows move down around them in one pass. Not with a row that stands for
+// none, the floating footer's row or rows the store keeps beyond the count:
+// the items take those.
+bool TExStringGrid::BringBackListedRows(Integer Level)
+{
+    if (FNoRowShown || FFloatingFooter->Visible() || SlotRowExtent() > RowCount())
+        return false;
+    std::optional<TGridItems::TListedRows> Listed = FGridItems->TakeLastLevel(Level);
+    if (!Listed)
+        return false;
+    TAllColumns Bracket(this);
+    if (Row() >= RowCount())
+        FocusCell(TBaseGrid::FixedCols(), TBaseGrid::FixedRows());
+    std::vector<Integer> At = std::move(Listed->Idx);
+    for (Integer& R : At)
+        R = DisplRowIndex(R);
+    const Integer OldCount = RowCount();
+    const Integer Back = Integer(At.size());
+    PutSlotRowSet(std::move(Listed->Rows), At, OldCount);
+    PutRowHeights(std::move(Listed->Heights), At);
+    for (Integer R = At.front(); R < OldCount + Back; ++R)
+        RenumberCellProperties(R);
+    SetRowCount(OldCount + Back);
+    CellControlsUpdate(false);
+    return true;
 }

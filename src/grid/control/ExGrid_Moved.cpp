@@ -63,14 +63,13 @@ void TExStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex)
         ColMoveFlg = true;
     // Without hidden columns the real indexes are the displayed ones.
     TBaseGrid::ColumnMoved(RF, RT);
-    for (Integer I = 0; I < FGridItems->Count(); ++I) {
-        TStringGrid::TSlotRow& Line = FGridItems->Items(I)->Row();
+    FGridItems->ForEachRow([RF, RT](TStringGrid::TSlotRow& Line) {
         if (Integer(Line.size()) <= std::min(RF, RT))
-            continue;
+            return;
         if (Integer(Line.size()) <= std::max(RF, RT))
             Line.resize(std::max(RF, RT) + 1);
         MoveTableEntry(Line, RF, RT);
-    }
+    });
     FSortSettings->SetColumn(MovedIndex(FSortSettings->Column(), RF, RT));
     if (FSortSettings->IndexShow())
         for (Integer I = 0; I < FSortIndexes->Count(); ++I)

@@ -343,7 +343,7 @@ void TExStringGrid::ContractAll()
 {
     BeginUpdate();
     ExpandAll();
-    TIntList Rows(0, 0);
+    std::vector<Integer> Rows;
     Integer R = FixedRows();
     while (R < RowCount()) {
         TCellGraphic* G = NodeGraphic(R);
@@ -354,11 +354,11 @@ void TExStringGrid::ContractAll()
         G->SetCellBoolean(true);
         const Integer End = NodeEnd(R);
         for (Integer Child = R + 1; Child < std::min(End, RowCount()); ++Child)
-            Rows.Add(Child);
+            Rows.push_back(Child);
         R = std::max(End, R + 1);
     }
-    if (Rows.Count() > 0)
-        HideRowList(&Rows);
+    if (!Rows.empty())
+        HideRowList(std::move(Rows));
     EndUpdate();
     CellControlsUpdate(false);
     CalcFooter(-1);

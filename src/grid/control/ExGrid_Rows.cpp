@@ -85,12 +85,10 @@ void TExStringGrid::RenumberAfterRemoval(const std::vector<Integer>& RemovedReal
 {
     if (NumHiddenRows() == 0 || RemovedReal.empty())
         return;
-    FGridItems->BeginUpdate();
     for (int I = 0; I < FGridItems->Count(); ++I) {
         TGridItem* Item = FGridItems->Items(I);
         Item->SetIdx(Item->Idx() - RemovedBefore(RemovedReal, Item->Idx()));
     }
-    FGridItems->EndUpdate();
 }
 
 void TExStringGrid::DropRowControls(const std::vector<Integer>& RemovedReal)
@@ -420,11 +418,9 @@ void TExStringGrid::InsertRowsInternal(Integer RowIndex, Integer RCount, bool Up
         InsertInto(FEnabledRows.get());
     SetColWidths(ColCount() - 1, LastWidth);
     if (UpdateCellControls) {
-        FGridItems->BeginUpdate();
         for (int I = 0; I < FGridItems->Count(); ++I)
             if (FGridItems->Items(I)->Idx() >= Real)
                 FGridItems->Items(I)->SetIdx(FGridItems->Items(I)->Idx() + RCount);
-        FGridItems->EndUpdate();
         for (Integer I = 0; I < FControlList->Count(); ++I)
             if (FControlList->Control(I)->Y() >= Real)
                 FControlList->Control(I)->SetY(FControlList->Control(I)->Y() + RCount);
@@ -471,12 +467,10 @@ void TExStringGrid::InsertRowList(const std::vector<Integer>& Rows)
     }
     OpenRowFlags(Rows);
     SetColWidths(ColCount() - 1, LastWidth);
-    FGridItems->BeginUpdate();
     for (int I = 0; I < FGridItems->Count(); ++I) {
         TGridItem* Item = FGridItems->Items(I);
         Item->SetIdx(Item->Idx() + InsertedUpTo(Reals, Item->Idx()));
     }
-    FGridItems->EndUpdate();
     for (Integer I = 0; I < FControlList->Count(); ++I) {
         TControlItem* Item = FControlList->Control(I);
         Item->SetY(Item->Y() + InsertedUpTo(Reals, Item->Y()));
@@ -533,8 +527,7 @@ void TExStringGrid::EditEverySlotRow(const std::function<void(TStringGrid::TSlot
         Edit(Line);
         PlaceSlotRow(R, std::move(Line));
     }
-    for (int I = 0; I < FGridItems->Count(); ++I)
-        Edit(FGridItems->Items(I)->Row());
+    FGridItems->ForEachRow(Edit);
 }
 
 void TExStringGrid::DropColumnControls(Integer ColIndex, Integer CCount)

@@ -66,6 +66,11 @@ void TExStringGrid::GetDisplText(Integer ACol, Integer ARow, String& Value)
         AppendGroupCount(ARow, Value);
 }
 
+bool TExStringGrid::DisplTextAsStored(Integer ACol)
+{
+    return TBaseGrid::DisplTextAsStored(ACol) && !FURLShowInText && !(ACol == 1 && FGrouping->ShowGroupCount());
+}
+
 // The rows of a node row's own, without its sub-nodes; a count pattern that
 // does not take one integer gives the default " (n)".
 void TExStringGrid::AppendGroupCount(Integer ARow, String& Value)

@@ -5,56 +5,85 @@
 
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const String WideCellMarker = QStringLiteral("|\\");
 
-// The text a condition tests in display row ARow: trimmed, the wide cell
-// form decoded. A column outside the grid reads as empty.
-String FilterCellText(TExStringGrid& G, const TFilterData& F, Integer ARow)
+// Whether a text is as a condition tests it: nothing to trim, no wide form.
+bool FilterReady(const String& Text)
 {
-    String Text;
+    const bool Trimmed =
+        Text.isEmpty() || (Text.front().unicode() > u' ' && Text.back().unicode() > u' ');
+    // A cell text is short: a plain walk finds the marker's first character.
+    return Trimmed && (std::find(Text.begin(), Text.end(), u'|') == Text.end() || !Text.contains(WideCellMarker));
+}
+
+// The text a condition tests in display row ARow: trimmed, the wide cell
+// form decoded. A column outside the grid reads as empty. A cell's own
+// text is read in place where it is ready (no copy of it a row); otherwise
+// the text is made in Room.
+const String& FilterCellText(TExStringGrid& G, const TFilterData& F, Integer ARow, String& Room)
+{
+    Room.clear();
     if (ARow < 0 || ARow >= G.RowCount())
-        return Text;
+        return Room;
     const Integer Col = F.Column();
     if (F.Data() == fcRow) {
         for (Integer C = 0; C < G.AllColCount(); ++C) {
-            Text += G.GetGridCell(C, ARow);
-            Text += QStringLiteral("\r\n");
+            Room += G.GetGridCell(C, ARow);
+            Room += QStringLiteral("\r\n");
         }
     } else if (Col >= 0 && Col < G.AllColCount()) {
         switch (F.Data()) {
-        case fcNormal: Text = G.GetGridCell(Col, ARow); break;
-        case fcStripHTML: Text = G.GetStrippedCell(Col, ARow); break;
-        case fcCalculated: Text = G.GetCompareCell(Col, ARow); break;
-        default: Text = G.Cells(Col, ARow); break;
+        case fcNormal: Room = G.GetGridCell(Col, ARow); break;
+        case fcStripHTML: Room = G.GetStrippedCell(Col, ARow); break;
+        case fcCalculated: Room = G.GetCompareCell(Col, ARow); break;
+        default:
+            if (const String* InPlace = G.CellTextInPlace(Col, ARow)) {
+                if (FilterReady(*InPlace))
+                    return *InPlace;
+                Room = *InPlace;
+            } else {
+                Room = G.Cells(Col, ARow);
+            }
+            break;
         }
     }
     // Most texts have nothing to trim: they are not copied twice over.
-    if (!Text.isEmpty() && (Text.at(0).unicode() <= u' ' || Text.at(Text.size() - 1).unicode() <= u' '))
-        Text = Trim(Text);
-    if (Text.contains(WideCellMarker))
-        Text = CellTextToWide(Text);
-    return Text;
+    if (!Room.isEmpty() && (Room.front().unicode() <= u' ' || Room.back().unicode() <= u' '))
+        Room = Trim(Room);
+    if (Room.contains(u'|') && Room.contains(WideCellMarker))
+        Room = CellTextToWide(Room);
+    return Room;
 }
 
 // Whether Text passes one condition; a matcher that raises fails it.
-bool PassesCondition(const TFilterData& F, String Text)
+bool PassesCondition(const TFilterData& F, const String& Cell)
 {
     const String& Condition = F.Condition();
     if (F.Data() == fcRow)
-        return !Condition.isEmpty() && !Text.isEmpty() && Text.toUpper().contains(Condition.toUpper());
-    if (!F.Prefix().isEmpty() && Text.startsWith(F.Prefix()))
-        Text.remove(0, F.Prefix().size());
-    const qsizetype SuffixAt = F.Suffix().isEmpty() ? -1 : Text.indexOf(F.Suffix());
-    if (SuffixAt >= 0 && SuffixAt == Text.size() - F.Suffix().size())
-        Text.chop(F.Suffix().size());
+        return !Condition.isEmpty() && !Cell.isEmpty() && Cell.toUpper().contains(Condition.toUpper());
+    // Without prefix and suffix, as most conditions are, the text is tested as it is.
+    String Stripped;
+    const String* Text = &Cell;
+    if (!F.Prefix().isEmpty() && Text->startsWith(F.Prefix())) {
+        Stripped = Text->mid(F.Prefix().size());
+        Text = &Stripped;
+    }
+    const qsizetype SuffixAt = F.Suffix().isEmpty() ? -1 : Text->indexOf(F.Suffix());
+    if (SuffixAt >= 0 && SuffixAt == Text->size() - F.Suffix().size()) {
+        Stripped = Text->left(SuffixAt);
+        Text = &Stripped;
+    }
     if (Condition.isEmpty())
         return true;
     if (F.Method() == fmLiteral)
-        return Text == Condition;
+        return *Text == Condition;
     try {
-        return MatchFilterExpr(Condition, Text, F.CaseSensitive());
+        return MatchFilterExpr(Condition, *Text, F.CaseSensitive());
     } catch (...) {
         return false;
     }
@@ -101,9 +130,10 @@ String EntryCondition(const String& Entry)
 bool TExStringGrid::MatchFilter(Integer ARow)
 {
     bool Result = true;
+    String Room;
     for (Integer I = 0; I < FFilter->Count(); ++I) {
         const TFilterData& F = *FFilter->GetItem(I);
-        const bool Pass = PassesCondition(F, FilterCellText(*this, F, ARow));
+        const bool Pass = PassesCondition(F, FilterCellText(*this, F, ARow, Room));
         Result = JoinFilterResult(F.Operation(), Result, Pass);
         if (F.Operation() == foSHORT && !Pass)
             break;
@@ -133,16 +163,17 @@ void TExStringGrid::ApplyFilter()
     // A node or summary row has a graphic in column 0's properties: a grid
     // that never made cell properties has none to look for.
     const bool KeepMarkedRows = FFilterNormalCellsOnly && FHasCellProps;
-    TIntList Failing(0, 0);
+    std::vector<Integer> Failing;
+    Failing.reserve(std::size_t(std::max<Integer>(Total, 0)));
     Integer Count = 0;
     for (Integer R = First; R <= Last; ++R) {
         if (KeepMarkedRows && (IsNode(R) || IsSummary(R)))
             continue;
         if (!MatchFilter(R))
-            Failing.Add(R);
+            Failing.push_back(R);
         Progress(++Count);
     }
-    HideRowList(&Failing);
+    HideRowList(std::move(Failing));
     Progress(Count);
 }
 

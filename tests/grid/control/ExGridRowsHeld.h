@@ -37,17 +37,21 @@ inline std::string RowsHeld(TExStringGrid& G)
                     .arg(G.RowHeights(R))
                     .arg(NodeMark(G, G.RealRowIndex(R)))
                     .arg(G.RowEnabled(R) ? "on" : "off");
-    std::vector<TGridItem*> Hidden;
-    for (int I = 0; I < G.GridItems()->Count(); ++I)
-        Hidden.push_back(G.GridItems()->Items(I));
-    std::stable_sort(Hidden.begin(), Hidden.end(), [](TGridItem* A, TGridItem* B) { return A->Idx() < B->Idx(); });
-    for (TGridItem* Item : Hidden)
+    struct THeld {
+        Integer Idx, Level, Height;
+    };
+    std::vector<THeld> Hidden;
+    G.GridItems()->ForEachHidden([&](Integer Idx, Integer Level, Integer Height, const TStringGrid::TSlotRow*) {
+        Hidden.push_back({Idx, Level, Height});
+    });
+    std::stable_sort(Hidden.begin(), Hidden.end(), [](const THeld& A, const THeld& B) { return A.Idx < B.Idx; });
+    for (const THeld& Item : Hidden)
         Held << QStringLiteral("hidden %1: %2 h%3 l%4 %5")
-                    .arg(Item->Idx())
-                    .arg(CellsOf(Item->Idx()))
-                    .arg(Item->Height())
-                    .arg(Item->Level())
-                    .arg(NodeMark(G, Item->Idx()));
+                    .arg(Item.Idx)
+                    .arg(CellsOf(Item.Idx))
+                    .arg(Item.Height)
+                    .arg(Item.Level)
+                    .arg(NodeMark(G, Item.Idx));
     Held << QStringLiteral("row %1 top %2").arg(G.Row()).arg(G.TopRow());
     return Held.join(u'\n').toStdString();
 }
