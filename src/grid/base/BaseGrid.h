@@ -197,6 +197,17 @@ public:
     // make it differ from the stored text of the base cell; null where one
     // can. A grid that reads its cells otherwise answers null too.
     virtual const String* CellTextInPlace(Integer c, Integer r);
+    // Whether CellTextInPlace answers the stored text in every row of
+    // column ACol: a pass over many rows asks once, then reads each cell
+    // by OwnStoredText.
+    bool ColumnTextInPlace(Integer ACol) { return DisplTextAsStored(ACol); }
+    // The stored text of the cell at (c, r) inside the grid; null for a
+    // cell with properties, which may show another cell's text.
+    const String* OwnStoredText(Integer c, Integer r) const
+    {
+        const TCellSlot* S = Slot(c, r);
+        return !S ? &SlotText(c, r) : S->Object ? nullptr : &S->Text;
+    }
     // The caller's object of a cell, kept in its properties.
     TObject* Objects(Integer ACol, Integer ARow) { return GetObjectEx(ACol, ARow); }
     void SetObjects(Integer ACol, Integer ARow, TObject* Value) { SetObjectEx(ACol, ARow, Value); }

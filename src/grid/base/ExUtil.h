@@ -9,6 +9,8 @@
 #include "grid/base/ExObj.h"
 #include "grid/base/ExStyleIF.h"
 
+#include <memory>
+
 // ---------------------------------------------------------------------------
 // Locale: the separators and the short date format of FormatSettings.
 
@@ -277,6 +279,20 @@ void DrawErrorUnderline(TControl* Parent, TCanvas* Canvas, const String& Text, I
 // count and a first "=" is dropped. A group whose ")" is missing runs to
 // the end. Unless CaseSensitive, texts are compared upper-cased.
 bool MatchFilterExpr(const String& Expression, const String& Value, bool CaseSensitive);
+class TFilterExpression;
+
+// An expression read once, as MatchFilterExpr reads it, to test many values.
+class TFilterMatcher {
+public:
+    TFilterMatcher(const String& Expression, bool CaseSensitive);
+    TFilterMatcher(TFilterMatcher&&) noexcept;
+    TFilterMatcher& operator=(TFilterMatcher&&) noexcept;
+    ~TFilterMatcher();
+    bool Matches(const String& Value) const;
+
+private:
+    std::unique_ptr<TFilterExpression> FExpression;
+};
 // One condition, upper-cased with Value unless CaseSensitive.
 bool MatchFilterCondition(const String& Condition, const String& Value, bool CaseSensitive);
 // ">", ">=", "<", "<=" comparisons (as numbers, dates or text, whichever

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -122,7 +123,7 @@ bool PlainFilterNumber(const String& Text, double& Number)
     const char16_t Decimal = FormatSettings.DecimalSeparator.unicode();
     if (Text.isEmpty() || Text.size() > Longest || Decimal == FormatSettings.ThousandSeparator.unicode())
         return false;
-    const char16_t* const Begin = reinterpret_cast<const char16_t*>(Text.utf16());
+    const char16_t* const Begin = reinterpret_cast<const char16_t*>(Text.constData());
     const char16_t* const End = Begin + Text.size();
     const bool Negative = *Begin == u'-';
     const char16_t* P = Begin + (Negative || *Begin == u'+');
@@ -443,8 +444,6 @@ bool MatchFilterCondition(const String& Condition, const String& Value, bool Cas
     return MatchFilterPattern(AnsiUpperCase(Condition), AnsiUpperCase(Value));
 }
 
-namespace {
-
 // An expression read once: its conditions and the walk over its groups,
 // which does not depend on the value tested. A filter tests the same
 // expression row after row, so the reading is kept for the next call.
@@ -537,6 +536,22 @@ private:
     mutable String FUpper;
     mutable std::vector<TFilterFrame> FStack;
 };
+
+TFilterMatcher::TFilterMatcher(const String& Expression, bool CaseSensitive)
+    : FExpression(std::make_unique<TFilterExpression>(Expression, CaseSensitive))
+{
+}
+
+TFilterMatcher::TFilterMatcher(TFilterMatcher&&) noexcept = default;
+TFilterMatcher& TFilterMatcher::operator=(TFilterMatcher&&) noexcept = default;
+TFilterMatcher::~TFilterMatcher() = default;
+
+bool TFilterMatcher::Matches(const String& Value) const
+{
+    return FExpression->Matches(Value);
+}
+
+namespace {
 
 // The expressions read last, newest first.
 const TFilterExpression& ReadFilterExpression(const String& Expression, bool CaseSensitive)

@@ -75,6 +75,7 @@ public:
 
 class TEditLink;
 class TExInplaceEdit;
+class TFilterPass;
 class TGridCombo;
 class TGridSpin;
 class TGridDatePicker;
@@ -2733,6 +2734,8 @@ protected:
     // FixedRows when the filter was last applied (-1 before), and the last
     // narrowing text.
     Integer FFilterFixedRows = -1;
+    // The conditions read for the filter's pass over the rows; null outside it.
+    const TFilterPass* FFilterPass = nullptr;
     String FNarrowText;
     Integer FOldRowSel = -1;
     Integer FMouseSelectStart = -1;

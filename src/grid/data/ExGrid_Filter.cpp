@@ -6,6 +6,8 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,23 +23,56 @@ bool FilterReady(const String& Text)
     return Trimmed && (std::find(Text.begin(), Text.end(), u'|') == Text.end() || !Text.contains(WideCellMarker));
 }
 
+// One condition as a pass over the rows tests it: its settings copied (a
+// handler that changes the filter meanwhile changes no condition under
+// the pass), its expression read once, and whether its cells are read
+// where they are stored.
+struct TFilterTest {
+    TFilterTest(TExStringGrid& G, const TFilterData& F)
+        : Column(F.Column()), Data(F.Data()), Operation(F.Operation()), Method(F.Method()),
+          CaseSensitive(F.CaseSensitive()), Condition(F.Condition()), Prefix(F.Prefix()), Suffix(F.Suffix()),
+          InPlace(Data == fcVirtual && Column >= 0 && Column < G.AllColCount() && G.ColumnTextInPlace(Column))
+    {
+        if (Data == fcRow || Method == fmLiteral || Condition.isEmpty())
+            return;
+        // An expression that cannot be read fails every row.
+        try {
+            Matcher.emplace(Condition, CaseSensitive);
+        } catch (...) {
+        }
+    }
+
+    Integer Column;
+    TFilterCells Data;
+    TFilterOperation Operation;
+    TFilterMethod Method;
+    bool CaseSensitive;
+    String Condition, Prefix, Suffix;
+    bool InPlace;
+    std::optional<TFilterMatcher> Matcher;
+};
+
 // The text a condition tests in display row ARow: trimmed, the wide cell
 // form decoded. A column outside the grid reads as empty. A cell's own
 // text is read in place where it is ready (no copy of it a row); otherwise
 // the text is made in Room.
-const String& FilterCellText(TExStringGrid& G, const TFilterData& F, Integer ARow, String& Room)
+const String& FilterCellText(TExStringGrid& G, const TFilterTest& F, Integer ARow, String& Room)
 {
     Room.clear();
     if (ARow < 0 || ARow >= G.RowCount())
         return Room;
-    const Integer Col = F.Column();
-    if (F.Data() == fcRow) {
+    const Integer Col = F.Column;
+    if (F.InPlace) {
+        if (const String* Own = G.OwnStoredText(Col, ARow); Own && FilterReady(*Own))
+            return *Own;
+    }
+    if (F.Data == fcRow) {
         for (Integer C = 0; C < G.AllColCount(); ++C) {
             Room += G.GetGridCell(C, ARow);
             Room += QStringLiteral("\r\n");
         }
     } else if (Col >= 0 && Col < G.AllColCount()) {
-        switch (F.Data()) {
+        switch (F.Data) {
         case fcNormal: Room = G.GetGridCell(Col, ARow); break;
         case fcStripHTML: Room = G.GetStrippedCell(Col, ARow); break;
         case fcCalculated: Room = G.GetCompareCell(Col, ARow); break;
@@ -61,29 +96,29 @@ const String& FilterCellText(TExStringGrid& G, const TFilterData& F, Integer ARo
 }
 
 // Whether Text passes one condition; a matcher that raises fails it.
-bool PassesCondition(const TFilterData& F, const String& Cell)
+bool PassesCondition(const TFilterTest& F, const String& Cell)
 {
-    const String& Condition = F.Condition();
-    if (F.Data() == fcRow)
+    const String& Condition = F.Condition;
+    if (F.Data == fcRow)
         return !Condition.isEmpty() && !Cell.isEmpty() && Cell.toUpper().contains(Condition.toUpper());
     // Without prefix and suffix, as most conditions are, the text is tested as it is.
     String Stripped;
     const String* Text = &Cell;
-    if (!F.Prefix().isEmpty() && Text->startsWith(F.Prefix())) {
-        Stripped = Text->mid(F.Prefix().size());
+    if (!F.Prefix.isEmpty() && Text->startsWith(F.Prefix)) {
+        Stripped = Text->mid(F.Prefix.size());
         Text = &Stripped;
     }
-    const qsizetype SuffixAt = F.Suffix().isEmpty() ? -1 : Text->indexOf(F.Suffix());
-    if (SuffixAt >= 0 && SuffixAt == Text->size() - F.Suffix().size()) {
+    const qsizetype SuffixAt = F.Suffix.isEmpty() ? -1 : Text->indexOf(F.Suffix);
+    if (SuffixAt >= 0 && SuffixAt == Text->size() - F.Suffix.size()) {
         Stripped = Text->left(SuffixAt);
         Text = &Stripped;
     }
     if (Condition.isEmpty())
         return true;
-    if (F.Method() == fmLiteral)
+    if (F.Method == fmLiteral)
         return *Text == Condition;
     try {
-        return MatchFilterExpr(Condition, *Text, F.CaseSensitive());
+        return F.Matcher && F.Matcher->Matches(*Text);
     } catch (...) {
         return false;
     }
@@ -127,17 +162,57 @@ String EntryCondition(const String& Entry)
 
 // ---------------------------------------------------------------- testing rows
 
+// The grid's conditions read once for a pass over many rows.
+class TFilterPass {
+public:
+    explicit TFilterPass(TExStringGrid& G)
+    {
+        const TFilter& Filter = *G.Filter();
+        FTests.reserve(std::size_t(Filter.Count()));
+        for (Integer I = 0; I < Filter.Count(); ++I)
+            FTests.emplace_back(G, *Filter.GetItem(I));
+    }
+    bool Matches(TExStringGrid& G, Integer ARow) const
+    {
+        bool Result = true;
+        String Room;
+        for (const TFilterTest& F : FTests) {
+            const bool Pass = PassesCondition(F, FilterCellText(G, F, ARow, Room));
+            Result = JoinFilterResult(F.Operation, Result, Pass);
+            if (F.Operation == foSHORT && !Pass)
+                break;
+        }
+        return Result;
+    }
+
+private:
+    std::vector<TFilterTest> FTests;
+};
+
+namespace {
+
+// The pass MatchFilter reads for the scope's life; a handler that filters
+// again meanwhile reads its own, and the outer one is back after it.
+class TFilterPassScope {
+public:
+    TFilterPassScope(const TFilterPass*& Current, const TFilterPass& Pass)
+        : FCurrent(Current), FOuter(std::exchange(Current, &Pass))
+    {
+    }
+    ~TFilterPassScope() { FCurrent = FOuter; }
+    TFilterPassScope(const TFilterPassScope&) = delete;
+    TFilterPassScope& operator=(const TFilterPassScope&) = delete;
+
+private:
+    const TFilterPass*& FCurrent;
+    const TFilterPass* FOuter;
+};
+
+} // namespace
+
 bool TExStringGrid::MatchFilter(Integer ARow)
 {
-    bool Result = true;
-    String Room;
-    for (Integer I = 0; I < FFilter->Count(); ++I) {
-        const TFilterData& F = *FFilter->GetItem(I);
-        const bool Pass = PassesCondition(F, FilterCellText(*this, F, ARow, Room));
-        Result = JoinFilterResult(F.Operation(), Result, Pass);
-        if (F.Operation() == foSHORT && !Pass)
-            break;
-    }
+    bool Result = FFilterPass ? FFilterPass->Matches(*this, ARow) : TFilterPass(*this).Matches(*this, ARow);
     if (OnCustomFilter)
         OnCustomFilter(this, ARow, Result);
     return Result;
@@ -166,12 +241,16 @@ void TExStringGrid::ApplyFilter()
     std::vector<Integer> Failing;
     Failing.reserve(std::size_t(std::max<Integer>(Total, 0)));
     Integer Count = 0;
-    for (Integer R = First; R <= Last; ++R) {
-        if (KeepMarkedRows && (IsNode(R) || IsSummary(R)))
-            continue;
-        if (!MatchFilter(R))
-            Failing.push_back(R);
-        Progress(++Count);
+    {
+        const TFilterPass Pass(*this);
+        const TFilterPassScope Scope(FFilterPass, Pass);
+        for (Integer R = First; R <= Last; ++R) {
+            if (KeepMarkedRows && (IsNode(R) || IsSummary(R)))
+                continue;
+            if (!MatchFilter(R))
+                Failing.push_back(R);
+            Progress(++Count);
+        }
     }
     HideRowList(std::move(Failing));
     Progress(Count);

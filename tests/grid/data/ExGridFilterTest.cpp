@@ -134,6 +134,25 @@ TEST_F(ExGridFilterTest, AFailingShortConditionStopsTheTestButTheCustomFilterSti
     EXPECT_EQ(Shown(2), QStringLiteral("x y"));
 }
 
+TEST_F(ExGridFilterTest, AHandlerThatChangesTheFilterMidwayLeavesThePassItsConditions)
+{
+    SetRows({"a|x", "b|x", "a|y", "b|y"});
+    AddCondition(1, QStringLiteral("a"), foNONE);
+    AddCondition(2, QStringLiteral("x"), foOR);
+    G->OnCustomFilter = [&](TObject*, Integer ARow, bool&) {
+        if (ARow == 1) {
+            G->Filter()->Clear();
+            AddCondition(1, QStringLiteral("zz"), foNONE);
+        }
+    };
+    G->ApplyFilter();
+    EXPECT_EQ(Shown(0), QStringLiteral("1 2 3"));
+    G->OnCustomFilter = nullptr;
+    G->UnHideRowsAll();
+    G->ApplyFilter();
+    EXPECT_EQ(Shown(0), QString()) << "the next pass reads the changed filter";
+}
+
 TEST_F(ExGridFilterTest, EachCellSourceGivesItsText)
 {
     SetRows({"<b>ab</b>|other", "zz|<i>q</i>"});
