@@ -618,15 +618,16 @@ std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& 
     Before.reserve(Landing.size());
     for (std::size_t I = 0; I < Landing.size(); ++I)
         Before.push_back(Landing[I] - Integer(I));
-    std::vector<Integer> Heights = RowHeightList();
-    InsertAtIndices(Heights, Before, DefaultRowHeight());
-    for (std::size_t I = 0; I < Items.size(); ++I)
-        Heights[std::size_t(Landing[I])] = Items[I].Item->Height();
+    // The heights merge in place: no copy of the whole list.
+    std::vector<Integer> Heights;
+    Heights.reserve(Items.size());
+    for (const THiddenAt& H : Items)
+        Heights.push_back(H.Item->Height());
     const Integer LastWidth = ColWidths(ColCount() - 1);
+    PutRowHeights(std::move(Heights), Landing);
     // Rows the store keeps beyond the count stay beyond it.
     InsertSlotRowSet(Before);
     SetRowCountInPlace(RowCount() + Integer(Items.size()));
-    SetRowHeightList(Heights);
     for (std::size_t I = 0; I < Items.size(); ++I) {
         PlaceSlotRow(Landing[I], std::move(Items[I].Item->Row()));
         // While the row's cells are at hand.
