@@ -639,6 +639,11 @@ protected:
     // caller's) and shifts the later rows up.
     TSlotRow TakeSlotRow(Integer ARow);
     void PutSlotRow(Integer ARow, TSlotRow Line);
+    // A row's holder itself, out of the store (none stays there; a row
+    // never written gives an empty one) and back in place of none: a row
+    // hidden by itself and shown again takes no memory.
+    std::unique_ptr<TSlotRow> TakeSlotHolder(Integer ARow);
+    void PutSlotHolder(Integer ARow, std::unique_ptr<TSlotRow> Line);
     // Two rows exchanged in place (as Take and Put of both would).
     void SwapSlotRows(Integer ARow1, Integer ARow2);
     // To holds what From holds (texts shared, objects the same), in the
@@ -713,6 +718,8 @@ private:
         void Resize(std::size_t Rows);
         TSlotRow Take(std::size_t Row);
         void Put(std::size_t Row, TSlotRow Line);
+        std::unique_ptr<TSlotRow> TakeHolder(std::size_t Row);
+        void PutHolder(std::size_t Row, std::unique_ptr<TSlotRow> Line);
         void Swap(std::size_t Row1, std::size_t Row2) { std::swap(FRows[Row1], FRows[Row2]); }
         void Insert(std::size_t At, std::size_t Count);
         void InsertSet(const std::vector<Integer>& Rows);

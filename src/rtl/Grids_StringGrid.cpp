@@ -188,6 +188,20 @@ void TStringGrid::TSlotRows::Put(std::size_t Row, TSlotRow Line)
         Writable(Row) = std::move(Line);
 }
 
+std::unique_ptr<TStringGrid::TSlotRow> TStringGrid::TSlotRows::TakeHolder(std::size_t Row)
+{
+    TSlotRow* Line = Row < FRows.size() ? std::exchange(FRows[Row], nullptr) : nullptr;
+    return Line ? std::unique_ptr<TSlotRow>(Line) : std::make_unique<TSlotRow>();
+}
+
+void TStringGrid::TSlotRows::PutHolder(std::size_t Row, std::unique_ptr<TSlotRow> Line)
+{
+    if (Row < FRows.size() && !FRows[Row])
+        FRows[Row] = Line.release();
+    else
+        Put(Row, std::move(*Line));
+}
+
 namespace {
 
 bool HoldsCells(const TStringGrid::TSlotRow* Line)
@@ -314,6 +328,17 @@ void TStringGrid::PutSlotRow(Integer ARow, TSlotRow Line)
 {
     CheckSlotRow(ARow);
     FData.Put(std::size_t(ARow), std::move(Line));
+}
+
+std::unique_ptr<TStringGrid::TSlotRow> TStringGrid::TakeSlotHolder(Integer ARow)
+{
+    return FData.TakeHolder(std::size_t(ARow));
+}
+
+void TStringGrid::PutSlotHolder(Integer ARow, std::unique_ptr<TSlotRow> Line)
+{
+    CheckSlotRow(ARow);
+    FData.PutHolder(std::size_t(ARow), std::move(Line));
 }
 
 void TStringGrid::SwapSlotRows(Integer ARow1, Integer ARow2)

@@ -321,7 +321,8 @@ class TGridItems;
 // stands past the last row until CloseRowGaps numbers it on.
 class TGridItem {
 public:
-    TGridItem(TGridItems* AOwner, Integer AIdx, Integer ALevel, Integer AHeight, TStringGrid::TSlotRow ARow)
+    TGridItem(TGridItems* AOwner, Integer AIdx, Integer ALevel, Integer AHeight,
+              std::unique_ptr<TStringGrid::TSlotRow> ARow)
         : FOwner(AOwner), FIdx(AIdx), FHeight(AHeight), FLevel(ALevel), FRow(std::move(ARow))
     {
     }
@@ -337,8 +338,10 @@ public:
     void SetLevel(Integer Value) { FLevel = Value; }
     // The row's cells over all real columns, with their objects, as the
     // store held them: the row moves in and out whole.
-    TStringGrid::TSlotRow& Row() { return FRow; }
-    const TStringGrid::TSlotRow& Row() const { return FRow; }
+    TStringGrid::TSlotRow& Row() { return *FRow; }
+    const TStringGrid::TSlotRow& Row() const { return *FRow; }
+    // The row's holder, back to the store; the item is freed next.
+    std::unique_ptr<TStringGrid::TSlotRow> TakeRow() { return std::move(FRow); }
     // The same cells as a string list, made at its first use: most hidden
     // rows are never asked for one.
     TGridRowStrings* RowStrings() const;
@@ -350,7 +353,7 @@ private:
     Integer FIdx;
     Integer FHeight;
     Integer FLevel;
-    TStringGrid::TSlotRow FRow;
+    std::unique_ptr<TStringGrid::TSlotRow> FRow;
     mutable std::unique_ptr<TGridRowStrings> FStrings;
 };
 
@@ -381,8 +384,9 @@ public:
     int Count() const { return int(FItems.size() + FListedCount); }
     TGridItem* Items(int Index) const;
     // A new item at the end, or at Index.
-    TGridItem* Add(Integer AIdx, Integer ALevel, Integer AHeight, TStringGrid::TSlotRow ARow);
-    TGridItem* Insert(int Index, Integer AIdx, Integer ALevel, Integer AHeight, TStringGrid::TSlotRow ARow);
+    TGridItem* Add(Integer AIdx, Integer ALevel, Integer AHeight, std::unique_ptr<TStringGrid::TSlotRow> ARow);
+    TGridItem* Insert(int Index, Integer AIdx, Integer ALevel, Integer AHeight,
+                      std::unique_ptr<TStringGrid::TSlotRow> ARow);
     // Frees the items at Indices (any order) in one pass over the list.
     void FreeItems(std::vector<int> Indices);
     // Frees the items given, in one pass.

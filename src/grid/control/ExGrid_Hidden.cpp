@@ -79,7 +79,7 @@ void TGridRowStrings::InsertObject(int Index, const String& S, TObject* AObject)
 TGridRowStrings* TGridItem::RowStrings() const
 {
     if (!FStrings)
-        FStrings = std::make_unique<TGridRowStrings>(const_cast<TGridItem*>(this)->FRow);
+        FStrings = std::make_unique<TGridRowStrings>(*FRow);
     return FStrings.get();
 }
 
@@ -91,9 +91,9 @@ void TGridItem::SetIdx(Integer Value)
 
 TStringGrid::TCellSlot& TGridItem::WritableCell(Integer Col)
 {
-    if (std::size_t(Col) >= FRow.size())
-        FRow.resize(std::size_t(Col) + 1);
-    return FRow[std::size_t(Col)];
+    if (std::size_t(Col) >= FRow->size())
+        FRow->resize(std::size_t(Col) + 1);
+    return (*FRow)[std::size_t(Col)];
 }
 
 TGridItems::~TGridItems()
@@ -109,12 +109,13 @@ TGridItem* TGridItems::Items(int Index) const
     return FItems[std::size_t(Index)].get();
 }
 
-TGridItem* TGridItems::Add(Integer AIdx, Integer ALevel, Integer AHeight, TStringGrid::TSlotRow ARow)
+TGridItem* TGridItems::Add(Integer AIdx, Integer ALevel, Integer AHeight, std::unique_ptr<TStringGrid::TSlotRow> ARow)
 {
     return Insert(Count(), AIdx, ALevel, AHeight, std::move(ARow));
 }
 
-TGridItem* TGridItems::Insert(int Index, Integer AIdx, Integer ALevel, Integer AHeight, TStringGrid::TSlotRow ARow)
+TGridItem* TGridItems::Insert(int Index, Integer AIdx, Integer ALevel, Integer AHeight,
+                              std::unique_ptr<TStringGrid::TSlotRow> ARow)
 {
     if (Index < 0 || Index > Count())
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
@@ -194,7 +195,7 @@ void TGridItems::MakeItems()
         for (std::size_t I = 0; I < L.Idx.size(); ++I) {
             std::unique_ptr<TStringGrid::TSlotRow> Row(L.Rows[I]);
             FItems.push_back(std::make_unique<TGridItem>(this, L.Idx[I], L.Level, L.Heights[I],
-                                                         Row ? std::move(*Row) : TStringGrid::TSlotRow()));
+                                                         Row ? std::move(Row) : std::make_unique<TStringGrid::TSlotRow>()));
         }
 }
 
@@ -400,7 +401,7 @@ void TExStringGrid::RenumberCellProperties(Integer ARow)
 
 TGridItem* TExStringGrid::SaveRowToItem(Integer ADisplRow, Integer AIdx, Integer ALevel, Integer AHeight, int AtIndex)
 {
-    TStringGrid::TSlotRow Row = TakeSlotRow(ADisplRow);
+    std::unique_ptr<TStringGrid::TSlotRow> Row = TakeSlotHolder(ADisplRow);
     return AtIndex < 0 ? FGridItems->Add(AIdx, ALevel, AHeight, std::move(Row))
                        : FGridItems->Insert(AtIndex, AIdx, ALevel, AHeight, std::move(Row));
 }
@@ -629,7 +630,8 @@ std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& 
     InsertSlotRowSet(Before);
     SetRowCountInPlace(RowCount() + Integer(Items.size()));
     for (std::size_t I = 0; I < Items.size(); ++I) {
-        PlaceSlotRow(Landing[I], std::move(Items[I].Item->Row()));
+        PutSlotHolder(Landing[I], Items[I].Item->TakeRow());
+        RenumberCellProperties(Landing[I]);
         // While the row's cells are at hand.
         if (Placed)
             Placed(Landing[I]);
