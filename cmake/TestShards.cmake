@@ -3,7 +3,7 @@
 # of its suites in one process (cmake/test-shard), and a test per case,
 # which shows what the case printed in that run and passes on its "OK"
 # line. Set by the including file: name exe filter shard_cases results
-# runner env.
+# runner env env_modification.
 cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${exe}")
   add_test("${name}_NOT_BUILT" "${name}_NOT_BUILT")
@@ -49,7 +49,7 @@ if(NOT EXISTS "${list_file}" OR NOT "${list_file}" IS_NEWER_THAN "${exe}"
         "add_test([==[${shard_name}]==] [==[${runner}]==] [==[${shard_dir}]==] "
         "[==[${exe}]==] [==[--gtest_filter=${shard_filter}.*]==])\n"
         "set_tests_properties([==[${shard_name}]==] PROPERTIES FIXTURES_SETUP [==[${shard_name}]==] "
-        "TIMEOUT 1200 ENVIRONMENT [==[${env}]==])\n")
+        "TIMEOUT 1200 ENVIRONMENT [==[${env}]==] ENVIRONMENT_MODIFICATION [==[${env_modification}]==])\n")
       foreach(s IN LISTS shard_suites)
         foreach(c IN LISTS "cases_${s}")
           string(REPLACE "/" "%" file "${s}.${c}.case")
