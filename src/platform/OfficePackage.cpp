@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -28,6 +29,7 @@ constexpr auto zip_error_init = LazyFunction<Libzip, "zip_error_init", decltype(
 constexpr auto zip_error_init_with_code = LazyFunction<Libzip, "zip_error_init_with_code", decltype(&::zip_error_init_with_code)>;
 constexpr auto zip_error_strerror = LazyFunction<Libzip, "zip_error_strerror", decltype(&::zip_error_strerror)>;
 constexpr auto zip_fclose = LazyFunction<Libzip, "zip_fclose", decltype(&::zip_fclose)>;
+constexpr auto zip_file_strerror = LazyFunction<Libzip, "zip_file_strerror", decltype(&::zip_file_strerror)>;
 constexpr auto zip_file_add = LazyFunction<Libzip, "zip_file_add", decltype(&::zip_file_add)>;
 constexpr auto zip_fopen = LazyFunction<Libzip, "zip_fopen", decltype(&::zip_fopen)>;
 constexpr auto zip_fread = LazyFunction<Libzip, "zip_fread", decltype(&::zip_fread)>;
@@ -98,6 +100,15 @@ TOfficePackage::TOfficePackage(const String& FileName, TMode Mode) : FFileName(F
         if (File.error() != QFileDevice::NoError)
             Fail(QStringLiteral("the file cannot be read"));
         OpenInMemory(Original, 0);
+        // The parts an edit leaves are copied as they are, a damaged one
+        // with its checksum: the file is refused for it before anything.
+        try {
+            for (const std::string& Part : PartNames())
+                CheckPart(Part);
+        } catch (...) {
+            Discard();
+            throw;
+        }
         return;
     }
     int Error = 0;
@@ -134,10 +145,15 @@ void TOfficePackage::OpenInMemory(const QByteArray& Original, int Flags)
 
 TOfficePackage::~TOfficePackage()
 {
+    Discard();
+}
+
+void TOfficePackage::Discard()
+{
     if (FZip)
-        zip_discard(FZip);
+        zip_discard(std::exchange(FZip, nullptr));
     if (FSource)
-        zip_source_free(FSource);
+        zip_source_free(std::exchange(FSource, nullptr));
 }
 
 void TOfficePackage::Fail(const String& Reason) const
@@ -177,14 +193,25 @@ zip_file* TOfficePackage::OpenPart(const std::string& Part, quint64& Size) const
 
 QByteArray TOfficePackage::Read(const std::string& Part) const
 {
-    quint64 Size = 0;
-    zip_file_t* File = OpenPart(Part, Size);
-    QByteArray Bytes(qsizetype(Size), Qt::Uninitialized);
-    const zip_int64_t Got = zip_fread(File, Bytes.data(), Size);
-    zip_fclose(File);
-    if (Got < 0 || zip_uint64_t(Got) != Size)
-        Fail(QStringLiteral("part %1 cannot be read").arg(String::fromStdString(Part)));
+    TPartPieces Pieces(*this, Part);
+    QByteArray Bytes(qsizetype(Pieces.Left()), Qt::Uninitialized);
+    for (qsizetype At = 0; At < Bytes.size();)
+        At += Pieces.ReadInto(Bytes.data() + At, Bytes.size() - At);
+    Pieces.ReadEnd();
     return Bytes;
+}
+
+void TOfficePackage::CheckPart(const std::string& Part) const
+{
+    TPartPieces Pieces(*this, Part);
+    QByteArray Piece(qsizetype(64 * 1024), Qt::Uninitialized);
+    while (Pieces.ReadInto(Piece.data(), Piece.size()) > 0) {
+    }
+}
+
+void TOfficePackage::FailDamaged(const std::string& Part, const String& Reason) const
+{
+    Fail(QStringLiteral("part %1 is damaged (%2)").arg(String::fromStdString(Part), Reason));
 }
 
 pugi::xml_document TOfficePackage::ReadXml(const std::string& Part) const
@@ -325,13 +352,31 @@ TPartPieces::~TPartPieces()
 qsizetype TPartPieces::ReadInto(char* To, qsizetype Size)
 {
     const quint64 Wanted = std::min(FLeft, quint64(Size));
-    if (Wanted == 0)
+    if (Wanted == 0) {
+        ReadEnd();
         return 0;
+    }
     const zip_int64_t Got = zip_fread(FFile, To, zip_uint64_t(Wanted));
-    if (Got <= 0)
-        FPackage.Fail(QStringLiteral("part %1 cannot be read").arg(String::fromStdString(FPart)));
+    if (Got < 0)
+        FPackage.FailDamaged(FPart, String::fromUtf8(zip_file_strerror(FFile)));
+    if (Got == 0)
+        FPackage.FailDamaged(FPart, QStringLiteral("it holds fewer bytes than it declares"));
     FLeft -= quint64(Got);
     return qsizetype(Got);
+}
+
+// libzip compares a part's checksum and size once a read meets its end,
+// not when the bytes read reach the size declared: one more read does.
+void TPartPieces::ReadEnd()
+{
+    if (std::exchange(FEnded, true))
+        return;
+    char Beyond = 0;
+    const zip_int64_t Got = zip_fread(FFile, &Beyond, 1);
+    if (Got < 0)
+        FPackage.FailDamaged(FPart, String::fromUtf8(zip_file_strerror(FFile)));
+    if (Got > 0)
+        FPackage.FailDamaged(FPart, QStringLiteral("it holds more bytes than it declares"));
 }
 
 const QXmlStreamAttribute* StreamAttributeNamed(const QXmlStreamAttributes& Attributes, const char* Name)

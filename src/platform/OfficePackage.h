@@ -41,6 +41,7 @@ public:
     // Raises EOfficeFileError when the file is no zip package (pmCreate
     // starts an empty one that replaces the file on Commit). A package to
     // edit or create is built in memory; the file changes only on Commit.
+    // A package to edit has every part checked (CheckPart) as it opens.
     TOfficePackage(const String& FileName, TMode Mode);
     ~TOfficePackage();
     TOfficePackage(const TOfficePackage&) = delete;
@@ -49,9 +50,14 @@ public:
     bool Has(const std::string& Part) const;
     // Every part, in the package's order.
     std::vector<std::string> PartNames() const;
-    // The part's bytes; raises when it is missing or inflates beyond
-    // OfficeMaxPartBytes.
+    // The part's bytes; raises when it is missing, inflates beyond
+    // OfficeMaxPartBytes or is damaged ("part P is damaged (CRC error)":
+    // its bytes fail the checksum or the size its header gives).
     QByteArray Read(const std::string& Part) const;
+    // Inflates the part to its end, keeping nothing: raises as Read does.
+    // For a part read as a stream after its first bytes were taken, whose
+    // damage shows only at its end.
+    void CheckPart(const std::string& Part) const;
     // The part parsed; raises when it is not well-formed. For the parts
     // that hold no data of their own (their tree costs many times their
     // bytes); the others are read with TXmlPartReader.
@@ -72,9 +78,12 @@ private:
     friend class TPartPieces;
     friend class TXmlPartReader;
     [[noreturn]] void Fail(const String& Reason) const;
+    [[noreturn]] void FailDamaged(const std::string& Part, const String& Reason) const;
     // The package as its file will hold it; the package is closed.
     QByteArray Built();
     void OpenInMemory(const QByteArray& Original, int Flags);
+    // Closes the package without writing it.
+    void Discard();
     // The part opened to inflate, with the size it declares (checked
     // against OfficeMaxPartBytes).
     zip_file* OpenPart(const std::string& Part, quint64& Size) const;
@@ -99,22 +108,31 @@ void ReplaceWithCheckedPackage(const String& FileName, const String& Written, co
 void CheckXmlPart(const TOfficePackage& Package, const std::string& Part);
 
 // A part's bytes a piece at a time as they inflate, never beyond the size
-// the part declares.
+// the part declares; at that size the part's end is read, where libzip
+// compares its checksum.
 class TPartPieces {
 public:
     TPartPieces(const TOfficePackage& Package, const std::string& Part);
     ~TPartPieces();
     TPartPieces(const TPartPieces&) = delete;
     TPartPieces& operator=(const TPartPieces&) = delete;
-    // Up to Size of the next bytes into To, their count; 0 at the end.
-    // Raises naming the part when it cannot be read.
+    // Up to Size of the next bytes into To, their count; 0 at the end,
+    // once ReadEnd passed. Raises naming the part when it cannot be read
+    // or is damaged.
     qsizetype ReadInto(char* To, qsizetype Size);
+    // The bytes the part has left by the size it declares.
+    quint64 Left() const { return FLeft; }
+    // The part's end, once every declared byte was read: raises "part P is
+    // damaged (CRC error)" when the part fails its checksum, and when it
+    // holds more than it declares.
+    void ReadEnd();
 
 private:
     const TOfficePackage& FPackage;
     std::string FPart;
     zip_file* FFile = nullptr;
     quint64 FLeft = 0;
+    bool FEnded = false;
 };
 
 // A part's XML read as a stream while it inflates (OfficePackage_Xml.cpp),

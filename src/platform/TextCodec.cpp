@@ -205,11 +205,6 @@ const unsigned char* ByteTable(TTextEncoding Encoding)
     return nullptr;
 }
 
-bool IsCodePage(TTextEncoding Encoding)
-{
-    return Encoding == TTextEncoding::teAnsi || Encoding == TTextEncoding::teOem;
-}
-
 char* Utf8Of(char32_t Code, char* Out)
 {
     if (Code < 0x80) {
@@ -231,6 +226,11 @@ char* Utf8Of(char32_t Code, char* Out)
 }
 
 } // namespace
+
+bool IsCodePage(TTextEncoding Encoding)
+{
+    return Encoding == TTextEncoding::teAnsi || Encoding == TTextEncoding::teOem;
+}
 
 String AnsiToString(const QByteArray& Bytes)
 {
@@ -991,10 +991,20 @@ void TTextWriter::WriteNumber(qint64 Value)
     WriteAscii(QLatin1StringView(Digits, Result.ptr - Digits));
 }
 
+void TTextWriter::WriteBytes(QByteArrayView Bytes)
+{
+    if (Bytes.isEmpty())
+        return;
+    std::memcpy(Room(Bytes.size()), Bytes.data(), std::size_t(Bytes.size()));
+    FSize += Bytes.size();
+}
+
 void TTextWriter::EndLine()
 {
-    WriteChar(u'\r');
-    WriteChar(u'\n');
+    if (FLineEnd != TLineEnd::leLF)
+        WriteChar(u'\r');
+    if (FLineEnd != TLineEnd::leCR)
+        WriteChar(u'\n');
 }
 
 QByteArrayView TTextWriter::Bytes()

@@ -135,6 +135,12 @@ bool HoldsEveryCharacter(QStringView Text, TTextEncoding Encoding);
 // The one writer of whole files, of the runtime (rtl/SysUtils.h).
 using ::WriteFileAtomically;
 
+// The line ends of text files: CR LF (what the writers write), LF, CR.
+enum class TLineEnd { leCRLF, leLF, leCR };
+
+// Whether Encoding is a code page (ANSI, OEM): one byte a character, no mark.
+bool IsCodePage(TTextEncoding Encoding);
+
 // The characters a writer stops at (TTextWriter::WriteAsciiWithout): four,
 // one of them repeated to stop at fewer.
 using TStopChars = std::array<char16_t, 4>;
@@ -166,7 +172,10 @@ public:
     // holds each of its characters.
     bool WriteAsciiWithout(QStringView Text, const TStopChars& Stops);
     void WriteNumber(qint64 Value);
-    // CR LF.
+    // Bytes as they are (those a file held, taken over unread).
+    void WriteBytes(QByteArrayView Bytes);
+    // The line end EndLine writes; CR LF until set.
+    void SetLineEnd(TLineEnd LineEnd) { FLineEnd = LineEnd; }
     void EndLine();
     void WriteLine(QStringView Line)
     {
@@ -213,6 +222,7 @@ private:
     const TFilePieceWriter* FFile = nullptr;
     qsizetype FSaved = 0;
     char16_t FPending = 0;
+    TLineEnd FLineEnd = TLineEnd::leCRLF;
 };
 
 // Writes Lines, each followed by CR LF, in Encoding, atomically, through

@@ -379,6 +379,7 @@ private:
     [[noreturn]] void Fail(const String& Reason) const { WorkbookFail(FFileName, Reason); }
     void ReadSheetList(const TWorkbookPart& Book, const TSheetTargets& Targets);
     void ReadStyles();
+    void CheckSheetParts(const TSheetEntry& Sheet);
     // Reads the sheet's part once; true when every cell was handed on.
     bool PassSheet(const TSheetEntry& Sheet, TSheetPass& Pass);
     void BeginHanding(TSheetPass& Pass);
@@ -395,6 +396,7 @@ private:
     std::string FSharedStringsPart;
     std::string FStylesPart;
     bool FStylesRead = false;
+    bool FSharedChecked = false;
     std::vector<TCellFormat> FStyleFormats;
     bool FDate1904 = false;
     // Opened at the first cell of a shared text.
@@ -479,6 +481,7 @@ void TOpenXmlWorkbook::ReadSheet(int Sheet, IWorkbookSheetSink& Sink)
     if (Sheet < 0 || Sheet >= int(FSheets.size()))
         Fail(QStringLiteral("sheet %1 points nowhere").arg(Sheet + 1));
     ReadStyles();
+    CheckSheetParts(FSheets[size_t(Sheet)]);
     TSheetRange Range(FFileName);
     TSheetPass First(Sink, Range, true);
     if (PassSheet(FSheets[size_t(Sheet)], First))
@@ -491,6 +494,17 @@ void TOpenXmlWorkbook::ReadSheet(int Sheet, IWorkbookSheetSink& Sink)
     }
     TSheetPass Second(Sink, Range, false);
     PassSheet(FSheets[size_t(Sheet)], Second);
+}
+
+// The cells go to the sink as the sheet's part inflates, and a part's
+// checksum is compared only at its end: the sheet's part and the shared
+// texts, which are read only as far as the cells ask, are inflated whole
+// first, so that damage anywhere in them is refused before any cell.
+void TOpenXmlWorkbook::CheckSheetParts(const TSheetEntry& Sheet)
+{
+    FPackage.CheckPart(Sheet.Part);
+    if (!std::exchange(FSharedChecked, true) && !FSharedStringsPart.empty() && FPackage.Has(FSharedStringsPart))
+        FPackage.CheckPart(FSharedStringsPart);
 }
 
 bool TOpenXmlWorkbook::PassSheet(const TSheetEntry& Sheet, TSheetPass& Pass)

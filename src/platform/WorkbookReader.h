@@ -105,7 +105,8 @@ public:
     // Reads the sheet, handing its range and cells to Sink as they come;
     // nothing of it is kept. Raises EOfficeFileError naming the file for
     // damage and for a range beyond WorkbookMaxCells, perhaps after some
-    // cells were handed on.
+    // cells were handed on; a part of a package that fails its checksum
+    // before any.
     virtual void ReadSheet(int Sheet, IWorkbookSheetSink& Sink) = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shellcore/UComon.h"
+#include "shellcore/UConfiguration_Lock.h"
 #include "shellcore/ULanguage.h"
 #include "shellcore/USettingsFile.h"
 #include "shellcore/UShellForm.h"
@@ -276,14 +277,19 @@ void TFDeviravizevFirmWare::FormCreate(TObject*)
     // 9. Language.
     Load_Language();
 
-    // 10. The last configuration, when its folder is still there. A name
-    // that would lead out of PROJECTS (a hand-edited file) opens nothing.
+    // 10. The last configuration, when its folder is still there and no
+    // other copy of the program holds it. A name that would lead out of
+    // PROJECTS (a hand-edited file) opens nothing.
     Path_Project.clear();
+    String Held_Elsewhere;
     if (Is_Configuration_Name(Name_Project)) {
         const String Found = FindExistingName(Path_Projects, Name_Project);
-        if (!Found.isEmpty() && DirectoryExists(Path_Projects + PathDelim + Found)) {
+        const String Folder = Path_Projects + PathDelim + Found;
+        if (!Found.isEmpty() && DirectoryExists(Folder)) {
             Name_Project = Found;
-            Path_Project = Path_Projects + PathDelim + Found;
+            Held_Elsewhere = Lock_Configuration(Folder, Found);
+            if (Held_Elsewhere.isEmpty())
+                Path_Project = Folder;
         }
     }
 
@@ -293,6 +299,8 @@ void TFDeviravizevFirmWare::FormCreate(TObject*)
     Clear_Shared_Lists();
 
     Report_Read_Only_Data_Folder();
+    if (!Held_Elsewhere.isEmpty())
+        MessageDlg(Held_Elsewhere, mtError, TMsgDlgButtons{mbOK}, 0);
 }
 
 void TFDeviravizevFirmWare::FormClose(TObject*, TCloseAction&)
@@ -385,8 +393,21 @@ void TFDeviravizevFirmWare::Open_Project()
 {
     if (!FOpenConf || FOpenConf->ShowModal() != mrOk)
         return;
-    Name_Project = FOpenConf->Name_Conf;
-    Path_Project = Name_Project.isEmpty() ? String() : Path_Projects + PathDelim + Name_Project;
+    const String Name = FOpenConf->Name_Conf;
+    const String Folder = Name.isEmpty() ? String() : Path_Projects + PathDelim + Name;
+    // A configuration another copy of the program holds stays closed here,
+    // and the one open stays open.
+    if (!Name.isEmpty()) {
+        const String Held_Elsewhere = Lock_Configuration(Folder, Name);
+        if (!Held_Elsewhere.isEmpty()) {
+            MessageDlg(Held_Elsewhere, mtError, TMsgDlgButtons{mbOK}, 0);
+            return;
+        }
+    } else {
+        Unlock_Configuration();
+    }
+    Name_Project = Name;
+    Path_Project = Folder;
     Show_Configuration_Lines();
     Set_Files();
 }

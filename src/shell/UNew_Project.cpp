@@ -3,6 +3,7 @@
 #include "rtl/Dialogs.h"
 #include "shell/UDeviravizevFirmWare.h"
 #include "shellcore/UComon.h"
+#include "shellcore/UConfiguration_Lock.h"
 #include "shellcore/ULanguage.h"
 
 TFNew_Project* FNew_Project = nullptr;
@@ -108,6 +109,12 @@ void TFNew_Project::Btn_OKClick(TObject*)
         return;
     }
     ForceDirectories(Folder + PathDelim + QStringLiteral("bin"));
+    // Made here, so no other copy can hold it but one that opened it since.
+    const String Held_Elsewhere = Lock_Configuration(Folder, Name);
+    if (!Held_Elsewhere.isEmpty()) {
+        MessageDlg(Held_Elsewhere, mtError, TMsgDlgButtons{mbOK}, 0);
+        return;
+    }
     Name_Project = Name;
     Path_Project = Folder;
     if (FDeviravizevFirmWare)

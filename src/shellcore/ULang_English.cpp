@@ -216,7 +216,7 @@ const char16_t* const Lang_English_Texts[] = {
     /* 205 */ u"Select from this list the configuration to open",
     /* 206 */ u"Open the Selected Configuration",
     /* 207 */ u"Cancel open of Configuration",
-    /* 208 */ u" ",
+    /* 208 */ u"Error! The configuration \"%s\" is open in another copy of the program (process %s, %s, on the computer %s), so it was not opened here. Close it there, then open it here again. If that copy no longer runs, delete the file %s first.",
     /* 209 */ u" ",
     /* 210 */ u" ",
     /* 211 */ u" ",

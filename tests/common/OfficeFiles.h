@@ -104,10 +104,11 @@ inline void AddErrorCell(const QString& FileName)
     });
 }
 
-// Rewrites the uncompressed size a package declares for Part, in its
-// central directory entry and its local header, leaving the data as it is.
-// The package must have been written by libzip without zip64 fields.
-inline void DeclarePartSize(const QString& FileName, const std::string& Part, quint32 Size)
+// Rewrites a field a package declares for Part in its central directory
+// entry (at CentralAt) and its local header (at LocalAt), leaving the data
+// as it is. The package must have no zip64 fields.
+inline void DeclarePartField(const QString& FileName, const std::string& Part, qsizetype CentralAt, qsizetype LocalAt,
+                             quint32 Value)
 {
     QFile File(FileName);
     if (!File.open(QIODevice::ReadWrite))
@@ -125,8 +126,8 @@ inline void DeclarePartSize(const QString& FileName, const std::string& Part, qu
         if (Zip.mid(Entry + 46, NameLength) == QByteArray::fromStdString(Part)) {
             if (U32(Entry + 24) == 0xFFFFFFFFu)
                 throw std::runtime_error("zip64 entry");
-            Put32(Entry + 24, Size);
-            Put32(qsizetype(U32(Entry + 42)) + 22, Size);
+            Put32(Entry + CentralAt, Value);
+            Put32(qsizetype(U32(Entry + 42)) + LocalAt, Value);
             File.seek(0);
             File.write(Zip);
             return;
@@ -134,6 +135,18 @@ inline void DeclarePartSize(const QString& FileName, const std::string& Part, qu
         Entry += 46 + NameLength + U16(Entry + 30) + U16(Entry + 32);
     }
     throw std::runtime_error("part not in the package");
+}
+
+// The uncompressed size a package declares for Part.
+inline void DeclarePartSize(const QString& FileName, const std::string& Part, quint32 Size)
+{
+    DeclarePartField(FileName, Part, 24, 22, Size);
+}
+
+// The CRC-32 a package declares for Part.
+inline void DeclarePartCrc(const QString& FileName, const std::string& Part, quint32 Crc)
+{
+    DeclarePartField(FileName, Part, 16, 14, Crc);
 }
 
 // A part of a package the test writes itself, its bytes given a piece at a

@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace office_package_test {
@@ -56,9 +58,10 @@ protected:
         officefiles::WritePackage(File, {officefiles::WholePart("x.xml", Xml)});
         return File;
     }
-    TPartRead Read(const QByteArray& Xml)
+    TPartRead Read(const QByteArray& Xml) { return ReadFile(WritePart(Xml)); }
+    TPartRead ReadFile(const QString& File)
     {
-        const TOfficePackage Package(WritePart(Xml), TOfficePackage::TMode::pmRead);
+        const TOfficePackage Package(File, TOfficePackage::TMode::pmRead);
         TXmlPartReader Reader(Package, "x.xml");
         TPartRead Read;
         if (!Reader.NextWithin(-1))
@@ -329,6 +332,44 @@ TEST_F(OfficePackageTest, DamageIsRefusedNamingThePart)
         EXPECT_TRUE(Message.startsWith(FDir.filePath(QStringLiteral("part.zip")) + QStringLiteral(": part x.xml ")))
             << Message.toStdString();
         EXPECT_TRUE(Message.contains(QLatin1String(Reason))) << Message.toStdString();
+    }
+}
+
+// A part whose bytes fail the checksum or the size its headers declare is
+// damaged however it is read: whole, as a stream to its end, inflated to
+// check it, and opened to edit. Read only up to the size declared, libzip
+// compared nothing and the wrong bytes read as sound.
+TEST_F(OfficePackageTest, APartThatFailsItsChecksumIsDamagedHoweverItIsRead)
+{
+    const QByteArray Xml = "<r><c>12345</c><c>alpha</c></r>";
+    const QString File = FDir.filePath(QStringLiteral("part.zip"));
+    const std::pair<const char*, std::function<void()>> Damages[] = {
+        {"(CRC error)", [&] { officefiles::DeclarePartCrc(File, "x.xml", 0x12345678); }},
+        {"(it holds more bytes than it declares)",
+         [&] { officefiles::DeclarePartSize(File, "x.xml", quint32(Xml.size() - 1)); }},
+        {"(", [&] { officefiles::DeclarePartSize(File, "x.xml", quint32(Xml.size() + 1)); }},
+    };
+    const std::pair<const char*, std::function<void()>> Reads[] = {
+        {"whole", [&] { TOfficePackage(File, TOfficePackage::TMode::pmRead).Read("x.xml"); }},
+        {"as a stream", [&] { ReadFile(File); }},
+        {"checked", [&] { TOfficePackage(File, TOfficePackage::TMode::pmRead).CheckPart("x.xml"); }},
+        {"to edit", [&] { TOfficePackage(File, TOfficePackage::TMode::pmEdit); }},
+    };
+    for (const auto& [Reason, Damage] : Damages) {
+        for (const auto& [How, ReadIt] : Reads) {
+            SCOPED_TRACE(std::string(Reason) + ", " + How);
+            WritePart(Xml);
+            ReadIt();
+            Damage();
+            QString Message;
+            try {
+                ReadIt();
+            } catch (const EOfficeFileError& E) {
+                Message = E.Message();
+            }
+            EXPECT_TRUE(Message.startsWith(File + QStringLiteral(": part x.xml is damaged ") + QLatin1String(Reason)))
+                << Message.toStdString();
+        }
     }
 }
 

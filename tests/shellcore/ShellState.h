@@ -2,6 +2,7 @@
 // A fresh program folder for the shell's tests, with the shared globals put
 // back to their start values before and after each test.
 #include "shellcore/UComon.h"
+#include "shellcore/UConfiguration_Lock.h"
 #include "shellcore/ULanguage.h"
 
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@ inline void ResetShellGlobals()
 {
     Name_Project.clear();
     Path_Project.clear();
+    Unlock_Configuration();
     Last_IP_Address = QString::fromLatin1(C_Default_IP_Address);
     Language_Name = QString::fromLatin1(C_Default_Language);
     Enable_Internet = Enable_Update = Enable_Jump_Field_Tables = Double_Click_Auto_Size = false;

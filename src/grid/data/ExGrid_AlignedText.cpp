@@ -122,7 +122,7 @@ void TGridTextIO::SaveToASCII(const String& FileName, bool Unicode, bool Append)
         AppendedFile(FileName, Append, Unicode ? textcodec::TTextEncoding::teUtf16LE : textcodec::TTextEncoding::teAnsi,
                      Unicode, textcodec::DetectEncoding);
     TGridTextOut Out(G, FileName, Old.Encoding, Old.WithBom, false);
-    Out.WriteLines(Old.Lines);
+    Out.Continue(Old);
     ShowAllColumns();
     Out.Save([&] { Out.WriteLines(ASCIILines(Out)); });
 }

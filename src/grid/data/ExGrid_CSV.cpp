@@ -289,7 +289,7 @@ void TGridTextIO::SaveToCSV(const String& FileName, bool Unicode, bool Append)
                 : (Oem ? textcodec::TTextEncoding::teOem : textcodec::TTextEncoding::teAnsi),
         Unicode, [Oem](const QByteArray& Bytes) { return CSVFileEncoding(Bytes, Oem); });
     TGridTextOut Out(G, FileName, Old.Encoding, Old.WithBom, true);
-    Out.WriteLines(Old.Lines);
+    Out.Continue(Old);
     Out.Save([&] { WriteCSVRows(Out); });
 }
 

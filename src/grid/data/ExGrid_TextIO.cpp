@@ -64,19 +64,72 @@ QStringList ExistingLines(const String& FileName, bool Append)
     return Append && FileExists(FileName) ? textcodec::ReadDetectedTextLines(FileName) : QStringList();
 }
 
+namespace {
+
+bool IsUnicodeForm(textcodec::TTextEncoding Encoding)
+{
+    return !textcodec::IsCodePage(Encoding);
+}
+
+String EncodingName(textcodec::TTextEncoding Encoding)
+{
+    switch (Encoding) {
+    case textcodec::TTextEncoding::teAnsi: return QStringLiteral("Windows-1252");
+    case textcodec::TTextEncoding::teOem: return QStringLiteral("code page 850");
+    case textcodec::TTextEncoding::teUtf8: return QStringLiteral("UTF-8");
+    default: return QStringLiteral("UTF-16");
+    }
+}
+
+[[noreturn]] void RefuseAppend(const String& FileName, const String& Why)
+{
+    throw EExGridError(QStringLiteral("File %1 not appended to: %2; the file was left as it was").arg(FileName, Why));
+}
+
+// The encoding the new lines take after Bytes, a file's, in Own, the
+// encoding its bytes tell; Asked where the file's form allows it.
+textcodec::TTextEncoding AppendEncoding(const String& FileName, const QByteArray& Bytes, textcodec::TTextEncoding Own,
+                                        textcodec::TTextEncoding Asked)
+{
+    if (IsUnicodeForm(Own)) {
+        const bool Wide = Own != textcodec::TTextEncoding::teUtf8;
+        if (Wide && Bytes.size() % 2 != 0)
+            RefuseAppend(FileName, QStringLiteral("it ends inside a UTF-16 character"));
+        return Own;
+    }
+    if (!IsUnicodeForm(Asked))
+        return Asked;
+    const bool Ascii = std::all_of(Bytes.begin(), Bytes.end(), [](char C) { return uchar(C) < 0x80; });
+    if (Ascii && Asked == textcodec::TTextEncoding::teUtf8)
+        return Asked;
+    RefuseAppend(FileName, QStringLiteral("its text is in %1, not in %2 as asked")
+                               .arg(Ascii ? QStringLiteral("ASCII") : EncodingName(Own), EncodingName(Asked)));
+}
+
+// CR LF where the text holds one, else LF, else CR; CR LF without a line end.
+textcodec::TLineEnd LineEndOf(const String& Text)
+{
+    if (Text.contains(QLatin1String("\r\n")) || (!Text.contains(u'\n') && !Text.contains(u'\r')))
+        return textcodec::TLineEnd::leCRLF;
+    return Text.contains(u'\n') ? textcodec::TLineEnd::leLF : textcodec::TLineEnd::leCR;
+}
+
+} // namespace
+
 TAppendedFile AppendedFile(const String& FileName, bool Append, textcodec::TTextEncoding Encoding, bool WithBom,
                            const std::function<textcodec::TTextEncoding(const QByteArray&)>& Encoding_Of)
 {
     TAppendedFile File{{}, Encoding, WithBom};
     if (!Append || !FileExists(FileName))
         return File;
-    const QByteArray Bytes = ReadFileBytes(FileName);
-    const textcodec::TTextEncoding Own = Encoding_Of(Bytes);
-    File.Lines = textcodec::SplitTextLines(textcodec::DecodeAs(Bytes, Own));
-    if (Own != textcodec::TTextEncoding::teAnsi && Own != textcodec::TTextEncoding::teOem) {
-        File.Encoding = Own;
-        File.WithBom = textcodec::DetectBom(Bytes).has_value();
-    }
+    File.Kept = ReadFileBytes(FileName);
+    if (File.Kept.isEmpty())
+        return File;
+    File.Encoding = AppendEncoding(FileName, File.Kept, Encoding_Of(File.Kept), Encoding);
+    File.WithBom = false;
+    const String Text = textcodec::DecodeAs(File.Kept, File.Encoding);
+    File.LineEnd = LineEndOf(Text);
+    File.EndsOpen = !Text.isEmpty() && !Text.endsWith(u'\n') && !Text.endsWith(u'\r');
     return File;
 }
 
@@ -152,6 +205,14 @@ TGridTextOut::TGridTextOut(TExStringGrid& AGrid, const String& FileName, textcod
     : G(AGrid), FFileName(FileName), FEncoding(Encoding), FReadBack(ReadBack && !FileName.isEmpty()),
       FWriter(Encoding, WithBom)
 {
+}
+
+void TGridTextOut::Continue(const TAppendedFile& Old)
+{
+    FWriter.WriteBytes(Old.Kept);
+    FWriter.SetLineEnd(Old.LineEnd);
+    if (Old.EndsOpen)
+        FWriter.EndLine();
 }
 
 void TGridTextOut::WriteLines(const QStringList& Lines)

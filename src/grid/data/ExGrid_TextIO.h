@@ -39,6 +39,8 @@ private:
     TCursor FOld;
 };
 
+struct TAppendedFile;
+
 // The file of one export: its bytes, built by one writer; the cells whose
 // characters its code page cannot hold, named in OnExportWarning once the
 // file is written; and for a file the grid reads back, its reader's limit.
@@ -49,6 +51,9 @@ public:
                  bool ReadBack);
 
     textcodec::TTextWriter& Writer() { return FWriter; }
+    // The file an append adds to, first: its bytes as they are; the lines
+    // after them end as its own do.
+    void Continue(const TAppendedFile& Old);
     void WriteLines(const QStringList& Lines);
     // The save text of the cell (Col, Row), before it is written.
     void CheckCell(Integer Col, Integer Row, const String& Text);
@@ -136,20 +141,27 @@ private:
     Integer FLastSaveCol = 0;
 };
 
-// Lines of a text file: kept lines of an existing file for the append forms,
+// Lines of a text file: kept lines of an existing file for the HTML append,
 // then the new ones; written with CR LF as UTF-16LE with its mark, UTF-8 with
 // its mark or ANSI.
 QStringList ExistingLines(const String& FileName, bool Append);
-// The file an append form adds to: its lines, and the encoding the whole
-// file is written in. A file in a Unicode form (by its mark, or UTF-8
-// without one) keeps that form, mark or none, so that its lines keep their
-// characters whatever the export asks; a file in a code page, or none,
-// takes Encoding and WithBom. Encoding_Of tells a file's encoding by its
-// bytes.
+// The file an append form adds to: its bytes, kept as they are, and how the
+// new lines go after them: in the file's encoding, with its line end (CR LF
+// where it holds one, else LF, else CR; CR LF for a file without one), after
+// a line end of their own when its last line has none. A file in a Unicode
+// form (by its mark, or UTF-8 without one) takes the new lines in that form
+// whatever the export asks, a file in a code page in the code page asked; a
+// file of ASCII alone is UTF-8 as well. A missing or empty file is written
+// as asked, mark included. EExGridError, before anything is written, where
+// the file cannot take the lines as asked: a Unicode form asked of a file in
+// a code page, or UTF-16 of one in ASCII, and a UTF-16 file that ends inside
+// a unit. Encoding_Of tells a file's encoding by its bytes.
 struct TAppendedFile {
-    QStringList Lines;
+    QByteArray Kept;
     textcodec::TTextEncoding Encoding;
     bool WithBom;
+    textcodec::TLineEnd LineEnd = textcodec::TLineEnd::leCRLF;
+    bool EndsOpen = false;
 };
 TAppendedFile AppendedFile(const String& FileName, bool Append, textcodec::TTextEncoding Encoding, bool WithBom,
                            const std::function<textcodec::TTextEncoding(const QByteArray&)>& Encoding_Of);

@@ -40,14 +40,15 @@ TEST_F(GridOfficeLimitTest, SheetDeclaredBeyondTheLimitIsRefused)
     EXPECT_EQ(Texts(), QStringList{"a|b"});
 }
 
-// Read whole, the part would load; cut at the declared 40 bytes it is no
-// well-formed XML.
+// Read whole, the part would load; it is read up to the declared 40 bytes
+// and one more, which tells that it holds more than it declares: damage,
+// refused before any cell (cut at 40 bytes, it was no well-formed XML).
 TEST_F(GridOfficeLimitTest, SheetIsReadOnlyUpToItsDeclaredSize)
 {
     const String File = WorkbookDeclaring(40);
     const String Message = RaisedMessage([&] { G.LoadFromXLSSheet(File, "Data"); });
-    EXPECT_TRUE(Message.startsWith("Incorrect XLS file " + File)) << Message.toStdString();
-    EXPECT_TRUE(Message.contains("not well-formed")) << Message.toStdString();
+    EXPECT_EQ(Message, "Incorrect XLS file " + File + ": part " + QString::fromStdString(officefiles::DataSheetPart) +
+                           " is damaged (it holds more bytes than it declares); nothing of the sheet was read");
     EXPECT_EQ(Texts(), QStringList{"a|b"});
 }
 

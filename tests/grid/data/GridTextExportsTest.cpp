@@ -197,9 +197,11 @@ TEST_F(GridTextExportsTest, CsvThatPythonWroteReadsAsWritten)
     }
 }
 
-// An append in Windows-1252 onto a file in a Unicode form writes the whole
-// file in that form, so the earlier lines keep every character; onto an
-// ANSI file (or none) it writes as asked.
+// An append in Windows-1252 onto a file in a Unicode form writes the new
+// lines in that form after the old bytes, so the file keeps every
+// character; onto an ANSI file (or none) it writes as asked. UTF-8 asked of
+// an ANSI file is refused and leaves it as it was (the whole file was
+// written again in UTF-8 with a mark).
 TEST_F(GridTextExportsTest, AppendsKeepTheEncodingOfAUnicodeFile)
 {
     const String Old = String::fromUtf16(u"\u03A9 M\u00FCller");
@@ -214,8 +216,6 @@ TEST_F(GridTextExportsTest, AppendsKeepTheEncodingOfAUnicodeFile)
          "\xEF\xBB\xBF" + Old.toUtf8() + "\r\n" + New + "\r\n"},
         {"csv, UTF-8 without mark", Old.toUtf8() + "\r\n", [&] { G.AppendToCSV(Path("out")); },
          Old.toUtf8() + "\r\n" + New + "\r\n"},
-        {"csv, ANSI asked for UTF-8", "\xFC\r\n", [&] { G.AppendToCSV(Path("out"), true); },
-         "\xEF\xBB\xBF\xC3\xBC\r\n" + New + "\r\n"},
         {"csv, ANSI", "\xFC\r\n", [&] { G.AppendToCSV(Path("out")); }, "\xFC\r\nStra\xDF" "e\r\n"},
         {"ascii, UTF-16",
          textcodec::EncodeText(Old + QStringLiteral("\r\n"), textcodec::TTextEncoding::teUtf16LE, true),
@@ -230,6 +230,11 @@ TEST_F(GridTextExportsTest, AppendsKeepTheEncodingOfAUnicodeFile)
         C.Append();
         EXPECT_EQ(ReadFileBytes(Path("out")), C.Expected);
     }
+    WriteFile("out", "\xFC\r\n");
+    EXPECT_EQ(RaisedMessage([&] { G.AppendToCSV(Path("out"), true); }),
+              "File " + Path("out") +
+                  " not appended to: its text is in Windows-1252, not in UTF-8 as asked; the file was left as it was");
+    EXPECT_EQ(ReadFileBytes(Path("out")), QByteArray("\xFC\r\n"));
     if (!pythoncsv::Available())
         GTEST_SKIP() << "python3 is not installed";
     WriteFile("out.csv", "\xEF\xBB\xBF" + Old.toUtf8() + "\r\n");

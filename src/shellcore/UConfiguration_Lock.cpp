@@ -1,0 +1,65 @@
+#include "shellcore/UConfiguration_Lock.h"
+
+#include "platform/FolderLock.h"
+#include "shellcore/ULanguage.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+struct THeldConfiguration {
+    String Folder;
+    std::unique_ptr<platform::TFolderLock> Lock;
+};
+
+// The lock of the open configuration, kept until the program ends.
+THeldConfiguration& Held()
+{
+    static THeldConfiguration Configuration;
+    return Configuration;
+}
+
+// The folder as the file system names it, so that one configuration
+// reached by two paths has one lock.
+String SameFolder(const String& Folder)
+{
+    const String Canonical = QFileInfo(Folder).canonicalFilePath();
+    return Canonical.isEmpty() ? Folder : Canonical;
+}
+
+String Or_Unknown(const String& Text)
+{
+    return Text.isEmpty() ? QStringLiteral("?") : Text;
+}
+
+} // namespace
+
+String Lock_Configuration(const String& Folder, const String& Name)
+{
+    const String Same = SameFolder(Folder);
+    THeldConfiguration& Configuration = Held();
+    if (Configuration.Lock && Configuration.Folder == Same)
+        return String();
+    auto Lock = std::make_unique<platform::TFolderLock>(Same, QLatin1String(C_Configuration_Lock_File));
+    platform::TLockHolder Holder;
+    switch (Lock->Take(Holder)) {
+    case platform::TFolderLock::TResult::lrTaken:
+        Configuration = {Same, std::move(Lock)};
+        return String();
+    case platform::TFolderLock::TResult::lrUnavailable:
+        Configuration = THeldConfiguration();
+        return String();
+    case platform::TFolderLock::TResult::lrHeld:
+        break;
+    }
+    return LangFormat(Configuration_Held_Text,
+                      {Name, Or_Unknown(Holder.Process > 0 ? String::number(Holder.Process) : String()),
+                       Or_Unknown(Holder.Program), Or_Unknown(Holder.Host), Lock->FileName()});
+}
+
+void Unlock_Configuration()
+{
+    Held() = THeldConfiguration();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// One copy of the program at a time works on a configuration: the copy that
+// opens one holds the lock of its folder (platform/FolderLock) until it
+// opens another or ends; a second copy is told which copy holds it and
+// leaves it closed. Saves are not locked: a copy saves only what it opened.
+#include "rtl/System.h"
+
+// The lock file in a configuration's folder.
+inline constexpr const char* C_Configuration_Lock_File = ".configuration.lock";
+// The message of a configuration another copy holds (a pattern: the
+// configuration, the holder's process, program and host, the lock file).
+inline constexpr Integer Configuration_Held_Text = 208;
+
+// Takes the lock of the configuration folder Folder (named Name in the
+// message) and gives up the one held before. Empty when taken (also when
+// Folder is the one held, and when no lock file can be made there, a
+// folder that cannot be written); else the message naming the copy that
+// holds it, and the lock held before stays.
+String Lock_Configuration(const String& Folder, const String& Name);
+// Gives up the lock held, when one is.
+void Unlock_Configuration();
