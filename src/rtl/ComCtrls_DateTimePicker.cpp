@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -264,7 +265,11 @@ QList<TFormatPiece> FormatPieces(const QString& Format)
 // and Right move from field to field; typing follows TDateTimePicker's
 // rules (ComCtrls.h): numbers typed that make no date or time with the
 // other fields are shown as typed (Shown) while the value stays the last
-// one that was.
+// one that was. Once a separator was typed a field is full only at its last
+// digit ("7.30" is month 30, not March); a separator after the last field
+// or a digit past a full field fits no date (EndTyping false); four digits
+// typed from the first field and then "-" are an ISO date where the format
+// does not begin with the year.
 class TPickerBridge : public TBridge<QDateTimeEdit> {
 public:
     TPickerBridge()
@@ -330,11 +335,12 @@ public:
     }
 
     // The field being typed is ended (a year of one or two digits takes its
-    // century); true when the fields show the value.
+    // century); true when the fields show the value and the keys fitted
+    // the fields.
     bool EndTyping()
     {
         EndFieldTyping();
-        return Shown.empty();
+        return Shown.empty() && !Misfit;
     }
 
     // The program's value: no typing stays.
@@ -342,6 +348,8 @@ public:
     {
         Typed.clear();
         FilledSection = NoSection;
+        EndRun();
+        Misfit = false;
         if (Shown.empty())
             return;
         Shown.clear();
@@ -362,11 +370,12 @@ protected:
             DropCalendar();
         } else if (Plain && (E->key() == Qt::Key_Left || E->key() == Qt::Key_Right)) {
             FilledSection = NoSection;
+            EndRun();
             MoveField(E->key() == Qt::Key_Right ? 1 : -1);
         } else if (Plain && !isReadOnly() && Ch.isDigit()) {
             TypeDigit(Ch.digitValue());
         } else if (Plain && !isReadOnly() && IsSeparatorKey(Ch, currentSection())) {
-            TypeSeparator();
+            TypeSeparator(Ch);
         } else {
             // Keys that end editing leave the typed fields for the control
             // to judge.
@@ -446,36 +455,125 @@ private:
     bool Twelve() const { return displayedSections() & AmPmSection; }
     bool LongYear() const { return displayFormat().contains(QLatin1String("yyyy")); }
 
+    // Once a separator was typed, a field ends at its last digit or at a
+    // separator: "7.30" is the 7th of month 30, not the 7th of March 2000.
+    bool FieldFull(const TFieldRule& Rule, const QString& Digits) const
+    {
+        return Explicit ? Digits.size() >= Rule.Digits : Rule.FullAfter(Digits);
+    }
+
+    void BeginRun()
+    {
+        if (!Keyed.isEmpty())
+            return;
+        RunStart = currentSectionIndex();
+        RunBaseValue = dateTime();
+        RunBaseShown = Shown;
+    }
+
+    // The keys of a run no longer read as one text (the user moved).
+    void EndRun()
+    {
+        Keyed.clear();
+        Explicit = false;
+        Iso = false;
+    }
+
     void TypeDigit(int Digit)
     {
         const TSection S = currentSection();
         const TFieldRule Rule = FieldRule(S, Twelve(), LongYear());
         if (Rule.Digits == 0)
             return;
+        BeginRun();
+        Keyed += QString::number(Digit);
+        if (S == TypedSection && FieldFull(Rule, Typed) && Explicit) {
+            // More digits than the field holds, in a text typed with
+            // separators: no date of that order.
+            Misfit = true;
+            return;
+        }
         // A full field starts over.
-        if (S != TypedSection || Rule.FullAfter(Typed))
+        if (S != TypedSection || FieldFull(Rule, Typed))
             Typed.clear();
         TypedSection = S;
         Typed += QString::number(Digit);
-        const bool Full = Rule.FullAfter(Typed);
+        const bool Full = FieldFull(Rule, Typed);
         const int Number = Typed.toInt();
         Shown[S] = S == YearSection && Full && !LongYear() ? ExpandYear(Word(Number), 2) : Number;
         ShowFields(S);
         FilledSection = Full ? S : NoSection;
-        if (Full) {
+        if (Full && Iso) {
+            // The ISO order goes on from the month to the day.
+            if (S == MonthSection)
+                SelectSection(DaySection);
+        } else if (Full) {
             const bool Last = currentSectionIndex() == sectionCount() - 1;
             if (auto* P = Picker())
                 P->RunAsEvent([P, Last] { P->FieldFilled(Last); });
         }
     }
 
-    // Ends the field the picker moved on from by itself, else moves on.
-    void TypeSeparator()
+    // Four digits typed from the first field and then "-", where the short
+    // date format does not begin with the year: an ISO date (year, month,
+    // day) is being typed.
+    bool BeginsIsoDate(QChar Ch) const
     {
+        static const QRegularExpression FourDigits(QStringLiteral("^[0-9]{4}$"));
+        const auto Has = [this](TSection S) { return displayedSections().testFlag(S); };
+        return Ch == u'-' && !Iso && RunStart == 0 && FourDigits.match(Keyed).hasMatch() && Has(DaySection) &&
+               Has(MonthSection) && Has(YearSection) && sectionAt(0) != YearSection;
+    }
+
+    // The fields from before the run, the year typed, the month next.
+    void StartIsoDate(int Year)
+    {
+        Iso = true;
+        Explicit = true;
+        Typed.clear();
+        TypedSection = NoSection;
+        Shown = RunBaseShown;
+        SettingTyped = true;
+        setDateTime(RunBaseValue);
+        SettingTyped = false;
+        Shown[YearSection] = Year;
+        ShowFields(YearSection);
+        SelectSection(MonthSection);
+    }
+
+    void SelectSection(TSection S)
+    {
+        setCurrentSection(S);
+        setSelectedSection(S);
+    }
+
+    // Ends the field the picker moved on from by itself, else moves on; a
+    // separator after the last field fits no date or time.
+    void TypeSeparator(QChar Ch)
+    {
+        BeginRun();
+        const bool IsoBegins = BeginsIsoDate(Ch);
+        const int Year = Keyed.toInt();
+        Keyed += Ch;
+        if (IsoBegins) {
+            StartIsoDate(Year);
+            return;
+        }
         const bool MovedOn = FilledSection != NoSection && currentSection() != FilledSection;
         FilledSection = NoSection;
-        if (!MovedOn)
+        Explicit = true;
+        if (MovedOn)
+            return;
+        if (Iso ? currentSection() != MonthSection : currentSectionIndex() == sectionCount() - 1) {
+            Misfit = true;
+            return;
+        }
+        if (Iso) {
+            EndFieldTyping();
+            SelectSection(DaySection);
+        } else {
             MoveField(1);
+        }
     }
 
     // A year is taken whole: one still being typed makes no value yet.
@@ -557,6 +655,18 @@ private:
     // Typed numbers that make no value with the other fields yet.
     std::map<TSection, int> Shown;
     bool SettingTyped = false;
+    // The digits and separators typed since the user last put the caret,
+    // the field they began in and what the fields held then.
+    QString Keyed;
+    int RunStart = 0;
+    QDateTime RunBaseValue;
+    std::map<TSection, int> RunBaseShown;
+    // A separator was typed in the run; the run is an ISO date.
+    bool Explicit = false;
+    bool Iso = false;
+    // The keys fit no date or time in the fields' order (a separator after
+    // the last field, a field given more digits than it holds).
+    bool Misfit = false;
 };
 
 namespace {

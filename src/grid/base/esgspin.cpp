@@ -1,5 +1,6 @@
 #include "grid/base/esgspin.h"
 
+#include "rtl/Clipbrd.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Themes.h"
 
@@ -814,8 +815,42 @@ bool TEsgSpinEdit::TypeDateKey(Char Key)
     return true;
 }
 
+bool TEsgSpinEdit::IsValueText(const String& S) const
+{
+    const String T = Trim(S);
+    if (T.isEmpty())
+        return FAllowEmptyValue;
+    TDateTime Read;
+    switch (FSpinType) {
+    case sptNormal: return IsNumeral(T, false);
+    case sptFloat: return IsNumeral(T, true);
+    case sptDate: return TryStrToDate(T, Read);
+    default: return TryReadTimeOfDay(T, FormatSettings.TimeSeparator, ttsOptional, Read);
+    }
+}
+
+void TEsgSpinEdit::WMPaste(TMessage&)
+{
+    if (!FEditorEnabled || ReadOnly())
+        return;
+    const String Clip = Trim(Clipboard()->AsText());
+    const String S = Text();
+    const String Pasted = S.left(SelStart()) + Clip + S.mid(SelStart() + SelLength());
+    if (Clip.isEmpty() || !IsValueText(Pasted)) {
+        MessageBeep(0);
+        return;
+    }
+    SetSelText(Clip);
+}
+
 void TEsgSpinEdit::KeyPress(Char& Key)
 {
+    // Ctrl+V types no character: it pastes as Shift+Insert does.
+    if (Key.unicode() == 22) {
+        Key = QChar(0);
+        Perform(WM_PASTE);
+        return;
+    }
     if (FSpinType == sptDate && TypeDateKey(Key)) {
         Key = QChar(0);
         return;

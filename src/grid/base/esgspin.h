@@ -234,6 +234,11 @@ public:
     // allows it, a date or time text that is none stays as it is.
     void KeepInRange();
 
+    // Whether S is a value of the spin's type: an integer or float numeral
+    // (any length: the range takes it), a date, a time with or without
+    // seconds; the empty text where AllowEmptyValue allows it.
+    bool IsValueText(const String& S) const;
+
     virtual void IncrementStep(bool Page);
     virtual void DecrementStep(bool Page);
     virtual bool IsValidChar(Char Key);
@@ -253,6 +258,10 @@ protected:
     void KeyPress(Char& Key) override;
     void WMKeyDown(TWMKey& Message) override;
     void WMChar(TWMKey& Message) override;
+    // Ctrl+V and Shift+Insert alike: the clipboard's text (blanks and line
+    // ends around it dropped) in place of the selection when the result is
+    // a value of the spin's type; otherwise a beep and the text stays.
+    void WMPaste(TMessage& Message) override;
     void CMEnter(TMessage& Message) override;
     void CMExit(TMessage& Message) override;
 

@@ -184,23 +184,10 @@ void TGridSpin::DownClick(TObject* Sender)
     DoSpinClick(false);
 }
 
-void TGridSpin::SetToLimit(bool Max)
-{
-    if (SpinType() == sptNormal)
-        SetValue(Max ? MaxValue() : MinValue());
-    else if (SpinType() == sptFloat)
-        SetFloatValue(Max ? MaxFloatValue() : MinFloatValue());
-    if (FGrid->OnSpinClick)
-        FGrid->OnSpinClick(FGrid, FGrid->Col(), FGrid->Row(), Value(), false);
-}
-
 void TGridSpin::KeyDown(Word& Key, TShiftState Shift)
 {
-    if (Key == VK_HOME || Key == VK_END) {
-        SetToLimit(Key == VK_HOME);
-        TEsgSpinEdit::KeyDown(Key, Shift);
-        return;
-    }
+    // Home and End move the caret as in any edit: a value nobody typed
+    // would be stored.
     const bool TabOwn = Key == VK_TAB && FGrid->Options().Contains(goTabs);
     if (Key != VK_RETURN && Key != VK_TAB && Key != VK_ESCAPE) {
         TEsgSpinEdit::KeyDown(Key, Shift);
@@ -590,9 +577,12 @@ TGridDatePicker::TGridDatePicker(TComponent* AOwner) : TEsgDateTimePicker(AOwner
 
 void TGridDatePicker::KeyPress(Char& Key)
 {
-    TEsgDateTimePicker::KeyPress(Key);
+    // The handler sees every key as typed; what it leaves, the picker
+    // still judges.
     if (FGrid->OnKeyPress)
         FGrid->OnKeyPress(FGrid, Key);
+    if (Key.unicode() != 0)
+        TEsgDateTimePicker::KeyPress(Key);
 }
 
 void TGridDatePicker::FieldFilled(bool Last)

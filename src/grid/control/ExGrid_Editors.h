@@ -126,7 +126,6 @@ protected:
 
 private:
     void DoSpinClick(bool UpDown);
-    void SetToLimit(bool Max);
     // A time spin takes only a time (with or without seconds), a date spin
     // only a date that exists, either the text it was opened with or an
     // empty text where it allows an empty value, and neither a text typed

@@ -156,7 +156,13 @@ void TExColorPickerDropDown::DoBeforeDropDown()
 {
     TExListPickerDropDown::DoBeforeDropDown();
     PrepareChooser();
+    RememberChoice();
+}
+
+void TExColorPickerDropDown::RememberChoice()
+{
     FOldSelectedColor = FSelectedColor;
+    FOldItemIndex = FItemIndex;
 }
 
 void TExColorPickerDropDown::FillSelectorItems(TSelectorItems* Items)
@@ -189,7 +195,7 @@ void TExColorPickerDropDown::SetColorSelectionStyle(TColorSelectionStyle Value)
     else
         SizeAroundPanel();
     ChooserOf(Value)->SetAlign(alClient);
-    FOldSelectedColor = FSelectedColor;
+    RememberChoice();
     DropDownForm()->Invalidate();
 }
 
@@ -250,10 +256,13 @@ void TExColorPickerDropDown::DoHideDropDown(bool Cancel)
     TExListPickerDropDown::DoHideDropDown(Cancel);
     if (!Cancel || !WasOpen)
         return;
-    if (FColorSelectionStyle == csList && FItemSelector)
-        RestoreOldItemIndex();
-    else if (FColorSelectionStyle == csDiscrete && FColorSelector)
-        FColorSelector->SetSelectedColor(FOldSelectedColor);
+    // The selector shows the colour again without choosing it.
+    if (FColorSelectionStyle == csDiscrete && FColorSelector)
+        InternalCall([&] { FColorSelector->SetSelectedColor(FOldSelectedColor); });
+    // Colour and entry as they were, also a colour no entry or box has: a
+    // cancel never leaves the colour last moved to.
+    FSelectedColor = FOldSelectedColor;
+    RestoreOldItemIndex();
 }
 
 void TExColorPickerDropDown::DropDownFormDestroyed()

@@ -359,6 +359,8 @@ private:
     // hidden.
     void PrepareChooser();
     void PreparePanelChooser();
+    // The colour and entry a cancel gives back.
+    void RememberChoice();
     // Width and height of the pop-up around the visible panel chooser.
     void SizeAroundPanel();
     void ColorSelectorSelect(TObject* Sender);

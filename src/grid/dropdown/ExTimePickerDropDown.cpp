@@ -200,11 +200,16 @@ String TExTimePickerDropDown::TypedText() const
 
 bool TExTimePickerDropDown::TypingSpoilt() const
 {
-    if (!TypingGoesOn())
-        return false;
-    // Digits typed from inside a field that ran on past it are no time
-    // typed over the fields: "0815" from between the hour digits.
-    return FRun.Spoilt || (FRun.Separated ? FRun.Digits.size() > 2 : FRun.BeganInside && !FRun.Spilt.empty());
+    return TypingGoesOn() && FRun.Spoilt;
+}
+
+void TExTimePickerDropDown::ShowOpenField(bool AtEnd)
+{
+    SetPlainText(CompletedText(AtEnd));
+    FRun.Spilt.clear();
+    // Past the field's separator: the mask puts no caret before one.
+    SetSelStart(std::min<Integer>(3 * FRun.Field + 3, 3 * FieldCount() - 1));
+    SetSelLength(0);
 }
 
 void TExTimePickerDropDown::TypeSeparator()
@@ -216,7 +221,8 @@ void TExTimePickerDropDown::TypeSeparator()
         return;
     }
     const Integer Next = FRun.Field + 1;
-    SetPlainText(CompletedText(false));
+    // The fields left out show 0 at once, as Enter takes them.
+    SetPlainText(CompletedText(true));
     SetSelStart(Next < FieldCount() ? 3 * Next : 3 * FieldCount() - 1);
     SetSelLength(0);
     FRun.NextField = Next;
@@ -224,6 +230,17 @@ void TExTimePickerDropDown::TypeSeparator()
     FRun.Digits.clear();
     FRun.Spilt.clear();
     FRun.Separated = true;
+}
+
+void TExTimePickerDropDown::TypeFieldDigit(Char Ch)
+{
+    if (FRun.Field < 0)
+        FRun.Field = FRun.NextField;
+    FRun.Digits += Ch;
+    if (FRun.Field >= FieldCount() || FRun.Digits.size() > 2)
+        FRun.Spoilt = true;
+    else
+        ShowOpenField(true);
 }
 
 void TExTimePickerDropDown::TypingBegins()
@@ -234,20 +251,42 @@ void TExTimePickerDropDown::TypingBegins()
     FTimeBeforeTyping = FTime;
 }
 
-void TExTimePickerDropDown::NoteDigit(Char Ch)
+bool TExTimePickerDropDown::NoteDigit(Char Ch)
 {
     const Integer At = TypingPosition(SelStart());
     const String Shown = EditText();
     if (At < 0 || At >= Shown.size()) {
-        // Past the last field: typed, but nowhere shown.
+        // Past the last field: nowhere to show it.
         FRun.Spoilt = true;
-        return;
+        return false;
     }
-    if (FRun.Digits.isEmpty())
+    if (FRun.Digits.isEmpty()) {
         FRun.Field = At / 3;
-    else if (At / 3 != FRun.Field)
+    } else if (At / 3 != FRun.Field) {
+        if (FRun.BeganInside) {
+            // A field typed from inside takes the digits whole, as a
+            // separator after them would; a third one is no field.
+            FRun.Digits += Ch;
+            if (FRun.Digits.size() > 2)
+                FRun.Spoilt = true;
+            else
+                ShowOpenField(false);
+            return false;
+        }
         FRun.Spilt.emplace_back(At, Shown[At]);
+    }
     FRun.Digits += Ch;
+    return true;
+}
+
+void TExTimePickerDropDown::ShowTimeBeforeTyping(Integer Caret)
+{
+    MessageBeep(0);
+    FTime = FTimeBeforeTyping;
+    TFlagScope Internal(FInternalCall);
+    SetPlainText(FormatTimeText(FTime));
+    SetSelStart(Caret);
+    SetSelLength(0);
 }
 
 void TExTimePickerDropDown::WMChar(TWMKey& Message)
@@ -269,17 +308,33 @@ void TExTimePickerDropDown::WMChar(TWMKey& Message)
         FRun = TTypedRun();
         FRun.BeganInside = SelStart() % 3 != 0;
     }
-    if (Separator && (!FRun.Digits.isEmpty() || FRun.Separated)) {
-        // The key press events first, as for every typed character.
-        if (!DoKeyPress(Message) && Message.CharCode == Ch.unicode())
-            TypeSeparator();
+    const Integer Caret = SelStart();
+    const bool WasSpoilt = FRun.Spoilt;
+    if (WasSpoilt || FRun.Separated || (Separator && !FRun.Digits.isEmpty())) {
+        // Typed here, the key press events first, as for every typed
+        // character: a spoilt typing takes no more keys, a whole time
+        // typed field by field shows what Enter takes.
+        if (!DoKeyPress(Message) && Message.CharCode == Ch.unicode()) {
+            if (WasSpoilt)
+                MessageBeep(0);
+            else if (Separator)
+                TypeSeparator();
+            else
+                TypeFieldDigit(Ch);
+        }
+        Message.CharCode = 0;
+    } else if (Digit && !NoteDigit(Ch)) {
+        // Typed here already, or nowhere.
+        DoKeyPress(Message);
         Message.CharCode = 0;
     } else {
-        if (Digit)
-            NoteDigit(Ch);
         // The mask types a digit; a separator before any digit moves on.
         TExCustomDropDown::WMChar(Message);
     }
+    // A typing that turns out no time shows the time from before it, which
+    // Enter then keeps.
+    if (FRun.Spoilt && !WasSpoilt)
+        ShowTimeBeforeTyping(Caret);
     FRun.Text = EditText();
     FRun.Caret = SelStart();
 }

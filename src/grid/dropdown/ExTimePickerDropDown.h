@@ -53,10 +53,9 @@ public:
     // whole time is being typed field by field, and the field still open
     // takes its digits as the others did, the fields after it 0.
     String TypedText() const;
-    // The typing is no time, whatever the text shows: digits typed past the
-    // last field, a time typed field by field that began after the hours or
-    // gave a field three digits, or digits alone typed from inside a field
-    // that ran on past it.
+    // The typing is no time: digits typed past the last field, a time typed
+    // field by field that began after the hours or gave a field three
+    // digits. The text then shows the time from before the typing again.
     bool TypingSpoilt() const;
 
     TExWatch* ExWatch() const { return FExWatch; }
@@ -117,8 +116,17 @@ private:
     // spilled into the next field taken back); AtEnd: the fields after it 0.
     String CompletedText(bool AtEnd) const;
     void TypeSeparator();
-    // A digit about to be typed at the caret, in the run's books.
-    void NoteDigit(Char Ch);
+    // A digit of a time typed field by field, into the open field.
+    void TypeFieldDigit(Char Ch);
+    // The text with the open field holding its digits whole, the caret
+    // after it; AtEnd: the fields after it 0.
+    void ShowOpenField(bool AtEnd);
+    // A digit about to be typed at the caret, in the run's books; false
+    // when the mask does not type it (typed here, or spoilt).
+    bool NoteDigit(Char Ch);
+    // A spoilt typing: a beep, and Time from before it shown again, the
+    // caret at Caret.
+    void ShowTimeBeforeTyping(Integer Caret);
     // The first change typed since Time was set or the typing ended.
     void TypingBegins();
 

@@ -69,19 +69,31 @@ TEST_F(ExGridCellEditorsTest, SpinUpAndDownStepTheValueAndNeverMoveTheRow)
     EXPECT_FALSE(Grid->SpinEdit()->Visible());
 }
 
-TEST_F(ExGridCellEditorsTest, SpinHomeSetsTheMaximumAndReportsAClick)
+// Home and End move the caret of every spin kind; the value stays and no
+// click is reported.
+TEST_F(ExGridCellEditorsTest, SpinHomeAndEndMoveTheCaretAndKeepTheValue)
 {
-    EditorsByColumn({{2, edSpinEdit}});
-    std::vector<std::pair<Integer, bool>> Clicks;
-    Grid->OnSpinClick = [&](TObject*, Integer, Integer, Integer Value, bool UpDown) {
-        Clicks.emplace_back(Value, UpDown);
-    };
-    Grid->SetCells(2, 1, QStringLiteral("5"));
-    Open(2, 1);
-    Key(Qt::Key_Home);
-    EXPECT_EQ(Grid->SpinEdit()->Value(), 100);
-    ASSERT_FALSE(Clicks.empty());
-    EXPECT_EQ(Clicks[0], std::make_pair(100, false));
+    const struct {
+        TEditorType Kind;
+        const char* Text;
+    } Cases[] = {{edSpinEdit, "57"}, {edFloatSpinEdit, "5.25"}, {edTimeSpinEdit, "10:11:12"}};
+    Integer Clicks = 0;
+    Grid->OnSpinClick = [&](TObject*, Integer, Integer, Integer, bool) { ++Clicks; };
+    Grid->OnFloatSpinClick = [&](TObject*, Integer, Integer, double, bool) { ++Clicks; };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        EditorsByColumn({{2, C.Kind}});
+        Grid->SetCells(2, 1, QString::fromLatin1(C.Text));
+        Open(2, 1);
+        Key(Qt::Key_Home);
+        EXPECT_EQ(Grid->SpinEdit()->SelStart(), 0);
+        Key(Qt::Key_End);
+        EXPECT_EQ(Grid->SpinEdit()->SelStart(), Integer(std::strlen(C.Text)));
+        EXPECT_EQ(Grid->SpinEdit()->Text(), QString::fromLatin1(C.Text));
+        Key(Qt::Key_Return);
+        EXPECT_EQ(Grid->Cells(2, 1), QString::fromLatin1(C.Text));
+    }
+    EXPECT_EQ(Clicks, 0);
 }
 
 // ---------------------------------------------------------------- time

@@ -328,13 +328,13 @@ TEST_F(ColorPickerTest, EscapeInTheOpenListRestoresTheEntryChosenBefore)
     EXPECT_FALSE(P->DroppedDown());
     EXPECT_EQ(P->ItemIndex(), 3);
     EXPECT_EQ(P->SelectedColor(), TColor(0x008080));
-    // Without an entry before, only the index returns.
+    // A colour of no entry comes back with it, not the entry moved to.
     P->SetSelectedColor(TColor(0x123456));
     PressInPopup(Qt::Key_Down);
     EXPECT_EQ(P->ItemIndex(), 0);
     PressInPopup(Qt::Key_Escape);
     EXPECT_EQ(P->ItemIndex(), -1);
-    EXPECT_EQ(P->SelectedColor(), TColor(0x000000));
+    EXPECT_EQ(P->SelectedColor(), TColor(0x123456));
 }
 
 TEST_F(ColorPickerTest, EnterOnTheHotEntryAndAClickChooseAndClose)

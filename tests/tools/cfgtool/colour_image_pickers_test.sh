@@ -40,6 +40,20 @@ check index=3 open key=Down key=Escape key=Escape -- -- \
   "key=Down${T}\$00800000${T}4${T}Navy${T}open" \
   "key=Escape${T}\$00008080${T}3${T}Olive${T}closed" \
   "key=Escape${T}\$00008080${T}3${T}Olive${T}closed"
+# A colour of no entry or box comes back on Escape in every style, not the
+# entry or box moved to (black, white).
+escaped() {
+  local style=$1 moved=$2
+  check --style "$style" 'set=$00C08040' open key=Down key=Escape -- -- \
+    "set=\$00C08040${T}\$00C08040${T}-1${T}${T}closed" \
+    "open${T}\$00C08040${T}-1${T}${T}open" \
+    "key=Down${T}${moved}${T}open" \
+    "key=Escape${T}\$00C08040${T}-1${T}${T}closed"
+}
+escaped list "\$00000000${T}0${T}Black"
+escaped discrete "\$00FFFFFF${T}-1${T}"
+escaped cube "\$00C08040${T}-1${T}"
+escaped spectrum "\$00C08040${T}-1${T}"
 # Type-ahead in the open list.
 check open key=B key=L key=U -- -- \
   "open${T}\$1FFFFFFF${T}-1${T}${T}open" \

@@ -54,6 +54,18 @@ protected:
         QApplication::processEvents();
     }
 
+    // A click at the place of Edit's text before character Place (the
+    // caret elsewhere first); the caret it gives.
+    static Integer ClickAt(QLineEdit* Edit, Integer Place)
+    {
+        Edit->setCursorPosition(Place);
+        const QPoint At = Edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        Edit->setCursorPosition(Place == 0 ? 8 : 0);
+        QTest::mouseClick(Edit, Qt::LeftButton, {}, At);
+        QApplication::processEvents();
+        return Edit->cursorPosition();
+    }
+
     // The grid's drop-down editor that shows, or null.
     TExCustomDropDown* ShownDropDown() const
     {
@@ -85,13 +97,8 @@ TEST_F(DropDownGalleryTest, AWholeTimeTypedFromAnyPlaceIsTakenAsTypedOrRefused)
     // Typed at the caret a click at Place gives; Enter.
     const auto TypeAt = [&](Integer Place, const char* Typed) {
         Picker->SetTime(Old);
-        Edit->setCursorPosition(Place);
-        const QPoint At = Edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-        Edit->setCursorPosition(Place == 0 ? 8 : 0);
-        QTest::mouseClick(Edit, Qt::LeftButton, {}, At);
-        QApplication::processEvents();
+        const Integer Caret = ClickAt(Edit, Place);
         EXPECT_TRUE(Picker->Focused());
-        const Integer Caret = Edit->cursorPosition();
         QTest::keyClicks(Edit, QString::fromLatin1(Typed));
         KeyToFocus(Qt::Key_Return);
         EXPECT_EQ(Picker->RawText(), Picker->FormatTimeText(Picker->Time()));
@@ -125,6 +132,31 @@ TEST_F(DropDownGalleryTest, AWholeTimeTypedFromAnyPlaceIsTakenAsTypedOrRefused)
         SCOPED_TRACE(std::string(D.Typed) + " at " + std::to_string(D.Place));
         EXPECT_EQ(TypeAt(D.Place, D.Typed), D.Place);
         EXPECT_EQ(Text(Picker->Time()), Text(D.Stored));
+    }
+}
+
+// The "Time picker" holding 10:25:40: whatever is typed from whatever
+// place, the text it shows when Enter is pressed is what Enter stores when
+// it is a time; the old time comes back otherwise ("9:5" from the minutes
+// showed 09:55:40 and stored 09:05:00, "12" after the first hour digit
+// showed 11:25:40 and kept 10:25:40).
+TEST_F(DropDownGalleryTest, WhatTheTimePickerShowsAtEnterIsWhatEnterStores)
+{
+    auto* Picker = static_cast<TExTimePickerDropDown*>(G.Examples.at(QStringLiteral("timepicker")));
+    QLineEdit* Edit = Picker->LineEdit();
+    const TDateTime Old = EncodeTime(10, 25, 40, 0);
+    for (const char* Typed : {"9:5", "12", "9:59", "1:2", "7:5:9", "0815", "235959", "1:2:3:4", "99", "5:"}) {
+        for (Integer Place = 0; Place <= 8; ++Place) {
+            SCOPED_TRACE(std::string(Typed) + " at " + std::to_string(Place));
+            Picker->SetTime(Old);
+            ClickAt(Edit, Place);
+            QTest::keyClicks(Edit, QString::fromLatin1(Typed));
+            const String Shown = Picker->RawText();
+            KeyToFocus(Qt::Key_Return);
+            const String Stored = Picker->FormatTimeText(Picker->Time());
+            EXPECT_EQ(Stored.toStdString(), (Picker->IsTimeText(Shown) ? Shown : Picker->FormatTimeText(Old)).toStdString()) << "shown";
+            EXPECT_EQ(Picker->RawText(), Stored);
+        }
     }
 }
 

@@ -428,6 +428,128 @@ TEST_F(EditingGridTest, ALengthOutsideItsRangeIsStoredInsideItHoweverTheEditorIs
     }
 }
 
+// Home and End in the open length editor move the caret, as in any edit:
+// the length typed around the old one is stored, never the range's limit
+// (End and Enter stored 1, Home 255).
+TEST_F(EditingGridTest, HomeAndEndInTheLengthMoveTheCaretAndStoreWhatIsShown)
+{
+    Make(0);
+    struct TCase {
+        std::vector<Qt::Key> Keys;
+        const char* Stored;
+    };
+    const TCase Cases[] = {{{Qt::Key_End}, "12"},
+                           {{Qt::Key_Home}, "12"},
+                           {{Qt::Key_End, Qt::Key_4}, "124"},
+                           {{Qt::Key_Home, Qt::Key_1}, "112"},
+                           {{Qt::Key_Home, Qt::Key_Delete}, "2"},
+                           {{Qt::Key_End, Qt::Key_Backspace, Qt::Key_5}, "15"}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Stored);
+        Grid->SetCells(ColLength, 2, QStringLiteral("12"));
+        OpenCellEditor(Grid, ColLength, 2);
+        ASSERT_TRUE(Grid->SpinEdit()->Visible());
+        for (const Qt::Key K : C.Keys)
+            KeyToFocus(K);
+        EXPECT_EQ(Grid->SpinEdit()->Text(), QString::fromLatin1(C.Stored)) << "shown";
+        KeyToFocus(Qt::Key_Return);
+        EXPECT_FALSE(Grid->SpinEdit()->Visible());
+        EXPECT_EQ(Grid->Cells(ColLength, 2), QString::fromLatin1(C.Stored));
+    }
+}
+
+// The clipboard pasted into the open length editor by Ctrl+V or
+// Shift+Insert over the whole text: a number is taken (past the range, the
+// nearest limit), any other text is refused and the old length kept
+// (Ctrl+V pasted nothing, Shift+Insert pasted "abc", stored as 1).
+TEST_F(EditingGridTest, CtrlVAndShiftInsertPasteANumberIntoTheLengthAndRefuseOtherText)
+{
+    Make(0);
+    struct TCase {
+        const char* Clip;
+        const char* Stored;
+    };
+    const TCase Cases[] = {{"42", "42"}, {" 77\r\n", "77"}, {"999", "255"}, {"abc", "12"}, {"4a", "12"}, {"", "12"}};
+    for (const bool CtrlV : {true, false}) {
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(std::string(CtrlV ? "Ctrl+V " : "Shift+Insert ") + C.Clip);
+            Clipboard()->SetAsText(QString::fromLatin1(C.Clip));
+            Grid->SetCells(ColLength, 2, QStringLiteral("12"));
+            OpenCellEditor(Grid, ColLength, 2);
+            ASSERT_TRUE(Grid->SpinEdit()->Visible());
+            KeyToFocus(Qt::Key_A, Qt::ControlModifier);
+            if (CtrlV)
+                KeyToFocus(Qt::Key_V, Qt::ControlModifier);
+            else
+                KeyToFocus(Qt::Key_Insert, Qt::ShiftModifier);
+            KeyToFocus(Qt::Key_Return);
+            EXPECT_FALSE(Grid->SpinEdit()->Visible());
+            EXPECT_EQ(Grid->Cells(ColLength, 2), QString::fromLatin1(C.Stored));
+        }
+    }
+}
+
+// A date typed in another field order than the short date format's: an
+// ISO date is that date, shown so while typed; any other order is refused
+// on Enter with the old date kept ("2026-12-31" was stored as 20/02/2031,
+// "12/31/2026" as 12/03/2026, "7.30" as 07/03/2000).
+TEST_F(EditingGridTest, ADateTypedInAnotherFieldOrderIsTakenAsISOOrRefused)
+{
+    Make(0);
+    const String Old = QStringLiteral("15/08/2026");
+    const std::pair<const char*, const char*> Cases[] = {
+        {"2026-12-31", "31/12/2026"}, {"2026-1-5", "05/01/2026"}, {"2027-02-28", "28/02/2027"},
+        {"12/31/2026", nullptr},      {"7.30", nullptr},          {"2026/12/31", nullptr},
+        {"2026-02-30", nullptr},      {"15/08/2026/1", nullptr},  {"1.12.2026", "01/12/2026"},
+    };
+    for (const auto& [Typed, Stored] : Cases) {
+        SCOPED_TRACE(Typed);
+        Grid->SetCells(ColChanged, 1, Old);
+        OpenCellEditor(Grid, ColChanged, 1);
+        TGridDatePicker* Picker = Grid->DateTimePicker();
+        ASSERT_TRUE(Picker->Visible());
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(Typed));
+        if (Stored)
+            EXPECT_EQ(Picker->Text(), QString::fromLatin1(Stored)) << "shown while typed";
+        KeyToFocus(Qt::Key_Return);
+        EXPECT_EQ(Grid->Cells(ColChanged, 1), Stored ? QString::fromLatin1(Stored) : Old);
+        EXPECT_EQ(Picker->Visible(), !Stored);
+        if (!Stored) {
+            EXPECT_EQ(Picker->Text(), Old);
+            KeyToFocus(Qt::Key_Escape);
+        }
+    }
+}
+
+// The grid's OnKeyPress gets every key typed into the date editor as it
+// was typed, those the editor refuses too (they came as #0); what the
+// handler leaves is judged by the editor: a letter still spoils the date.
+TEST_F(EditingGridTest, EveryKeyTypedIntoTheDateReachesOnKeyPressAsTyped)
+{
+    Make(0);
+    QString Pressed;
+    Grid->OnKeyPress = [&](TObject*, Char& Key) { Pressed += Key; };
+    const String Old = QStringLiteral("15/08/2026");
+    Grid->SetCells(ColChanged, 1, Old);
+    OpenCellEditor(Grid, ColChanged, 1);
+    ASSERT_TRUE(Grid->DateTimePicker()->Visible());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("t+1"));
+    EXPECT_EQ(Pressed, QStringLiteral("t+1"));
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_EQ(Grid->Cells(ColChanged, 1), Old);
+    KeyToFocus(Qt::Key_Escape);
+    // A handler that turns a key into another: the editor types what it
+    // was given.
+    Grid->OnKeyPress = [](TObject*, Char& Key) {
+        if (Key == u't')
+            Key = u'2';
+    };
+    OpenCellEditor(Grid, ColChanged, 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("t"));
+    KeyToFocus(Qt::Key_Return);
+    EXPECT_EQ(Grid->Cells(ColChanged, 1), QStringLiteral("02/08/2026"));
+}
+
 // A date typed into the "Changed" cell as a spreadsheet user types it, F2
 // first and Enter last: the date typed, or the old one kept (12/03/2026)
 // with the editor open for a date that does not exist.
