@@ -3,6 +3,7 @@
 #include "rtl/Graphics.h"
 
 #include "ImageCacheTest.h"
+#include "common/CostLimits.h"
 #include "common/MetafileFiles.h"
 
 #include <QFile>
@@ -108,6 +109,67 @@ TEST(GraphicsMetafile, DamagedAndForeignDataAreHandledSafely)
     F.write("not a metafile either");
     F.close();
     EXPECT_THROW(Picture.LoadFromFile(Name), EInvalidGraphic);
+}
+
+// A bitmap whose header declares more rows than its record holds bits for
+// (2 x 16,777,215 of 24 bits over one row, as the fuzz target found it:
+// 134 MB and seconds a drawing) is left out, within a heap of 32 MB; run
+// coded, likewise beyond what its bytes can code; the shapes beside it
+// draw.
+TEST(GraphicsMetafile, ABitmapDeclaringMoreRowsThanItHoldsIsLeftOut)
+{
+    const auto WithBitmap = [](quint32 Height, quint32 Compression) {
+        TWmfWriter W;
+        W.Record(0x020B, {0, 0});
+        W.Record(0x020C, {20, 40});
+        Brush(W, clRed);
+        NullPen(W);
+        W.Record(0x012D, {0});
+        W.Record(0x012D, {1});
+        W.Record(0x041B, {20, 20, 0, 0});
+        QByteArray Dib;
+        TWmfWriter::Put32(Dib, 0x00CC0020);
+        for (const quint16 V : {0, 1, 2, 0, 0, 20, 20, 0, 20})
+            TWmfWriter::Put16(Dib, V);
+        for (const quint32 V : {40u, 2u, Height})
+            TWmfWriter::Put32(Dib, V);
+        TWmfWriter::Put16(Dib, 1);
+        TWmfWriter::Put16(Dib, Compression ? 8 : 24);
+        for (const quint32 V : {Compression, 0u, 0u, 0u, Compression ? 1u : 0u, 0u})
+            TWmfWriter::Put32(Dib, V);
+        if (Compression)
+            TWmfWriter::Put32(Dib, 0x00FF00); // the one colour: green
+        Dib.append(QByteArray::fromHex(Compression ? "0200" "0001" : "00ff00" "00ff00" "0000"));
+        W.RecordBytes(0x0F43, Dib);
+        return W.Standard();
+    };
+    const struct {
+        const char* What;
+        quint32 Height;
+        quint32 Compression;
+        bool Drawn;
+    } Cases[] = {
+        {"one row, held", 1, 0, true},
+        {"16,777,215 rows over one", 0xFFFFFF, 0, false},
+        {"run coded, 16,777,215 rows over four bytes", 0xFFFFFF, 1, false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        const QByteArray Bytes = WithBitmap(Case.Height, Case.Compression);
+        const costlimits::TChildOutcome Outcome = costlimits::RunWithinLimits(
+            [&]() -> std::string {
+                TMetafile M;
+                M.LoadFromBytes(Bytes);
+                const QImage I = Drawn(&M, 40, 20);
+                if (I.pixelColor(10, 10) != QColor(255, 0, 0))
+                    return "the rectangle beside the bitmap is not drawn";
+                if (Case.Drawn && I.pixelColor(30, 10) != QColor(0, 255, 0))
+                    return "the bitmap is not drawn";
+                return {};
+            },
+            20, 32);
+        EXPECT_TRUE(Outcome.Done()) << costlimits::Describe(Outcome);
+    }
 }
 
 TEST(GraphicsMetafile, AWmfFileLoadsByItsContent)
