@@ -100,8 +100,9 @@ bool IsPackageEncoding(QByteArrayView Encoding)
 // unit, is split between two pieces.
 class TUtf16Check {
 public:
-    // False at a lone surrogate.
-    bool Take(const char* Bytes, qsizetype Size)
+    // Where in the piece the unit that shows a lone surrogate begins (0
+    // when it began in the piece before); -1 when there is none.
+    qsizetype Take(const char* Bytes, qsizetype Size)
     {
         for (qsizetype I = 0; I < Size && (!FOrderKnown || FBigEndian); ++I) {
             if (!FHalf) {
@@ -111,15 +112,15 @@ public:
             const uchar First = uchar(FHalf & 0xFF), Second = uchar(Bytes[I]);
             FHalf = 0;
             if (!FOrderKnown && !KnowOrder(First, Second))
-                return true;
+                return -1;
             const char16_t Unit = *FBigEndian ? char16_t(First << 8 | Second) : char16_t(Second << 8 | First);
             const bool High = Unit >= 0xD800 && Unit <= 0xDBFF;
             const bool Low = Unit >= 0xDC00 && Unit <= 0xDFFF;
             if (Low != FAfterHigh)
-                return false;
+                return std::max<qsizetype>(0, I - 1);
             FAfterHigh = High;
         }
-        return true;
+        return -1;
     }
     // False when the part ends after a high surrogate.
     bool End() const { return !FAfterHigh; }
@@ -190,6 +191,9 @@ struct TXmlPartReader::TState {
     bool HeadWhole = false;
     bool DeclaredUtf8WithoutDash = false;
     TUtf16Check Utf16;
+    // A lone surrogate stands after the bytes fed: refused once the parser
+    // has taken them, unless it finds damage before it.
+    bool LoneSurrogateNext = false;
     qint64 Fed = 0;
     bool FinalFed = false;
     bool Suspended = false;
@@ -370,15 +374,13 @@ void TXmlPartReader::TState::Feed()
     if (!Buffer)
         throw std::bad_alloc();
     const qsizetype Got = Pieces.ReadInto(Buffer, Size);
-    if (!Utf16.Take(Buffer, Got) || (Got == 0 && !Utf16.End())) {
-        Damage = QStringLiteral("is not well-formed XML (it holds a lone surrogate, UTF-16 that does not decode)");
-        Finished = true;
-        return;
-    }
-    KeepHead(QByteArrayView(Buffer, Got));
-    Fed += Got;
+    const qsizetype Lone = Utf16.Take(Buffer, Got);
+    LoneSurrogateNext = Lone >= 0 || (Got == 0 && !Utf16.End());
+    const qsizetype Parsed = Lone >= 0 ? Lone : Got;
+    KeepHead(QByteArrayView(Buffer, Parsed));
+    Fed += Parsed;
     FinalFed = Got == 0;
-    TakeStatus(XML_ParseBuffer(Parser, int(Got), FinalFed));
+    TakeStatus(XML_ParseBuffer(Parser, int(Parsed), FinalFed && !LoneSurrogateNext));
     if (HeadWhole && !DeclaredUtf8WithoutDash)
         Head = QByteArray();
 }
@@ -391,6 +393,9 @@ void TXmlPartReader::TState::TakeStatus(XML_Status Status)
     } else if (Status == XML_STATUS_ERROR) {
         if (!Damage)
             Damage = ParserDamage();
+        Finished = true;
+    } else if (Status == XML_STATUS_OK && LoneSurrogateNext) {
+        Damage = QStringLiteral("is not well-formed XML (it holds a lone surrogate, UTF-16 that does not decode)");
         Finished = true;
     } else if (Status == XML_STATUS_OK && FinalFed) {
         Finished = true;

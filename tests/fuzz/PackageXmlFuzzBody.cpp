@@ -275,20 +275,15 @@ void PackageXml(const QByteArray& Bytes)
     const qsizetype Piece = 1 + Bytes.size() % 61;
     const TPartWalk Split = WalkPart(File, {Piece, platform::TXmlPartBounds().MaxMarkupBytes}, nullptr);
     PackageFuzzExpect(Split.Refusal == Whole.Refusal, "a part refused otherwise in small pieces");
-    // A lone surrogate refuses the piece it stands in unread: small pieces
-    // give what stands before it.
-    if (Whole.Refusal.contains(QStringLiteral("lone surrogate")))
-        PackageFuzzExpect(Split.Log.startsWith(Whole.Log), "a part read otherwise in small pieces");
-    else
-        PackageFuzzExpect(Split.Log == Whole.Log, "a part read otherwise in small pieces");
+    PackageFuzzExpect(Split.Log == Whole.Log, "a part read otherwise in small pieces");
     // A markup bound of a few pieces, which the part can pass: what was read
     // before the refusal is what the whole read gave.
     const qint64 MarkupBound = 64 * Piece;
     const TPartWalk Bounded = WalkPart(File, {Piece, MarkupBound}, nullptr);
     if (Bounded.Refusal.contains(QStringLiteral("longer than %1 bytes").arg(MarkupBound)))
-        PackageFuzzExpect(Split.Log.startsWith(Bounded.Log), "markup refused after another read");
+        PackageFuzzExpect(Whole.Log.startsWith(Bounded.Log), "markup refused after another read");
     else
-        PackageFuzzExpect(Bounded.Log == Split.Log && Bounded.Refusal == Split.Refusal,
+        PackageFuzzExpect(Bounded.Log == Whole.Log && Bounded.Refusal == Whole.Refusal,
                           "a part read otherwise under a markup bound it stays within");
 }
 
