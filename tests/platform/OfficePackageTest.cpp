@@ -264,6 +264,12 @@ TEST_F(OfficePackageTest, Utf16PairsSplitBetweenPiecesReadWhole)
             Lone += Unit(u'x', Big);
         Lone += Unit(0xD83D, Big) + Unit(u'A', Big) + Utf16(QStringLiteral("</c></r>"), Big).mid(2);
         EXPECT_TRUE(Refusal(Lone).contains(QLatin1String("lone surrogate"))) << Big;
+        // Damage before a lone surrogate of the same piece is the damage
+        // met first, as it is where the two fall into pieces of their own;
+        // the elements before both are read.
+        const QByteArray Both = Utf16(QStringLiteral("<r><c>x</c><1/>"), Big) + Unit(0xDE00, Big) +
+                                Utf16(QStringLiteral("</r>"), Big).mid(2);
+        EXPECT_TRUE(Refusal(Both).contains(QLatin1String("invalid token inside <r>"))) << Big;
     }
 }
 
