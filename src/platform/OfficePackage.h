@@ -135,19 +135,28 @@ private:
     bool FEnded = false;
 };
 
+// What a part's reader holds at a time: the bytes it hands the parser at
+// once, and the longest tag, comment or processing instruction (read whole)
+// it takes. Other bounds serve tests that split a part into small pieces.
+struct TXmlPartBounds {
+    qsizetype PieceBytes = 64 * 1024;
+    qint64 MaxMarkupBytes = qint64(4) << 20;
+};
+
 // A part's XML read as a stream while it inflates (OfficePackage_Xml.cpp),
 // for the parts a workbook is read from: nothing of it is held but the
 // events of the last piece read and what the caller keeps. Read by expat,
-// namespace-aware, as XML 1.0 and its namespaces want it: UTF-8, or UTF-16
-// (a lone surrogate refused); no document type (a package holds none).
-// Elements are matched by their namespace: the main namespaces of a
-// workbook (transitional and strict) and of a package's relationships.
-// Bounded: elements nest at most 256 deep, an element has at most 1,024
-// attributes, and a tag, comment or processing instruction (read whole)
-// is refused beyond 4 MiB.
+// namespace-aware, as XML 1.0 and its namespaces want it, in the encodings
+// expat reads by itself: UTF-8 (also declared as "UTF8", as other readers
+// take it), UTF-16 (a lone surrogate refused), ISO-8859-1 and US-ASCII; no
+// document type (a package holds none). Elements are matched by their
+// namespace: the main namespaces of a workbook (transitional and strict)
+// and of a package's relationships. Bounded: elements nest at most 256
+// deep, an element has at most 1,024 attributes, and a tag, comment or
+// processing instruction is refused beyond the bound (4 MiB).
 class TXmlPartReader {
 public:
-    TXmlPartReader(const TOfficePackage& Package, const std::string& Part);
+    TXmlPartReader(const TOfficePackage& Package, const std::string& Part, const TXmlPartBounds& Bounds = {});
     ~TXmlPartReader();
     TXmlPartReader(const TXmlPartReader&) = delete;
     TXmlPartReader& operator=(const TXmlPartReader&) = delete;

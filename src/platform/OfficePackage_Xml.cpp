@@ -14,12 +14,11 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
 namespace {
-
-constexpr qsizetype PieceBytes = 64 * 1024;
 
 // What the open elements and the attributes of one cost is bounded: the
 // parts a workbook is read from nest a dozen deep and give an element a
@@ -28,8 +27,8 @@ constexpr int MaxDepth = 256;
 constexpr size_t MaxAttributes = 1024;
 // A tag, comment or processing instruction stays in the parser until it
 // ends, and the parser scans what it holds again with every piece: beyond
-// this a part is refused (a name of megabytes is no name a workbook has).
-constexpr qint64 MaxMarkupBytes = qint64(4) << 20;
+// TXmlPartBounds::MaxMarkupBytes a part is refused (a name of megabytes is
+// no name a workbook has).
 // The parser is suspended once this many events, or bytes of them, wait.
 constexpr size_t QueueEvents = 4096;
 constexpr qsizetype QueueBytes = 256 * 1024;
@@ -79,55 +78,68 @@ TSplitName WantedName(const char* Name)
     return {TSpace::xsNone, QByteArrayView(Name)};
 }
 
+// "UTF8", which expat does not know, names UTF-8 to other readers.
+bool IsUtf8WithoutDash(QByteArrayView Encoding)
+{
+    return Encoding.compare("UTF8", Qt::CaseInsensitive) == 0;
+}
+
+// The encodings expat reads by itself, by the names it knows them by (in
+// any case), and "UTF8".
 bool IsPackageEncoding(QByteArrayView Encoding)
 {
-    return Encoding.compare("UTF-8", Qt::CaseInsensitive) == 0 ||
-           Encoding.first(std::min<qsizetype>(6, Encoding.size())).compare("UTF-16", Qt::CaseInsensitive) == 0;
+    for (const char* Known : {"UTF-8", "UTF-16", "UTF-16BE", "UTF-16LE", "ISO-8859-1", "US-ASCII"})
+        if (Encoding.compare(Known, Qt::CaseInsensitive) == 0)
+            return true;
+    return IsUtf8WithoutDash(Encoding);
 }
 
 // A part's UTF-16 checked as it comes, which expat leaves to its reader:
 // every surrogate must be one of a pair (expat takes a lone high one and
-// the unit after it for a character), also where a pair is split between
-// two pieces.
+// the unit after it for a character), also where a pair, or the first
+// unit, is split between two pieces.
 class TUtf16Check {
 public:
-    // The byte order as expat detects it from the first bytes: a mark, or
-    // a zero byte beside the first "<"; nullopt for a part in UTF-8.
-    void Begin(QByteArrayView Head)
+    // Where in the piece the unit that shows a lone surrogate begins (0
+    // when it began in the piece before); -1 when there is none.
+    qsizetype Take(const char* Bytes, qsizetype Size)
     {
-        if (Head.size() < 2)
-            return;
-        const auto B0 = uchar(Head[0]), B1 = uchar(Head[1]);
-        if ((B0 == 0xFE && B1 == 0xFF) || (B0 == 0 && B1 != 0))
-            FBigEndian = true;
-        else if ((B0 == 0xFF && B1 == 0xFE) || (B0 != 0 && B1 == 0))
-            FBigEndian = false;
-    }
-    // False at a lone surrogate.
-    bool Take(const char* Bytes, qsizetype Size)
-    {
-        if (!FBigEndian)
-            return true;
-        for (qsizetype I = 0; I < Size; ++I) {
+        for (qsizetype I = 0; I < Size && (!FOrderKnown || FBigEndian); ++I) {
             if (!FHalf) {
                 FHalf = uchar(Bytes[I]) | 0x100;
                 continue;
             }
             const uchar First = uchar(FHalf & 0xFF), Second = uchar(Bytes[I]);
             FHalf = 0;
+            if (!FOrderKnown && !KnowOrder(First, Second))
+                return -1;
             const char16_t Unit = *FBigEndian ? char16_t(First << 8 | Second) : char16_t(Second << 8 | First);
             const bool High = Unit >= 0xD800 && Unit <= 0xDBFF;
             const bool Low = Unit >= 0xDC00 && Unit <= 0xDFFF;
             if (Low != FAfterHigh)
-                return false;
+                return std::max<qsizetype>(0, I - 1);
             FAfterHigh = High;
         }
-        return true;
+        return -1;
     }
     // False when the part ends after a high surrogate.
     bool End() const { return !FAfterHigh; }
 
 private:
+    // The byte order as expat detects it from the first two bytes: a mark,
+    // or a zero byte beside the first "<"; false for a part in UTF-8.
+    bool KnowOrder(uchar B0, uchar B1)
+    {
+        FOrderKnown = true;
+        if ((B0 == 0xFE && B1 == 0xFF) || (B0 == 0 && B1 != 0))
+            FBigEndian = true;
+        else if ((B0 == 0xFF && B1 == 0xFE) || (B0 != 0 && B1 == 0))
+            FBigEndian = false;
+        return FBigEndian.has_value();
+    }
+
+    bool FOrderKnown = false;
+    // nullopt for a part in UTF-8.
     std::optional<bool> FBigEndian;
     // A byte of a unit the piece ended in, with bit 8 set.
     unsigned FHalf = 0;
@@ -157,7 +169,8 @@ struct TAttributeAt {
 } // namespace
 
 struct TXmlPartReader::TState {
-    TState(const TOfficePackage& APackage, const std::string& APart) : Package(APackage), Part(APart), Pieces(APackage, APart)
+    TState(const TOfficePackage& APackage, const std::string& APart, const TXmlPartBounds& ABounds)
+        : Package(APackage), Part(APart), Bounds(ABounds), Pieces(APackage, APart)
     {
     }
     ~TState()
@@ -168,9 +181,19 @@ struct TXmlPartReader::TState {
 
     const TOfficePackage& Package;
     std::string Part;
+    TXmlPartBounds Bounds;
     TPartPieces Pieces;
     XML_Parser Parser = nullptr;
+    // The pieces fed up to the one holding the first ">", which ends a
+    // declaration: read again by a parser told the part is UTF-8 when it
+    // declares "UTF8"; dropped once the declaration is past.
+    QByteArray Head;
+    bool HeadWhole = false;
+    bool DeclaredUtf8WithoutDash = false;
     TUtf16Check Utf16;
+    // A lone surrogate stands after the bytes fed: refused once the parser
+    // has taken them, unless it finds damage before it.
+    bool LoneSurrogateNext = false;
     qint64 Fed = 0;
     bool FinalFed = false;
     bool Suspended = false;
@@ -228,6 +251,9 @@ struct TXmlPartReader::TState {
     static void OnDocumentType(void* User, const XML_Char* Name, const XML_Char* SystemId, const XML_Char* PublicId,
                                int HasInternalSubset);
 
+    void CreateParser(const XML_Char* Encoding);
+    void KeepHead(QByteArrayView Piece);
+    void ReadAgainAsUtf8();
     void Feed();
     void TakeStatus(XML_Status Status);
     String ParserDamage() const;
@@ -291,14 +317,50 @@ void TXmlPartReader::TState::OnText(void* User, const XML_Char* Text, int Size)
 void TXmlPartReader::TState::OnDeclaration(void* User, const XML_Char*, const XML_Char* Encoding, int)
 {
     TState& S = *static_cast<TState*>(User);
-    if (Encoding && !IsPackageEncoding(QByteArrayView(Encoding)))
+    if (Encoding && IsUtf8WithoutDash(QByteArrayView(Encoding)) && !S.DeclaredUtf8WithoutDash) {
+        // Expat refuses the name: the part is read again as UTF-8.
+        S.DeclaredUtf8WithoutDash = true;
+        XML_StopParser(S.Parser, XML_FALSE);
+    } else if (Encoding && !IsPackageEncoding(QByteArrayView(Encoding))) {
         S.Refuse(QStringLiteral("is in the encoding %1; the parts of a package are in UTF-8 or UTF-16")
                      .arg(textcodec::MessageText(QByteArrayView(Encoding))));
+    }
 }
 
 void TXmlPartReader::TState::OnDocumentType(void* User, const XML_Char*, const XML_Char*, const XML_Char*, int)
 {
     static_cast<TState*>(User)->Refuse(QStringLiteral("declares a document type, which the parts of a package do not"));
+}
+
+void TXmlPartReader::TState::CreateParser(const XML_Char* Encoding)
+{
+    Parser = XML_ParserCreateNS(Encoding, NamespaceSeparator);
+    if (!Parser)
+        throw std::bad_alloc();
+    XML_SetUserData(Parser, this);
+    XML_SetElementHandler(Parser, OnStart, OnEnd);
+    XML_SetCharacterDataHandler(Parser, OnText);
+    XML_SetXmlDeclHandler(Parser, OnDeclaration);
+    XML_SetStartDoctypeDeclHandler(Parser, OnDocumentType);
+}
+
+void TXmlPartReader::TState::KeepHead(QByteArrayView Piece)
+{
+    if (HeadWhole)
+        return;
+    Head.append(Piece);
+    HeadWhole = Piece.contains('>');
+}
+
+// A declaration is the first thing in a part, so nothing was reported
+// before it: a new parser takes the bytes fed so far from the start.
+void TXmlPartReader::TState::ReadAgainAsUtf8()
+{
+    XML_ParserFree(Parser);
+    Parser = nullptr;
+    CreateParser("UTF-8");
+    const QByteArray Bytes = std::exchange(Head, QByteArray());
+    TakeStatus(XML_Parse(Parser, Bytes.constData(), int(Bytes.size()), FinalFed));
 }
 
 // The next piece into the parser's buffer; a piece is at least as long as
@@ -307,35 +369,39 @@ void TXmlPartReader::TState::OnDocumentType(void* User, const XML_Char*, const X
 void TXmlPartReader::TState::Feed()
 {
     const qint64 Held = Fed > 0 ? Fed - XML_GetCurrentByteIndex(Parser) : 0;
-    const qsizetype Size = qsizetype(std::max<qint64>(PieceBytes, Held));
+    const qsizetype Size = qsizetype(std::max<qint64>(Bounds.PieceBytes, Held));
     char* Buffer = static_cast<char*>(XML_GetBuffer(Parser, int(Size)));
     if (!Buffer)
         throw std::bad_alloc();
     const qsizetype Got = Pieces.ReadInto(Buffer, Size);
-    if (Fed == 0)
-        Utf16.Begin(QByteArrayView(Buffer, Got));
-    if (!Utf16.Take(Buffer, Got) || (Got == 0 && !Utf16.End())) {
-        Damage = QStringLiteral("is not well-formed XML (it holds a lone surrogate, UTF-16 that does not decode)");
-        Finished = true;
-        return;
-    }
-    Fed += Got;
+    const qsizetype Lone = Utf16.Take(Buffer, Got);
+    LoneSurrogateNext = Lone >= 0 || (Got == 0 && !Utf16.End());
+    const qsizetype Parsed = Lone >= 0 ? Lone : Got;
+    KeepHead(QByteArrayView(Buffer, Parsed));
+    Fed += Parsed;
     FinalFed = Got == 0;
-    TakeStatus(XML_ParseBuffer(Parser, int(Got), FinalFed));
+    TakeStatus(XML_ParseBuffer(Parser, int(Parsed), FinalFed && !LoneSurrogateNext));
+    if (HeadWhole && !DeclaredUtf8WithoutDash)
+        Head = QByteArray();
 }
 
 void TXmlPartReader::TState::TakeStatus(XML_Status Status)
 {
     Suspended = Status == XML_STATUS_SUSPENDED;
-    if (Status == XML_STATUS_ERROR) {
+    if (Status == XML_STATUS_ERROR && DeclaredUtf8WithoutDash && !Head.isNull() && !Damage) {
+        ReadAgainAsUtf8();
+    } else if (Status == XML_STATUS_ERROR) {
         if (!Damage)
             Damage = ParserDamage();
         Finished = true;
+    } else if (Status == XML_STATUS_OK && LoneSurrogateNext) {
+        Damage = QStringLiteral("is not well-formed XML (it holds a lone surrogate, UTF-16 that does not decode)");
+        Finished = true;
     } else if (Status == XML_STATUS_OK && FinalFed) {
         Finished = true;
-    } else if (Status == XML_STATUS_OK && Fed - XML_GetCurrentByteIndex(Parser) > MaxMarkupBytes) {
+    } else if (Status == XML_STATUS_OK && Fed - XML_GetCurrentByteIndex(Parser) > Bounds.MaxMarkupBytes) {
         Damage = QStringLiteral("holds a tag, comment or processing instruction longer than %1 bytes (line %2, column %3)")
-                     .arg(MaxMarkupBytes)
+                     .arg(Bounds.MaxMarkupBytes)
                      .arg(XML_GetCurrentLineNumber(Parser))
                      .arg(XML_GetCurrentColumnNumber(Parser) + 1);
         Finished = true;
@@ -377,17 +443,10 @@ bool TXmlPartReader::TState::Fill(const TXmlPartReader& Reader)
     return true;
 }
 
-TXmlPartReader::TXmlPartReader(const TOfficePackage& Package, const std::string& Part)
-    : F(std::make_unique<TState>(Package, Part))
+TXmlPartReader::TXmlPartReader(const TOfficePackage& Package, const std::string& Part, const TXmlPartBounds& Bounds)
+    : F(std::make_unique<TState>(Package, Part, Bounds))
 {
-    F->Parser = XML_ParserCreateNS(nullptr, NamespaceSeparator);
-    if (!F->Parser)
-        throw std::bad_alloc();
-    XML_SetUserData(F->Parser, F.get());
-    XML_SetElementHandler(F->Parser, TState::OnStart, TState::OnEnd);
-    XML_SetCharacterDataHandler(F->Parser, TState::OnText);
-    XML_SetXmlDeclHandler(F->Parser, TState::OnDeclaration);
-    XML_SetStartDoctypeDeclHandler(F->Parser, TState::OnDocumentType);
+    F->CreateParser(nullptr);
 }
 
 TXmlPartReader::~TXmlPartReader() = default;

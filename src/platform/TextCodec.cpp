@@ -50,6 +50,12 @@ public:
                                     .arg(QLatin1String(From), QLatin1String(To), qt_error_string(errno)));
     }
     ~TIconv() { iconv_close(FHandle); }
+    // nullptr when iconv knows no such conversion.
+    static std::unique_ptr<TIconv> Open(const char* To, const char* From)
+    {
+        const iconv_t Handle = iconv_open(To, From);
+        return Handle == reinterpret_cast<iconv_t>(-1) ? nullptr : std::unique_ptr<TIconv>(new TIconv(Handle));
+    }
     TIconv(const TIconv&) = delete;
     TIconv& operator=(const TIconv&) = delete;
 
@@ -62,8 +68,24 @@ public:
         return errno;
     }
     void Reset() { iconv(FHandle, nullptr, nullptr, nullptr, nullptr); }
+    // Whether Bytes convert whole into Text (a decoder into kUtf16Host).
+    bool DecodesTo(const QByteArray& Bytes, QStringView Text)
+    {
+        Reset();
+        String Decoded(Bytes.size() + 2, QChar());
+        char* In = const_cast<char*>(Bytes.constData());
+        size_t InLeft = size_t(Bytes.size());
+        char* Out = reinterpret_cast<char*>(Decoded.data());
+        size_t OutLeft = size_t(Decoded.size()) * 2;
+        if (Convert(In, InLeft, Out, OutLeft) != 0 || InLeft != 0)
+            return false;
+        Decoded.resize(Decoded.size() - qsizetype(OutLeft / 2));
+        return QStringView(Decoded) == Text;
+    }
 
 private:
+    explicit TIconv(iconv_t Handle) : FHandle(Handle) {}
+
     iconv_t FHandle;
 };
 
@@ -500,6 +522,10 @@ struct TNamedEncoder::TState {
     QStringEncoder Probe;
     QStringDecoder ProbeBack;
     bool Unicode;
+    // The encoding as the readers on iconv take it (libxml2's: lxml,
+    // xmllint); nullptr when iconv does not know the name, and they read
+    // no such file.
+    std::unique_ptr<TIconv> OtherReaders;
 };
 
 namespace {
@@ -525,7 +551,7 @@ TNamedEncoder::TNamedEncoder(QByteArrayView Name)
     FState.reset(new TState{StreamEncoder(Name),
                             QStringEncoder(Name.toByteArray().constData(), QStringEncoder::Flag::Stateless),
                             QStringDecoder(ReadingCodec(Name).constData(), QStringDecoder::Flag::Stateless),
-                            !UnicodeFamily(Name).isEmpty()});
+                            !UnicodeFamily(Name).isEmpty(), TIconv::Open(kUtf16Host, Name.toByteArray().constData())});
 }
 
 TNamedEncoder::~TNamedEncoder() = default;
@@ -535,9 +561,12 @@ bool TNamedEncoder::Holds(QStringView Text)
     if (FState->Unicode || Text.isEmpty())
         return IsWholeUtf16(Text);
     // What reads back as it was is held; a character the encoding lacks
-    // comes back as its substitute.
+    // comes back as its substitute. Bytes that readers read otherwise, as
+    // Shift_JIS's 0x5C and 0x7E (a backslash and a tilde here, a yen sign and an
+    // overline on iconv), hold nothing either.
     const QByteArray Bytes = FState->Probe(Text);
-    return QStringView(String(FState->ProbeBack(Bytes))) == Text;
+    return QStringView(String(FState->ProbeBack(Bytes))) == Text &&
+           (!FState->OtherReaders || FState->OtherReaders->DecodesTo(Bytes, Text));
 }
 
 QByteArray TNamedEncoder::Encode(QStringView Text) { return FState->Stream(Text); }

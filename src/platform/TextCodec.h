@@ -88,7 +88,9 @@ public:
     TNamedEncoder& operator=(const TNamedEncoder&) = delete;
 
     // Whether Text in this encoding reads back as it was, as DecodeNamed
-    // reads it: every character held (a lone surrogate is held by none).
+    // reads it and as the readers on iconv (libxml2's) read it: every
+    // character held (a lone surrogate is held by none), none whose bytes
+    // the two read otherwise (a backslash and a tilde in Shift_JIS).
     bool Holds(QStringView Text);
     // Text's bytes, after those of the texts before (the mark only first).
     QByteArray Encode(QStringView Text);

@@ -44,7 +44,8 @@ class TWordBuilder {
 public:
     explicit TWordBuilder(std::string Prefix) : FPrefix(std::move(Prefix)) {}
 
-    // A paragraph with Text as runs split at line breaks, aligned.
+    // A paragraph with Text as runs split at line breaks (CR LF, LF or a
+    // lone CR, each one break), aligned.
     pugi::xml_node Paragraph(pugi::xml_node Parent, pugi::xml_node Before, const String& Text,
                              TDocAlignment Alignment = TDocAlignment::daLeft) const
     {
@@ -55,7 +56,7 @@ public:
         if (Text.isEmpty())
             return P;
         pugi::xml_node Run = P.append_child(Name("r").c_str());
-        const QStringList Lines = Text.split(u'\n');
+        const QStringList Lines = String(Text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n').split(u'\n');
         for (qsizetype I = 0; I < Lines.size(); ++I) {
             if (I > 0)
                 Run.append_child(Name("br").c_str());

@@ -11,7 +11,7 @@ namespace platform {
 enum class TDocAlignment { daLeft, daCenter, daRight };
 
 struct TDocCell {
-    String Text; // line breaks as LF
+    String Text; // line breaks as CR LF, LF or a lone CR
     TDocAlignment Alignment = TDocAlignment::daLeft;
 };
 

@@ -39,6 +39,12 @@ namespace {
     throw EOfficeFileError(FileName + QStringLiteral(": ") + Reason);
 }
 
+void CheckSheetName(const String& FileName, const String& SheetName)
+{
+    if (!IsValidSheetName(SheetName))
+        WriterFail(FileName, QStringLiteral("\"%1\" is no valid sheet name: %2").arg(SheetName, SheetNameFault(SheetName)));
+}
+
 // The library writes its failures to the standard error stream, the
 // user's terminal. While it runs that stream is a buffer of ours (the
 // variable is swapped, not the descriptor, so nothing else is caught), and
@@ -208,18 +214,32 @@ void CheckNewWorkbook(const String& Path, const TTextRows& Rows)
 
 } // namespace
 
+String SheetNameFault(const String& Name)
+{
+    if (Name.isEmpty())
+        return QStringLiteral("a sheet name is not empty");
+    if (Name.size() > 31)
+        return QStringLiteral("a sheet name is at most 31 characters long");
+    for (const QChar C : Name) {
+        if (QStringLiteral("[]:*?/\\").contains(C))
+            return QStringLiteral("a sheet name holds none of [ ] : * ? / \\");
+        if (!IsPlainXmlCharacter(C))
+            return QStringLiteral("a sheet name holds no control character");
+    }
+    if (Name.startsWith(u'\'') || Name.endsWith(u'\''))
+        return QStringLiteral("a sheet name neither begins nor ends with an apostrophe");
+    return String();
+}
+
 bool IsValidSheetName(const String& Name)
 {
-    if (Name.isEmpty() || Name.size() > 31)
-        return false;
-    for (const QChar C : Name)
-        if (QStringLiteral("[]:*?/\\").contains(C) || !IsPlainXmlCharacter(C))
-            return false;
-    return true;
+    return SheetNameFault(Name).isEmpty();
 }
 
 void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const String& SheetName)
 {
+    if (!SheetName.isEmpty())
+        CheckSheetName(FileName, SheetName);
     CheckSize(FileName, Rows);
     // The library builds its parts in temporary files of the target's
     // folder, so a full system temporary folder cannot empty them.
@@ -232,7 +252,11 @@ void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const Strin
         WriterFail(FileName, WithLibraryReasons(QStringLiteral("the workbook cannot be created"), Log));
     const std::string Name = PackageUtf8(SheetName);
     lxw_worksheet* Sheet = workbook_add_worksheet(Book, Name.empty() ? nullptr : Name.c_str());
-    lxw_error Error = Sheet ? LXW_NO_ERROR : LXW_ERROR_SHEETNAME_ALREADY_USED;
+    if (!Sheet) {
+        workbook_close(Book);
+        WriterFail(FileName, WithLibraryReasons(QStringLiteral("the sheet cannot be added"), Log));
+    }
+    lxw_error Error = LXW_NO_ERROR;
     for (size_t R = 0; R < Rows.size() && Error == LXW_NO_ERROR; ++R)
         for (size_t C = 0; C < Rows[R].size() && Error == LXW_NO_ERROR; ++C) {
             const String& Text = Rows[R][C];
@@ -407,21 +431,32 @@ void TSheetEditor::WriteXml(const std::string& Part, const pugi::xml_document& D
         FChanged.push_back(Part);
 }
 
+// The sheet of the name, else one whose name differs only in case (the
+// spreadsheet application tells no two such names apart, and LibreOffice
+// and openpyxl rename a second one); the sheet written keeps its name.
 std::string TSheetEditor::FindOrAddSheet()
 {
     const pugi::xml_node Sheets = ChildNamed(FWorkbook.document_element(), "sheets");
     if (!Sheets)
         Fail(QStringLiteral("the workbook lists no sheets"));
-    for (pugi::xml_node Sheet = Sheets.first_child(); Sheet; Sheet = Sheet.next_sibling()) {
-        if (!IsNamed(Sheet, "sheet") || FSheetName != DecodeWorkbookEscapes(String::fromUtf8(Sheet.attribute("name").value())))
-            continue;
-        const char* Id = RelationshipIdOf(Sheet);
-        for (pugi::xml_node Rel : FWorkbookRels.document_element().children())
-            if (std::strcmp(Rel.attribute("Id").value(), Id) == 0)
-                return ResolvePartTarget(PartFolder(FWorkbookPart), Rel.attribute("Target").value());
-        Fail(QStringLiteral("sheet %1 points nowhere").arg(FSheetName));
-    }
-    return AddSheet(Sheets);
+    const auto NameOf = [](const pugi::xml_node& Sheet) {
+        return DecodeWorkbookEscapes(String::fromUtf8(Sheet.attribute("name").value()));
+    };
+    pugi::xml_node Found;
+    for (pugi::xml_node Sheet = Sheets.first_child(); Sheet && !Found; Sheet = Sheet.next_sibling())
+        if (IsNamed(Sheet, "sheet") && NameOf(Sheet) == FSheetName)
+            Found = Sheet;
+    for (pugi::xml_node Sheet = Sheets.first_child(); Sheet && !Found; Sheet = Sheet.next_sibling())
+        if (IsNamed(Sheet, "sheet") && NameOf(Sheet).compare(FSheetName, Qt::CaseInsensitive) == 0)
+            Found = Sheet;
+    if (!Found)
+        return AddSheet(Sheets);
+    FSheetName = NameOf(Found);
+    const char* Id = RelationshipIdOf(Found);
+    for (pugi::xml_node Rel : FWorkbookRels.document_element().children())
+        if (std::strcmp(Rel.attribute("Id").value(), Id) == 0)
+            return ResolvePartTarget(PartFolder(FWorkbookPart), Rel.attribute("Target").value());
+    Fail(QStringLiteral("sheet %1 points nowhere").arg(FSheetName));
 }
 
 // The sheet goes in with the names of the sheets beside it; its part,
@@ -626,8 +661,7 @@ void TSheetEditor::DropCalcChain()
 
 void WriteWorkbookSheet(const String& FileName, const String& SheetName, const TTextRows& Rows)
 {
-    if (!IsValidSheetName(SheetName))
-        WriterFail(FileName, QStringLiteral("\"%1\" is no valid sheet name").arg(SheetName));
+    CheckSheetName(FileName, SheetName);
     CheckSize(FileName, Rows);
     if (!QFile::exists(FileName)) {
         WriteNewWorkbook(FileName, Rows, SheetName);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -170,6 +171,26 @@ void ForEachRecord(const QByteArray& Data, int From, F&& Record)
     }
 }
 
+// Pixels an RLE-compressed DIB may give a byte of its bits at most: a
+// delta of 255 x 255 pixels in four bytes.
+constexpr qint64 RlePixelsPerByte = 255 * 255 / 4 + 1;
+
+// Whether the DIB's bits hold the rows its header declares: uncompressed,
+// each row whole; run-length coded, no more pixels than its bytes can
+// code. The BMP reader makes the image of the declared size before it
+// reads, so a header of 16 million rows over a few bytes cost 134 MB and
+// seconds for each drawing.
+bool DibHoldsItsRows(const TWords& W, int Offset, bool Core, int BitCount, quint32 Compression, int BitsAt)
+{
+    const qint64 Width = Core ? W.U16(Offset + 4) : qint32(W.U32(Offset + 4));
+    const qint64 Height = Core ? W.U16(Offset + 6) : qint32(W.U32(Offset + 8));
+    const qint64 Held = W.Size() - Offset - BitsAt;
+    if (Compression == 1 || Compression == 2)
+        return std::abs(Width) * std::abs(Height) <= Held * RlePixelsPerByte;
+    const qint64 Stride = (std::abs(Width) * BitCount + 31) / 32 * 4;
+    return Height == 0 || Stride <= Held / std::abs(Height);
+}
+
 // A device-independent bitmap of a record as an image: the header, its
 // colour table and the bits, read as a BMP file.
 QImage DibImage(const TWords& W, int Offset)
@@ -185,7 +206,7 @@ QImage DibImage(const TWords& W, int Offset)
     int Masks = !Core && HeaderSize == 40 && (Compression == 3 || Compression == 6) ? (Compression == 3 ? 12 : 16) : 0;
     const int Bits = HeaderSize + Colors * (Core ? 3 : 4) + Masks;
     const int Size = W.Size() - Offset;
-    if (Bits > Size)
+    if (Bits > Size || !DibHoldsItsRows(W, Offset, Core, BitCount, Compression, Bits))
         return QImage();
     QByteArray File("BM");
     auto Put32 = [&File](quint32 V) {

@@ -3,11 +3,17 @@
 // the replay of its seeds in the test configuration. A broken invariant
 // aborts, as every finding of a fuzz target does.
 #include <QByteArray>
+#include <QString>
 
 namespace fuzzbodies {
 
 // The input, read as a metafile, drawn at two sizes without a crash; a
 // picture that is not a metafile draws nothing. Needs a QGuiApplication.
 void EmfDraw(const QByteArray& Bytes);
+
+// The metafiles of the project's record writers (common/MetafileFiles.h)
+// as seeds: a placeable and a standard WMF with every kind of record the
+// player draws, an EMF of shapes and one of text.
+void WriteMetafileSeeds(const QString& Folder);
 
 } // namespace fuzzbodies

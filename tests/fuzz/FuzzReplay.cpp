@@ -6,8 +6,9 @@
 // also as its first N bytes, as libFuzzer's -max_len reads it. A finding
 // aborts; the table files' inputs must give every table window each table
 // file. With CFG_FUZZ_WRITE_SEEDS naming a folder it writes the grid
-// writers' seeds, the row operations' and the pictures' seeds there and ends, as the grid
-// readers' targets and the row operations' target do.
+// writers' seeds, the row operations', the pictures' and the metafiles'
+// seeds there and ends, as the grid readers' targets, the row operations',
+// the pictures' and the metafiles' targets do.
 #include "ColumnStreamFuzzBody.h"
 #include "EmfFuzzBody.h"
 #include "FuzzBodies.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv)
         fuzzbodies::WriteSeeds(Seeds);
         fuzzbodies::WriteGridOpsSeeds(Seeds);
         fuzzbodies::WritePictureSeeds(Seeds);
+        fuzzbodies::WriteMetafileSeeds(Seeds);
         DoneExGridUnit();
         return 0;
     }

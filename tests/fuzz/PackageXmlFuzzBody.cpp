@@ -3,14 +3,18 @@
 #include "platform/OfficePackage.h"
 #include "platform/TextCodec.h"
 
-#include <QTemporaryDir>
 #include <QFile>
-#include <QtEndian>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 namespace fuzzbodies {
 
@@ -86,18 +90,176 @@ void ExpectPackageUtf8(QByteArrayView Bytes, const char* What)
     PackageFuzzExpect(textcodec::IsValidUtf8(Bytes), What);
 }
 
-// Walks the part as the workbook reader does: every element's attributes
-// asked for by name, the texts of some taken whole.
-void ReadPackagePart(platform::TXmlPartReader& Xml)
+// The namespaces whose elements the reader takes for the workbook's and the
+// package's, and those of the relationship attributes ("r:id").
+bool IsMainNamespace(QStringView Uri)
 {
-    while (Xml.NextWithin(-1)) {
-        PackageFuzzExpect(Xml.Depth() >= 0 && Xml.Depth() < 256, "an element deeper than the reader's bound");
-        for (const char* Name : {"r", "t", "s", "r:id", "name", "Id", "Target"})
-            ExpectPackageUtf8(Xml.AttributeUtf8(Name), "an attribute that is no UTF-8");
-        PackageFuzzExpect(Xml.HasAttribute("r") == !Xml.AttributeUtf8("r").isNull(), "an attribute both there and not");
-        if (Xml.IsNamed("t") || Xml.IsNamed("v") || Xml.IsNamed("is"))
-            ExpectPackageUtf8(Xml.ElementUtf8(), "a text that is no UTF-8");
+    return Uri == u"http://schemas.openxmlformats.org/spreadsheetml/2006/main" ||
+           Uri == u"http://purl.oclc.org/ooxml/spreadsheetml/main" ||
+           Uri == u"http://schemas.openxmlformats.org/package/2006/relationships";
+}
+bool IsRelationshipsNamespace(QStringView Uri)
+{
+    return Uri == u"http://schemas.openxmlformats.org/officeDocument/2006/relationships" ||
+           Uri == u"http://purl.oclc.org/ooxml/officeDocument/relationships";
+}
+
+// The names the readers ask for; "r:id" is the relationships' attribute.
+constexpr const char* ElementNames[] = {"workbook", "sheets", "sheet", "worksheet", "sheetData", "row", "c",
+                                        "v", "is", "t", "r", "f", "sst", "si", "Relationships", "Relationship"};
+constexpr const char* AttributeNames[] = {"r", "t", "s", "r:id", "name", "Id", "Target", "ref"};
+// Elements whose text the readers take whole, the elements in them too.
+bool IsTakenWhole(const platform::TXmlPartReader& Xml)
+{
+    return Xml.IsNamed("t") || Xml.IsNamed("v") || Xml.IsNamed("is") || Xml.IsNamed("f");
+}
+// Elements the readers walk into by their depth; the children of others
+// are met by the walk outside them.
+bool IsWalkedInto(const platform::TXmlPartReader& Xml)
+{
+    for (const char* Name : {"workbook", "sheets", "worksheet", "sheetData", "row", "c", "sst", "si", "r", "Relationships"})
+        if (Xml.IsNamed(Name))
+            return true;
+    return false;
+}
+
+// An element as a second namespace-aware reader (Qt's) sees it.
+struct TSeenElement {
+    int Depth;
+    bool Main;
+    QByteArray Local;
+    // The values of AttributeNames, null where absent.
+    std::vector<QByteArray> Attributes;
+};
+
+QByteArray SeenAttribute(const QXmlStreamAttributes& Attributes, const char* Name)
+{
+    const bool Relationship = std::strncmp(Name, "r:", 2) == 0;
+    const QLatin1StringView Local(Relationship ? Name + 2 : Name);
+    for (const QXmlStreamAttribute& A : Attributes)
+        if (A.name() == Local && (Relationship ? IsRelationshipsNamespace(A.namespaceUri()) : A.namespaceUri().isEmpty()))
+            return A.value().isEmpty() ? QByteArray("") : A.value().toUtf8();
+    return QByteArray();
+}
+
+// Every element of the part as Qt's reader sees it; nullopt when it
+// refuses the part (it reads some parts expat refuses, and the other way
+// round: only what both read is compared).
+std::optional<std::vector<TSeenElement>> ElementsSeenByQt(const QByteArray& Bytes)
+{
+    std::vector<TSeenElement> Elements;
+    QXmlStreamReader Xml(Bytes);
+    int Depth = -1;
+    while (!Xml.atEnd()) {
+        const auto Token = Xml.readNext();
+        if (Token == QXmlStreamReader::StartElement) {
+            TSeenElement& E = Elements.emplace_back(
+                TSeenElement{++Depth, IsMainNamespace(Xml.namespaceUri()), Xml.name().toUtf8(), {}});
+            for (const char* Name : AttributeNames)
+                E.Attributes.push_back(SeenAttribute(Xml.attributes(), Name));
+        } else if (Token == QXmlStreamReader::EndElement) {
+            --Depth;
+        } else if (Token == QXmlStreamReader::DTD || Token == QXmlStreamReader::EntityReference) {
+            return std::nullopt;
+        }
     }
+    if (Xml.hasError())
+        return std::nullopt;
+    return Elements;
+}
+
+// One walk of the part: what it met, in order, and how it ended.
+struct TPartWalk {
+    QByteArray Log;
+    QString Refusal;
+};
+
+// Walks the part as the readers do: into an element by NextWithin of its
+// depth, or past its children by NextWithin of the depth outside it, the
+// texts of some taken whole; every element's names asked for by namespace
+// and compared with Qt's reader where it read the part.
+class TPartWalker {
+public:
+    TPartWalker(platform::TXmlPartReader& Xml, const std::vector<TSeenElement>* Seen) : FXml(Xml), FSeen(Seen) {}
+
+    void Walk(int Parent)
+    {
+        while (FXml.NextWithin(Parent)) {
+            PackageFuzzExpect(FXml.Depth() > Parent, "an element met outside the one walked");
+            PackageFuzzExpect(FXml.Depth() < 256, "an element deeper than the reader's bound");
+            const QByteArray Names = ElementNamesAsked();
+            FLog += '<' + QByteArray::number(FXml.Depth()) + Names;
+            if (IsTakenWhole(FXml)) {
+                const int Depth = FXml.Depth();
+                const QByteArrayView Text = FXml.ElementUtf8();
+                ExpectPackageUtf8(Text, "a text that is no UTF-8");
+                FLog += '"' + Text.toByteArray() + '"';
+                SkipSeenWithin(Depth);
+            } else if (IsWalkedInto(FXml)) {
+                Walk(FXml.Depth());
+            }
+        }
+    }
+    QByteArray Log() const { return FLog; }
+
+private:
+    // The names the element answers to and its attributes, into the log,
+    // each compared with what Qt's reader saw.
+    QByteArray ElementNamesAsked()
+    {
+        const TSeenElement* Seen = nullptr;
+        if (FSeen) {
+            PackageFuzzExpect(FNext < FSeen->size(), "an element the other reader did not see");
+            Seen = &(*FSeen)[FNext++];
+            PackageFuzzExpect(Seen->Depth == FXml.Depth(), "an element at another depth than the other reader's");
+            PackageFuzzExpect(FXml.IsNamed(Seen->Local.constData()) == Seen->Main,
+                              "a name taken against its namespace");
+        }
+        QByteArray Names;
+        for (const char* Name : ElementNames) {
+            const bool Named = FXml.IsNamed(Name);
+            PackageFuzzExpect(!Seen || Named == (Seen->Main && Seen->Local == Name), "a name taken against its namespace");
+            if (Named)
+                Names += Name;
+        }
+        for (size_t I = 0; I < std::size(AttributeNames); ++I) {
+            const QByteArrayView Value = FXml.AttributeUtf8(AttributeNames[I]);
+            ExpectPackageUtf8(Value, "an attribute that is no UTF-8");
+            PackageFuzzExpect(FXml.HasAttribute(AttributeNames[I]) == !Value.isNull(), "an attribute both there and not");
+            PackageFuzzExpect(!Seen || Value.isNull() == Seen->Attributes[I].isNull(),
+                              "an attribute the other reader sees otherwise");
+            PackageFuzzExpect(!Seen || Value.isNull() || Value == Seen->Attributes[I],
+                              "an attribute's value the other reader reads otherwise");
+            if (!Value.isNull())
+                Names += ' ' + QByteArray(AttributeNames[I]) + '=' + Value.toByteArray();
+        }
+        return Names;
+    }
+    void SkipSeenWithin(int Depth)
+    {
+        while (FSeen && FNext < FSeen->size() && (*FSeen)[FNext].Depth > Depth)
+            ++FNext;
+    }
+
+    platform::TXmlPartReader& FXml;
+    const std::vector<TSeenElement>* FSeen;
+    size_t FNext = 0;
+    QByteArray FLog;
+};
+
+TPartWalk WalkPart(const QString& File, const platform::TXmlPartBounds& Bounds, const std::vector<TSeenElement>* Seen)
+{
+    const platform::TOfficePackage Package(File, platform::TOfficePackage::TMode::pmRead);
+    platform::TXmlPartReader Xml(Package, "x.xml", Bounds);
+    TPartWalker Walker(Xml, Seen);
+    try {
+        Walker.Walk(-1);
+    } catch (const EOfficeFileError& E) {
+        PackageFuzzExpect(E.Message().startsWith(File + QStringLiteral(": part x.xml ")), "a refusal that does not name the part");
+        PackageFuzzExpect(E.Message().size() < File.size() + 700, "a refusal that quotes at length");
+        return {Walker.Log(), E.Message()};
+    }
+    return {Walker.Log(), QString()};
 }
 
 } // namespace
@@ -105,14 +267,24 @@ void ReadPackagePart(platform::TXmlPartReader& Xml)
 void PackageXml(const QByteArray& Bytes)
 {
     const QString File = WriteOnePartPackage(Bytes);
-    try {
-        const platform::TOfficePackage Package(File, platform::TOfficePackage::TMode::pmRead);
-        platform::TXmlPartReader Xml(Package, "x.xml");
-        ReadPackagePart(Xml);
-    } catch (const EOfficeFileError& E) {
-        PackageFuzzExpect(E.Message().startsWith(File + QStringLiteral(": part x.xml ")), "a refusal that does not name the part");
-        PackageFuzzExpect(E.Message().size() < File.size() + 700, "a refusal that quotes at length");
-    }
+    const auto Seen = ElementsSeenByQt(Bytes);
+    const TPartWalk Whole = WalkPart(File, {}, Seen ? &*Seen : nullptr);
+    // The part handed to the parser in pieces of a few bytes, each piece
+    // size met by some input: every pair, name and markup split between
+    // pieces reads the same.
+    const qsizetype Piece = 1 + Bytes.size() % 61;
+    const TPartWalk Split = WalkPart(File, {Piece, platform::TXmlPartBounds().MaxMarkupBytes}, nullptr);
+    PackageFuzzExpect(Split.Refusal == Whole.Refusal, "a part refused otherwise in small pieces");
+    PackageFuzzExpect(Split.Log == Whole.Log, "a part read otherwise in small pieces");
+    // A markup bound of a few pieces, which the part can pass: what was read
+    // before the refusal is what the whole read gave.
+    const qint64 MarkupBound = 64 * Piece;
+    const TPartWalk Bounded = WalkPart(File, {Piece, MarkupBound}, nullptr);
+    if (Bounded.Refusal.contains(QStringLiteral("longer than %1 bytes").arg(MarkupBound)))
+        PackageFuzzExpect(Whole.Log.startsWith(Bounded.Log), "markup refused after another read");
+    else
+        PackageFuzzExpect(Bounded.Log == Whole.Log && Bounded.Refusal == Whole.Refusal,
+                          "a part read otherwise under a markup bound it stays within");
 }
 
 } // namespace fuzzbodies

@@ -8,9 +8,15 @@
 
 namespace fuzzbodies {
 
-// The part read to its end or refused: a refusal names the file and the
-// part and is short; every name, value and text read is UTF-8; no element
-// stands deeper than the reader's bound.
+// The part walked as the readers walk it, to its end or its refusal: a
+// refusal names the file and the part and is short; every name, value and
+// text read is UTF-8; no element stands deeper than the reader's bound.
+// Where Qt's namespace-aware reader reads the part too, every element the
+// walk meets is the one it sees, at its depth, taken for the workbook's
+// name only in the workbook's namespaces, its attributes of the same
+// values. Read again in pieces of a few bytes, the part gives the same; and
+// under a markup bound of 64 such pieces, the same up to where that bound
+// refuses it.
 void PackageXml(const QByteArray& Bytes);
 
 } // namespace fuzzbodies

@@ -139,9 +139,10 @@ TEST_F(OfficePackageTest, ReferencesCDataCommentsAndLineEndsReadAsXmlSaysTheyRea
 // before its colon, content after the root, a declaration without its
 // version, a lone surrogate in UTF-16; leading zeros in a reference, an
 // element and an attribute of a namespace of their own. Where lxml is
-// installed it reads each the same way; a document type and an encoding
-// beyond UTF-8 and UTF-16, which lxml reads, are refused by the rule of
-// the parts of a package.
+// installed it reads each the same way, also the encodings expat reads by
+// itself (UTF-8, also declared "UTF8", UTF-16, ISO-8859-1, US-ASCII); a
+// document type and any other encoding, which lxml reads, are refused by
+// the rule of the parts of a package.
 TEST_F(OfficePackageTest, EveryShapeReadsAsANamespaceAwareReaderReadsIt)
 {
     const auto Lone = [](bool Big, std::initializer_list<char16_t> Units) {
@@ -180,8 +181,13 @@ TEST_F(OfficePackageTest, EveryShapeReadsAsANamespaceAwareReaderReadsIt)
         {"comments and instructions after the root", "<r/><!-- c --><?pi x?>\n", true, false},
         {"a pair of surrogates, UTF-16LE", Lone(false, {0xD83D, 0xDE00}), true, false},
         {"a document type", "<!DOCTYPE r><r/>", false, true},
-        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>", false, true},
-        {"US-ASCII", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r/>", false, true},
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE4</r>", true, false},
+        {"US-ASCII", "<?xml version=\"1.0\" encoding=\"us-ascii\"?><r/>", true, false},
+        {"a byte beyond US-ASCII", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r>\xE4</r>", false, false},
+        {"UTF8 without its dash", "<?xml version=\"1.0\" encoding=\"UTF8\"?><r>\xF0\x9F\x98\x80</r>", true, false},
+        {"utf8 in small letters", "<?xml version='1.0' encoding='utf8' standalone='yes'?>\n<r/>", true, false},
+        {"UTF8 holding no UTF-8", "<?xml version=\"1.0\" encoding=\"UTF8\"?><r>\xE4</r>", false, false},
+        {"Windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r/>", false, true},
     };
     std::vector<QByteArray> Parts;
     for (const auto& Case : Cases) {
@@ -261,6 +267,12 @@ TEST_F(OfficePackageTest, Utf16PairsSplitBetweenPiecesReadWhole)
             Lone += Unit(u'x', Big);
         Lone += Unit(0xD83D, Big) + Unit(u'A', Big) + Utf16(QStringLiteral("</c></r>"), Big).mid(2);
         EXPECT_TRUE(Refusal(Lone).contains(QLatin1String("lone surrogate"))) << Big;
+        // Damage before a lone surrogate of the same piece is the damage
+        // met first, as it is where the two fall into pieces of their own;
+        // the elements before both are read.
+        const QByteArray Both = Utf16(QStringLiteral("<r><c>x</c><1/>"), Big) + Unit(0xDE00, Big) +
+                                Utf16(QStringLiteral("</r>"), Big).mid(2);
+        EXPECT_TRUE(Refusal(Both).contains(QLatin1String("invalid token inside <r>"))) << Big;
     }
 }
 
@@ -321,8 +333,10 @@ TEST_F(OfficePackageTest, DamageIsRefusedNamingThePart)
         {"<![CDATA[x]]><r/>", "syntax error"},
         {"<!ELEMENT r ANY><r/>", "syntax error"},
         {"<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", "declares a document type, which the parts of a package do not"},
-        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>",
-         "is in the encoding ISO-8859-1; the parts of a package are in UTF-8 or UTF-16"},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><r/>",
+         "is in the encoding windows-1252; the parts of a package are in UTF-8 or UTF-16"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8X\"?><r/>",
+         "is in the encoding UTF-8X; the parts of a package are in UTF-8 or UTF-16"},
         {QByteArray("<a>").repeated(257), "nests elements more than 256 deep"},
         {ManyAttributes, "holds an element of more than 1024 attributes"},
     };

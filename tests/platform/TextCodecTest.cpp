@@ -515,6 +515,10 @@ TEST(TextCodec, TheNamedEncoderWritesOneStream)
         {"ISO-8859-1", u"\u20AC", false},       {"ISO-8859-1", u"\u0080", false},
         {"Shift_JIS", u"\u3042", true},         {"Shift_JIS", u"\u0416\u00E4", false},
         {"UTF-8", u"\U0001F600", true},         {"UTF-8", u"\xD800", false},
+        // Bytes the readers on iconv (lxml, xmllint) read otherwise: a yen
+        // sign and an overline there.
+        {"Shift_JIS", u"a\\b", false},          {"Shift_JIS", u"a~b", false},
+        {"EUC-JP", u"a\\b~", true},             {"GBK", u"a\\b~", true},
     };
     for (const auto& Hold : Holds) {
         SCOPED_TRACE(Hold.Name);

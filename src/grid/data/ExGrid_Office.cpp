@@ -288,7 +288,8 @@ std::vector<std::vector<String>> TGridOffice::SaveTexts()
 void TGridOffice::SaveWorkbook(const String& FileName, const String& SheetName, bool NewWorkbook)
 {
     if (!NewWorkbook && !platform::IsValidSheetName(SheetName))
-        throw EExGridError(QStringLiteral("Invalid worksheet name \"") + SheetName + u'"');
+        throw EExGridError(QStringLiteral("Invalid worksheet name \"") + SheetName + QStringLiteral("\": ") +
+                           platform::SheetNameFault(SheetName));
     const auto Rows = SaveTexts();
     try {
         if (NewWorkbook)

@@ -1,8 +1,6 @@
 // Word-processor documents: the grid as a table, new or appended.
 #include "grid/data/ExGrid_Office.h"
 
-#include "grid/base/ExUtil.h"
-
 platform::TDocTable TGridOffice::DocumentTable()
 {
     platform::TDocTable Table;
@@ -13,7 +11,8 @@ platform::TDocTable TGridOffice::DocumentTable()
         for (Integer Col = 0; Col < G.ColCount(); ++Col) {
             const Integer Real = G.RealColIndex(Col);
             const TAlignment Align = G.GetCellAlignment(Real, Row).first;
-            Cells.push_back({RemoveCR(G.GetSaveCell(Real, Row)),
+            // Every line end, a lone CR too, becomes a break of the cell.
+            Cells.push_back({G.GetSaveCell(Real, Row),
                              Align == taRightJustify ? platform::TDocAlignment::daRight
                              : Align == taCenter     ? platform::TDocAlignment::daCenter
                                                      : platform::TDocAlignment::daLeft});

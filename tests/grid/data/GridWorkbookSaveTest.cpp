@@ -198,7 +198,7 @@ TEST_F(GridWorkbookSaveTest, SheetNamesKeepTheirEscapeTexts)
     G.SaveToXLSSheet(File, "T_x0041_");
     EXPECT_EQ(platform::OpenWorkbook(File)->SheetNames(), (QStringList{"S_x0041_", "T_x0041_"}));
     const String Message = RaisedMessage([&] { G.SaveToXLSSheet(File, QStringLiteral("S\x01")); });
-    EXPECT_EQ(Message, QStringLiteral("Invalid worksheet name \"S\x01\""));
+    EXPECT_EQ(Message, QStringLiteral("Invalid worksheet name \"S\x01\": a sheet name holds no control character"));
 }
 
 TEST_F(GridWorkbookSaveTest, NewSheetKeepsTheOtherSheets)

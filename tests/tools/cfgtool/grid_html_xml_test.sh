@@ -196,6 +196,65 @@ check xml-name-prefix 1 'error: Invalid XML name: "a:b" has a namespace prefix, 
   "$CFGTOOL" grid-export xml "$A" "$WORK/names.xml" --fields a:b
 bytes xml-names-old-file "$WORK/names.xml" 'old'
 
+# In every encoding the export offers, each character reads back as it
+# was for lxml, xmllint and the import alike: a character whose bytes the
+# encoding's readers take otherwise (Shift_JIS's 0x5C and 0x7E, a yen sign
+# and an overline to lxml and xmllint) is written as a character reference.
+if /usr/bin/python3 -c 'import lxml' 2>/dev/null && command -v xmllint >/dev/null; then
+  for encoding in Shift_JIS EUC-JP ISO-2022-JP Big5 Big5-HKSCS GBK GB18030 GB2312 EUC-KR windows-1252 windows-1251 \
+    ISO-8859-1 ISO-8859-15 KOI8-R UTF-8 UTF-16; do
+    # Printable ASCII, then signs close to its characters in some encodings.
+    /usr/bin/python3 - "$WORK/enc-grid" "$encoding" <<'PY'
+import sys
+text = "x" + "".join(map(chr, range(0x21, 0x7F))) + " \u00A5\u203E\u00A6\uFF3C\uFF5E\u301C\u2016\u2212\u00AC\u20A9x"
+with open(sys.argv[1], "w") as f:
+    f.write("new 1 1 0 0\ncelltext 0 0 %s\nset XMLEncoding %s\n" % ("".join("\\u%04X" % ord(c) for c in text), sys.argv[2]))
+with open(sys.argv[1] + ".expected", "w", encoding="utf-8") as f:
+    f.write(text)
+PY
+    check "xml-$encoding-export" 0 '' "$CFGTOOL" grid-export xml "$WORK/enc-grid" "$WORK/enc.xml"
+    read_back=$(/usr/bin/python3 - "$WORK/enc.xml" "$WORK/enc-grid.expected" <<'PY'
+import sys
+from lxml import etree
+text = etree.parse(sys.argv[1]).getroot()[0][0].text
+expected = open(sys.argv[2], encoding="utf-8").read()
+print("same" if text == expected else "lxml reads %r" % text)
+PY
+)
+    [ "$read_back" = same ] || { echo "FAIL xml-$encoding-lxml: $read_back"; failures=$((failures + 1)); }
+    if [ "$(xmllint --xpath 'string(/LIST/ROW/FIELD0)' "$WORK/enc.xml")" != "$(cat "$WORK/enc-grid.expected")" ]; then
+      echo "FAIL xml-$encoding-xmllint: xmllint reads $(xmllint --xpath 'string(/LIST/ROW/FIELD0)' "$WORK/enc.xml")"
+      failures=$((failures + 1))
+    fi
+    "$CFGTOOL" grid-import xml "$WORK/enc.xml" >"$WORK/enc.out" 2>&1
+    has "xml-$encoding-import" "$WORK/enc.out" "celltext 0 0 $(sed -e 's/\\/\\\\/g' "$WORK/enc-grid.expected")"
+  done
+  printf 'new 1 1 0 0\ncelltext 0 0 C:\\\\dir ~x \\u00A5\nset XMLEncoding Shift_JIS\n' >"$WORK/sjis-grid"
+  check xml-shift-jis-export 0 '' "$CFGTOOL" grid-export xml "$WORK/sjis-grid" "$WORK/sjis.xml"
+  has xml-shift-jis-references "$WORK/sjis.xml" '<FIELD0>C:&#92;dir &#126;x &#165;</FIELD0>'
+else
+  echo "skipped: lxml (python3-lxml) or xmllint (libxml2-utils) is not installed"
+fi
+
+# A cell holding exactly "" is the empty-cell marker to the import while
+# QuoteEmptyCells is on (the default): it comes back empty; with it off it
+# comes back as written.
+printf 'new 2 1 0 0\ncelltext 0 0 ""\ncelltext 1 0 x\n' >"$WORK/quotes"
+check xml-quotes-export 0 '' "$CFGTOOL" grid-export xml "$WORK/quotes" "$WORK/quotes.xml"
+has xml-quotes-written "$WORK/quotes.xml" '<FIELD0>&quot;&quot;</FIELD0>'
+check xml-quotes-emptied 0 'new 2 1 0 0
+colwidth 0 64
+colwidth 1 64
+rowheight 0 22
+celltext 1 0 x' "$CFGTOOL" grid-import xml "$WORK/quotes.xml"
+printf 'new 1 1 0 0\nset QuoteEmptyCells false\n' >"$WORK/unquoted"
+check xml-quotes-kept 0 'new 2 1 0 0
+colwidth 0 64
+colwidth 1 64
+rowheight 0 22
+celltext 0 0 ""
+celltext 1 0 x' "$CFGTOOL" grid-import xml "$WORK/quotes.xml" "$WORK/unquoted"
+
 # An attribute the first record leaves out leaves its cell empty.
 printf '<L><R a="1"/><R a="2" b="x"/></L>' >"$WORK/later.xml"
 check xml-attribute-later 0 'new 2 2 0 0
