@@ -73,7 +73,10 @@ protected:
             if (!M.hasMatch())
                 continue;
             const int N = ++Count[M.captured(1)];
-            const bool Reads = M.captured(1) == u"openat" && !Text.contains(QStringLiteral("O_CREAT"));
+            // An unnamed file made in the folder changes it no more than a
+            // read, but its making can fail or be killed as a file's can.
+            const bool Reads = M.captured(1) == u"openat" && !Text.contains(QStringLiteral("O_CREAT"))
+                               && !Text.contains(QStringLiteral("O_TMPFILE"));
             if (Text.contains(Work + u'/') && !Reads)
                 Calls.emplace_back(M.captured(1), N);
         }
@@ -223,8 +226,9 @@ TEST_F(FaultInjectionThenSave, ACopyKilledBeforeItsRenameLeavesNothingAfterTheNe
     ASSERT_TRUE(KilledAt(QStringLiteral("rename"), Rename, Insert));
     const QStringList Killed = Left(QStringLiteral("project/IODD"));
     ASSERT_EQ(Killed.size(), 1) << Killed.join(u' ').toStdString();
-    EXPECT_TRUE(IsTemporaryFileName(Killed[0], QStringLiteral("Fixture-Switch-IODD1.1.xml.staged")))
-        << Killed[0].toStdString();
+    const QString Staged = Killed[0].left(Killed[0].lastIndexOf(QStringLiteral(".~tmp-")));
+    EXPECT_EQ(StagedFileTarget(Staged), QStringLiteral("Fixture-Switch-IODD1.1.xml")) << Killed[0].toStdString();
+    EXPECT_TRUE(IsTemporaryFileName(Killed[0], Staged)) << Killed[0].toStdString();
 
     ASSERT_EQ(RunTool({}, ArgsIn({QStringLiteral("iolink-resave"), QStringLiteral("%W/project"),
                                   QStringLiteral("--exe"), QStringLiteral("%W/program")},
@@ -235,9 +239,10 @@ TEST_F(FaultInjectionThenSave, ACopyKilledBeforeItsRenameLeavesNothingAfterTheNe
     EXPECT_EQ(Left(QStringLiteral("project")), QStringList());
 }
 
-// A workbook export killed while the library writes its file leaves that
-// file; the next export removes it as it starts, so exports killed one
-// after the other leave one file, not one each, and a complete one none.
+// A workbook export killed while the library writes its file leaves the
+// folder it writes in; the next export removes it as it starts, so exports
+// killed one after the other leave one folder, not one each, and a
+// complete one none.
 TEST_F(FaultInjectionThenSave, AWorkbookExportRemovesWhatTheKilledOneBeforeLeftAsItStarts)
 {
     const QStringList Export{QStringLiteral("grid-export"), QStringLiteral("xlsx"), QStringLiteral("%W/grid/cells.script"),
