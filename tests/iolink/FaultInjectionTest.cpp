@@ -20,7 +20,6 @@
 
 #include <map>
 #include <set>
-#include <span>
 #include <vector>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
@@ -39,14 +38,6 @@ struct TFault {
     int Invocation;
     QString Kind;   // "signal=KILL", "error=ENOSPC", "error=EIO"
 };
-
-// Names, when the sweep runs; none in the suite.
-std::vector<const char*> SweepOnly(std::span<const char* const> Names)
-{
-    if (qEnvironmentVariable("CFG_FAULT_SWEEP") != u"all")
-        return {};
-    return {Names.begin(), Names.end()};
-}
 
 class FaultInjection : public TSaveTest {
 protected:
@@ -111,10 +102,16 @@ protected:
         ASSERT_EQ(Run(Save, Reference, {QStringLiteral("-o"), Log, QStringLiteral("-y"), QStringLiteral("-e"),
                                         QStringLiteral("trace=") + FaultCalls}),
                   0);
-        std::vector<QByteArrayList> Old, New;
+        // The save run once more on its result: for an append, what the
+        // next save gives after a kill that came once the file was new.
+        const QString Twice = Runs.filePath(QStringLiteral("twice"));
+        CopyTree(Reference, Twice);
+        ASSERT_EQ(RunTool({}, Save.ArgsIn(Twice)), 0);
+        std::vector<QByteArrayList> Old, New, Again;
         for (const QStringList& Group : Save.Groups) {
             Old.push_back(GroupState(Template(), Group));
             New.push_back(GroupState(Reference, Group));
+            Again.push_back(GroupState(Twice, Group));
             ASSERT_NE(Old.back(), New.back()) << "the save changes nothing: " << Group.join(u' ').toStdString();
         }
         const std::vector<TFault> Faults = FaultsAt(TouchingCalls(Log, Reference));
@@ -133,8 +130,10 @@ protected:
             ASSERT_TRUE(Kill ? Code == -1 : ReadAll(FaultLog).contains("(INJECTED)")) << "the fault was not injected";
             if (!Save.Reader.isEmpty())
                 RunTool({}, ArgsIn(Save.Reader, Work));
+            std::vector<bool> LeftNew;
             for (std::size_t G = 0; G < Save.Groups.size(); ++G) {
                 const QByteArrayList State = GroupState(Work, Save.Groups[G]);
+                LeftNew.push_back(State == New[G]);
                 EXPECT_TRUE(State == Old[G] || State == New[G]) << Save.Groups[G].join(u' ').toStdString();
                 if (Code == 0 && Save.Reports) {
                     EXPECT_EQ(State, New[G]) << "a failed save reported success";
@@ -145,10 +144,11 @@ protected:
                 QDir(Work).removeRecursively();
                 continue;
             }
-            // The next save completes and clears what the kill left.
+            // The next save completes and clears what the kill left; on a
+            // file the kill left new, an append appends once more.
             EXPECT_EQ(RunTool({}, Save.ArgsIn(Work)), 0);
             for (std::size_t G = 0; G < Save.Groups.size(); ++G)
-                EXPECT_EQ(GroupState(Work, Save.Groups[G]), New[G]);
+                EXPECT_EQ(GroupState(Work, Save.Groups[G]), LeftNew[G] ? Again[G] : New[G]);
             EXPECT_EQ(Leftovers(Work, Reference, Save.Folders), QStringList());
             QDir(Work).removeRecursively();
         }
@@ -265,8 +265,7 @@ TEST_P(FaultInjection, EachFileIsOldOrNewAfterEveryFault) { CheckSave(SaveOf(Get
 INSTANTIATE_TEST_SUITE_P(Saves, FaultInjection, ::testing::ValuesIn(SaveNames), SaveTestName);
 INSTANTIATE_TEST_SUITE_P(TableSaves, FaultInjection, ::testing::ValuesIn(TableSaveNames()), SaveTestName);
 INSTANTIATE_TEST_SUITE_P(GridExports, FaultInjection, ::testing::ValuesIn(ExportSaveNames), SaveTestName);
-INSTANTIATE_TEST_SUITE_P(OfficeExports, FaultInjection, ::testing::ValuesIn(SweepOnly(OfficeExportSaveNames)),
-                         SaveTestName);
+INSTANTIATE_TEST_SUITE_P(OfficeExports, FaultInjection, ::testing::ValuesIn(OfficeExportSaveNames), SaveTestName);
 
 } // namespace
 
