@@ -64,10 +64,10 @@ protected:
             if (!M.hasMatch())
                 continue;
             const int N = ++Count[M.captured(1)];
-            // An unnamed file made in the folder changes it no more than a
-            // read, but its making can fail or be killed as a file's can.
-            const bool Reads = M.captured(1) == u"openat" && !Text.contains(QStringLiteral("O_CREAT"))
-                               && !Text.contains(QStringLiteral("O_TMPFILE"));
+            // The unnamed file a save writes is made as a named one is
+            // (a probe of the folder opening one for reading too is no save).
+            const bool Unnamed = Text.contains(QStringLiteral("O_WRONLY")) && Text.contains(QStringLiteral("O_TMPFILE"));
+            const bool Reads = M.captured(1) == u"openat" && !Text.contains(QStringLiteral("O_CREAT")) && !Unnamed;
             if (Text.contains(Work + u'/') && !Reads)
                 Calls.emplace_back(M.captured(1), N);
         }
@@ -126,6 +126,7 @@ protected:
             const QString FaultLog = Work + QStringLiteral(".log");
             const int Code = Run(Save, Work, {QStringLiteral("-o"), FaultLog, QStringLiteral("-e"),
                                               QStringLiteral("trace=") + F.Call, QStringLiteral("-e"), Fault});
+            ASSERT_NE(Code, -2) << "the run did not end";
             const bool Kill = F.Kind == u"signal=KILL";
             ASSERT_TRUE(Kill ? Code == -1 : ReadAll(FaultLog).contains("(INJECTED)")) << "the fault was not injected";
             if (!Save.Reader.isEmpty())
