@@ -291,9 +291,11 @@ private:
 
     // Copies of inserted descriptions waiting under their staged names for
     // the save (UIO_Link_Set_Access_Staged.cpp): the file each replaces,
-    // the name ports give it and the description's identity.
+    // the staged copy, the name ports give it and the description's
+    // identity.
     struct TStagedCopy {
         String Target;
+        String Staged;
         String Name;
         TIODDIdentity Identity;
     };

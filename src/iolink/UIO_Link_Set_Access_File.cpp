@@ -583,8 +583,9 @@ Boolean TIO_Link_Set_Access_Core::Configuration_File_Absent()
 
 String TIO_Link_Set_Access_Core::IODD_File_Path(const String& Name)
 {
-    // A copy waiting under its staged name is no description yet.
-    if (!IOLinkPlainFileName(Name) || !StagedFileTarget(Name).isEmpty())
+    // A copy waiting under its staged name is no description yet (found
+    // whatever the letter case of the name).
+    if (!IOLinkPlainFileName(Name) || !StagedFileTarget(LowerCase(Name)).isEmpty())
         return String();
     const String Found = FindExistingName(IODD_Folder(), Name);
     return Found.isEmpty() ? String() : IODD_Folder() + u'/' + Found;

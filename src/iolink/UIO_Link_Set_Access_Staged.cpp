@@ -37,9 +37,14 @@ QStringList IOLinkRecordedDigests(const xml::TXMLNode& List, const String& Name)
 void TIO_Link_Set_Access_Core::Stage_Copy(const String& Source, const String& Target, const String& Name,
                                           const TIODDIdentity& Identity)
 {
-    const String Replaced = StageFileCopy(Source, Target, Path_Project);
+    const String Staged = StageFileCopy(Source, Target, Path_Project);
+    const String Replaced = StagedFileTarget(Staged);
+    // A copy staged for the same file before, of other bytes, goes.
+    for (const TStagedCopy& Copy : FStaged)
+        if (Copy.Target == Replaced && Copy.Staged != Staged)
+            DeleteFile(Copy.Staged);
     std::erase_if(FStaged, [&Replaced](const TStagedCopy& Copy) { return Copy.Target == Replaced; });
-    FStaged.push_back({Replaced, Name, Identity});
+    FStaged.push_back({Replaced, Staged, Name, Identity});
 }
 
 String TIO_Link_Set_Access_Core::Description_Path(Integer index) const
@@ -47,7 +52,7 @@ String TIO_Link_Set_Access_Core::Description_Path(Integer index) const
     const TChannel_IOLink& Ch = Channel(index);
     for (const TStagedCopy& Copy : FStaged)
         if (Copy.Name == Ch.IODD_File && Copy.Identity == Ch.Made_With)
-            return FileExists(StagedFileName(Copy.Target)) ? StagedFileName(Copy.Target) : String();
+            return FileExists(Copy.Staged) ? Copy.Staged : String();
     return IODD_File_Path(Ch.IODD_File);
 }
 
@@ -58,7 +63,7 @@ Boolean TIO_Link_Set_Access_Core::Put_Staged_Copies_In_Place()
     // inserted stays in the configuration.
     for (const TStagedCopy& Copy : std::exchange(FStaged, {})) {
         try {
-            PutStagedFileInPlace(Copy.Target);
+            PutStagedFileInPlace(Copy.Staged);
         } catch (const Exception& E) {
             // Left where it is: the next load finds the saved file naming it.
             Error(Format(SIOLinkNotInPlace, {Copy.Name, File_IOLink_SetAccess, E.Message()}));
@@ -107,23 +112,24 @@ void TIO_Link_Set_Access_Core::Complete_Interrupted_Copies(const xml::TXMLNode& 
     if (Folder.isEmpty())
         return;
     // The temporary files of copies whose writing was killed.
-    for (const String& Entry : FindFiles(Folder, u"*.staged.~*"_s, 0)) {
-        const String Staged = Entry.left(Entry.lastIndexOf(u".~"_s));
+    for (const String& Entry : FindFiles(Folder, u"*.staged.~tmp-*"_s, 0)) {
+        const String Staged = Entry.left(Entry.lastIndexOf(u".~tmp-"_s));
         if (!StagedFileTarget(Staged).isEmpty())
             RemoveStaleTemporaries(Folder + u'/' + Staged);
     }
     for (const String& Entry : FindFiles(Folder, u"*.staged"_s, 0)) {
-        // Only the program's own names.
-        const String Name = StagedFileTarget(Entry);
-        if (StagedFileName(Name) != Entry)
-            continue;
+        // Only the copies the program staged: a user's "notes.txt.staged"
+        // stays.
         const String Staged = Folder + u'/' + Entry;
+        if (!IsOwnStagedFile(Staged))
+            continue;
+        const String Name = StagedFileTarget(Entry);
         try {
             if (!IOLinkRecordedDigests(List, Name).contains(Content_Digest(Staged))) {
                 DeleteFile(Staged);
                 continue;
             }
-            PutStagedFileInPlace(Folder + u'/' + Name);
+            PutStagedFileInPlace(Staged);
         } catch (const Exception& E) {
             Message(imkWarning, Format(SIOLinkNotInPlace, {Name, File_IOLink_SetAccess, E.Message()}));
         }

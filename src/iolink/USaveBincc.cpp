@@ -14,10 +14,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,39 +79,44 @@ struct TBin_File {
     mode_t Mode = 0;
 };
 
-void Bin_Remove_Leftovers(const String& Parent, const String& Bin)
+// What a stage folder holds of the program's: the images and their
+// temporary files, and the files carried over from the old folder (which
+// another link holds). A stage of a killed save, or the old folder an
+// exchange left under the stage's name, holds nothing else.
+TOwnEntry Bin_Own(const std::vector<TBin_File>& Files)
 {
-    for (const QFileInfo& Entry : QDir(Parent).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (!Entry.isSymLink() && IsTemporaryFileName(Entry.fileName(), Bin))
-            QDir(Entry.filePath()).removeRecursively();
+    QStringList Images;
+    for (const TBin_File& F : Files)
+        Images << F.Name;
+    return [Images](const String& Entry, bool Linked) {
+        return Linked || std::any_of(Images.begin(), Images.end(), [&Entry](const String& Image) {
+                   return Entry.compare(Image, Qt::CaseInsensitive) == 0 || IsTemporaryFileName(Entry, Image);
+               });
+    };
 }
 
-// A new folder beside Dir that is removed again unless it took Dir's place.
-class TBin_Stage {
+// Image builds of one configuration replace the pair one after the other:
+// each holds the lock of the folder "bin" lies in while it does, so that
+// neither exchanges the other's stage away. A file system without locks
+// lets them run together.
+class TBin_Lock {
 public:
-    TBin_Stage(const String& Dir)
+    explicit TBin_Lock(const String& Parent)
+        : FFd(::open(Bin_Native(Parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        for (int Attempt = 0; Attempt < 16 && FPath.isEmpty(); ++Attempt) {
-            const String Path = TemporaryFileName(Dir);
-            if (::mkdir(Bin_Native(Path).constData(), 0777) == 0)
-                FPath = Path;
-            else if (errno != EEXIST)
-                Bin_Fail(Dir, Bin_Reason(errno));
+        while (FFd >= 0 && ::flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
         }
-        if (FPath.isEmpty())
-            Bin_Fail(Dir, Bin_Reason(EEXIST));
     }
-    ~TBin_Stage()
+    ~TBin_Lock()
     {
-        if (!FPath.isEmpty())
-            QDir(FPath).removeRecursively();
+        if (FFd >= 0)
+            ::close(FFd);
     }
-    TBin_Stage(const TBin_Stage&) = delete;
-    TBin_Stage& operator=(const TBin_Stage&) = delete;
-    const String& Path() const { return FPath; }
+    TBin_Lock(const TBin_Lock&) = delete;
+    TBin_Lock& operator=(const TBin_Lock&) = delete;
 
 private:
-    String FPath;
+    int FFd;
 };
 
 // The images of Files written into Stage with their old files' modes, and
@@ -295,18 +302,27 @@ void Save_Bin()
         throw ESaveBinError(Failures.join(u'\n'));
 
     const QFileInfo DirInfo(Dir);
-    Bin_Remove_Leftovers(DirInfo.absolutePath(), DirInfo.fileName());
-    TBin_Stage Stage(Dir);
-    struct stat OldDir {};
-    if (::stat(Bin_Native(Dir).constData(), &OldDir) == 0)
-        ::chmod(Bin_Native(Stage.Path()).constData(), OldDir.st_mode & 07777);
-    const bool Carried = Bin_Fill_Stage(Stage.Path(), Dir, Files);
+    const TBin_Lock Lock(DirInfo.absolutePath());
+    // The stage is locked while it is written, so no other save takes it
+    // for a leftover.
+    const TOwnEntry Own = Bin_Own(Files);
+    RemoveStaleTemporaries(Dir, Own);
+    std::optional<TTemporaryFolder> Stage;
     try {
-        SyncFolder(Stage.Path());
+        Stage.emplace(Dir, Own);
     } catch (const Exception& E) {
         Bin_Fail(Dir, E.Message());
     }
-    if (!Carried || !Bin_Exchange(Stage.Path(), Dir))
+    struct stat OldDir {};
+    if (::stat(Bin_Native(Dir).constData(), &OldDir) == 0)
+        ::chmod(Bin_Native(Stage->Path()).constData(), OldDir.st_mode & 07777);
+    const bool Carried = Bin_Fill_Stage(Stage->Path(), Dir, Files);
+    try {
+        SyncFolder(Stage->Path());
+    } catch (const Exception& E) {
+        Bin_Fail(Dir, E.Message());
+    }
+    if (!Carried || !Bin_Exchange(Stage->Path(), Dir))
         Bin_Replace_In_Place(Dir, Files);
     try {
         SyncFolder(DirInfo.absolutePath());

@@ -9,9 +9,15 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -82,6 +88,25 @@ void* OwnedCopy(const QByteArray& Bytes)
         throw std::bad_alloc();
     memcpy(Copy, Bytes.constData(), size_t(Bytes.size()));
     return Copy;
+}
+
+// Bytes into a new file at Path; errno of the failure, 0.
+int WriteNewFile(const QByteArray& Path, QByteArrayView Bytes)
+{
+    const int Fd = ::open(Path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (Fd < 0)
+        return errno;
+    int Error = 0;
+    for (qsizetype Done = 0; Done < Bytes.size() && Error == 0;) {
+        const ssize_t Written = ::write(Fd, Bytes.data() + Done, size_t(Bytes.size() - Done));
+        if (Written > 0)
+            Done += Written;
+        else if (Written == 0 || errno != EINTR)
+            Error = Written == 0 ? ENOSPC : errno;
+    }
+    if (::close(Fd) != 0 && Error == 0)
+        Error = errno;
+    return Error;
 }
 
 } // namespace
@@ -290,15 +315,18 @@ void TOfficePackage::Commit()
 void TOfficePackage::CommitChecked(const String& What, const std::function<void(const String& Written)>& Check)
 {
     const QByteArray Bytes = Built();
-    // Written into the held file itself, not renamed over it, so that it
-    // stays held while it is checked and no other save takes it for the
-    // leftover of a killed one.
-    const TTemporaryFile Scratch(FFileName);
-    QFile File(Scratch.Path());
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate) || File.write(Bytes) != Bytes.size() || !File.flush())
-        Fail(QStringLiteral("Cannot write file \"%1\". %2").arg(Scratch.Path(), File.errorString()));
-    File.close();
-    ReplaceWithCheckedPackage(FFileName, Scratch.Path(), What, Check);
+    // Written into the held folder, so that no other save takes it for the
+    // leftover of a killed one while it is checked. A failure names the
+    // user's file with the system's reason.
+    std::optional<TTemporaryFile> Scratch;
+    try {
+        Scratch.emplace(FFileName);
+    } catch (const Exception& E) {
+        Fail(E.Message());
+    }
+    if (const int Error = WriteNewFile(QFile::encodeName(Scratch->Path()), Bytes))
+        Fail(QStringLiteral("Cannot write file \"%1\". %2").arg(FFileName, QString::fromLocal8Bit(std::strerror(Error))));
+    ReplaceWithCheckedPackage(FFileName, Scratch->Path(), What, Check);
 }
 
 void ReplaceWithCheckedPackage(const String& FileName, const String& Written, const String& What,

@@ -188,6 +188,11 @@ TBodyPlace TBodyScan::Place(const String& FileName, const std::string& PartName)
         const QXmlStreamReader::TokenType Token = FXml.readNext();
         if (Token == QXmlStreamReader::StartDocument && !IsUtf8Xml(FPart, FXml))
             DocumentFail(FileName, QStringLiteral("part %1 is not UTF-8").arg(Part));
+        // Refused here, in the user's document, not later in what is written.
+        if (Token == QXmlStreamReader::DTD)
+            DocumentFail(FileName, QStringLiteral("part %1 of the document declares a document type, which the parts "
+                                                  "of a package do not; the file was not changed")
+                                       .arg(Part));
         if (Token == QXmlStreamReader::StartElement)
             Document = StartElement();
         else if (Token == QXmlStreamReader::EndElement)

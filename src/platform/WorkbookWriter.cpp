@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace platform {
 
@@ -241,13 +242,20 @@ void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const Strin
     if (!SheetName.isEmpty())
         CheckSheetName(FileName, SheetName);
     CheckSize(FileName, Rows);
-    // The library builds its parts in temporary files of the target's
-    // folder, so a full system temporary folder cannot empty them.
-    const TTemporaryFile Scratch(FileName);
-    QByteArray Folder = QFile::encodeName(QFileInfo(Scratch.Path()).absolutePath());
+    // The library builds the package and its parts in temporary files of a
+    // held folder beside the target (a full system temporary folder cannot
+    // empty them), which the next save of the target removes when a kill
+    // left it.
+    std::optional<TTemporaryFile> Scratch;
+    try {
+        Scratch.emplace(FileName);
+    } catch (const Exception& E) {
+        WriterFail(FileName, E.Message());
+    }
+    QByteArray Folder = QFile::encodeName(Scratch->Folder());
     lxw_workbook_options Options = {LXW_FALSE, Folder.data(), LXW_FALSE};
     TLibraryLog Log;
-    lxw_workbook* Book = workbook_new_opt(QFile::encodeName(Scratch.Path()).constData(), &Options);
+    lxw_workbook* Book = workbook_new_opt(QFile::encodeName(Scratch->Path()).constData(), &Options);
     if (!Book)
         WriterFail(FileName, WithLibraryReasons(QStringLiteral("the workbook cannot be created"), Log));
     const std::string Name = PackageUtf8(SheetName);
@@ -270,7 +278,7 @@ void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const Strin
     if (Error != LXW_NO_ERROR || Closed != LXW_NO_ERROR)
         WriterFail(FileName,
                    WithLibraryReasons(String::fromUtf8(lxw_strerror(Error != LXW_NO_ERROR ? Error : Closed)), Log));
-    ReplaceWithCheckedPackage(FileName, Scratch.Path(), QStringLiteral("workbook"),
+    ReplaceWithCheckedPackage(FileName, Scratch->Path(), QStringLiteral("workbook"),
                               [&](const String& Written) { CheckNewWorkbook(Written, Rows); });
 }
 

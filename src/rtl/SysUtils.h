@@ -391,8 +391,10 @@ QByteArray ReadFileBytes(const String& FileName);
 void CheckFileToRead(const String& FileName);
 // The same checks, then the first Count bytes (fewer in a shorter file).
 QByteArray ReadFileHead(const String& FileName, qsizetype Count);
-// The one way a file is replaced: Bytes go to "<name>.~<random>" beside the
-// file, which is synced and renamed over it; then the folder is synced.
+// The one way a file is replaced: Bytes go to a new file in the file's
+// folder, unnamed where the file system makes one (a kill leaves nothing)
+// and else named as TemporaryFileName gives, which is synced, named and
+// renamed over the file; then the folder is synced.
 // Leftovers of interrupted earlier saves go first (RemoveStaleTemporaries);
 // the temporary file of a save still running stays. On
 // any failure the old file is as it was and nothing is left behind;
@@ -411,36 +413,64 @@ void WriteFileAtomically(const String& FileName, const std::function<void(const 
 // ReadFileBytes of Source, WriteFileAtomically to Target; raises as they do.
 void CopyFileAtomically(const String& Source, const String& Target, const String& Fence = String());
 // A copy that must change together with another file: it is written whole
-// beside its target as "<target>.staged" (as WriteFileAtomically writes,
-// with the same checks of the target and its fence, the target's
-// permissions kept) and renamed over the target only once the other file
-// is saved, so a failure or a kill before that leaves the old target.
-// StageFileCopy gives the file the copy will replace: Target, or the file
-// its link leads to. PutStagedFileInPlace renames and syncs the folder;
-// both raise EFCreateError naming the target. StagedFileTarget gives the
-// target's name of a staged file's name (letter case ignored), else empty.
+// beside its target (as WriteFileAtomically writes, with the same checks
+// of the target and its fence, the target's permissions kept) under a
+// staged name, "<target>.~<first 16 hex digits of its bytes' SHA-256>.staged",
+// and renamed over the target only once the other file is saved, so a
+// failure or a kill before that leaves the old target. The name is the
+// program's mark: a staged file is its own when its bytes give the digits
+// of its name (IsOwnStagedFile). StageFileCopy gives the staged file's
+// path; StagedFileTarget the target's name or path of a staged one, the
+// shape read exactly (else empty): Target, or the file its link leads to.
+// PutStagedFileInPlace renames a staged file over its target and syncs the
+// folder; both raise EFCreateError naming the target.
 String StageFileCopy(const String& Source, const String& Target, const String& Fence = String());
-void PutStagedFileInPlace(const String& Target);
-String StagedFileName(const String& FileName);
-String StagedFileTarget(const String& Name);
+void PutStagedFileInPlace(const String& Staged);
+String StagedFileTarget(const String& Staged);
+bool IsOwnStagedFile(const String& Staged);
 // fsync of a folder, so the renames in it last; EWriteError on failure.
 void SyncFolder(const String& Dir);
-// The temporary names of a save of FileName: "<FileName>.~" and random
-// letters and digits; IsTemporaryFileName tells such a leftover (Entry) of
-// the name Name, both without folder.
+// The temporary names beside FileName (files and folders a save makes):
+// "<FileName>.~tmp-" and twelve random lower-case letters or digits, a
+// shape nobody picks; IsTemporaryFileName tells such a name (Entry) of the
+// name Name, both without folder, reading the shape exactly.
 String TemporaryFileName(const String& FileName);
 bool IsTemporaryFileName(const String& Entry, const String& Name);
-// Removes the temporary files killed saves of FileName left beside it: the
-// regular files named so that no save running holds (a save holds its
-// temporary file locked until it is in place). Every save of FileName does
-// this first.
-void RemoveStaleTemporaries(const String& FileName);
-// A file beside Target for a library that writes by name what is then
-// saved over Target: made as a save makes its temporary file, after the
-// leftovers of killed saves of Target are removed, and held as one (no
-// other save removes it) until it goes out of scope, when it is removed.
-// When it cannot be made, Path names a new temporary file all the same,
-// so that the library's own attempt reports why.
+// Whether an entry of a temporary folder is the program's: its name, and
+// whether another link holds the same file (a file carried over).
+using TOwnEntry = std::function<bool(const String& Name, bool Linked)>;
+// Removes what killed saves of FileName left beside it: the files of its
+// temporary names that no save running holds (a save holds its temporary
+// file locked until it is in place), and the folders of those names no
+// save holds whose every entry is the program's (a TTemporaryFile's:
+// FileName's name, its temporary names, and "tmp." and ten letters or
+// digits, what a library writing there makes; Own tells for other
+// folders), those entries first. A folder holding anything else stays as
+// it is. Every save of FileName does this first.
+void RemoveStaleTemporaries(const String& FileName, const TOwnEntry& Own = TOwnEntry());
+// A folder of temporary name beside Target, made exclusively and held (an
+// exclusive flock on it) until it goes out of scope; then it is removed
+// with its entries that Own tells are the program's, as what a killed
+// save left is (RemoveStaleTemporaries), also when another folder took
+// its place under its name. EFCreateError names Target.
+class TTemporaryFolder {
+public:
+    TTemporaryFolder(const String& Target, TOwnEntry Own);
+    ~TTemporaryFolder();
+    TTemporaryFolder(const TTemporaryFolder&) = delete;
+    TTemporaryFolder& operator=(const TTemporaryFolder&) = delete;
+    const String& Path() const { return FPath; }
+
+private:
+    TOwnEntry FOwn;
+    String FPath;
+    int FHeld = -1;
+};
+// A file for a library that writes by name what is then saved over
+// Target: named as Target in a TTemporaryFolder of Target (the library's
+// own temporary files go there too, Folder), made after the leftovers of
+// killed saves of Target are removed, removed with the folder when it
+// goes out of scope. EFCreateError names Target when it cannot be made.
 class TTemporaryFile {
 public:
     explicit TTemporaryFile(const String& Target);
@@ -448,10 +478,10 @@ public:
     TTemporaryFile(const TTemporaryFile&) = delete;
     TTemporaryFile& operator=(const TTemporaryFile&) = delete;
     const String& Path() const { return FPath; }
+    String Folder() const;
 
 private:
-    struct THeld;
-    std::unique_ptr<THeld> FHeld;
+    std::unique_ptr<TTemporaryFolder> FFolder;
     String FPath;
 };
 

@@ -2,6 +2,7 @@
 // replaces a file, so every copy and save is checked the same way.
 #include "rtl/SysUtils.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +46,7 @@ public:
         Close();
         FFd = Fd;
     }
+    int Release() { return std::exchange(FFd, -1); }
     // Closes now; the error of close, 0 when none.
     int Close()
     {
@@ -60,7 +62,42 @@ private:
 // flock on it, from before its name is checked to after it was renamed;
 // the kernel drops the lock of a killed writer, so an unlocked one is a
 // leftover. Whoever removes one holds its lock while it does. A file
-// system that keeps no locks holds none: its leftovers go as before.
+// system that keeps no locks holds none: its leftovers go as before. The
+// same holds for the temporary folders. Only names of the temporary shape
+// are ever taken for leftovers: a user's "out.csv.~1" is no temporary.
+
+constexpr QLatin1String FileIOTemporaryMarker(".~tmp-");
+constexpr qsizetype FileIORandomLength = 12;
+
+bool FileIOIsLowerOrDigit(QChar C) { return (C >= u'0' && C <= u'9') || (C >= u'a' && C <= u'z'); }
+
+// Whether Name is a file a library writing into a temporary folder makes
+// of its own there: "tmp." and ten letters or digits.
+bool FileIOIsLibraryTemporary(const String& Name)
+{
+    if (Name.size() != 14 || !Name.startsWith(QLatin1String("tmp.")))
+        return false;
+    return std::all_of(Name.begin() + 4, Name.end(), [](QChar C) { return C.isDigit() || (C.unicode() < 128 && C.isLetter()); });
+}
+
+// The entries a TTemporaryFile's folder for the file named Name holds.
+TOwnEntry FileIOTemporaryFileOwns(const String& Name)
+{
+    return [Name](const String& Entry, bool) {
+        return Entry == Name || IsTemporaryFileName(Entry, Name) || FileIOIsLibraryTemporary(Entry);
+    };
+}
+
+QByteArray FileIOTemporaryPath(const QByteArray& Target)
+{
+    return QFile::encodeName(TemporaryFileName(QFile::decodeName(Target)));
+}
+
+QByteArray FileIOFolderOf(const QByteArray& Path)
+{
+    const qsizetype Slash = Path.lastIndexOf('/');
+    return Slash < 0 ? QByteArray(".") : Slash == 0 ? QByteArray("/") : Path.left(Slash);
+}
 
 // Whether another holds the lock of Fd; else Fd holds it now.
 bool FileIOLockedByOther(int Fd)
@@ -69,6 +106,20 @@ bool FileIOLockedByOther(int Fd)
         if (errno != EINTR)
             return errno == EWOULDBLOCK;
     return false;
+}
+
+// Waits for the lock of Fd; a file system without locks gives none.
+void FileIOLock(int Fd)
+{
+    while (::flock(Fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+// Whether an unnamed file can be given a name later (through /proc).
+bool FileIOCanNameUnnamed()
+{
+    static const bool Can = ::access("/proc/self/fd", X_OK) == 0;
+    return Can;
 }
 
 // A new file beside a target, removed again unless it was put in place.
@@ -80,12 +131,43 @@ public:
         if (!FPath.isEmpty())
             ::unlink(FPath.constData());
     }
-    // Creates "<Target>.~<random>" exclusively and takes its lock; errno of
-    // the failure, 0.
+    // A new file for Target, locked: unnamed in Target's folder where the
+    // file system makes one (named only as it is put in place, so a kill
+    // before leaves nothing), else "<Target>.~tmp-<random>" made
+    // exclusively. errno of the failure, 0.
     int Create(const QByteArray& Target)
     {
+        if (FileIOCanNameUnnamed()) {
+            FFd.Reset(::open(FileIOFolderOf(Target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+            if (FFd.Get() >= 0) {
+                Hold();
+                return 0;
+            }
+        }
+        return CreateNamed(Target);
+    }
+    int Fd() const { return FFd.Get(); }
+    // Closes the file; the lock is held on until it is put in place or gone.
+    int Close() { return FFd.Close(); }
+    // Renames the file over Target, naming an unnamed one first; errno of
+    // a failure, 0.
+    int PutInPlace(const QByteArray& Target)
+    {
+        if (FPath.isEmpty())
+            if (const int Error = Name(Target))
+                return Error;
+        if (::rename(FPath.constData(), Target.constData()) != 0)
+            return errno;
+        FPath.clear();
+        FHeld.Close();
+        return 0;
+    }
+
+private:
+    int CreateNamed(const QByteArray& Target)
+    {
         for (int Attempt = 0; Attempt < 16; ++Attempt) {
-            const QByteArray Path = QFile::encodeName(TemporaryFileName(QFile::decodeName(Target)));
+            const QByteArray Path = FileIOTemporaryPath(Target);
             FFd.Reset(::open(Path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             if (FFd.Get() < 0 && errno != EEXIST)
                 return errno;
@@ -103,30 +185,30 @@ public:
         }
         return EEXIST;
     }
-    int Fd() const { return FFd.Get(); }
-    // Closes the file; the lock is held on until it is put in place or gone.
-    int Close() { return FFd.Close(); }
-    const QByteArray& Path() const { return FPath; }
-    // Renames the file over Target; errno of a failure, 0.
-    int PutInPlace(const QByteArray& Target)
+    // Links the unnamed file in under a temporary name beside Target,
+    // still locked; errno of the failure, 0.
+    int Name(const QByteArray& Target)
     {
-        if (::rename(FPath.constData(), Target.constData()) != 0)
-            return errno;
-        FPath.clear();
-        FHeld.Close();
-        return 0;
+        const QByteArray Fd = "/proc/self/fd/" + QByteArray::number(FHeld.Get());
+        for (int Attempt = 0; Attempt < 16; ++Attempt) {
+            const QByteArray Path = FileIOTemporaryPath(Target);
+            if (::linkat(AT_FDCWD, Fd.constData(), AT_FDCWD, Path.constData(), AT_SYMLINK_FOLLOW) == 0) {
+                FPath = Path;
+                return 0;
+            }
+            if (errno != EEXIST)
+                return errno;
+        }
+        return EEXIST;
     }
-
-private:
     // The lock on the file, on a descriptor of its own that outlives the
-    // one written (a lock lasts while any descriptor of its opening does).
+    // one written (a lock lasts while any descriptor of its opening does;
+    // an unnamed file lives by it).
     void Hold()
     {
-        int Result;
-        while ((Result = ::flock(FFd.Get(), LOCK_EX)) != 0 && errno == EINTR) {
-        }
-        if (Result == 0)
-            FHeld.Reset(::fcntl(FFd.Get(), F_DUPFD_CLOEXEC, 0));
+        FHeld.Reset(::fcntl(FFd.Get(), F_DUPFD_CLOEXEC, 0));
+        if (FHeld.Get() >= 0)
+            FileIOLock(FHeld.Get());
     }
 
     TFileIOFd FHeld;
@@ -142,6 +224,8 @@ bool FileIOInside(const String& Path, const String& Root)
     return Path == Root || Path.startsWith(Root.endsWith(u'/') ? Root : Root + u'/');
 }
 
+bool FileIOSameFile(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
+
 // Removes Path when it is a regular file no writer holds: opened without
 // following a link, locked, and still the entry of that name.
 void FileIORemoveUnheld(const QByteArray& Path)
@@ -154,24 +238,80 @@ void FileIORemoveUnheld(const QByteArray& Path)
         Fd.Reset(::open(Path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (Fd.Get() < 0 || ::fstat(Fd.Get(), &Held) != 0 || FileIOLockedByOther(Fd.Get()))
         return;
-    if (::lstat(Path.constData(), &Named) == 0 && Named.st_dev == Held.st_dev && Named.st_ino == Held.st_ino)
+    if (::lstat(Path.constData(), &Named) == 0 && FileIOSameFile(Named, Held))
         ::unlink(Path.constData());
 }
 
-void FileIORemoveLeftovers(const QByteArray& Dir, const QByteArray& Base)
+// The entries of the folder open as Fd, each with whether another link
+// holds the same file; false when one is a folder or cannot be read.
+bool FileIOFolderEntries(int Fd, std::vector<std::pair<QByteArray, bool>>& Entries)
+{
+    DIR* D = ::fdopendir(::openat(Fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!D)
+        return false;
+    bool Readable = true;
+    while (const dirent* E = ::readdir(D)) {
+        if (std::strcmp(E->d_name, ".") == 0 || std::strcmp(E->d_name, "..") == 0)
+            continue;
+        struct stat St {};
+        if (::fstatat(::dirfd(D), E->d_name, &St, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(St.st_mode)) {
+            Readable = false;
+            break;
+        }
+        Entries.emplace_back(E->d_name, St.st_nlink > 1);
+    }
+    ::closedir(D);
+    return Readable;
+}
+
+// Removes the folder open as Fd at Path when every entry in it is the
+// program's (Own), those entries first; else leaves it as it is.
+void FileIORemoveOwnFolder(int Fd, const QByteArray& Path, const TOwnEntry& Own)
+{
+    std::vector<std::pair<QByteArray, bool>> Entries;
+    if (!FileIOFolderEntries(Fd, Entries))
+        return;
+    for (const auto& [Name, Linked] : Entries)
+        if (!Own(QFile::decodeName(Name), Linked))
+            return;
+    for (const auto& Entry : Entries)
+        ::unlinkat(Fd, Entry.first.constData(), 0);
+    ::rmdir(Path.constData());
+}
+
+// The same for a folder no writer holds: opened without following a
+// link, locked, and still the entry of that name.
+void FileIORemoveUnheldFolder(const QByteArray& Path, const TOwnEntry& Own)
+{
+    struct stat Named {}, Held {};
+    TFileIOFd Fd(::open(Path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (Fd.Get() < 0 || ::fstat(Fd.Get(), &Held) != 0 || FileIOLockedByOther(Fd.Get()))
+        return;
+    if (::lstat(Path.constData(), &Named) == 0 && FileIOSameFile(Named, Held))
+        FileIORemoveOwnFolder(Fd.Get(), Path, Own);
+}
+
+void FileIORemoveLeftovers(const QByteArray& Dir, const QByteArray& Base, const TOwnEntry& Own)
 {
     DIR* D = ::opendir(Dir.constData());
     if (!D)
         return;
-    // Every temporary file of Base begins with these bytes: the other entries
-    // of a large folder are passed over without a name made of them.
-    const QByteArray Prefix = Base + ".~";
+    // Every temporary of Base begins with these bytes: the other entries of
+    // a large folder are passed over without a name made of them.
+    const QByteArray Prefix = Base + QByteArray(FileIOTemporaryMarker.data(), FileIOTemporaryMarker.size());
+    const String Name = QFile::decodeName(Base);
     while (const dirent* E = ::readdir(D)) {
         if (std::strncmp(E->d_name, Prefix.constData(), std::size_t(Prefix.size())) != 0)
             continue;
         const QByteArray Entry(E->d_name);
-        if (IsTemporaryFileName(QFile::decodeName(Entry), QFile::decodeName(Base)))
-            FileIORemoveUnheld(Dir + '/' + Entry);
+        if (!IsTemporaryFileName(QFile::decodeName(Entry), Name))
+            continue;
+        const QByteArray Path = Dir + '/' + Entry;
+        struct stat St {};
+        if (::lstat(Path.constData(), &St) == 0 && S_ISDIR(St.st_mode))
+            FileIORemoveUnheldFolder(Path, Own ? Own : FileIOTemporaryFileOwns(Name));
+        else
+            FileIORemoveUnheld(Path);
     }
     ::closedir(D);
 }
@@ -230,42 +370,85 @@ void FileIOWriteTemporary(TFileIOTemporary& Temp, const String& FileName, const 
 
 String TemporaryFileName(const String& FileName)
 {
-    return FileName + QStringLiteral(".~") + QString::number(QRandomGenerator::global()->generate(), 36);
+    static constexpr char Digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    String Name = FileName + FileIOTemporaryMarker;
+    for (qsizetype I = 0; I < FileIORandomLength; ++I)
+        Name += QLatin1Char(Digits[QRandomGenerator::global()->bounded(36)]);
+    return Name;
 }
 
 bool IsTemporaryFileName(const String& Entry, const String& Name)
 {
-    const qsizetype Start = Name.size() + 2;
-    if (Entry.size() == Start || !Entry.startsWith(Name + QStringLiteral(".~")))
+    const qsizetype Start = Name.size() + FileIOTemporaryMarker.size();
+    if (Entry.size() != Start + FileIORandomLength || !Entry.startsWith(Name)
+        || QStringView(Entry).mid(Name.size(), FileIOTemporaryMarker.size()) != FileIOTemporaryMarker)
         return false;
-    for (qsizetype I = Start; I < Entry.size(); ++I)
-        if (!(Entry[I] >= u'0' && Entry[I] <= u'9') && !(Entry[I] >= u'a' && Entry[I] <= u'z'))
-            return false;
-    return true;
+    return std::all_of(Entry.begin() + Start, Entry.end(), FileIOIsLowerOrDigit);
 }
 
-void RemoveStaleTemporaries(const String& FileName)
+void RemoveStaleTemporaries(const String& FileName, const TOwnEntry& Own)
 {
     const QFileInfo Info(FileName);
-    FileIORemoveLeftovers(QFile::encodeName(Info.absolutePath()), QFile::encodeName(Info.fileName()));
+    FileIORemoveLeftovers(QFile::encodeName(Info.absolutePath()), QFile::encodeName(Info.fileName()), Own);
 }
 
-struct TTemporaryFile::THeld {
-    TFileIOTemporary File;
-};
-
-TTemporaryFile::TTemporaryFile(const String& Target) : FHeld(std::make_unique<THeld>())
+TTemporaryFolder::TTemporaryFolder(const String& Target, TOwnEntry Own) : FOwn(std::move(Own))
 {
-    const String Name = QFileInfo(Target).absoluteFilePath();
-    RemoveStaleTemporaries(Name);
-    if (FHeld->File.Create(QFile::encodeName(Name)) == 0 && FHeld->File.Close() == 0)
-        FPath = QFile::decodeName(FHeld->File.Path());
-    else
-        FPath = TemporaryFileName(Name);
+    const QByteArray Native = QFile::encodeName(Target);
+    int Error = EEXIST;
+    for (int Attempt = 0; Attempt < 16 && FPath.isEmpty(); ++Attempt) {
+        const QByteArray Path = FileIOTemporaryPath(Native);
+        if (::mkdir(Path.constData(), 0777) != 0) {
+            Error = errno;
+            if (Error == EEXIST)
+                continue;
+            break;
+        }
+        TFileIOFd Fd(::open(Path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (Fd.Get() < 0) {
+            Error = errno;
+            continue;
+        }
+        FileIOLock(Fd.Get());
+        struct stat St {};
+        if (::fstat(Fd.Get(), &St) != 0) {
+            Error = errno;
+            break;
+        }
+        // Not removed as a leftover by another save before it was locked.
+        if (St.st_nlink > 0) {
+            FHeld = Fd.Release();
+            FPath = QFile::decodeName(Path);
+        }
+    }
+    if (FPath.isEmpty())
+        FileIORaiseCreate(Target, FileIOReason(Error));
 }
 
-// Removed while still held; the lock goes with FHeld.
-TTemporaryFile::~TTemporaryFile() { ::unlink(QFile::encodeName(FPath).constData()); }
+TTemporaryFolder::~TTemporaryFolder()
+{
+    const QByteArray Path = QFile::encodeName(FPath);
+    struct stat Held {}, Named {};
+    if (::fstat(FHeld, &Held) == 0 && ::lstat(Path.constData(), &Named) == 0 && FileIOSameFile(Held, Named))
+        FileIORemoveOwnFolder(FHeld, Path, FOwn);
+    else
+        // Another folder took its name (an exchange): it goes as a leftover.
+        FileIORemoveUnheldFolder(Path, FOwn);
+    ::close(FHeld);
+}
+
+TTemporaryFile::TTemporaryFile(const String& Target)
+{
+    const QFileInfo Info(Target);
+    const String Name = Info.absoluteFilePath();
+    RemoveStaleTemporaries(Name);
+    FFolder = std::make_unique<TTemporaryFolder>(Name, FileIOTemporaryFileOwns(Info.fileName()));
+    FPath = FFolder->Path() + u'/' + Info.fileName();
+}
+
+TTemporaryFile::~TTemporaryFile() = default;
+
+String TTemporaryFile::Folder() const { return FFolder->Path(); }
 
 void SyncFolder(const String& Dir)
 {
@@ -405,6 +588,15 @@ void FileIOWriteOver(const String& FileName, const TFileIOReplaced& Into, const 
 }
 
 constexpr QLatin1String FileIOStagedSuffix(".staged");
+constexpr qsizetype FileIOStagedDigits = 16;
+
+// The digits of a staged file's name for its bytes.
+String FileIOStagedDigitsOf(QByteArrayView Bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex().left(FileIOStagedDigits));
+}
+
+bool FileIOIsLowerHex(QChar C) { return (C >= u'0' && C <= u'9') || (C >= u'a' && C <= u'f'); }
 
 } // namespace
 
@@ -420,28 +612,47 @@ void CopyFileAtomically(const String& Source, const String& Target, const String
     WriteFileAtomically(Target, ReadFileBytes(Source), Fence);
 }
 
-String StagedFileName(const String& FileName) { return FileName + FileIOStagedSuffix; }
-
-String StagedFileTarget(const String& Name)
+String StagedFileTarget(const String& Staged)
 {
-    if (Name.size() <= FileIOStagedSuffix.size() || !Name.endsWith(FileIOStagedSuffix, Qt::CaseInsensitive))
+    // "<target>.~" and the digits before the suffix.
+    const qsizetype Mark = Staged.size() - FileIOStagedSuffix.size() - FileIOStagedDigits - 2;
+    if (Mark <= 0 || !Staged.endsWith(FileIOStagedSuffix) || QStringView(Staged).mid(Mark, 2) != u".~"
+        || Staged[Mark - 1] == u'/')
         return String();
-    return Name.chopped(FileIOStagedSuffix.size());
+    const QStringView Digits = QStringView(Staged).mid(Mark + 2, FileIOStagedDigits);
+    if (!std::all_of(Digits.begin(), Digits.end(), FileIOIsLowerHex))
+        return String();
+    return Staged.left(Mark);
+}
+
+bool IsOwnStagedFile(const String& Staged)
+{
+    if (StagedFileTarget(Staged).isEmpty())
+        return false;
+    try {
+        const qsizetype Digits = Staged.size() - FileIOStagedSuffix.size() - FileIOStagedDigits;
+        return FileIOStagedDigitsOf(ReadFileBytes(Staged)) == QStringView(Staged).mid(Digits, FileIOStagedDigits);
+    } catch (const Exception&) {
+        return false;
+    }
 }
 
 String StageFileCopy(const String& Source, const String& Target, const String& Fence)
 {
     const TFileIOReplaced Replaced = FileIOReplaceable(Target, Fence);
-    const TFileIOReplaced Staged = FileIOReplaceable(StagedFileName(Replaced.Name), Fence);
     const QByteArray Bytes = ReadFileBytes(Source);
+    const String Name = Replaced.Name + QStringLiteral(".~") + FileIOStagedDigitsOf(Bytes) + FileIOStagedSuffix;
+    const TFileIOReplaced Staged = FileIOReplaceable(Name, Fence);
     FileIOWriteOver(Target, Staged, Replaced.Mode(), [&Bytes](const TFilePieceWriter& Write) { Write(Bytes); });
-    return Replaced.Name;
+    return Staged.Name;
 }
 
-void PutStagedFileInPlace(const String& Target)
+void PutStagedFileInPlace(const String& Staged)
 {
-    const QByteArray Staged = QFile::encodeName(StagedFileName(Target));
-    if (::rename(Staged.constData(), QFile::encodeName(Target).constData()) != 0)
+    const String Target = StagedFileTarget(Staged);
+    if (Target.isEmpty())
+        FileIORaiseCreate(Staged, QStringLiteral("It is no staged copy"));
+    if (::rename(QFile::encodeName(Staged).constData(), QFile::encodeName(Target).constData()) != 0)
         FileIORaiseCreate(Target, FileIOReason(errno));
     FileIOSyncFolderOf(Target, Target);
 }

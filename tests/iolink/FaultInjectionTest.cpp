@@ -20,7 +20,6 @@
 
 #include <map>
 #include <set>
-#include <span>
 #include <vector>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
@@ -39,14 +38,6 @@ struct TFault {
     int Invocation;
     QString Kind;   // "signal=KILL", "error=ENOSPC", "error=EIO"
 };
-
-// Names, when the sweep runs; none in the suite.
-std::vector<const char*> SweepOnly(std::span<const char* const> Names)
-{
-    if (qEnvironmentVariable("CFG_FAULT_SWEEP") != u"all")
-        return {};
-    return {Names.begin(), Names.end()};
-}
 
 class FaultInjection : public TSaveTest {
 protected:
@@ -73,7 +64,10 @@ protected:
             if (!M.hasMatch())
                 continue;
             const int N = ++Count[M.captured(1)];
-            const bool Reads = M.captured(1) == u"openat" && !Text.contains(QStringLiteral("O_CREAT"));
+            // The unnamed file a save writes is made as a named one is
+            // (a probe of the folder opening one for reading too is no save).
+            const bool Unnamed = Text.contains(QStringLiteral("O_WRONLY")) && Text.contains(QStringLiteral("O_TMPFILE"));
+            const bool Reads = M.captured(1) == u"openat" && !Text.contains(QStringLiteral("O_CREAT")) && !Unnamed;
             if (Text.contains(Work + u'/') && !Reads)
                 Calls.emplace_back(M.captured(1), N);
         }
@@ -108,10 +102,16 @@ protected:
         ASSERT_EQ(Run(Save, Reference, {QStringLiteral("-o"), Log, QStringLiteral("-y"), QStringLiteral("-e"),
                                         QStringLiteral("trace=") + FaultCalls}),
                   0);
-        std::vector<QByteArrayList> Old, New;
+        // The save run once more on its result: for an append, what the
+        // next save gives after a kill that came once the file was new.
+        const QString Twice = Runs.filePath(QStringLiteral("twice"));
+        CopyTree(Reference, Twice);
+        ASSERT_EQ(RunTool({}, Save.ArgsIn(Twice)), 0);
+        std::vector<QByteArrayList> Old, New, Again;
         for (const QStringList& Group : Save.Groups) {
             Old.push_back(GroupState(Template(), Group));
             New.push_back(GroupState(Reference, Group));
+            Again.push_back(GroupState(Twice, Group));
             ASSERT_NE(Old.back(), New.back()) << "the save changes nothing: " << Group.join(u' ').toStdString();
         }
         const std::vector<TFault> Faults = FaultsAt(TouchingCalls(Log, Reference));
@@ -126,12 +126,15 @@ protected:
             const QString FaultLog = Work + QStringLiteral(".log");
             const int Code = Run(Save, Work, {QStringLiteral("-o"), FaultLog, QStringLiteral("-e"),
                                               QStringLiteral("trace=") + F.Call, QStringLiteral("-e"), Fault});
+            ASSERT_NE(Code, -2) << "the run did not end";
             const bool Kill = F.Kind == u"signal=KILL";
             ASSERT_TRUE(Kill ? Code == -1 : ReadAll(FaultLog).contains("(INJECTED)")) << "the fault was not injected";
             if (!Save.Reader.isEmpty())
                 RunTool({}, ArgsIn(Save.Reader, Work));
+            std::vector<bool> LeftNew;
             for (std::size_t G = 0; G < Save.Groups.size(); ++G) {
                 const QByteArrayList State = GroupState(Work, Save.Groups[G]);
+                LeftNew.push_back(State == New[G]);
                 EXPECT_TRUE(State == Old[G] || State == New[G]) << Save.Groups[G].join(u' ').toStdString();
                 if (Code == 0 && Save.Reports) {
                     EXPECT_EQ(State, New[G]) << "a failed save reported success";
@@ -142,10 +145,11 @@ protected:
                 QDir(Work).removeRecursively();
                 continue;
             }
-            // The next save completes and clears what the kill left.
+            // The next save completes and clears what the kill left; on a
+            // file the kill left new, an append appends once more.
             EXPECT_EQ(RunTool({}, Save.ArgsIn(Work)), 0);
             for (std::size_t G = 0; G < Save.Groups.size(); ++G)
-                EXPECT_EQ(GroupState(Work, Save.Groups[G]), New[G]);
+                EXPECT_EQ(GroupState(Work, Save.Groups[G]), LeftNew[G] ? Again[G] : New[G]);
             EXPECT_EQ(Leftovers(Work, Reference, Save.Folders), QStringList());
             QDir(Work).removeRecursively();
         }
@@ -223,8 +227,9 @@ TEST_F(FaultInjectionThenSave, ACopyKilledBeforeItsRenameLeavesNothingAfterTheNe
     ASSERT_TRUE(KilledAt(QStringLiteral("rename"), Rename, Insert));
     const QStringList Killed = Left(QStringLiteral("project/IODD"));
     ASSERT_EQ(Killed.size(), 1) << Killed.join(u' ').toStdString();
-    EXPECT_TRUE(IsTemporaryFileName(Killed[0], QStringLiteral("Fixture-Switch-IODD1.1.xml.staged")))
-        << Killed[0].toStdString();
+    const QString Staged = Killed[0].left(Killed[0].lastIndexOf(QStringLiteral(".~tmp-")));
+    EXPECT_EQ(StagedFileTarget(Staged), QStringLiteral("Fixture-Switch-IODD1.1.xml")) << Killed[0].toStdString();
+    EXPECT_TRUE(IsTemporaryFileName(Killed[0], Staged)) << Killed[0].toStdString();
 
     ASSERT_EQ(RunTool({}, ArgsIn({QStringLiteral("iolink-resave"), QStringLiteral("%W/project"),
                                   QStringLiteral("--exe"), QStringLiteral("%W/program")},
@@ -235,9 +240,10 @@ TEST_F(FaultInjectionThenSave, ACopyKilledBeforeItsRenameLeavesNothingAfterTheNe
     EXPECT_EQ(Left(QStringLiteral("project")), QStringList());
 }
 
-// A workbook export killed while the library writes its file leaves that
-// file; the next export removes it as it starts, so exports killed one
-// after the other leave one file, not one each, and a complete one none.
+// A workbook export killed while the library writes its file leaves the
+// folder it writes in; the next export removes it as it starts, so exports
+// killed one after the other leave one folder, not one each, and a
+// complete one none.
 TEST_F(FaultInjectionThenSave, AWorkbookExportRemovesWhatTheKilledOneBeforeLeftAsItStarts)
 {
     const QStringList Export{QStringLiteral("grid-export"), QStringLiteral("xlsx"), QStringLiteral("%W/grid/cells.script"),
@@ -260,8 +266,7 @@ TEST_P(FaultInjection, EachFileIsOldOrNewAfterEveryFault) { CheckSave(SaveOf(Get
 INSTANTIATE_TEST_SUITE_P(Saves, FaultInjection, ::testing::ValuesIn(SaveNames), SaveTestName);
 INSTANTIATE_TEST_SUITE_P(TableSaves, FaultInjection, ::testing::ValuesIn(TableSaveNames()), SaveTestName);
 INSTANTIATE_TEST_SUITE_P(GridExports, FaultInjection, ::testing::ValuesIn(ExportSaveNames), SaveTestName);
-INSTANTIATE_TEST_SUITE_P(OfficeExports, FaultInjection, ::testing::ValuesIn(SweepOnly(OfficeExportSaveNames)),
-                         SaveTestName);
+INSTANTIATE_TEST_SUITE_P(OfficeExports, FaultInjection, ::testing::ValuesIn(OfficeExportSaveNames), SaveTestName);
 
 } // namespace
 

@@ -283,6 +283,26 @@ TEST_F(IODDCatalogWindowTest, AddOfAnExistingNameAsksAndOnlyYesReplaces)
     }
 }
 
+// Add replacing a catalog file keeps the user's files beside it, whatever
+// ".~" their names carry.
+TEST_F(IODDCatalogWindowTest, AddKeepsTheUsersFilesBesideTheFileItReplaces)
+{
+    Put_In_Catalog(QStringLiteral("sensor.xml"), Fixture_Bytes(SwitchFile));
+    const QStringList Users{QStringLiteral("sensor.xml.~1"), QStringLiteral("sensor.xml.~Backup"),
+                            QStringLiteral("sensor.xml.~backup"), QStringLiteral("sensor.xml.~old")};
+    for (const QString& User : Users)
+        Put_In_Catalog(User, "the user's " + User.toUtf8());
+
+    Add(Source_File(QStringLiteral("sensor.xml"), Fixture_Bytes(ValveFile)), mrYes);
+
+    EXPECT_EQ(Fixture_Bytes(ValveFile), File_Bytes(Path_IODD_Catalog + QStringLiteral("/sensor.xml")));
+    QStringList Entries = Catalog_Entries();
+    Entries.sort();
+    EXPECT_EQ(QStringList{QStringLiteral("sensor.xml")} + Users, Entries);
+    for (const QString& User : Users)
+        EXPECT_EQ("the user's " + User.toUtf8(), File_Bytes(Path_IODD_Catalog + u'/' + User)) << User.toStdString();
+}
+
 // The list is read again after Add also when the dialog was cancelled.
 TEST_F(IODDCatalogWindowTest, ACancelledAddStillReadsTheListAgain)
 {

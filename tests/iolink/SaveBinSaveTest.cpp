@@ -114,15 +114,20 @@ TEST_F(SaveBinSaveTest, EveryWriteFailureIsReportedAndNothingIsReplaced)
 }
 
 // The pair is replaced as one: the images keep their old files' mode, other
-// files of the folder stay, and the folder of an interrupted save goes.
+// files of the folder stay, and the folder of an interrupted save goes;
+// the user's folders and files of like names stay.
 TEST_F(SaveBinSaveTest, ThePairIsReplacedAsOneKeepingWhatElseIsThere)
 {
     WriteOldImages();
     ASSERT_EQ(::chmod(QFile::encodeName(BinFile("bank1.bin")).constData(), 0640), 0);
     WriteFile(BinFile("notes.txt"), "the user's notes");
-    ASSERT_TRUE(QDir().mkpath(PathIn(QStringLiteral("bin.~k3z9"))));
-    WriteFile(PathIn(QStringLiteral("bin.~k3z9/bank1.bin")), "half");
-    WriteFile(BinFile("bank2.bin.~x1"), "half");
+    for (const char* Folder : {"bin.~k3z9k3z9k3z9", "bin.~tmp-k3z9k3z9k3z9", "bin.~old"})
+        ASSERT_TRUE(QDir().mkpath(PathIn(QLatin1String(Folder))));
+    WriteFile(PathIn(QStringLiteral("bin.~k3z9k3z9k3z9/bank1.bin")), "half");
+    WriteFile(PathIn(QStringLiteral("bin.~tmp-k3z9k3z9k3z9/bank1.bin")), "half");
+    WriteFile(PathIn(QStringLiteral("bin.~old/bank1.bin")), "the user's");
+    WriteFile(BinFile("bank2.bin.~tmp-x1x1x1x1x1x1"), "half");
+    WriteFile(BinFile("bank2.bin.~x1"), "the user's");
     Compile_Bin();
     Save_Bin();
     EXPECT_EQ(ReadFile(BinFile("bank1.bin")), Bin_Bank1());
@@ -131,8 +136,10 @@ TEST_F(SaveBinSaveTest, ThePairIsReplacedAsOneKeepingWhatElseIsThere)
     ASSERT_EQ(::stat(QFile::encodeName(BinFile("bank1.bin")).constData(), &Image), 0);
     EXPECT_EQ(Image.st_mode & 07777, 0640u);
     EXPECT_EQ(ReadFile(BinFile("notes.txt")), QByteArray("the user's notes"));
-    EXPECT_EQ(BinEntries(), QStringList({"bank1.bin", "bank2.bin", "notes.txt"}));
-    EXPECT_EQ(QDir(PathIn(QString())).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"bin"}));
+    EXPECT_EQ(BinEntries(), QStringList({"bank1.bin", "bank2.bin", "bank2.bin.~x1", "notes.txt"}));
+    EXPECT_EQ(QDir(PathIn(QString())).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"bin", "bin.~k3z9k3z9k3z9", "bin.~old"}));
+    EXPECT_EQ(ReadFile(PathIn(QStringLiteral("bin.~old/bank1.bin"))), QByteArray("the user's"));
 
     // A folder inside "bin" cannot go along with an exchange of folders:
     // the images are then replaced one after the other.
@@ -141,7 +148,7 @@ TEST_F(SaveBinSaveTest, ThePairIsReplacedAsOneKeepingWhatElseIsThere)
     Save_Bin();
     EXPECT_EQ(ReadFile(BinFile("bank1.bin")), Bin_Bank1());
     EXPECT_EQ(ReadFile(BinFile("bank2.bin")), Bin_Bank2());
-    EXPECT_EQ(BinEntries(), QStringList({"bank1.bin", "bank2.bin", "keep", "notes.txt"}));
+    EXPECT_EQ(BinEntries(), QStringList({"bank1.bin", "bank2.bin", "bank2.bin.~x1", "keep", "notes.txt"}));
 }
 
 // A "bin" that leads out of the configuration is not written into, nor is

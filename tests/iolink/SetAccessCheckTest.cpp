@@ -29,7 +29,10 @@ void PrepareValve(TSetAccessEnv& Env)
 // waits under its staged name.
 void RemoveValveCopy(TSetAccessEnv&)
 {
-    EXPECT_TRUE(QFile::remove(StagedFileName(Path_Project + QStringLiteral("/IODD/") + ValveFile)));
+    QDir IODD(Path_Project + QStringLiteral("/IODD"));
+    const QStringList Staged = IODD.entryList({ValveFile + QStringLiteral(".~*.staged")}, QDir::Files);
+    ASSERT_EQ(Staged.size(), 1);
+    EXPECT_TRUE(IODD.remove(Staged[0]));
 }
 
 TVarObjValue& Var(TSetAccessEnv& Env, const char* Index, const char* SubIndex, Integer Port = 1)

@@ -4,6 +4,8 @@
 // finishes or drops what an interrupted save left.
 #include "SetAccessTestEnv.h"
 
+#include <QCryptographicHash>
+
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace set_access_staged_test {
 
@@ -17,6 +19,14 @@ QByteArray Thermo(const char* Name)
 }
 
 QString IODDCopy(const QString& Name) { return Path_Project + QStringLiteral("/IODD/") + Name; }
+
+// The name a copy of Bytes waits under for the description Name.
+QString StagedName(const QString& Name, const QByteArray& Bytes)
+{
+    return Name + QStringLiteral(".~")
+           + QString::fromLatin1(QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex().left(16))
+           + QStringLiteral(".staged");
+}
 
 QStringList IODDEntries()
 {
@@ -87,12 +97,17 @@ TEST(SetAccessStaged, AnInsertedDescriptionTakesItsNameOnlyWithTheSave)
 
 // What a kill leaves: Thermo A in place and Thermo B waiting beside it. A
 // file saved for B (killed after the save) gets B in place; a file still
-// made with A (killed before) keeps A. Either way nothing waits any more,
-// and no port is taken as made with another description. No stored name
-// reaches a staged copy.
+// made with A (killed before) keeps A. Either way nothing of the
+// program's waits any more, and no port is taken as made with another
+// description. No stored name reaches a staged copy. What the program did
+// not stage stays: a user's "notes.txt.staged", a name of the old shape,
+// a staged name whose bytes do not give its digits.
 TEST(SetAccessStaged, ALoadPutsInPlaceACopyTheSavedFileRecordsAndDropsAnyOther)
 {
     const QByteArray ThermoA = Thermo("Thermo-A.xml"), ThermoB = Thermo("Thermo-B.xml");
+    const QString Waiting = StagedName(QStringLiteral("Thermo.xml"), ThermoB);
+    const QStringList Users{QStringLiteral("Thermo.xml.staged"), QStringLiteral("Thermo.xml.~0000000000000000.staged"),
+                            QStringLiteral("notes.txt.staged")};
     const struct {
         const char* Killed;
         QByteArray Saved;
@@ -102,15 +117,23 @@ TEST(SetAccessStaged, ALoadPutsInPlaceACopyTheSavedFileRecordsAndDropsAnyOther)
         TSetAccessEnv Env;
         SaveThermoOnPort1(Env, Case.Saved);
         WriteBytes(IODDCopy(QStringLiteral("Thermo.xml")), ThermoA);
-        WriteBytes(IODDCopy(QStringLiteral("Thermo.xml.staged")), ThermoB);
-        for (const char* Stored : {"Thermo.xml.staged", "THERMO.XML.STAGED"})
-            EXPECT_EQ(String(), TIO_Link_Set_Access_Core::IODD_File_Path(QLatin1String(Stored))) << Stored;
+        WriteBytes(IODDCopy(Waiting), ThermoB);
+        for (const QString& User : Users)
+            WriteBytes(IODDCopy(User), ThermoB);
+        for (const QString& Stored : {Waiting, Waiting.toUpper()})
+            EXPECT_EQ(String(), TIO_Link_Set_Access_Core::IODD_File_Path(Stored)) << Stored.toStdString();
 
         Env.Core.Create_Channels();
         Env.TakeMessages();
         ASSERT_TRUE(Env.Core.Load_Configuration());
         ExpectSameBytes(ReadBytes(IODDCopy(QStringLiteral("Thermo.xml"))), Case.Saved);
-        EXPECT_EQ(QStringList{QStringLiteral("Thermo.xml")}, IODDEntries());
+        QStringList Expected = Users + QStringList{QStringLiteral("Thermo.xml")};
+        Expected.sort();
+        QStringList Entries = IODDEntries();
+        Entries.sort();
+        EXPECT_EQ(Expected, Entries);
+        for (const QString& User : Users)
+            ExpectSameBytes(ReadBytes(IODDCopy(User)), ThermoB);
         EXPECT_EQ(String(), Env.Core.Stored_Settings_Error(0));
         EXPECT_TRUE(Env.TakeMessages().empty());
     }

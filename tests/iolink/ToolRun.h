@@ -210,10 +210,9 @@ inline std::vector<const char*> TableSaveNames()
 inline const char* const ExportSaveNames[] = {
     "export-bin",  "export-bin-rect",   "export-text",  "export-ascii", "export-ascii-append", "export-csv",
     "export-csv-append", "export-fixed", "export-html", "export-html-append", "export-xml", "export-stream"};
-// The office files among them: a save killed between the workbook
-// library's making and unlinking of a part's temporary file ("tmp.*" in
-// the target's folder, a name no save may take for its own) leaves it, so
-// only the sweep (scripts/fault-sweep) tries them.
+// The office files among them: the workbook library makes and unlinks its
+// parts' temporary files ("tmp.*") in the held folder the package is
+// written in, which the next save removes when a kill left it.
 inline const char* const OfficeExportSaveNames[] = {"export-xlsx", "export-xlsx-sheet", "export-docx",
                                                     "export-docx-append"};
 

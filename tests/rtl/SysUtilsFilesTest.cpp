@@ -9,6 +9,8 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -310,19 +312,52 @@ TEST_F(SysUtilsFolder, AFileWrittenInPiecesIsWholeOrNotWrittenAtAll)
     EXPECT_EQ(Entries(), QStringList({"cells.bin"}));
 }
 
+// Only what a killed save left goes: files of the temporary shape no save
+// holds, and folders of that shape holding only what the program writes
+// there. A user's files beside the file stay, whatever ".~" they carry,
+// a hard link and a folder too.
 TEST_F(SysUtilsFolder, LeftoversOfAnInterruptedSaveGoAtTheNextSaveOfThatFile)
 {
-    for (const char* Name : {"conf.xml.~a1b2", "conf.xml.~z", "conf.xml.~1~", "conf.xml.~", "conf.xml.bak",
-                             "other.xml.~a1b2"})
-        Write(QString::fromLatin1(Name), "left");
+    Write("conf.xml", "old");
+    const QStringList Users = {"conf.xml.~a1b2", "conf.xml.~z", "conf.xml.~1", "conf.xml.~old", "conf.xml.~Backup",
+                               "conf.xml.~backup", "conf.xml.~1~", "conf.xml.~", "conf.xml.bak",
+                               "conf.xml.~tmp-", "conf.xml.~tmp-a1b2c3d4e5f", "conf.xml.~tmp-a1b2c3d4e5f6g",
+                               "conf.xml.~tmp-A1B2C3D4E5F6", "conf.xml.~tmp_a1b2c3d4e5f6",
+                               "other.xml.~tmp-a1b2c3d4e5f6"};
+    for (const String& Name : Users)
+        Write(Name, "the user's");
+    ASSERT_TRUE(QFile::link(PathOf("conf.xml.~old"), PathOf("conf.xml.~link")));
+    ASSERT_EQ(::link(QFile::encodeName(PathOf("conf.xml.~old")).constData(),
+                     QFile::encodeName(PathOf("conf.xml.~hl")).constData()),
+              0);
     ASSERT_TRUE(QDir().mkdir(PathOf("conf.xml.~dir")));
+    // A folder of the temporary shape with a file the program never writes.
+    Write("conf.xml.~tmp-000000000000/notes.txt", "the user's");
+    // What killed saves left: a file, and a library's folder with its files.
+    Write("conf.xml.~tmp-a1b2c3d4e5f6", "left");
+    Write("conf.xml.~tmp-k3z9k3z9k3z9/conf.xml", "left");
+    Write("conf.xml.~tmp-k3z9k3z9k3z9/tmp.AbCdEf0123", "left");
+    // One a save still running holds.
+    Write("conf.xml.~tmp-running00000", "held");
+    const int Held = ::open(QFile::encodeName(PathOf("conf.xml.~tmp-running00000")).constData(), O_RDONLY);
+    ASSERT_GE(Held, 0);
+    ASSERT_EQ(::flock(Held, LOCK_EX), 0);
+
     WriteFileAtomically(PathOf("conf.xml"), "new");
+    ::close(Held);
     EXPECT_EQ(Read("conf.xml"), QByteArray("new"));
-    // Only files named as this file's temporary files go.
-    EXPECT_EQ(Entries(), QStringList({"conf.xml", "conf.xml.bak", "conf.xml.~", "conf.xml.~1~", "conf.xml.~dir",
-                                      "other.xml.~a1b2"}));
-    EXPECT_TRUE(IsTemporaryFileName(QStringLiteral("bin.~k3z9"), QStringLiteral("bin")));
-    EXPECT_FALSE(IsTemporaryFileName(QStringLiteral("bin.~K3"), QStringLiteral("bin")));
+    QStringList Kept = Users + QStringList{"conf.xml", "conf.xml.~dir", "conf.xml.~hl", "conf.xml.~link",
+                                           "conf.xml.~tmp-000000000000", "conf.xml.~tmp-running00000"};
+    Kept.sort();
+    EXPECT_EQ(Entries(), Kept);
+    for (const String& Name : Users + QStringList{"conf.xml.~hl", "conf.xml.~link"})
+        EXPECT_EQ(Read(Name), QByteArray("the user's")) << Name.toStdString();
+    EXPECT_EQ(Entries("conf.xml.~tmp-000000000000"), QStringList{"notes.txt"});
+
+    EXPECT_TRUE(IsTemporaryFileName(QStringLiteral("bin.~tmp-k3z9k3z9k3z9"), QStringLiteral("bin")));
+    for (const char* Other : {"bin.~k3z9", "bin.~tmp-K3Z9K3Z9K3Z9", "bin.~tmp-k3z9k3z9k3z", "bin.~tmp-k3z9k3z9k3z9a",
+                              "bin.~old", "bins.~tmp-k3z9k3z9k3z9", "bin.~tmp-k3z9k3z9k3.9"})
+        EXPECT_FALSE(IsTemporaryFileName(QString::fromLatin1(Other), QStringLiteral("bin"))) << Other;
     EXPECT_TRUE(IsTemporaryFileName(ExtractFileName(TemporaryFileName(PathOf("x"))), QStringLiteral("x")));
 }
 
@@ -333,9 +368,11 @@ TEST_F(SysUtilsFolder, LeftoversOfAFileNamedBeyondAsciiGoFromALargeFolder)
     const String Name = String::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e.xml");
     for (int I = 0; I < 3000; ++I)
         Write(QStringLiteral("entry%1.xml").arg(I), "x");
-    const QStringList Kept = {Name + QStringLiteral(".bak"), Name + QStringLiteral(".~"),
-                              String::fromUtf8("Gr\xC3\xB6sse.xml.~a1b2"), QStringLiteral("entry7.xml.~a1b2")};
-    for (const String& Entry : Kept + QStringList({Name + QStringLiteral(".~a1b2"), Name + QStringLiteral(".~0")}))
+    const QStringList Kept = {Name + QStringLiteral(".bak"), Name + QStringLiteral(".~"), Name + QStringLiteral(".~a1b2"),
+                              String::fromUtf8("Gr\xC3\xB6sse.xml.~tmp-a1b2c3d4e5f6"),
+                              QStringLiteral("entry7.xml.~tmp-a1b2c3d4e5f6")};
+    for (const String& Entry : Kept + QStringList({Name + QStringLiteral(".~tmp-a1b2c3d4e5f6"),
+                                                   Name + QStringLiteral(".~tmp-000000000000")}))
         Write(Entry, "left");
     WriteFileAtomically(PathOf(Name), "new");
     EXPECT_EQ(Read(Name), QByteArray("new"));
@@ -407,9 +444,10 @@ private:
 };
 
 // A save killed between writing its temporary file and replacing the file
-// leaves that temporary file: the next save of the file removes it. The
-// temporary file of a save still running is its own: a save beside it
-// keeps it, and both complete, the later one last.
+// leaves nothing where the file system makes unnamed files, else that
+// temporary file, which the next save of the file removes. The temporary
+// file of a save still running is its own: a save beside it keeps it, and
+// both complete, the later one last.
 TEST_F(SysUtilsFolder, TheNextSaveRemovesWhatAKilledSaveLeftButNotWhatARunningSaveWrites)
 {
     for (const bool Killed : {true, false}) {
@@ -418,15 +456,17 @@ TEST_F(SysUtilsFolder, TheNextSaveRemovesWhatAKilledSaveLeftButNotWhatARunningSa
         TStoppedSave Stopped(PathOf("conf.xml"), "stopped save");
         ASSERT_TRUE(Stopped.Stopped());
         const QStringList During = Entries();
-        ASSERT_EQ(During.size(), 2) << During.join(u' ').toStdString();
-        ASSERT_TRUE(IsTemporaryFileName(During[1], QStringLiteral("conf.xml"))) << During[1].toStdString();
+        ASSERT_LE(During.size(), 2) << During.join(u' ').toStdString();
+        const QStringList Temporary = During.mid(1);
+        for (const String& Name : Temporary)
+            ASSERT_TRUE(IsTemporaryFileName(Name, QStringLiteral("conf.xml"))) << Name.toStdString();
         if (Killed)
             Stopped.Kill();
 
         WriteFileAtomically(PathOf("conf.xml"), "next save");
         EXPECT_EQ(Read("conf.xml"), QByteArray("next save"));
         if (!Killed) {
-            EXPECT_EQ(Entries(), QStringList({"conf.xml", During[1]}));
+            EXPECT_EQ(Entries(), QStringList{"conf.xml"} + Temporary);
             EXPECT_TRUE(Stopped.GoOn());
             EXPECT_EQ(Read("conf.xml"), QByteArray("stopped save"));
         }
@@ -435,28 +475,39 @@ TEST_F(SysUtilsFolder, TheNextSaveRemovesWhatAKilledSaveLeftButNotWhatARunningSa
 }
 
 // The file a library writes by name before it is saved over its target
-// (a workbook): made after what killed saves of the target left is gone,
-// kept by a save of the target while it lives, removed with it.
+// (a workbook), with the library's own temporary files: in a folder made
+// after what killed saves of the target left is gone, kept by a save of
+// the target while it lives, removed with it.
 TEST_F(SysUtilsFolder, AFileBesideATargetIsHeldAsTheTemporaryFileOfASave)
 {
-    Write("book.xlsx.~a1b2", "left by a killed export");
-    String Name;
+    Write("book.xlsx.~tmp-a1b2c3d4e5f6/book.xlsx", "left by a killed export");
+    Write("book.xlsx.~tmp-a1b2c3d4e5f6/tmp.AbCdEf0123", "left by a killed export");
+    Write("book.xlsx.~a1b2", "the user's");
+    String Folder;
     {
         const TTemporaryFile Scratch(PathOf("book.xlsx"));
-        Name = ExtractFileName(Scratch.Path());
-        EXPECT_EQ(ExtractFilePath(Scratch.Path()), Dir + u'/');
-        EXPECT_TRUE(IsTemporaryFileName(Name, QStringLiteral("book.xlsx"))) << Name.toStdString();
-        EXPECT_EQ(Entries(), QStringList{Name});
+        Folder = ExtractFileName(Scratch.Folder());
+        EXPECT_EQ(Scratch.Path(), Scratch.Folder() + QStringLiteral("/book.xlsx"));
+        EXPECT_EQ(ExtractFilePath(Scratch.Folder()), Dir + u'/');
+        EXPECT_TRUE(IsTemporaryFileName(Folder, QStringLiteral("book.xlsx"))) << Folder.toStdString();
+        EXPECT_EQ(Entries(), QStringList({"book.xlsx.~a1b2", Folder}));
+        Write(Folder + QStringLiteral("/book.xlsx"), "written by the library");
+        Write(Folder + QStringLiteral("/tmp.0123456789"), "the library's own");
         WriteFileAtomically(PathOf("book.xlsx"), "saved");
-        EXPECT_EQ(Entries(), QStringList({"book.xlsx", Name}));
+        EXPECT_EQ(Entries(), QStringList({"book.xlsx", "book.xlsx.~a1b2", Folder}));
     }
-    EXPECT_EQ(Entries(), QStringList{"book.xlsx"});
+    EXPECT_EQ(Entries(), QStringList({"book.xlsx", "book.xlsx.~a1b2"}));
+    // A folder that cannot be made is reported for the target.
+    const String Message = ErrorOf<EFCreateError>([&] { const TTemporaryFile Scratch(PathOf("none/book.xlsx")); });
+    EXPECT_EQ(Message, QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(PathOf("none/book.xlsx")));
 }
 
 // A copy that must wait for another file's save: its target stays until
 // the copy is put in place, then has the copy's bytes and its own
 // permissions; a link out of the fence or a folder in the target's place
-// is refused before anything is written.
+// is refused before anything is written. The staged name carries the
+// digits of the copy's digest: only such a name whose bytes give its
+// digits is the program's.
 TEST_F(SysUtilsFolder, AStagedCopyReplacesItsTargetOnlyOnceItIsPutInPlace)
 {
     const String Fence = PathOf("conf");
@@ -467,18 +518,21 @@ TEST_F(SysUtilsFolder, AStagedCopyReplacesItsTargetOnlyOnceItIsPutInPlace)
     ASSERT_TRUE(QFile::link(PathOf("outside.xml"), PathOf("conf/out.xml")));
     ASSERT_TRUE(QDir().mkdir(PathOf("conf/folder.xml")));
 
-    EXPECT_EQ(StageFileCopy(PathOf("source.xml"), PathOf("conf/target.xml"), Fence), PathOf("conf/target.xml"));
+    // The first 16 hex digits of the SHA-256 of "new".
+    const String StagedName = QStringLiteral("target.xml.~11507a0e2f5e69d5.staged");
+    EXPECT_EQ(StageFileCopy(PathOf("source.xml"), PathOf("conf/target.xml"), Fence), PathOf("conf/") + StagedName);
     EXPECT_EQ(Read("conf/target.xml"), QByteArray("old"));
-    EXPECT_EQ(Read("conf/target.xml.staged"), QByteArray("new"));
+    EXPECT_EQ(Read(QStringLiteral("conf/") + StagedName), QByteArray("new"));
+    EXPECT_TRUE(IsOwnStagedFile(PathOf("conf/") + StagedName));
     for (const char* Refused : {"conf/out.xml", "conf/folder.xml"}) {
         SCOPED_TRACE(Refused);
         EXPECT_FALSE(ErrorOf<EFCreateError>([&] {
                          StageFileCopy(PathOf("source.xml"), PathOf(QString::fromLatin1(Refused)), Fence);
                      }).isEmpty());
     }
-    EXPECT_EQ(Entries("conf"), QStringList({"folder.xml", "out.xml", "target.xml", "target.xml.staged"}));
+    EXPECT_EQ(Entries("conf"), QStringList({"folder.xml", "out.xml", "target.xml", StagedName}));
 
-    PutStagedFileInPlace(PathOf("conf/target.xml"));
+    PutStagedFileInPlace(PathOf("conf/") + StagedName);
     EXPECT_EQ(Read("conf/target.xml"), QByteArray("new"));
     struct stat St {};
     ASSERT_EQ(::stat(QFile::encodeName(PathOf("conf/target.xml")).constData(), &St), 0);
@@ -486,13 +540,22 @@ TEST_F(SysUtilsFolder, AStagedCopyReplacesItsTargetOnlyOnceItIsPutInPlace)
     EXPECT_EQ(Entries("conf"), QStringList({"folder.xml", "out.xml", "target.xml"}));
     EXPECT_EQ(Read("outside.xml"), QByteArray("user's own file"));
     // Nothing staged: nothing to put in place.
-    const String Message = ErrorOf<EFCreateError>([&] { PutStagedFileInPlace(PathOf("conf/target.xml")); });
+    const String Message = ErrorOf<EFCreateError>([&] { PutStagedFileInPlace(PathOf("conf/") + StagedName); });
     EXPECT_TRUE(Message.contains(PathOf("conf/target.xml"))) << Message.toStdString();
 
-    EXPECT_EQ(StagedFileTarget(QStringLiteral("a.xml.staged")), QStringLiteral("a.xml"));
-    EXPECT_EQ(StagedFileTarget(QStringLiteral("A.XML.STAGED")), QStringLiteral("A.XML"));
-    EXPECT_EQ(StagedFileTarget(QStringLiteral(".staged")), String());
-    EXPECT_EQ(StagedFileTarget(QStringLiteral("a.xml")), String());
+    EXPECT_EQ(StagedFileTarget(QStringLiteral("a.xml.~0123456789abcdef.staged")), QStringLiteral("a.xml"));
+    EXPECT_EQ(StagedFileTarget(QStringLiteral("/c/a.xml.~0123456789abcdef.staged")), QStringLiteral("/c/a.xml"));
+    for (const char* Other : {"a.xml.staged", "A.XML.STAGED", "notes.txt.staged", ".~0123456789abcdef.staged",
+                              "/c/.~0123456789abcdef.staged", "a.xml.~0123456789ABCDEF.staged",
+                              "a.xml.~0123456789abcde.staged", "a.xml.~0123456789abcdefa.staged",
+                              "a.xml.~0123456789abcdeg.staged", "a.xml.-0123456789abcdef.staged", "a.xml"})
+        EXPECT_EQ(StagedFileTarget(QString::fromLatin1(Other)), String()) << Other;
+    // Bytes that do not give the name's digits: no copy of the program's.
+    Write(QStringLiteral("conf/") + StagedName, "changed");
+    Write("conf/notes.txt.staged", "new");
+    EXPECT_FALSE(IsOwnStagedFile(PathOf("conf/") + StagedName));
+    EXPECT_FALSE(IsOwnStagedFile(PathOf("conf/notes.txt.staged")));
+    EXPECT_FALSE(IsOwnStagedFile(PathOf("conf/missing.xml.~11507a0e2f5e69d5.staged")));
 }
 
 // A configuration received with links: a save writes through a link only

@@ -45,6 +45,8 @@ public:
     TGridRun& operator=(const TGridRun&) = delete;
 
     TExStringGrid& Grid() { return *FGrid; }
+    // Whether the grid showed an error box (printed as "error: ...").
+    bool ErrorShown() const { return FDialogs->ErrorShown(); }
     // The client area as the grid paints it on the shown form, without the
     // focus.
     void Render(const QString& File)
@@ -83,8 +85,8 @@ public:
 private:
     // The boxes the grid shows (an error box reporting what a paint met)
     // are printed, never waited for.
-    std::unique_ptr<TDialogService> FPreviousDialogs =
-        SetDialogService(std::make_unique<cfgtool::TPrintingDialogs>());
+    cfgtool::TPrintingDialogs* FDialogs = new cfgtool::TPrintingDialogs();
+    std::unique_ptr<TDialogService> FPreviousDialogs = SetDialogService(std::unique_ptr<TDialogService>(FDialogs));
     std::unique_ptr<TForm> FForm;
     TExStringGrid* FGrid = nullptr;
 };
@@ -544,7 +546,7 @@ int GridRun(const QStringList& Args)
     TGridRun Run;
     const int Code = RunScript(Run, *Script, QStringLiteral("grid-run"));
     std::fflush(stdout);
-    return Code;
+    return Code == 0 && Run.ErrorShown() ? 1 : Code;
 }
 
 // The script (file or "-"), then the export or import of FORMAT FILE with
@@ -571,6 +573,8 @@ int ScriptThenFile(const QString& Tool, const std::optional<QString>& ScriptPath
             Code = 1;
         if (Action.ReadsGrid(Export))
             cfgtool::PrintListing(Run.Grid());
+        if (Run.ErrorShown())
+            Code = 1;
     } catch (const TScriptError& E) {
         std::fflush(stdout);
         cfgtool::Err(QStringLiteral("%1: %2").arg(Tool, E.Message));

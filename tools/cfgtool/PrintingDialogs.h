@@ -17,14 +17,18 @@ public:
     {
         static const char* const Kinds[] = {"warning", "error", "information", "confirmation", "message"};
         Out(QLatin1String(Kinds[Request.DlgType]) + QStringLiteral(": ") + Request.Text);
+        FErrorShown = FErrorShown || Request.DlgType == mtError;
         if (FAnswer_No && Request.Buttons.Contains(mbNo))
             return mrNo;
         return ModalResultOfButton(Request.DefaultButton);
     }
     bool FileDialog(TFileDialogRequest&) override { return false; }
+    // Whether an error box was printed.
+    bool ErrorShown() const { return FErrorShown; }
 
 private:
     bool FAnswer_No;
+    bool FErrorShown = false;
 };
 
 } // namespace cfgtool

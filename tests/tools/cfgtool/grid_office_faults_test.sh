@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cfgtool grid-export xlsx when writing goes wrong: the system's temporary
 # folder full (a tmpfs over /tmp in a mount namespace of the test), the
-# workbook's own folder full, writes of the export failed with EIO and
+# workbook's own folder full (a sheet added and a document's table
+# appended there too), writes of the export failed with EIO and
 # killed (strace; every write with CFG_FAULT_SWEEP=all). An export that fails says so
 # and leaves the old workbook byte for byte; one that succeeds leaves the
 # whole new workbook (read back by cfgtool and, when installed, by
@@ -102,6 +103,33 @@ else
       "$WORK/full$room/xml.out" || fail "full folder: the XML export says: $(cat "$WORK/full$room/xml.out")"
     [ "$(cat "$WORK/full$room/second.exit")" = 0 ] || fail "full folder, $room bytes: the export after it failed"
     check "full folder, $room bytes, then room" "$WORK/full$room/second" 0
+  done
+
+  # A sheet added to the workbook and a table appended to a document on a
+  # full folder: the message names the user's file, not a temporary one,
+  # with the system's reason; the file stays as it was, nothing is left.
+  "$CFGTOOL" grid-export docx "$WORK/old.txt" "$WORK/old.docx" >/dev/null 2>&1 || fail "old document"
+  for edit in sheet append; do
+    case $edit in
+      sheet) file=book.xlsx args=(xlsx "$WORK/grid.txt" "$WORK/$edit/mnt/book.xlsx" --sheet Extra) ;;
+      append) file=doc.docx args=(docx "$WORK/grid.txt" "$WORK/$edit/mnt/doc.docx" --append) ;;
+    esac
+    mkdir -p "$WORK/$edit/mnt"
+    unshare -rm sh -c '
+      tool=$1 mnt=$2
+      mount -t tmpfs -o size=256k tmpfs "$mnt" || exit 90
+      cp "$3" "$mnt/$4"
+      dd if=/dev/zero of="$mnt/filler" bs=4096 2>/dev/null
+      shift 4
+      "$tool" grid-export "$@" >"$mnt/../out" 2>&1; echo $? >"$mnt/../out.exit"
+      rm "$mnt/filler"; cp -a "$mnt/." "$mnt/../after"
+    ' sh "$CFGTOOL" "$WORK/$edit/mnt" "$WORK/old.${file##*.}" "$file" "${args[@]}"
+    [ "$(cat "$WORK/$edit/out.exit")" = 1 ] || fail "$edit on a full folder: exit $(cat "$WORK/$edit/out.exit")"
+    grep -q "Cannot write file \"$WORK/$edit/mnt/$file\". No space left on device\$" "$WORK/$edit/out" ||
+      fail "$edit on a full folder says: $(cat "$WORK/$edit/out")"
+    ! grep -q -e '\.~' -e 'Unknown error' "$WORK/$edit/out" || fail "$edit on a full folder names a temporary file"
+    cmp -s "$WORK/$edit/after/$file" "$WORK/old.${file##*.}" || fail "$edit on a full folder changed the file"
+    [ "$(ls -A "$WORK/$edit/after")" = "$file" ] || fail "$edit on a full folder left: $(ls -A "$WORK/$edit/after")"
   done
 fi
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cfgtool grid-export/grid-import xlsx, grid-export docx and grid-import mdb:
 # a workbook written and read back, its sheet names listed alone, a document
-# holding the table, a missing Access file refused, and the published Access
+# holding the table (one whose part declares a document type refused as
+# the document's fault), a missing Access file refused, and the published Access
 # file read when present; then the same three formats from a grid-run script.
 # Usage: grid_office_test.sh CFGTOOL
 set -uo pipefail
@@ -31,6 +32,27 @@ out=$("$CFGTOOL" grid-import xlsx "$WORK/none.xlsx" --sheets 2>/dev/null) && fai
 unzip -p "$WORK/o.docx" word/document.xml | grep -q '<w:tbl>.*007.*</w:tbl>' || fail "docx table"
 "$CFGTOOL" grid-export docx "$WORK/s.txt" "$WORK/o.docx" --append 2>/dev/null || fail "docx append"
 [ "$(unzip -p "$WORK/o.docx" word/document.xml | grep -o '<w:tbl>' | wc -l)" = 2 ] || fail "docx appended table"
+# A document whose own part declares a document type: the append is
+# refused as that document's fault, not as damage in what was written, and
+# the file is left byte for byte.
+if command -v python3 >/dev/null; then
+  python3 - "$WORK/o.docx" "$WORK/dtd.docx" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as src, zipfile.ZipFile(sys.argv[2], "w") as out:
+    for item in src.infolist():
+        data = src.read(item.filename)
+        if item.filename == "word/document.xml":
+            data = b'<?xml version="1.0" encoding="UTF-8"?><!DOCTYPE w:document>' + data.split(b"?>", 1)[-1]
+        out.writestr(item, data)
+PY
+  cp "$WORK/dtd.docx" "$WORK/dtd-old.docx"
+  "$CFGTOOL" grid-export docx "$WORK/s.txt" "$WORK/dtd.docx" --append >"$WORK/err" 2>&1 && fail "docx with a document type accepted"
+  grep -qx "error: Document not written: $WORK/dtd.docx: part word/document.xml of the document declares a document type, which the parts of a package do not; the file was not changed" "$WORK/err" ||
+    fail "docx with a document type: $(cat "$WORK/err")"
+  cmp -s "$WORK/dtd.docx" "$WORK/dtd-old.docx" || fail "docx with a document type changed"
+else
+  echo "python3 is not installed: the document with a document type is not tried"
+fi
 
 "$CFGTOOL" grid-import mdb "$WORK/none.mdb" --table T >"$WORK/err" 2>&1 && fail "missing mdb accepted"
 grep -q 'none.mdb' "$WORK/err" || fail "missing mdb message"

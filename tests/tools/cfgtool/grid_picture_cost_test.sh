@@ -7,7 +7,7 @@
 # have, is not decoded (it took 3.2 GB and 35 s): at the cost of the small
 # one it draws an empty frame of its place, inside which the cell is as a
 # missing file leaves it, and its refusal is printed once (the error box
-# grid-run prints) over two renders. Each run has 60 s of processor time.
+# grid-run prints) over two renders, the run exiting 1 as after any error. Each run has 60 s of processor time.
 # Usage: grid_picture_cost_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
@@ -37,17 +37,20 @@ with open(path, "wb") as f:
 EOF
 }
 
-# draw NAME PICTURE: renders a grid of one 16 x 16 cell showing PICTURE into
-# NAME.png under 60 s of processor time; its peak memory (KiB) in NAME.kib.
+# draw NAME PICTURE [EXIT]: renders a grid of one 16 x 16 cell showing
+# PICTURE into NAME.png under 60 s of processor time; its peak memory (KiB)
+# in NAME.kib. The run exits with EXIT (0 unless given).
 draw() {
   printf 'new 1 1 0 0\ncolwidth 0 16\nrowheight 0 16\ncell 0 0 <IMG src="file://%s" WIDTH="16" HEIGHT="16">\nrender %s\nrender %s\n' \
     "$2" "$WORK/$1.png" "$WORK/$1.png" >"$WORK/$1.script"
   /usr/bin/time -f %M -o "$WORK/$1.kib" bash -c 'ulimit -t 60; exec "$0" grid-run "$1"' \
-    "$CFGTOOL" "$WORK/$1.script" >"$WORK/$1.out" 2>&1 || {
-    echo "FAIL $1: the run failed"
+    "$CFGTOOL" "$WORK/$1.script" >"$WORK/$1.out" 2>&1
+  local code=$?
+  if [ "$code" != "${3:-0}" ]; then
+    echo "FAIL $1: the run exited $code"
     cat "$WORK/$1.out"
     failures=$((failures + 1))
-  }
+  fi
 }
 
 # grown NAME LIMIT_KIB: NAME's peak memory is less than LIMIT above the
@@ -109,7 +112,8 @@ png 4096 "$WORK/large-picture.png"
 png 20000 "$WORK/huge-picture.png"
 draw small "$WORK/small-picture.png"
 draw large "$WORK/large-picture.png"
-draw huge "$WORK/huge-picture.png"
+# The refusal is printed as an error: the run exits 1.
+draw huge "$WORK/huge-picture.png" 1
 draw missing "$WORK/missing-picture.png"
 grown large $((32 * 1024))
 grown huge $((8 * 1024))
