@@ -229,15 +229,23 @@ void SelectForText(TExStringGrid& G, TArgs A)
 
 // Pasted without growth at the selection's top left cell: each cell a
 // spreadsheet reads from the text lands in its place inside the grid, and
-// nothing else changes. The selection is the one the call makes.
+// nothing else changes. The selection is the one the call makes; where the
+// grid refuses it or it begins outside the grid, the call pastes nothing.
 TExpected PasteTextEffect(TGridUnderTest& T, TArgs A)
 {
     TExStringGrid& G = *T.Grid;
-    SelectForText(G, A);
+    try {
+        SelectForText(G, A);
+    } catch (const Exception&) {
+        return TRowEffect::Written({});
+    }
     if (G.NoRowShown())
         return TCall::Changing;
     const TGridRect S = G.Selection();
     std::vector<gridrowcheck::TCellWrite> Cells;
+    // A block from a cell outside the grid writes nothing.
+    if (S.Left < 0 || S.Top < 0)
+        return TRowEffect::Written({});
     const auto& Rows = PastedText(A[2] >> 2).Rows;
     for (std::size_t R = 0; R < Rows.size() && S.Top + Integer(R) < G.RowCount(); ++R)
         for (std::size_t C = 0; C < Rows[R].size() && S.Left + Integer(C) < G.ColCount(); ++C)
