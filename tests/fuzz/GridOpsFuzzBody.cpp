@@ -505,7 +505,7 @@ std::vector<TSeed> Seeds()
                         Shape,
                         {{"group", {2}}, {"contractall", {}}, {"filter", {0, 0}}, {"ungroup", {}}, {"unhiderowlist", {}}}});
     }
-    // Rows a list hid, back in one pass with the keys written between.
+    // Rows a list hid, keys written in between, and the level brought back.
     List.push_back({"list-hide-keyed-then-back", Plain, {{"hiderowlist", {2, 6, 1}}, {"rowcount", {12}},
                                                          {"unhiderowlist", {}}}});
     // Each text another program puts on the clipboard, pasted in place and
