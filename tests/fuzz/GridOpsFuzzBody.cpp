@@ -1,6 +1,7 @@
 #include "GridOpsFuzzBody.h"
 
 #include "common/GridRowCheck.h"
+#include "common/PastedTexts.h"
 
 #include "grid/base/BaseGrid.h"
 #include "grid/control/ExGrid.h"
@@ -15,8 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace fuzzbodies {
@@ -210,6 +213,74 @@ void CopyPaste(TGridUnderTest& T, TArgs A)
     G.PasteSelectionFromClipboard();
 }
 
+const pastedtexts::TPastedText& PastedText(int Pick)
+{
+    const auto& Texts = pastedtexts::Texts();
+    return Texts[unsigned(Pick) % Texts.size()];
+}
+
+// Another program's text on the clipboard and a block selected for it, as
+// Paste selects.
+void SelectForText(TExStringGrid& G, TArgs A)
+{
+    Clipboard()->SetAsText(String::fromUtf8(PastedText(A[2] >> 2).Text));
+    G.SelectRange(A[0], A[0] + 1, A[1], A[1] + (A[2] & 3));
+}
+
+// Pasted without growth at the selection's top left cell: each cell a
+// spreadsheet reads from the text lands in its place inside the grid, and
+// nothing else changes. The selection is the one the call makes; where the
+// grid refuses it or it begins outside the grid, the call pastes nothing.
+TExpected PasteTextEffect(TGridUnderTest& T, TArgs A)
+{
+    TExStringGrid& G = *T.Grid;
+    try {
+        SelectForText(G, A);
+    } catch (const Exception&) {
+        return TRowEffect::Written({});
+    }
+    if (G.NoRowShown())
+        return TCall::Changing;
+    const TGridRect S = G.Selection();
+    std::vector<gridrowcheck::TCellWrite> Cells;
+    // A block from a cell outside the grid writes nothing.
+    if (S.Left < 0 || S.Top < 0)
+        return TRowEffect::Written({});
+    const auto& Rows = PastedText(A[2] >> 2).Rows;
+    for (std::size_t R = 0; R < Rows.size() && S.Top + Integer(R) < G.RowCount(); ++R)
+        for (std::size_t C = 0; C < Rows[R].size() && S.Left + Integer(C) < G.ColCount(); ++C)
+            Cells.push_back({int(G.RealColIndex(S.Left + Integer(C))), int(G.RealRowIndex(S.Top + Integer(R))),
+                             String::fromUtf8(Rows[R][C])});
+    return TRowEffect::Written(std::move(Cells));
+}
+
+// No paste adds a row or a column while it lives.
+class TNoClipboardGrowth {
+public:
+    explicit TNoClipboardGrowth(TNavigation& N) : FNavigation(N)
+    {
+        N.SetAllowClipboardRowGrow(false);
+        N.SetAllowClipboardColGrow(false);
+    }
+    ~TNoClipboardGrowth()
+    {
+        FNavigation.SetAllowClipboardRowGrow(true);
+        FNavigation.SetAllowClipboardColGrow(true);
+    }
+    TNoClipboardGrowth(const TNoClipboardGrowth&) = delete;
+    TNoClipboardGrowth& operator=(const TNoClipboardGrowth&) = delete;
+
+private:
+    TNavigation& FNavigation;
+};
+
+void PasteText(TExStringGrid& G, TArgs A)
+{
+    const TNoClipboardGrowth NoGrowth(*G.Navigation());
+    SelectForText(G, A);
+    G.PasteSelectionFromClipboard();
+}
+
 // Clearing the narrowing text drops the hidden rows no level brings back.
 TExpected NarrowingKind(TGridUnderTest&, TArgs A)
 {
@@ -295,6 +366,11 @@ const std::vector<TOperation>& Operations()
         {"text", [](TGridUnderTest& T, TArgs A) { return WriteEffect(*T.Grid, A[0], A[1], Text(A[2])); },
          [](TGridUnderTest& T, TArgs A) { EditCell(T, A, Text(A[2])); }},
         {"copypaste", CopyPasteEffect, CopyPaste},
+        {"pastetext", PasteTextEffect, [](TGridUnderTest& T, TArgs A) { PasteText(*T.Grid, A); }},
+        {"pastetextall", Changing, [](TGridUnderTest& T, TArgs A) {
+             SelectForText(*T.Grid, A);
+             T.Grid->PasteFromClipboard();
+         }},
     };
     return Table;
 }
@@ -307,7 +383,12 @@ const std::vector<TOperation>& Operations()
 
 // While the grid is not grouped, every row gets a key where it has none (a
 // new row, a row cut or cleared), so that no row of the model looks like a
-// header or summary row that grouping makes.
+// header or summary row that grouping makes. Hidden rows are keyed in the
+// cells they hold, as they are held: asking for them as items would make
+// the rows a filter listed one item each, and the filter's restore in one
+// pass would never run after a keyed call. The read-only view tells each
+// row's real row by its cells; a listed row never written has no cells to
+// key until it is shown again.
 void KeyRows(TGridUnderTest& T, gridrowcheck::TRowModel& Model)
 {
     if (Model.Grouped())
@@ -321,11 +402,20 @@ void KeyRows(TGridUnderTest& T, gridrowcheck::TRowModel& Model)
     for (Integer R = 0; R < G.ShownRowCount(); ++R)
         if (G.GridCells(0, R).isEmpty())
             G.SetGridCells(0, R, NewKey(G.RealRowIndex(R)));
-    for (int I = 0; I < G.GridItems()->Count(); ++I) {
-        TStringGrid::TCellSlot& Key = G.GridItems()->Items(I)->WritableCell(0);
-        if (Key.Text.isEmpty())
-            Key.Text = NewKey(G.GridItems()->Items(I)->Idx());
-    }
+    std::map<const TStringGrid::TSlotRow*, Integer> HiddenIdx;
+    G.GridItems()->ForEachHidden([&](Integer Idx, Integer, Integer, const TStringGrid::TSlotRow* Row) {
+        if (Row)
+            HiddenIdx.emplace(Row, Idx);
+    });
+    G.GridItems()->ForEachRow([&](TStringGrid::TSlotRow& Row) {
+        const auto Hidden = HiddenIdx.find(&Row);
+        if (Hidden == HiddenIdx.end())
+            return;
+        if (Row.empty())
+            Row.resize(1);
+        if (Row.front().Text.isEmpty())
+            Row.front().Text = NewKey(Hidden->second);
+    });
     if (!Keys.empty()) {
         const QStringList Faults = Model.After(TRowEffect::Written(std::move(Keys)));
         if (!Faults.isEmpty())
@@ -402,6 +492,33 @@ std::vector<TSeed> Seeds()
          {{"text", {1, 1, 0}}, {"text", {2, 1, 1}}, {"text", {3, 1, 2}}, {"text", {1, 2, 12}}, {"text", {2, 2, 9}},
           {"copypaste", {0, 0, 0x12}}}},
     };
+    // A filter no data row passes while the rows are grouped, then the
+    // grouping taken away: its header rows went and left only the fixed
+    // rows shown, one or two, whose count was lost.
+    constexpr std::uint8_t TwoFixedRows = Plain + 1;
+    for (const std::uint8_t Shape : {Plain, TwoFixedRows}) {
+        const bool Two = Shape == TwoFixedRows;
+        List.push_back({Two ? "two-fixed-group-filter-none-ungroup-unhideall" : "group-filter-none-ungroup-unhideall",
+                        Shape, {{"group", {2}}, {"filter", {0, 0}}, {"ungroup", {}}, {"unhiderowsall", {}}}});
+        List.push_back({Two ? "two-fixed-group-contract-filter-none-ungroup-unhidelist"
+                            : "group-contract-filter-none-ungroup-unhidelist",
+                        Shape,
+                        {{"group", {2}}, {"contractall", {}}, {"filter", {0, 0}}, {"ungroup", {}}, {"unhiderowlist", {}}}});
+    }
+    // Rows a list hid, keys written in between, and the level brought back.
+    List.push_back({"list-hide-keyed-then-back", Plain, {{"hiderowlist", {2, 6, 1}}, {"rowcount", {12}},
+                                                         {"unhiderowlist", {}}}});
+    // Each text another program puts on the clipboard, pasted in place and
+    // over the whole grid.
+    static const std::vector<std::string> PastedNames = [] {
+        std::vector<std::string> Names;
+        for (std::size_t I = 0; I < pastedtexts::Texts().size(); ++I)
+            Names.push_back("pasted-text-" + std::to_string(I));
+        return Names;
+    }();
+    for (std::size_t I = 0; I < PastedNames.size(); ++I)
+        List.push_back({PastedNames[I].c_str(), Plain,
+                        {{"pastetext", {1, 1, int(I << 2)}}, {"pastetextall", {0, 0, int(I << 2)}}}});
     // One of each operation on a grid with nodes.
     for (const TOperation& Op : Operations())
         List.push_back({Op.Name, WithNodes, {{Op.Name, {1, 2, 1}}}});

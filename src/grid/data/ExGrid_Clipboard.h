@@ -83,23 +83,21 @@ private:
     TExStringGrid& G;
 };
 
-// Lines of a clipboard text: a line ends at CR LF, at CR, and at an LF
-// outside double quotes (other programs end lines with LF; a quoted field,
-// a multi-line cell as the grid copies it, keeps its LF breaks). A quote
-// opens a quoted field only at the field's start and when another quote
-// follows in the text; in the field each quote turns the quoting off or
-// on again (a doubled quote stays inside). The piece after a closing line
-// break is kept (empty).
+// Lines of a clipboard text, as a spreadsheet's text import reads them. A
+// field is quoted only when quoted whole: it begins with a quote, and its
+// closing quote (the first quote inside that is not doubled) has a tab, a
+// line break or the text's end after it; such a field may hold tabs and
+// line breaks (CR LF, CR, LF) of its own. Any other field is raw, quotes
+// and all, up to the next tab or line break. Outside quoted fields a line
+// ends at CR LF, at CR and at LF. The piece after a closing line break is
+// kept (empty).
 QStringList ClipboardLines(const String& Text);
 // The lines a paste writes: those of ClipboardLines less the empty piece
 // after a closing line break (or an empty text), which is no line.
 QStringList PastedLines(const String& Text);
-// Fields of a line of such a text: split at each tab outside a quoted field
-// (a spreadsheet quotes a cell holding a tab), by the same quoting rules.
+// Fields of a line of such a text: split at each tab outside a quoted field.
 QStringList ClipboardFields(const String& Line);
-// A field of a pasted text: one quoted as a whole (its partner quote at its
-// end, every quote between doubled) loses its enclosing quotes and has its
-// doubled quotes made single; LF and character 11 in it become CR LF. A
-// quoted field holding a line break or a tab that is not quoted as a whole
-// loses the quotes at its ends only. Any other field stays as it is.
+// A field of a pasted text: one quoted whole loses its enclosing quotes and
+// has its doubled quotes made single; its line breaks (CR LF, CR, LF and
+// character 11) become CR LF, the grid's own. A raw field stays as it is.
 String UnquoteClipboardField(const String& Field);

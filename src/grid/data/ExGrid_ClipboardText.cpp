@@ -6,67 +6,88 @@
 
 namespace {
 
-// The quoting of a text block as it is read: a quote opens a quoted field
-// only at a field's start and when another quote follows in the text; in
-// the field each quote turns the quoting off or on again.
-class TFieldQuotes {
-public:
-    explicit TFieldQuotes(const String& Text)
-        : FText(Text)
-    {
-    }
-    bool Inside() const { return FInQuotes; }
-    // After a tab outside quotes or a line's end.
-    void NextField()
-    {
-        FFieldStart = true;
-        FQuotedField = FInQuotes = false;
-    }
-    // The character at I, neither a line's end nor a tab between fields.
-    void Read(qsizetype I)
-    {
-        const QChar C = FText[I];
-        if (C == u'"' && FFieldStart)
-            FQuotedField = FInQuotes = FText.indexOf(u'"', I + 1) >= 0;
-        else if (C == u'"' && FQuotedField)
-            FInQuotes = !FInQuotes;
-        FFieldStart = false;
-    }
+bool IsLineBreak(QChar C)
+{
+    return C == u'\r' || C == u'\n';
+}
 
-private:
-    const String& FText;
-    bool FFieldStart = true;
-    bool FQuotedField = false;
-    bool FInQuotes = false;
-};
+// Where the field from Start ends when it is quoted whole: just after its
+// closing quote (the first quote that is not doubled) when a tab, a line
+// break or the text's end follows that quote; -1 when it is not so quoted.
+qsizetype QuotedFieldEnd(const String& Text, qsizetype Start)
+{
+    if (Start >= Text.size() || Text[Start] != u'"')
+        return -1;
+    for (qsizetype I = Text.indexOf(u'"', Start + 1); I >= 0; I = Text.indexOf(u'"', I + 2)) {
+        const qsizetype Next = I + 1;
+        if (Next < Text.size() && Text[Next] == u'"')
+            continue;
+        return Next == Text.size() || Text[Next] == u'\t' || IsLineBreak(Text[Next]) ? Next : -1;
+    }
+    return -1;
+}
+
+// Where the field from Start ends: after the closing quote of a field
+// quoted whole, else (a raw field, quotes and all) at the next tab or line
+// break.
+qsizetype FieldEnd(const String& Text, qsizetype Start)
+{
+    const qsizetype Quoted = QuotedFieldEnd(Text, Start);
+    if (Quoted >= 0)
+        return Quoted;
+    qsizetype I = Start;
+    while (I < Text.size() && Text[I] != u'\t' && !IsLineBreak(Text[I]))
+        ++I;
+    return I;
+}
+
+// The fields of Text in order: Visit(End, Next) for each, End the index of
+// the tab or line break after it (the text's size after the last), Next
+// where the next field starts (past a CR LF as one break).
+template <class F>
+void ForEachField(const String& Text, F&& Visit)
+{
+    for (qsizetype End = FieldEnd(Text, 0);; ) {
+        const bool CrLf = End + 1 < Text.size() && Text[End] == u'\r' && Text[End + 1] == u'\n';
+        const qsizetype Next = End + (CrLf ? 2 : 1);
+        Visit(End, Next);
+        if (End == Text.size())
+            return;
+        End = FieldEnd(Text, Next);
+    }
+}
+
+// CR LF, a lone CR or LF and character 11 each as the grid's own line
+// break, as the editor gives it.
+String WithCellLineBreaks(const String& S)
+{
+    String Out;
+    Out.reserve(S.size());
+    for (qsizetype I = 0; I < S.size(); ++I) {
+        const QChar C = S[I];
+        if (!IsLineBreak(C) && C != QChar(11)) {
+            Out += C;
+            continue;
+        }
+        if (C == u'\r' && I + 1 < S.size() && S[I + 1] == u'\n')
+            ++I;
+        Out += QLatin1String("\r\n");
+    }
+    return Out;
+}
 
 } // namespace
 
 QStringList ClipboardLines(const String& Text)
 {
     QStringList Lines;
-    TFieldQuotes Quotes(Text);
     qsizetype Start = 0;
-    const auto EndLine = [&](qsizetype End, qsizetype Next) {
+    ForEachField(Text, [&](qsizetype End, qsizetype Next) {
+        if (End < Text.size() && Text[End] == u'\t')
+            return;
         Lines.append(Text.mid(Start, End - Start));
         Start = Next;
-        Quotes.NextField();
-    };
-    for (qsizetype I = 0; I < Text.size(); ++I) {
-        const QChar C = Text[I];
-        if (C == u'\r') {
-            const bool CrLf = I + 1 < Text.size() && Text[I + 1] == u'\n';
-            EndLine(I, CrLf ? I + 2 : I + 1);
-            I += CrLf ? 1 : 0;
-        } else if (C == u'\n' && !Quotes.Inside()) {
-            EndLine(I, I + 1);
-        } else if (C == u'\t' && !Quotes.Inside()) {
-            Quotes.NextField();
-        } else {
-            Quotes.Read(I);
-        }
-    }
-    Lines.append(Text.mid(Start));
+    });
     return Lines;
 }
 
@@ -81,53 +102,22 @@ QStringList PastedLines(const String& Text)
 QStringList ClipboardFields(const String& Line)
 {
     QStringList Fields;
-    TFieldQuotes Quotes(Line);
     qsizetype Start = 0;
-    for (qsizetype I = 0; I < Line.size(); ++I) {
-        if (Line[I] == u'\t' && !Quotes.Inside()) {
-            Fields.append(Line.mid(Start, I - Start));
-            Start = I + 1;
-            Quotes.NextField();
-        } else {
-            Quotes.Read(I);
-        }
-    }
-    Fields.append(Line.mid(Start));
+    ForEachField(Line, [&](qsizetype End, qsizetype Next) {
+        if (End < Line.size() && Line[End] != u'\t')
+            return;
+        Fields.append(Line.mid(Start, End - Start));
+        Start = Next;
+    });
     return Fields;
 }
 
-namespace {
-
-// A quote at the start, its partner at the end, and every quote between
-// doubled: the field as a spreadsheet or the grid's copy encloses it.
-bool QuotedAsWhole(const String& Field)
-{
-    if (Field.size() < 2 || !Field.startsWith(u'"') || !Field.endsWith(u'"'))
-        return false;
-    return !Field.mid(1, Field.size() - 2).remove(QLatin1String("\"\"")).contains(u'"');
-}
-
-} // namespace
-
 String UnquoteClipboardField(const String& Field)
 {
-    String S = Field;
-    if (QuotedAsWhole(S)) {
-        S = S.mid(1, S.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
-    } else if (S.startsWith(u'"') && (S.contains(u'\n') || S.contains(u'\t'))) {
-        // A quoted field that is not quoted as a whole (no partner at the
-        // end, a stray quote inside): only the quotes at its ends go.
-        S.remove(0, 1);
-        if (S.endsWith(u'"'))
-            S.chop(1);
-    } else {
-        // Not quoted: the text is the cell's, a character 11 in it too.
-        return S;
-    }
-    // The grid's own line break, as the editor and character 11 give it.
-    S.replace(u'\n', QLatin1String("\r\n"));
-    VTToCRLF(S);
-    return S;
+    // A raw field is the cell's text as it stands, a character 11 in it too.
+    if (QuotedFieldEnd(Field, 0) != Field.size())
+        return Field;
+    return WithCellLineBreaks(Field.mid(1, Field.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\"")));
 }
 
 // ---------------------------------------------------------------- the grid's entries

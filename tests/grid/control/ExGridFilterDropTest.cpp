@@ -450,3 +450,46 @@ TEST(ExGridFilterDrop, AChoiceNoRowPassesLeavesTheHeaderAHeader)
         }
     }
 }
+
+// The same with the rows grouped on a kind column first: no data row
+// passes the filter (chosen in the drop-down, or set by a call), the
+// grouping is taken away (its header rows go, and only the fixed rows are
+// left shown), and the rows come back (the choice taken back in the
+// drop-down, or every hidden row shown by a call). The fixed rows are the
+// fixed rows again, one or two: Ctrl+Home and a text typed reach the first
+// data row, not the header.
+TEST(ExGridFilterDrop, TheFixedRowsStayFixedWhenTheGroupingGoesWhileAFilterHidesEveryRow)
+{
+    for (const Integer Fixed : {1, 2}) {
+        for (const bool ByDropDown : {false, true}) {
+            const std::string Name = std::to_string(Fixed) + (ByDropDown ? " fixed, drop-down" : " fixed, calls");
+            THeaderFixture F(false);
+            F.Grid->SetOptions(F.Grid->Options() + goEditing);
+            F.Grid->SetFixedRows(Fixed);
+            for (Integer R = 1; R <= 5; ++R)
+                F.Grid->SetCells(3, R, R < 3 ? "p" : "q");
+            F.Grid->Group(3);
+            ASSERT_EQ(F.Grid->GroupColumn(), 3) << Name;
+            if (ByDropDown) {
+                F.Choose("Over 5");
+            } else {
+                TFilterData* Over = F.Grid->Filter()->Add();
+                Over->SetColumn(2);
+                Over->SetCondition(">5");
+                F.Grid->SetFilterActive(true);
+            }
+            F.Grid->UnGroup();
+            if (ByDropDown)
+                F.Choose("(All)");
+            else
+                F.Grid->UnHideRowsAll();
+            ASSERT_EQ(F.Grid->RowCount(), 6) << Name;
+            EXPECT_EQ(F.Grid->FixedRows(), Fixed) << Name;
+            F.Key(Qt::Key_Home, Qt::ControlModifier);
+            F.Key(Qt::Key_X);
+            F.Key(Qt::Key_Return);
+            EXPECT_EQ(F.Header(), QStringList({"Name", "Value"})) << Name;
+            EXPECT_EQ(F.Grid->Cells(1, Fixed).toStdString(), "x") << Name;
+        }
+    }
+}

@@ -2,6 +2,7 @@
 // copy, Ctrl+X and Shift+Delete cut, Ctrl+V and Shift+Insert paste through
 // the platform clipboard; without AllowClipboardShortCuts they do nothing,
 // and a paste from an empty clipboard changes nothing.
+#include "common/PastedTexts.h"
 #include "common/ShowForm.h"
 #include "grid/control/ExGridTestForm.h"
 
@@ -324,5 +325,39 @@ TEST_F(ExGridClipboardKeysTest, ALineWithItsBreakPastedIntoAColumnFillsItWithIts
         Select(1, 1, 1, 3);
         Press(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(Data(), "5bc|5ef|5hi");
+    }
+}
+
+// Texts other programs put on the clipboard, pasted by Ctrl+V: each cell
+// lands where a spreadsheet's text import puts it (cfgtool.grid_paste
+// compares the same texts with LibreOffice's reading). A field quoted whole
+// keeps its CR LF or lone CR as a line break of the cell; a field that only
+// begins with a quote is raw up to the next tab, and its line ends where
+// the line does.
+TEST_F(ExGridClipboardKeysTest, APastedTextLandsCellForCellAsASpreadsheetReadsIt)
+{
+    for (const pastedtexts::TPastedText& Case : pastedtexts::Texts()) {
+        SCOPED_TRACE(Case.Name);
+        // One empty data row; the rows a paste adds come empty too.
+        G.SetRowCount(8);
+        for (Integer R = 1; R < 8; ++R)
+            for (Integer C = 1; C < 4; ++C)
+                G.SetCells(C, R, String());
+        G.SetRowCount(2);
+        QGuiApplication::clipboard()->setText(String::fromUtf8(Case.Text));
+        Select(1, 1, 1, 1);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        // The data rows, "|" between the cells, "/" between rows.
+        QStringList Rows, Expected;
+        for (Integer R = 1; R < G.RowCount(); ++R)
+            Rows << G.Cells(1, R) + u'|' + G.Cells(2, R) + u'|' + G.Cells(3, R);
+        for (const auto& Cells : Case.Rows) {
+            QStringList Row;
+            for (std::size_t C = 0; C < 3; ++C)
+                Row << (C < Cells.size() ? String::fromUtf8(Cells[C]) : String());
+            Expected << Row.join(u'|');
+        }
+        EXPECT_EQ(Rows.join(u'/').toStdString(), Expected.join(u'/').toStdString());
+        EXPECT_EQ(G.ColCount(), 4);
     }
 }

@@ -239,6 +239,10 @@ TEST_F(ExGridClipboardTest, TextBlockSize)
         // it parts fields.
         {"\"a\tb\"\tc\r\nd", TPoint(2, 1)},
         {"\"a\tb\tc", TPoint(3, 0)},
+        // Line breaks of every kind in a field quoted whole are the field's;
+        // a quote that does not end its field makes the field raw.
+        {"\"a\rb\r\nc\nd\"\te\rf", TPoint(2, 1)},
+        {"\"a\"b\tc\nd", TPoint(2, 1)},
     };
     for (const auto& Case : Cases) {
         TPoint Size;
