@@ -396,8 +396,11 @@ TEST_F(ComboBoxRealizeTest, ChoosingInABoxShownLaterRaisesTheSameEvents)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(View->window()));
         const QRect First = View->visualRect(View->model()->index(0, 0));
         // A release this soon after the list dropped is taken for the end of
-        // the click that dropped it.
+        // the click that dropped it. The list's timer that ends this may
+        // fall due in the wait's last sleep, on a busy machine: delivered
+        // before the click.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QCoreApplication::processEvents();
         QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, First.center());
         EXPECT_FALSE(C->DroppedDown());
     }
