@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -173,7 +172,10 @@ using TSection = QDateTimeEdit::Section;
 struct TFieldRule {
     int Limit = 0;
     int Digits = 0;
-    bool FullAfter(const QString& Typed) const { return TypedFieldFull(Typed, Limit, Digits); }
+    bool FullAfter(const QString& Typed, bool SeparatorTyped = false) const
+    {
+        return TypedFieldFull(Typed, Limit, Digits, SeparatorTyped);
+    }
 };
 
 TFieldRule FieldRule(TSection S, bool Twelve, bool LongYear)
@@ -455,12 +457,7 @@ private:
     bool Twelve() const { return displayedSections() & AmPmSection; }
     bool LongYear() const { return displayFormat().contains(QLatin1String("yyyy")); }
 
-    // Once a separator was typed, a field ends at its last digit or at a
-    // separator: "7.30" is the 7th of month 30, not the 7th of March 2000.
-    bool FieldFull(const TFieldRule& Rule, const QString& Digits) const
-    {
-        return Explicit ? Digits.size() >= Rule.Digits : Rule.FullAfter(Digits);
-    }
+    bool FieldFull(const TFieldRule& Rule, const QString& Digits) const { return Rule.FullAfter(Digits, Explicit); }
 
     void BeginRun()
     {
@@ -514,15 +511,25 @@ private:
         }
     }
 
-    // Four digits typed from the first field and then "-", where the short
-    // date format does not begin with the year: an ISO date (year, month,
-    // day) is being typed.
-    bool BeginsIsoDate(QChar Ch) const
+    // The date fields in their order, as letters ("DMY").
+    QString DateFieldOrder() const
     {
-        static const QRegularExpression FourDigits(QStringLiteral("^[0-9]{4}$"));
-        const auto Has = [this](TSection S) { return displayedSections().testFlag(S); };
-        return Ch == u'-' && !Iso && RunStart == 0 && FourDigits.match(Keyed).hasMatch() && Has(DaySection) &&
-               Has(MonthSection) && Has(YearSection) && sectionAt(0) != YearSection;
+        QString Order;
+        for (int I = 0; I < sectionCount(); ++I) {
+            switch (sectionAt(I)) {
+            case DaySection: Order += u'D'; break;
+            case MonthSection: Order += u'M'; break;
+            case YearSection: Order += u'Y'; break;
+            default: break;
+            }
+        }
+        return Order;
+    }
+
+    // An ISO date (year, month, day) is being typed from the first field.
+    bool BeginsIso(QChar Ch) const
+    {
+        return !Iso && RunStart == 0 && BeginsIsoDate(Keyed, Ch, DateFieldOrder());
     }
 
     // The fields from before the run, the year typed, the month next.
@@ -552,7 +559,7 @@ private:
     void TypeSeparator(QChar Ch)
     {
         BeginRun();
-        const bool IsoBegins = BeginsIsoDate(Ch);
+        const bool IsoBegins = BeginsIso(Ch);
         const int Year = Keyed.toInt();
         Keyed += Ch;
         if (IsoBegins) {
