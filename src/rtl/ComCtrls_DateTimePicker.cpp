@@ -333,7 +333,7 @@ public:
         EndFieldTyping();
         const int Index = std::clamp(currentSectionIndex() + Step, 0, std::max(sectionCount() - 1, 0));
         setCurrentSectionIndex(Index);
-        setSelectedSection(sectionAt(Index));
+        SelectSection(sectionAt(Index));
     }
 
     // The field being typed is ended (a year of one or two digits takes its
@@ -406,20 +406,8 @@ protected:
         if (Shown.empty())
             return QDateTimeEdit::textFromDateTime(Value);
         QString Text;
-        for (const TFormatPiece& Piece : FormatPieces(displayFormat())) {
-            if (Piece.Literal) {
-                Text += Piece.Text;
-                continue;
-            }
-            const auto It = Shown.find(NumberSection(Piece.Text));
-            if (It == Shown.end()) {
-                Text += locale().toString(Value, Piece.Text);
-                continue;
-            }
-            // As many digits as the letters ask; "yy" the last two.
-            const int Number = Piece.Text == QLatin1String("yy") ? It->second % 100 : It->second;
-            Text += QStringLiteral("%1").arg(Number, int(Piece.Text.size()), 10, QLatin1Char('0'));
-        }
+        for (const TShownPiece& Piece : ShownPieces(Value))
+            Text += Piece.Text;
         return Text;
     }
     void resizeEvent(QResizeEvent* E) override
@@ -548,10 +536,27 @@ private:
         SelectSection(MonthSection);
     }
 
+    // Qt measures the last field from its own reading of the text, which
+    // typed numbers it cannot read (month 31) spoil: it would select past
+    // the text. While such numbers show, the field is selected where the
+    // shown text has it (the caret at its start, as Qt puts it).
     void SelectSection(TSection S)
     {
-        setCurrentSection(S);
-        setSelectedSection(S);
+        if (Shown.empty()) {
+            setSelectedSection(S);
+            return;
+        }
+        if (currentSection() != S)
+            setCurrentSection(S);
+        int Start = 0;
+        for (const TShownPiece& Piece : ShownPieces(dateTime())) {
+            const int Size = int(Piece.Text.size());
+            if (Piece.Section == S) {
+                lineEdit()->setSelection(Start + Size, -Size);
+                return;
+            }
+            Start += Size;
+        }
     }
 
     // Ends the field the picker moved on from by itself, else moves on; a
@@ -650,7 +655,34 @@ private:
         setDateTime(Value ? *Value : dateTime());
         SettingTyped = false;
         if (S != NoSection)
-            setSelectedSection(S);
+            SelectSection(S);
+    }
+
+    // The shown text piece by piece: the typed numbers with as many digits
+    // as the letters ask ("yy" the last two), the other fields and the
+    // literals as Qt shows them.
+    struct TShownPiece {
+        TSection Section = NoSection;
+        QString Text;
+    };
+    QList<TShownPiece> ShownPieces(const QDateTime& Value) const
+    {
+        QList<TShownPiece> Pieces;
+        for (const TFormatPiece& Piece : FormatPieces(displayFormat())) {
+            if (Piece.Literal) {
+                Pieces.append({NoSection, Piece.Text});
+                continue;
+            }
+            const TSection S = NumberSection(Piece.Text);
+            const auto It = Shown.find(S);
+            if (It == Shown.end()) {
+                Pieces.append({S, locale().toString(Value, Piece.Text)});
+                continue;
+            }
+            const int Number = Piece.Text == QLatin1String("yy") ? It->second % 100 : It->second;
+            Pieces.append({S, QStringLiteral("%1").arg(Number, int(Piece.Text.size()), 10, QLatin1Char('0'))});
+        }
+        return Pieces;
     }
 
     QObject* Watched = nullptr;
