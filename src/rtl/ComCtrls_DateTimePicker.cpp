@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -173,7 +172,10 @@ using TSection = QDateTimeEdit::Section;
 struct TFieldRule {
     int Limit = 0;
     int Digits = 0;
-    bool FullAfter(const QString& Typed) const { return TypedFieldFull(Typed, Limit, Digits); }
+    bool FullAfter(const QString& Typed, bool SeparatorTyped = false) const
+    {
+        return TypedFieldFull(Typed, Limit, Digits, SeparatorTyped);
+    }
 };
 
 TFieldRule FieldRule(TSection S, bool Twelve, bool LongYear)
@@ -331,7 +333,7 @@ public:
         EndFieldTyping();
         const int Index = std::clamp(currentSectionIndex() + Step, 0, std::max(sectionCount() - 1, 0));
         setCurrentSectionIndex(Index);
-        setSelectedSection(sectionAt(Index));
+        SelectSection(sectionAt(Index));
     }
 
     // The field being typed is ended (a year of one or two digits takes its
@@ -404,20 +406,8 @@ protected:
         if (Shown.empty())
             return QDateTimeEdit::textFromDateTime(Value);
         QString Text;
-        for (const TFormatPiece& Piece : FormatPieces(displayFormat())) {
-            if (Piece.Literal) {
-                Text += Piece.Text;
-                continue;
-            }
-            const auto It = Shown.find(NumberSection(Piece.Text));
-            if (It == Shown.end()) {
-                Text += locale().toString(Value, Piece.Text);
-                continue;
-            }
-            // As many digits as the letters ask; "yy" the last two.
-            const int Number = Piece.Text == QLatin1String("yy") ? It->second % 100 : It->second;
-            Text += QStringLiteral("%1").arg(Number, int(Piece.Text.size()), 10, QLatin1Char('0'));
-        }
+        for (const TShownPiece& Piece : ShownPieces(Value))
+            Text += Piece.Text;
         return Text;
     }
     void resizeEvent(QResizeEvent* E) override
@@ -455,12 +445,7 @@ private:
     bool Twelve() const { return displayedSections() & AmPmSection; }
     bool LongYear() const { return displayFormat().contains(QLatin1String("yyyy")); }
 
-    // Once a separator was typed, a field ends at its last digit or at a
-    // separator: "7.30" is the 7th of month 30, not the 7th of March 2000.
-    bool FieldFull(const TFieldRule& Rule, const QString& Digits) const
-    {
-        return Explicit ? Digits.size() >= Rule.Digits : Rule.FullAfter(Digits);
-    }
+    bool FieldFull(const TFieldRule& Rule, const QString& Digits) const { return Rule.FullAfter(Digits, Explicit); }
 
     void BeginRun()
     {
@@ -514,15 +499,25 @@ private:
         }
     }
 
-    // Four digits typed from the first field and then "-", where the short
-    // date format does not begin with the year: an ISO date (year, month,
-    // day) is being typed.
-    bool BeginsIsoDate(QChar Ch) const
+    // The date fields in their order, as letters ("DMY").
+    QString DateFieldOrder() const
     {
-        static const QRegularExpression FourDigits(QStringLiteral("^[0-9]{4}$"));
-        const auto Has = [this](TSection S) { return displayedSections().testFlag(S); };
-        return Ch == u'-' && !Iso && RunStart == 0 && FourDigits.match(Keyed).hasMatch() && Has(DaySection) &&
-               Has(MonthSection) && Has(YearSection) && sectionAt(0) != YearSection;
+        QString Order;
+        for (int I = 0; I < sectionCount(); ++I) {
+            switch (sectionAt(I)) {
+            case DaySection: Order += u'D'; break;
+            case MonthSection: Order += u'M'; break;
+            case YearSection: Order += u'Y'; break;
+            default: break;
+            }
+        }
+        return Order;
+    }
+
+    // An ISO date (year, month, day) is being typed from the first field.
+    bool BeginsIso(QChar Ch) const
+    {
+        return !Iso && RunStart == 0 && BeginsIsoDate(Keyed, Ch, DateFieldOrder());
     }
 
     // The fields from before the run, the year typed, the month next.
@@ -541,10 +536,27 @@ private:
         SelectSection(MonthSection);
     }
 
+    // Qt measures the last field from its own reading of the text, which
+    // typed numbers it cannot read (month 31) spoil: it would select past
+    // the text. While such numbers show, the field is selected where the
+    // shown text has it (the caret at its start, as Qt puts it).
     void SelectSection(TSection S)
     {
-        setCurrentSection(S);
-        setSelectedSection(S);
+        if (Shown.empty()) {
+            setSelectedSection(S);
+            return;
+        }
+        if (currentSection() != S)
+            setCurrentSection(S);
+        int Start = 0;
+        for (const TShownPiece& Piece : ShownPieces(dateTime())) {
+            const int Size = int(Piece.Text.size());
+            if (Piece.Section == S) {
+                lineEdit()->setSelection(Start + Size, -Size);
+                return;
+            }
+            Start += Size;
+        }
     }
 
     // Ends the field the picker moved on from by itself, else moves on; a
@@ -552,7 +564,7 @@ private:
     void TypeSeparator(QChar Ch)
     {
         BeginRun();
-        const bool IsoBegins = BeginsIsoDate(Ch);
+        const bool IsoBegins = BeginsIso(Ch);
         const int Year = Keyed.toInt();
         Keyed += Ch;
         if (IsoBegins) {
@@ -643,7 +655,34 @@ private:
         setDateTime(Value ? *Value : dateTime());
         SettingTyped = false;
         if (S != NoSection)
-            setSelectedSection(S);
+            SelectSection(S);
+    }
+
+    // The shown text piece by piece: the typed numbers with as many digits
+    // as the letters ask ("yy" the last two), the other fields and the
+    // literals as Qt shows them.
+    struct TShownPiece {
+        TSection Section = NoSection;
+        QString Text;
+    };
+    QList<TShownPiece> ShownPieces(const QDateTime& Value) const
+    {
+        QList<TShownPiece> Pieces;
+        for (const TFormatPiece& Piece : FormatPieces(displayFormat())) {
+            if (Piece.Literal) {
+                Pieces.append({NoSection, Piece.Text});
+                continue;
+            }
+            const TSection S = NumberSection(Piece.Text);
+            const auto It = Shown.find(S);
+            if (It == Shown.end()) {
+                Pieces.append({S, locale().toString(Value, Piece.Text)});
+                continue;
+            }
+            const int Number = Piece.Text == QLatin1String("yy") ? It->second % 100 : It->second;
+            Pieces.append({S, QStringLiteral("%1").arg(Number, int(Piece.Text.size()), 10, QLatin1Char('0'))});
+        }
+        return Pieces;
     }
 
     QObject* Watched = nullptr;

@@ -304,8 +304,15 @@ String DateTimeToStr(TDateTime DateTime);
 
 // A date or time field typed digit by digit is full after its last digit
 // (MaxDigits), or after a first digit no second can follow (a day of 4-9
-// with Limit 31, a month of 2-9 with 12, an hour of 3-9 with 23).
-bool TypedFieldFull(const String& Digits, Integer Limit, Integer MaxDigits);
+// with Limit 31, a month of 2-9 with 12, an hour of 3-9 with 23). Once a
+// separator was typed (SeparatorTyped) a field ends only at its last digit
+// or at a separator: "7.30" is the 7th of month 30, not of March.
+bool TypedFieldFull(const String& Digits, Integer Limit, Integer MaxDigits, bool SeparatorTyped = false);
+// Keys typed into a date from its first field that begin an ISO date (year,
+// month, day): four digits and then "-", where the date's fields
+// (FieldOrder, their letters "D", "M", "Y" in order) are a day, a month and
+// a year and do not begin with the year.
+bool BeginsIsoDate(const String& Keys, Char Key, const String& FieldOrder);
 // A year typed with one or two digits, within 50 years of the current one;
 // a year of more digits as it is (the date readers' rule, and the date
 // picker's for a year field left with fewer digits than it shows).
@@ -319,6 +326,15 @@ bool TryStrToDate(const String& S, TDateTime& Value);
 bool TryStrToDate(const String& S, TDateTime& Value, const TFormatSettings& Settings);
 // EConvertError "'S' is not a valid date".
 TDateTime StrToDate(const String& S);
+// An ISO date: four digits of the year, the month and the day of one or two
+// digits each, split by "-" (blanks around it skipped).
+bool TryIsoStrToDate(const String& S, TDateTime& Value);
+// A date as typed into a date field: an ISO date, or one TryStrToDate reads
+// whose fields are no wider than the short date format shows them (a day or
+// month of two digits, a year of four), so that a date typed in another
+// field order ("12/31/2026" where the day comes first) is none.
+bool TryStrToTypedDate(const String& S, TDateTime& Value);
+bool TryStrToTypedDate(const String& S, TDateTime& Value, const TFormatSettings& Settings);
 // Reading times: [AM/PM] hour [: minute [: second [. milliseconds]]] [AM/PM],
 // with the time separator, the decimal separator and the settings' or the
 // English AM/PM texts; 12-hour hours with AM/PM.

@@ -408,6 +408,13 @@ Word CurrentYear()
     return Y;
 }
 
+// One digit at least and Most at most, nothing else.
+bool IsDigitField(const String& S, qsizetype Most)
+{
+    return !S.isEmpty() && S.size() <= Most &&
+           std::all_of(S.begin(), S.end(), [](QChar C) { return C >= u'0' && C <= u'9'; });
+}
+
 // 0 for AM, 12 for PM, -1 when neither stands here.
 Integer ScanAmPm(TDateTimeScanner& Scan, const TFormatSettings& FS)
 {
@@ -420,9 +427,16 @@ Integer ScanAmPm(TDateTimeScanner& Scan, const TFormatSettings& FS)
 
 } // namespace
 
-bool TypedFieldFull(const String& Digits, Integer Limit, Integer MaxDigits)
+bool TypedFieldFull(const String& Digits, Integer Limit, Integer MaxDigits, bool SeparatorTyped)
 {
-    return Digits.size() >= MaxDigits || Digits.toInt() * 10 > Limit;
+    return Digits.size() >= MaxDigits || (!SeparatorTyped && Digits.toInt() * 10 > Limit);
+}
+
+bool BeginsIsoDate(const String& Keys, Char Key, const String& FieldOrder)
+{
+    const bool DayMonthYear = FieldOrder.size() == 3 && FieldOrder.contains(u'D') && FieldOrder.contains(u'M') &&
+                              FieldOrder.contains(u'Y');
+    return Key == u'-' && Keys.size() == 4 && IsDigitField(Keys, 4) && DayMonthYear && FieldOrder[0] != u'Y';
 }
 
 Word ExpandYear(Word Year, Integer Digits)
@@ -477,6 +491,35 @@ TDateTime StrToDate(const String& S)
     return D;
 }
 
+bool TryIsoStrToDate(const String& S, TDateTime& Value)
+{
+    const QStringList Fields = S.trimmed().split(u'-');
+    if (Fields.size() != 3 || Fields[0].size() != 4 || !IsDigitField(Fields[0], 4) || !IsDigitField(Fields[1], 2) ||
+        !IsDigitField(Fields[2], 2))
+        return false;
+    return TryEncodeDate(Word(Fields[0].toUInt()), Word(Fields[1].toUInt()), Word(Fields[2].toUInt()), Value);
+}
+
+bool TryStrToTypedDate(const String& S, TDateTime& Value, const TFormatSettings& FS)
+{
+    if (TryIsoStrToDate(S, Value))
+        return true;
+    const QStringList Fields = S.split(FS.DateSeparator);
+    const bool YearFirst = DateOrderOf(FS.ShortDateFormat) == doYMD;
+    for (qsizetype I = 0; I < Fields.size(); ++I) {
+        // Two fields are a day and a month.
+        const bool Year = Fields.size() == 3 && I == (YearFirst ? 0 : 2);
+        if (Fields[I].trimmed().size() > (Year ? 4 : 2))
+            return false;
+    }
+    return TryStrToDate(S, Value, FS);
+}
+
+bool TryStrToTypedDate(const String& S, TDateTime& Value)
+{
+    return TryStrToTypedDate(S, Value, FormatSettings);
+}
+
 bool TryStrToTime(const String& S, TDateTime& Value, const TFormatSettings& FS)
 {
     TDateTimeScanner Scan(S);
@@ -520,8 +563,7 @@ bool TryReadTimeOfDay(const String& Text, Char Separator, TTimeTextSeconds Secon
     Word Numbers[3] = {0, 0, 0};
     for (qsizetype I = 0; I < Parts.size(); ++I) {
         const String Part = Parts[I].trimmed();
-        const bool Digits = std::all_of(Part.begin(), Part.end(), [](QChar C) { return C >= u'0' && C <= u'9'; });
-        if (Part.isEmpty() || Part.size() > 2 || !Digits)
+        if (!IsDigitField(Part, 2))
             return false;
         Numbers[I] = Word(Part.toUInt());
     }

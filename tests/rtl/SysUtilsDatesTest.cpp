@@ -118,19 +118,39 @@ Word ThisYear()
     return Y;
 }
 
+// A text read with a short date format and date separator: read or not,
+// and the date.
+struct TDateCase {
+    const char* Format;
+    char16_t Sep;
+    const char* Text;
+    bool Ok;
+    Word Y, M, D;
+};
+
+template <class TReader>
+void ExpectDatesRead(TReader Read, std::initializer_list<TDateCase> Cases)
+{
+    for (const TDateCase& C : Cases) {
+        TDateTime D = -1;
+        const bool Ok = Read(QString::fromLatin1(C.Text), D, SettingsWith(C.Format, C.Sep));
+        EXPECT_EQ(Ok, C.Ok) << C.Format << " " << C.Text;
+        if (Ok && C.Ok) {
+            EXPECT_EQ(D, EncodeDate(C.Y, C.M, C.D)) << C.Format << " " << C.Text;
+        }
+    }
+}
+
 } // namespace
 
 TEST(SysUtilsDates, DatesAreReadInTheOrderOfTheShortDateFormat)
 {
     const Word Year = ThisYear();
     const Word Century = Word(Year / 100 * 100);
-    const struct {
-        const char* Format;
-        char16_t Sep;
-        const char* Text;
-        bool Ok;
-        Word Y, M, D;
-    } Cases[] = {
+    const auto Read = [](const String& S, TDateTime& Value, const TFormatSettings& FS) {
+        return TryStrToDate(S, Value, FS);
+    };
+    ExpectDatesRead(Read, {
         {"dd/mm/yyyy", u'/', "24/12/2019", true, 2019, 12, 24},
         {"dd/mm/yyyy", u'/', " 1 / 2 / 2019 ", true, 2019, 2, 1},
         {"mm/dd/yyyy", u'/', "12/24/2019", true, 2019, 12, 24},
@@ -144,15 +164,7 @@ TEST(SysUtilsDates, DatesAreReadInTheOrderOfTheShortDateFormat)
         {"dd/mm/yyyy", u'/', "24", false, 0, 0, 0},
         {"dd/mm/yyyy", u'/', "", false, 0, 0, 0},
         {"dd/mm/yyyy", u'/', "abc", false, 0, 0, 0},
-    };
-    for (const auto& C : Cases) {
-        TDateTime D = -1;
-        const bool Ok = TryStrToDate(QString::fromLatin1(C.Text), D, SettingsWith(C.Format, C.Sep));
-        EXPECT_EQ(Ok, C.Ok) << C.Format << " " << C.Text;
-        if (Ok && C.Ok) {
-            EXPECT_EQ(D, EncodeDate(C.Y, C.M, C.D)) << C.Format << " " << C.Text;
-        }
-    }
+    });
     // Two-digit years stay within fifty years of this one.
     TDateTime D;
     ASSERT_TRUE(TryStrToDate(QStringLiteral("1/1/99"), D, SettingsWith("dd/mm/yy", u'/')));
@@ -160,6 +172,63 @@ TEST(SysUtilsDates, DatesAreReadInTheOrderOfTheShortDateFormat)
     DecodeDate(D, Y, M, Dd);
     EXPECT_LE(std::abs(Integer(Y) - Integer(Year)), 50);
     EXPECT_THROW(StrToDate(QStringLiteral("x")), EConvertError);
+}
+
+// A date as typed: no field wider than the short date format shows it, or
+// an ISO date; so a date of another field order is none.
+TEST(SysUtilsDates, TypedDatesFitTheFormatsFieldsOrAreISO)
+{
+    const auto Read = [](const String& S, TDateTime& Value, const TFormatSettings& FS) {
+        return TryStrToTypedDate(S, Value, FS);
+    };
+    ExpectDatesRead(Read, {
+        {"dd/mm/yyyy", u'/', "31/12/2026", true, 2026, 12, 31},
+        {"dd/mm/yyyy", u'/', " 1 / 2 / 2019 ", true, 2019, 2, 1},
+        {"dd/mm/yyyy", u'/', "2026-12-31", true, 2026, 12, 31},
+        {"dd/mm/yyyy", u'/', " 2026-1-5 ", true, 2026, 1, 5},
+        {"mm/dd/yyyy", u'/', "2026-12-31", true, 2026, 12, 31},
+        {"mm/dd/yyyy", u'/', "12/31/2026", true, 2026, 12, 31},
+        {"yyyy/mm/dd", u'/', "2026/12/31", true, 2026, 12, 31},
+        {"dd-mm-yyyy", u'-', "2026-12-31", true, 2026, 12, 31},
+        {"dd/mm/yyyy", u'/', "12/31/2026", false, 0, 0, 0},  // month 31
+        {"dd/mm/yyyy", u'/', "015/08/2026", false, 0, 0, 0}, // read as the 15th by TryStrToDate
+        {"dd/mm/yyyy", u'/', "15/008/2026", false, 0, 0, 0},
+        {"yyyy/mm/dd", u'/', "31/12/2026", false, 0, 0, 0},
+        {"dd/mm/yyyy", u'/', "2026-02-30", false, 0, 0, 0},  // no such day
+        {"dd/mm/yyyy", u'/', "2026-012-31", false, 0, 0, 0},
+        {"dd/mm/yyyy", u'/', "226-12-31", false, 0, 0, 0},
+        {"dd/mm/yyyy", u'/', "2026/12/31", false, 0, 0, 0},
+        {"dd/mm/yyyy", u'/', "7/30/", false, 0, 0, 0},
+        {"dd/mm/yyyy", u'/', "15/08/2026/1", false, 0, 0, 0},
+    });
+    TDateTime D;
+    EXPECT_TRUE(TryIsoStrToDate(QStringLiteral("2028-02-29"), D));
+    EXPECT_EQ(D, EncodeDate(2028, 2, 29));
+    EXPECT_FALSE(TryIsoStrToDate(QStringLiteral("29/02/2028"), D));
+}
+
+// A field typed digit by digit ends at a digit no second can follow until
+// a separator was typed, then only at its last digit; four digits from the
+// first field and "-" begin an ISO date where the fields do not begin with
+// the year.
+TEST(SysUtilsDates, TypedFieldsEndAndISODatesBegin)
+{
+    EXPECT_TRUE(TypedFieldFull(QStringLiteral("7"), 31, 2));
+    EXPECT_FALSE(TypedFieldFull(QStringLiteral("7"), 31, 2, true));
+    EXPECT_FALSE(TypedFieldFull(QStringLiteral("3"), 12, 2, true));
+    EXPECT_TRUE(TypedFieldFull(QStringLiteral("30"), 12, 2, true));
+    EXPECT_FALSE(TypedFieldFull(QStringLiteral("1"), 12, 2));
+    EXPECT_TRUE(TypedFieldFull(QStringLiteral("2026"), 9999, 4, true));
+    const String Year = QStringLiteral("2026");
+    EXPECT_TRUE(BeginsIsoDate(Year, u'-', QStringLiteral("DMY")));
+    EXPECT_TRUE(BeginsIsoDate(Year, u'-', QStringLiteral("MDY")));
+    EXPECT_FALSE(BeginsIsoDate(Year, u'-', QStringLiteral("YMD"))); // the format's own order
+    EXPECT_FALSE(BeginsIsoDate(Year, u'/', QStringLiteral("DMY")));
+    EXPECT_FALSE(BeginsIsoDate(Year, u'.', QStringLiteral("DMY")));
+    EXPECT_FALSE(BeginsIsoDate(QStringLiteral("202"), u'-', QStringLiteral("DMY")));
+    EXPECT_FALSE(BeginsIsoDate(QStringLiteral("20/2"), u'-', QStringLiteral("DMY")));
+    EXPECT_FALSE(BeginsIsoDate(QStringLiteral("20261"), u'-', QStringLiteral("DMY")));
+    EXPECT_FALSE(BeginsIsoDate(Year, u'-', QStringLiteral("DM"))); // no year to type
 }
 
 TEST(SysUtilsDates, TimesAreReadWithTheSeparatorsAndAmPm)

@@ -508,7 +508,7 @@ TDateTime TEsgSpinEdit::DateValue() const
     if (S.isEmpty() || S == QLatin1String("0"))
         return Now();
     TDateTime V;
-    return TryStrToDate(S, V) ? V : FMinDateValue;
+    return TryStrToDate(S, V) || TryIsoStrToDate(S, V) ? V : FMinDateValue;
 }
 
 void TEsgSpinEdit::SetDateValue(TDateTime NewValue)
@@ -779,12 +779,12 @@ String DateFieldOrder()
     return Order;
 }
 
-bool DateFieldFull(QChar Field, const String& Digits)
+bool DateFieldFull(QChar Field, const String& Digits, bool SeparatorTyped)
 {
     switch (Field.unicode()) {
-    case u'D': return TypedFieldFull(Digits, 31, 2);
-    case u'M': return TypedFieldFull(Digits, 12, 2);
-    default: return TypedFieldFull(Digits, 9999, 4);
+    case u'D': return TypedFieldFull(Digits, 31, 2, SeparatorTyped);
+    case u'M': return TypedFieldFull(Digits, 12, 2, SeparatorTyped);
+    default: return TypedFieldFull(Digits, 9999, 4, SeparatorTyped);
     }
 }
 
@@ -794,25 +794,58 @@ bool TEsgSpinEdit::TypeDateKey(Char Key)
 {
     if (!FEditorEnabled || ReadOnly())
         return false;
-    const QChar Sep = FormatSettings.DateSeparator;
-    const bool Separator = Key == u'/' || Key == u'.' || Key == u'-' || Key == Sep;
+    const bool Separator = Key == u'/' || Key == u'.' || Key == u'-' || Key == FormatSettings.DateSeparator;
     if (!Separator && (Key < u'0' || Key > u'9'))
         return false;
-    const String Before = Text().left(SelStart());
-    if (Separator) {
-        // A field the edit ended itself, or none yet, or none after: taken.
-        if (!Before.isEmpty() && !Before.endsWith(Sep) && Before.count(Sep) < 2)
-            SetSelText(String(Sep));
-        return true;
-    }
-    SetSelText(String(Key));
-    const String Typed = Text().left(SelStart());
-    const qsizetype Field = Typed.count(Sep);
-    const String Order = DateFieldOrder();
-    if (SelStart() == Text().size() && Field < 2 && Field < Order.size() &&
-        DateFieldFull(Order[Field], Typed.mid(Typed.lastIndexOf(Sep) + 1)))
-        SetSelText(String(Sep));
+    const bool GoesOn = SelLength() == 0 && SelStart() == Text().size() && Text() == FDateRun.Text;
+    if (!GoesOn)
+        FDateRun = TDateRun{.FromStart = SelStart() == 0};
+    if (Separator)
+        TypeDateSeparator(Key);
+    else
+        TypeDateDigit(Key);
+    FDateRun.Keys += Key;
+    FDateRun.Text = Text();
     return true;
+}
+
+QChar TEsgSpinEdit::DateRunSeparator() const
+{
+    return FDateRun.Iso ? QChar(u'-') : FormatSettings.DateSeparator;
+}
+
+void TEsgSpinEdit::TypeDateDigit(Char Key)
+{
+    FDateRun.EditSeparator = false;
+    SetSelText(String(Key));
+    if (SelLength() != 0 || SelStart() != Text().size())
+        return;
+    const QChar Sep = DateRunSeparator();
+    const String Order = FDateRun.Iso ? QStringLiteral("YMD") : DateFieldOrder();
+    const String Typed = Text();
+    const qsizetype Field = Typed.count(Sep);
+    if (Field + 1 < Order.size() &&
+        DateFieldFull(Order[Field], Typed.mid(Typed.lastIndexOf(Sep) + 1), FDateRun.SeparatorTyped)) {
+        SetSelText(String(Sep));
+        FDateRun.EditSeparator = true;
+    }
+}
+
+void TEsgSpinEdit::TypeDateSeparator(Char Key)
+{
+    const bool AtEnd = SelLength() == 0 && SelStart() == Text().size();
+    if (AtEnd && FDateRun.FromStart && !FDateRun.Iso && BeginsIsoDate(FDateRun.Keys, Key, DateFieldOrder())) {
+        // The year typed, the month next.
+        FDateRun.Iso = true;
+        SetText(FDateRun.Keys + QLatin1Char('-'));
+        SetSelStart(Text().size());
+    } else if (!FDateRun.EditSeparator && SelStart() > 0) {
+        SetSelText(String(DateRunSeparator()));
+    }
+    // Right after a separator the edit put itself, the key only ends the
+    // field; at the start there is none to end.
+    FDateRun.SeparatorTyped = true;
+    FDateRun.EditSeparator = false;
 }
 
 bool TEsgSpinEdit::IsValueText(const String& S) const
@@ -824,7 +857,7 @@ bool TEsgSpinEdit::IsValueText(const String& S) const
     switch (FSpinType) {
     case sptNormal: return IsNumeral(T, false);
     case sptFloat: return IsNumeral(T, true);
-    case sptDate: return TryStrToDate(T, Read);
+    case sptDate: return TryStrToTypedDate(T, Read);
     default: return TryReadTimeOfDay(T, FormatSettings.TimeSeparator, ttsOptional, Read);
     }
 }
@@ -921,9 +954,10 @@ void TEsgSpinEdit::KeepInRange()
             SetFloatValue(FloatValue());
         break;
     case sptDate: {
-        // A text that is no date has no value to bring in: it stays.
+        // A text that is no date has no value to bring in: it stays; an ISO
+        // date is written as the short date format shows it.
         TDateTime D;
-        if (TryStrToDate(Text(), D) && CheckDateValue(D) != D)
+        if (TryStrToDate(Text(), D) ? CheckDateValue(D) != D : TryIsoStrToDate(Text(), D))
             SetDateValue(D);
         break;
     }

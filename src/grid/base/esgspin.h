@@ -166,7 +166,8 @@ public:
 
     // Values in the type's form; a text that is none reads as 0 (empty) or
     // MinValue (integers), MinFloatValue (floats), the current date and time
-    // (empty or "0") or MinDateValue (dates), 0 (times). A number too large
+    // (empty or "0") or MinDateValue (dates), 0 (times). A date is read in
+    // the short date format or as an ISO date. A number too large
     // for an Integer or a double reads as its limit on that side. Writes
     // are clamped.
     Integer Value() const;
@@ -230,13 +231,15 @@ public:
     void SetIsWinXP(bool Value);
     Integer GetMinHeight() override;
     // A value outside its range written back, clamped and reformatted (as
-    // leaving the edit does); an empty text stays where AllowEmptyValue
-    // allows it, a date or time text that is none stays as it is.
+    // leaving the edit does), an ISO date in the short date format; an
+    // empty text stays where AllowEmptyValue allows it, a date or time text
+    // that is none stays as it is.
     void KeepInRange();
 
     // Whether S is a value of the spin's type: an integer or float numeral
-    // (any length: the range takes it), a date, a time with or without
-    // seconds; the empty text where AllowEmptyValue allows it.
+    // (any length: the range takes it), a date as typed (TryStrToTypedDate:
+    // in the short date format's field order, or ISO), a time with or
+    // without seconds; the empty text where AllowEmptyValue allows it.
     bool IsValueText(const String& S) const;
 
     virtual void IncrementStep(bool Page);
@@ -266,12 +269,34 @@ protected:
     void CMExit(TMessage& Message) override;
 
 private:
+    // The date keys typed at the end of the text since the user last put
+    // the caret or the text changed otherwise: the keys, the text they left,
+    // whether they began at the start, and how they read.
+    struct TDateRun {
+        String Keys;
+        String Text;
+        bool FromStart = false;
+        // A separator was typed: a field ends only at its last digit.
+        bool SeparatorTyped = false;
+        // Four digits and "-" began an ISO date (year, month, day).
+        bool Iso = false;
+        // The separator before the caret is one the edit put after a full
+        // field.
+        bool EditSeparator = false;
+    };
+
     // A date is typed by fields: a full day or month (two digits, or a first
-    // digit no second can follow) brings the separator after it; "/", "."
-    // and "-" type the separator, except right after one (the edit ended
-    // the field itself), at the start and after the last field. True when
+    // digit no second can follow, until a separator was typed) brings the
+    // separator after it; "/", "." and "-" type the separator, except right
+    // after one the edit put itself and at the start. A separator after the
+    // last field or after another typed one, or digits past the last
+    // field, stay as typed: a text of no date, refused where it is judged.
+    // Four digits from the start and then "-" begin an ISO date. True when
     // the key was taken here.
     bool TypeDateKey(Char Key);
+    void TypeDateDigit(Char Key);
+    void TypeDateSeparator(Char Key);
+    QChar DateRunSeparator() const;
     void Step(Integer Sign, bool Page);
     void StepDate(Integer Sign);
     void StepTime(Integer Sign);
@@ -306,4 +331,5 @@ private:
     bool FSpinFlat = false;
     bool FSpinTransparent = false;
     bool FAllowEmptyValue = false;
+    TDateRun FDateRun;
 };

@@ -271,7 +271,7 @@ bool TGridSpin::TakesText(const String& Value) const
     if (FStrayTyped)
         return false;
     TDateTime Read;
-    return SpinType() == sptDate ? TryStrToDate(Value, Read)
+    return SpinType() == sptDate ? TryStrToTypedDate(Value, Read)
                                  : TryReadTimeOfDay(Value, FormatSettings.TimeSeparator, ttsOptional, Read);
 }
 

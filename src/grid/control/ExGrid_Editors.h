@@ -127,7 +127,8 @@ protected:
 private:
     void DoSpinClick(bool UpDown);
     // A time spin takes only a time (with or without seconds), a date spin
-    // only a date that exists, either the text it was opened with or an
+    // only a date that exists as typed (in the short date format's field
+    // order, or ISO), either the text it was opened with or an
     // empty text where it allows an empty value, and neither a text typed
     // with a character it has not (":" in a date); a text it does not take
     // is refused on Enter, Tab and leaving alike.

@@ -353,6 +353,34 @@ TEST_F(EsgSpinTest, ANumberTooLargeForItsTypeGoesToTheNearestLimit)
     EXPECT_EQ(Spin->Text(), QStringLiteral("-2147483648"));
 }
 
+// A date spin on its own: an ISO date reads as that date and leaving
+// writes it in the short date format; a paste takes a date as it could be
+// typed (the format's field order, or ISO) and refuses another order.
+TEST_F(EsgSpinTest, AnISODateReadsAsThatDateAndLeavesInTheShortFormat)
+{
+    ShowForm();
+    Spin->SetSpinType(sptDate);
+    Spin->SetFocus();
+    Spin->SetText(QStringLiteral("2026-12-31"));
+    EXPECT_EQ(Spin->DateValue(), EncodeDate(2026, 12, 31));
+    Other->SetFocus();
+    EXPECT_EQ(Spin->Text(), QStringLiteral("31/12/2026"));
+    const std::pair<const char*, const char*> Pastes[] = {
+        {"2026-1-5", "2026-1-5"},
+        {"05/01/2026", "05/01/2026"},
+        {"12/31/2026", "31/12/2026"},
+        {"015/01/2026", "31/12/2026"}};
+    for (const auto& [Clip, Shown] : Pastes) {
+        SCOPED_TRACE(Clip);
+        Spin->SetText(QStringLiteral("31/12/2026"));
+        Spin->SetFocus();
+        Spin->SelectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(Clip));
+        PressKey(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Spin->Text().toStdString(), Shown);
+    }
+}
+
 TEST_F(EsgSpinTest, AHeldButtonRepeatsAfter400AndThenEvery100Milliseconds)
 {
     ShowForm();

@@ -1,6 +1,7 @@
 // The shared cell editors driven with keys and the wheel, by kind.
 #include "ExGridEditTestSupport.h"
 #include "ExGridMouse.h"
+#include "common/ScopedFormatSettings.h"
 #include "common/ScopedLocale.h"
 
 #include "rtl/Clipbrd.h"
@@ -725,6 +726,79 @@ TEST_F(ExGridCellEditorsTest, DateEditorsStoreTheTypedDateOrKeepTheOldOne)
             EXPECT_TRUE(Focus()->window() == Form->Handle()) << "the editor stays";
             Key(Qt::Key_Escape);
             EXPECT_EQ(Grid->Cells(2, 1), QStringLiteral("12/03/2026") + Time);
+        }
+    }
+}
+
+// A date typed into the date spin, which puts the separator after a full
+// field itself: the keys are read in the short date format's field order
+// (once a separator was typed a field ends only at its last digit), or as
+// an ISO date where four digits and "-" begin them. What the spin shows
+// when Enter is pressed is what Enter stores; a text of no date in that
+// order is refused, the old date kept and the editor left open with it
+// ("7.30" was stored as 07/03/2000, "2026-12-31" refused).
+TEST_F(ExGridCellEditorsTest, TheDateSpinStoresWhatItShowsReadInTheFormatsOrderOrAsISO)
+{
+    struct TCase {
+        const char* Typed;
+        const char* Shown; // when Enter is pressed
+        const char* Stored; // null: refused
+    };
+    const struct {
+        const char* Format;
+        const char* Old;
+        std::vector<TCase> Cases;
+    } Formats[] = {
+        {"dd/mm/yyyy",
+         "15/08/2026",
+         {
+             {"2026-12-31", "2026-12-31", "31/12/2026"},
+             {"2026-1-5", "2026-1-5", "05/01/2026"},
+             {"2026-2.28", "2026-2-28", "28/02/2026"},
+             {"31/12/2026", "31/12/2026", "31/12/2026"},
+             {"1.12.2026", "1/12/2026", "01/12/2026"},
+             {"31/12/20", "31/12/20", "31/12/2020"},
+             {"2026", "20/2/6", "20/02/2006"}, // digits alone fill the fields in order
+             {"12/31/2026", "12/31/2026", nullptr},
+             {"7.30", "7/30/", nullptr},
+             {"2026/12/31", "20/2/6/12/31", nullptr},
+             {"2026-02-30", "2026-02-30", nullptr},
+             {"15/08/2026/1", "15/08/2026/1", nullptr},
+             {"7//2026", "7//2026", nullptr},
+             // Partial dates.
+             {"1508", "15/08/", nullptr},
+             {"2026-12", "2026-12-", nullptr},
+             {"31/", "31/", nullptr},
+         }},
+        {"mm/dd/yyyy",
+         "08/15/2026",
+         {
+             {"12/31/2026", "12/31/2026", "12/31/2026"},
+             {"2026-12-31", "2026-12-31", "12/31/2026"},
+             {"31/12/2026", "3/1/12/2026", nullptr},
+             {"7.30", "7/30/", nullptr},
+         }},
+    };
+    TScopedFormatSettings Settings;
+    Settings->DateSeparator = u'/';
+    EditorsByColumn({{2, edDateSpinEdit}});
+    for (const auto& F : Formats) {
+        Settings->ShortDateFormat = QString::fromLatin1(F.Format);
+        const String Old = QString::fromLatin1(F.Old);
+        for (const TCase& C : F.Cases) {
+            SCOPED_TRACE(std::string(F.Format) + " " + C.Typed);
+            Grid->SetCells(2, 1, Old);
+            Open(2, 1);
+            ASSERT_TRUE(Grid->SpinEdit()->Visible());
+            Type(QString::fromLatin1(C.Typed));
+            EXPECT_EQ(Grid->SpinEdit()->Text(), QString::fromLatin1(C.Shown));
+            Key(Qt::Key_Return);
+            EXPECT_EQ(Grid->Cells(2, 1), C.Stored ? QString::fromLatin1(C.Stored) : Old);
+            EXPECT_EQ(Grid->SpinEdit()->Visible(), !C.Stored);
+            if (!C.Stored) {
+                EXPECT_EQ(Grid->SpinEdit()->Text(), Old);
+                Key(Qt::Key_Escape);
+            }
         }
     }
 }

@@ -11,8 +11,10 @@
 #include "rtl/StdCtrls.h"
 
 #include <QClipboard>
+#include <QDateTimeEdit>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 
 #include <algorithm>
@@ -518,6 +520,39 @@ TEST_F(EditingGridTest, ADateTypedInAnotherFieldOrderIsTakenAsISOOrRefused)
             EXPECT_EQ(Picker->Text(), Old);
             KeyToFocus(Qt::Key_Escape);
         }
+    }
+}
+
+// While typed numbers that make no date show (month 31), the field typed
+// next is the one selected in the date editor, its whole text: the edit
+// selected past its text before, so the year went on unmarked.
+TEST_F(EditingGridTest, TheDateFieldBeingTypedIsSelectedWhileTheNumbersMakeNoDate)
+{
+    Make(0);
+    struct TCase {
+        const char* Typed;
+        const char* Shown;
+        int Start;
+        const char* Selected;
+    };
+    const TCase Cases[] = {{"12/31", "12/31/2026", 6, "2026"},
+                           {"12/31/20", "12/31/0020", 6, "0020"},
+                           {"7.30", "07/30/2026", 6, "2026"},
+                           {"7.30/", "07/30/2026", 6, "2026"}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Typed);
+        Grid->SetCells(ColChanged, 1, QStringLiteral("15/08/2026"));
+        OpenCellEditor(Grid, ColChanged, 1);
+        TGridDatePicker* Picker = Grid->DateTimePicker();
+        ASSERT_TRUE(Picker->Visible());
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(C.Typed));
+        QApplication::processEvents();
+        const auto* Fields = Picker->DateTimeEdit()->findChild<QLineEdit*>();
+        ASSERT_NE(Fields, nullptr);
+        EXPECT_EQ(Fields->text().toStdString(), C.Shown);
+        EXPECT_EQ(Fields->selectionStart(), C.Start);
+        EXPECT_EQ(Fields->selectedText().toStdString(), C.Selected);
+        KeyToFocus(Qt::Key_Escape);
     }
 }
 
