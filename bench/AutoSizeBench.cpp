@@ -90,10 +90,9 @@ struct TFitGrid {
     TExColumnGrid* Grid = nullptr;
 };
 
-struct TFitView {
+struct TFitView : bench::TApplicationFirst {
     TFitView() : Model(FitRows, FitCols)
     {
-        bench::EnsureApplication();
         FitTexts();
         for (Integer C = 0; C < FitCols; ++C) {
             Model.setHorizontalHeaderItem(C, new QStandardItem(FitHeader(C)));

@@ -57,6 +57,12 @@ inline void EnsureApplication()
     Owned().push_back([App] { delete App; });
 }
 
+// The base of a peer that holds Qt's widgets as members: the application is
+// made before them, also when a benchmark of that peer runs alone.
+struct TApplicationFirst {
+    TApplicationFirst() { EnsureApplication(); }
+};
+
 // One object of T for the whole run, made with Args on first use (outside
 // any timing when a benchmark asks for it before its loop).
 template <class T, class... TArgs>

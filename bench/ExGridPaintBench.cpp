@@ -114,10 +114,9 @@ struct TPaintGrid {
     TExStringGrid* Grid = nullptr;
 };
 
-struct TPaintView {
+struct TPaintView : bench::TApplicationFirst {
     explicit TPaintView(bool Extras) : Model(PaintDataRows, PaintDataCols + (Extras ? 1 : 0))
     {
-        bench::EnsureApplication();
         PaintTexts();
         for (Integer R = 0; R < PaintDataRows; ++R) {
             for (Integer C = 0; C < PaintDataCols; ++C) {
