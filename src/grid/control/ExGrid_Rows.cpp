@@ -133,22 +133,22 @@ void TExStringGrid::DeleteRowSelectFlags(const std::vector<Integer>& Rows)
         FRowSelect->Add(Flag);
 }
 
-// The store's rows (display rows, ascending) go with their heights
-// (Heights: the list after the removal), all in one pass; the rows' own
-// objects are freed, nothing else holds them.
+// The store's rows (display rows, ascending) go with their heights, all
+// in one pass and in place: removing one row moves the rows and heights
+// after it once, not a copy of the whole lists. The rows' own objects are
+// freed, nothing else holds them. Without MoveHeights the heights stay
+// with the display rows; a grid left with its one row of none gives it
+// height 0 (the row that stood at its place went).
 void TExStringGrid::RemoveStoreRows(const std::vector<Integer>& Rows, bool MoveHeights)
 {
     TAllColumns Bracket(this);
     for (const Integer R : Rows)
         for (auto& Slot : TakeSlotRow(R))
             FreeCellObject(Slot.Object);
-    std::vector<Integer> Heights = RowHeightList();
     if (MoveHeights)
-        EraseIndices(Heights, Rows);
+        EraseRowHeights(Rows);
     DeleteSlotRowSet(Rows);
     SetRowCountInPlace(RowCount() - Integer(Rows.size()));
-    Heights.resize(std::size_t(RowCount()));
-    SetRowHeightList(Heights);
 }
 
 void TExStringGrid::RemoveStoreRows(Integer RowIndex, Integer RCount, bool MoveHeights)
