@@ -145,7 +145,7 @@ void HideCounts(benchmark::internal::Benchmark* Case)
             Case->Args({Rows, Calls});
 }
 
-BENCHMARK(BM_ExGridHideRowEach)->Apply(HideCounts)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableViewSetRowHiddenEach)->Apply(HideCounts)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridHideRowEach)->Apply(HideCounts)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableViewSetRowHiddenEach)->Apply(HideCounts)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3464,6 +3464,10 @@ private:
     // (ascending, as InsertSlotRowSet takes them), in one pass.
     void OpenRowFlags(const std::vector<Integer>& Before);
     void SetRowCountInPlace(Integer Value);
+    // The floating footer off while rows move (answers whether it was
+    // shown) and on again.
+    bool SetFooterAside();
+    void PutFooterBack(bool Footer);
     void RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTopRow);
     void ShiftColumnTables(Integer From, Integer Count);
     // Removes the display rows (ascending) with their cells' objects, in one

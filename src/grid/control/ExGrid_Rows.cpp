@@ -160,10 +160,26 @@ void TExStringGrid::RemoveStoreRows(Integer RowIndex, Integer RCount, bool MoveH
 // has placed the rows already.
 void TExStringGrid::SetRowCountInPlace(Integer Value)
 {
-    const bool Footer = FFloatingFooter->Visible();
-    FFloatingFooter->SetVisible(false);
-    TRowsFinally Restore([&] { FFloatingFooter->SetVisible(Footer); });
+    const bool Footer = SetFooterAside();
+    TRowsFinally Restore([&] { PutFooterBack(Footer); });
     SetRowCount(Value);
+}
+
+// A shown floating footer is switched off while rows move, so that its row
+// is not held last, and on again after; a hidden one is left alone, as
+// switching it repaints the grid and its panel for nothing.
+bool TExStringGrid::SetFooterAside()
+{
+    const bool Footer = FFloatingFooter->Visible();
+    if (Footer)
+        FFloatingFooter->SetVisible(false);
+    return Footer;
+}
+
+void TExStringGrid::PutFooterBack(bool Footer)
+{
+    if (Footer)
+        FFloatingFooter->SetVisible(true);
 }
 
 void TExStringGrid::RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTopRow)
@@ -194,12 +210,11 @@ void TExStringGrid::RemoveRows(Integer RowIndex, Integer RCount)
         BeginUpdate();
         const Integer OldTop = TopRow();
         const Integer OldRow = Row();
-        const bool Footer = FFloatingFooter->Visible();
         const Integer Footers = FFixedFooters;
-        FFloatingFooter->SetVisible(false);
+        const bool Footer = SetFooterAside();
         TRowsFinally Restore([&] {
             SetColWidths(ColCount() - 1, LastWidth);
-            FFloatingFooter->SetVisible(Footer);
+            PutFooterBack(Footer);
             FFixedFooters = Footers;
             EndUpdate();
             FEntered = Entered;
@@ -313,17 +328,16 @@ void TExStringGrid::RemoveRowSet(const std::vector<Integer>& Rows, bool UpdateCe
     if (UpdateCellControls)
         DropRowControls(Removed);
     const Integer Footers = std::exchange(FFixedFooters, 0);
-    const bool Footer = FFloatingFooter->Visible();
     const bool Disjunct = FMouseActions->DisjunctRowSelect();
     const Integer LastWidth = ColWidths(ColCount() - 1);
     const bool Entered = std::exchange(FEntered, false);
     BeginUpdate();
-    FFloatingFooter->SetVisible(false);
+    const bool Footer = SetFooterAside();
     FMouseActions->SetDisjunctRowSelectDirect(false);
     const bool TookRowSelect = Options().Contains(goRowSelect) && TBaseGrid::FixedRows() < RowCount() - 1;
     TRowsFinally Restore([&] {
         FMouseActions->SetDisjunctRowSelectDirect(Disjunct);
-        FFloatingFooter->SetVisible(Footer);
+        PutFooterBack(Footer);
         FFixedFooters = Footers;
     });
     {
