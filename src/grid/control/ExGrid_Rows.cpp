@@ -137,8 +137,8 @@ void TExStringGrid::DeleteRowSelectFlags(const std::vector<Integer>& Rows)
 // in one pass and in place: removing one row moves the rows and heights
 // after it once, not a copy of the whole lists. The rows' own objects are
 // freed, nothing else holds them. Without MoveHeights the heights stay
-// with the display rows; a grid left with its one row of none gives it
-// height 0 (the row that stood at its place went).
+// with the display rows. A grid that loses every row keeps its one row at
+// height 0.
 void TExStringGrid::RemoveStoreRows(const std::vector<Integer>& Rows, bool MoveHeights)
 {
     TAllColumns Bracket(this);
