@@ -197,6 +197,13 @@ void TCustomGrid::PutRowHeights(std::vector<Integer> Heights, const std::vector<
     MergeIndices(FRowHeights, std::move(Heights), At);
 }
 
+void TCustomGrid::EraseRowHeights(const std::vector<Integer>& Rows)
+{
+    EraseIndices(FRowHeights, Rows);
+    FRowHeights.resize(std::size_t(FRowCount), 0);
+    LayoutChanged();
+}
+
 void TCustomGrid::OpenRowHeights(Integer At, Integer Count, Integer Height)
 {
     Count = std::clamp<Integer>(Count, 0, Integer(FRowHeights.size()));

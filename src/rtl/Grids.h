@@ -25,23 +25,33 @@ class TGridWidget;
 // between shift by one).
 Integer MovedIndex(Integer Index, Integer From, Integer To);
 
-// Drops the entries at the indices Gone (ascending, those past the end
-// ignored) and closes the gaps in one pass: the kept entries keep their order.
+// Drops the entries at the indices Gone (ascending, each once; those below 0
+// or past the end ignored) and closes the gaps in one pass: the kept entries
+// keep their order. Only the entries after the first gone one move, one
+// block between two gone ones at a time, so that dropping one entry costs a
+// block move of those after it.
 template <class T>
 void EraseIndices(std::vector<T>& Entries, const std::vector<Integer>& Gone)
 {
-    std::size_t To = 0;
-    auto Next = Gone.begin();
-    for (std::size_t From = 0; From < Entries.size(); ++From) {
-        if (Next != Gone.end() && std::size_t(*Next) == From) {
-            ++Next;
+    const auto Begin = Entries.begin();
+    const std::size_t Size = Entries.size();
+    std::size_t To = 0, From = 0;
+    bool Dropped = false;
+    for (const Integer G : Gone) {
+        const auto At = std::size_t(G);
+        if (G < 0 || At < From || At >= Size)
             continue;
-        }
-        if (To != From)
-            Entries[To] = std::move(Entries[From]);
-        ++To;
+        // The entries before the first gone one stay where they are.
+        To = Dropped ? std::size_t(std::move(Begin + std::ptrdiff_t(From), Begin + std::ptrdiff_t(At),
+                                             Begin + std::ptrdiff_t(To)) - Begin)
+                     : At;
+        From = At + 1;
+        Dropped = true;
     }
-    Entries.resize(To);
+    if (!Dropped)
+        return;
+    To = std::size_t(std::move(Begin + std::ptrdiff_t(From), Entries.end(), Begin + std::ptrdiff_t(To)) - Begin);
+    Entries.erase(Begin + std::ptrdiff_t(To), Entries.end());
 }
 
 // Puts Filler before each entry at the indices At (ascending; an index
@@ -367,6 +377,10 @@ protected:
     // Heights so taken back at the rows At (ascending places in the list
     // they make); the caller raises the count next.
     void PutRowHeights(std::vector<Integer> Heights, const std::vector<Integer>& At);
+    // The heights of the rows Rows (ascending) dropped in place, the later
+    // rows' moving up over them; the list keeps its length, 0 at its end,
+    // until the caller lowers the count next.
+    void EraseRowHeights(const std::vector<Integer>& Rows);
 
     // EInvalidGridOperation "Grid index out of range" outside the grid.
     void CheckCoord(Integer ACol, Integer ARow) const;

@@ -434,8 +434,14 @@ void TCustomGrid::UpdateScrollRange()
     }
     FVertBarShown = V;
     FHorzBarShown = H;
-    FArea->setVerticalScrollBarPolicy(V ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    FArea->setHorizontalScrollBarPolicy(H ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // Setting a policy lays the shown area out anew even when the policy
+    // stays: only a change is set, so that a count or size change costs
+    // no layout of the bars it leaves as they were.
+    const auto Policy = [](bool Shown) { return Shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
+    if (FArea->verticalScrollBarPolicy() != Policy(V))
+        FArea->setVerticalScrollBarPolicy(Policy(V));
+    if (FArea->horizontalScrollBarPolicy() != Policy(H))
+        FArea->setHorizontalScrollBarPolicy(Policy(H));
     FUpdatingScroll = false;
     UpdateScrollPos();
 }

@@ -6,6 +6,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -521,6 +524,43 @@ TEST(GridsTest, TheStoreMovesWholeRowsWithTheirTextsAndObjects)
         TStoreFixture S;
         Case.Operation(S.G);
         EXPECT_EQ(S.Describe().toStdString(), Case.Store) << Case.Name;
+    }
+}
+
+// Dropping entries by index moves the later ones a block at a time: the
+// same entries stay, in their order, for plain and move-only entries alike,
+// whatever the indices (none, the first, the last, runs, all); indices
+// past the end, below 0 or repeated are passed over.
+TEST(GridsTest, EraseIndicesDropsExactlyTheListedEntries)
+{
+    const struct {
+        const char* Name;
+        std::vector<Integer> Gone;
+        std::vector<int> Left;
+    } Cases[] = {
+        {"none", {}, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"the first", {0}, {1, 2, 3, 4, 5, 6, 7}},
+        {"the last", {7}, {0, 1, 2, 3, 4, 5, 6}},
+        {"one in the middle", {3}, {0, 1, 2, 4, 5, 6, 7}},
+        {"runs and single ones", {1, 2, 4, 6, 7}, {0, 3, 5}},
+        {"every one", {0, 1, 2, 3, 4, 5, 6, 7}, {}},
+        {"below 0 and past the end", {-1, 2, 8, 20}, {0, 1, 3, 4, 5, 6, 7}},
+        {"a repeat", {2, 2, 5}, {0, 1, 3, 4, 6, 7}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        std::vector<int> Plain(8);
+        std::iota(Plain.begin(), Plain.end(), 0);
+        EraseIndices(Plain, Case.Gone);
+        EXPECT_EQ(Plain, Case.Left);
+        std::vector<std::unique_ptr<int>> Owned;
+        for (int I = 0; I < 8; ++I)
+            Owned.push_back(std::make_unique<int>(I));
+        EraseIndices(Owned, Case.Gone);
+        std::vector<int> Values;
+        for (const auto& Entry : Owned)
+            Values.push_back(Entry ? *Entry : -1);
+        EXPECT_EQ(Values, Case.Left);
     }
 }
 

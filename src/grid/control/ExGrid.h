@@ -402,7 +402,7 @@ public:
     template <class F>
     void ForEachRow(F&& Edit)
     {
-        for (const auto& Item : FItems)
+        for (TGridItem* Item : FItems)
             Edit(Item->Row());
         for (TListedRows& Listed : FListed)
             for (TStringGrid::TSlotRow* Row : Listed.Rows)
@@ -415,7 +415,7 @@ public:
     template <class F>
     void ForEachHidden(F&& Visit) const
     {
-        for (const auto& Item : FItems)
+        for (const TGridItem* Item : FItems)
             Visit(Item->Idx(), Item->Level(), Item->Height(), &Item->Row());
         for (const TListedRows& L : FListed)
             for (std::size_t I = 0; I < L.Idx.size(); ++I)
@@ -432,15 +432,20 @@ public:
 private:
     friend class TGridItem;
     void Changed() { FIndexValid = false; }
+    // A new item's Idx, the index kept where it can be.
+    void IdxAdded(Integer AIdx);
     // The listed rows made items, in their order (also on a question asked
     // of a const collection: the rows stay the same).
     void MakeItems();
+    void DropItems();
     void DropListed();
     // Every Idx, ascending; then those from 0 on, once each.
     const std::vector<Integer>& SortedIdx() const;
     const std::vector<Integer>& DistinctIdx() const;
 
-    std::vector<std::unique_ptr<TGridItem>> FItems;
+    // Owned, held by plain pointer so that an item goes in among many by
+    // one block move: hiding rows one by one keeps the collection sorted.
+    std::vector<TGridItem*> FItems;
     std::vector<TListedRows> FListed;
     std::size_t FListedCount = 0;
     mutable std::vector<Integer> FSortedIdx;  // every Idx, ascending, unless one list of listed rows is all
@@ -3459,6 +3464,10 @@ private:
     // (ascending, as InsertSlotRowSet takes them), in one pass.
     void OpenRowFlags(const std::vector<Integer>& Before);
     void SetRowCountInPlace(Integer Value);
+    // The floating footer off while rows move (answers whether it was
+    // shown) and on again.
+    bool SetFooterAside();
+    void PutFooterBack(bool Footer);
     void RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTopRow);
     void ShiftColumnTables(Integer From, Integer Count);
     // Removes the display rows (ascending) with their cells' objects, in one

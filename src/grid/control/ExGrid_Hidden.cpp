@@ -98,6 +98,7 @@ TStringGrid::TCellSlot& TGridItem::WritableCell(Integer Col)
 
 TGridItems::~TGridItems()
 {
+    DropItems();
     DropListed();
 }
 
@@ -106,7 +107,7 @@ TGridItem* TGridItems::Items(int Index) const
     if (Index < 0 || Index >= Count())
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
     const_cast<TGridItems*>(this)->MakeItems();
-    return FItems[std::size_t(Index)].get();
+    return FItems[std::size_t(Index)];
 }
 
 TGridItem* TGridItems::Add(Integer AIdx, Integer ALevel, Integer AHeight, std::unique_ptr<TStringGrid::TSlotRow> ARow)
@@ -120,9 +121,27 @@ TGridItem* TGridItems::Insert(int Index, Integer AIdx, Integer ALevel, Integer A
     if (Index < 0 || Index > Count())
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
     MakeItems();
-    Changed();
     auto Item = std::make_unique<TGridItem>(this, AIdx, ALevel, AHeight, std::move(ARow));
-    return FItems.insert(FItems.begin() + Index, std::move(Item))->get();
+    FItems.insert(FItems.begin() + Index, Item.get());
+    IdxAdded(AIdx);
+    return Item.release();
+}
+
+// A row hidden by itself goes into the sorted index in place: hiding rows
+// one by one rebuilds no index a row. An index with repeats or rows below
+// 0 is rebuilt.
+void TGridItems::IdxAdded(Integer AIdx)
+{
+    if (!FIndexValid || !FSortedDistinct || AIdx < 0) {
+        Changed();
+        return;
+    }
+    const auto At = std::lower_bound(FSortedIdx.begin(), FSortedIdx.end(), AIdx);
+    Changed();
+    if (At != FSortedIdx.end() && *At == AIdx)
+        return;
+    FSortedIdx.insert(At, AIdx);
+    FIndexValid = true;
 }
 
 void TGridItems::FreeItems(std::vector<int> Indices)
@@ -130,6 +149,9 @@ void TGridItems::FreeItems(std::vector<int> Indices)
     MakeItems();
     std::sort(Indices.begin(), Indices.end());
     Indices.erase(std::unique(Indices.begin(), Indices.end()), Indices.end());
+    for (const int I : Indices)
+        if (I >= 0 && std::size_t(I) < FItems.size())
+            delete std::exchange(FItems[std::size_t(I)], nullptr);
     EraseIndices(FItems, std::vector<Integer>(Indices.begin(), Indices.end()));
     Changed();
 }
@@ -138,17 +160,27 @@ void TGridItems::FreeItems(const std::vector<TGridItem*>& Freed)
 {
     std::vector<TGridItem*> Sorted = Freed;
     std::sort(Sorted.begin(), Sorted.end());
-    std::erase_if(FItems, [&](const std::unique_ptr<TGridItem>& Item) {
-        return std::binary_search(Sorted.begin(), Sorted.end(), Item.get());
+    std::erase_if(FItems, [&](TGridItem* Item) {
+        if (!std::binary_search(Sorted.begin(), Sorted.end(), Item))
+            return false;
+        delete Item;
+        return true;
     });
     Changed();
 }
 
 void TGridItems::Clear()
 {
-    FItems.clear();
+    DropItems();
     DropListed();
     Changed();
+}
+
+void TGridItems::DropItems()
+{
+    for (TGridItem* Item : FItems)
+        delete Item;
+    FItems.clear();
 }
 
 void TGridItems::DropListed()
@@ -194,8 +226,9 @@ void TGridItems::MakeItems()
     for (TListedRows& L : Listed)
         for (std::size_t I = 0; I < L.Idx.size(); ++I) {
             std::unique_ptr<TStringGrid::TSlotRow> Row(L.Rows[I]);
-            FItems.push_back(std::make_unique<TGridItem>(this, L.Idx[I], L.Level, L.Heights[I],
-                                                         Row ? std::move(Row) : std::make_unique<TStringGrid::TSlotRow>()));
+            // The room is reserved: the push takes the item without fail.
+            FItems.push_back(new TGridItem(this, L.Idx[I], L.Level, L.Heights[I],
+                                           Row ? std::move(Row) : std::make_unique<TStringGrid::TSlotRow>()));
         }
 }
 
@@ -208,7 +241,7 @@ const std::vector<Integer>& TGridItems::SortedIdx() const
         return FSortedIdx;
     FSortedIdx.clear();
     FSortedIdx.reserve(std::size_t(Count()));
-    for (const auto& Item : FItems)
+    for (const TGridItem* Item : FItems)
         FSortedIdx.push_back(Item->Idx());
     for (const TListedRows& L : FListed)
         FSortedIdx.insert(FSortedIdx.end(), L.Idx.begin(), L.Idx.end());

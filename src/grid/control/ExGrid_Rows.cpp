@@ -133,22 +133,22 @@ void TExStringGrid::DeleteRowSelectFlags(const std::vector<Integer>& Rows)
         FRowSelect->Add(Flag);
 }
 
-// The store's rows (display rows, ascending) go with their heights
-// (Heights: the list after the removal), all in one pass; the rows' own
-// objects are freed, nothing else holds them.
+// The store's rows (display rows, ascending) go with their heights, all
+// in one pass and in place: removing one row moves the rows and heights
+// after it once, not a copy of the whole lists. The rows' own objects are
+// freed, nothing else holds them. Without MoveHeights the heights stay
+// with the display rows. A grid that loses every row keeps its one row at
+// height 0.
 void TExStringGrid::RemoveStoreRows(const std::vector<Integer>& Rows, bool MoveHeights)
 {
     TAllColumns Bracket(this);
     for (const Integer R : Rows)
         for (auto& Slot : TakeSlotRow(R))
             FreeCellObject(Slot.Object);
-    std::vector<Integer> Heights = RowHeightList();
     if (MoveHeights)
-        EraseIndices(Heights, Rows);
+        EraseRowHeights(Rows);
     DeleteSlotRowSet(Rows);
     SetRowCountInPlace(RowCount() - Integer(Rows.size()));
-    Heights.resize(std::size_t(RowCount()));
-    SetRowHeightList(Heights);
 }
 
 void TExStringGrid::RemoveStoreRows(Integer RowIndex, Integer RCount, bool MoveHeights)
@@ -160,10 +160,26 @@ void TExStringGrid::RemoveStoreRows(Integer RowIndex, Integer RCount, bool MoveH
 // has placed the rows already.
 void TExStringGrid::SetRowCountInPlace(Integer Value)
 {
-    const bool Footer = FFloatingFooter->Visible();
-    FFloatingFooter->SetVisible(false);
-    TRowsFinally Restore([&] { FFloatingFooter->SetVisible(Footer); });
+    const bool Footer = SetFooterAside();
+    TRowsFinally Restore([&] { PutFooterBack(Footer); });
     SetRowCount(Value);
+}
+
+// A shown floating footer is switched off while rows move, so that its row
+// is not held last, and on again after; a hidden one is left alone, as
+// switching it repaints the grid and its panel for nothing.
+bool TExStringGrid::SetFooterAside()
+{
+    const bool Footer = FFloatingFooter->Visible();
+    if (Footer)
+        FFloatingFooter->SetVisible(false);
+    return Footer;
+}
+
+void TExStringGrid::PutFooterBack(bool Footer)
+{
+    if (Footer)
+        FFloatingFooter->SetVisible(true);
 }
 
 void TExStringGrid::RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTopRow)
@@ -194,12 +210,11 @@ void TExStringGrid::RemoveRows(Integer RowIndex, Integer RCount)
         BeginUpdate();
         const Integer OldTop = TopRow();
         const Integer OldRow = Row();
-        const bool Footer = FFloatingFooter->Visible();
         const Integer Footers = FFixedFooters;
-        FFloatingFooter->SetVisible(false);
+        const bool Footer = SetFooterAside();
         TRowsFinally Restore([&] {
             SetColWidths(ColCount() - 1, LastWidth);
-            FFloatingFooter->SetVisible(Footer);
+            PutFooterBack(Footer);
             FFixedFooters = Footers;
             EndUpdate();
             FEntered = Entered;
@@ -313,17 +328,16 @@ void TExStringGrid::RemoveRowSet(const std::vector<Integer>& Rows, bool UpdateCe
     if (UpdateCellControls)
         DropRowControls(Removed);
     const Integer Footers = std::exchange(FFixedFooters, 0);
-    const bool Footer = FFloatingFooter->Visible();
     const bool Disjunct = FMouseActions->DisjunctRowSelect();
     const Integer LastWidth = ColWidths(ColCount() - 1);
     const bool Entered = std::exchange(FEntered, false);
     BeginUpdate();
-    FFloatingFooter->SetVisible(false);
+    const bool Footer = SetFooterAside();
     FMouseActions->SetDisjunctRowSelectDirect(false);
     const bool TookRowSelect = Options().Contains(goRowSelect) && TBaseGrid::FixedRows() < RowCount() - 1;
     TRowsFinally Restore([&] {
         FMouseActions->SetDisjunctRowSelectDirect(Disjunct);
-        FFloatingFooter->SetVisible(Footer);
+        PutFooterBack(Footer);
         FFixedFooters = Footers;
     });
     {

@@ -459,4 +459,106 @@ TEST(ExGridUnHideRowsAll, OnePassEqualsEachRunInTurn)
     }
 }
 
+// Rows hidden one by one in mixed order (row i * 7 of 40, i from 1 on),
+// also the fixed row and among rows a filter hid, on a shown grid, then
+// shown again one by one in the reverse order or all at once. After every
+// call each row keeps its values, height, colour and place, the rows hidden
+// by index stay sorted by real row, and the viewport Qt lays out is the
+// client area the grid works out (a scroll bar that goes or comes lays it
+// out anew); at the end the grid holds all it held before.
+TEST(ExGridHideRowEach, MixedOrderKeepsEveryRowAndItAllComesBack)
+{
+    constexpr Integer Rows = 40;
+    constexpr Integer Stride = 7;
+    struct TCase {
+        const char* Name;
+        Integer Fixed;
+        std::vector<Integer> Listed;  // hidden by list first
+        Integer Count;                // rows hidden one by one
+        bool AllAtOnce;               // shown again by UnHideRowsAll
+    };
+    const std::vector<TCase> Cases = {
+        {"a third of the rows, shown again one by one", 1, {}, 13, false},
+        {"every row, the fixed one too, shown again at once", 1, {}, Rows, true},
+        {"every row, shown again one by one", 0, {}, Rows, false},
+        {"among rows a filter hid", 1, {3, 8, 20, 21}, 25, false},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TExGridForm F;
+        TTestExGrid& G = *F.Grid;
+        G.SetColCount(3);
+        G.SetRowCount(Rows);
+        G.SetFixedRows(Case.Fixed);
+        F.Fill();
+        for (Integer R = 0; R < Rows; ++R) {
+            G.SetRowHeights(R, 20 + R);
+            G.SetColors(2, R, TColor(R));
+        }
+        ShowWithFocus(F.Form.get(), &G);
+        // At the top: with every row gone the current row goes there.
+        G.SetRow(Case.Fixed);
+        G.SetTopRow(Case.Fixed);
+        const std::string Before = RowsHeld(G);
+        const Integer BarWidth = G.ClientWidget()->width();
+        TGridRowWatch Watch(G);
+        Watch.TakeRows();
+        const auto Check = [&](const char* What, Integer Row) {
+            SCOPED_TRACE(testing::Message() << What << " " << Row);
+            Watch.Kept(TCall::InPlace, What);
+            for (Integer D = 0; D < G.ShownRowCount(); ++D) {
+                const Integer Real = G.RealRowIndex(D);
+                EXPECT_EQ(G.RowHeights(D), 20 + Real) << D;
+                EXPECT_EQ(G.Colors(2, D), TColor(Real)) << D;
+            }
+            if (G.FilterLevel() == 0)
+                for (int I = 1; I < G.GridItems()->Count(); ++I)
+                    EXPECT_LT(G.GridItems()->Items(I - 1)->Idx(), G.GridItems()->Items(I)->Idx()) << I;
+            EXPECT_EQ(G.ClientWidget()->width(), G.ClientWidth());
+        };
+
+        TIntList Listed(0, 0);
+        for (const Integer R : Case.Listed)
+            Listed.Add(R);
+        if (!Case.Listed.empty()) {
+            G.HideRowList(&Listed);
+            Check("HideRowList", -1);
+        }
+        std::vector<Integer> Hidden;
+        for (Integer I = 1; I <= Case.Count; ++I) {
+            const Integer R = I * Stride % Rows;
+            const bool ByList = std::count(Case.Listed.begin(), Case.Listed.end(), R) > 0;
+            EXPECT_EQ(G.IsHiddenRow(R), ByList) << R;
+            G.HideRow(R);
+            EXPECT_TRUE(G.IsHiddenRow(R)) << R;
+            if (!ByList)
+                Hidden.push_back(R);
+            Check("HideRow", R);
+        }
+        EXPECT_EQ(G.AllRowCount(), Rows);
+        if (Case.Count == Rows)
+            EXPECT_GT(G.ClientWidget()->width(), BarWidth) << "no rows, no scroll bar";
+
+        if (Case.AllAtOnce) {
+            G.UnHideRowsAll();
+            Check("UnHideRowsAll", -1);
+        } else {
+            for (auto R = Hidden.rbegin(); R != Hidden.rend(); ++R) {
+                G.UnHideRow(*R);
+                EXPECT_FALSE(G.IsHiddenRow(*R)) << *R;
+                Check("UnHideRow", *R);
+            }
+        }
+        if (!Case.Listed.empty()) {
+            G.UnHideRowList();
+            G.SetFilterLevel(G.FilterLevel() - 1);
+            Check("UnHideRowList", -1);
+        }
+        EXPECT_EQ(G.NumHiddenRows(), 0);
+        EXPECT_EQ(G.FixedRows(), Case.Fixed);
+        EXPECT_EQ(G.ClientWidget()->width(), BarWidth);
+        EXPECT_EQ(RowsHeld(G), Before);
+    }
+}
+
 } // namespace ex_grid_hidden_test

@@ -1,0 +1,151 @@
+// HideRow one call a row against QTableView::setRowHidden of the same rows,
+// both on a shown 800 x 600 offscreen form over 10 columns of texts
+// (arguments: the rows, then the calls). The rows hidden are spread over
+// the grid in mixed order (row i * HideStride modulo the rows, i from 1 on),
+// each a real row, as the view takes a model row. Only the calls are timed:
+// the events they leave are handled after the timing, the grid's rows come
+// back by UnHideRowsAll and the view's by setRowHidden (false) of each.
+// Each run checks every shown row's texts against the rows it hid.
+#include "BenchSupport.h"
+
+#include "grid/control/ExGrid.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QtTest/QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using bench::GridCols;
+using bench::GridText;
+
+// Prime, so that it walks every row of 10,000 or 100,000 before one comes
+// again.
+constexpr Integer HideStride = 7919;
+
+std::vector<Integer> RowsToHide(Integer Rows, Integer Calls)
+{
+    std::vector<Integer> Hide;
+    Hide.reserve(std::size_t(Calls));
+    for (Integer I = 1; I <= Calls; ++I)
+        Hide.push_back(Integer(Int64(I) * HideStride % Rows));
+    return Hide;
+}
+
+// The rows left shown, ascending.
+std::vector<Integer> RowsLeft(Integer Rows, std::vector<Integer> Hidden)
+{
+    std::sort(Hidden.begin(), Hidden.end());
+    std::vector<Integer> Left;
+    Left.reserve(std::size_t(Rows));
+    for (Integer R = 0; R < Rows; ++R)
+        if (!std::binary_search(Hidden.begin(), Hidden.end(), R))
+            Left.push_back(R);
+    return Left;
+}
+
+void HandleEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+struct THideRowGrid : bench::TTextGrid<TExStringGrid> {
+    explicit THideRowGrid(Integer Rows) : TTextGrid(Rows, 0)
+    {
+        Fill(0, Rows);
+        Form->Show();
+        QTest::qWaitForWindowExposed(Form->Handle());
+    }
+
+    // Whether display row D shows text row Real in its first and last
+    // column.
+    bool Shows(Integer D, Integer Real) const
+    {
+        return Grid->Cells(0, D) == GridText(0, Real) && Grid->Cells(GridCols - 1, D) == GridText(GridCols - 1, Real);
+    }
+};
+
+struct THideRowView {
+    explicit THideRowView(Integer Rows) : Model(Rows, GridCols)
+    {
+        bench::EnsureApplication();
+        bench::GridTexts(Rows);
+        bench::FillModel(Model, Rows);
+        View.setModel(&Model);
+        View.resize(800, 600);
+        View.show();
+        QTest::qWaitForWindowExposed(&View);
+    }
+
+    QStandardItemModel Model;
+    QTableView View;
+};
+
+void BM_ExGridHideRowEach(benchmark::State& State)
+{
+    const auto Rows = Integer(State.range(0));
+    const std::vector<Integer> Hide = RowsToHide(Rows, Integer(State.range(1)));
+    const std::vector<Integer> Left = RowsLeft(Rows, Hide);
+    THideRowGrid& Subject = bench::OnceOfSize<THideRowGrid>(Rows);
+    TExStringGrid& G = *Subject.Grid;
+    bool Kept = true;
+    for (auto _ : State) {
+        for (const Integer R : Hide)
+            G.HideRow(R);
+        State.PauseTiming();
+        HandleEvents();
+        Kept = Kept && G.RowCount() == Integer(Left.size()) && G.NumHiddenRows() == Integer(Hide.size());
+        for (Integer D = 0; Kept && D < G.RowCount(); ++D)
+            Kept = G.RealRowIndex(D) == Left[std::size_t(D)] && Subject.Shows(D, Left[std::size_t(D)]);
+        G.UnHideRowsAll();
+        for (Integer D = 0; Kept && D < Rows; ++D)
+            Kept = Subject.Shows(D, D);
+        HandleEvents();
+        State.ResumeTiming();
+    }
+    if (!Kept || G.RowCount() != Rows)
+        State.SkipWithError("rows not in their places");
+}
+
+void BM_TableViewSetRowHiddenEach(benchmark::State& State)
+{
+    const auto Rows = Integer(State.range(0));
+    const std::vector<Integer> Hide = RowsToHide(Rows, Integer(State.range(1)));
+    THideRowView& Subject = bench::OnceOfSize<THideRowView>(Rows);
+    QTableView& V = Subject.View;
+    bool Kept = true;
+    for (auto _ : State) {
+        for (const Integer R : Hide)
+            V.setRowHidden(R, true);
+        State.PauseTiming();
+        HandleEvents();
+        Kept = Kept && V.verticalHeader()->hiddenSectionCount() == Integer(Hide.size());
+        for (const Integer R : Hide)
+            V.setRowHidden(R, false);
+        HandleEvents();
+        Kept = Kept && V.verticalHeader()->hiddenSectionCount() == 0;
+        State.ResumeTiming();
+    }
+    if (!Kept || Subject.Model.rowCount() != Rows)
+        State.SkipWithError("rows not hidden and shown as asked");
+}
+
+// The calls at two counts a size, so that the growth in the calls shows.
+void HideCounts(benchmark::internal::Benchmark* Case)
+{
+    for (const Integer Rows : {10000, bench::GridRows})
+        for (const Integer Calls : {Rows / 100, Rows / 10})
+            Case->Args({Rows, Calls});
+}
+
+BENCHMARK(BM_ExGridHideRowEach)->Apply(HideCounts)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableViewSetRowHiddenEach)->Apply(HideCounts)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
