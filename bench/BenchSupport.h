@@ -79,7 +79,13 @@ T& Once(TArgs&&... Args)
 }
 
 constexpr Integer GridCols = 10;
+#ifdef CFG_BENCH_SMOKE
+// Built to be run once as a check (the sanitized test configuration): the
+// fixed sizes shrink, so that every case takes its paths in seconds.
+constexpr Integer GridRows = 20000;
+#else
 constexpr Integer GridRows = 100000;
+#endif
 constexpr Integer LargeRows = 1000000;
 
 // The cases of LargeRows take minutes and gigabytes: they are registered

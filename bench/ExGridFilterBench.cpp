@@ -31,7 +31,7 @@
 namespace {
 
 constexpr Integer Cols = 10;
-constexpr Integer DataRows = 100000;
+constexpr Integer DataRows = bench::GridRows;
 constexpr Integer TextCol = 2;
 constexpr Integer NumberCol = 5;
 constexpr double NumberLimit = 500000;
