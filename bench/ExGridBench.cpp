@@ -48,8 +48,8 @@ protected:
     }
 };
 
-struct TBenchModel {
-    TBenchModel() : Model(GridRows, GridCols)
+struct TProxiedModel {
+    TProxiedModel() : Model(GridRows, GridCols)
     {
         bench::FillModel(Model, GridRows);
         Proxy.setSourceModel(&Model);
@@ -64,9 +64,9 @@ TBenchGrid& Grid()
     return bench::Once<TBenchGrid>();
 }
 
-TBenchModel& Model()
+TProxiedModel& ProxiedModel()
 {
-    return bench::Once<TBenchModel>();
+    return bench::Once<TProxiedModel>();
 }
 
 void BM_ExGridHideShowEveryOtherRow(benchmark::State& State)
@@ -89,7 +89,7 @@ BENCHMARK(BM_ExGridHideShowEveryOtherRow)->Unit(benchmark::kMillisecond);
 
 void BM_ProxyFilterEveryOtherRow(benchmark::State& State)
 {
-    TBenchProxy& P = Model().Proxy;
+    TBenchProxy& P = ProxiedModel().Proxy;
     for (auto _ : State) {
         P.Hidden = [](int R) { return R % 2 == 1; };
         P.Refilter();
@@ -129,7 +129,7 @@ BENCHMARK(BM_ExGridUnHideRowsAll)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(b
 
 void BM_ProxyShowRowsAll(benchmark::State& State)
 {
-    TBenchProxy& P = Model().Proxy;
+    TBenchProxy& P = ProxiedModel().Proxy;
     const Integer Step = HiddenApartStep(State);
     for (auto _ : State) {
         State.PauseTiming();
@@ -165,7 +165,7 @@ BENCHMARK(BM_ExGridRealRowIndex)->Unit(benchmark::kMillisecond);
 
 void BM_ProxyMapToSource(benchmark::State& State)
 {
-    TBenchProxy& P = Model().Proxy;
+    TBenchProxy& P = ProxiedModel().Proxy;
     P.Hidden = [](int R) { return HiddenByIndexRow(R); };
     P.Refilter();
     for (auto _ : State) {

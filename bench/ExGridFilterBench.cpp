@@ -91,7 +91,7 @@ struct TFilterGrid {
     TExStringGrid* Grid = nullptr;
 };
 
-TExStringGrid& Grid()
+TExStringGrid& FilterGrid()
 {
     return *bench::Once<TFilterGrid>().Grid;
 }
@@ -146,7 +146,7 @@ struct TFilterModel {
     TNumberProxy NumberProxy;
 };
 
-TFilterModel& Model(Integer Rows = DataRows)
+TFilterModel& FilterModel(Integer Rows = DataRows)
 {
     return bench::OnceOfSize<TFilterModel>(Rows);
 }
@@ -162,7 +162,7 @@ void SetCondition(TExStringGrid& G, Integer Column, const String& Condition)
 
 void RunGridFilter(benchmark::State& State, Integer Column, const String& Condition)
 {
-    TExStringGrid& G = Grid();
+    TExStringGrid& G = FilterGrid();
     SetCondition(G, Column, Condition);
     Integer Shown = 0;
     for (auto _ : State) {
@@ -184,7 +184,7 @@ BENCHMARK(BM_ExGridFilterText)->Unit(benchmark::kMillisecond);
 
 void BM_ProxyFilterWildcardText(benchmark::State& State)
 {
-    QSortFilterProxyModel& P = Model().TextProxy;
+    QSortFilterProxyModel& P = FilterModel().TextProxy;
     int Shown = 0;
     for (auto _ : State) {
         P.setFilterWildcard(QStringLiteral("*ab*"));
@@ -204,7 +204,7 @@ BENCHMARK(BM_ExGridFilterNumber)->Unit(benchmark::kMillisecond);
 
 void BM_ProxyFilterNumber(benchmark::State& State)
 {
-    TNumberProxy& P = Model().NumberProxy;
+    TNumberProxy& P = FilterModel().NumberProxy;
     int Shown = 0;
     for (auto _ : State) {
         P.SetActive(true);
@@ -256,7 +256,7 @@ void RunGridFirstFilter(benchmark::State& State, Integer Column, const String& C
 template <class TProxy>
 void RunProxyFirstFilter(benchmark::State& State, const std::function<void(TProxy&)>& Set)
 {
-    QStandardItemModel& M = Model(Integer(State.range(0))).Model;
+    QStandardItemModel& M = FilterModel(Integer(State.range(0))).Model;
     int Shown = 0;
     long Pages = 0;
     for (auto _ : State) {
