@@ -139,18 +139,21 @@ class Tree:
         self.ctests, self.ctest_forms = self.read_ctests()
 
     def read_ctests(self):
-        """The literal names of tests/CMakeLists.txt and the forms made in
-        its loops: a shard of each test executable, its X11 drags, the
-        replay of each fuzz target; each case is a CTest test too."""
+        """The names tests/CMakeLists.txt gives add_test, also those its
+        loops over listed items make, and the forms it makes otherwise: a
+        shard of each test executable, the replay of each fuzz target; each
+        case is a CTest test too."""
         text = read(self.root, "tests/CMakeLists.txt")
         literal = set(re.findall(r"add_test\(NAME ([\w.]+)\s", text))
+        for var, items, body in re.findall(r"foreach\((\w+) (?!IN LISTS)(?:IN ITEMS )?([\w.\- ]+)\)(.*?)endforeach", text, re.S):
+            for name in re.findall(r"add_test\(NAME ([\w.${}]+)\s", body):
+                literal |= {name.replace("${%s}" % var, item) for item in items.split()}
         executables = re.findall(r"^cfg_add_tests\((\w+)", text, re.M)
         targets = set(WORD.findall(" ".join(re.findall(r"set\(CFG_FUZZ_\w+ ([^)]*)\)", read(self.root, "tests/fuzz/Targets.cmake")))))
         targets = sorted(t for t in targets if not t.startswith("CFG_"))
-        forms = re.compile(rf"({'|'.join(executables)})\.(shard\d+|x11_drag)|fuzz_replay\.({'|'.join(targets)})")
+        forms = re.compile(rf"({'|'.join(executables)})\.shard\d+|fuzz_replay\.({'|'.join(targets)})")
         # Names standing for the forms where a pattern is matched against them.
-        samples = {f"{e}.shard1" for e in executables} | {f"{e}.x11_drag" for e in executables} \
-            | {f"fuzz_replay.{t}" for t in targets}
+        samples = {f"{e}.shard1" for e in executables} | {f"fuzz_replay.{t}" for t in targets}
         self.ctest_names = literal | samples | {f"{s}.{c}" for s, c in self.cases}
         return literal, forms
 
@@ -234,14 +237,25 @@ def check_name(tree, span):
     if CTEST.fullmatch(span) and not PATH_END.search(span):
         return "CTest test", False
     if "/" in span or PATH_END.search(span):
-        if re.search(r"[\s$={}|\[]", span) or span.startswith(("-", "/", "~", ":", "..", "http")) \
-                or span.removeprefix("./").split("/")[0] in BUILD_FOLDERS \
-                or any(PLACEHOLDER_WORD.fullmatch(s) for s in span.split("/")):
-            return None
-        if span.endswith(".h/.cpp"):
-            unit = span.removesuffix(".h/.cpp")
-            return "path", tree.has_path(unit + ".h") and tree.has_path(unit + ".cpp")
-        return "path", tree.has_path(span)
+        return check_path(tree, span)
+    return check_identifier(tree, span)
+
+
+def check_path(tree, span):
+    """A path of the tree, not one of a build folder, of the system, in a
+    command or with a placeholder."""
+    if re.search(r"[\s$={}|\[]", span) or span.startswith(("-", "/", "~", ":", "..", "http")) \
+            or span.removeprefix("./").split("/")[0] in BUILD_FOLDERS \
+            or any(PLACEHOLDER_WORD.fullmatch(s) for s in span.split("/")):
+        return None
+    if span.endswith(".h/.cpp"):
+        unit = span.removesuffix(".h/.cpp")
+        return "path", tree.has_path(unit + ".h") and tree.has_path(unit + ".cpp")
+    return "path", tree.has_path(span)
+
+
+def check_identifier(tree, span):
+    """An identifier assigned, or reached through `->` and `.`."""
     assigned = ASSIGNMENT.fullmatch(span)
     if assigned and " " in span:
         return "identifier", all(part in tree.words for part in re.split(r"\.|->", assigned.group(1)))
