@@ -1,5 +1,6 @@
 // Lookups of the IO-Link channel objects: keys compare as exact texts, the
 // first match wins, and a missing entry or list gives the stated defaults.
+// Suite: ChannelLookup.
 #include "iolink/UIOLink_Channel.h"
 
 #include <gtest/gtest.h>

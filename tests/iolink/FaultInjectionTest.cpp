@@ -9,6 +9,7 @@
 // killed or refused for room, the first sync failed); with
 // CFG_FAULT_SWEEP=all (scripts/fault-sweep) it tries every fault at every
 // call.
+// Suites: FaultInjection; FaultInjectionThenSave (the save after a kill).
 #include "ToolRun.h"
 
 #include "rtl/SysUtils.h"

@@ -1,4 +1,5 @@
 // Lookups and display texts the windows and the image builder read the tree by.
+// Suites: IODDAccessor, IODDObjects, IODDPhysicalLayer.
 #include "IODDTestFiles.h"
 
 #include "iolink/UIOLink_IODD_Decode.h"

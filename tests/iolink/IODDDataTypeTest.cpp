@@ -1,4 +1,5 @@
 // Data types, record items and value lists as the type reader reads them.
+// Suites: IODDDataType, IODDValueRange.
 #include "iolink/UIOLink_IODD_Decode.h"
 
 #include <QStringList>

@@ -1,5 +1,7 @@
 // The I/O options, events, identity and transport-layer pages of the
 // IO-Link window, and the emptied pages of a port without a description.
+// Suites: IOLinkPagesIOOptions, IOLinkPagesEvents, IOLinkPagesIdentity,
+// IOLinkPagesErase.
 #include "IOLinkPagesTestSupport.h"
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.

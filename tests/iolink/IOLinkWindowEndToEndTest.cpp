@@ -4,6 +4,7 @@
 // that must not end in a dead end or reach the device unasked: a description
 // replaced under the same name, an unreadable IO-Link file, a smaller device
 // variant, a device on a disabled port.
+// Suite: IOLinkEndToEndTest.
 #include "iolink/BootTestSupport.h"
 #include "iolink/IOLinkWindowTestSupport.h"
 #include "iolink/UBoot.h"

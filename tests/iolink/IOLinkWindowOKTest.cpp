@@ -1,5 +1,6 @@
 // OK of the IO-Link Set Access window: the check's messages as boxes of
 // their kind, nothing written on a failure, the file written on a pass.
+// Suite: IOLinkWindowTest (with IOLinkWindowShowTest.cpp).
 #include "iolink/IOLinkWindowTestSupport.h"
 
 #include "platform/XmlDoc.h"

@@ -1,5 +1,6 @@
 // The IO-Link Set Access window: its layout and texts, the port rows of the
 // device variants, and every showing starting from the file.
+// Suite: IOLinkWindowTest (with IOLinkWindowOKTest.cpp).
 #include "iolink/IOLinkWindowTestSupport.h"
 
 #include "grid/control/ExGrid_Editors.h"

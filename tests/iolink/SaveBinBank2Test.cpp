@@ -1,5 +1,6 @@
 // "bank2.bin" from "IOLink_SetAccess.xml" and the ports' descriptions:
 // whole images against images poked by hand at the offsets of the format.
+// Suites: SaveBinBank2Test; SaveBinBank2Limits (an image beyond its buffer).
 #include "SaveBinTestSupport.h"
 
 #include "iolink/UIO_Link_Set_Access.h"

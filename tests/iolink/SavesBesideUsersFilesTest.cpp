@@ -5,6 +5,7 @@
 // "notes.txt.staged" in the configuration's "IODD" folder. Each stays as
 // it was, through the save and the load after it. Two image builds on one
 // configuration at once both complete.
+// Suites: SavesBesideUsersFiles; TwoImageBuildsAtOnce.
 #include "ToolRun.h"
 
 #include <QProcess>

@@ -1,5 +1,6 @@
 // Ports of the device variant, inserting and deleting descriptions, and the
 // automatic positions of process data, pins and events.
+// Suites: SetAccessPorts, SetAccessInsert.
 #include "SetAccessTestEnv.h"
 
 #include "shellcore/ULanguage.h"

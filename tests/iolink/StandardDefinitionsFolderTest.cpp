@@ -1,6 +1,8 @@
 // The standard definitions of an installed copy: read from the per-user
 // folder as well, taken by "Add IODD" from beside the description the user
 // adds, refused by name when damaged, never half-written.
+// Suites: StandardDefinitionsFolderTest; StandardDefinitionsFolders (the
+// folders read in turn).
 #include "common/TestPaths.h"
 #include "iolink/IODDTestFiles.h"
 #include "iolink/UIOLink_IODD_Catalog.h"

@@ -1,3 +1,7 @@
+// HTTP GET against a local server on the loopback address: the request
+// sent, the body of a successful answer, any failure an empty answer.
+// Suite: HttpGet.
+
 #include "platform/HttpClient.h"
 
 #include "common/LocalHttpServer.h"

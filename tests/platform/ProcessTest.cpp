@@ -1,3 +1,6 @@
+// Child programs: exit codes, polls, time-outs, output and environment;
+// links handed to the desktop. Suites: ProcessTest; OpenURL (the links).
+
 #include "platform/Process.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // cannot evaluate is refused naming the column and its type, never
 // answered with the unfiltered table.
 // The bounds of what a table brings into the grid.
+// Suites: AccessQueryTest (the queries), TableBudgetTest (the bounds).
 #include "platform/TableSource.h"
 
 #include "common/TestPaths.h"

@@ -3,6 +3,7 @@
 // button held, and a source that cancels ending the drag. The X11Drag cases
 // run a real drag and need a window system where one runs (ctest runs them
 // under Xvfb); elsewhere they skip.
+// Suites: QtDragLoop, X11Drag.
 #include "rtl/ActiveX_DragLoop.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 // Actions and their links to controls, and the theme message a control
 // gets when Qt's style or theme changes.
+// Suites: ActnList; ControlsTheme (the theme message).
 #include "rtl/ActnList.h"
 #include "rtl/Controls.h"
 

@@ -1,3 +1,6 @@
+// Collections and their items: ownership, places, updates, Assign.
+// Suite: Collection.
+
 #include "rtl/Classes.h"
 #include "RtlTestPrint.h"
 

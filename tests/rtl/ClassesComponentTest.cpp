@@ -1,3 +1,6 @@
+// Components: ownership, names, free notifications, state; persistent
+// objects' Assign. Suites: Component, Persistent.
+
 #include "rtl/Classes.h"
 #include "RtlTestPrint.h"
 

@@ -1,3 +1,6 @@
+// Lists: edits, order, sorting, bounds; what an object list owns.
+// Suites: List, ObjectList.
+
 #include "rtl/Classes.h"
 #include "RtlTestPrint.h"
 

@@ -1,3 +1,6 @@
+// Streams: memory, file and string streams, copying between them.
+// Suites: Stream, MemoryStream, FileStream, StringStream.
+
 #include "rtl/Classes.h"
 #include "RtlTestPrint.h"
 

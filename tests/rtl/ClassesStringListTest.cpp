@@ -1,3 +1,6 @@
+// String lists: sorting, finding, names and values, texts and files.
+// Suite: StringList.
+
 #include "rtl/Classes.h"
 #include "RtlTestPrint.h"
 

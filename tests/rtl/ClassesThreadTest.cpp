@@ -1,5 +1,6 @@
 // Threads, events, and what other threads hand to the main thread:
 // synchronized methods and sent messages.
+// Suites: ClassesThread, SyncObjs, WindowsSendMessage.
 #include "rtl/Classes.h"
 #include "rtl/Controls.h"
 #include "rtl/SyncObjs.h"

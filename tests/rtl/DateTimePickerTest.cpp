@@ -1,5 +1,6 @@
 // The date-time picker: formats, values, the check box and the
 // notifications of the user's changes.
+// Suites: DateTimePickerTest; PickerFormats.
 #include "rtl/ComCtrls.h"
 #include "common/FormFixture.h"
 

@@ -1,5 +1,6 @@
 // Forms: modal results, closing, key preview, placement; the application's
 // message box and error box.
+// Suites: FormsTest; FormsAccel (the accelerator character).
 #include "rtl/Forms.h"
 #include "rtl/StdCtrls.h"
 

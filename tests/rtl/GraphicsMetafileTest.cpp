@@ -1,5 +1,7 @@
 // Windows metafiles: WMF and EMF pictures written record by record
 // (common/MetafileFiles.h), loaded through TPicture and drawn scaled.
+// Suites: GraphicsMetafile; GraphicsMetafileCache (one image a size for
+// the same bytes).
 #include "rtl/Graphics.h"
 
 #include "ImageCacheTest.h"

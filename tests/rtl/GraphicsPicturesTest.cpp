@@ -1,3 +1,7 @@
+// Pictures: JPEG, PNG, GIF, bitmaps and icons loaded, saved and converted;
+// encoded pictures decoded once, when first drawn.
+// Suites: GraphicsPicturesTest, GraphicsPicturesCache.
+
 #include "rtl/Graphics.h"
 
 #include "ImageCacheTest.h"

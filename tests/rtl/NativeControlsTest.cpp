@@ -2,6 +2,8 @@
 // the keypad's key data, registered messages, beeps, the edit's formatting
 // rectangle and clipboard messages, drawing over a native widget, the combo
 // box's drop-down notifications and controls freed by their own menu.
+// Suites: NativeControlsTest; WindowsMessages (registered messages and
+// beeps).
 #include "rtl/Forms.h"
 #include "rtl/Menus.h"
 #include "rtl/StdCtrls.h"

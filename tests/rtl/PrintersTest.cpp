@@ -1,3 +1,6 @@
+// The PDF printer's pages and the canvas's metric mode.
+// Suites: Printers, CanvasMetricMode.
+
 #include "rtl/Printers.h"
 
 #include "common/PdfPages.h"

@@ -1,5 +1,6 @@
 // The RTF reader and writer, the rich edit with its RTF lines and character
 // formats, and the command notifications of edits and combo boxes.
+// Suites: RichText, RichEditTest, CommandNotifications.
 #include "common/TestPaths.h"
 #include "fuzz/RtfFuzzBody.h"
 #include "rtl/ComCtrls.h"

@@ -1,4 +1,5 @@
 // Standard controls typed into and clicked as a user would.
+// Suites: StdCtrlsTest; MaskTest (edit masks).
 #include "rtl/Forms.h"
 #include "rtl/Mask.h"
 #include "rtl/StdCtrls.h"

@@ -1,3 +1,7 @@
+// File names and folders: splitting and building names; listing, finding,
+// copying, renaming; saves that leave a file whole or untouched.
+// Suites: SysUtilsFiles, SysUtilsFolder.
+
 #include "common/OtherUser.h"
 #include "rtl/SysUtils.h"
 

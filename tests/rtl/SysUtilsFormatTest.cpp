@@ -1,3 +1,6 @@
+// Format: every argument kind with precision, width and justification,
+// the separators, the patterns refused. Suite: Format.
+
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>

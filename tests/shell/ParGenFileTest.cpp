@@ -1,5 +1,6 @@
 // "ParGen.xml" as the Set Communication window reads and writes it, and the
 // checks before it is written.
+// Suite: ParGenTest.
 #include "shell/ParGenTestSupport.h"
 
 #include "rtl/Clipbrd.h"

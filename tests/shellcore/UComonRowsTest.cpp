@@ -1,5 +1,6 @@
 // The row operations of the table editors on small grids of both kinds,
 // and the two table options.
+// Suite: RowsTest.
 #include "ShellState.h"
 #include "grid/control/ExCGrid.h"
 #include "rtl/DialogsTestService.h"

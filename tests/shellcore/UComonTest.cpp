@@ -1,5 +1,7 @@
 // Shared state and the common routines: program folders, table paths,
 // address splitting, number reading, the decimal separator and serial ports.
+// Suites: ShellTest, SplitIPAddress, CheckFloat, DecimalSeparator,
+// SearchComPorts.
 #include "shellcore/UComon.h"
 
 #include "ShellState.h"

@@ -1,5 +1,7 @@
 // The text table: built-in English texts, language files in every encoding
 // and by every line rule, choosing the language, and safe patterns.
+// Suites: LangEnglish, EnglishTable, ReadLangFile, LoadLanguageTest,
+// LangFormat.
 #include "shellcore/ULanguage.h"
 
 #include "ShellState.h"

@@ -1,5 +1,6 @@
 // The settings file: reading value by value with defaults, the decisions on
 // malformed files, and writing in the fixed order.
+// Suite: SettingsFileTest.
 #include "shellcore/USettingsFile.h"
 
 #include "ShellState.h"

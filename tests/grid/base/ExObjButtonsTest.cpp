@@ -2,6 +2,7 @@
 // clicks, looks, glyphs, the drop-down part, the layout of glyph and
 // caption, theme adaptation and actions; the check box's clicks and keys,
 // its box in both looks and its transparency.
+// Suites: ExGridButton, ExCheckBox.
 #include "grid/base/ExObj.h"
 
 #include "rtl/ActnList.h"

@@ -1,5 +1,7 @@
 // The grid's settings objects and the drop-down header and footer bars:
 // their defaults, notices and Assign lists.
+// Suites: Navigation, MouseActions, SearchFooter, Bands,
+// SyncGridAndFocusHelper, DropDownAppearance.
 #include "grid/base/ExDropDown_Appearance.h"
 #include "grid/base/ExObj.h"
 

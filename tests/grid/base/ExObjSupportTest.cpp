@@ -1,5 +1,7 @@
 // The grid's support objects: integer and sort lists, hosted controls, file
 // pictures, line lists, arrow and focus windows, the alpha mask and blur.
+// Suites: IntList, SortIndexList, ControlList, FilePicture, FileStringList,
+// ArrowWindow, GridFocusWindow, GridAlphaMask, RoundRectMask, BlurBitmap.
 #include "grid/base/ExObj.h"
 
 #include "common/TestPaths.h"

@@ -1,5 +1,6 @@
 // Pictures of mini-HTML text: decoding, GIF frames and animation, URLs,
 // the container and the cache.
+// Suites: HTMLPicture, PictureContainer, PictureCache.
 #include "grid/base/PictureContainer.h"
 
 #include "common/TestPaths.h"

@@ -2,6 +2,8 @@
 // its column and comes back as the same object with every setting, the
 // other items stay the same objects, and calls that group nothing leave
 // the items alone.
+// Suites: ExCGridGroupTest; ExCGridGroupLifetimeTest (a grid freed while
+// grouped).
 #include "ExGridOnForm.h"
 
 #include "grid/control/ExCGrid.h"

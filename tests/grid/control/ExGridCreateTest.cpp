@@ -1,5 +1,6 @@
 // The string grid's construction, defaults, loading, assignment, sizing and
 // destruction.
+// Suites: ExGridCreateTest, ExGridLoaded, ExGridFormResize, ExGridFree.
 #include "ExGridTestForm.h"
 
 #include "rtl/Themes.h"

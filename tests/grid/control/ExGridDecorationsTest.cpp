@@ -3,6 +3,7 @@
 // cells, the move lines; the glow window that follows the edited cell and
 // its window hook; the balloon text; the design-time panel; the picker
 // editors' date change.
+// Suites: ExGridDecorationsTest; ExGridEditTest (the date change).
 #include "ExGridEditTestSupport.h"
 #include "ExGridTestForm.h"
 

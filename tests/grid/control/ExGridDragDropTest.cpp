@@ -1,5 +1,6 @@
 // Drops on the string grid: Qt's drag events with MIME data sent to the
 // grid's client area, as another program's drag would deliver them.
+// Suite: ExGridDrop.
 #include "ExGridOnForm.h"
 
 #include "grid/control/ExGrid_Links.h"

@@ -1,5 +1,6 @@
 // Choosing and opening the cell editors, moving between cells with an
 // editor open, and committing each kind.
+// Suites: ExGridEditTest; ExGridChooseEditorTest (the editor a cell gets).
 #include "ExGridEditTestSupport.h"
 
 #include <QAbstractItemView>

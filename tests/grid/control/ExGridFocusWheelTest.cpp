@@ -1,4 +1,6 @@
 // Focus, sizing, zoom and the mouse wheel of the string grid.
+// Suites: ExGridFocus, ExGridSizing, ExGridSizingEvents, ExGridZoom,
+// ExGridWheel, ExGridPan (the middle button).
 #include "ExGridMouse.h"
 #include "ExGridOnForm.h"
 

@@ -1,5 +1,6 @@
 // The cell graphic: angles, picture fitting, button sizes, what it frees
 // and what Assign copies; the node look and the editor's growth flags.
+// Suites: CellGraphic, CellNode, SizeWhileTyping.
 #include "grid/control/ExGrid_Graphic.h"
 
 #include "grid/SettingsTestSupport.h"

@@ -1,5 +1,7 @@
 // Hidden columns and rows, and the conversions between real and display
 // indices, on small fixtures.
+// Suites: ExGridHiddenTest (columns), ExGridRowsTest (rows), ExGridHideRowEach,
+// ExGridUnHideRows, ExGridUnHideRowsAll, ExGridConversions.
 #include "ExGridRowsHeld.h"
 #include "ExGridTestForm.h"
 

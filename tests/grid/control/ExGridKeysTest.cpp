@@ -1,6 +1,7 @@
 // The grid's keyboard driven by real key events on a form: the gates of the
 // navigation settings, wrapping, Home and End, rows by key, the keypad
 // separator, Tab to the parent and Tab in a grid where nothing takes the focus.
+// Suites: ExGridKeysTest; ExGridKeysColumnGridTest (the column grid).
 #include "ExGridOnForm.h"
 
 #include "grid/control/ExCGrid.h"

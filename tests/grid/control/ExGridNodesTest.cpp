@@ -1,6 +1,7 @@
 // Tree nodes over rows: levels, contracting and expanding through hidden
 // rows, nesting, rows inserted and removed under nodes, the glyph hit test
 // and grouped check boxes.
+// Suites: ExGridNodesTest; ExGridExpandAll.
 #include "ExGridRowsHeld.h"
 #include "ExGridTestForm.h"
 

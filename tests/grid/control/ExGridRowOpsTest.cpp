@@ -1,6 +1,7 @@
 // Inserting and removing rows and columns: what each operation keeps in
 // step, on a grid with hidden rows before, between and after the rows it
 // touches.
+// Suites: ExGridRowOps, ExGridRowOpsTest; ExGridColOpsTest (columns).
 #include "ExGridTestForm.h"
 
 #include "common/GridRowWatch.h"

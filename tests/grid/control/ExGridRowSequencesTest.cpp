@@ -5,6 +5,8 @@
 // the row store refuses a row outside the grid, and rows beyond the grid's
 // end are not hidden and do not come back. Each structural call does what
 // the model's effect of it names, and no neighbouring effect.
+// Suites: ExGridRowSequencesTest, ExGridRowStoreTest, ExGridRowsBeyondTheEndTest,
+// ExGridRowEffectsTest (each call's effect).
 #include "ExGridOnForm.h"
 
 #include "common/GridRowCheck.h"

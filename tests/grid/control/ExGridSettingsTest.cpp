@@ -1,5 +1,6 @@
 // The string grid's look and settings objects: defaults, what notifies the
 // grid, Init of the control look and the Assign lists.
+// Suites: GridSettings, ControlLook, GridProgressAppearance.
 #include "grid/control/ExGrid_Settings.h"
 
 #include "grid/SettingsTestSupport.h"

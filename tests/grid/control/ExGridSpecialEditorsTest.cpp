@@ -2,6 +2,7 @@
 // notifications (OnComboChange and the close-up of the combo editor), rich
 // text cells through the rich editor, the cells of hidden rows and the
 // controls hosted in cells.
+// Suites: ExGridSpecialEditorsTest; ExGridCellControls (hosted controls).
 #include "ExGridEditTestSupport.h"
 
 #include "grid/control/ExGrid_DropDownEditors.h"

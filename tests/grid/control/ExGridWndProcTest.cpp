@@ -1,5 +1,6 @@
 // The grid unit's start and end, the window procedure, the grid timer, the
 // update lock, the cursors and the control messages.
+// Suites: ExGridUnit (start and end), ExGridWndProc.
 #include "ExGridOnForm.h"
 
 #include "rtl/ActiveX.h"

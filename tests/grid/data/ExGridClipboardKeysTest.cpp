@@ -2,6 +2,8 @@
 // copy, Ctrl+X and Shift+Delete cut, Ctrl+V and Shift+Insert paste through
 // the platform clipboard; without AllowClipboardShortCuts they do nothing,
 // and a paste from an empty clipboard changes nothing.
+// Suites: ExGridClipboardKeysTest; ExGridClipboardKeysFooterTest (a paste
+// with the footer shown).
 #include "common/PastedTexts.h"
 #include "common/ShowForm.h"
 #include "grid/control/ExGridTestForm.h"

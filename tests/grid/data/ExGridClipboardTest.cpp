@@ -1,6 +1,7 @@
 // The grid's clipboard on the offscreen platform's in-process clipboard:
 // copy, cut, paste in text, own block and rich text, text blocks, the
 // selection text and the smart paste.
+// Suites: ExGridClipboardTest; ExGridClipboardBlock (the own block).
 #include "GridTextTestSupport.h"
 
 #include "common/GridRowWatch.h"

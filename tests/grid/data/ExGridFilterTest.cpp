@@ -1,5 +1,7 @@
 // Filtering the rows of the string grid: the row test, stacked levels,
 // narrowing while typing and the filter drop-down lists, on small grids.
+// Suites: ExGridFilterTest, ExGridFilterDropDownTest; NoActiveFormTest (the
+// list's window shown without taking the activation).
 #include "grid/control/ExGrid.h"
 
 #include "common/GridRowWatch.h"

@@ -1,6 +1,7 @@
 // What printed cells hold besides plain text: mini-HTML, rotated text, link
 // texts, pictures and other graphics, cells merged over several rows; and
 // the column grid's scaling.
+// Suites: ExGridPrintContentTest; ExColumnGridScaleTest.
 #include "ExGridPrintFixture.h"
 
 #include "grid/control/ExCGrid.h"

@@ -1,6 +1,7 @@
 // The search bar under the string grid, offscreen: its size and layout,
 // the buttons following the edit's text, typing with AutoSearch, find
 // next and previous, the search column and the highlight button.
+// Suites: ExGridSearchBarTest; ExGridSearchBarLoadTest (after loading).
 #include "grid/control/ExGridTestForm.h"
 
 #include <QImage>

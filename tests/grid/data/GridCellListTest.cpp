@@ -1,4 +1,5 @@
 // The own cell list as a file and as a stream, progress, notifications.
+// Suites: GridCellListTest; GridCellListNotes (the notifications).
 #include "GridTextTestSupport.h"
 
 #include "rtl/Classes.h"

@@ -1,4 +1,5 @@
 // CSV writing and reading.
+// Suites: GridCsvTest; GridCsvLineBreakTest.
 #include "GridTextTestSupport.h"
 
 #include "common/PythonCsv.h"

@@ -2,6 +2,7 @@
 // GridReadersFuzzBody.h) over the seeds the grid's writers make, the
 // legacy workbook fixtures and every input that once broke a target
 // (tests/fixtures/grid/regress/<target>-*).
+// Suite: GridReadersFuzz.
 #include "common/TestPaths.h"
 #include "fuzz/GridReadersFuzzBody.h"
 

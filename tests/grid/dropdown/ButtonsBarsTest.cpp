@@ -1,4 +1,5 @@
 // The button appearance, the pop-up's buttons and its header and footer.
+// Suites: ButtonsBarsTest; DbgListTest (the checked list's bounds).
 #include "DropDownFixture.h"
 #include "common/ScopedThemes.h"
 

@@ -1,5 +1,6 @@
 // The calculator's button panel and the calculator drop-down, driven by
 // clicks on the panel and keys as a user gives them.
+// Suites: ButtonPanelTest, CalculatorTest.
 #include "grid/dropdown/ExCalculatorDropDown.h"
 
 #include "DropDownFixture.h"

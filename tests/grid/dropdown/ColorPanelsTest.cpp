@@ -1,5 +1,7 @@
 // The colour cube and the colour spectrum panels: layout, hit test,
 // selection, hint, swatches and the computed spectrum picture.
+// Suites: ColorCubeTest, ColorSpectrumTest, ColorSpectrum (the computed
+// picture).
 #include "grid/dropdown/ExColorPickerDropDown.h"
 
 #include "DropDownFixture.h"

@@ -1,5 +1,6 @@
 // The colour selector of theme colours, the colour texts and the colour
 // picker drop-down in its four styles, driven by keys, clicks and the wheel.
+// Suites: ColorSelectorTest, ColorTexts, ColorPickerTest.
 #include "grid/dropdown/ExColorPickerDropDown.h"
 
 #include "DropDownFixture.h"

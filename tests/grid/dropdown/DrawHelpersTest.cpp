@@ -1,4 +1,5 @@
 // The free routines of the drop-down unit and the drop-down button.
+// Suites: DropDownDrawTest, DropDownButtonTest.
 #include "grid/dropdown/ExDropDown_Draw.h"
 
 #include "DropDownFixture.h"

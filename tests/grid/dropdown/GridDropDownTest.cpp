@@ -2,6 +2,7 @@
 // items and grid mode, choosing, cancelling, sorting and the keys of the
 // closed edit, the list's events, the presets; then the typed lookup,
 // narrowing and the completion of the edit's text.
+// Suites: GridDropDownTest; GridDropDownLookupTest (the typed lookup).
 #include "grid/control/ExCustomGridDropDown.h"
 
 #include "DropDownFixture.h"

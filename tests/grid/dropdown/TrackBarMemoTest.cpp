@@ -1,4 +1,5 @@
 // The track bar and memo drop-downs.
+// Suites: TrackBarTest, MemoTest.
 #include "grid/dropdown/ExMemoDropDown.h"
 #include "grid/dropdown/ExTrackBarDropDown.h"
 

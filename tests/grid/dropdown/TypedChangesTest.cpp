@@ -3,6 +3,7 @@
 // editors the first character typed after opening reaches OnEditChange,
 // while the grid filling the editor from the cell raises none; Escape and
 // the memo's changes.
+// Suites: TypedChangesTest; GridEditorChangesTest (the grid's editors).
 #include "DropDownFixture.h"
 
 #include "grid/control/ExGrid_DropDownEditors.h"

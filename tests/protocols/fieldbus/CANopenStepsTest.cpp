@@ -1,5 +1,6 @@
 // The main window's EDS step with the writer the program entry gives it,
 // and a language change on the three CANopen table windows.
+// Suite: TableWindowTest (with the other table windows' tests).
 #include "CANopenTableTest.h"
 
 #include "protocols/fieldbus/UEds.h"

@@ -1,5 +1,6 @@
 // A language change relabels the six frame table windows: caption,
 // description, buttons with their hints, headers and header hints.
+// Suite: TableWindowTest (with the other table windows' tests).
 #include "protocols/ethernet/TableWindowTest.h"
 
 #include "protocols/fieldbus/UReceiveCAN.h"
