@@ -124,7 +124,7 @@ void BM_ExGridUnHideRowsAll(benchmark::State& State)
         G.Cells(3, GridRows - 1) != bench::GridText(3, GridRows - 1))
         State.SkipWithError("rows not restored");
 }
-// Hiding 10,000 rows apart one by one takes the grid about a second: few runs.
+// Ten runs: the untimed hiding before each would otherwise make the run long.
 BENCHMARK(BM_ExGridUnHideRowsAll)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_ProxyShowRowsAll(benchmark::State& State)

@@ -84,7 +84,7 @@ const TWorkbookSource& SourceOf(Integer Rows)
 
 void Sizes(benchmark::internal::Benchmark* Case)
 {
-    Case->Arg(20000);
+    Case->Arg(bench::GridRows / 5);
     if (bench::LargeRunsWanted())
         Case->Arg(150000);
 }
