@@ -82,7 +82,7 @@ constexpr Integer GridCols = 10;
 #ifdef CFG_BENCH_SMOKE
 // Built to be run once as a check (the sanitized test configuration): the
 // fixed sizes shrink, so that every case takes its paths in seconds.
-constexpr Integer GridRows = 20000;
+constexpr Integer GridRows = 5000;
 #else
 constexpr Integer GridRows = 100000;
 #endif
