@@ -96,6 +96,17 @@ bool ParseCellAddress(QByteArrayView Address, int& Col, int& Row)
     return ParseAddress(Address, Col, Row);
 }
 
+int FindSheet(const QStringList& Names, const String& Name)
+{
+    const qsizetype Exact = Names.indexOf(Name);
+    if (Exact >= 0)
+        return int(Exact);
+    for (qsizetype I = 0; I < Names.size(); ++I)
+        if (Names[I].compare(Name, Qt::CaseInsensitive) == 0)
+            return int(I);
+    return -1;
+}
+
 void TCellRange::Include(int Col, int Row)
 {
     if (IsEmpty()) {

@@ -29,6 +29,12 @@ int ColumnNumber(QStringView Letters);
 bool ParseCellAddress(QStringView Address, int& Col, int& Row);
 bool ParseCellAddress(QByteArrayView Address, int& Col, int& Row);
 
+// The index in Names of the sheet called Name: the one of that name, else
+// the first whose name differs only in case (Unicode case folding, as the
+// spreadsheet application compares sheet names: "data" is "Data"); -1 for
+// none. Reading and writing a sheet by its name find it alike.
+int FindSheet(const QStringList& Names, const String& Name);
+
 struct TCellRange {
     int FirstCol = 0;
     int FirstRow = 0;

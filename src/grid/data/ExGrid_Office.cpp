@@ -237,7 +237,7 @@ int TGridOffice::SheetIndex(const platform::IWorkbookReader& Reader, const Strin
 {
     if (SheetName.isEmpty())
         return Reader.ActiveSheet();
-    const int Index = int(Reader.SheetNames().indexOf(SheetName));
+    const int Index = platform::FindSheet(Reader.SheetNames(), SheetName);
     if (Index < 0)
         throw EExGridError(QStringLiteral("Excel worksheet ") + SheetName + QStringLiteral(" not found"));
     return Index;

@@ -83,6 +83,29 @@ TEST_F(GridWorkbookTest, NamedSheetSingleCellAndUnknownSheet)
     EXPECT_EQ(G.Cells(0, 0), "single");
 }
 
+// A sheet is read by the name it was written by: writing found "Data" for
+// "data", and so does reading, as openpyxl sees the one sheet written.
+TEST_F(GridWorkbookTest, ASheetWrittenByANameIsReadBackByIt)
+{
+    G.SetSaveFixedCells(true);
+    const String File = Sample();
+    Put({{"written", "2"}});
+    G.SaveToXLSSheet(File, "data");
+    EXPECT_EQ(G.GetXLSSheets(File)->Text(), "First\r\nData\r\nLast\r\n");
+    Put({{"x"}});
+    G.LoadFromXLSSheet(File, "data");
+    EXPECT_EQ(G.Cells(0, 0), "written");
+    EXPECT_EQ(G.Cells(1, 0), "2");
+    G.LoadFromXLSSheet(File, "LAST");
+    EXPECT_EQ(Texts(), QStringList{"single"});
+    QString Read;
+    const QString Why = officefiles::ReadWithOpenpyxl(
+        File, "print(book.sheetnames, book['Data']['A1'].value, book['Data']['B1'].value)", Read);
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    EXPECT_EQ(Read, "['First', 'Data', 'Last'] written 2\n");
+}
+
 TEST_F(GridWorkbookTest, LegacyWorkbookLoads)
 {
     G.SetSaveFixedCells(true);

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # cfgtool grid-import/grid-export of workbooks and documents as the users'
 # other programs read them (openpyxl, lxml and LibreOffice where installed):
-# parts declaring the encodings expat reads by itself or "UTF8" read, another
-# encoding refused; a sheet named like one in the workbook but for case is
-# that sheet; a sheet name with an apostrophe at an end refused with the
-# rule it breaks, the file left byte for byte; and every line end of a cell,
-# a lone CR too, a line break in a document.
+# parts declaring the encodings of the list, by any of their names, or
+# "UTF8" read, another encoding refused; a sheet named like one in the workbook but for case is
+# that sheet, written and read by that name; a sheet name with an
+# apostrophe at an end refused with the rule it breaks, the file left byte
+# for byte; and every line end of a cell, a lone CR too, a line break in a
+# document.
 # Usage: grid_office_others_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
@@ -139,6 +140,9 @@ while IFS='|' read -r name stored given; do
   [ "$out" = "$(printf '%s\nOther' "$stored")" ] || fail "$name: sheets: $out"
   out=$("$CFGTOOL" grid-import xlsx "$book" --sheet "$stored" 2>/dev/null)
   grep -qx 'celltext 0 0 second' <<<"$out" || fail "$name: the sheet written: $out"
+  # Read by the name it was written by, as writing found it.
+  out=$("$CFGTOOL" grid-import xlsx "$book" --sheet "$given" 2>&1)
+  grep -qx 'celltext 0 0 second' <<<"$out" || fail "$name: read by $given: $out"
   if $have_openpyxl; then
     out=$(openpyxl_sheets "$book" 2>&1)
     [ "$out" = "$(printf '%s\nOther' "$stored")" ] || fail "$name: openpyxl lists: $out"
