@@ -66,6 +66,9 @@ struct TWorkbookCell {
     TWorkbookValueKind Kind = TWorkbookValueKind::wvText;
     String Text;        // texts, error codes and durations
     double Number = 0;  // numbers, booleans (0 or 1), dates and durations (days since 1899-12-30, days)
+    // A number's value as a package wrote it ("0.25"), valid while the
+    // sink's Cell runs; empty for other kinds and in legacy workbooks.
+    QByteArrayView Written;
 };
 
 // What a reader hands a sheet's cells to, as it reads them.
