@@ -169,8 +169,8 @@ enum class THeadKind { hkUnknown, hkNoDeclaration, hkUtf16, hkDeclaration };
 // The declaration of a part begins it, after a UTF-8 mark; in UTF-16 (by
 // its mark, or a zero byte beside the first "<") it is expat's to read.
 // Known once the bytes show there is none, or its ">" has come (no value
-// of a declaration holds one).
-THeadKind HeadKind(QByteArrayView Head, qsizetype& DeclarationEnd)
+// of a declaration holds one): then Declaration is its bytes.
+THeadKind HeadKind(QByteArrayView Head, QByteArrayView& Declaration)
 {
     const QByteArrayView Mark("\xEF\xBB\xBF");
     if (Head.size() < Mark.size() && Mark.startsWith(Head))
@@ -190,7 +190,7 @@ THeadKind HeadKind(QByteArrayView Head, qsizetype& DeclarationEnd)
     const qsizetype End = Rest.indexOf('>');
     if (End < 0)
         return THeadKind::hkUnknown;
-    DeclarationEnd = Start + End;
+    Declaration = Rest.first(End + 1);
     return THeadKind::hkDeclaration;
 }
 
@@ -199,30 +199,87 @@ bool IsXmlBlank(char C)
     return C == ' ' || C == '\t' || C == '\r' || C == '\n';
 }
 
-// The value of "encoding" in a declaration's bytes; null without one (or
-// where the declaration is malformed, which the parser refuses).
-QByteArrayView DeclaredEncoding(QByteArrayView Declaration)
-{
-    for (qsizetype At = Declaration.indexOf("encoding"); At > 0; At = Declaration.indexOf("encoding", At + 1)) {
-        if (!IsXmlBlank(Declaration[At - 1]))
-            continue;
-        qsizetype I = At + 8;
-        while (I < Declaration.size() && IsXmlBlank(Declaration[I]))
-            ++I;
-        if (I >= Declaration.size() || Declaration[I] != '=')
-            continue;
-        ++I;
-        while (I < Declaration.size() && IsXmlBlank(Declaration[I]))
-            ++I;
-        if (I >= Declaration.size() || (Declaration[I] != '"' && Declaration[I] != '\''))
-            continue;
-        const qsizetype Close = Declaration.indexOf(Declaration[I], I + 1);
-        if (Close < 0)
-            return QByteArrayView();
-        return Declaration.sliced(I + 1, Close - I - 1);
+// A declaration's bytes, from "<?xml" to its ">", read as XML's grammar
+// has them: the version, then perhaps the encoding and whether it stands
+// alone, each a name, "=" and a quoted value, blanks between.
+class TDeclaration {
+public:
+    explicit TDeclaration(QByteArrayView Bytes) : F(Bytes) {}
+    // Whether the bytes are a declaration; Encoding its name, null without one.
+    bool Read(QByteArrayView& Encoding)
+    {
+        Encoding = QByteArrayView();
+        if (!Take("<?xml") || !Blanks() || !Take("version") || !Value(Version))
+            return false;
+        const qsizetype Before = At;
+        if (Blanks() && Take("encoding")) {
+            if (!Value(Name))
+                return false;
+            Encoding = Got;
+        } else {
+            At = Before;
+        }
+        const qsizetype BeforeStandalone = At;
+        if (Blanks() && Take("standalone")) {
+            if (!Value(YesOrNo))
+                return false;
+        } else {
+            At = BeforeStandalone;
+        }
+        Blanks();
+        return Take("?>") && At == F.size();
     }
-    return QByteArrayView();
-}
+
+private:
+    static bool Version(QByteArrayView V)
+    {
+        return V.size() > 2 && V.startsWith("1.") && std::all_of(V.begin() + 2, V.end(), [](char C) { return C >= '0' && C <= '9'; });
+    }
+    static bool Name(QByteArrayView V)
+    {
+        const auto Letter = [](char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); };
+        return !V.isEmpty() && Letter(V[0]) && std::all_of(V.begin(), V.end(), [&](char C) {
+            return Letter(C) || (C >= '0' && C <= '9') || C == '.' || C == '_' || C == '-';
+        });
+    }
+    static bool YesOrNo(QByteArrayView V) { return V == "yes" || V == "no"; }
+
+    bool Take(const char* Word)
+    {
+        if (!F.sliced(At).startsWith(Word))
+            return false;
+        At += qsizetype(std::strlen(Word));
+        return true;
+    }
+    // At least one blank.
+    bool Blanks()
+    {
+        const qsizetype Start = At;
+        while (At < F.size() && IsXmlBlank(F[At]))
+            ++At;
+        return At > Start;
+    }
+    // Blanks, "=", blanks and a quoted value that Valid takes, into Got.
+    bool Value(bool (*Valid)(QByteArrayView))
+    {
+        Blanks();
+        if (!Take("="))
+            return false;
+        Blanks();
+        if (At >= F.size() || (F[At] != '"' && F[At] != '\''))
+            return false;
+        const qsizetype Close = F.indexOf(F[At], At + 1);
+        if (Close < 0)
+            return false;
+        Got = F.sliced(At + 1, Close - At - 1);
+        At = Close + 1;
+        return Valid(Got);
+    }
+
+    QByteArrayView F;
+    qsizetype At = 0;
+    QByteArrayView Got;
+};
 
 // A part's UTF-16 checked as it comes, which expat leaves to its reader:
 // every surrogate must be one of a pair (expat takes a lone high one and
@@ -531,8 +588,8 @@ qsizetype TXmlPartReader::TState::TakePiece(char* Buffer, qsizetype Size)
 void TXmlPartReader::TState::FeedHead()
 {
     QByteArray Head;
-    qsizetype DeclarationEnd = 0;
-    while (HeadKind(Head, DeclarationEnd) == THeadKind::hkUnknown && Head.size() <= Bounds.MaxMarkupBytes) {
+    QByteArrayView Declaration;
+    while (HeadKind(Head, Declaration) == THeadKind::hkUnknown && Head.size() <= Bounds.MaxMarkupBytes) {
         const qsizetype At = Head.size();
         Head.resize(At + Bounds.PieceBytes);
         Head.resize(At + TakePiece(Head.data() + At, Bounds.PieceBytes));
@@ -540,10 +597,10 @@ void TXmlPartReader::TState::FeedHead()
             break;
     }
     EncodingSettled = true;
-    const THeadKind Kind = HeadKind(Head, DeclarationEnd);
+    const THeadKind Kind = HeadKind(Head, Declaration);
     Utf16Part = Kind == THeadKind::hkUtf16;
     if (Kind == THeadKind::hkDeclaration)
-        SettleEncoding(QByteArrayView(Head).first(DeclarationEnd));
+        SettleEncoding(Declaration);
     if (Damage) {
         Finished = true;
         return;
@@ -558,8 +615,9 @@ void TXmlPartReader::TState::FeedHead()
 // others expat reads by itself, or through OnUnknownEncoding.
 void TXmlPartReader::TState::SettleEncoding(QByteArrayView Declaration)
 {
-    const QByteArrayView Name = DeclaredEncoding(Declaration);
-    if (Name.isNull())
+    QByteArrayView Name;
+    // A malformed declaration is the parser's to refuse.
+    if (!TDeclaration(Declaration).Read(Name) || Name.isNull())
         return;
     const TPartEncoding* Encoding = FindPartEncoding(Name);
     if (!Encoding)

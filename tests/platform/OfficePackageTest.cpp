@@ -615,6 +615,8 @@ TEST_F(OfficePackageTest, PartsReadInEveryListedEncodingAsOpenpyxlAndLxmlReadThe
 // An encoding off the list is refused naming it and the encodings read:
 // those openpyxl refuses (of several bytes a character, UTF-7, a name no
 // one knows) and Windows-1258, which lxml reads composed and openpyxl not.
+// A name that is none of XML's ("ISO_8859-1:1987") makes the declaration
+// malformed, which the parser refuses.
 TEST_F(OfficePackageTest, EncodingsOffTheListAreRefusedByNameAsOtherReadersRefuseThem)
 {
     const struct {
@@ -623,7 +625,7 @@ TEST_F(OfficePackageTest, EncodingsOffTheListAreRefusedByNameAsOtherReadersRefus
     } Cases[] = {
         {"Shift_JIS", "\x93\xfa\x96\x7b"}, {"EUC-JP", "\xc6\xfc\xcb\xdc"}, {"GB2312", "\xc8\xd5\xb1\xbe"},
         {"Big5", "\xa4\xe9\xa5\xbb"},      {"UTF-7", "+ZeVnLA-"},           {"windows-1258", "o\xcc"},
-        {"ISO_8859-1:1987", "\xe9"},       {"x-unknown", "\xe9"},
+        {"x-unknown", "\xe9"},
     };
     QStringList Files;
     for (const auto& Case : Cases) {
@@ -644,6 +646,7 @@ TEST_F(OfficePackageTest, EncodingsOffTheListAreRefusedByNameAsOtherReadersRefus
                                                       "UTF-16, US-ASCII, ISO-8859-1, ISO-8859-2")))
             << Message.toStdString();
     }
+    EXPECT_TRUE(Refusal("<?xml version=\"1.0\" encoding=\"ISO_8859-1:1987\"?><r/>").contains(QLatin1String("not well-formed")));
     const std::vector<TOtherReading> Other = ReadByOpenpyxlAndLxml(Files);
     if (Other.empty())
         GTEST_SKIP() << "python3-openpyxl or python3-lxml is not installed: the refusals are not compared with theirs";
@@ -681,6 +684,9 @@ TEST_F(OfficePackageTest, APartReadsTheSameWhereverItsPiecesSplit)
         Utf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"\xC3\xA9\"><t>\xF0\x9F\x98\x80</t></r>"), false),
         Utf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><r a=\"\xC3\xA9\"/>"), true).mid(2),
         Utf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"latin1\"?><r/>"), false),
+        // A broken declaration naming an encoding (the fuzz target's): the
+        // parser's refusal in every cut, not the name's in some.
+        "<?xml versio<?xml version=\"0n=\"0.0\" encoding=\"Shift_JIS\"?><r/>",
     };
     for (const QByteArray& Part : Parts) {
         SCOPED_TRACE(QString::fromLatin1(Part.toHex()).toStdString());
