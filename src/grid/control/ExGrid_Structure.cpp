@@ -86,10 +86,11 @@ void TExStringGrid::SetFixedRows(Integer Value)
     SetFixedCount(true, Value);
 }
 
-void TExStringGrid::HoldFixedRows(Integer Count)
+// The one place where the count falls below the fixed rows, whichever
+// call took the data rows; the place where they come back is SetRowCount.
+void TExStringGrid::FixedRowsLowered(Integer Before)
 {
-    if (TBaseGrid::FixedRows() < Count)
-        FFixedRowsHeld = std::max(FFixedRowsHeld, Count);
+    FFixedRowsHeld = std::max(FFixedRowsHeld, Before);
 }
 
 void TExStringGrid::GiveBackFixedRows()
