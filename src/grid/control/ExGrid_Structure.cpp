@@ -80,10 +80,11 @@ void TExStringGrid::SetFixedCount(bool Rows, Integer Asked)
         (Rows ? FFixedRowsMin : FFixedColsMin) = Asked;
 }
 
+// A count the base grid refuses leaves the held one as it was.
 void TExStringGrid::SetFixedRows(Integer Value)
 {
-    FFixedRowsHeld = 0;
     SetFixedCount(true, Value);
+    FFixedRowsHeld = 0;
 }
 
 // The one place where the count falls below the fixed rows, whichever
