@@ -986,7 +986,7 @@ TEST_F(ExGridCellEditorsTest, AnEditorLeftWithoutAKeystrokeLeavesEveryCellAsItWa
                 Texts << Grid->Cells(C, R);
         return Texts;
     };
-    QStringList Failures;
+    QStringList Failures, NotOpened;
     for (const TEditorType Kind : GridEditorKinds()) {
         EditorsByColumn({{2, Kind}});
         for (const String& Content : Contents) {
@@ -1006,6 +1006,10 @@ TEST_F(ExGridCellEditorsTest, AnEditorLeftWithoutAKeystrokeLeavesEveryCellAsItWa
                     else
                         KeyToFocus(Qt::Key_F2);
                     const bool Opened = Grid->EditorMode() || Grid->FSpecialEditor;
+                    // A case whose editor never opened would hold nothing.
+                    if (!Opened)
+                        NotOpened << QStringLiteral("%1 \"%2\" by %3")
+                                         .arg(GetEnumName(Kind), Content, ByClick ? "a click" : "F2");
                     W.Leave();
                     const QStringList After = GridTexts();
                     const String Where = QStringLiteral("%1 \"%2\" opened by %3%4, left by %5")
@@ -1031,6 +1035,8 @@ TEST_F(ExGridCellEditorsTest, AnEditorLeftWithoutAKeystrokeLeavesEveryCellAsItWa
             }
         }
     }
+    EXPECT_TRUE(NotOpened.isEmpty()) << NotOpened.size() << " cases opened no editor, the first ones:\n"
+                                     << NotOpened.mid(0, 20).join(u'\n').toStdString();
     EXPECT_TRUE(Failures.isEmpty()) << Failures.size() << " cases, the first ones:\n"
                                     << Failures.mid(0, 80).join(u'\n').toStdString();
 }
