@@ -462,6 +462,41 @@ private:
         Keyed.clear();
         Explicit = false;
         Iso = false;
+        EightDigits = false;
+    }
+
+    // Eight digits and nothing else typed from the first field of a date.
+    bool IsEightDigitRun() const
+    {
+        return RunStart == 0 && Keyed.size() == 8 && DateFieldOrder().size() == 3 &&
+               std::all_of(Keyed.begin(), Keyed.end(), [](QChar C) { return C.isDigit(); });
+    }
+
+    // The eight digits read as the date readers read them (in the fields'
+    // order, else as YYYYMMDD), shown at once so that what shows is what
+    // the picker holds; digits that make no date fit none.
+    void TakeEightDigits()
+    {
+        TFormatSettings Order = FormatSettings;
+        Order.ShortDateFormat = DateFieldOrder();
+        TDateTime Read = 0;
+        if (!TryEightDigitDate(Keyed, Read, Order)) {
+            Misfit = true;
+            return;
+        }
+        Word Y, M, D;
+        DecodeDate(Read, Y, M, D);
+        EightDigits = true;
+        Typed.clear();
+        TypedSection = NoSection;
+        FilledSection = NoSection;
+        Shown.clear();
+        QDateTime Value = RunBaseValue;
+        Value.setDate(QDate(Y, M, D));
+        SettingTyped = true;
+        setDateTime(Value);
+        SettingTyped = false;
+        SelectSection(sectionAt(sectionCount() - 1));
     }
 
     void TypeDigit(int Digit)
@@ -472,6 +507,15 @@ private:
             return;
         BeginRun();
         Keyed += QString::number(Digit);
+        if (EightDigits) {
+            // A digit past the eight of a date: no date.
+            Misfit = true;
+            return;
+        }
+        if (IsEightDigitRun()) {
+            TakeEightDigits();
+            return;
+        }
         if (S == TypedSection && FieldFull(Rule, Typed) && Explicit) {
             // More digits than the field holds, in a text typed with
             // separators: no date of that order.
@@ -703,6 +747,8 @@ private:
     // A separator was typed in the run; the run is an ISO date.
     bool Explicit = false;
     bool Iso = false;
+    // The run's eight digits were read as a date (TakeEightDigits).
+    bool EightDigits = false;
     // The keys fit no date or time in the fields' order (a separator after
     // the last field, a field given more digits than it holds).
     bool Misfit = false;

@@ -195,6 +195,9 @@ public:
     void Move(const TRect& Loc);
     // Caret to the end, nothing selected.
     void Deselect();
+    // The text changed since the cell's contents were taken (typed, pasted,
+    // set by the program).
+    bool ChangedSinceFilled() const { return FChanged; }
 
 protected:
     // The editor has been placed (Move).
@@ -216,6 +219,9 @@ private:
     TCustomGrid* FGrid = nullptr;
     Integer FEditLimit = 0;
     bool FLoading = false;
+    // The text changed since the cell's contents were taken (typed, pasted,
+    // set by the program).
+    bool FChanged = false;
 };
 
 // ---------------------------------------------------------------------------

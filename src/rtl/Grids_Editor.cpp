@@ -42,6 +42,7 @@ void TInplaceEdit::UpdateContents()
     const String NewText = FGrid->GetEditText(C, R);
     const Integer Limit = FGrid->GetEditLimit();
     FLoading = true;
+    FChanged = false;
     try {
         SetEditMask(FGrid->GetEditMask(C, R));
         SetMultiLine(!IsMasked() && MultiLineWanted());
@@ -55,12 +56,15 @@ void TInplaceEdit::UpdateContents()
         throw;
     }
     FLoading = false;
+    FChanged = false;
 }
 
 void TInplaceEdit::Change()
 {
     if (FEditLimit > 0 && MaxLength() != FEditLimit && Text().length() <= FEditLimit)
         SetMaxLength(FEditLimit);
+    if (!FLoading)
+        FChanged = true;
     if (FGrid && !FLoading)
         FGrid->UpdateText();
     TCustomMaskEdit::Change();
@@ -204,7 +208,10 @@ void TCustomGrid::HideEdit()
     if (!FInplaceEdit || !FInplaceEdit->Visible())
         return;
     const bool HadFocus = EditorHasFocus();
-    UpdateText();
+    // The text goes back only when it changed: the editor may show a cell's
+    // text in a form of its own (the grid's leaves tags out).
+    if (FInplaceEdit->FChanged)
+        UpdateText();
     FInplaceCol = -1;
     FInplaceRow = -1;
     FInplaceEdit->Hide();

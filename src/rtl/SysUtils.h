@@ -329,12 +329,22 @@ TDateTime StrToDate(const String& S);
 // An ISO date: four digits of the year, the month and the day of one or two
 // digits each, split by "-" (blanks around it skipped).
 bool TryIsoStrToDate(const String& S, TDateTime& Value);
-// A date as typed into a date field: an ISO date, or one TryStrToDate reads
-// whose fields are no wider than the short date format shows them (a day or
-// month of two digits, a year of four), so that a date typed in another
-// field order ("12/31/2026" where the day comes first) is none.
+// Eight digits without separators: read in the short date format's field
+// order (two digits of the day and of the month, four of the year:
+// "25122026"), or, where that is no date, as the ISO basic form
+// (YYYYMMDD: "20260304").
+bool TryEightDigitDate(const String& S, TDateTime& Value, const TFormatSettings& Settings);
+// A date as typed into a date field: an ISO date, eight digits
+// (TryEightDigitDate), or one TryStrToDate reads whose fields are no wider
+// than the short date format shows them (a day or month of two digits, a
+// year of four), so that a date typed in another field order ("12/31/2026"
+// where the day comes first) is none. The one reader of what is typed or
+// pasted into a date editor.
 bool TryStrToTypedDate(const String& S, TDateTime& Value);
 bool TryStrToTypedDate(const String& S, TDateTime& Value, const TFormatSettings& Settings);
+// A date a cell or an editor holds: as TryStrToDate reads it, or in a form
+// TryStrToTypedDate takes.
+bool TryTextToDate(const String& S, TDateTime& Value);
 // Reading times: [AM/PM] hour [: minute [: second [. milliseconds]]] [AM/PM],
 // with the time separator, the decimal separator and the settings' or the
 // English AM/PM texts; 12-hour hours with AM/PM.

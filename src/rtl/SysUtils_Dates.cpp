@@ -500,9 +500,24 @@ bool TryIsoStrToDate(const String& S, TDateTime& Value)
     return TryEncodeDate(Word(Fields[0].toUInt()), Word(Fields[1].toUInt()), Word(Fields[2].toUInt()), Value);
 }
 
+bool TryEightDigitDate(const String& S, TDateTime& Value, const TFormatSettings& FS)
+{
+    const String T = S.trimmed();
+    if (T.size() != 8 || !IsDigitField(T, 8))
+        return false;
+    const auto Field = [&T](qsizetype From, qsizetype Size) { return Word(T.mid(From, Size).toUInt()); };
+    bool Read = false;
+    switch (DateOrderOf(FS.ShortDateFormat)) {
+    case doDMY: Read = TryEncodeDate(Field(4, 4), Field(2, 2), Field(0, 2), Value); break;
+    case doMDY: Read = TryEncodeDate(Field(4, 4), Field(0, 2), Field(2, 2), Value); break;
+    case doYMD: break;
+    }
+    return Read || TryEncodeDate(Field(0, 4), Field(4, 2), Field(6, 2), Value);
+}
+
 bool TryStrToTypedDate(const String& S, TDateTime& Value, const TFormatSettings& FS)
 {
-    if (TryIsoStrToDate(S, Value))
+    if (TryIsoStrToDate(S, Value) || TryEightDigitDate(S, Value, FS))
         return true;
     const QStringList Fields = S.split(FS.DateSeparator);
     const bool YearFirst = DateOrderOf(FS.ShortDateFormat) == doYMD;
@@ -518,6 +533,11 @@ bool TryStrToTypedDate(const String& S, TDateTime& Value, const TFormatSettings&
 bool TryStrToTypedDate(const String& S, TDateTime& Value)
 {
     return TryStrToTypedDate(S, Value, FormatSettings);
+}
+
+bool TryTextToDate(const String& S, TDateTime& Value)
+{
+    return TryStrToDate(S, Value) || TryStrToTypedDate(S, Value);
 }
 
 bool TryStrToTime(const String& S, TDateTime& Value, const TFormatSettings& FS)

@@ -174,8 +174,9 @@ TEST(SysUtilsDates, DatesAreReadInTheOrderOfTheShortDateFormat)
     EXPECT_THROW(StrToDate(QStringLiteral("x")), EConvertError);
 }
 
-// A date as typed: no field wider than the short date format shows it, or
-// an ISO date; so a date of another field order is none.
+// A date as typed: no field wider than the short date format shows it, an
+// ISO date, or eight digits read in the format's field order, else as
+// YYYYMMDD; so a date of another field order is none.
 TEST(SysUtilsDates, TypedDatesFitTheFormatsFieldsOrAreISO)
 {
     const auto Read = [](const String& S, TDateTime& Value, const TFormatSettings& FS) {
@@ -200,6 +201,19 @@ TEST(SysUtilsDates, TypedDatesFitTheFormatsFieldsOrAreISO)
         {"dd/mm/yyyy", u'/', "2026/12/31", false, 0, 0, 0},
         {"dd/mm/yyyy", u'/', "7/30/", false, 0, 0, 0},
         {"dd/mm/yyyy", u'/', "15/08/2026/1", false, 0, 0, 0},
+        // Eight digits: the format's order first, YYYYMMDD where that is none.
+        {"dd/mm/yyyy", u'/', "25122026", true, 2026, 12, 25},
+        {"dd/mm/yyyy", u'/', "20260304", true, 2026, 3, 4},
+        {"dd/mm/yyyy", u'/', " 20261231 ", true, 2026, 12, 31},
+        {"dd/mm/yyyy", u'/', "10120304", true, 304, 12, 10},
+        {"mm/dd/yyyy", u'/', "12252026", true, 2026, 12, 25},
+        {"mm/dd/yyyy", u'/', "20260304", true, 2026, 3, 4},
+        {"yyyy/mm/dd", u'/', "20260304", true, 2026, 3, 4},
+        {"dd/mm/yyyy", u'/', "99999999", false, 0, 0, 0},
+        {"dd/mm/yyyy", u'/', "20261331", false, 0, 0, 0},
+        {"dd/mm/yyyy", u'/', "2026034", false, 0, 0, 0},
+        {"dd/mm/yyyy", u'/', "202603041", false, 0, 0, 0},
+        {"dd/mm/yyyy", u'/', "2026 0304", false, 0, 0, 0},
     });
     TDateTime D;
     EXPECT_TRUE(TryIsoStrToDate(QStringLiteral("2028-02-29"), D));

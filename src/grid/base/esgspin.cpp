@@ -508,7 +508,7 @@ TDateTime TEsgSpinEdit::DateValue() const
     if (S.isEmpty() || S == QLatin1String("0"))
         return Now();
     TDateTime V;
-    return TryStrToDate(S, V) || TryIsoStrToDate(S, V) ? V : FMinDateValue;
+    return TryTextToDate(S, V) ? V : FMinDateValue;
 }
 
 void TEsgSpinEdit::SetDateValue(TDateTime NewValue)
@@ -805,6 +805,14 @@ bool TEsgSpinEdit::TypeDateKey(Char Key)
     else
         TypeDateDigit(Key);
     FDateRun.Keys += Key;
+    // Eight digits from the start are a date as the date readers read them
+    // (in the format's field order, else YYYYMMDD): shown as such, so that
+    // Enter stores what shows.
+    TDateTime Eight = 0;
+    if (!Separator && FDateRun.FromStart && TryEightDigitDate(FDateRun.Keys, Eight, FormatSettings)) {
+        SetText(DateToStr(Eight));
+        SetSelStart(Text().size());
+    }
     FDateRun.Text = Text();
     return true;
 }
@@ -957,7 +965,7 @@ void TEsgSpinEdit::KeepInRange()
         // A text that is no date has no value to bring in: it stays; an ISO
         // date is written as the short date format shows it.
         TDateTime D;
-        if (TryStrToDate(Text(), D) ? CheckDateValue(D) != D : TryIsoStrToDate(Text(), D))
+        if (TryStrToDate(Text(), D) ? CheckDateValue(D) != D : TryStrToTypedDate(Text(), D))
             SetDateValue(D);
         break;
     }

@@ -167,7 +167,8 @@ public:
     // Values in the type's form; a text that is none reads as 0 (empty) or
     // MinValue (integers), MinFloatValue (floats), the current date and time
     // (empty or "0") or MinDateValue (dates), 0 (times). A date is read in
-    // the short date format or as an ISO date. A number too large
+    // the short date format or as it may be typed (TryTextToDate: ISO,
+    // eight digits). A number too large
     // for an Integer or a double reads as its limit on that side. Writes
     // are clamped.
     Integer Value() const;
@@ -231,14 +232,15 @@ public:
     void SetIsWinXP(bool Value);
     Integer GetMinHeight() override;
     // A value outside its range written back, clamped and reformatted (as
-    // leaving the edit does), an ISO date in the short date format; an
+    // leaving the edit does), a date typed in another form (ISO, eight
+    // digits) in the short date format; an
     // empty text stays where AllowEmptyValue allows it, a date or time text
     // that is none stays as it is.
     void KeepInRange();
 
     // Whether S is a value of the spin's type: an integer or float numeral
     // (any length: the range takes it), a date as typed (TryStrToTypedDate:
-    // in the short date format's field order, or ISO), a time with or
+    // in the short date format's field order, ISO, eight digits), a time with or
     // without seconds; the empty text where AllowEmptyValue allows it.
     bool IsValueText(const String& S) const;
 
@@ -291,8 +293,9 @@ private:
     // after one the edit put itself and at the start. A separator after the
     // last field or after another typed one, or digits past the last
     // field, stay as typed: a text of no date, refused where it is judged.
-    // Four digits from the start and then "-" begin an ISO date. True when
-    // the key was taken here.
+    // Four digits from the start and then "-" begin an ISO date; eight
+    // digits from the start become the date TryEightDigitDate reads. True
+    // when the key was taken here.
     bool TypeDateKey(Char Key);
     void TypeDateDigit(Char Key);
     void TypeDateSeparator(Char Key);

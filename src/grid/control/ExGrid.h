@@ -1108,6 +1108,23 @@ public:
     {
         return !FBlockKill && !FValidating && FEditing && FEditMode;
     }
+    // Whether the open shared editor was changed (typed into, stepped, a
+    // pick made, its value set by the program) since it was filled from its
+    // cell or last showed the cell's value again. One left unchanged writes
+    // nothing back: the cell keeps its text, whatever the editor made of it.
+    bool EditorChanged();
+    // The editor's change notification.
+    void EditorValueChanged();
+    // The editor shows the cell's own value again (a refused text put back):
+    // unchanged from here.
+    void EditorShowsCellValue();
+    // Escape: nothing the editor holds is written back.
+    void CancelEditorValue();
+    // The check of the value an editor leaves with: Text, written into the
+    // current cell, where the editor was changed; else the cell's own text,
+    // which stays as it is, and nothing the editor does until it closes is
+    // a change.
+    bool ValidateEditorText(const String& Text);
     // The cursor walk out of an editor at ACol: forced, left to right.
     void WalkToNextCell(Integer ACol, bool Backward, bool ShowEditor);
     bool TabToNextCell(bool Backward);
@@ -3071,6 +3088,23 @@ protected:
     TExRichEdit* FInplaceRichEdit = nullptr;
     // Set while a mouse press is handled: the editor's text is not live then.
     bool FEditStart = false;
+    // The open shared editor: its value as filled from the cell (or as last
+    // showing the cell's value), a change since, a leaving that found it
+    // unchanged, the filling under way (EditorChanged).
+    String FEditorFilled;
+    bool FEditorTouched = false;
+    bool FEditorSettled = false;
+    bool FEditorFilling = false;
+    // The open shared editor's value in the form its cell would get it, for
+    // telling whether it changed.
+    String EditorShownValue();
+    // The same of a drop-down editor (ExGrid_DropDownEditors.cpp).
+    String DropDownEditorValue();
+    // The open shared editor's text goes into its cell as it changes (the
+    // memo, a spin or button editor after a text edit): only a change.
+    bool EditorTextIsLive() const { return FEditorTouched && !FEditorSettled && !FEditorFilling; }
+    // What the open text editor leaves with (TExInplaceEdit::CellValue).
+    String TextEditorValue();
     bool FUseHTMLHints = false;
     // The fixed cells' editors, made when the grid's window first shows
     // or a fixed cell's edit starts (FixedCellEditorsNeeded).
@@ -3160,6 +3194,8 @@ private:
     template <class T>
     T* SharedEditor(T*& Field);
     void ShowSpinEditor(TRect R, const String& Text);
+    // The spin's type and its value read from the cell's text.
+    void SpinValueFromCell(const String& Text);
     void ShowComboEditor(TRect R, Integer ACol, Integer ARow, const String& Text);
     void ShowDatePicker(TRect R, const String& Text);
     void ShowCustomEditor(TRect R, Integer ACol, Integer ARow, TColor C);
@@ -3168,7 +3204,7 @@ private:
     // The nine drop-down kinds: the editor filled from the cell and shown
     // over it; its result written back and the editor hidden.
     void StartCellEditor(TRect R, Integer ACol, Integer ARow, TColor C);
-    void EndCellEditor(Integer ACol, Integer ARow);
+    void EndCellEditor(Integer ACol, Integer ARow, bool Write);
     // Places, shows, colours and focuses a shared editor.
     void PresentEditor(TWinControl* Editor, TRect R, TColor C, Integer ACol, Integer ARow);
     void PostStartChar(TWinControl* Editor);

@@ -15,11 +15,11 @@ TExStringGrid* OwningGrid(TComponent* AOwner)
     return dynamic_cast<TExStringGrid*>(AOwner);
 }
 
-// Writes Text into the current cell and validates it.
+// Writes Text into the current cell and validates it; an editor nobody
+// changed leaves the cell's own text (ValidateEditorText).
 bool ValidateText(TExStringGrid* Grid, const String& Text)
 {
-    Grid->SetCurrentCell(Text);
-    return Grid->ValidateCell(Text);
+    return Grid->ValidateEditorText(Text);
 }
 
 void HideOnExit(TExStringGrid* Grid)
@@ -184,18 +184,35 @@ void TGridSpin::DownClick(TObject* Sender)
     DoSpinClick(false);
 }
 
+void TGridSpin::SetToLimit(bool Max)
+{
+    if (SpinType() == sptNormal)
+        SetValue(Max ? MaxValue() : MinValue());
+    else if (SpinType() == sptFloat)
+        SetFloatValue(Max ? MaxFloatValue() : MinFloatValue());
+    if (FGrid->OnSpinClick)
+        FGrid->OnSpinClick(FGrid, FGrid->Col(), FGrid->Row(), Value(), false);
+}
+
 void TGridSpin::KeyDown(Word& Key, TShiftState Shift)
 {
-    // Home and End move the caret as in any edit: a value nobody typed
-    // would be stored.
+    // Home and End set the range's end, shown until Enter stores it, and
+    // report it as a click; then the caret moves as in any edit.
+    if (Key == VK_HOME || Key == VK_END) {
+        SetToLimit(Key == VK_HOME);
+        TEsgSpinEdit::KeyDown(Key, Shift);
+        return;
+    }
     const bool TabOwn = Key == VK_TAB && FGrid->Options().Contains(goTabs);
     if (Key != VK_RETURN && Key != VK_TAB && Key != VK_ESCAPE) {
         TEsgSpinEdit::KeyDown(Key, Shift);
         return;
     }
-    if (Key != VK_ESCAPE)
+    // The range takes a value the user changed; one nobody changed stays.
+    if (Key != VK_ESCAPE && FGrid->EditorChanged())
         KeepInRange();
     if (Key == VK_ESCAPE) {
+        FGrid->CancelEditorValue();
         SetText(FGrid->FCellCache);
         if (SpinType() == sptNormal)
             SetValue(Value());
@@ -279,6 +296,7 @@ void TGridSpin::RefuseText()
 {
     FStrayTyped = false;
     SetText(FGrid->FCellCache);
+    FGrid->EditorShowsCellValue();
     SetSelStart(Text().length());
     FGrid->FNoAutoAdvance = true;
     Repaint();
@@ -287,7 +305,8 @@ void TGridSpin::RefuseText()
 void TGridSpin::DoExit()
 {
     // Leaving stores what Enter and Tab store: the value inside its range.
-    KeepInRange();
+    if (FGrid->EditorChanged())
+        KeepInRange();
     if (FGrid->EditorExitChecks() && !TakesText(Text()))
         RefuseText();
     else
@@ -358,6 +377,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift)
         return;
     }
     if (Key == VK_ESCAPE) {
+        Grid->CancelEditorValue();
         String Current;
         Grid->GetCurrentCell(Current);
         SetText(Current);
@@ -596,7 +616,7 @@ void TGridDatePicker::ShowCellValue()
     String Current;
     FGrid->GetCurrentCell(Current);
     TDateTime Value = 0;
-    const bool Read = Kind() == dtkTime ? TryStrToTime(Current, Value) : TryStrToDate(Current, Value);
+    const bool Read = Kind() == dtkTime ? TryStrToTime(Current, Value) : TryTextToDate(Current, Value);
     SetDateTime(Read ? Value : Now());
 }
 
@@ -605,11 +625,38 @@ bool TGridDatePicker::TakesTypedValue()
     if (EndTyping())
         return true;
     ShowCellValue();
+    FGrid->EditorShowsCellValue();
     return false;
+}
+
+void TGridDatePicker::PasteValue()
+{
+    // Read as a typed date is (TryStrToTypedDate), as the date spin's paste
+    // reads it; a time as the time cells read one.
+    String Clip;
+    if (!ClipboardTextToPaste(FGrid, this, Clip))
+        return;
+    Clip = Clip.trimmed();
+    TDateTime Value = 0;
+    if (Kind() == dtkTime ? !TryReadTimeOfDay(Clip, FormatSettings.TimeSeparator, ttsOptional, Value)
+                          : !TryStrToTypedDate(Clip, Value)) {
+        MessageBeep(0);
+        return;
+    }
+    if (Kind() == dtkTime)
+        SetTime(Value);
+    else
+        SetDate(Value);
 }
 
 void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift)
 {
+    if ((Key == Word('V') && Has(Shift, ssCtrl) && !Has(Shift, ssAlt)) ||
+        (Key == VK_INSERT && Has(Shift, ssShift))) {
+        PasteValue();
+        Key = 0;
+        return;
+    }
     if (Key != VK_TAB && Key != VK_RETURN && Key != VK_ESCAPE && Key != VK_PRIOR && Key != VK_NEXT &&
         Key != VK_END) {
         TEsgDateTimePicker::KeyDown(Key, Shift);
@@ -617,6 +664,7 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift)
     }
     TExStringGrid* Grid = FGrid;
     if (Key == VK_ESCAPE) {
+        Grid->CancelEditorValue();
         ShowCellValue();
     } else if (Key == VK_RETURN) {
         SendMessage(Handle(), WM_KEYDOWN, VK_RIGHT, 0);
@@ -683,6 +731,7 @@ bool TGridDateTimePicker::TakesTypedValue()
     if (EndTyping())
         return true;
     SetDateTime(FGrid->FOriginalDateTime);
+    FGrid->EditorShowsCellValue();
     return false;
 }
 
@@ -694,7 +743,10 @@ void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift)
         return;
     }
     if (Key == VK_ESCAPE) {
-        // The date the cell had; the time of day stays as typed.
+        // The date the cell had; the time of day stays as typed. Nothing
+        // typed, the cell keeps its text.
+        if (!Grid->EditorChanged())
+            Grid->CancelEditorValue();
         SetDate(std::trunc(Grid->FOriginalDateTime));
         Grid->HideInplaceEdit();
         GridTakesFocus(Grid);
@@ -716,9 +768,11 @@ void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift)
     // validation it stays the picker's own key.
     if (Key == VK_TAB && Grid->HasCellValidation()) {
         const String Value = Text();
+        const bool Changed = Grid->EditorChanged();
         Grid->HideInplaceEdit();
         GridTakesFocus(Grid);
-        Grid->SetCurrentCell(Value);
+        if (Changed)
+            Grid->SetCurrentCell(Value);
         Grid->TabToNextCell(Has(Shift, ssShift));
         Key = 0;
         return;
@@ -805,8 +859,10 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift)
         Key = 0;
         return;
     }
-    if (Key == VK_ESCAPE)
+    if (Key == VK_ESCAPE) {
+        Grid->CancelEditorValue();
         SetText(Grid->FCellCache);
+    }
     Grid->DoneInplaceEdit(Key, Shift);
     Key = 0;
 }
@@ -959,6 +1015,7 @@ void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift)
         return;
     }
     if (Key == VK_ESCAPE) {
+        Grid->CancelEditorValue();
         SetUnitID(String());
         String Current;
         Grid->GetCurrentCell(Current);
@@ -985,7 +1042,12 @@ void TGridUnitEditBtn::WMGetDlgCode(TWMGetDlgCode& Message)
 
 void TGridUnitEditBtn::DoExit()
 {
-    ValidateAndHideOnExit(FGrid, TextAndUnit(), [this] { SetTextAndUnit(FGrid->FNewCellText); });
+    // The refused text shows, split where it ends in a unit of the list.
+    ValidateAndHideOnExit(FGrid, TextAndUnit(), [this] {
+        SetUnitID(String());
+        SetText(FGrid->FNewCellText);
+        SetTextAndUnit(FGrid->FNewCellText);
+    });
     TEsgUnitEditBtn::DoExit();
 }
 
@@ -1028,7 +1090,11 @@ void TGridButton::KeyDown(Word& Key, TShiftState Shift)
         return;
     }
     if (Key == VK_ESCAPE) {
+        // Leaving selects the cell anew, which takes its shown text as the
+        // one to restore: the text from when the button opened goes back.
+        const String Cached = FGrid->FCellCache;
         LeaveToGrid();
+        FGrid->FCellCache = Cached;
         FGrid->RestoreCurrentCell();
         SendMessage(FGrid->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
         Key = 0;

@@ -95,12 +95,11 @@ bool TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::Commit(bool SelectAl
 {
     const String T = CellText();
     const bool Taken = TakesText(T);
-    if (Taken) {
-        FGrid->SetCurrentCell(T);
-        if (FGrid->ValidateCell(T))
-            return true;
-    }
+    if (Taken && FGrid->ValidateEditorText(T))
+        return true;
     RestoreText(Taken ? FGrid->FNewCellText : FGrid->FCellCache);
+    if (!Taken)
+        FGrid->EditorShowsCellValue();
     if (SelectAll)
         this->LineEdit()->selectAll();
     else
@@ -130,6 +129,7 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::KeyDown(Word& Key, T
         // calculator's precision).
         const Integer RealC = G->RealColIndex(G->Col()), R = G->Row();
         const String Stored = G->FCellCache;
+        G->CancelEditorValue();
         RestoreText(Stored);
         G->HideInplaceEdit();
         if (R < G->RowCount())
@@ -138,7 +138,8 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::KeyDown(Word& Key, T
         return;
     }
     if (CommitKey(Key)) {
-        BeforeCommit(Key);
+        if (G->EditorChanged())
+            BeforeCommit(Key);
         if (!Commit(true)) {
             Key = 0;
             G->FNoAutoAdvance = true;
@@ -461,14 +462,28 @@ void TExStringGrid::StartCellEditor(TRect R, Integer ACol, Integer ARow, TColor 
         E->ShowDropDown();
 }
 
-void TExStringGrid::EndCellEditor(Integer ACol, Integer ARow)
+String TExStringGrid::DropDownEditorValue()
+{
+    TExCustomDropDown* E = DropDownEditorOf(this, FEditControlType);
+    switch (FEditControlType) {
+    case edColorPickerDropDown: {
+        auto* Picker = static_cast<TGridColorDropDown*>(E);
+        return QString::number(Picker->SelectedColor()) + u' ' + Picker->SelectedColorText();
+    }
+    case edImagePickerDropDown: return QString::number(static_cast<TGridImageDropDown*>(E)->GetImageIndex());
+    case edTimePickerDropDown: return static_cast<TGridTimepickerDropDown*>(E)->CellText();
+    default: return E->GetText();
+    }
+}
+
+void TExStringGrid::EndCellEditor(Integer ACol, Integer ARow, bool Write)
 {
     TExCustomDropDown* E = DropDownEditorOf(this, FEditControlType);
     const Integer RealC = RealColIndex(ACol);
     E->SetEnabled(false);
     E->SetVisible(false);
     // A handler may have taken the cell away under the open editor.
-    if (!FEditMode || ARow < 0 || ARow >= RowCount() || RealC < 0 || RealC >= AllColCount())
+    if (!Write || !FEditMode || ARow < 0 || ARow >= RowCount() || RealC < 0 || RealC >= AllColCount())
         return;
     switch (FEditControlType) {
     case edMemoDropDown: EditorToCell(RealC, ARow, MemoValue(static_cast<TGridMemoDropDown*>(E))); break;

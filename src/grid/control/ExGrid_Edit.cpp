@@ -14,6 +14,7 @@
 #include <QDateTimeEdit>
 #include <QTextCharFormat>
 
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -47,15 +48,16 @@ bool IsUnitBtnKind(TEditorType E)
     return E == edUnitEditBtn || E == edNumericUnitEditBtn || E == edFloatUnitEditBtn;
 }
 
-// A date, a blank and a time, or a date alone.
+// A date, a blank and a time, or a date alone; the date as the date
+// editors read one (TryTextToDate).
 bool TryTextToDateTime(const String& S, TDateTime& Value)
 {
     const String T = S.trimmed();
     const qsizetype Blank = T.indexOf(u' ');
     if (Blank < 0)
-        return TryStrToDate(T, Value);
+        return TryTextToDate(T, Value);
     TDateTime D = 0, Time = 0;
-    if (!TryStrToDate(T.left(Blank), D) || !TryStrToTime(T.mid(Blank + 1), Time))
+    if (!TryTextToDate(T.left(Blank), D) || !TryStrToTime(T.mid(Blank + 1), Time))
         return false;
     Value = D + (D < 0 ? -Time : Time);
     return true;
@@ -285,6 +287,11 @@ void TExStringGrid::PostStartChar(TWinControl* Editor)
 
 void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
 {
+    // What filling and showing the editor make of the cell's text is no
+    // change of the user's.
+    FEditorFilling = true;
+    FEditorTouched = false;
+    FEditorSettled = false;
     FEditing = true;
     FSpecialEditor = true;
     FEditActive = true;
@@ -303,14 +310,28 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
     case edSpinEdit:
     case edFloatSpinEdit:
     case edTimeSpinEdit:
-    case edDateSpinEdit:
+    case edDateSpinEdit: {
         ShowSpinEditor(R, Text);
+        const String Filled = FEditSpin->Text();
+        const auto Range = [Spin = FEditSpin] {
+            return std::tuple(Spin->MinValue(), Spin->MaxValue(), Spin->MinFloatValue(), Spin->MaxFloatValue(),
+                              Spin->MinDateValue(), Spin->MaxDateValue());
+        };
+        const auto Before = Range();
         PresentEditor(FEditSpin, R, C, ACol, ARow);
-        if (FSpinUpClick)
-            FEditSpin->UpClick(FEditSpin);
-        if (FSpinDnClick)
-            FEditSpin->DownClick(FEditSpin);
+        // The range OnGetEditorProp gives is the one the cell's value is
+        // shown in, at the first opening as at every later one.
+        if (Range() != Before && FEditSpin->Text() == Filled) {
+            const bool AllSelected = FEditSpin->SelLength() == FEditSpin->Text().length();
+            const Integer Start = FEditSpin->SelStart();
+            SpinValueFromCell(Text);
+            if (AllSelected)
+                FEditSpin->SelectAll();
+            else
+                FEditSpin->SetSelStart(std::min<Integer>(Start, FEditSpin->Text().length()));
+        }
         break;
+    }
     case edComboEdit:
     case edComboList:
         ShowComboEditor(R, ACol, ARow, Text);
@@ -399,6 +420,90 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
         break;
     }
     FStartEditChar = Char(0);
+    FEditorFilled = EditorShownValue();
+    FEditorTouched = false;
+    FEditorFilling = false;
+    // A click on a spin arrow of the cell opened it: that step is the user's.
+    if (IsSpinKind(FEditControlType) && FEditSpin) {
+        if (FSpinUpClick)
+            FEditSpin->UpClick(FEditSpin);
+        if (FSpinDnClick)
+            FEditSpin->DownClick(FEditSpin);
+    }
+}
+
+String TExStringGrid::EditorShownValue()
+{
+    const TEditorType Kind = FEditControlType;
+    // A character no value holds parts the value from its check state.
+    const QChar Apart(1);
+    const auto CheckMark = [Apart](bool Checked) { return Checked ? String() : String(Apart); };
+    if (IsSpinKind(Kind))
+        return FEditSpin ? FEditSpin->Text() : String();
+    if (Kind == edComboEdit || Kind == edComboList)
+        return EditCombo ? EditCombo->Text() : String();
+    if (IsEditBtnKind(Kind))
+        return EditBtn ? EditBtn->Text() : String();
+    if (IsUnitBtnKind(Kind))
+        return UnitEditBtn ? UnitEditBtn->Text() + Apart + UnitEditBtn->UnitID() : String();
+    if ((Kind == edDateEdit || Kind == edDateEditUpDown || Kind == edTimeEdit) && FEditDate)
+        return FEditDate->Text() + CheckMark(FEditDate->Checked());
+    if (Kind == edDateTimeEdit && FEditDateTime)
+        return QString::number(FEditDateTime->DateTime(), 'g', 17) + CheckMark(FEditDateTime->Checked());
+    if (Kind == edCustom)
+        return FEditLink ? FEditLink->GetEditorValue() : String();
+    if (Kind == edRichEdit)
+        return FInplaceRichEdit ? RichToString(FInplaceRichEdit) : String();
+    if (IsDropDownEditor(Kind))
+        return DropDownEditorValue();
+    // The check box and the button write nothing back.
+    return String();
+}
+
+String TExStringGrid::TextEditorValue()
+{
+    auto* Editor = dynamic_cast<TExInplaceEdit*>(InplaceEditor());
+    return Editor ? Editor->CellValue(Editor->Text()) : InplaceEditor()->Text();
+}
+
+void TExStringGrid::EditorValueChanged()
+{
+    if (FSpecialEditor && !FEditorFilling && !FEditorSettled)
+        FEditorTouched = true;
+}
+
+bool TExStringGrid::EditorChanged()
+{
+    return FSpecialEditor && !FEditorSettled && (FEditorTouched || EditorShownValue() != FEditorFilled);
+}
+
+void TExStringGrid::EditorShowsCellValue()
+{
+    FEditorFilled = EditorShownValue();
+    FEditorTouched = false;
+}
+
+void TExStringGrid::CancelEditorValue()
+{
+    FEditorSettled = true;
+}
+
+bool TExStringGrid::ValidateEditorText(const String& Text)
+{
+    if (EditorChanged()) {
+        SetCurrentCell(Text);
+        return ValidateCell(Text);
+    }
+    // What the editor shows of an unchanged cell (its first item, today,
+    // a number in range) is not the cell's value: the cell's own text is
+    // checked and kept.
+    FEditorSettled = true;
+    String Current;
+    GetCurrentCell(Current);
+    const bool Valid = ValidateCell(Current);
+    if (!Valid)
+        FEditorSettled = false;
+    return Valid;
 }
 
 void TExStringGrid::ShowSpinEditor(TRect, const String& Text)
@@ -406,6 +511,12 @@ void TExStringGrid::ShowSpinEditor(TRect, const String& Text)
     TGridSpin* Spin = GetSpinEdit();
     Spin->ReCreate();
     Spin->SetExcelStyleDecimalSeparator(FExcelStyleDecimalSeparator);
+    SpinValueFromCell(Text);
+}
+
+void TExStringGrid::SpinValueFromCell(const String& Text)
+{
+    TGridSpin* Spin = FEditSpin;
     switch (FEditControlType) {
     case edSpinEdit:
         Spin->SetSpinType(sptNormal);
@@ -425,7 +536,7 @@ void TExStringGrid::ShowSpinEditor(TRect, const String& Text)
         break;
     default: {
         TDateTime D = 0;
-        if (Text.isEmpty() || !TryStrToDate(Text, D))
+        if (Text.isEmpty() || !TryTextToDate(Text, D))
             D = Now();
         Spin->SetSpinType(sptDate);
         Spin->SetDateValue(D);
@@ -582,6 +693,9 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
 {
     if (FDestroying || ComponentState().Contains(csDestroying))
         return;
+    // The one rule of every kind: an editor nobody changed writes nothing,
+    // so the cell keeps its text byte for byte.
+    const bool Write = EditorChanged();
     FSpecialEditor = false;
     FBlockKill = true;
     FStartEditChar = Char(0);
@@ -595,14 +709,15 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
     const TEditorType Kind = FEditControlType;
     if (IsSpinKind(Kind) && FEditSpin) {
         Close(FEditSpin);
-        CommitSpinEditor(ACol, ARow);
+        if (Write)
+            CommitSpinEditor(ACol, ARow);
     } else if (Kind == edComboEdit || Kind == edComboList) {
         Close(EditCombo);
-        if (FEditMode)
+        if (FEditMode && Write)
             EditorToCell(RealC, ARow, GetComboEdit()->Text());
     } else if (IsEditBtnKind(Kind)) {
         Close(EditBtn);
-        if (FEditMode)
+        if (FEditMode && Write)
             EditorToCell(RealC, ARow, GetEditBtn()->Text());
     } else if (Kind == edCheckBox) {
         Close(EditCheck);
@@ -610,7 +725,8 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
         Close(FEditDate);
         // Typed fields that make no date leave the cell as it was.
         const bool Typed = FEditDate->EndTyping();
-        EditorToCell(RealC, ARow, !Typed ? FCellCache : FEditDate->Checked() ? FEditDate->Text() : String());
+        if (Write)
+            EditorToCell(RealC, ARow, !Typed ? FCellCache : FEditDate->Checked() ? FEditDate->Text() : String());
     } else if (Kind == edTimeEdit && FEditDate && DoDatePicker) {
         Close(FEditDate);
         const bool Typed = FEditDate->EndTyping();
@@ -619,26 +735,30 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
             FormatSettings.LongTimeFormat = FEditDate->Format();
         const String Value = TimeToStr(FEditDate->Time());
         FormatSettings.LongTimeFormat = Saved;
-        EditorToCell(RealC, ARow, Typed ? Value : FCellCache);
+        if (Write)
+            EditorToCell(RealC, ARow, Typed ? Value : FCellCache);
     } else if (Kind == edButton) {
         Close(GridButton);
     } else if (IsUnitBtnKind(Kind)) {
         Close(UnitEditBtn);
-        EditorToCell(RealC, ARow, GetUnitEditBtn()->Text() + GetUnitEditBtn()->UnitID());
+        if (Write)
+            EditorToCell(RealC, ARow, GetUnitEditBtn()->Text() + GetUnitEditBtn()->UnitID());
     } else if (Kind == edCustom) {
         if (FControlLook->DropDownAlwaysVisible())
             FEditControlType = QueryCellEditor(RealC, ARow);
         if (FEditLink) {
-            EditorToCell(RealC, ARow, FEditLink->GetEditorValue());
+            if (Write)
+                EditorToCell(RealC, ARow, FEditLink->GetEditorValue());
             if (FEditLink->EditStyle() != esPopup)
                 FEditLink->SetVisible(false);
             FEditLink->RestoreWinProc();
         }
     } else if (Kind == edRichEdit && FInplaceRichEdit) {
         Close(FInplaceRichEdit);
-        EditorToCell(RealC, ARow, RichToString(FInplaceRichEdit));
+        if (Write)
+            EditorToCell(RealC, ARow, RichToString(FInplaceRichEdit));
     } else if (IsDropDownEditor(Kind)) {
-        EndCellEditor(ACol, ARow);
+        EndCellEditor(ACol, ARow, Write);
     } else if (Kind == edDateTimeEdit && FEditDateTime && DoDatePicker) {
         Close(FEditDateTime);
         const bool Typed = FEditDateTime->EndTyping();
@@ -648,8 +768,10 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
                                                                            FormatSettings.ShortTimeFormat,
                                                                        V)
                                                       : String();
-        EditorToCell(RealC, ARow, Typed ? Value : FCellCache);
+        if (Write)
+            EditorToCell(RealC, ARow, Typed ? Value : FCellCache);
     }
+    FEditorSettled = false;
     FEditMode = false;
     if (FEditControlType != edNormal && FEditActive)
         DoEditingDone(RealC, ARow);
@@ -749,12 +871,14 @@ void TExStringGrid::SetComboIndex(Integer ACol, Integer ARow, Integer Value)
 
 void TExStringGrid::DateTimePickerChange(TObject*)
 {
+    EditorValueChanged();
     if (OnDateTimeChange && FEditDateTime)
         OnDateTimeChange(this, Col(), Row(), FEditDateTime->DateTime());
 }
 
 void TExStringGrid::DatePickerChange(TObject*)
 {
+    EditorValueChanged();
     if (!OnEditChange || !FEditDate)
         return;
     const bool Time = FEditDate->Kind() == dtkTime;
@@ -983,7 +1107,7 @@ bool TExStringGrid::SelectCell(Integer ACol, Integer ARow)
     const bool OtherEditorOpen = FSpecialEditor && EditCtrl && !(InplaceEditor() && InplaceEditor()->Focused());
     if (!OtherEditorOpen) {
         // An open text edit is validated before another cell becomes current.
-        if (FEditing && InplaceEditor() && InplaceEditor()->Visible() && !ValidateCell(InplaceEditor()->Text()))
+        if (FEditing && InplaceEditor() && InplaceEditor()->Visible() && !ValidateCell(TextEditorValue()))
             return false;
         const bool Allow = DoCellChanging(Row(), Col(), ARow, ACol);
         if (IsFixedCell(RealC, ARow) || !Allow)
@@ -992,7 +1116,7 @@ bool TExStringGrid::SelectCell(Integer ACol, Integer ARow)
             Result = TBaseGrid::SelectCell(ACol, ARow);
     } else {
         const String Cached = FCellCache;
-        const bool Valid = ValidateCell(EditCtrl->Text());
+        const bool Valid = ValidateEditorText(EditCtrl->Text());
         const bool Allow = DoCellChanging(Row(), Col(), ARow, ACol);
         Result = Valid && Allow && TBaseGrid::SelectCell(ACol, ARow);
         if (!Result) {

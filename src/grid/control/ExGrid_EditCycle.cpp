@@ -166,6 +166,7 @@ void TExStringGrid::ReturnToOldCell(const String& CellText)
     // refused value; moving back would otherwise store it in the cell.
     if (FSpecialEditor) {
         FEditMode = false;
+        CancelEditorValue();
         HideEditControl(Col(), Row());
     }
     SetCells(RealColIndex(FOldCol), FOldRow, CellText);
@@ -336,6 +337,8 @@ void TExStringGrid::CancelInplaceEdit()
     // Hiding writes what the editor holds; the text from before goes back.
     const Integer RealC = RealColIndex(Col());
     const String Before = FCellCache;
+    if (FSpecialEditor)
+        CancelEditorValue();
     HideInplaceEdit();
     SetCells(RealC, Row(), Before);
 }

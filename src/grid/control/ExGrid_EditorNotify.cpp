@@ -38,6 +38,8 @@ void TExStringGrid::WMCommand(TMessage& Message)
     TControl* From = FindControl(reinterpret_cast<HWND>(Message.LParam));
     if (Code == EN_CHANGE) {
         // The edit's own change handling first, then its text into the cell.
+        if (From && From == EditCtrl)
+            EditorValueChanged();
         if (From && From != this)
             From->Perform(CN_COMMAND, Message.WParam, Message.LParam);
         if (FShowEditProcess)
@@ -45,6 +47,9 @@ void TExStringGrid::WMCommand(TMessage& Message)
         return;
     }
     const bool FromCombo = EditCombo && From == EditCombo;
+    // A list's pick changes the value only where it is another item than
+    // the one shown (EditorChanged compares): Enter on the list opened with
+    // the editor picks nothing new.
     if (FromCombo && FEditMode && (Code == CBN_SELCHANGE || Code == CBN_EDITCHANGE))
         RaiseComboChangeEvents();
     TWinControl* LinkControl = FEditLink ? FEditLink->GetEditControl() : nullptr;
@@ -75,7 +80,9 @@ void TExStringGrid::WriteEditorTextLive()
         Source = FEditSpin;
     else if (IsLiveButtonKind(FEditControlType))
         Source = GetEditBtn();
-    if (!Source)
+    // An editor's text is the cell's only once it was changed: the text
+    // editor's filling (tags left out) writes nothing either.
+    if (!Source || (Source == InplaceEditor() ? !InplaceEditor()->ChangedSinceFilled() : !EditorTextIsLive()))
         return;
     // The text editor is not redrawn while the cell takes its text.
     QWidget* Editor = InplaceEditor() ? InplaceEditor()->Handle() : nullptr;

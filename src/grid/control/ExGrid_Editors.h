@@ -29,6 +29,10 @@ public:
 
     bool GotKey = false;
     bool Workmode = true;
+    // The value to check when the edit ends: the text where it changed,
+    // else the cell's own text, which the editor may show otherwise (tags
+    // left out).
+    String CellValue(const String& Typed) const;
 
 protected:
     void CreateWnd() override;
@@ -126,6 +130,9 @@ protected:
 
 private:
     void DoSpinClick(bool UpDown);
+    // Home and End: the range's end (integers and floats), then OnSpinClick
+    // with UpDown false for every spin type.
+    void SetToLimit(bool Max);
     // A time spin takes only a time (with or without seconds), a date spin
     // only a date that exists as typed (in the short date format's field
     // order, or ISO), either the text it was opened with or an
@@ -197,6 +204,8 @@ protected:
 private:
     // The cell's value back in the picker (unreadable: now).
     void ShowCellValue();
+    // Ctrl+V and Shift+Insert: the clipboard's date (or time), or a beep.
+    void PasteValue();
     // The typed fields end; a date or time that does not exist (31/02,
     // 25:61) is refused: the cell's value comes back, false.
     bool TakesTypedValue();

@@ -236,10 +236,19 @@ void TExInplaceEdit::DoChange()
     }
 }
 
+String TExInplaceEdit::CellValue(const String& Typed) const
+{
+    if (ChangedSinceFilled())
+        return Typed;
+    String Current;
+    FGrid->GetCurrentCell(Current);
+    return Current;
+}
+
 bool TExInplaceEdit::ValidateOrRestore(const String& T)
 {
     const String OldText = FGrid->FOldCellText;
-    const bool Valid = FGrid->ValidateCell(T);
+    const bool Valid = FGrid->ValidateCell(CellValue(T));
     // Showing a refused text must not write it into the cell again.
     String CellText;
     FGrid->GetCurrentCell(CellText);
@@ -261,7 +270,7 @@ bool TExInplaceEdit::StoreAndValidate(const String& T)
 {
     FGrid->FValidating = true;
     try {
-        FGrid->SetCurrentCell(T);
+        FGrid->SetCurrentCell(CellValue(T));
     } catch (...) {
         FGrid->FValidating = false;
         throw;
@@ -423,13 +432,13 @@ void TExInplaceEdit::WalkOut(bool Backward)
     const Integer Next = Backward ? C - 1 : C + std::max<Integer>(G->CellSpan(G->RealColIndex(C), G->Row()).X, 0) + 1;
     const bool HasNext = Backward ? C > G->FixedCols() : C < G->ColCount() - G->FixedRightCols() - 1;
     if (HasNext && G->IsClickControlCell(G->RealColIndex(Next), G->Row())) {
-        if (G->ValidateCell(Text())) {
+        if (G->ValidateCell(CellValue(Text()))) {
             G->HideInplaceEdit();
             G->SetCol(Next);
         }
         return;
     }
-    if (Backward && !G->ValidateCell(Text()))
+    if (Backward && !G->ValidateCell(CellValue(Text())))
         return;
     G->HideInplaceEdit();
     G->WalkToNextCell(C, Backward, false);
@@ -572,7 +581,7 @@ void TExInplaceEdit::KeyPress(Char& Key)
         Key = Char(0);
         return;
     }
-    if (Key == u'\r' && !FGrid->Navigation()->LineFeedOnEnter() && !FGrid->ValidateCell(Text())) {
+    if (Key == u'\r' && !FGrid->Navigation()->LineFeedOnEnter() && !FGrid->ValidateCell(CellValue(Text()))) {
         String Current;
         FGrid->GetCurrentCell(Current);
         SetText(Current);
@@ -679,7 +688,7 @@ void TExInplaceEdit::CMExit(TMessage& Message)
     if (FAltBack || FGrid->FValidating || FGrid->ComponentState().Contains(csDestroying))
         return;
     if (!FGrid->Focused()) {
-        FGrid->ValidateCell(Text());
+        FGrid->ValidateCell(CellValue(Text()));
         String Current;
         FGrid->GetCurrentCell(Current);
         SetText(Current);

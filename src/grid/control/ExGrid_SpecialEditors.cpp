@@ -53,7 +53,12 @@ TExRichEdit* TExStringGrid::GetInplaceRichEdit()
 GRID_DROPDOWN_GETTER(GetTrackbarDropDown, TGridTrackbarDropDown, FEditTrackBar, E->SetEditorEnabled(true))
 GRID_DROPDOWN_GETTER(GetCalculatorDropDown, TGridCalculatorDropDown, FEditCalculator, E->SetEditorEnabled(true))
 GRID_DROPDOWN_GETTER(GetMemoDropDown, TGridMemoDropDown, FEditMemo,
-                  E->OnChange = [this, E](TObject*) { SetEditText(Col(), Row(), E->Text()); })
+                  E->OnChange = [this, E](TObject*) {
+                      // Not while the grid fills it from the cell, nor
+                      // from an open edit nobody changed.
+                      if (!FEditorFilling && (!FSpecialEditor || EditorTextIsLive()))
+                          SetEditText(Col(), Row(), E->Text());
+                  })
 GRID_DROPDOWN_GETTER(GetTimePickerDropDown, TGridTimepickerDropDown, FEditTimePicker, )
 GRID_DROPDOWN_GETTER(GetDetailPickerDropDown, TGridDetailPickerDropDown, FEditDetailPicker, )
 GRID_DROPDOWN_GETTER(GetGridDropDown, TGridGridDropDown, FEditGridPicker, )

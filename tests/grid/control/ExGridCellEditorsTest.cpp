@@ -70,31 +70,48 @@ TEST_F(ExGridCellEditorsTest, SpinUpAndDownStepTheValueAndNeverMoveTheRow)
     EXPECT_FALSE(Grid->SpinEdit()->Visible());
 }
 
-// Home and End move the caret of every spin kind; the value stays and no
-// click is reported.
-TEST_F(ExGridCellEditorsTest, SpinHomeAndEndMoveTheCaretAndKeepTheValue)
+// Home and End in the spin: the range's end for integers and floats
+// (Value := MaxValue, FloatValue := MaxFloatValue; End the minimum), shown
+// until Enter stores it, then OnSpinClick with UpDown false for every spin
+// type, then the caret moves as in any edit. (They moved the caret only.)
+// A float is stored in the cell's float format.
+TEST_F(ExGridCellEditorsTest, SpinHomeAndEndSetTheRangesEndsAndReportAClick)
 {
     const struct {
         TEditorType Kind;
         const char* Text;
-    } Cases[] = {{edSpinEdit, "57"}, {edFloatSpinEdit, "5.25"}, {edTimeSpinEdit, "10:11:12"}};
-    Integer Clicks = 0;
-    Grid->OnSpinClick = [&](TObject*, Integer, Integer, Integer, bool) { ++Clicks; };
-    Grid->OnFloatSpinClick = [&](TObject*, Integer, Integer, double, bool) { ++Clicks; };
+        const char* Home; // shown
+        const char* End;
+        const char* HomeStored;
+        const char* EndStored;
+    } Cases[] = {{edSpinEdit, "57", "100", "0", "100", "0"},
+                 {edFloatSpinEdit, "5.25", "100", "0", "100.00", "0.00"},
+                 {edTimeSpinEdit, "10:11:12", "10:11:12", "10:11:12", "10:11:12", "10:11:12"},
+                 {edDateSpinEdit, "12/03/2026", "12/03/2026", "12/03/2026", "12/03/2026", "12/03/2026"}};
+    std::vector<std::pair<Integer, bool>> Clicks;
+    Grid->OnSpinClick = [&](TObject*, Integer, Integer, Integer AValue, bool UpDown) {
+        Clicks.emplace_back(AValue, UpDown);
+    };
     for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Text);
-        EditorsByColumn({{2, C.Kind}});
-        Grid->SetCells(2, 1, QString::fromLatin1(C.Text));
-        Open(2, 1);
-        Key(Qt::Key_Home);
-        EXPECT_EQ(Grid->SpinEdit()->SelStart(), 0);
-        Key(Qt::Key_End);
-        EXPECT_EQ(Grid->SpinEdit()->SelStart(), Integer(std::strlen(C.Text)));
-        EXPECT_EQ(Grid->SpinEdit()->Text(), QString::fromLatin1(C.Text));
-        Key(Qt::Key_Return);
-        EXPECT_EQ(Grid->Cells(2, 1), QString::fromLatin1(C.Text));
+        for (const bool Home : {true, false}) {
+            const String Shown = QString::fromLatin1(Home ? C.Home : C.End);
+            SCOPED_TRACE(std::string(C.Text) + (Home ? " Home" : " End"));
+            EditorsByColumn({{2, C.Kind}});
+            Grid->SetCells(2, 1, QString::fromLatin1(C.Text));
+            Open(2, 1);
+            Clicks.clear();
+            Key(Home ? Qt::Key_Home : Qt::Key_End);
+            EXPECT_EQ(Grid->SpinEdit()->Text(), Shown) << "shown before Enter";
+            EXPECT_EQ(Grid->SpinEdit()->SelStart(), Home ? 0 : Shown.length());
+            ASSERT_EQ(Clicks.size(), 1u);
+            EXPECT_FALSE(Clicks[0].second);
+            if (C.Kind == edSpinEdit || C.Kind == edFloatSpinEdit)
+                EXPECT_EQ(Clicks[0].first, Home ? 100 : 0);
+            Key(Qt::Key_Return);
+            EXPECT_FALSE(Grid->SpinEdit()->Visible());
+            EXPECT_EQ(Grid->Cells(2, 1), QString::fromLatin1(Home ? C.HomeStored : C.EndStored));
+        }
     }
-    EXPECT_EQ(Clicks, 0);
 }
 
 // ---------------------------------------------------------------- time
@@ -803,6 +820,58 @@ TEST_F(ExGridCellEditorsTest, TheDateSpinStoresWhatItShowsReadInTheFormatsOrderO
     }
 }
 
+// One reader of dates for every date editor, typed or pasted: eight digits
+// in the short date format's field order, else as YYYYMMDD, and ISO; what
+// the editor shows is what Enter stores, and a text of no date is refused
+// with the old date kept. ("20260304" typed into the picker showed
+// 20/02/0004 and stored 20/02/2004; the spin refused it.)
+TEST_F(ExGridCellEditorsTest, EveryDateEditorReadsTheSameFormsTypedOrPasted)
+{
+    const String Old = QStringLiteral("12/03/2026");
+    const std::pair<const char*, const char*> Forms[] = {
+        {"20260304", "04/03/2026"}, {"20261231", "31/12/2026"}, {"25122026", "25/12/2026"},
+        {"01022026", "01/02/2026"}, {"2026-03-04", "04/03/2026"}, {"99999999", nullptr},
+        {"20261331", nullptr},      {"202603041", nullptr},
+    };
+    const auto Shown = [this](TEditorType Kind) {
+        return Kind == edDateSpinEdit ? Grid->SpinEdit()->Text() : Grid->DateTimePicker()->Text();
+    };
+    for (const bool Pasted : {false, true}) {
+        for (const TEditorType Kind : {edDateEdit, edDateEditUpDown, edDateSpinEdit}) {
+            EditorsByColumn({{2, Kind}});
+            for (const auto& [Form, Stored] : Forms) {
+                SCOPED_TRACE(GetEnumName(Kind).toStdString() + (Pasted ? " pasted " : " typed ") + Form);
+                Grid->SetCells(2, 1, Old);
+                Open(2, 1);
+                ASSERT_TRUE(Grid->EditorMode());
+                if (Pasted) {
+                    Clipboard()->SetAsText(QString::fromLatin1(Form));
+                    Key(Qt::Key_A, Qt::ControlModifier);
+                    const Integer Beeps = MessageBeepCount();
+                    Key(Qt::Key_V, Qt::ControlModifier);
+                    EXPECT_EQ(MessageBeepCount() - Beeps, Stored ? 0 : 1);
+                } else {
+                    Type(QString::fromLatin1(Form));
+                }
+                // The spin shows a pasted form and a typed ISO date as they
+                // came (Enter writes them in the short form), eight typed
+                // digits as the date once the eighth is in.
+                const bool AsCame = Kind == edDateSpinEdit && (Pasted || std::strchr(Form, '-'));
+                if (Stored && !AsCame)
+                    EXPECT_EQ(Shown(Kind), QString::fromLatin1(Stored)) << "shown before Enter";
+                Key(Qt::Key_Return);
+                EXPECT_EQ(Grid->Cells(2, 1), Stored ? QString::fromLatin1(Stored) : Old);
+                // A paste of no date is refused as it comes (a beep), a typed
+                // one on Enter, which keeps the editor open.
+                const bool Open = Grid->EditorMode();
+                EXPECT_EQ(Open, !Stored && !Pasted);
+                if (Open)
+                    Key(Qt::Key_Escape);
+            }
+        }
+    }
+}
+
 // The time picker cell's fields alike: an hour of 1 or 2 waits, one of 3
 // or more moves on, ":" ends a field; 25:61 is refused, and so is a date,
 // "/" ending no field of a time.
@@ -848,3 +917,126 @@ TEST_F(ExGridCellEditorsTest, CellTextsNotValidForTheKindOpenEditAndClose)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- left as it was
+
+namespace {
+
+// Every kind whose editor the grid offers (the text editor's kinds, the
+// shared controls, the drop-downs); edNone and edDataCheckBox open none,
+// edCustom's editor is the program's own link.
+std::vector<TEditorType> GridEditorKinds()
+{
+    std::vector<TEditorType> Kinds;
+    for (Integer K = 0; K <= Integer(edMaskEditBtn); ++K)
+        if (K != edNone && K != edDataCheckBox && K != edCustom)
+            Kinds.push_back(TEditorType(K));
+    return Kinds;
+}
+
+} // namespace
+
+// An editor opened on a cell (F2, or a click on the current cell) and left
+// without a keystroke, by Escape, Enter, Tab, a click on another cell or
+// the focus going to another control, leaves every cell's text as it was,
+// byte for byte, whatever the cell holds: empty, out of the editor's range,
+// no value of its kind, another program's form. (The list wrote its first
+// item over a text that is none, the spins 0 or their range's end, the
+// date editors today's date, the calculator its reading.)
+TEST_F(ExGridCellEditorsTest, AnEditorLeftWithoutAKeystrokeLeavesEveryCellAsItWas)
+{
+    auto* Other = new TEdit(Form.get());
+    Other->SetParent(Form.get());
+    Other->SetBounds(0, 385, 50, 14);
+    ComboItems({"BOOL", "INT16", "REAL"});
+    const TGridMouse Mouse{Grid};
+    const QStringList Contents = {"",
+                                  "150",
+                                  "-99999999999",
+                                  "12abc",
+                                  "NOSUCHTYPE",
+                                  "not a date",
+                                  "2026-03-04",
+                                  "4.3.2026",
+                                  "31/02/2026",
+                                  "25:61",
+                                  "1,5",
+                                  " 7 ",
+                                  "<b>bold</b>",
+                                  "two\r\nlines"};
+    struct TWay {
+        const char* Name;
+        std::function<void()> Leave;
+    };
+    const TWay Ways[] = {
+        {"Escape", [] { KeyToFocus(Qt::Key_Escape); }},
+        {"Enter", [] { KeyToFocus(Qt::Key_Return); }},
+        {"Tab", [] { KeyToFocus(Qt::Key_Tab); }},
+        {"a click on another cell", [&] { Mouse.Click(Mouse.At(4, 4, 10, 5)); }},
+        {"the focus going to another control", [&] {
+             QTest::mouseClick(Other->Handle(), Qt::LeftButton, {}, QPoint(5, 5));
+             Other->SetFocus();
+             QApplication::processEvents();
+         }},
+    };
+    const auto GridTexts = [this] {
+        QStringList Texts;
+        for (Integer R = 0; R < Grid->RowCount(); ++R)
+            for (Integer C = 0; C < Grid->ColCount(); ++C)
+                Texts << Grid->Cells(C, R);
+        return Texts;
+    };
+    QStringList Failures, NotOpened;
+    for (const TEditorType Kind : GridEditorKinds()) {
+        EditorsByColumn({{2, Kind}});
+        for (const String& Content : Contents) {
+            for (const bool ByClick : {false, true}) {
+                for (const TWay& W : Ways) {
+                    // A click opens the editor only where the click is no
+                    // way out of it.
+                    if (ByClick && std::string(W.Name) != "Enter" && std::string(W.Name) != "a click on another cell")
+                        continue;
+                    Grid->SetCells(2, 2, Content);
+                    const QStringList Before = GridTexts();
+                    Grid->MoveToCell(2, 2);
+                    Grid->SetFocus();
+                    QApplication::processEvents();
+                    if (ByClick)
+                        Mouse.Click(Mouse.At(2, 2, 10, 5));
+                    else
+                        KeyToFocus(Qt::Key_F2);
+                    const bool Opened = Grid->EditorMode() || Grid->FSpecialEditor;
+                    // A case whose editor never opened would hold nothing.
+                    if (!Opened)
+                        NotOpened << QStringLiteral("%1 \"%2\" by %3")
+                                         .arg(GetEnumName(Kind), Content, ByClick ? "a click" : "F2");
+                    W.Leave();
+                    const QStringList After = GridTexts();
+                    const String Where = QStringLiteral("%1 \"%2\" opened by %3%4, left by %5")
+                                             .arg(GetEnumName(Kind), Content, ByClick ? "a click" : "F2",
+                                                  Opened ? "" : " (nothing opened)", QString::fromLatin1(W.Name));
+                    if (After != Before) {
+                        for (qsizetype I = 0; I < Before.size(); ++I)
+                            if (After[I] != Before[I])
+                                Failures << QStringLiteral("%1: cell %2,%3 \"%4\" became \"%5\"")
+                                                .arg(Where)
+                                                .arg(I % Grid->ColCount())
+                                                .arg(I / Grid->ColCount())
+                                                .arg(Before[I], After[I]);
+                    }
+                    // Whatever stays open is closed before the next case.
+                    if (Grid->EditorMode() || Grid->FSpecialEditor)
+                        KeyToFocus(Qt::Key_Escape);
+                    if (Grid->EditorMode() || Grid->FSpecialEditor)
+                        Grid->HideInplaceEdit();
+                    Grid->SetCells(2, 2, QStringLiteral("22"));
+                    Grid->SetCells(4, 4, QStringLiteral("44"));
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(NotOpened.isEmpty()) << NotOpened.size() << " cases opened no editor, the first ones:\n"
+                                     << NotOpened.mid(0, 20).join(u'\n').toStdString();
+    EXPECT_TRUE(Failures.isEmpty()) << Failures.size() << " cases, the first ones:\n"
+                                    << Failures.mid(0, 80).join(u'\n').toStdString();
+}

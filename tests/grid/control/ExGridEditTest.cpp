@@ -56,10 +56,15 @@ TEST_F(ExGridChooseEditorTest, ListComboWithoutMatchSelectsTheFirstItemAndReport
     EXPECT_EQ(Changes[0].Row, 2);
     EXPECT_EQ(Changes[0].Index, 0);
     EXPECT_EQ(Changes[0].Item, "Alpha");
-    // Closing stores the chosen item.
+    // Closing without a pick keeps the cell's text (it stored the first
+    // item); a pick is stored.
     Grid->HideInplaceEdit();
-    EXPECT_EQ(Grid->Cells(2, 2), "Alpha");
+    EXPECT_EQ(Grid->Cells(2, 2), "22");
     EXPECT_FALSE(Grid->Combobox()->Visible());
+    Open(2, 2);
+    Key(Qt::Key_Down);
+    Grid->HideInplaceEdit();
+    EXPECT_EQ(Grid->Cells(2, 2), "Beta");
 }
 
 TEST_F(ExGridChooseEditorTest, ComboSelectionStringThatIsNoItemKeepsTheIndex)
@@ -110,8 +115,9 @@ TEST_F(ExGridChooseEditorTest, DatesOutsideThePickersRangeOpenJustInside)
     Grid->SetCells(2, 2, DateToStr(EncodeDate(2019, 6, 1)));
     Open(2, 2);
     EXPECT_EQ(std::trunc(Picker->DateTime()), EncodeDate(2020, 1, 2));
+    // Closed unchanged, the cell keeps its date (it stored the one shown).
     Grid->HideInplaceEdit();
-    EXPECT_EQ(Grid->Cells(2, 2), DateToStr(EncodeDate(2020, 1, 2)));
+    EXPECT_EQ(Grid->Cells(2, 2), DateToStr(EncodeDate(2019, 6, 1)));
 }
 
 TEST_F(ExGridChooseEditorTest, WithoutTheDatePickerFlagDateCellsOpenNothing)

@@ -25,6 +25,14 @@ namespace editing_grid_test {
 
 using namespace editing_demo;
 
+// The ways a user leaves a cell's editor without typing: F2 and Escape,
+// Enter or Tab; a click into the current cell and one on another row.
+struct TUntypedLeave {
+    const char* Name;
+    bool ByClick;
+    Qt::Key Key;
+};
+
 class EditingGridTest : public ::testing::Test {
 protected:
     void Make(Integer Rows)
@@ -59,6 +67,7 @@ protected:
         Mouse().Release(To);
     }
     TGridMouse Mouse() const { return TGridMouse{Grid}; }
+    String PastedAndLeft(const char* Row, Integer ACol, const TUntypedLeave& Leave) const;
     // Text put on the clipboard as another program puts it and pasted with
     // Ctrl+V on the last sample row, emptied first, as are rows of an
     // earlier paste; the rows from there on.
@@ -430,22 +439,24 @@ TEST_F(EditingGridTest, ALengthOutsideItsRangeIsStoredInsideItHoweverTheEditorIs
     }
 }
 
-// Home and End in the open length editor move the caret, as in any edit:
-// the length typed around the old one is stored, never the range's limit
-// (End and Enter stored 1, Home 255).
-TEST_F(EditingGridTest, HomeAndEndInTheLengthMoveTheCaretAndStoreWhatIsShown)
+// Home and End in the open length editor show the range's ends, the
+// largest and the smallest length, and Enter stores what shows; the keys
+// after them type where the caret went (Home to the start, End to the
+// end). (They moved the caret only.)
+TEST_F(EditingGridTest, HomeAndEndInTheLengthShowTheRangesEndsAndEnterStoresThem)
 {
     Make(0);
     struct TCase {
         std::vector<Qt::Key> Keys;
+        const char* Shown;
         const char* Stored;
     };
-    const TCase Cases[] = {{{Qt::Key_End}, "12"},
-                           {{Qt::Key_Home}, "12"},
-                           {{Qt::Key_End, Qt::Key_4}, "124"},
-                           {{Qt::Key_Home, Qt::Key_1}, "112"},
-                           {{Qt::Key_Home, Qt::Key_Delete}, "2"},
-                           {{Qt::Key_End, Qt::Key_Backspace, Qt::Key_5}, "15"}};
+    const TCase Cases[] = {{{Qt::Key_Home}, "255", "255"},
+                           {{Qt::Key_End}, "1", "1"},
+                           {{Qt::Key_End, Qt::Key_4}, "14", "14"},
+                           {{Qt::Key_Home, Qt::Key_Delete}, "55", "55"},
+                           {{Qt::Key_Home, Qt::Key_1}, "1255", "255"},
+                           {{Qt::Key_End, Qt::Key_Backspace, Qt::Key_5}, "5", "5"}};
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Stored);
         Grid->SetCells(ColLength, 2, QStringLiteral("12"));
@@ -453,7 +464,7 @@ TEST_F(EditingGridTest, HomeAndEndInTheLengthMoveTheCaretAndStoreWhatIsShown)
         ASSERT_TRUE(Grid->SpinEdit()->Visible());
         for (const Qt::Key K : C.Keys)
             KeyToFocus(K);
-        EXPECT_EQ(Grid->SpinEdit()->Text(), QString::fromLatin1(C.Stored)) << "shown";
+        EXPECT_EQ(Grid->SpinEdit()->Text(), QString::fromLatin1(C.Shown)) << "shown";
         KeyToFocus(Qt::Key_Return);
         EXPECT_FALSE(Grid->SpinEdit()->Visible());
         EXPECT_EQ(Grid->Cells(ColLength, 2), QString::fromLatin1(C.Stored));
@@ -640,6 +651,94 @@ TEST_F(EditingGridTest, ATimeTypedIntoTheChangedCellIsRefusedAndTheDateKept)
             EXPECT_FALSE(Grid->DateTimePicker()->Visible());
             EXPECT_EQ(Grid->Cells(ColChanged, 1), Old);
         }
+    }
+}
+
+// The ways a user leaves a cell's editor without typing.
+const TUntypedLeave UntypedLeaves[] = {{"F2 and Escape", false, Qt::Key_Escape},
+                                       {"F2 and Enter", false, Qt::Key_Return},
+                                       {"F2 and Tab", false, Qt::Key_Tab},
+                                       {"a click in and out", true, Qt::Key_unknown}};
+
+// A row another program put on the clipboard, pasted with Ctrl+V at row 1
+// (a click on another row first), then the cell at ACol of row 1 opened and
+// left as Leave says; the cell's text afterwards.
+String EditingGridTest::PastedAndLeft(const char* Row, Integer ACol, const TUntypedLeave& Leave) const
+{
+    Clipboard()->SetAsText(QString::fromLatin1(Row));
+    ClickCell(ColName, 3);
+    ClickCell(ColName, 1);
+    KeyToFocus(Qt::Key_V, Qt::ControlModifier);
+    ClickCell(ColName, 3);
+    ClickCell(ACol, 1);
+    // A list open with the editor takes the first key or click outside it.
+    if (Leave.ByClick) {
+        WindowClick(Mouse().At(ACol, 1, 10, 5));
+        EXPECT_TRUE(Grid->EditMode()) << "the click opened the editor";
+        for (int I = 0; I < 2 && Grid->EditMode(); ++I)
+            WindowClick(Mouse().At(ColName, 3, 10, 5));
+    } else {
+        KeyToFocus(Qt::Key_F2);
+        EXPECT_TRUE(Grid->EditMode()) << "F2 opened the editor";
+        for (int I = 0; I < 2 && Grid->EditMode(); ++I)
+            KeyToFocus(Leave.Key);
+    }
+    const String Text = Grid->Cells(ACol, 1);
+    if (Grid->EditMode())
+        KeyToFocus(Qt::Key_Escape);
+    return Text;
+}
+
+// A date cell whose text its editor cannot read, pasted from another
+// program, opened and left without a keystroke keeps its text (it became
+// today's date, by Escape too).
+TEST_F(EditingGridTest, ADateCellOpenedAndLeftWithoutTypingKeepsItsText)
+{
+    Make(0);
+    for (const char* Date : {"2026-03-04", "", "not a date", "31/02/2026", "4.3.2026", "2026-13-01"}) {
+        for (const TUntypedLeave& Leave : UntypedLeaves) {
+            SCOPED_TRACE(std::string(Date) + ", " + Leave.Name);
+            const std::string Row = std::string("A\tBOOL\t150\t") + Date;
+            EXPECT_EQ(PastedAndLeft(Row.c_str(), ColChanged, Leave), QString::fromLatin1(Date));
+        }
+    }
+}
+
+// The first length editor of a grid, opened on a length above the spin's
+// first range (0 to 100) and left without a keystroke, keeps the length (it
+// stored 100; later editors kept it); it shows the length in the length's
+// range, as later ones do.
+TEST_F(EditingGridTest, TheFirstLengthEditorKeepsALengthItWasNotTyped)
+{
+    for (const char* Length : {"150", "200", "999"}) {
+        const std::string Row = std::string("A\tBOOL\t") + Length + "\t04/03/2026";
+        for (const TUntypedLeave& Leave : UntypedLeaves) {
+            SCOPED_TRACE(std::string(Length) + ", " + Leave.Name);
+            Form = std::make_unique<TForm>(nullptr);
+            Make(0);
+            EXPECT_EQ(PastedAndLeft(Row.c_str(), ColLength, Leave), QString::fromLatin1(Length));
+        }
+        SCOPED_TRACE(std::string(Length) + " shown");
+        Form = std::make_unique<TForm>(nullptr);
+        Make(0);
+        Grid->SetCells(ColLength, 1, QString::fromLatin1(Length));
+        OpenCellEditor(Grid, ColLength, 1);
+        ASSERT_TRUE(Grid->SpinEdit()->Visible());
+        EXPECT_EQ(Grid->SpinEdit()->Value(), std::min(QString::fromLatin1(Length).toInt(), MaxLength));
+        KeyToFocus(Qt::Key_Escape);
+    }
+}
+
+// A type that is none of the list's, or a length that is no number, pasted
+// from another program, stays as it is when its editor opens and closes
+// without a keystroke (the list wrote its first item, BOOL, the length 1).
+TEST_F(EditingGridTest, AValueOutsideItsColumnsChoicesStaysWhenItsEditorIsLeftUntyped)
+{
+    Make(0);
+    for (const TUntypedLeave& Leave : UntypedLeaves) {
+        SCOPED_TRACE(Leave.Name);
+        EXPECT_EQ(PastedAndLeft("A\tNOSUCHTYPE\t12abc\t04/03/2026", ColType, Leave), "NOSUCHTYPE");
+        EXPECT_EQ(PastedAndLeft("A\tNOSUCHTYPE\t12abc\t04/03/2026", ColLength, Leave), "12abc");
     }
 }
 
