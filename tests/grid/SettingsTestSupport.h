@@ -5,15 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 // One property: its name, and whether it reads the value of the defaults
-// table.
+// table. A plain function, not std::function: the tables hold some hundred
+// lambdas, and each std::function of one costs the compiler its own set of
+// templates.
 template <class T>
 struct TDefault {
     const char* Name;
-    std::function<bool(const T&)> Holds;
+    bool (*Holds)(const T&);
 };
 
 template <class T>
