@@ -8,6 +8,8 @@
 // a configuration opens unlocked, as before there was a lock.
 #include "rtl/System.h"
 
+#include <functional>
+
 // The lock file in a configuration's folder.
 inline constexpr const char* C_Configuration_Lock_File = ".configuration.lock";
 // The message of a configuration another copy holds (a pattern: the
@@ -21,3 +23,8 @@ inline constexpr Integer Configuration_Held_Text = 208;
 String Lock_Configuration(const String& Folder, const String& Name);
 // Gives up the lock held, when one is.
 void Unlock_Configuration();
+// Runs Work unless another copy holds the configuration folder Folder:
+// under the lock this copy holds, or one taken for the while, or unlocked
+// where no lock can be had there. Whether Work ran. What a killed save
+// left is settled so, as a stage another copy is writing is no leftover.
+bool Run_Unless_Held_Elsewhere(const String& Folder, const std::function<void()>& Work);

@@ -11,7 +11,8 @@
 # while it was held. A FIFO, a folder or a link under the lock file's name,
 # and a file system without locks (flock and fcntl answering ENOLCK, by a
 # preloaded library), open the configuration unlocked, at once, leaving
-# what is there as it was.
+# what is there as it was. A staged description beside a holder is left to
+# it by another process's load, and settled once nobody holds the folder.
 # Usage: configuration_lock_test.sh CFGTOOL ENOLCK_PRELOAD
 set -uo pipefail
 CFGTOOL=$1
@@ -161,6 +162,21 @@ lib = ctypes.CDLL(sys.argv[1], use_errno=True)
 with tempfile.TemporaryFile() as f:
     sys.exit(0 if lib.flock(f.fileno(), 2) == -1 and ctypes.get_errno() == errno.ENOLCK else 1)
 PY
+
+# A description staged by a copy that holds the configuration is its own:
+# another process's load (iolink-check) leaves it; once nobody holds the
+# folder, a load settles it (the file names no such copy: it goes).
+mkdir -p "$FOLDER/IODD"
+printf '<IODevice/>\n' >"$WORK/staged.bytes"
+digest=$(sha256sum "$WORK/staged.bytes" | cut -c1-16)
+STAGED="$FOLDER/IODD/Device.xml.~$digest.staged"
+cp "$WORK/staged.bytes" "$STAGED"
+hold || exit 1
+"$CFGTOOL" iolink-check "$FOLDER" --exe "$WORK/exe" >/dev/null 2>&1
+[ -f "$STAGED" ] || fail "a load beside the holder removed its staged description"
+release
+"$CFGTOOL" iolink-check "$FOLDER" --exe "$WORK/exe" >/dev/null 2>&1
+[ ! -e "$STAGED" ] || fail "the staged description is not settled once nobody holds the folder"
 
 [ "$failures" -eq 0 ] && echo "configuration lock: all passed"
 exit $((failures > 0))
