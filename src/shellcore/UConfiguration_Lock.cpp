@@ -63,3 +63,19 @@ void Unlock_Configuration()
 {
     Held() = THeldConfiguration();
 }
+
+bool Run_Unless_Held_Elsewhere(const String& Folder, const std::function<void()>& Work)
+{
+    const String Same = SameFolder(Folder);
+    const THeldConfiguration& Configuration = Held();
+    if (Same.isEmpty() || (Configuration.Lock && Configuration.Folder == Same)) {
+        Work();
+        return true;
+    }
+    platform::TFolderLock Lock(Same, QLatin1String(C_Configuration_Lock_File));
+    platform::TLockHolder Holder;
+    if (Lock.Take(Holder) == platform::TFolderLock::TResult::lrHeld)
+        return false;
+    Work();
+    return true;
+}

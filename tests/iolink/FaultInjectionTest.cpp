@@ -52,11 +52,17 @@ protected:
         return RunTool(Strace(StraceArgs), Save.ArgsIn(Work));
     }
 
-    // The calls of the reference run that change something in the work
-    // folder, each with its invocation number among the calls of its name.
-    static std::vector<std::pair<QString, int>> TouchingCalls(const QString& Log, const QString& Work)
+    // A call of the reference run that changes something in the work
+    // folder, with its invocation number among the calls of its name, and
+    // whether it is on the configuration's lock file rather than the save.
+    struct TCall {
+        QString Call;
+        int Invocation;
+        bool Lock;
+    };
+    static std::vector<TCall> TouchingCalls(const QString& Log, const QString& Work)
     {
-        std::vector<std::pair<QString, int>> Calls;
+        std::vector<TCall> Calls;
         std::map<QString, int> Count;
         static const QRegularExpression Line(QStringLiteral("^([a-z0-9_]+)\\("));
         for (const QByteArray& Raw : ReadAll(Log).split('\n')) {
@@ -70,19 +76,23 @@ protected:
             const bool Unnamed = Text.contains(QStringLiteral("O_WRONLY")) && Text.contains(QStringLiteral("O_TMPFILE"));
             const bool Reads = M.captured(1) == u"openat" && !Text.contains(QStringLiteral("O_CREAT")) && !Unnamed;
             if (Text.contains(Work + u'/') && !Reads)
-                Calls.emplace_back(M.captured(1), N);
+                Calls.push_back({M.captured(1), N, Text.contains(QStringLiteral("/.configuration.lock"))});
         }
         return Calls;
     }
 
-    // The faults to try at the calls of the reference run.
-    static std::vector<TFault> FaultsAt(const std::vector<std::pair<QString, int>>& Calls)
+    // The faults to try at the calls of the reference run: the suite's
+    // first calls of a kind are the save's own, the lock file's calls
+    // before them tried by the sweep.
+    static std::vector<TFault> FaultsAt(const std::vector<TCall>& Calls)
     {
         const bool Sweep = qEnvironmentVariable("CFG_FAULT_SWEEP") == u"all";
         std::vector<TFault> Faults;
         std::set<QString> Tried;
-        for (const auto& [Call, N] : Calls) {
-            const bool First = Tried.insert(Call).second;
+        for (const auto& [Call, N, Lock] : Calls) {
+            if (Lock && !Sweep)
+                continue;
+            const bool First = !Lock && Tried.insert(Call).second;
             const bool Commits = Call.startsWith(u"rename") || Call.startsWith(u"link");
             const bool Makes = Call == u"write" || Call == u"openat" || Call.startsWith(u"mkdir") || Call.startsWith(u"link");
             if (Sweep || Commits || (First && Call == u"write"))

@@ -3,10 +3,12 @@
 // files: "NAME.~old", "NAME.~1", "NAME.~Backup", "NAME.~backup", a hard
 // link "NAME.~hl", a folder "bin.~old" with files in it, and
 // "notes.txt.staged" in the configuration's "IODD" folder. Each stays as
-// it was, through the save and the load after it. Two image builds on one
-// configuration at once both complete.
-// Suites: SavesBesideUsersFiles; TwoImageBuildsAtOnce.
+// it was, through the save and the load after it. Two image builds, and
+// two inserts, on one configuration at once take turns on its lock.
+// Suites: SavesBesideUsersFiles; TwoImageBuildsAtOnce; TwoInsertsAtOnce.
 #include "ToolRun.h"
+
+#include "platform/XmlDoc.h"
 
 #include <QProcess>
 
@@ -14,6 +16,7 @@
 
 #include <map>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
@@ -101,43 +104,160 @@ TEST_P(SavesBesideUsersFiles, KeepEveryFileOfTheUsersBesideThem)
 
 INSTANTIATE_TEST_SUITE_P(EverySave, SavesBesideUsersFiles, ::testing::ValuesIn(AllSaveNames()), SaveTestName);
 
-// Two image builds of one configuration started together, 50 times: both
-// complete, the images are those one build writes, the user's file in
-// "bin" stays and nothing else is left.
-TEST(TwoImageBuildsAtOnce, BothCompleteAndLeaveNothingBehind)
+// Two cfgtool runs started together: each one's exit code and output.
+struct TTogether {
+    int Code[2];
+    QByteArray Output[2];
+};
+
+TTogether RunTogether(const QStringList& First, const QStringList& Second)
+{
+    QProcess Runs[2];
+    const QStringList* Args[2] = {&First, &Second};
+    for (int I = 0; I < 2; ++I) {
+        Runs[I].setProcessEnvironment(ToolEnvironment());
+        Runs[I].setProcessChannelMode(QProcess::MergedChannels);
+        Runs[I].start(QStringLiteral(CFG_CFGTOOL), *Args[I]);
+    }
+    TTogether Result{};
+    for (int I = 0; I < 2; ++I) {
+        const bool Ended = Runs[I].waitForFinished(120000);
+        Result.Output[I] = Runs[I].readAll();
+        Result.Code[I] = !Ended || Runs[I].exitStatus() != QProcess::NormalExit ? -1 : Runs[I].exitCode();
+    }
+    return Result;
+}
+
+// Whether a run was told that another copy holds the configuration, as the
+// program tells it (text 208).
+bool Told(int Code, const QByteArray& Output)
+{
+    return Code == 1 && Output.contains("is open in another copy of the program") && Output.contains("error: ");
+}
+
+// Two image builds of one configuration started together: they take turns
+// on its lock, the one that finds it held told so; where no lock can be had
+// (Lockable false: a FIFO under the lock file's name), both build, one
+// after the other on the lock of the folder "bin" lies in. The images are
+// those one build writes, the user's file in "bin" stays and nothing else
+// is left.
+void BuildTwiceAtOnce(bool Lockable, int Rounds)
 {
     QTemporaryDir Root;
     const QString Work = Root.path();
     MakeTemplate(Work);
     const QString Project = Work + QStringLiteral("/project");
     const QStringList Args = ArgsIn(SaveOf("compile-bin").Args, Work);
+    if (!Lockable)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(Project + QStringLiteral("/.configuration.lock")).constData(), 0600), 0);
     ASSERT_EQ(RunTool({}, Args), 0);
     const QByteArray Bank1 = ReadAll(Project + QStringLiteral("/bin/bank1.bin"));
     const QByteArray Bank2 = ReadAll(Project + QStringLiteral("/bin/bank2.bin"));
     WriteAll(Project + QStringLiteral("/bin/notes.txt"), "the user's notes");
-    const QStringList ProjectEntries = QDir(Project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (int Round = 1; Round <= 50; ++Round) {
+    const QStringList ProjectEntries = QDir(Project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    for (int Round = 1; Round <= Rounds; ++Round) {
         SCOPED_TRACE(Round);
-        QProcess Builds[2];
-        for (QProcess& P : Builds) {
-            P.setProcessEnvironment(ToolEnvironment());
-            P.setProcessChannelMode(QProcess::MergedChannels);
-            P.start(QStringLiteral(CFG_CFGTOOL), Args);
+        const TTogether Builds = RunTogether(Args, Args);
+        for (int I = 0; I < 2; ++I) {
+            if (Lockable)
+                EXPECT_TRUE(Builds.Code[I] == 0 || Told(Builds.Code[I], Builds.Output[I])) << Builds.Output[I].toStdString();
+            else
+                EXPECT_EQ(Builds.Code[I], 0) << Builds.Output[I].toStdString();
         }
-        for (QProcess& P : Builds) {
-            ASSERT_TRUE(P.waitForFinished(120000));
-            EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(P.exitCode(), 0) << P.readAll().toStdString();
-        }
+        EXPECT_TRUE(Builds.Code[0] == 0 || Builds.Code[1] == 0);
         EXPECT_EQ(ReadAll(Project + QStringLiteral("/bin/bank1.bin")), Bank1);
         EXPECT_EQ(ReadAll(Project + QStringLiteral("/bin/bank2.bin")), Bank2);
         EXPECT_EQ(ReadAll(Project + QStringLiteral("/bin/notes.txt")), QByteArray("the user's notes"));
         EXPECT_EQ(QDir(Project + QStringLiteral("/bin")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   (QStringList{QStringLiteral("bank1.bin"), QStringLiteral("bank2.bin"), QStringLiteral("notes.txt")}));
-        EXPECT_EQ(QDir(Project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), ProjectEntries);
-        if (HasFailure())
+        EXPECT_EQ(QDir(Project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+                  ProjectEntries);
+        if (::testing::Test::HasFailure())
             break;
     }
+}
+
+TEST(TwoImageBuildsAtOnce, TakeTurnsOnTheConfigurationsLockAndLeaveNothingBehind)
+{
+    BuildTwiceAtOnce(true, 20);
+}
+
+TEST(TwoImageBuildsAtOnce, WithoutTheConfigurationsLockBothCompleteAndLeaveNothingBehind)
+{
+    BuildTwiceAtOnce(false, 50);
+}
+
+// The port each description of the configuration file is inserted in, by
+// its position among the channels ("" for a port without one).
+QStringList PortDescriptions(const QString& File)
+{
+    QStringList Names;
+    xml::TXMLDocument Doc;
+    Doc.LoadFromFile(File);
+    const xml::TXMLNode List = Doc.DocumentElement().FindChild(QStringLiteral("IO-Link_Channels"));
+    for (xml::TXMLNode Node = List ? List.FirstChild() : xml::TXMLNode(); Node; Node = Node.NextSibling()) {
+        if (Node.NodeType() != xml::TNodeType::ntElement || Node.NodeName() != u"Channel")
+            continue;
+        const xml::TXMLNode Description = Node.FindChild(QStringLiteral("IODD_File"));
+        Names << (Description ? Description.Attribute("FileName").value_or(String()) : String());
+    }
+    return Names;
+}
+
+// Two descriptions inserted into one configuration at once, each into a
+// port of its own, 50 times: the one that finds the configuration held is
+// told so and changes nothing, the other inserts; where both completed (one
+// after the other), both are inserted. No staged copy nor temporary file
+// is left, and every description the file names is in place. Before, the load of the
+// one removed the copy the other had staged as a leftover, or its save
+// took back the other's insert.
+TEST(TwoInsertsAtOnce, TakeTurnsOnTheConfigurationsLockAndLoseNothing)
+{
+    QTemporaryDir Root;
+    const QString Work = Root.path();
+    MakeTemplate(Work);
+    const QString Project = Work + QStringLiteral("/project");
+    const QString Pristine = Work + QStringLiteral("/pristine");
+    CopyTree(Project, Pristine);
+    const QStringList Entries = QDir(Pristine).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QString Sensor = QStringLiteral("Fixture-Sensor-IODD1.1.xml");
+    const QString Switch = QStringLiteral("Fixture-Switch-IODD1.1.xml");
+    const QStringList Inserts[2] = {
+        ArgsIn({QStringLiteral("iolink-insert"), QStringLiteral("%W/project"), QStringLiteral("2"), Switch,
+                QStringLiteral("--exe"), QStringLiteral("%W/program")},
+               Work),
+        ArgsIn({QStringLiteral("iolink-insert"), QStringLiteral("%W/project"), QStringLiteral("1"),
+                testpaths::Fixture(QStringLiteral("iolink/catalog/")) + Sensor, QStringLiteral("--exe"),
+                QStringLiteral("%W/program")},
+               Work)};
+    const int Port[2] = {1, 0};
+    const QString Inserted[2] = {Switch, Sensor};
+    int Both = 0;
+    for (int Round = 1; Round <= 50; ++Round) {
+        SCOPED_TRACE(Round);
+        QDir(Project).removeRecursively();
+        CopyTree(Pristine, Project);
+        const TTogether Runs = RunTogether(Inserts[0], Inserts[1]);
+        const QStringList Ports = PortDescriptions(Project + QStringLiteral("/IOLink_SetAccess.xml"));
+        for (int I = 0; I < 2; ++I) {
+            EXPECT_TRUE(Runs.Code[I] == 0 || Told(Runs.Code[I], Runs.Output[I])) << Runs.Output[I].toStdString();
+            if (Runs.Code[I] == 0)
+                EXPECT_EQ(Ports.value(Port[I]), Inserted[I]) << Ports.join(u' ').toStdString();
+        }
+        EXPECT_TRUE(Runs.Code[0] == 0 || Runs.Code[1] == 0);
+        Both += Runs.Code[0] == 0 && Runs.Code[1] == 0;
+        EXPECT_EQ(QDir(Project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), Entries);
+        const QStringList Described =
+            QDir(Project + QStringLiteral("/IODD")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString& Entry : Described)
+            EXPECT_TRUE(!Entry.contains(QStringLiteral(".staged")) && !Entry.contains(QStringLiteral(".~tmp-")))
+                << Entry.toStdString();
+        for (const QString& Name : Ports)
+            EXPECT_TRUE(Name.isEmpty() || Described.contains(Name)) << Name.toStdString();
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    RecordProperty("both_completed", Both);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ int CompileBin(const QStringList& Argv)
         cfgtool::Err(cfgtool::UsageLine(QStringLiteral("compile-bin")));
         return 2;
     }
-    if (!cfgtool::OpenProject(Args))
+    if (!cfgtool::OpenProjectToChange(Args))
         return 1;
     std::unique_ptr<TDialogService> Previous = SetDialogService(std::make_unique<cfgtool::TPrintingDialogs>(!Yes));
     const auto Restore = qScopeGuard([&Previous] { SetDialogService(std::move(Previous)); });

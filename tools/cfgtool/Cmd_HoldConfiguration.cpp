@@ -19,13 +19,8 @@ int HoldConfiguration(const QStringList& Argv)
         cfgtool::Err(cfgtool::UsageLine(QStringLiteral("hold-configuration")));
         return 2;
     }
-    if (!cfgtool::OpenProject(Args))
+    if (!cfgtool::OpenProjectToChange(Args))
         return 1;
-    const String Held_Elsewhere = Lock_Configuration(Path_Project, Name_Project);
-    if (!Held_Elsewhere.isEmpty()) {
-        cfgtool::Err(QStringLiteral("error: ") + Held_Elsewhere);
-        return 1;
-    }
     cfgtool::Out(QStringLiteral("held: ") + Path_Project);
     std::fflush(stdout);
     while (std::fgetc(stdin) != EOF) {

@@ -20,13 +20,14 @@
 namespace {
 
 // The channels of the project's device variant with its file loaded; false
-// when the project or its file cannot be used.
-bool IOLinkOpen(const cfgtool::TProjectArgs& Args, TIO_Link_Set_Access_Core& Core)
+// when the project or its file cannot be used. A command that changes the
+// configuration (Change) holds its lock.
+bool IOLinkOpen(const cfgtool::TProjectArgs& Args, TIO_Link_Set_Access_Core& Core, bool Change)
 {
     Core.OnMessage = [](TIOLink_MsgKind Kind, const String& Text) {
         cfgtool::Err(QLatin1String(Kind == imkError ? "error: " : "warning: ") + Text);
     };
-    if (!cfgtool::OpenProject(Args))
+    if (!(Change ? cfgtool::OpenProjectToChange(Args) : cfgtool::OpenProject(Args)))
         return false;
     Core.Create_Channels();
     return Core.Load_Configuration();
@@ -48,7 +49,7 @@ int IOLinkInsert(const QStringList& Argv)
         return 2;
     }
     TIO_Link_Set_Access_Core Core;
-    if (!IOLinkOpen(Args, Core))
+    if (!IOLinkOpen(Args, Core, true))
         return 1;
     if (Port > Core.Num_Channels) {
         cfgtool::Err(QStringLiteral("error: the device variant has %1 ports").arg(Core.Num_Channels));
@@ -82,7 +83,7 @@ int IOLinkResave(const QStringList& Argv)
         return 2;
     }
     TIO_Link_Set_Access_Core Core;
-    return IOLinkOpen(Args, Core) && Core.Save_Configuration() ? 0 : 1;
+    return IOLinkOpen(Args, Core, true) && Core.Save_Configuration() ? 0 : 1;
 }
 
 int IOLinkCheck(const QStringList& Argv)
@@ -93,7 +94,7 @@ int IOLinkCheck(const QStringList& Argv)
         return 2;
     }
     TIO_Link_Set_Access_Core Core;
-    return IOLinkOpen(Args, Core) && Core.Check_Configuration() ? 0 : 1;
+    return IOLinkOpen(Args, Core, false) && Core.Check_Configuration() ? 0 : 1;
 }
 
 const cfgtool::CfgCommand IOLinkInsertCommand("iolink-insert", "PROJECT_DIR PORT FILE [--exe DIR] [--answer yes|no]",

@@ -103,7 +103,7 @@ int IOLinkOk(const QStringList& Argv)
         cfgtool::Err(cfgtool::UsageLine(QStringLiteral("iolink-ok")));
         return 2;
     }
-    if (!cfgtool::OpenProject(Args))
+    if (!cfgtool::OpenProjectToChange(Args))
         return 1;
 
     std::unique_ptr<TDialogService> Previous = SetDialogService(std::make_unique<cfgtool::TPrintingDialogs>(!Yes));

@@ -24,7 +24,7 @@ int ParGenOk(const QStringList& Argv)
         cfgtool::Err(cfgtool::UsageLine(QStringLiteral("pargen-ok")));
         return 2;
     }
-    if (!cfgtool::OpenProject(Args))
+    if (!cfgtool::OpenProjectToChange(Args))
         return 1;
 
     std::unique_ptr<TDialogService> Previous = SetDialogService(std::make_unique<cfgtool::TPrintingDialogs>());

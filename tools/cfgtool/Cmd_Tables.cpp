@@ -55,7 +55,7 @@ int TableOk(const QStringList& Arguments)
         cfgtool::Err(cfgtool::UsageLine(QStringLiteral("table-ok")));
         return 2;
     }
-    if (!cfgtool::OpenProject(Args))
+    if (!cfgtool::OpenProjectToChange(Args))
         return 1;
 
     std::unique_ptr<TDialogService> Previous = SetDialogService(std::make_unique<TPrintingDialogs>(Yes ? mrYes : mrNo));

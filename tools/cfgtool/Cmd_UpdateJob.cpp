@@ -6,6 +6,7 @@
 // refuses it. Exit code 1 on a refused address or a file that cannot be
 // written, 2 on wrong arguments.
 #include "Command.h"
+#include "ProjectArgs.h"
 
 #include "iolink/UBoot.h"
 #include "shellcore/UComon.h"
@@ -59,6 +60,8 @@ int UpdateJob(const QStringList& Args)
     Set_Program_Folders(QDir(ExeDir).absolutePath());
     Path_Project = ExcludeTrailingPathDelimiter(QDir(Project).absolutePath());
     Name_Project = ExtractFileName(Path_Project);
+    if (!cfgtool::HoldProject())
+        return 1;
     try {
         Write_Update_Job(Address, Choice.toInt(), Read_Back);
     } catch (const Exception& E) {

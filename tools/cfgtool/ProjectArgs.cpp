@@ -4,6 +4,7 @@
 
 #include "platform/ProgramFolder.h"
 #include "shellcore/UComon.h"
+#include "shellcore/UConfiguration_Lock.h"
 #include "shellcore/ULanguage.h"
 #include "shellcore/USettingsFile.h"
 
@@ -57,6 +58,20 @@ bool OpenProject(const TProjectArgs& Args)
     Name_Project = ExtractFileName(Path_Project);
     Set_Table_Files();
     return true;
+}
+
+bool OpenProjectToChange(const TProjectArgs& Args)
+{
+    return OpenProject(Args) && HoldProject();
+}
+
+bool HoldProject()
+{
+    const String Held_Elsewhere = Lock_Configuration(Path_Project, Name_Project);
+    if (Held_Elsewhere.isEmpty())
+        return true;
+    Err(QStringLiteral("error: ") + Held_Elsewhere);
+    return false;
 }
 
 } // namespace cfgtool

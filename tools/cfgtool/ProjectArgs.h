@@ -25,4 +25,12 @@ bool TakeAnswer(QStringList& Args, bool& Yes);
 // a folder does not exist.
 bool OpenProject(const TProjectArgs& Args);
 
+// OpenProject for a command that changes the configuration: it then holds
+// the configuration's lock as the program does, until cfgtool ends; another
+// copy holding it is told as the program tells it ("error: " and the
+// message), and false.
+bool OpenProjectToChange(const TProjectArgs& Args);
+// The same lock for the open configuration (Path_Project).
+bool HoldProject();
+
 } // namespace cfgtool

@@ -3,6 +3,7 @@
 #include "grid/data/ExGrid_TextIO.h"
 
 #include "grid/base/ExUtil.h"
+#include "platform/FileAppend.h"
 
 #include <algorithm>
 
@@ -122,7 +123,8 @@ TAppendedFile AppendedFile(const String& FileName, bool Append, textcodec::TText
     TAppendedFile File{{}, Encoding, WithBom};
     if (!Append || !FileExists(FileName))
         return File;
-    File.Kept = ReadFileBytes(FileName);
+    File.Target = std::make_shared<platform::TFileAppend>(FileName);
+    File.Kept = File.Target->Bytes();
     if (File.Kept.isEmpty())
         return File;
     File.Encoding = AppendEncoding(FileName, File.Kept, Encoding_Of(File.Kept), Encoding);
@@ -181,21 +183,26 @@ namespace {
 // Cells an export's warning names; the rest are counted.
 constexpr std::size_t NamedUnfaithfulCells = 5;
 
-String UnfaithfulCellsMessage(textcodec::TTextEncoding Encoding, const std::vector<std::pair<Integer, Integer>>& Named,
-                              Integer Count)
+// "3 cells: [1, 2], [0, 4], [2, 4]", the first few named, the rest counted.
+String UnfaithfulCells(const std::vector<std::pair<Integer, Integer>>& Named, Integer Count)
 {
     QStringList Cells;
     for (const auto& [Col, Row] : Named)
         Cells << QStringLiteral("[%1, %2]").arg(Col).arg(Row);
-    String Message = QStringLiteral("Characters outside %1 were written as \"?\" in %2 %3: %4")
-                         .arg(QLatin1String(Encoding == textcodec::TTextEncoding::teOem ? "code page 850"
-                                                                                          : "Windows-1252"))
-                         .arg(Count)
-                         .arg(QLatin1String(Count == 1 ? "cell" : "cells"))
-                         .arg(Cells.join(QStringLiteral(", ")));
+    String Text = QStringLiteral("%1 %2: %3")
+                      .arg(Count)
+                      .arg(QLatin1String(Count == 1 ? "cell" : "cells"))
+                      .arg(Cells.join(QStringLiteral(", ")));
     if (Count > Integer(Named.size()))
-        Message += QStringLiteral(" and %1 more").arg(Count - Integer(Named.size()));
-    return Message;
+        Text += QStringLiteral(" and %1 more").arg(Count - Integer(Named.size()));
+    return Text;
+}
+
+String UnfaithfulCellsMessage(textcodec::TTextEncoding Encoding, const std::vector<std::pair<Integer, Integer>>& Named,
+                              Integer Count)
+{
+    return QStringLiteral("Characters outside %1 were written as \"?\" in %2")
+        .arg(EncodingName(Encoding), UnfaithfulCells(Named, Count));
 }
 
 } // namespace
@@ -209,7 +216,8 @@ TGridTextOut::TGridTextOut(TExStringGrid& AGrid, const String& FileName, textcod
 
 void TGridTextOut::Continue(const TAppendedFile& Old)
 {
-    FWriter.WriteBytes(Old.Kept);
+    FAppendTo = Old.Target;
+    FKeptSize = Old.Kept.size();
     FWriter.SetLineEnd(Old.LineEnd);
     if (Old.EndsOpen)
         FWriter.EndLine();
@@ -249,11 +257,23 @@ void RaiseWithReason(const String& Message, const Exception& Failure)
 void TGridTextOut::CheckSize() const
 {
     if (FReadBack)
-        CheckReadBackSize(FFileName, FWriter.Size());
+        CheckReadBackSize(FFileName, FKeptSize + FWriter.Size());
 }
 
 void TGridTextOut::Save(const std::function<void()>& Rows)
 {
+    if (FAppendTo) {
+        CheckSize();
+        Rows();
+        CheckSize();
+        // A "?" in place of a character would go among the file's own
+        // bytes for good: refused as an encoding the file cannot take is.
+        if (FUnfaithfulCount > 0)
+            RefuseAppend(FFileName, QStringLiteral("its text is in %1, which cannot hold the characters of %2")
+                                        .arg(EncodingName(FEncoding), UnfaithfulCells(FUnfaithful, FUnfaithfulCount)));
+        FAppendTo->Append(FWriter.Bytes());
+        return;
+    }
     FWriter.SaveToFile(FFileName, [&] {
         CheckSize();
         Rows();

@@ -41,6 +41,10 @@ private:
 
 struct TAppendedFile;
 
+namespace platform {
+class TFileAppend;
+}
+
 // The file of one export: its bytes, built by one writer; the cells whose
 // characters its code page cannot hold, named in OnExportWarning once the
 // file is written; and for a file the grid reads back, its reader's limit.
@@ -51,8 +55,8 @@ public:
                  bool ReadBack);
 
     textcodec::TTextWriter& Writer() { return FWriter; }
-    // The file an append adds to, first: its bytes as they are; the lines
-    // after them end as its own do.
+    // The file an append adds to, first: the lines after its bytes end as
+    // its own do, and Save adds them at its end.
     void Continue(const TAppendedFile& Old);
     void WriteLines(const QStringList& Lines);
     // The save text of the cell (Col, Row), before it is written.
@@ -61,7 +65,9 @@ public:
     // than the grid's reader takes.
     void CheckSize() const;
     // Writes the file, what is in the writer so far and then what Rows
-    // writes, as Rows writes it; then tells the warning.
+    // writes, as Rows writes it; then tells the warning. An append builds
+    // them first and adds them at the file's end; one whose cells its code
+    // page cannot hold is refused, the file as it was.
     void Save(const std::function<void()>& Rows);
 
 private:
@@ -69,6 +75,8 @@ private:
     String FFileName;
     textcodec::TTextEncoding FEncoding;
     bool FReadBack;
+    std::shared_ptr<platform::TFileAppend> FAppendTo;
+    Int64 FKeptSize = 0;
     textcodec::TTextWriter FWriter;
     std::vector<std::pair<Integer, Integer>> FUnfaithful;
     Integer FUnfaithfulCount = 0;
@@ -145,8 +153,9 @@ private:
 // then the new ones; written with CR LF as UTF-16LE with its mark, UTF-8 with
 // its mark or ANSI.
 QStringList ExistingLines(const String& FileName, bool Append);
-// The file an append form adds to: its bytes, kept as they are, and how the
-// new lines go after them: in the file's encoding, with its line end (CR LF
+// The file an append form adds to, open and locked (Target) while the new
+// lines are made and added: its bytes, kept as they are, and how the new
+// lines go after them: in the file's encoding, with its line end (CR LF
 // where it holds one, else LF, else CR; CR LF for a file without one), after
 // a line end of their own when its last line has none. A file in a Unicode
 // form (by its mark, or UTF-8 without one) takes the new lines in that form
@@ -162,6 +171,8 @@ struct TAppendedFile {
     bool WithBom;
     textcodec::TLineEnd LineEnd = textcodec::TLineEnd::leCRLF;
     bool EndsOpen = false;
+    // None for a missing file, which is written as a save writes one.
+    std::shared_ptr<platform::TFileAppend> Target = {};
 };
 TAppendedFile AppendedFile(const String& FileName, bool Append, textcodec::TTextEncoding Encoding, bool WithBom,
                            const std::function<textcodec::TTextEncoding(const QByteArray&)>& Encoding_Of);

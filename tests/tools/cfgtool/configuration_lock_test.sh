@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Two copies on one configuration, as two processes: cfgtool
-# hold-configuration holds a configuration as the program does (its lock
-# file, ".configuration.lock" in the folder) until its standard input ends.
-# A second holder is refused naming the first (process, program, host, lock
-# file; exit 1) and the first keeps it; once the first lets go, the second
-# takes it. A holder killed with SIGKILL leaves its lock file, which the next
-# takes over; so is a file that names no holder. A lock of another host
-# stays its own.
-# Usage: configuration_lock_test.sh CFGTOOL
+# hold-configuration holds a configuration as the program does (a lock the
+# system keeps on ".configuration.lock" in the folder) until its standard
+# input ends. A second holder is refused naming the first (process,
+# program, host, lock file; exit 1) and the first keeps it; once the first
+# lets go, the second takes it; two started together, 20 times, one holds.
+# The lock ends with its holder: a holder killed with SIGKILL leaves its
+# file, which names nobody who holds it, and the next takes it; so is a file
+# naming no holder or another host, and the lock file of a folder copied
+# while it was held. A FIFO, a folder or a link under the lock file's name,
+# and a file system without locks (flock and fcntl answering ENOLCK, by a
+# preloaded library), open the configuration unlocked, at once, leaving
+# what is there as it was. A staged description beside a holder is left to
+# it by another process's load, and settled once nobody holds the folder.
+# Usage: configuration_lock_test.sh CFGTOOL ENOLCK_PRELOAD
 set -uo pipefail
 CFGTOOL=$1
+NO_LOCKS=$2
 WORK=$(mktemp -d)
 holder=
 cleanup() {
@@ -24,25 +31,16 @@ mkdir -p "$WORK/exe" "$WORK/PROJECTS/Alpha"
 FOLDER=$(cd "$WORK/PROJECTS/Alpha" && pwd -P)
 LOCK="$FOLDER/.configuration.lock"
 HOST=$(/usr/bin/python3 -c 'import socket; print(socket.gethostname())' 2>/dev/null || hostname)
+HELD_TEXT='is open in another copy of the program'
 
-# hold: a holder in the background, its standard input a FIFO held open on
-# descriptor 3; waits until it holds (up to a minute). Sets $holder.
-hold() {
-  rm -f "$WORK/in" && mkfifo "$WORK/in"
-  "$CFGTOOL" hold-configuration "$FOLDER" --exe "$WORK/exe" <"$WORK/in" >"$WORK/held.out" 2>/dev/null &
-  holder=$!
-  exec 3>"$WORK/in"
-  for _ in $(seq 600); do
-    grep -q '^held: ' "$WORK/held.out" && return 0
-    kill -0 "$holder" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "the first copy does not hold the configuration: $(cat "$WORK/held.out")"
-  return 1
-}
-# second: another copy's attempt; its output, and its exit code in $code.
+source "$(dirname "$0")/holder_checks.sh"
+# hold [FOLDER]: a holder of FOLDER (the configuration Alpha) in the background.
+hold() { hold_in "${1:-$FOLDER}" "$WORK/exe"; }
+# second [FOLDER]: another copy's attempt, answered within 30 s (a guard, not
+# a measure: a copy that waits is killed); its output, and its exit code in
+# $code (124 when it had to be killed).
 second() {
-  out=$("$CFGTOOL" hold-configuration "$FOLDER" --exe "$WORK/exe" </dev/null 2>&1)
+  out=$(timeout 30 "$CFGTOOL" hold-configuration "${1:-$FOLDER}" --exe "$WORK/exe" </dev/null 2>&1)
   code=$?
 }
 
@@ -54,34 +52,131 @@ second
 expected="error: Error! The configuration \"Alpha\" is open in another copy of the program (process $holder, cfgtool, on the computer $HOST), so it was not opened here. Close it there, then open it here again. If that copy no longer runs, delete the file $LOCK first."
 grep -qxF "$expected" <<<"$out" || fail "a second copy's message: $out"
 kill -0 "$holder" 2>/dev/null || fail "the first copy ended"
+
+# A copy of the folder made while it is held carries the lock file, naming
+# the holder, but not its lock: it opens, and the original stays held.
+cp -a "$FOLDER" "$WORK/PROJECTS/Copy"
+COPY=$(cd "$WORK/PROJECTS/Copy" && pwd -P)
+grep -q "^$holder\$" "$COPY/.configuration.lock" || fail "the copy carries no lock file naming the holder (the case tests nothing)"
+second "$COPY"
+[ $code = 0 ] && grep -qx "held: $COPY" <<<"$out" || fail "a copy of a held folder: exit $code: $out"
+[ ! -e "$COPY/.configuration.lock" ] || fail "the copy's lock file stays after its holder let go"
+second
+[ $code = 1 ] || fail "the original, after its copy was opened: exit $code: $out"
+
 # The first copy lets go: its lock file goes, and the next copy holds it.
-exec 3>&-
-wait "$holder"
-[ $? = 0 ] || fail "the first copy's exit code"
-holder=
+release
+[ $code = 0 ] || fail "the first copy's exit code"
 [ ! -e "$LOCK" ] || fail "the lock file stays after the holder let go"
 second
 [ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "after the holder let go: exit $code: $out"
 
-# A holder killed: its lock file stays and is taken over.
+# A holder killed: its lock file stays and is taken.
 hold || exit 1
-kill -9 "$holder"
-wait "$holder" 2>/dev/null
-holder=
-exec 3>&-
+kill_holder
 [ -f "$LOCK" ] || fail "the killed holder left no lock file (the case tests nothing)"
 second
 [ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "a killed holder's lock: exit $code: $out"
 
-# A lock file that names no holder goes; one of another host stays.
-: >"$LOCK"
+# What a file says counts only while its lock is held: a file naming no
+# holder, a live process of this host (this script's) or another host is
+# nobody's lock.
+for content in '' "$$\ncfgtool\n$HOST\n" '4242\ncfgtool\nother-host.example\n'; do
+  printf "$content" >"$LOCK"
+  second
+  [ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "a lock file saying '$content', not held: exit $code: $out"
+done
+
+# Two copies started together, 20 times: one holds, the other is told.
+for round in $(seq 20); do
+  rm -f "$WORK/in1" "$WORK/in2" && mkfifo "$WORK/in1" "$WORK/in2"
+  "$CFGTOOL" hold-configuration "$FOLDER" --exe "$WORK/exe" <"$WORK/in1" >"$WORK/out1" 2>&1 &
+  p1=$!
+  "$CFGTOOL" hold-configuration "$FOLDER" --exe "$WORK/exe" <"$WORK/in2" >"$WORK/out2" 2>&1 &
+  p2=$!
+  exec 4>"$WORK/in1" 5>"$WORK/in2"
+  for _ in $(seq 600); do
+    holding=$(cat "$WORK/out1" "$WORK/out2" | grep -c '^held: ')
+    told=$(cat "$WORK/out1" "$WORK/out2" | grep -c "$HELD_TEXT")
+    [ $((holding + told)) -ge 2 ] && break
+    sleep 0.1
+  done
+  if [ "$holding" != 1 ] || [ "$told" != 1 ]; then
+    fail "two copies together, round $round: $holding held, $told told: $(cat "$WORK/out1" "$WORK/out2")"
+  fi
+  exec 4>&- 5>&-
+  wait "$p1" "$p2"
+  [ "$holding" = 1 ] && [ "$told" = 1 ] || break
+done
+
+# Under the lock file's name something else than a file: the configuration
+# opens at once, unlocked, and what is there stays as it was.
+rm -f "$LOCK"
+mkfifo "$LOCK"
 second
-[ $code = 0 ] || fail "an empty lock file: exit $code: $out"
-printf '4242\ncfgtool\nother-host.example\n' >"$LOCK"
+[ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "a FIFO as the lock file: exit $code: $out"
+[ -p "$LOCK" ] || fail "the FIFO is gone"
+rm -f "$LOCK"
+mkdir "$LOCK"
 second
-[ $code = 1 ] && grep -qF '(process 4242, cfgtool, on the computer other-host.example)' <<<"$out" ||
-  fail "another host's lock: exit $code: $out"
-[ -f "$LOCK" ] || fail "another host's lock file was removed"
+[ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "a folder as the lock file: exit $code: $out"
+[ -d "$LOCK" ] || fail "the folder is gone"
+rmdir "$LOCK"
+printf 'the user'"'"'s notes\n' >"$WORK/notes.txt"
+ln -s "$WORK/notes.txt" "$LOCK"
+second
+[ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "a link as the lock file: exit $code: $out"
+[ -L "$LOCK" ] && [ "$(cat "$WORK/notes.txt")" = "the user's notes" ] ||
+  fail "the link or the file it leads to changed: $(cat "$WORK/notes.txt")"
+rm -f "$LOCK"
+ln -s "$WORK/nowhere" "$LOCK"
+second
+[ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "a dangling link as the lock file: exit $code: $out"
+[ ! -e "$WORK/nowhere" ] || fail "a file was made where the dangling link leads"
+rm -f "$LOCK"
+
+# A file system without locks: a lock file a crashed copy left, naming a
+# live process of this host, does not keep the configuration closed, and
+# none is made where there was none.
+printf "$$\ncfgtool\n$HOST\n" >"$LOCK"
+out=$(LD_PRELOAD="$NO_LOCKS" timeout 30 "$CFGTOOL" hold-configuration "$FOLDER" --exe "$WORK/exe" </dev/null 2>&1)
+code=$?
+[ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "no locks, a lock file left: exit $code: $out"
+rm -f "$LOCK"
+out=$(LD_PRELOAD="$NO_LOCKS" timeout 30 "$CFGTOOL" hold-configuration "$FOLDER" --exe "$WORK/exe" </dev/null 2>&1)
+code=$?
+[ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "no locks: exit $code: $out"
+[ ! -e "$LOCK" ] || fail "no locks: a lock file stays"
+# The preload reaches cfgtool: a holder's lock is not seen through it, the
+# configuration opens unlocked, and the holder's file stays its own.
+hold || exit 1
+out=$(LD_PRELOAD="$NO_LOCKS" timeout 30 "$CFGTOOL" hold-configuration "$FOLDER" --exe "$WORK/exe" </dev/null 2>&1)
+code=$?
+[ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "no locks, beside a holder: exit $code: $out"
+grep -q "^$holder\$" "$LOCK" || fail "no locks: the holder's lock file was touched"
+release
+# The preload answers as a file system without locks does.
+python3 - "$NO_LOCKS" <<'PY' || fail "the preloaded library does not answer ENOLCK"
+import ctypes, errno, sys, tempfile
+lib = ctypes.CDLL(sys.argv[1], use_errno=True)
+with tempfile.TemporaryFile() as f:
+    sys.exit(0 if lib.flock(f.fileno(), 2) == -1 and ctypes.get_errno() == errno.ENOLCK else 1)
+PY
+
+# A description staged by a copy that holds the configuration is its own:
+# another process's load (iolink-check) leaves it; once nobody holds the
+# folder, a load settles it (the file names no such copy: it goes).
+mkdir -p "$FOLDER/IODD"
+printf '<IODevice/>\n' >"$WORK/staged.bytes"
+digest=$(sha256sum "$WORK/staged.bytes" | cut -c1-16)
+STAGED="$FOLDER/IODD/Device.xml.~$digest.staged"
+cp "$WORK/staged.bytes" "$STAGED"
+hold || exit 1
+"$CFGTOOL" iolink-check "$FOLDER" --exe "$WORK/exe" >/dev/null 2>&1
+[ -f "$STAGED" ] || fail "a load beside the holder removed its staged description"
+release
+"$CFGTOOL" iolink-check "$FOLDER" --exe "$WORK/exe" >/dev/null 2>&1
+[ ! -e "$STAGED" ] || fail "the staged description is not settled once nobody holds the folder"
 
 [ "$failures" -eq 0 ] && echo "configuration lock: all passed"
 exit $((failures > 0))

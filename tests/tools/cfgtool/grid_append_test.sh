@@ -9,7 +9,9 @@
 # reads the old records and the new. An append the file cannot take as
 # asked (UTF-8 asked of Windows-1252, UTF-16 of ASCII, a UTF-16 file cut
 # inside a character) is refused with exit 1 and leaves the file byte for
-# byte.
+# byte, and so are rows the file's code page cannot hold. Beside another
+# program appending, 20 rounds: nothing of either is lost, and the file
+# keeps its inode, owner, permissions and hard link.
 # Usage: grid_append_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
@@ -128,6 +130,77 @@ with open(path, "wb") as f:
 code, out = run("grid-export", "ascii", script, path, "--append", "--unicode")
 if code != 1 or open(path, "rb").read() != b"old\r\n":
     failures.append("aligned text, UTF-16 asked of ASCII: exit %d: %s" % (code, out))
+
+# Rows Windows-1252 cannot hold (an omega) after a file that takes them in
+# a code page: refused, the file byte for byte; a fresh export writes "?"
+# and says so, as before.
+omega = os.path.join(work, "omega.txt")
+with open(omega, "w", encoding="utf-8") as f:
+    f.write("new 2 1 0 0\ncelltext 0 0 a\ncelltext 1 0 \\u03A9\n")
+code_page_cases = [(name, old) for name, old, options, codec, eol, records in CASES
+                   if codec == "cp1252" and not options]
+for fmt in ("csv", "ascii"):
+    for name, old in code_page_cases:
+        path = os.path.join(work, "omega-%s-%s" % (fmt, name))
+        with open(path, "wb") as f:
+            f.write(old)
+        code, out = run("grid-export", fmt, omega, path, "--append")
+        if code != 1 or "not appended to" not in out or "[1, 0]" not in out:
+            failures.append("%s %s, a character outside Windows-1252: exit %d, not refused: %s" % (fmt, name, code, out))
+        if open(path, "rb").read() != old:
+            failures.append("%s %s: a refused append changed the file" % (fmt, name))
+fresh_path = os.path.join(work, "omega-fresh.csv")
+code, out = run("grid-export", "csv", omega, fresh_path, "--append")
+if code != 0 or "written as \"?\"" not in out or open(fresh_path, "rb").read() != b"a,?\r\n":
+    failures.append("a new file, a character outside Windows-1252: exit %d: %s" % (code, out))
+
+# Beside another program appending lines (one write a line, as a shell's
+# >> does), 20 rounds of 150 lines and an export appended during each:
+# nothing either wrote is lost or cut, and the file stays the one it was:
+# its inode, owner and permissions, and a hard link's other name sees it all.
+APPENDER = r"""
+import os, sys, time
+fd = os.open(sys.argv[1], os.O_WRONLY | os.O_APPEND)
+for i in range(150):
+    os.write(fd, ("other,%s,%d\r\n" % (sys.argv[2], i)).encode())
+    time.sleep(0.002)
+"""
+shared = os.path.join(work, "shared.csv")
+link = os.path.join(work, "shared-link.csv")
+with open(shared, "wb") as f:
+    f.write(b"id,text\r\n")
+os.link(shared, link)
+os.chmod(shared, 0o664)
+if os.geteuid() == 0:
+    os.chown(shared, 65534, 65534)
+else:
+    print("owner: the file is the tests' own user's (not root): its owner is checked as such")
+before = os.stat(shared)
+rounds = 20
+for r in range(rounds):
+    other = subprocess.Popen([sys.executable, "-c", APPENDER, shared, str(r)])
+    code, out = run("grid-export", "csv", script, shared, "--append")
+    other.wait()
+    if code != 0:
+        failures.append("beside another appender, round %d: exit %d: %s" % (r, code, out))
+after = os.stat(shared)
+for what in ("st_ino", "st_uid", "st_gid", "st_mode", "st_nlink"):
+    if getattr(after, what) != getattr(before, what):
+        failures.append("beside another appender: the file's %s changed from %r to %r"
+                        % (what, getattr(before, what), getattr(after, what)))
+data = open(shared, "rb").read()
+if open(link, "rb").read() != data:
+    failures.append("beside another appender: the hard link's other name holds other bytes")
+read = list(csv.reader(io.StringIO(data.decode("cp1252"), newline="")))
+others = [tuple(rec) for rec in read if rec and rec[0] == "other"]
+expected_others = [("other", str(r), str(i)) for r in range(rounds) for i in range(150)]
+if sorted(others) != sorted(expected_others):
+    missing = set(expected_others) - set(others)
+    failures.append("beside another appender: %d of %d lines of the other program lost or changed, %d records in all"
+                    % (len(missing), len(expected_others), len(read)))
+ours = [rec for rec in read if not rec or rec[0] != "other"]
+if ours != [["id", "text"]] + NEW_RECORDS * rounds:
+    failures.append("beside another appender: the appended rows read %r" % ours[:6])
 
 for failure in failures:
     print("FAIL " + failure)

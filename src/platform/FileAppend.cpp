@@ -1,0 +1,145 @@
+#include "platform/FileAppend.h"
+
+#include "rtl/SysUtils.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// How long an append waits for another to finish with the file, in steps
+// of AppendLockStepMs: appends hold it for a read and a write only, so a
+// lock held longer is another program's, and the user is told.
+constexpr int AppendLockSteps = 500;
+constexpr int AppendLockStepMs = 20;
+
+String AppendReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
+
+[[noreturn]] void AppendRaiseOpen(const String& FileName, const String& Reason)
+{
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, Reason));
+}
+
+[[noreturn]] void AppendRaiseWrite(const String& FileName, const String& Reason)
+{
+    throw EFCreateError(QStringLiteral("Cannot append to file \"%1\". %2").arg(FileName, Reason));
+}
+
+String NotPlainReason(const struct stat& St)
+{
+    return S_ISDIR(St.st_mode) ? AppendReason(EISDIR) : QStringLiteral("Not a regular file");
+}
+
+void AppendPause()
+{
+    const timespec Step{0, AppendLockStepMs * 1000000L};
+    ::nanosleep(&Step, nullptr);
+}
+
+} // namespace
+
+TFileAppend::TFileAppend(const String& FileName) : FFileName(FileName)
+{
+    const QByteArray Path = QFile::encodeName(FileName);
+    // Looked at before it is opened: opening a device may do something.
+    struct stat St {};
+    if (::stat(Path.constData(), &St) != 0)
+        AppendRaiseOpen(FileName, AppendReason(errno));
+    if (!S_ISREG(St.st_mode))
+        AppendRaiseOpen(FileName, NotPlainReason(St));
+    FFd = ::open(Path.constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    if (FFd < 0)
+        AppendRaiseOpen(FileName, AppendReason(errno));
+    try {
+        if (::fstat(FFd, &St) != 0)
+            AppendRaiseOpen(FileName, AppendReason(errno));
+        if (!S_ISREG(St.st_mode))
+            AppendRaiseOpen(FileName, NotPlainReason(St));
+        for (int Step = 0;; ++Step) {
+            if (::flock(FFd, LOCK_EX | LOCK_NB) == 0)
+                break;
+            if (errno == EINTR)
+                continue;
+            // A file system without locks gives none.
+            if (errno != EWOULDBLOCK)
+                break;
+            if (Step == AppendLockSteps)
+                AppendRaiseOpen(FileName, QStringLiteral("Another program holds it locked"));
+            AppendPause();
+        }
+    } catch (...) {
+        ::close(FFd);
+        throw;
+    }
+}
+
+TFileAppend::~TFileAppend() { ::close(FFd); }
+
+QByteArray TFileAppend::Bytes() const
+{
+    QByteArray Bytes;
+    char Buffer[64 * 1024];
+    // One byte more than allowed tells a file too large.
+    while (Bytes.size() <= MaxFileReadSize) {
+        const ssize_t N = ::pread(FFd, Buffer, sizeof Buffer, off_t(Bytes.size()));
+        if (N < 0 && errno == EINTR)
+            continue;
+        if (N < 0)
+            throw EReadError(QStringLiteral("Cannot read file \"%1\". %2").arg(FFileName, AppendReason(errno)));
+        if (N == 0)
+            return Bytes;
+        Bytes.append(Buffer, N);
+    }
+    AppendRaiseOpen(FFileName, QStringLiteral("The file is larger than %1 MB").arg(MaxFileReadSize >> 20));
+}
+
+void TFileAppend::Append(QByteArrayView Bytes)
+{
+    struct stat Before {};
+    if (::fstat(FFd, &Before) != 0)
+        AppendRaiseWrite(FFileName, AppendReason(errno));
+    const char* Data = Bytes.data();
+    std::size_t Left = std::size_t(Bytes.size());
+    off_t Written = 0;
+    int Error = 0;
+    while (Left > 0) {
+        const ssize_t N = ::write(FFd, Data, Left);
+        if (N < 0 && errno == EINTR)
+            continue;
+        if (N <= 0) {
+            Error = N < 0 ? errno : ENOSPC;
+            break;
+        }
+        Data += N;
+        Left -= std::size_t(N);
+        Written += N;
+    }
+    if (Error == 0 && ::fsync(FFd) != 0)
+        Error = errno;
+    if (Error == 0)
+        return;
+    String Reason = AppendReason(Error);
+    struct stat After {};
+    if (Written > 0) {
+        // Cut back only while what follows the old end is all its own.
+        if (::fstat(FFd, &After) == 0 && After.st_size == Before.st_size + Written &&
+            ::ftruncate(FFd, Before.st_size) == 0)
+            (void)::fsync(FFd);
+        else
+            Reason += QStringLiteral("; the lines written stay at its end");
+    }
+    AppendRaiseWrite(FFileName, Reason);
+}
+
+} // namespace platform
