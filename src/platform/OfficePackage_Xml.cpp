@@ -65,17 +65,26 @@ TSplitName SplitName(const XML_Char* Name)
     const std::string_view Uri(Name, size_t(Separator - Name));
     TSpace Space = TSpace::xsOther;
     for (const auto& [Known, Kind] : KnownNamespaces)
-        if (Uri == Known)
+        if (Uri == Known) {
             Space = Kind;
+            break;
+        }
     return {Space, QByteArrayView(Separator + 1)};
 }
 
 // A name the callers ask for: "r:" for the relationships namespace.
 TSplitName WantedName(const char* Name)
 {
-    if (std::strncmp(Name, "r:", 2) == 0)
+    if (Name[0] == 'r' && Name[1] == ':')
         return {TSpace::xsRelationships, QByteArrayView(Name + 2)};
     return {TSpace::xsNone, QByteArrayView(Name)};
+}
+
+// Whether Bytes are Name's: a length and a comparison, no more, for the
+// names the callers ask for again and again.
+bool SameBytes(const char* Bytes, qsizetype Size, QByteArrayView Name)
+{
+    return Size == Name.size() && std::memcmp(Bytes, Name.data(), size_t(Size)) == 0;
 }
 
 // The names each of openpyxl (Python's codecs), lxml and LibreOffice (on
@@ -335,7 +344,9 @@ private:
 
 enum class TEventKind : quint8 { ekStart, ekEnd, ekText };
 
-// What the parser reported, its texts in the queue's bytes.
+// What the parser reported, its texts in the queue's bytes. Of a start's
+// attributes only those a caller can ask for are kept (without namespace,
+// or of the relationships one).
 struct TEvent {
     TEventKind Kind;
     TSpace Space;
@@ -393,26 +404,32 @@ struct TXmlPartReader::TState {
     // What the parser found wrong, raised once the events before it are
     // taken: the words after "part P ".
     std::optional<String> Damage;
-    // The local names of the elements the parser has open.
-    std::vector<std::string> ParserOpen;
+    // The local names of the elements the parser has open, one after the
+    // other, and where each begins.
+    std::string ParserOpen;
+    std::vector<size_t> ParserOpenAt;
     int ParserDepth = -1;
 
+    // The queue: every event in Events, their names and texts in Bytes
+    // (kept with their capacity from one filling to the next).
     std::vector<TEvent> Events;
     std::vector<TAttributeAt> Attributes;
-    QByteArray Bytes;
+    std::string Bytes;
     size_t Next = 0;
     // The start the caller stands on, an index into Events.
     size_t Current = 0;
     bool HasCurrent = false;
     int Depth = -1;
     bool RootEnded = false;
+    // An element's text gathered from several events, or kept past a
+    // filling of the queue.
     QByteArray Scratch;
 
-    QByteArrayView View(qsizetype At, qsizetype Size) const { return QByteArrayView(Bytes).sliced(At, Size); }
-    qsizetype Keep(QByteArrayView Text)
+    QByteArrayView View(qsizetype At, qsizetype Size) const { return QByteArrayView(Bytes.data() + At, Size); }
+    qsizetype Keep(const char* Text, qsizetype Size)
     {
-        const qsizetype At = Bytes.size();
-        Bytes.append(Text);
+        const qsizetype At = qsizetype(Bytes.size());
+        Bytes.append(Text, size_t(Size));
         return At;
     }
 
@@ -428,7 +445,7 @@ struct TXmlPartReader::TState {
     }
     void SuspendWhenFull()
     {
-        if (Events.size() - Next < QueueEvents && Bytes.size() < QueueBytes)
+        if (Events.size() - Next < QueueEvents && qsizetype(Bytes.size()) < QueueBytes)
             return;
         XML_ParsingStatus Status;
         XML_GetParsingStatus(Parser, &Status);
@@ -470,18 +487,21 @@ void TXmlPartReader::TState::OnStart(void* User, const XML_Char* Name, const XML
         if (++Count > MaxAttributes)
             return S.Refuse(QStringLiteral("holds an element of more than %1 attributes").arg(MaxAttributes));
     const TSplitName Split = SplitName(Name);
-    TEvent Event{TEventKind::ekStart, Split.Space, quint32(S.Attributes.size()), quint32(Count), S.Keep(Split.Local),
-                 Split.Local.size()};
+    const quint32 First = quint32(S.Attributes.size());
     for (size_t I = 0; I < Count; ++I) {
         const TSplitName Attribute = SplitName(Attributes[2 * I]);
-        const QByteArrayView Value(Attributes[2 * I + 1]);
-        const qsizetype NameAt = S.Keep(Attribute.Local);
-        S.Attributes.push_back({Attribute.Space, NameAt, Attribute.Local.size(), S.Keep(Value), Value.size()});
+        if (Attribute.Space != TSpace::xsNone && Attribute.Space != TSpace::xsRelationships)
+            continue;
+        const char* Value = Attributes[2 * I + 1];
+        const qsizetype ValueSize = qsizetype(std::strlen(Value));
+        const qsizetype NameAt = S.Keep(Attribute.Local.data(), Attribute.Local.size());
+        S.Attributes.push_back({Attribute.Space, NameAt, Attribute.Local.size(), S.Keep(Value, ValueSize), ValueSize});
     }
-    S.Events.push_back(Event);
-    if (size_t(++S.ParserDepth) >= S.ParserOpen.size())
-        S.ParserOpen.emplace_back();
-    S.ParserOpen[size_t(S.ParserDepth)].assign(Split.Local.data(), size_t(Split.Local.size()));
+    S.Events.push_back({TEventKind::ekStart, Split.Space, First, quint32(S.Attributes.size()) - First,
+                        S.Keep(Split.Local.data(), Split.Local.size()), Split.Local.size()});
+    ++S.ParserDepth;
+    S.ParserOpenAt.push_back(S.ParserOpen.size());
+    S.ParserOpen.append(Split.Local.data(), size_t(Split.Local.size()));
     S.SuspendWhenFull();
 }
 
@@ -492,6 +512,8 @@ void TXmlPartReader::TState::OnEnd(void* User, const XML_Char*)
         return;
     S.Events.push_back({TEventKind::ekEnd, TSpace::xsNone, 0, 0, 0, 0});
     --S.ParserDepth;
+    S.ParserOpen.resize(S.ParserOpenAt.back());
+    S.ParserOpenAt.pop_back();
     S.SuspendWhenFull();
 }
 
@@ -505,7 +527,7 @@ void TXmlPartReader::TState::OnText(void* User, const XML_Char* Text, int Size)
         S.Bytes.append(Text, Size);
         S.Events.back().Size += Size;
     } else {
-        S.Events.push_back({TEventKind::ekText, TSpace::xsNone, 0, 0, S.Keep(QByteArrayView(Text, Size)), Size});
+        S.Events.push_back({TEventKind::ekText, TSpace::xsNone, 0, 0, S.Keep(Text, Size), Size});
     }
     S.SuspendWhenFull();
 }
@@ -671,8 +693,9 @@ String TXmlPartReader::TState::ParserDamage() const
     const XML_Error Code = XML_GetErrorCode(Parser);
     String Reason = Code == XML_ERROR_INVALID_TOKEN ? QStringLiteral("invalid token")
                                                      : String::fromUtf8(XML_ErrorString(Code));
-    if (ParserDepth >= 0)
-        Reason += QStringLiteral(" inside <%1>").arg(textcodec::MessageText(ParserOpen[size_t(ParserDepth)]));
+    if (!ParserOpenAt.empty())
+        Reason += QStringLiteral(" inside <%1>")
+                      .arg(textcodec::MessageText(QByteArrayView(ParserOpen).sliced(qsizetype(ParserOpenAt.back()))));
     return QStringLiteral("is not well-formed XML (line %1, column %2: %3)")
         .arg(XML_GetCurrentLineNumber(Parser))
         .arg(XML_GetCurrentColumnNumber(Parser) + 1)
@@ -685,7 +708,7 @@ bool TXmlPartReader::TState::Fill(const TXmlPartReader& Reader)
         HasCurrent = false;
         Events.clear();
         Attributes.clear();
-        Bytes.resize(0);
+        Bytes.clear();
         Next = 0;
         if (Damage)
             Reader.Refuse(*Damage);
@@ -766,7 +789,7 @@ bool TXmlPartReader::IsNamed(const char* Name) const
     if (!F->HasCurrent)
         return false;
     const TEvent& Event = F->Events[F->Current];
-    return Event.Space == TSpace::xsMain && F->View(Event.At, Event.Size) == QByteArrayView(Name);
+    return Event.Space == TSpace::xsMain && SameBytes(F->Bytes.data() + Event.At, Event.Size, QByteArrayView(Name));
 }
 
 QByteArrayView TXmlPartReader::AttributeUtf8(const char* Name) const
@@ -775,10 +798,11 @@ QByteArrayView TXmlPartReader::AttributeUtf8(const char* Name) const
         return QByteArrayView();
     const TSplitName Wanted = WantedName(Name);
     const TEvent& Event = F->Events[F->Current];
+    const char* Bytes = F->Bytes.data();
     for (quint32 I = Event.FirstAttribute; I < Event.FirstAttribute + Event.Attributes; ++I) {
         const TAttributeAt& A = F->Attributes[I];
-        if (A.Space == Wanted.Space && F->View(A.Name, A.NameSize) == Wanted.Local)
-            return A.ValueSize > 0 ? F->View(A.Value, A.ValueSize) : QByteArrayView("");
+        if (A.Space == Wanted.Space && SameBytes(Bytes + A.Name, A.NameSize, Wanted.Local))
+            return A.ValueSize > 0 ? QByteArrayView(Bytes + A.Value, A.ValueSize) : QByteArrayView("");
     }
     return QByteArrayView();
 }
@@ -793,21 +817,38 @@ String TXmlPartReader::Attribute(const char* Name) const
     return String::fromUtf8(AttributeUtf8(Name));
 }
 
+// The text of one event (most elements hold one) is given where the
+// queue holds it, copied only where more text follows or the queue is
+// filled anew before the element's end.
 QByteArrayView TXmlPartReader::ElementUtf8()
 {
     TState& S = *F;
     const int Depth = S.Depth;
     S.Scratch.resize(0);
     S.HasCurrent = false;
-    while (S.Depth >= Depth && S.Fill(*this)) {
+    QByteArrayView Text("");
+    bool InScratch = false;
+    const auto ToScratch = [&] {
+        if (!std::exchange(InScratch, true))
+            S.Scratch.append(Text);
+    };
+    while (S.Depth >= Depth) {
+        if (S.Next >= S.Events.size())
+            ToScratch();
+        if (!S.Fill(*this))
+            break;
         const TEvent& Event = S.Events[S.Next++];
-        if (Event.Kind == TEventKind::ekText)
-            S.Scratch.append(S.View(Event.At, Event.Size));
-        else
+        if (Event.Kind != TEventKind::ekText) {
             S.Depth += Event.Kind == TEventKind::ekStart ? 1 : -1;
+        } else if (InScratch || !Text.isEmpty()) {
+            ToScratch();
+            S.Scratch.append(S.View(Event.At, Event.Size));
+        } else {
+            Text = S.View(Event.At, Event.Size);
+        }
     }
     S.RootEnded = S.Depth < 0;
-    return S.Scratch;
+    return InScratch ? QByteArrayView(S.Scratch) : Text;
 }
 
 String TXmlPartReader::ElementText()

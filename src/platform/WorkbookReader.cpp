@@ -91,9 +91,31 @@ bool ParseCellAddress(QStringView Address, int& Col, int& Row)
     return ParseAddress(Address, Col, Row);
 }
 
+// The form a package writes ("B12": letters, then digits to the end) read
+// without the rules of characters the other forms need.
 bool ParseCellAddress(QByteArrayView Address, int& Col, int& Row)
 {
-    return ParseAddress(Address, Col, Row);
+    int C = 0;
+    qsizetype I = 0;
+    for (; I < Address.size() && I < 4; ++I) {
+        const char Letter = char(Address[I] & ~0x20);
+        if (Letter < 'A' || Letter > 'Z')
+            break;
+        C = C * 26 + (Letter - 'A' + 1);
+    }
+    const qsizetype Letters = I;
+    qint64 R = 0;
+    for (; I < Address.size() && I < Letters + 8; ++I) {
+        if (Address[I] < '0' || Address[I] > '9')
+            break;
+        R = R * 10 + (Address[I] - '0');
+    }
+    if (Letters == 0 || Letters > 3 || I == Letters || I != Address.size() || C > WorkbookMaxCols || R < 1 ||
+        R > WorkbookMaxRows)
+        return ParseAddress(Address, Col, Row);
+    Col = C;
+    Row = int(R);
+    return true;
 }
 
 int FindSheet(const QStringList& Names, const String& Name)
@@ -418,7 +440,7 @@ private:
     // Opened at the first cell of a shared text.
     std::unique_ptr<TSharedTextPart> FShared;
     // The value of the cell being read.
-    QByteArray FValue;
+    std::string FValue;
 };
 
 TOpenXmlWorkbook::TOpenXmlWorkbook(const String& FileName)
@@ -560,7 +582,7 @@ void TOpenXmlWorkbook::BeginHanding(TSheetPass& Pass)
 void TOpenXmlWorkbook::ReadRow(TXmlPartReader& Xml, int& Row, TSheetPass& Pass)
 {
     const QByteArrayView RowRef = Xml.AttributeUtf8("r");
-    Row = Xml.HasAttribute("r") ? RowRef.toInt() : Row + 1;
+    Row = !RowRef.isNull() ? RowRef.toInt() : Row + 1;
     if (Row < 1 || Row > WorkbookMaxRows)
         Fail(QStringLiteral("row %1 is out of range").arg(textcodec::MessageText(RowRef)));
     int Col = 0;
@@ -568,8 +590,7 @@ void TOpenXmlWorkbook::ReadRow(TXmlPartReader& Xml, int& Row, TSheetPass& Pass)
         if (Xml.Depth() != 3 || !Xml.IsNamed("c"))
             continue;
         int CellRow = Row;
-        if (Xml.HasAttribute("r")) {
-            const QByteArrayView Ref = Xml.AttributeUtf8("r");
+        if (const QByteArrayView Ref = Xml.AttributeUtf8("r"); !Ref.isNull()) {
             if (!ParseCellAddress(Ref, Col, CellRow))
                 Fail(QStringLiteral("cell address %1 is invalid").arg(textcodec::MessageText(Ref)));
         } else if (++Col > WorkbookMaxCols) {
@@ -605,9 +626,9 @@ void TOpenXmlWorkbook::ReadCell(TXmlPartReader& Xml, int Col, int Row, IWorkbook
         if (Xml.Depth() == 4 && Xml.IsNamed("v") && !ValueSeen) {
             ValueSeen = true;
             // Kept past the reader's next step.
-            FValue.resize(0);
-            FValue.append(Xml.ElementUtf8());
-            Node.Value = FValue;
+            const QByteArrayView Value = Xml.ElementUtf8();
+            FValue.assign(Value.data(), size_t(Value.size()));
+            Node.Value = QByteArrayView(FValue.data(), qsizetype(FValue.size()));
         } else if (Xml.Depth() == 4 && Xml.IsNamed("is") && !InlineSeen) {
             InlineSeen = true;
             Node.Inline = ItemText(Xml);

@@ -532,3 +532,66 @@ TEST_F(GridWorkbookTest, DamageInASheetSaysWhatWasReadBeforeIt)
         EXPECT_EQ(G.Cells(0, 0) == "Text", QByteArray(Case.Before).contains("4")) << G.Cells(0, 0).toStdString();
     }
 }
+
+// Every cell of a sheet large enough that the reader's queue fills many
+// times, at every place of a cell (numbers of every form, texts of
+// markup characters and beyond ASCII, empty places), loads as the grid
+// saved it; and a value whose text is longer than the queue holds, and
+// one of many pieces of text, load whole.
+TEST_F(GridWorkbookTest, EveryCellOfALargeSheetLoadsAsItWasSaved)
+{
+    const auto Text = [](Integer Col, Integer Row) -> String {
+        const double N = double(Row * 10 + Col);
+        switch (Col) {
+        case 0: return FloatToStr(N + 0.25);
+        case 1: return FloatToStr(-N / 7);
+        case 2: return FloatToStr(N * 1e-9);
+        case 3: return FloatToStr(1e17 + N * 1e3);
+        case 4: return FloatToStr(N);
+        case 5: return Row % 3 == 0 ? String() : QStringLiteral("a<b & \"c\" %1").arg(Row);
+        case 6: return QStringLiteral("\u00e9\u4e2d\U0001F600 %1").arg(Row % 97);
+        case 7: return FloatToStr(Row % 2 ? N * 1e-300 : N / 3);
+        case 8: return FloatToStr(-N * 1e20);
+        default: return QStringLiteral(" %1 ").arg(Row);
+        }
+    };
+    constexpr Integer Rows = 4000;
+    G.SetFixedRows(0);
+    G.SetFixedCols(0);
+    G.SetColCount(10);
+    G.SetRowCount(Rows);
+    for (Integer R = 0; R < Rows; ++R)
+        for (Integer C = 0; C < 10; ++C)
+            G.SetCells(C, R, Text(C, R));
+    G.SetSaveFixedCells(true);
+    const String File = Path("large.xlsx");
+    G.SaveToXLS(File);
+    Put({{"old"}});
+    G.LoadFromXLS(File);
+    ASSERT_EQ(G.RowCount(), Rows);
+    ASSERT_EQ(G.ColCount(), 10);
+    int Wrong = 0;
+    for (Integer R = 0; R < Rows; ++R)
+        for (Integer C = 0; C < 10; ++C)
+            if (G.Cells(C, R) != Text(C, R) && ++Wrong <= 5)
+                ADD_FAILURE() << "cell " << C << ", " << R << ": " << G.Cells(C, R).toStdString() << " for "
+                              << Text(C, R).toStdString();
+
+    const QByteArray Long = QByteArray("x&amp;\xC3\xA9 ").repeated(40000);
+    const String Sheet = Sample();
+    officefiles::EditPart(Sheet, officefiles::DataSheetPart, [&](const QByteArray&) {
+        QByteArray Cells;
+        for (int I = 1; I <= 3000; ++I)
+            Cells += "<row r=\"" + QByteArray::number(I) + "\"><c r=\"A" + QByteArray::number(I) + "\"><v>" +
+                     QByteArray::number(I) + ".5</v></c></row>";
+        return "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + Cells +
+               "<row r=\"3001\"><c r=\"A3001\" t=\"str\"><v>" + Long +
+               "</v></c><c r=\"B3001\" t=\"str\"><v>1<!-- c -->2<?pi?>3<![CDATA[<4>]]>&#53;</v></c></row>"
+               "</sheetData></worksheet>";
+    });
+    G.LoadFromXLSSheet(Sheet, "Data");
+    ASSERT_EQ(G.RowCount(), 3001);
+    EXPECT_EQ(G.Cells(0, 2999), "3000" + String(FormatSettings.DecimalSeparator) + "5");
+    EXPECT_EQ(G.Cells(0, 3000), QStringLiteral("x&\u00e9 ").repeated(40000));
+    EXPECT_EQ(G.Cells(1, 3000), "123<4>5");
+}
