@@ -5,7 +5,9 @@
 // run) beside a QTextStream writing the same texts into the same lines:
 // once through a QSaveFile, which syncs and renames as the grid's save
 // does, once into a plain QFile; and the cell texts alone as the grid's
-// save route gives them. The saves count their page faults. The file side
+// save route gives them. The saves count their page faults and their
+// processor time in their own code and in the kernel's, and the CSV saves
+// check the file they leave against the peer's lines. The file side
 // of the 10,000-row save alone, against a QSaveFile of the same bytes, and
 // what each guarantee of it costs.
 #include "BenchSupport.h"
@@ -99,29 +101,52 @@ void CsvSizes(benchmark::internal::Benchmark* Case)
         Case->Arg(LargestCsvRows);
 }
 
-// Page faults of the process: a save that holds its file's bytes in a
-// block of 32 MB or more (the heap maps such blocks apart and gives them
-// back) faults in fresh pages at every run.
-long MinorFaults()
+// What the process used so far: its page faults (a save that holds its
+// file's bytes in a block of 32 MB or more, which the heap maps apart and
+// gives back, faults in fresh pages at every run) and its processor time
+// in its own code and in the kernel's (writing the pages, syncing).
+struct TUsage {
+    long Faults = 0;
+    double UserMs = 0, SystemMs = 0;
+};
+
+double Milliseconds(const timeval& T) { return double(T.tv_sec) * 1e3 + double(T.tv_usec) / 1e3; }
+
+TUsage UsageNow()
 {
     rusage Usage{};
     getrusage(RUSAGE_SELF, &Usage);
-    return Usage.ru_minflt;
+    return {Usage.ru_minflt, Milliseconds(Usage.ru_utime), Milliseconds(Usage.ru_stime)};
 }
 
-// The faults since Before, a run.
-void ReportFaults(benchmark::State& State, long Before)
+// The faults and the processor time since Before, a run.
+void ReportUsage(benchmark::State& State, const TUsage& Before)
 {
-    State.counters["faults_per_run"] = double(MinorFaults() - Before) / double(State.iterations());
+    const TUsage Now = UsageNow();
+    const double Runs = double(State.iterations());
+    State.counters["faults_per_run"] = double(Now.Faults - Before.Faults) / Runs;
+    State.counters["user_ms"] = (Now.UserMs - Before.UserMs) / Runs;
+    State.counters["system_ms"] = (Now.SystemMs - Before.SystemMs) / Runs;
+}
+
+// The bytes both CSV saves of Rows rows must leave: the peer's lines.
+QByteArray ExpectedCsv(Integer Rows);
+
+// Fails the run when File does not hold Expected.
+void CheckSaved(benchmark::State& State, const String& File, const QByteArray& Expected)
+{
+    if (ReadFileBytes(File) != Expected)
+        State.SkipWithError("the saved file differs from the lines expected");
 }
 
 void BM_GridSaveCSV(benchmark::State& State)
 {
     TBenchSaveGrid B(Integer(State.range(0)));
-    const long Faults = MinorFaults();
+    const TUsage Before = UsageNow();
     for (auto _ : State)
         B.Grid->SaveToCSV(B.File);
-    ReportFaults(State, Faults);
+    ReportUsage(State, Before);
+    CheckSaved(State, B.File, ExpectedCsv(Integer(State.range(0))));
 }
 BENCHMARK(BM_GridSaveCSV)->Apply(CsvSizes)->Unit(benchmark::kMillisecond);
 
@@ -162,6 +187,15 @@ void WriteCellListLines(QTextStream& Out, Integer Rows)
             Out << C << ',' << R << ',' << bench::GridText(C, R) << "\r\n";
 }
 
+QByteArray ExpectedCsv(Integer Rows)
+{
+    QByteArray Bytes;
+    QTextStream Out(&Bytes);
+    WriteCsvLines(Out, Rows);
+    Out.flush();
+    return Bytes;
+}
+
 // The lines through a QTextStream into a QSaveFile (Synced: written beside
 // the file, synced and renamed over it) or into a plain QFile.
 template <void (*Lines)(QTextStream&, Integer), bool Synced>
@@ -170,7 +204,7 @@ void BM_QtSave(benchmark::State& State)
     bench::GridTexts(Integer(State.range(0)));
     QTemporaryDir Dir;
     const String File = Dir.filePath(QStringLiteral("out.txt"));
-    const long Faults = MinorFaults();
+    const TUsage Before = UsageNow();
     for (auto _ : State) {
         std::unique_ptr<QFileDevice> F;
         if constexpr (Synced)
@@ -184,7 +218,9 @@ void BM_QtSave(benchmark::State& State)
         if constexpr (Synced)
             benchmark::DoNotOptimize(static_cast<QSaveFile&>(*F).commit());
     }
-    ReportFaults(State, Faults);
+    ReportUsage(State, Before);
+    if constexpr (Lines == WriteCsvLines)
+        CheckSaved(State, File, ExpectedCsv(Integer(State.range(0))));
 }
 
 BENCHMARK(BM_QtSave<WriteCsvLines, true>)->Name("BM_QtSaveCSV")->Apply(CsvSizes)->Unit(benchmark::kMillisecond);

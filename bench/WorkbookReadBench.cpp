@@ -1,6 +1,8 @@
 // A workbook package's sheet of numbers (10 columns; 20,000 rows, and
 // 150,000 where large runs are wanted), written by the grid's own export,
-// read in three pairs.
+// read in three pairs; and a sheet of mixed cells (texts, shared, beside
+// numbers of every form: exponents, negative, 15 to 17 digits), the import
+// into the grid beside expat reading the sheet and its shared texts.
 //
 // Processor time: the package reader (expat behind TXmlPartReader) handing
 // every cell to a sink that counts them (`WorkbookReadSheet`) beside two
@@ -45,14 +47,31 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr Integer WorkbookCols = 10;
 
+// The text of a mixed sheet's cell: a shared text in every other column,
+// numbers of several forms in the others.
+String MixedCell(Integer Col, Integer Row)
+{
+    const double N = double(Row * WorkbookCols + Col);
+    switch (Col) {
+    case 0: return FloatToStr(N + 0.25);
+    case 2: return FloatToStr(-N / 7);
+    case 4: return FloatToStr(N * 1e-9);
+    case 6: return FloatToStr(1e17 + N * 1e3);
+    case 8: return FloatToStr(N);
+    default: return QStringLiteral("text %1 of row %2").arg(Col).arg(Row % 1000);
+    }
+}
+
 // One size's workbook and CSV file of the same cells, written once.
 struct TWorkbookSource {
-    explicit TWorkbookSource(Integer ARows) : Rows(ARows)
+    TWorkbookSource(Integer ARows, bool AMixed) : Rows(ARows), Mixed(AMixed)
     {
         bench::THeadlessGrid Source;
         TExStringGrid& G = *Source.Grid;
@@ -60,7 +79,7 @@ struct TWorkbookSource {
         G.SetRowCount(Rows);
         for (Integer R = 0; R < Rows; ++R)
             for (Integer C = 0; C < WorkbookCols; ++C)
-                G.SetCells(C, R, FloatToStr(double(R * WorkbookCols + C) + 0.25));
+                G.SetCells(C, R, Mixed ? MixedCell(C, R) : FloatToStr(double(R * WorkbookCols + C) + 0.25));
         G.SaveToXLS(Workbook());
         G.SaveToCSV(Csv());
     }
@@ -68,16 +87,17 @@ struct TWorkbookSource {
     String Csv() const { return Folder.filePath(QStringLiteral("sheet.csv")); }
 
     Integer Rows;
+    bool Mixed;
     QTemporaryDir Folder;
 };
 
-const TWorkbookSource& SourceOf(Integer Rows)
+const TWorkbookSource& SourceOf(Integer Rows, bool Mixed = false)
 {
     bench::EnsureApplication();
     auto& Current = bench::Once<std::unique_ptr<TWorkbookSource>>();
-    if (!Current || Current->Rows != Rows) {
+    if (!Current || Current->Rows != Rows || Current->Mixed != Mixed) {
         Current.reset();
-        Current = std::make_unique<TWorkbookSource>(Rows);
+        Current = std::make_unique<TWorkbookSource>(Rows, Mixed);
     }
     return *Current;
 }
@@ -206,6 +226,7 @@ struct TExpatCells {
         const char* Local = std::strrchr(Name, '|');
         Local = Local ? Local + 1 : Name;
         if (std::strcmp(Local, "c") == 0) {
+            S.Type.clear();
             for (; *Attributes; Attributes += 2) {
                 const char* Attribute = Attributes[0];
                 if (std::strcmp(Attribute, "r") == 0)
@@ -226,7 +247,13 @@ struct TExpatCells {
         if (!S.InValue)
             return;
         S.InValue = false;
-        S.Sum += std::strtod(S.Value.c_str(), nullptr);
+        if (S.Shared && S.Type == "s") {
+            const size_t Index = size_t(std::strtoul(S.Value.c_str(), nullptr, 10));
+            S.Sum += Index < S.Shared->size() ? double((*S.Shared)[Index].size()) : 0;
+            ++S.Texts;
+        } else {
+            S.Sum += std::strtod(S.Value.c_str(), nullptr);
+        }
         ++S.Cells;
         (void)Name;
     }
@@ -240,7 +267,31 @@ struct TExpatCells {
     bool InValue = false;
     qint64 Cells = 0;
     double Sum = 0;
+    // The shared texts, for a sheet of mixed cells; the cells that took one.
+    const std::vector<std::string>* Shared = nullptr;
+    qint64 Texts = 0;
 };
+
+// The part fed to expat in libzip's pieces of 64 KB; false when expat
+// refuses it.
+bool ParseWithExpat(zip_file_t* Part, void* User, XML_StartElementHandler Start, XML_EndElementHandler End,
+                    XML_CharacterDataHandler Text)
+{
+    XML_Parser Parser = XML_ParserCreateNS(nullptr, '|');
+    XML_SetUserData(Parser, User);
+    XML_SetElementHandler(Parser, Start, End);
+    XML_SetCharacterDataHandler(Parser, Text);
+    bool Parsed = true;
+    for (bool Final = false; !Final && Parsed;) {
+        constexpr int Piece = 64 * 1024;
+        void* Buffer = XML_GetBuffer(Parser, Piece);
+        const zip_int64_t Got = zip_fread(Part, Buffer, Piece);
+        Final = Got <= 0;
+        Parsed = XML_ParseBuffer(Parser, int(std::max<zip_int64_t>(Got, 0)), Final) == XML_STATUS_OK;
+    }
+    XML_ParserFree(Parser);
+    return Parsed;
+}
 
 void BM_WorkbookReadSheetExpat(benchmark::State& State)
 {
@@ -250,19 +301,8 @@ void BM_WorkbookReadSheetExpat(benchmark::State& State)
         if (!Sheet.Part)
             break;
         TExpatCells Cells;
-        XML_Parser Parser = XML_ParserCreateNS(nullptr, '|');
-        XML_SetUserData(Parser, &Cells);
-        XML_SetElementHandler(Parser, TExpatCells::OnStart, TExpatCells::OnEnd);
-        XML_SetCharacterDataHandler(Parser, TExpatCells::OnText);
-        for (bool Final = false; !Final;) {
-            constexpr int Piece = 64 * 1024;
-            void* Buffer = XML_GetBuffer(Parser, Piece);
-            const zip_int64_t Got = zip_fread(Sheet.Part, Buffer, Piece);
-            Final = Got <= 0;
-            if (XML_ParseBuffer(Parser, int(std::max<zip_int64_t>(Got, 0)), Final) != XML_STATUS_OK)
-                State.SkipWithError("expat refused the sheet");
-        }
-        XML_ParserFree(Parser);
+        if (!ParseWithExpat(Sheet.Part, &Cells, TExpatCells::OnStart, TExpatCells::OnEnd, TExpatCells::OnText))
+            State.SkipWithError("expat refused the sheet");
         if (Cells.Cells != Source.Rows * WorkbookCols)
             State.SkipWithError("expat did not read every cell");
         benchmark::DoNotOptimize(Cells.Sum);
@@ -270,6 +310,57 @@ void BM_WorkbookReadSheetExpat(benchmark::State& State)
     State.counters["cells"] = double(Source.Rows * WorkbookCols);
 }
 BENCHMARK(BM_WorkbookReadSheetExpat)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+// The shared texts of a package's part, each "si"'s text, by expat.
+struct TExpatSharedTexts {
+    static void OnStart(void* User, const XML_Char* Name, const XML_Char**)
+    {
+        auto& S = *static_cast<TExpatSharedTexts*>(User);
+        const char* Local = std::strrchr(Name, '|');
+        Local = Local ? Local + 1 : Name;
+        if (std::strcmp(Local, "si") == 0)
+            S.Texts.emplace_back();
+        S.InText = std::strcmp(Local, "t") == 0;
+    }
+    static void OnEnd(void* User, const XML_Char*) { static_cast<TExpatSharedTexts*>(User)->InText = false; }
+    static void OnText(void* User, const XML_Char* Text, int Size)
+    {
+        auto& S = *static_cast<TExpatSharedTexts*>(User);
+        if (S.InText && !S.Texts.empty())
+            S.Texts.back().append(Text, size_t(Size));
+    }
+    std::vector<std::string> Texts;
+    bool InText = false;
+};
+
+// The peer of the mixed import: libzip and expat reading the shared
+// texts, then every cell of the sheet, a shared text's cell taking its
+// text, a number's its value.
+void BM_WorkbookReadSheetExpatMixed(benchmark::State& State)
+{
+    const TWorkbookSource& Source = SourceOf(Integer(State.range(0)), true);
+    for (auto _ : State) {
+        TSheetPart Sheet(Source, State);
+        if (!Sheet.Part)
+            break;
+        TExpatSharedTexts Shared;
+        zip_file_t* SharedPart = zip_fopen(Sheet.Zip, "xl/sharedStrings.xml", 0);
+        if (!SharedPart || !ParseWithExpat(SharedPart, &Shared, TExpatSharedTexts::OnStart, TExpatSharedTexts::OnEnd,
+                                           TExpatSharedTexts::OnText))
+            State.SkipWithError("expat refused the shared texts");
+        if (SharedPart)
+            zip_fclose(SharedPart);
+        TExpatCells Cells;
+        Cells.Shared = &Shared.Texts;
+        if (!ParseWithExpat(Sheet.Part, &Cells, TExpatCells::OnStart, TExpatCells::OnEnd, TExpatCells::OnText))
+            State.SkipWithError("expat refused the sheet");
+        if (Cells.Cells != Source.Rows * WorkbookCols || Cells.Texts != Source.Rows * WorkbookCols / 2)
+            State.SkipWithError("expat did not read every cell");
+        benchmark::DoNotOptimize(Cells.Sum);
+    }
+    State.counters["cells"] = double(Source.Rows * WorkbookCols);
+}
+BENCHMARK(BM_WorkbookReadSheetExpatMixed)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 // What Load needs beyond what the grid keeps, in megabytes, measured in a
 // child process: -1 when it cannot be measured.
@@ -301,9 +392,10 @@ double MemoryBeyondGrid(const std::function<void(TExStringGrid&)>& Load)
     return Beyond;
 }
 
-void GridLoad(benchmark::State& State, const std::function<void(TExStringGrid&, const TWorkbookSource&)>& Load)
+void GridLoad(benchmark::State& State, const std::function<void(TExStringGrid&, const TWorkbookSource&)>& Load,
+              bool Mixed = false)
 {
-    const TWorkbookSource& Source = SourceOf(Integer(State.range(0)));
+    const TWorkbookSource& Source = SourceOf(Integer(State.range(0)), Mixed);
     for (auto _ : State) {
         State.PauseTiming();
         auto Target = std::make_unique<bench::THeadlessGrid>();
@@ -359,5 +451,20 @@ void BM_GridLoadCsvOfWorkbook(benchmark::State& State)
     GridLoad(State, [](TExStringGrid& G, const TWorkbookSource& Source) { G.LoadFromCSV(Source.Csv()); });
 }
 BENCHMARK(BM_GridLoadCsvOfWorkbook)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+// The same pair on the sheet of mixed cells: what the workbook import
+// costs beyond the CSV import of the same cells is set beside
+// `WorkbookReadSheetExpatMixed`.
+void BM_GridLoadWorkbookMixed(benchmark::State& State)
+{
+    GridLoad(State, [](TExStringGrid& G, const TWorkbookSource& Source) { G.LoadFromXLS(Source.Workbook()); }, true);
+}
+BENCHMARK(BM_GridLoadWorkbookMixed)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+void BM_GridLoadCsvOfWorkbookMixed(benchmark::State& State)
+{
+    GridLoad(State, [](TExStringGrid& G, const TWorkbookSource& Source) { G.LoadFromCSV(Source.Csv()); }, true);
+}
+BENCHMARK(BM_GridLoadCsvOfWorkbookMixed)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,11 +3,13 @@
 // then frees them and ends, as `cfgtool start` does with the program's
 // windows. A dialog makes its 40 controls, placed by coordinates, at their
 // first need, when it first shows, as the program makes its windows'
-// widgets. It uses Qt only, none of the project's libraries.
+// widgets; with --eager (the bare program) each dialog makes them at once,
+// as a program does that holds its controls from the start. It uses Qt
+// only, none of the project's libraries.
 //
-// Without arguments it runs on the offscreen platform, as cfgtool does;
-// with --show it shows the first dialog on the screen's platform and runs
-// until it is ended from outside (the time until the main window shows).
+// Without --show it runs on the offscreen platform, as cfgtool does; with
+// --show it shows the first dialog on the screen's platform and runs until
+// it is ended from outside (the time until the main window shows).
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -88,10 +91,11 @@ QWidget* MakeControl(Kind K, int Index, QWidget* Parent)
     return nullptr;
 }
 
-// A dialog whose controls are made when it first shows.
+// A dialog whose controls are made when it first shows, or at once when
+// Eager.
 class TPeerDialog : public QDialog {
 public:
-    TPeerDialog(int Number, const std::vector<Kind>& Kinds) : FKinds(Kinds)
+    TPeerDialog(int Number, const std::vector<Kind>& Kinds, bool Eager) : FKinds(Kinds)
     {
         setWindowTitle(QStringLiteral("Dialog %1").arg(Number));
         QFont Font(QStringLiteral("Verdana"));
@@ -101,6 +105,8 @@ public:
         Palette.setColor(QPalette::Window, QColor(248, 247, 237));
         setPalette(Palette);
         resize(700, 400);
+        if (Eager)
+            MakeControls();
     }
 
     void setVisible(bool Visible) override
@@ -128,7 +134,17 @@ private:
 
 int main(int argc, char** argv)
 {
-    const bool Show = argc > 1 && std::strcmp(argv[1], "--show") == 0;
+    bool Show = false, Eager = false;
+    for (int I = 1; I < argc; ++I) {
+        if (std::strcmp(argv[I], "--show") == 0) {
+            Show = true;
+        } else if (std::strcmp(argv[I], "--eager") == 0) {
+            Eager = true;
+        } else {
+            std::fprintf(stderr, "usage: qt_start_peer [--show] [--eager]\n");
+            return 2;
+        }
+    }
     if (!Show)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int QtArgc = 1;
@@ -136,7 +152,7 @@ int main(int argc, char** argv)
     const std::vector<Kind> Kinds = ControlKinds();
     std::vector<std::unique_ptr<TPeerDialog>> All;
     for (int D = 0; D < Dialogs; ++D)
-        All.push_back(std::make_unique<TPeerDialog>(D + 1, Kinds));
+        All.push_back(std::make_unique<TPeerDialog>(D + 1, Kinds, Eager));
     if (Show) {
         All.front()->show();
         return App.exec();

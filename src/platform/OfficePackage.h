@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -143,20 +144,42 @@ struct TXmlPartBounds {
     qint64 MaxMarkupBytes = qint64(4) << 20;
 };
 
+// An encoding a part may be in: those openpyxl, lxml and LibreOffice all
+// read alike, by the names all three know, in any case (PartEncodings).
+struct TPartEncoding {
+    // The registered name, as messages and the documents give it.
+    const char* Name;
+    // Its other names, each followed by a blank.
+    const char* Aliases;
+};
+// UTF-8, UTF-16, US-ASCII and ISO-8859-1, which expat reads by itself, and
+// the code pages of one byte a character, through iconv; in the order the
+// documents list them (docs/grid.md).
+std::span<const TPartEncoding> PartEncodings();
+// The encoding of a declaration's name, or null.
+const TPartEncoding* FindPartEncoding(QByteArrayView Name);
+
 // A part's XML read as a stream while it inflates (OfficePackage_Xml.cpp),
 // for the parts a workbook is read from: nothing of it is held but the
 // events of the last piece read and what the caller keeps. Read by expat,
 // namespace-aware, as XML 1.0 and its namespaces want it, in the encodings
-// expat reads by itself: UTF-8 (also declared as "UTF8", as other readers
-// take it), UTF-16 (a lone surrogate refused), ISO-8859-1 and US-ASCII; no
-// document type (a package holds none). Elements are matched by their
-// namespace: the main namespaces of a workbook (transitional and strict)
-// and of a package's relationships. Bounded: elements nest at most 256
-// deep, an element has at most 1,024 attributes, and a tag, comment or
-// processing instruction is refused beyond the bound (4 MiB).
+// of PartEncodings: the one its declaration names (UTF-8 without one),
+// UTF-16 by its mark or first bytes (a lone surrogate refused); no
+// document type (a package holds none). A part reads the same wherever its
+// pieces split: the declaration is read before the parser sees the part.
+// Elements are matched by their namespace: the main namespaces of a
+// workbook (transitional and strict) and of a package's relationships.
+// Bounded: elements nest at most 256 deep, an element has at most 1,024
+// attributes, and a tag, comment or processing instruction is refused
+// beyond the bound (4 MiB).
 class TXmlPartReader {
 public:
     TXmlPartReader(const TOfficePackage& Package, const std::string& Part, const TXmlPartBounds& Bounds = {});
+    // The part's Bytes, read whole before (TOfficePackage::Read, which
+    // checks its checksum), for a part whose damage must be refused before
+    // anything of it is used.
+    TXmlPartReader(const TOfficePackage& Package, const std::string& Part, QByteArray Bytes,
+                   const TXmlPartBounds& Bounds = {});
     ~TXmlPartReader();
     TXmlPartReader(const TXmlPartReader&) = delete;
     TXmlPartReader& operator=(const TXmlPartReader&) = delete;

@@ -78,21 +78,208 @@ TSplitName WantedName(const char* Name)
     return {TSpace::xsNone, QByteArrayView(Name)};
 }
 
-// "UTF8", which expat does not know, names UTF-8 to other readers.
-bool IsUtf8WithoutDash(QByteArrayView Encoding)
+// The names each of openpyxl (Python's codecs), lxml and LibreOffice (on
+// iconv) reads alike; "UTF8", which Python takes for a code page of one
+// byte, lxml and LibreOffice take for UTF-8. Names that are not XML's
+// ("ISO_8859-1:1987", "437") and those one of them does not know are left
+// out, and so are the encodings openpyxl does not read (those of several
+// bytes a character, UTF-32, EBCDIC) and those the three read otherwise:
+// Windows-1255 and Windows-1258, whose letters wait for their marks in
+// iconv and not in Python, and Mac Roman, two of whose characters differ.
+constexpr TPartEncoding Encodings[] = {
+    {"UTF-8", "UTF8 "},
+    {"UTF-16", "UTF-16BE UTF-16LE "},
+    {"US-ASCII", "ASCII iso-ir-6 ANSI_X3.4-1968 ANSI_X3.4-1986 ISO646-US us IBM367 cp367 csASCII "},
+    {"ISO-8859-1", "ISO_8859-1 ISO8859-1 latin1 l1 iso-ir-100 IBM819 CP819 csISOLatin1 "},
+    {"ISO-8859-2", "ISO_8859-2 latin2 l2 iso-ir-101 csISOLatin2 "},
+    {"ISO-8859-3", "ISO_8859-3 latin3 l3 iso-ir-109 csISOLatin3 "},
+    {"ISO-8859-4", "ISO_8859-4 latin4 l4 iso-ir-110 csISOLatin4 "},
+    {"ISO-8859-5", "ISO_8859-5 cyrillic iso-ir-144 csISOLatinCyrillic "},
+    {"ISO-8859-6", "ISO_8859-6 arabic iso-ir-127 ECMA-114 ASMO-708 csISOLatinArabic "},
+    {"ISO-8859-7", "ISO_8859-7 greek greek8 iso-ir-126 ELOT_928 ECMA-118 csISOLatinGreek "},
+    {"ISO-8859-8", "ISO_8859-8 hebrew iso-ir-138 csISOLatinHebrew "},
+    {"ISO-8859-9", "ISO_8859-9 latin5 l5 iso-ir-148 csISOLatin5 "},
+    {"ISO-8859-10", "latin6 l6 iso-ir-157 csISOLatin6 "},
+    {"ISO-8859-11", ""},
+    {"ISO-8859-13", ""},
+    {"ISO-8859-14", "ISO_8859-14 latin8 l8 iso-ir-199 iso-celtic "},
+    {"ISO-8859-15", "ISO_8859-15 "},
+    {"ISO-8859-16", "ISO_8859-16 latin10 l10 iso-ir-226 "},
+    {"windows-1250", "cp1250 "},
+    {"windows-1251", "cp1251 "},
+    {"windows-1252", "cp1252 "},
+    {"windows-1253", "cp1253 "},
+    {"windows-1254", "cp1254 "},
+    {"windows-1256", "cp1256 "},
+    {"windows-1257", "cp1257 "},
+    {"KOI8-R", "csKOI8R "},
+    {"KOI8-U", ""},
+    {"IBM437", "cp437 csPC8CodePage437 "},
+    {"IBM850", "cp850 csPC850Multilingual "},
+    {"IBM852", "cp852 csPCp852 "},
+    {"IBM855", "cp855 csIBM855 "},
+    {"IBM857", "cp857 csIBM857 "},
+    {"IBM860", "cp860 csIBM860 "},
+    {"IBM861", "cp861 "},
+    {"IBM862", "cp862 csPC862LatinHebrew "},
+    {"IBM863", "cp863 csIBM863 "},
+    {"IBM865", "cp865 csIBM865 "},
+    {"IBM866", "cp866 csIBM866 "},
+    {"IBM869", "cp869 cp-gr csIBM869 "},
+    {"TIS-620", ""},
+    {"hp-roman8", "roman8 r8 "},
+};
+
+bool NamesEncoding(const TPartEncoding& Encoding, QByteArrayView Name)
 {
-    return Encoding.compare("UTF8", Qt::CaseInsensitive) == 0;
+    if (Name.compare(QByteArrayView(Encoding.Name), Qt::CaseInsensitive) == 0)
+        return true;
+    for (QByteArrayView Aliases(Encoding.Aliases); !Aliases.isEmpty();) {
+        const qsizetype Blank = Aliases.indexOf(' ');
+        if (Name.compare(Aliases.first(Blank), Qt::CaseInsensitive) == 0)
+            return true;
+        Aliases = Aliases.sliced(Blank + 1);
+    }
+    return false;
 }
 
-// The encodings expat reads by itself, by the names it knows them by (in
-// any case), and "UTF8".
-bool IsPackageEncoding(QByteArrayView Encoding)
+bool IsUtf8(const TPartEncoding& Encoding)
 {
-    for (const char* Known : {"UTF-8", "UTF-16", "UTF-16BE", "UTF-16LE", "ISO-8859-1", "US-ASCII"})
-        if (Encoding.compare(Known, Qt::CaseInsensitive) == 0)
-            return true;
-    return IsUtf8WithoutDash(Encoding);
+    return std::strcmp(Encoding.Name, "UTF-8") == 0;
 }
+
+bool IsUtf16(const TPartEncoding& Encoding)
+{
+    return std::strcmp(Encoding.Name, "UTF-16") == 0;
+}
+
+// The refusal of an encoding off the list, which it names.
+String NotReadEncoding(QByteArrayView Name)
+{
+    QStringList Names;
+    for (const TPartEncoding& Encoding : Encodings)
+        Names << QLatin1StringView(Encoding.Name);
+    return QStringLiteral("is in the encoding %1, which is not read; the parts of a package are read in %2")
+        .arg(textcodec::MessageText(Name), Names.join(QStringLiteral(", ")));
+}
+
+// How far the first bytes of a part tell its encoding.
+enum class THeadKind { hkUnknown, hkNoDeclaration, hkUtf16, hkDeclaration };
+
+// The declaration of a part begins it, after a UTF-8 mark; in UTF-16 (by
+// its mark, or a zero byte beside the first "<") it is expat's to read.
+// Known once the bytes show there is none, or its ">" has come (no value
+// of a declaration holds one): then Declaration is its bytes.
+THeadKind HeadKind(QByteArrayView Head, QByteArrayView& Declaration)
+{
+    const QByteArrayView Mark("\xEF\xBB\xBF");
+    if (Head.size() < Mark.size() && Mark.startsWith(Head))
+        return THeadKind::hkUnknown;
+    const qsizetype Start = Head.startsWith(Mark) ? Mark.size() : 0;
+    const QByteArrayView Rest = Head.sliced(Start);
+    if (Start == 0 && Rest.size() < 2)
+        return THeadKind::hkUnknown;
+    if (Start == 0 && (Rest.startsWith("\xFE\xFF") || Rest.startsWith("\xFF\xFE") || Rest[0] == 0 || Rest[1] == 0))
+        return THeadKind::hkUtf16;
+    // "<?xml" and a blank, or a processing instruction of another name.
+    const QByteArrayView Open("<?xml");
+    if (Rest.size() <= Open.size())
+        return Open.startsWith(Rest) || Rest.startsWith(Open) ? THeadKind::hkUnknown : THeadKind::hkNoDeclaration;
+    if (!Rest.startsWith(Open) || !QByteArrayView(" \t\r\n").contains(Rest[Open.size()]))
+        return THeadKind::hkNoDeclaration;
+    const qsizetype End = Rest.indexOf('>');
+    if (End < 0)
+        return THeadKind::hkUnknown;
+    Declaration = Rest.first(End + 1);
+    return THeadKind::hkDeclaration;
+}
+
+bool IsXmlBlank(char C)
+{
+    return C == ' ' || C == '\t' || C == '\r' || C == '\n';
+}
+
+// A declaration's bytes, from "<?xml" to its ">", read as XML's grammar
+// has them: the version, then perhaps the encoding and whether it stands
+// alone, each a name, "=" and a quoted value, blanks between.
+class TDeclaration {
+public:
+    explicit TDeclaration(QByteArrayView Bytes) : F(Bytes) {}
+    // Whether the bytes are a declaration; Encoding its name, null without one.
+    bool Read(QByteArrayView& Encoding)
+    {
+        Encoding = QByteArrayView();
+        if (!Take("<?xml") || !Blanks() || !Take("version") || !Value(Version))
+            return false;
+        const qsizetype Before = At;
+        if (Blanks() && Take("encoding")) {
+            if (!Value(Name))
+                return false;
+            Encoding = Got;
+        } else {
+            At = Before;
+        }
+        const qsizetype BeforeStandalone = At;
+        if (Blanks() && Take("standalone")) {
+            if (!Value(YesOrNo))
+                return false;
+        } else {
+            At = BeforeStandalone;
+        }
+        Blanks();
+        return Take("?>") && At == F.size();
+    }
+
+private:
+    static bool Version(QByteArrayView V)
+    {
+        return V.size() > 2 && V.startsWith("1.") && std::all_of(V.begin() + 2, V.end(), [](char C) { return C >= '0' && C <= '9'; });
+    }
+    static bool Name(QByteArrayView V)
+    {
+        const auto Letter = [](char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); };
+        return !V.isEmpty() && Letter(V[0]) && std::all_of(V.begin(), V.end(), [&](char C) {
+            return Letter(C) || (C >= '0' && C <= '9') || C == '.' || C == '_' || C == '-';
+        });
+    }
+    static bool YesOrNo(QByteArrayView V) { return V == "yes" || V == "no"; }
+
+    bool Take(const char* Word)
+    {
+        if (!F.sliced(At).startsWith(Word))
+            return false;
+        At += qsizetype(std::strlen(Word));
+        return true;
+    }
+    // At least one blank.
+    bool Blanks()
+    {
+        const qsizetype Start = At;
+        while (At < F.size() && IsXmlBlank(F[At]))
+            ++At;
+        return At > Start;
+    }
+    // Blanks, "=", blanks and a quoted value that Valid takes, into Got.
+    bool Value(bool (*Valid)(QByteArrayView))
+    {
+        Blanks();
+        if (!Take("="))
+            return false;
+        Blanks();
+        if (At >= F.size() || (F[At] != '"' && F[At] != '\''))
+            return false;
+        const qsizetype Close = F.indexOf(F[At], At + 1);
+        if (Close < 0)
+            return false;
+        Got = F.sliced(At + 1, Close - At - 1);
+        At = Close + 1;
+        return Valid(Got);
+    }
+
+    QByteArrayView F;
+    qsizetype At = 0;
+    QByteArrayView Got;
+};
 
 // A part's UTF-16 checked as it comes, which expat leaves to its reader:
 // every surrogate must be one of a pair (expat takes a lone high one and
@@ -170,7 +357,12 @@ struct TAttributeAt {
 
 struct TXmlPartReader::TState {
     TState(const TOfficePackage& APackage, const std::string& APart, const TXmlPartBounds& ABounds)
-        : Package(APackage), Part(APart), Bounds(ABounds), Pieces(APackage, APart)
+        : Package(APackage), Part(APart), Bounds(ABounds)
+    {
+        Pieces.emplace(APackage, APart);
+    }
+    TState(const TOfficePackage& APackage, const std::string& APart, QByteArray AHeld, const TXmlPartBounds& ABounds)
+        : Package(APackage), Part(APart), Bounds(ABounds), Held(std::move(AHeld))
     {
     }
     ~TState()
@@ -182,14 +374,14 @@ struct TXmlPartReader::TState {
     const TOfficePackage& Package;
     std::string Part;
     TXmlPartBounds Bounds;
-    TPartPieces Pieces;
+    // The part as it inflates, or its bytes read whole before.
+    std::optional<TPartPieces> Pieces;
+    QByteArray Held;
+    qsizetype HeldAt = 0;
     XML_Parser Parser = nullptr;
-    // The pieces fed up to the one holding the first ">", which ends a
-    // declaration: read again by a parser told the part is UTF-8 when it
-    // declares "UTF8"; dropped once the declaration is past.
-    QByteArray Head;
-    bool HeadWhole = false;
-    bool DeclaredUtf8WithoutDash = false;
+    // Whether the part's first bytes were read and its encoding set.
+    bool EncodingSettled = false;
+    bool Utf16Part = false;
     TUtf16Check Utf16;
     // A lone surrogate stands after the bytes fed: refused once the parser
     // has taken them, unless it finds damage before it.
@@ -250,10 +442,14 @@ struct TXmlPartReader::TState {
     static void OnDeclaration(void* User, const XML_Char* Version, const XML_Char* Encoding, int Standalone);
     static void OnDocumentType(void* User, const XML_Char* Name, const XML_Char* SystemId, const XML_Char* PublicId,
                                int HasInternalSubset);
+    static int OnUnknownEncoding(void* User, const XML_Char* Name, XML_Encoding* Info);
 
-    void CreateParser(const XML_Char* Encoding);
-    void KeepHead(QByteArrayView Piece);
-    void ReadAgainAsUtf8();
+    void CreateParser();
+    // Takes the next piece's bytes, checked for a lone surrogate: how many
+    // go to the parser.
+    qsizetype TakePiece(char* Buffer, qsizetype Size);
+    void FeedHead();
+    void SettleEncoding(QByteArrayView Declaration);
     void Feed();
     void TakeStatus(XML_Status Status);
     String ParserDamage() const;
@@ -314,17 +510,19 @@ void TXmlPartReader::TState::OnText(void* User, const XML_Char* Text, int Size)
     S.SuspendWhenFull();
 }
 
+// The declaration of a part in bytes of one was read before (FeedHead);
+// here the one of a part in UTF-16, as expat reads it: in UTF-16 it
+// declares UTF-16.
 void TXmlPartReader::TState::OnDeclaration(void* User, const XML_Char*, const XML_Char* Encoding, int)
 {
     TState& S = *static_cast<TState*>(User);
-    if (Encoding && IsUtf8WithoutDash(QByteArrayView(Encoding)) && !S.DeclaredUtf8WithoutDash) {
-        // Expat refuses the name: the part is read again as UTF-8.
-        S.DeclaredUtf8WithoutDash = true;
-        XML_StopParser(S.Parser, XML_FALSE);
-    } else if (Encoding && !IsPackageEncoding(QByteArrayView(Encoding))) {
-        S.Refuse(QStringLiteral("is in the encoding %1; the parts of a package are in UTF-8 or UTF-16")
-                     .arg(textcodec::MessageText(QByteArrayView(Encoding))));
-    }
+    if (!Encoding)
+        return;
+    const TPartEncoding* Declared = FindPartEncoding(QByteArrayView(Encoding));
+    if (!Declared)
+        S.Refuse(NotReadEncoding(QByteArrayView(Encoding)));
+    else if (S.Utf16Part && !IsUtf16(*Declared))
+        S.Refuse(QStringLiteral("is in UTF-16 but declares the encoding %1").arg(textcodec::MessageText(QByteArrayView(Encoding))));
 }
 
 void TXmlPartReader::TState::OnDocumentType(void* User, const XML_Char*, const XML_Char*, const XML_Char*, int)
@@ -332,9 +530,30 @@ void TXmlPartReader::TState::OnDocumentType(void* User, const XML_Char*, const X
     static_cast<TState*>(User)->Refuse(QStringLiteral("declares a document type, which the parts of a package do not"));
 }
 
-void TXmlPartReader::TState::CreateParser(const XML_Char* Encoding)
+// An encoding of one byte a character that expat does not know by the
+// name declared, each byte its character through iconv; a byte the code
+// page leaves undefined is an invalid token, as the other readers refuse
+// it. Expat reads on in it after the declaration, also after a UTF-8 mark,
+// as they do.
+int TXmlPartReader::TState::OnUnknownEncoding(void* User, const XML_Char* Name, XML_Encoding* Info)
 {
-    Parser = XML_ParserCreateNS(Encoding, NamespaceSeparator);
+    TState& S = *static_cast<TState*>(User);
+    const TPartEncoding* Encoding = FindPartEncoding(QByteArrayView(Name));
+    if (S.Damage || !Encoding || IsUtf8(*Encoding) || IsUtf16(*Encoding))
+        return XML_STATUS_ERROR;
+    const std::optional<std::array<int, 256>> Characters = textcodec::SingleByteCodePage(Encoding->Name);
+    if (!Characters)
+        return XML_STATUS_ERROR;
+    std::copy(Characters->begin(), Characters->end(), Info->map);
+    Info->data = nullptr;
+    Info->convert = nullptr;
+    Info->release = nullptr;
+    return XML_STATUS_OK;
+}
+
+void TXmlPartReader::TState::CreateParser()
+{
+    Parser = XML_ParserCreateNS(nullptr, NamespaceSeparator);
     if (!Parser)
         throw std::bad_alloc();
     XML_SetUserData(Parser, this);
@@ -342,25 +561,69 @@ void TXmlPartReader::TState::CreateParser(const XML_Char* Encoding)
     XML_SetCharacterDataHandler(Parser, OnText);
     XML_SetXmlDeclHandler(Parser, OnDeclaration);
     XML_SetStartDoctypeDeclHandler(Parser, OnDocumentType);
+    XML_SetUnknownEncodingHandler(Parser, OnUnknownEncoding, this);
 }
 
-void TXmlPartReader::TState::KeepHead(QByteArrayView Piece)
+qsizetype TXmlPartReader::TState::TakePiece(char* Buffer, qsizetype Size)
 {
-    if (HeadWhole)
+    qsizetype Got = 0;
+    if (Pieces) {
+        Got = Pieces->ReadInto(Buffer, Size);
+    } else {
+        Got = std::min(Size, Held.size() - HeldAt);
+        std::memcpy(Buffer, Held.constData() + HeldAt, size_t(Got));
+        HeldAt += Got;
+    }
+    const qsizetype Lone = Utf16.Take(Buffer, Got);
+    LoneSurrogateNext = Lone >= 0 || (Got == 0 && !Utf16.End());
+    FinalFed = Got == 0;
+    return Lone >= 0 ? Lone : Got;
+}
+
+// The first pieces are gathered until they show the part's declaration
+// whole, or that it has none, and only then go to the parser, told the
+// encoding declared: so the part reads the same wherever its pieces split.
+// A declaration longer than a tag may be is left to the parser, which
+// refuses it.
+void TXmlPartReader::TState::FeedHead()
+{
+    QByteArray Head;
+    QByteArrayView Declaration;
+    while (HeadKind(Head, Declaration) == THeadKind::hkUnknown && Head.size() <= Bounds.MaxMarkupBytes) {
+        const qsizetype At = Head.size();
+        Head.resize(At + Bounds.PieceBytes);
+        Head.resize(At + TakePiece(Head.data() + At, Bounds.PieceBytes));
+        if (FinalFed || LoneSurrogateNext)
+            break;
+    }
+    EncodingSettled = true;
+    const THeadKind Kind = HeadKind(Head, Declaration);
+    Utf16Part = Kind == THeadKind::hkUtf16;
+    if (Kind == THeadKind::hkDeclaration)
+        SettleEncoding(Declaration);
+    if (Damage) {
+        Finished = true;
         return;
-    Head.append(Piece);
-    HeadWhole = Piece.contains('>');
+    }
+    Fed += Head.size();
+    TakeStatus(XML_Parse(Parser, Head.constData(), int(Head.size()), FinalFed && !LoneSurrogateNext));
 }
 
-// A declaration is the first thing in a part, so nothing was reported
-// before it: a new parser takes the bytes fed so far from the start.
-void TXmlPartReader::TState::ReadAgainAsUtf8()
+// An encoding off the list is refused by its name. UTF-8 by another name
+// ("UTF8"), which expat does not know and could take only as a code page
+// of characters up to U+FFFF, is told to the parser before it begins; the
+// others expat reads by itself, or through OnUnknownEncoding.
+void TXmlPartReader::TState::SettleEncoding(QByteArrayView Declaration)
 {
-    XML_ParserFree(Parser);
-    Parser = nullptr;
-    CreateParser("UTF-8");
-    const QByteArray Bytes = std::exchange(Head, QByteArray());
-    TakeStatus(XML_Parse(Parser, Bytes.constData(), int(Bytes.size()), FinalFed));
+    QByteArrayView Name;
+    // A malformed declaration is the parser's to refuse.
+    if (!TDeclaration(Declaration).Read(Name) || Name.isNull())
+        return;
+    const TPartEncoding* Encoding = FindPartEncoding(Name);
+    if (!Encoding)
+        Damage = NotReadEncoding(Name);
+    else if (IsUtf8(*Encoding) && XML_SetEncoding(Parser, Encoding->Name) != XML_STATUS_OK)
+        throw std::bad_alloc();
 }
 
 // The next piece into the parser's buffer; a piece is at least as long as
@@ -368,29 +631,22 @@ void TXmlPartReader::TState::ReadAgainAsUtf8()
 // few times, not once a piece.
 void TXmlPartReader::TState::Feed()
 {
-    const qint64 Held = Fed > 0 ? Fed - XML_GetCurrentByteIndex(Parser) : 0;
+    if (!EncodingSettled)
+        return FeedHead();
+    const qint64 Held = Fed - XML_GetCurrentByteIndex(Parser);
     const qsizetype Size = qsizetype(std::max<qint64>(Bounds.PieceBytes, Held));
     char* Buffer = static_cast<char*>(XML_GetBuffer(Parser, int(Size)));
     if (!Buffer)
         throw std::bad_alloc();
-    const qsizetype Got = Pieces.ReadInto(Buffer, Size);
-    const qsizetype Lone = Utf16.Take(Buffer, Got);
-    LoneSurrogateNext = Lone >= 0 || (Got == 0 && !Utf16.End());
-    const qsizetype Parsed = Lone >= 0 ? Lone : Got;
-    KeepHead(QByteArrayView(Buffer, Parsed));
+    const qsizetype Parsed = TakePiece(Buffer, Size);
     Fed += Parsed;
-    FinalFed = Got == 0;
     TakeStatus(XML_ParseBuffer(Parser, int(Parsed), FinalFed && !LoneSurrogateNext));
-    if (HeadWhole && !DeclaredUtf8WithoutDash)
-        Head = QByteArray();
 }
 
 void TXmlPartReader::TState::TakeStatus(XML_Status Status)
 {
     Suspended = Status == XML_STATUS_SUSPENDED;
-    if (Status == XML_STATUS_ERROR && DeclaredUtf8WithoutDash && !Head.isNull() && !Damage) {
-        ReadAgainAsUtf8();
-    } else if (Status == XML_STATUS_ERROR) {
+    if (Status == XML_STATUS_ERROR) {
         if (!Damage)
             Damage = ParserDamage();
         Finished = true;
@@ -443,10 +699,30 @@ bool TXmlPartReader::TState::Fill(const TXmlPartReader& Reader)
     return true;
 }
 
+std::span<const TPartEncoding> PartEncodings()
+{
+    return Encodings;
+}
+
+const TPartEncoding* FindPartEncoding(QByteArrayView Name)
+{
+    for (const TPartEncoding& Encoding : Encodings)
+        if (NamesEncoding(Encoding, Name))
+            return &Encoding;
+    return nullptr;
+}
+
 TXmlPartReader::TXmlPartReader(const TOfficePackage& Package, const std::string& Part, const TXmlPartBounds& Bounds)
     : F(std::make_unique<TState>(Package, Part, Bounds))
 {
-    F->CreateParser(nullptr);
+    F->CreateParser();
+}
+
+TXmlPartReader::TXmlPartReader(const TOfficePackage& Package, const std::string& Part, QByteArray Bytes,
+                               const TXmlPartBounds& Bounds)
+    : F(std::make_unique<TState>(Package, Part, std::move(Bytes), Bounds))
+{
+    F->CreateParser();
 }
 
 TXmlPartReader::~TXmlPartReader() = default;

@@ -68,6 +68,7 @@ public:
         return errno;
     }
     void Reset() { iconv(FHandle, nullptr, nullptr, nullptr, nullptr); }
+    iconv_t Handle() const { return FHandle; }
     // Whether Bytes convert whole into Text (a decoder into kUtf16Host).
     bool DecodesTo(const QByteArray& Bytes, QStringView Text)
     {
@@ -374,6 +375,36 @@ String TCodePageDecoder::Decode(QByteArrayView Bytes)
     }
     Result.truncate((Out - reinterpret_cast<char*>(Result.data())) / 2);
     return Result;
+}
+
+std::optional<std::array<int, 256>> SingleByteCodePage(const char* Name)
+{
+    const std::unique_ptr<TIconv> Codec = TIconv::Open("UTF-32LE", Name);
+    if (!Codec)
+        return std::nullopt;
+    std::array<int, 256> Characters{};
+    for (int Code = 0; Code < 256; ++Code) {
+        char Byte = char(Code);
+        unsigned char Units[16] = {};
+        char* In = &Byte;
+        size_t InLeft = 1;
+        char* Out = reinterpret_cast<char*>(Units);
+        size_t OutLeft = sizeof Units;
+        Codec->Reset();
+        const int Error = Codec->Convert(In, InLeft, Out, OutLeft);
+        if (Error == EILSEQ && OutLeft == sizeof Units) {
+            Characters[size_t(Code)] = -1;
+            continue;
+        }
+        // What a code page holds back comes out only when it is flushed.
+        char* FlushOut = Out;
+        size_t FlushLeft = OutLeft;
+        if (Error != 0 || iconv(Codec->Handle(), nullptr, nullptr, &FlushOut, &FlushLeft) == size_t(-1) ||
+            FlushLeft != OutLeft || OutLeft != sizeof Units - 4)
+            return std::nullopt;
+        Characters[size_t(Code)] = int(Units[0] | Units[1] << 8 | Units[2] << 16 | quint32(Units[3]) << 24);
+    }
+    return Characters;
 }
 
 // ------------------------------------------------------ encodings by name

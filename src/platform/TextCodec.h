@@ -52,6 +52,14 @@ private:
     std::unique_ptr<TState> FState;
 };
 
+// The characters of a code page of one byte a character, by iconv's name
+// of it: each byte's character, or -1 where the code page leaves the byte
+// undefined. nullopt where iconv does not know the name, or the code page
+// is of another kind (a byte that waits for the next, one that gives two
+// characters, or one held back to join the next, as Windows-1258's
+// letters before their accents).
+std::optional<std::array<int, 256>> SingleByteCodePage(const char* Name);
+
 // Encodings by the names XML declarations and MIME give them
 // ("ISO-8859-15", "windows-1251", "KOI8-R", "Shift_JIS", "GB2312",
 // "UTF-16LE" ... and their aliases), through Qt's converters, which know

@@ -334,6 +334,50 @@ TWorkbookCell NumberCell(double Number)
     return Cell;
 }
 
+bool IsFloatToStrForm(QByteArrayView Text)
+{
+    const auto IsDigit = [](char C) { return C >= '0' && C <= '9'; };
+    const bool Negative = Text.startsWith('-');
+    qsizetype I = Negative ? 1 : 0;
+    const qsizetype IntegerAt = I;
+    while (I < Text.size() && IsDigit(Text[I]))
+        ++I;
+    const qsizetype IntegerDigits = I - IntegerAt;
+    if (IntegerDigits == 0 || IntegerDigits > 15 || (IntegerDigits > 1 && Text[IntegerAt] == '0'))
+        return false;
+    qsizetype Places = 0;
+    if (I < Text.size()) {
+        if (Text[I] != '.')
+            return false;
+        const qsizetype PlacesAt = ++I;
+        while (I < Text.size() && IsDigit(Text[I]))
+            ++I;
+        Places = I - PlacesAt;
+        if (Places == 0 || I != Text.size() || Text.back() == '0')
+            return false;
+    }
+    if (IntegerDigits > 1 || Text[IntegerAt] != '0')
+        return IntegerDigits + Places <= 15;
+    // "0", or "0." and places: their zeros before the first other digit.
+    if (Places == 0)
+        return !Negative;
+    qsizetype Zeros = 0;
+    while (Text[IntegerAt + 2 + Zeros] == '0')
+        ++Zeros;
+    return Zeros <= 3 && Places - Zeros <= 15;
+}
+
+String WorkbookNumberText(const TWorkbookCell& Cell)
+{
+    if (!IsFloatToStrForm(Cell.Written))
+        return FloatToStr(Cell.Number);
+    String Text(Cell.Written.size(), Qt::Uninitialized);
+    QChar* Out = Text.data();
+    for (const char C : Cell.Written)
+        *Out++ = C == '.' ? FormatSettings.DecimalSeparator : QChar::fromLatin1(C);
+    return Text;
+}
+
 TWorkbookCell FormattedCell(double Number, const TCellFormat& Format, bool Date1904)
 {
     TWorkbookCell Cell = NumberCell(Number);

@@ -68,6 +68,19 @@ std::optional<double> WorkbookTimeOfDay(double Serial);
 std::optional<String> ElapsedText(double Days, const TCellFormat& Format);
 
 TWorkbookCell NumberCell(double Number);
+// The text of a number cell as FloatToStr gives it: the number as the
+// package wrote it, its point the user's decimal separator, where that is
+// already FloatToStr's form (IsFloatToStrForm), which it is for most
+// cells; else FloatToStr of the number.
+String WorkbookNumberText(const TWorkbookCell& Cell);
+// Whether FloatToStr gives back Text for the number Text reads as (its
+// point the decimal separator): at most 15 significant digits, which a
+// double keeps and FloatToStr's 15 give back, no exponent, no sign but a
+// minus before a number other than zero, no zeros that FloatToStr leaves
+// out (before the point, at the end of the places), and no more than 15
+// digits before the point or three zeros after "0.", where FloatToStr
+// writes an exponent.
+bool IsFloatToStrForm(QByteArrayView Text);
 // The one rule of both readers for a number in its cell format: a date as
 // its day number, a time format's value as its time of day, an elapsed
 // time as its text, the number itself in a number format or where it is

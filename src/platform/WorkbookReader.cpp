@@ -96,6 +96,17 @@ bool ParseCellAddress(QByteArrayView Address, int& Col, int& Row)
     return ParseAddress(Address, Col, Row);
 }
 
+int FindSheet(const QStringList& Names, const String& Name)
+{
+    const qsizetype Exact = Names.indexOf(Name);
+    if (Exact >= 0)
+        return int(Exact);
+    for (qsizetype I = 0; I < Names.size(); ++I)
+        if (Names[I].compare(Name, Qt::CaseInsensitive) == 0)
+            return int(I);
+    return -1;
+}
+
 void TCellRange::Include(int Col, int Row)
 {
     if (IsEmpty()) {
@@ -246,15 +257,17 @@ bool ReadWorkbookPart(const TOfficePackage& Package, const std::string& Part, TW
 }
 
 // The shared texts as far as the cells have asked for them: read on from
-// their part as a stream when a cell asks for one beyond (no more than
-// twice the part's bytes).
+// their part's bytes (read whole before, null when the package lacks the
+// part) when a cell asks for one beyond (no more than twice the part's
+// bytes).
 class TSharedTextPart {
 public:
-    TSharedTextPart(const TOfficePackage& Package, const std::string& Part)
+    TSharedTextPart(const TOfficePackage& Package, const std::string& Part, const QByteArray& Bytes)
     {
         if (Part.empty())
             return;
-        FXml = std::make_unique<TXmlPartReader>(Package, Part);
+        FXml = Bytes.isNull() ? std::make_unique<TXmlPartReader>(Package, Part)
+                              : std::make_unique<TXmlPartReader>(Package, Part, Bytes);
         if (!FXml->NextWithin(-1))
             FXml.reset();
     }
@@ -379,9 +392,10 @@ private:
     [[noreturn]] void Fail(const String& Reason) const { WorkbookFail(FFileName, Reason); }
     void ReadSheetList(const TWorkbookPart& Book, const TSheetTargets& Targets);
     void ReadStyles();
-    void CheckSheetParts(const TSheetEntry& Sheet);
-    // Reads the sheet's part once; true when every cell was handed on.
-    bool PassSheet(const TSheetEntry& Sheet, TSheetPass& Pass);
+    void ReadSharedTexts();
+    // Reads the sheet's part (its Bytes) once; true when every cell was
+    // handed on.
+    bool PassSheet(const TSheetEntry& Sheet, const QByteArray& Bytes, TSheetPass& Pass);
     void BeginHanding(TSheetPass& Pass);
     void ReadRow(TXmlPartReader& Xml, int& Row, TSheetPass& Pass);
     // Takes in a cell's place; false when its value is not to be handed on.
@@ -396,7 +410,9 @@ private:
     std::string FSharedStringsPart;
     std::string FStylesPart;
     bool FStylesRead = false;
-    bool FSharedChecked = false;
+    bool FSharedRead = false;
+    // The shared texts' part, read whole at the first sheet.
+    QByteArray FSharedBytes;
     std::vector<TCellFormat> FStyleFormats;
     bool FDate1904 = false;
     // Opened at the first cell of a shared text.
@@ -481,10 +497,12 @@ void TOpenXmlWorkbook::ReadSheet(int Sheet, IWorkbookSheetSink& Sink)
     if (Sheet < 0 || Sheet >= int(FSheets.size()))
         Fail(QStringLiteral("sheet %1 points nowhere").arg(Sheet + 1));
     ReadStyles();
-    CheckSheetParts(FSheets[size_t(Sheet)]);
+    ReadSharedTexts();
+    const TSheetEntry& Entry = FSheets[size_t(Sheet)];
+    const QByteArray Bytes = FPackage.Read(Entry.Part);
     TSheetRange Range(FFileName);
     TSheetPass First(Sink, Range, true);
-    if (PassSheet(FSheets[size_t(Sheet)], First))
+    if (PassSheet(Entry, Bytes, First))
         return;
     if (!Range.HasCells()) {
         // A dimension and no cell element.
@@ -493,23 +511,23 @@ void TOpenXmlWorkbook::ReadSheet(int Sheet, IWorkbookSheetSink& Sink)
         return;
     }
     TSheetPass Second(Sink, Range, false);
-    PassSheet(FSheets[size_t(Sheet)], Second);
+    PassSheet(Entry, Bytes, Second);
 }
 
-// The cells go to the sink as the sheet's part inflates, and a part's
-// checksum is compared only at its end: the sheet's part and the shared
-// texts, which are read only as far as the cells ask, are inflated whole
-// first, so that damage anywhere in them is refused before any cell.
-void TOpenXmlWorkbook::CheckSheetParts(const TSheetEntry& Sheet)
+// A part's checksum is compared only at its end, and the cells go to the
+// sink as the sheet is read: the sheet's part and the shared texts (read
+// only as far as the cells ask) are inflated whole once, their checksums
+// compared on that pass (TOfficePackage::Read), and read from those bytes,
+// so that damage anywhere in them is refused before any cell.
+void TOpenXmlWorkbook::ReadSharedTexts()
 {
-    FPackage.CheckPart(Sheet.Part);
-    if (!std::exchange(FSharedChecked, true) && !FSharedStringsPart.empty() && FPackage.Has(FSharedStringsPart))
-        FPackage.CheckPart(FSharedStringsPart);
+    if (!std::exchange(FSharedRead, true) && !FSharedStringsPart.empty() && FPackage.Has(FSharedStringsPart))
+        FSharedBytes = FPackage.Read(FSharedStringsPart);
 }
 
-bool TOpenXmlWorkbook::PassSheet(const TSheetEntry& Sheet, TSheetPass& Pass)
+bool TOpenXmlWorkbook::PassSheet(const TSheetEntry& Sheet, const QByteArray& Bytes, TSheetPass& Pass)
 {
-    TXmlPartReader Xml(FPackage, Sheet.Part);
+    TXmlPartReader Xml(FPackage, Sheet.Part, Bytes);
     if (!Xml.NextWithin(-1) || !Xml.IsNamed("worksheet"))
         Fail(QStringLiteral("sheet %1 is no worksheet").arg(Quoted(Sheet.Name)));
     bool DimensionSeen = false;
@@ -620,7 +638,7 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, i
         bool Ok = false;
         const qint64 Index = Value.trimmed().toLongLong(&Ok);
         if (!FShared)
-            FShared = std::make_unique<TSharedTextPart>(FPackage, FSharedStringsPart);
+            FShared = std::make_unique<TSharedTextPart>(FPackage, FSharedStringsPart, FSharedBytes);
         std::optional<String> Shared = Ok && Index >= 0 ? FShared->Text(Index) : std::nullopt;
         if (!Shared)
             Fail(QStringLiteral("cell %1: shared string %2 points nowhere").arg(Ref(), textcodec::MessageText(Value)));
@@ -655,6 +673,8 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, i
         if (!Ok)
             Fail(QStringLiteral("cell %1: value %2 is no number").arg(Ref(), textcodec::MessageText(Value)));
         Cell = FormattedCell(Number, StyleFormat(FStyleFormats, Node.Style), FDate1904);
+        if (Cell.Kind == TWorkbookValueKind::wvNumber)
+            Cell.Written = Value;
     }
     }
     return Cell;

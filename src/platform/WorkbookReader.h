@@ -29,6 +29,12 @@ int ColumnNumber(QStringView Letters);
 bool ParseCellAddress(QStringView Address, int& Col, int& Row);
 bool ParseCellAddress(QByteArrayView Address, int& Col, int& Row);
 
+// The index in Names of the sheet called Name: the one of that name, else
+// the first whose name differs only in case (Unicode case folding, as the
+// spreadsheet application compares sheet names: "data" is "Data"); -1 for
+// none. Reading and writing a sheet by its name find it alike.
+int FindSheet(const QStringList& Names, const String& Name);
+
 struct TCellRange {
     int FirstCol = 0;
     int FirstRow = 0;
@@ -60,6 +66,9 @@ struct TWorkbookCell {
     TWorkbookValueKind Kind = TWorkbookValueKind::wvText;
     String Text;        // texts, error codes and durations
     double Number = 0;  // numbers, booleans (0 or 1), dates and durations (days since 1899-12-30, days)
+    // A number's value as a package wrote it ("0.25"), valid while the
+    // sink's Cell runs; empty for other kinds and in legacy workbooks.
+    QByteArrayView Written;
 };
 
 // What a reader hands a sheet's cells to, as it reads them.

@@ -425,7 +425,7 @@ void TSheetEditor::Write(const TTextRows& Rows)
         for (const std::string& Part : FChanged)
             CheckXmlPart(Package, Part);
         const std::unique_ptr<IWorkbookReader> Reader = OpenWorkbook(Written);
-        const int Index = int(Reader->SheetNames().indexOf(FSheetName));
+        const int Index = FindSheet(Reader->SheetNames(), FSheetName);
         if (Index < 0)
             PackageDamaged(QStringLiteral("sheet %1 is missing").arg(FSheetName));
         CheckSheetHolds(*Reader, Index, Rows, false);
@@ -439,9 +439,9 @@ void TSheetEditor::WriteXml(const std::string& Part, const pugi::xml_document& D
         FChanged.push_back(Part);
 }
 
-// The sheet of the name, else one whose name differs only in case (the
-// spreadsheet application tells no two such names apart, and LibreOffice
-// and openpyxl rename a second one); the sheet written keeps its name.
+// The sheet found by its name as reading finds it (FindSheet): LibreOffice
+// and openpyxl rename a second sheet whose name differs only in case; the
+// sheet written keeps its name.
 std::string TSheetEditor::FindOrAddSheet()
 {
     const pugi::xml_node Sheets = ChildNamed(FWorkbook.document_element(), "sheets");
@@ -450,13 +450,15 @@ std::string TSheetEditor::FindOrAddSheet()
     const auto NameOf = [](const pugi::xml_node& Sheet) {
         return DecodeWorkbookEscapes(String::fromUtf8(Sheet.attribute("name").value()));
     };
-    pugi::xml_node Found;
-    for (pugi::xml_node Sheet = Sheets.first_child(); Sheet && !Found; Sheet = Sheet.next_sibling())
-        if (IsNamed(Sheet, "sheet") && NameOf(Sheet) == FSheetName)
-            Found = Sheet;
-    for (pugi::xml_node Sheet = Sheets.first_child(); Sheet && !Found; Sheet = Sheet.next_sibling())
-        if (IsNamed(Sheet, "sheet") && NameOf(Sheet).compare(FSheetName, Qt::CaseInsensitive) == 0)
-            Found = Sheet;
+    std::vector<pugi::xml_node> Listed;
+    QStringList Names;
+    for (pugi::xml_node Sheet = Sheets.first_child(); Sheet; Sheet = Sheet.next_sibling())
+        if (IsNamed(Sheet, "sheet")) {
+            Listed.push_back(Sheet);
+            Names << NameOf(Sheet);
+        }
+    const int Index = FindSheet(Names, FSheetName);
+    const pugi::xml_node Found = Index >= 0 ? Listed[size_t(Index)] : pugi::xml_node();
     if (!Found)
         return AddSheet(Sheets);
     FSheetName = NameOf(Found);

@@ -90,7 +90,13 @@ TComponent::~TComponent()
     Destroying();
     RemoveFreeNotifications();
     DestroyComponents();
-    if (FOwner)
+    // An owner on its way out frees all it owns (a window's controls go
+    // with their parent, the rest in DestroyComponents): as there, only a
+    // component someone asked to hear of (FreeNotification) is announced,
+    // so that freeing n components costs n, not n * n.
+    if (FOwner && FOwner->FComponentState.Contains(csDestroying) && !FComponentState.Contains(csFreeNotification))
+        FOwner->Remove(this);
+    else if (FOwner)
         FOwner->RemoveComponent(this);
 }
 
@@ -158,7 +164,11 @@ void TComponent::Insert(TComponent* AComponent)
 
 void TComponent::Remove(TComponent* AComponent)
 {
-    std::erase(FComponents, AComponent);
+    // Components leave last inserted first: searched from the end, each
+    // leaves at once.
+    const auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+    if (It != FComponents.rend())
+        FComponents.erase(std::next(It).base());
     AComponent->FOwner = nullptr;
 }
 

@@ -68,6 +68,7 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount)
         return;
     const Integer OldColCount = FColCount;
     const Integer OldRowCount = FRowCount;
+    const Integer OldFixedRows = FFixedRows;
     if (FInplaceCol >= NewColCount || FInplaceRow >= NewRowCount)
         HideEdit();
     FColCount = NewColCount;
@@ -76,6 +77,9 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount)
     FFixedRows = std::min(FFixedRows, NewRowCount - 1);
     FColWidths.resize(std::size_t(NewColCount), FDefaultColWidth);
     FRowHeights.resize(std::size_t(NewRowCount), FDefaultRowHeight);
+    // Told first, so that what follows sees the fixed rows as held.
+    if (FFixedRows < OldFixedRows)
+        FixedRowsLowered(OldFixedRows);
     AdjustToCounts(OldColCount, OldRowCount);
     LayoutChanged();
     SizeChanged(OldColCount, OldRowCount);

@@ -331,6 +331,9 @@ protected:
     virtual void RowHeightsChanged();
     // After ColCount or RowCount changed.
     virtual void SizeChanged(Integer OldColCount, Integer OldRowCount);
+    // After a lower RowCount lowered FixedRows from Before: a grid keeps one
+    // row that is not fixed.
+    virtual void FixedRowsLowered(Integer) {}
     // After LeftCol or TopRow changed.
     virtual void TopLeftChanged();
     // Whether a press at (X, Y) would size a column (gsColSizing) or a row

@@ -29,10 +29,34 @@ namespace {
 constexpr int MaxCalls = 200;
 constexpr int CallBytes = 4;
 
+// The string grid with the fixed count it keeps read out.
+class TFixedRowsGrid : public TExStringGrid {
+public:
+    using TExStringGrid::TExStringGrid;
+    // The fixed count in force once the rows carry it: the stored count,
+    // the count held while no data row is shown, and with the always flag
+    // the count last asked, which comes back as the rows allow.
+    Integer FixedRowsToCome() const
+    {
+        return std::max({FixedRows(), TBaseGrid::FixedRows(), FFixedRowsHeld, FixedRowAlways() ? FFixedRowsMin : 0});
+    }
+};
+
+// The fixed count a grid must keep: the one last asked for, or the one a
+// filter level remembered when the level is taken back; no other call
+// changes it, whatever it does to the rows.
+struct TFixedRowsModel {
+    Integer Count = 0;
+    // The count the last filter level remembered, -1 before one.
+    Integer Remembered = -1;
+    // The grid's last narrowing text.
+    QString Narrowed;
+};
+
 // The grid, its form and the undo component of one input.
 struct TGridUnderTest {
     explicit TGridUnderTest(std::uint8_t Shape)
-        : Form(std::make_unique<TForm>(nullptr)), Grid(new TExStringGrid(Form.get()))
+        : Form(std::make_unique<TForm>(nullptr)), Grid(new TFixedRowsGrid(Form.get()))
     {
         Grid->SetParent(Form.get());
         Grid->SetBounds(0, 0, 400, 300);
@@ -53,11 +77,15 @@ struct TGridUnderTest {
             Undo = new TExGridUndoRedo(Form.get());
             Undo->SetGrid(Grid);
         }
+        Fixed.Count = Grid->FixedRows();
     }
     std::unique_ptr<TForm> Form;
-    TExStringGrid* Grid;
+    TFixedRowsGrid* Grid;
     TExGridUndoRedo* Undo = nullptr;
     int Keys = 0;
+    TFixedRowsModel Fixed;
+    // The text the call takes from the input (a call that takes one).
+    QString Text;
 };
 
 using TArgs = const std::int8_t*;
@@ -71,6 +99,9 @@ struct TOperation {
     // before it: its kind, or its effect.
     std::function<TExpected(TGridUnderTest&, TArgs)> Kind;
     std::function<void(TGridUnderTest&, TArgs)> Call;
+    // The call takes a text from the input: as many bytes after its own as
+    // its last argument (unsigned) says, as UTF-8.
+    bool TakesText = false;
 };
 
 template <TCall Kind>
@@ -281,6 +312,57 @@ void PasteText(TExStringGrid& G, TArgs A)
     G.PasteSelectionFromClipboard();
 }
 
+[[noreturn]] void Finding(const QString& What);
+
+// The shown cells by display column and row.
+std::vector<QStringList> ShownCells(TExStringGrid& G)
+{
+    std::vector<QStringList> Rows;
+    for (Integer R = 0; R < G.ShownRowCount(); ++R) {
+        QStringList Cells;
+        for (Integer C = 0; C < G.ColCount(); ++C)
+            Cells << G.Cells(G.RealColIndex(C), R);
+        Rows.push_back(Cells);
+    }
+    return Rows;
+}
+
+// The input's text pasted without growth at a block the arguments select.
+// Whatever a reader makes of it, it fills no more rows than it has line
+// breaks plus one, no more columns than it has tabs plus one, from the
+// selection's top left cell (and a smart paste fills the selection at
+// most): every other cell keeps its text, and no row or column comes or
+// goes.
+void PasteInputText(TGridUnderTest& T, TArgs A)
+{
+    TExStringGrid& G = *T.Grid;
+    const TNoClipboardGrowth NoGrowth(*G.Navigation());
+    Clipboard()->SetAsText(T.Text);
+    G.SelectRange(A[0], A[0] + 1, A[1], A[1] + (A[2] & 3));
+    const TGridRect S = G.Selection();
+    const std::vector<QStringList> Before = ShownCells(G);
+    G.PasteSelectionFromClipboard();
+    const std::vector<QStringList> After = ShownCells(G);
+    if (After.size() != Before.size() || (!After.empty() && After.front().size() != Before.front().size()))
+        Finding(QStringLiteral("a paste without growth changed the grid's size to %1 x %2")
+                    .arg(After.empty() ? 0 : After.front().size())
+                    .arg(After.size()));
+    static const QRegularExpression Breaks(QStringLiteral("\r\n|\r|\n|\x0B"));
+    const Integer Lines = Integer(T.Text.count(Breaks)) + 1;
+    const Integer Fields = Integer(T.Text.count(u'\t')) + 1;
+    for (std::size_t R = 0; R < After.size(); ++R)
+        for (qsizetype C = 0; C < After[R].size(); ++C) {
+            const bool InBlock = Integer(R) >= S.Top && Integer(R) < S.Top + Lines && Integer(C) >= S.Left &&
+                                 Integer(C) < S.Left + Fields;
+            const bool InSelection =
+                Integer(R) >= S.Top && Integer(R) <= S.Bottom && Integer(C) >= S.Left && Integer(C) <= S.Right;
+            const bool Reached = S.Left >= 0 && S.Top >= 0 && (InBlock || InSelection);
+            if (!Reached && After[R][C] != Before[R][C])
+                Finding(QStringLiteral("a paste of %1 lines and %2 fields at %3,%4 wrote cell %5,%6")
+                            .arg(Lines).arg(Fields).arg(S.Left).arg(S.Top).arg(C).arg(R));
+        }
+}
+
 // Clearing the narrowing text drops the hidden rows no level brings back.
 TExpected NarrowingKind(TGridUnderTest&, TArgs A)
 {
@@ -371,11 +453,21 @@ const std::vector<TOperation>& Operations()
              SelectForText(*T.Grid, A);
              T.Grid->PasteFromClipboard();
          }},
+        // Texts of the input, as a cell's text and as another program's
+        // clipboard text.
+        {"textin", [](TGridUnderTest& T, TArgs A) { return WriteEffect(*T.Grid, A[0], A[1], T.Text); },
+         [](TGridUnderTest& T, TArgs A) { EditCell(T, A, T.Text); }, true},
+        {"pastein", Changing, PasteInputText, true},
+        {"pasteinall", Changing, [](TGridUnderTest& T, TArgs A) {
+             Clipboard()->SetAsText(T.Text);
+             T.Grid->SelectRange(A[0], A[0] + 1, A[1], A[1] + (A[2] & 3));
+             T.Grid->PasteFromClipboard();
+         }, true},
     };
     return Table;
 }
 
-[[noreturn]] void Finding(const QString& What)
+void Finding(const QString& What)
 {
     std::fprintf(stderr, "fuzz finding: %s\n", qPrintable(What));
     std::abort();
@@ -423,41 +515,128 @@ void KeyRows(TGridUnderTest& T, gridrowcheck::TRowModel& Model)
     }
 }
 
+// What a call does to the fixed count, by the grid before it: asks for
+// one; takes a filter level back, which gives back the count the level
+// remembered; applies a filter level, which remembers the count then.
+struct TFixedStep {
+    std::optional<Integer> Asked;
+    bool Restores = false;
+    bool Applies = false;
+};
+
+TFixedStep FixedStep(const TGridUnderTest& T, const TOperation& Op, TArgs A)
+{
+    const TExStringGrid& G = *T.Grid;
+    const QLatin1String Name(Op.Name);
+    const bool Levels = G.FilterLevel() > 0;
+    if (Name == QLatin1String("fixedrows"))
+        return {A[0] & 3};
+    if (Name == QLatin1String("filter"))
+        return {std::nullopt, G.FilterActive(), true};
+    if (Name == QLatin1String("filteroff"))
+        return {std::nullopt, G.FilterActive(), false};
+    if (Name == QLatin1String("removelastfilter") || Name == QLatin1String("removeallfilters"))
+        return {std::nullopt, Levels, false};
+    if (Name == QLatin1String("narrowdown")) {
+        if (A[0] < -1 || A[0] >= G.AllColCount())
+            return {};
+        const QString& Text = FilterCondition(A[1]);
+        const QString& Last = T.Fixed.Narrowed;
+        if (Text.size() == Last.size() + 1 && Text.startsWith(Last))
+            return {std::nullopt, false, true};
+        if (!Text.isEmpty() && Text.size() == Last.size() - 1 && Last.startsWith(Text))
+            return {std::nullopt, Levels, false};
+        return {std::nullopt, Levels, !Text.isEmpty()};
+    }
+    return {};
+}
+
+// The fixed rows stay fixed and first: the grid keeps the count the model
+// says, the shown rows it covers are fixed cells (held ones too, while no
+// data row is shown) and the row after them is not. With the always flag a
+// grid keeps one row that is not fixed while its rows cannot carry the
+// count; the count comes back with the rows.
+QStringList FixedRowFaults(TGridUnderTest& T)
+{
+    TFixedRowsGrid& G = *T.Grid;
+    const Integer Want = G.FixedRowAlways() ? std::max<Integer>(T.Fixed.Count, 1) : T.Fixed.Count;
+    QStringList Faults;
+    if (G.FixedRowsToCome() != Want)
+        Faults << QStringLiteral("the grid keeps %1 fixed rows, not %2 (%3 stored)")
+                      .arg(G.FixedRowsToCome()).arg(Want).arg(G.FixedRows());
+    if (G.FixedRowAlways() && Want >= G.RowCount())
+        return Faults;
+    const Integer Col = G.ColCount() - 1;
+    const Integer Shown = G.ShownRowCount();
+    for (Integer R = 0; R < std::min(Want + 1, Shown); ++R)
+        if (G.IsFixedCell(Col, R) != (R < Want))
+            Faults << QStringLiteral("shown row %1 of %2 is %3 with %4 fixed rows")
+                          .arg(R).arg(Shown).arg(QLatin1String(R < Want ? "no fixed cell" : "a fixed cell")).arg(Want);
+    return Faults;
+}
+
+void FollowFixedRows(TGridUnderTest& T, const TOperation& Op, TArgs A, const TFixedStep& Step, bool Refused)
+{
+    TFixedRowsModel& M = T.Fixed;
+    if (Step.Asked && !Refused)
+        M.Count = *Step.Asked;
+    if (Step.Restores && M.Remembered >= 0)
+        M.Count = M.Remembered;
+    if (Step.Applies)
+        M.Remembered = T.Grid->FixedRowsToCome();
+    if (QLatin1String(Op.Name) == QLatin1String("narrowdown") && A[0] >= -1 && A[0] < T.Grid->AllColCount())
+        M.Narrowed = FilterCondition(A[1]);
+}
+
 void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op, TArgs A)
 {
     const TExpected Expected = Op.Kind(T, A);
+    const TFixedStep Step = FixedStep(T, Op, A);
+    bool Refused = false;
     try {
         Op.Call(T, A);
     } catch (const Exception&) {
         // The grid refused the call: that is an answer, not a finding.
+        Refused = true;
     }
-    const QStringList Faults = gridrowcheck::Faults(*T.Grid) + Model.After(Expected);
+    FollowFixedRows(T, Op, A, Step, Refused);
+    const QStringList Faults = gridrowcheck::Faults(*T.Grid) + Model.After(Expected) + FixedRowFaults(T);
     if (!Faults.isEmpty())
         Finding(QStringLiteral("after %1 %2 %3 %4: %5").arg(QLatin1String(Op.Name)).arg(A[0]).arg(A[1]).arg(A[2])
                     .arg(Faults.join(QStringLiteral("; "))));
     KeyRows(T, Model);
 }
 
-// One seed: its shape, then its calls by name with their arguments.
+// One call of a seed by name, with its arguments and the text it takes.
+struct TSeedCall {
+    const char* Name;
+    std::vector<int> Args;
+    std::string Text = {};
+};
+
+// One seed: its shape, then its calls.
 struct TSeed {
     const char* Name;
     std::uint8_t Shape;
-    std::vector<std::pair<const char*, std::vector<int>>> Calls;
+    std::vector<TSeedCall> Calls;
 };
 
 QByteArray Encoded(const TSeed& Seed)
 {
     QByteArray Bytes(1, char(Seed.Shape));
-    for (const auto& Call : Seed.Calls) {
-        const char* Name = Call.first;
-        const std::vector<int>& Args = Call.second;
+    for (const TSeedCall& Call : Seed.Calls) {
         const auto& Ops = Operations();
-        const auto Op = std::find_if(Ops.begin(), Ops.end(), [&](const TOperation& O) { return qstrcmp(O.Name, Name) == 0; });
+        const auto Op =
+            std::find_if(Ops.begin(), Ops.end(), [&](const TOperation& O) { return qstrcmp(O.Name, Call.Name) == 0; });
         if (Op == Ops.end())
-            Finding(QStringLiteral("the seed %1 calls the unknown %2").arg(QLatin1String(Seed.Name), QLatin1String(Name)));
+            Finding(QStringLiteral("the seed %1 calls the unknown %2").arg(QLatin1String(Seed.Name), QLatin1String(Call.Name)));
+        if (Op->TakesText != !Call.Text.empty() || Call.Text.size() > 255)
+            Finding(QStringLiteral("the seed %1 gives %2 a text it does not take").arg(QLatin1String(Seed.Name), QLatin1String(Call.Name)));
         Bytes.append(char(Op - Ops.begin()));
-        for (std::size_t I = 0; I < CallBytes - 1; ++I)
-            Bytes.append(char(I < Args.size() ? Args[I] : 0));
+        for (std::size_t I = 0; I < CallBytes - 2; ++I)
+            Bytes.append(char(I < Call.Args.size() ? Call.Args[I] : 0));
+        Bytes.append(Op->TakesText ? char(Call.Text.size()) : char(Call.Args.size() > 2 ? Call.Args[2] : 0));
+        Bytes.append(Call.Text.data(), qsizetype(Call.Text.size()));
     }
     return Bytes;
 }
@@ -519,9 +698,27 @@ std::vector<TSeed> Seeds()
     for (std::size_t I = 0; I < PastedNames.size(); ++I)
         List.push_back({PastedNames[I].c_str(), Plain,
                         {{"pastetext", {1, 1, int(I << 2)}}, {"pastetextall", {0, 0, int(I << 2)}}}});
+    // A filter that leaves two data rows shown, both removed, and the
+    // level taken back: the fixed rows, two, lost one for good.
+    List.push_back({"two-fixed-filter-remove-the-rows-shown-unhidelist", TwoFixedRows,
+                    {{"filter", {1, 0}}, {"removerows", {2, 2}}, {"unhiderowlist", {}}}});
+    // Texts of the input in cells and pasted: quotes, tabs and line breaks
+    // of each kind, and a cell read back through the clipboard.
+    List.push_back({"input-texts", Plain,
+                    {{"textin", {1, 1}, "\"a\tb\"\r\nc"},
+                     {"textin", {2, 2}, "x\ry\x0Bz"},
+                     {"pastein", {1, 2, 0}, "p\t\"q\r\nr\"\ts\nt\tu\r"},
+                     {"copypaste", {0, 0, 0x33}},
+                     {"pasteinall", {0, 1, 0}, "1\t2\t3\t4\t5\r\n6\r\n\r\n7"}}});
+    // A long sequence: every seed above in turn on one grid, so that the
+    // calls meet what the earlier ones left.
+    TSeed Long{"long-every-sequence", Plain, {}};
+    for (const TSeed& Seed : List)
+        Long.Calls.insert(Long.Calls.end(), Seed.Calls.begin(), Seed.Calls.end());
+    List.push_back(std::move(Long));
     // One of each operation on a grid with nodes.
     for (const TOperation& Op : Operations())
-        List.push_back({Op.Name, WithNodes, {{Op.Name, {1, 2, 1}}}});
+        List.push_back({Op.Name, WithNodes, {{Op.Name, {1, 2, 1}, Op.TakesText ? "x\ty\r\nz" : ""}}});
     return List;
 }
 
@@ -534,10 +731,17 @@ void GridOps(const QByteArray& Bytes)
     TGridUnderTest T{std::uint8_t(Bytes[0])};
     gridrowcheck::TRowModel Model(*T.Grid);
     const auto& Ops = Operations();
-    const qsizetype Calls = std::min<qsizetype>((Bytes.size() - 1) / CallBytes, MaxCalls);
-    for (qsizetype I = 0; I < Calls; ++I) {
-        const char* Call = Bytes.constData() + 1 + I * CallBytes;
+    qsizetype At = 1;
+    for (int I = 0; I < MaxCalls && At + CallBytes <= Bytes.size(); ++I) {
+        const char* Call = Bytes.constData() + At;
+        At += CallBytes;
         const TOperation& Op = Ops[std::uint8_t(Call[0]) % Ops.size()];
+        T.Text.clear();
+        if (Op.TakesText) {
+            const qsizetype Length = std::min<qsizetype>(std::uint8_t(Call[CallBytes - 1]), Bytes.size() - At);
+            T.Text = QString::fromUtf8(Bytes.constData() + At, Length);
+            At += Length;
+        }
         Run(T, Model, Op, reinterpret_cast<TArgs>(Call + 1));
     }
 }

@@ -12,9 +12,13 @@ namespace fuzzbodies {
 // cells on a form: fixed rows (0 to 2), a fixed column or none, three
 // nodes or none, an undo component or none. Every further 4 bytes are one
 // public row, node, hide, group, sort, filter, undo or paste call with up
-// to three signed arguments; at most 200 calls. A call may refuse with the
-// grid's exception; after every call the rows must stay consistent
-// (tests/common/GridRowCheck.h).
+// to three signed arguments; a call that writes or pastes a text of the
+// input takes it from the bytes after its own, as many as its last
+// argument says; at most 200 calls. A call may refuse with the grid's
+// exception; after every call the rows must stay consistent
+// (tests/common/GridRowCheck.h), and the fixed rows fixed and first: the
+// count last asked for (or given back by a filter level taken back) is
+// kept, and the shown rows it covers are fixed cells.
 void GridOps(const QByteArray& Bytes);
 
 // The seeds into Folder as gridops-<name>: the sequences of the row faults

@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace fuzzbodies {
 
@@ -218,9 +221,77 @@ void ReadSheetChecked(platform::IWorkbookReader& Reader, int Sheet, const std::f
     Reader.ReadSheet(Sheet, Check);
 }
 
+quint32 LittleEndianAt(const QByteArray& Bytes, qsizetype At, int Size)
+{
+    quint32 Value = 0;
+    for (int I = Size - 1; I >= 0; --I)
+        Value = Value << 8 | quint8(Bytes[At + I]);
+    return Value;
+}
+
+void PutLittleEndianAt(QByteArray& Bytes, qsizetype At, quint32 Value)
+{
+    for (int I = 0; I < 4; ++I)
+        Bytes[At + I] = char((Value >> (8 * I)) & 0xFF);
+}
+
+// The CRC-32 of a part's data, stored or deflated, as it inflates to the
+// size its directory entry declares; nullopt where it does not.
+std::optional<quint32> PartChecksum(const QByteArray& Bytes, qsizetype Data, quint32 Method, quint32 Packed, quint32 Size)
+{
+    const auto* In = reinterpret_cast<const Bytef*>(Bytes.constData() + Data);
+    if (Method == 0)
+        return Packed == Size ? std::optional<quint32>(quint32(crc32(0, In, uInt(Size)))) : std::nullopt;
+    if (Method != 8 || Size > (1u << 22))
+        return std::nullopt;
+    QByteArray Inflated(qsizetype(Size) + 1, Qt::Uninitialized);
+    z_stream Z{};
+    if (inflateInit2(&Z, -MAX_WBITS) != Z_OK)
+        return std::nullopt;
+    Z.next_in = const_cast<Bytef*>(In);
+    Z.avail_in = uInt(Packed);
+    Z.next_out = reinterpret_cast<Bytef*>(Inflated.data());
+    Z.avail_out = uInt(Inflated.size());
+    const int Status = inflate(&Z, Z_FINISH);
+    const bool Whole = Status == Z_STREAM_END && Z.total_out == Size;
+    inflateEnd(&Z);
+    if (!Whole)
+        return std::nullopt;
+    return quint32(crc32(0, reinterpret_cast<const Bytef*>(Inflated.constData()), uInt(Size)));
+}
+
+// The package with the checksum of each part its directory lists made to
+// fit the part's bytes, so that a mutation of a part reaches the sheet
+// reader instead of failing the check before the first cell; an input of
+// a length divisible by eight keeps the checksums it has, for the damage
+// path. Anything that is no such package stays as it is.
+QByteArray WithFittingChecksums(QByteArray Bytes)
+{
+    const qsizetype End = Bytes.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
+    if (Bytes.size() % 8 == 0 || !Bytes.startsWith(QByteArrayView("PK\x03\x04", 4)) || End < 0 || End + 22 > Bytes.size())
+        return Bytes;
+    qsizetype At = LittleEndianAt(Bytes, End + 16, 4);
+    for (quint32 Entry = LittleEndianAt(Bytes, End + 10, 2); Entry > 0; --Entry) {
+        if (At < 0 || At + 46 > Bytes.size() || Bytes.mid(At, 4) != QByteArray("PK\x01\x02", 4))
+            break;
+        const quint32 Packed = LittleEndianAt(Bytes, At + 20, 4), Size = LittleEndianAt(Bytes, At + 24, 4);
+        const qsizetype Local = LittleEndianAt(Bytes, At + 42, 4);
+        if (Local + 30 <= Bytes.size() && Bytes.mid(Local, 4) == QByteArray("PK\x03\x04", 4)) {
+            const qsizetype Data = Local + 30 + LittleEndianAt(Bytes, Local + 26, 2) + LittleEndianAt(Bytes, Local + 28, 2);
+            if (Data + qsizetype(Packed) <= Bytes.size())
+                if (const auto Crc = PartChecksum(Bytes, Data, LittleEndianAt(Bytes, At + 10, 2), Packed, Size)) {
+                    PutLittleEndianAt(Bytes, At + 16, *Crc);
+                    PutLittleEndianAt(Bytes, Local + 14, *Crc);
+                }
+        }
+        At += 46 + LittleEndianAt(Bytes, At + 28, 2) + LittleEndianAt(Bytes, At + 30, 2) + LittleEndianAt(Bytes, At + 32, 2);
+    }
+    return Bytes;
+}
+
 void Workbook(const QByteArray& Bytes)
 {
-    const QString File = WriteInput(QStringLiteral("in.book"), Bytes);
+    const QString File = WriteInput(QStringLiteral("in.book"), WithFittingChecksums(Bytes));
     // A refusal before the active sheet's range is given leaves the grid as
     // it was; damage found later leaves the cells read before it.
     bool RefusedGridStays = true;

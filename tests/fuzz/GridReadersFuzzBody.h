@@ -25,7 +25,9 @@ void GridText(const QByteArray& Bytes);
 void GridBin(const QByteArray& Bytes);
 // A workbook (package or legacy, by its signature): every sheet's range
 // and cells through the reader, then the grid's load, which leaves the
-// grid as it was when it refuses the file.
+// grid as it was when it refuses the file. A package's parts get checksums
+// that fit their bytes but in one input of eight, so that most mutations
+// reach the sheet reader.
 void Workbook(const QByteArray& Bytes);
 
 // With the environment variable CFG_FUZZ_WRITE_SEEDS naming a folder, the

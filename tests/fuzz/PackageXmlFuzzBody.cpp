@@ -36,11 +36,12 @@ void PutLittleEndian(QByteArray& To, quint32 Value, int Bytes)
 
 // A zip package of one part "x.xml" holding Bytes, stored: what the reader
 // of the part gets is the input itself, with no file written to disk
-// beyond it.
-QByteArray PackageOfOnePart(const QByteArray& Bytes)
+// beyond it; its checksum wrong when asked.
+QByteArray PackageOfOnePart(const QByteArray& Bytes, bool WrongChecksum)
 {
     const QByteArray Name("x.xml");
-    const auto Crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(Bytes.constData()), uInt(Bytes.size())));
+    const auto Crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(Bytes.constData()), uInt(Bytes.size()))) ^
+                     (WrongChecksum ? 0x80000001u : 0u);
     QByteArray Common;
     PutLittleEndian(Common, 20, 2);  // version needed
     PutLittleEndian(Common, 0, 2);   // flags
@@ -74,13 +75,13 @@ QByteArray PackageOfOnePart(const QByteArray& Bytes)
     return Zip;
 }
 
-QString WriteOnePartPackage(const QByteArray& Bytes)
+QString WriteOnePartPackage(const QByteArray& Bytes, bool WrongChecksum)
 {
     // Removed when the run ends.
     static const QTemporaryDir Folder;
     const QString File = Folder.filePath(QStringLiteral("in.zip"));
     QFile Out(File);
-    PackageFuzzExpect(Out.open(QIODevice::WriteOnly | QIODevice::Truncate) && Out.write(PackageOfOnePart(Bytes)) >= 0,
+    PackageFuzzExpect(Out.open(QIODevice::WriteOnly | QIODevice::Truncate) && Out.write(PackageOfOnePart(Bytes, WrongChecksum)) >= 0,
                       "the package cannot be written");
     return File;
 }
@@ -142,11 +143,34 @@ QByteArray SeenAttribute(const QXmlStreamAttributes& Attributes, const char* Nam
     return QByteArray();
 }
 
+// Whether Qt's reader takes the part's encoding as the package reader
+// does: without a declared encoding, or one of the Unicode forms,
+// ISO-8859-1 or US-ASCII. Its converters map some bytes of the other code
+// pages otherwise than iconv, and a declared code page after a UTF-8 mark,
+// which the package reader reads on in as lxml does, it reads as UTF-8.
+bool QtTakesTheEncoding(const QByteArray& Bytes)
+{
+    const qsizetype End = Bytes.indexOf('>');
+    const QByteArray Head = Bytes.left(End < 0 ? 256 : End);
+    const qsizetype At = Head.indexOf("encoding");
+    if (At < 0)
+        return true;
+    const qsizetype Open = Head.indexOf('"', At) >= 0 ? Head.indexOf('"', At) : Head.indexOf('\'', At);
+    const qsizetype Close = Open < 0 ? -1 : Head.indexOf(Head[Open], Open + 1);
+    if (Close < 0)
+        return true;
+    const QByteArray Name = Head.mid(Open + 1, Close - Open - 1).toUpper();
+    const bool Unicode = Name == "UTF-8" || Name == "UTF8" || Name.startsWith("UTF-16");
+    return Unicode || (!Bytes.startsWith("\xEF\xBB\xBF") && (Name == "ISO-8859-1" || Name == "US-ASCII"));
+}
+
 // Every element of the part as Qt's reader sees it; nullopt when it
 // refuses the part (it reads some parts expat refuses, and the other way
-// round: only what both read is compared).
+// round: only what both read is compared) or takes its encoding otherwise.
 std::optional<std::vector<TSeenElement>> ElementsSeenByQt(const QByteArray& Bytes)
 {
+    if (!QtTakesTheEncoding(Bytes))
+        return std::nullopt;
     std::vector<TSeenElement> Elements;
     QXmlStreamReader Xml(Bytes);
     int Depth = -1;
@@ -266,9 +290,13 @@ TPartWalk WalkPart(const QString& File, const platform::TXmlPartBounds& Bounds, 
 
 void PackageXml(const QByteArray& Bytes)
 {
-    const QString File = WriteOnePartPackage(Bytes);
+    // One input in seven, by its length, is a part whose checksum fails:
+    // however far it reads, it is refused.
+    const bool WrongChecksum = Bytes.size() % 7 == 3;
+    const QString File = WriteOnePartPackage(Bytes, WrongChecksum);
     const auto Seen = ElementsSeenByQt(Bytes);
     const TPartWalk Whole = WalkPart(File, {}, Seen ? &*Seen : nullptr);
+    PackageFuzzExpect(!WrongChecksum || !Whole.Refusal.isEmpty(), "a part that fails its checksum read as sound");
     // The part handed to the parser in pieces of a few bytes, each piece
     // size met by some input: every pair, name and markup split between
     // pieces reads the same.

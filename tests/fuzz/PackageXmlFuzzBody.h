@@ -16,7 +16,7 @@ namespace fuzzbodies {
 // name only in the workbook's namespaces, its attributes of the same
 // values. Read again in pieces of a few bytes, the part gives the same; and
 // under a markup bound of 64 such pieces, the same up to where that bound
-// refuses it.
+// refuses it. A part whose checksum fails (one input in seven) is refused.
 void PackageXml(const QByteArray& Bytes);
 
 } // namespace fuzzbodies

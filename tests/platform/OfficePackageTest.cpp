@@ -3,11 +3,17 @@
 // installed), elements and attributes are matched by their namespace,
 // every kind of damage is refused naming the part, a token of many
 // pieces reads whole, UTF-16 decodes across the pieces, and a huge name
-// costs little and is quoted short.
+// costs little and is quoted short; a part reads in every encoding on the
+// list (PartEncodings) as openpyxl and lxml read it, and the same wherever
+// its pieces split; PartEncodingsTest: the documents list the encodings.
 #include "platform/OfficePackage.h"
+
+#include "platform/TextCodec.h"
+#include "platform/WorkbookReader.h"
 
 #include "common/CostLimits.h"
 #include "common/OfficeFiles.h"
+#include "common/TestPaths.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -59,10 +65,10 @@ protected:
         return File;
     }
     TPartRead Read(const QByteArray& Xml) { return ReadFile(WritePart(Xml)); }
-    TPartRead ReadFile(const QString& File)
+    TPartRead ReadFile(const QString& File, const TXmlPartBounds& Bounds = {})
     {
         const TOfficePackage Package(File, TOfficePackage::TMode::pmRead);
-        TXmlPartReader Reader(Package, "x.xml");
+        TXmlPartReader Reader(Package, "x.xml", Bounds);
         TPartRead Read;
         if (!Reader.NextWithin(-1))
             return Read;
@@ -118,6 +124,126 @@ std::vector<bool> ReadByLxml(const std::vector<QByteArray>& Parts)
     return {};
 }
 
+// A workbook whose parts declare the encoding Name and hold the bytes
+// Text: the sheet's A1 an inline text, B1 the one shared text. Each part is
+// its ASCII and Text as they are, through Encode.
+void WriteEncodedWorkbook(const QString& File, const QByteArray& Name, const QByteArray& Text,
+                          const std::function<QByteArray(const QByteArray&)>& Encode)
+{
+    const QByteArray Office = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const QByteArray Rels = "http://schemas.openxmlformats.org/package/2006/relationships";
+    const QByteArray Head = "<?xml version=\"1.0\" encoding=\"" + Name + "\" standalone=\"yes\"?>\n";
+    const auto Part = [&](const char* PartName, const QByteArray& Before, const QByteArray& After = {}) {
+        return officefiles::WholePart(PartName, Encode(Head + Before + (After.isNull() ? QByteArray() : Text + After)));
+    };
+    officefiles::WritePackage(
+        File,
+        {Part("[Content_Types].xml",
+              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+              "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+              "<Override PartName=\"/xl/workbook.xml\" "
+              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+              "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+              "<Override PartName=\"/xl/sharedStrings.xml\" "
+              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/></Types>"),
+         Part("_rels/.rels", "<Relationships xmlns=\"" + Rels + "\"><Relationship Id=\"rId1\" Type=\"" + Office +
+                                 "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"),
+         Part("xl/workbook.xml", "<workbook xmlns=\"" + QByteArray(MainNs) + "\" xmlns:r=\"" + Office +
+                                     "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"),
+         Part("xl/_rels/workbook.xml.rels",
+              "<Relationships xmlns=\"" + Rels + "\"><Relationship Id=\"rId1\" Type=\"" + Office +
+                  "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + Office +
+                  "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"),
+         Part("xl/sharedStrings.xml", "<sst xmlns=\"" + QByteArray(MainNs) + "\" count=\"1\" uniqueCount=\"1\"><si><t>",
+              "</t></si></sst>"),
+         Part("xl/worksheets/sheet1.xml",
+              "<worksheet xmlns=\"" + QByteArray(MainNs) +
+                  "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>",
+              "</t></is></c><c r=\"B1\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>")});
+}
+
+// What openpyxl and lxml read of each workbook: openpyxl A1 and B1 of the
+// active sheet, lxml the text of the sheet part's first "t"; each as
+// UTF-8, nullopt where the reader refuses. Empty when Python lacks either.
+struct TOtherReading {
+    std::optional<QByteArray> OpenpyxlA1, OpenpyxlB1, Lxml;
+};
+std::vector<TOtherReading> ReadByOpenpyxlAndLxml(const QStringList& Files)
+{
+    QProcess Python;
+    Python.start(QStringLiteral("/usr/bin/python3"),
+                 QStringList{QStringLiteral("-c"),
+                             QStringLiteral("import sys, zipfile, warnings, openpyxl\nfrom lxml import etree\n"
+                                            "warnings.simplefilter('ignore')\n"
+                                            "def hexed(f):\n"
+                                            "    try:\n"
+                                            "        return 'x' + f().encode().hex()\n"
+                                            "    except Exception:\n"
+                                            "        return '-'\n"
+                                            "for f in sys.argv[1:]:\n"
+                                            "    book = []\n"
+                                            "    def cell(c):\n"
+                                            "        if not book:\n"
+                                            "            book.append(openpyxl.load_workbook(f).active)\n"
+                                            "        return str(book[0][c].value)\n"
+                                            "    part = lambda: zipfile.ZipFile(f).read('xl/worksheets/sheet1.xml')\n"
+                                            "    print(hexed(lambda: cell('A1')), hexed(lambda: cell('B1')),\n"
+                                            "          hexed(lambda: etree.fromstring(part()).findtext('.//{%1}t')))\n")
+                                 .arg(QLatin1String(MainNs))} +
+                     Files);
+    if (!Python.waitForFinished(120000) || Python.exitStatus() != QProcess::NormalExit || Python.exitCode() != 0)
+        return {};
+    std::vector<TOtherReading> Readings;
+    for (const QByteArray& Line : Python.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> Fields = Line.split(' ');
+        if (Fields.size() != 3)
+            continue;
+        const auto Value = [](const QByteArray& Field) {
+            return Field == "-" ? std::nullopt : std::optional<QByteArray>(QByteArray::fromHex(Field.mid(1)));
+        };
+        Readings.push_back({Value(Fields[0]), Value(Fields[1]), Value(Fields[2])});
+    }
+    return Readings;
+}
+
+// Every name of an encoding on the list.
+QList<QByteArray> NamesOf(const TPartEncoding& Encoding)
+{
+    QList<QByteArray> Names{Encoding.Name};
+    for (const QByteArray& Alias : QByteArray(Encoding.Aliases).split(' '))
+        if (!Alias.isEmpty())
+            Names << Alias;
+    return Names;
+}
+
+// A text of every character an encoding holds beyond ASCII but the
+// control codes, as its bytes (Bytes) and as text (Text); for the Unicode
+// forms a few, one beyond the BMP.
+struct TEncodedText {
+    QByteArray Bytes;
+    QString Text;
+};
+TEncodedText EveryCharacterOf(const TPartEncoding& Encoding)
+{
+    if (QByteArray(Encoding.Name).startsWith("UTF")) {
+        const QString Text = QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80");
+        return {Text.toUtf8(), Text};
+    }
+    const std::optional<std::array<int, 256>> Characters = textcodec::SingleByteCodePage(Encoding.Name);
+    EXPECT_TRUE(Characters.has_value()) << Encoding.Name;
+    TEncodedText Encoded{"x", QStringLiteral("x")};
+    for (int Byte = 0x80; Characters && Byte < 0x100; ++Byte) {
+        const int C = (*Characters)[size_t(Byte)];
+        if (C >= 0xA0) {
+            Encoded.Bytes += char(Byte);
+            Encoded.Text += QChar(char16_t(C));
+        }
+    }
+    return Encoded;
+}
+
 } // namespace
 
 TEST_F(OfficePackageTest, ReferencesCDataCommentsAndLineEndsReadAsXmlSaysTheyRead)
@@ -139,10 +265,10 @@ TEST_F(OfficePackageTest, ReferencesCDataCommentsAndLineEndsReadAsXmlSaysTheyRea
 // before its colon, content after the root, a declaration without its
 // version, a lone surrogate in UTF-16; leading zeros in a reference, an
 // element and an attribute of a namespace of their own. Where lxml is
-// installed it reads each the same way, also the encodings expat reads by
-// itself (UTF-8, also declared "UTF8", UTF-16, ISO-8859-1, US-ASCII); a
-// document type and any other encoding, which lxml reads, are refused by
-// the rule of the parts of a package.
+// installed it reads each the same way, also parts in the encodings of
+// the list (UTF-8, also declared "UTF8", UTF-16, ISO-8859-1, US-ASCII, the
+// code pages); a document type and an encoding off the list, which lxml
+// reads, are refused by the rule of the parts of a package.
 TEST_F(OfficePackageTest, EveryShapeReadsAsANamespaceAwareReaderReadsIt)
 {
     const auto Lone = [](bool Big, std::initializer_list<char16_t> Units) {
@@ -187,7 +313,11 @@ TEST_F(OfficePackageTest, EveryShapeReadsAsANamespaceAwareReaderReadsIt)
         {"UTF8 without its dash", "<?xml version=\"1.0\" encoding=\"UTF8\"?><r>\xF0\x9F\x98\x80</r>", true, false},
         {"utf8 in small letters", "<?xml version='1.0' encoding='utf8' standalone='yes'?>\n<r/>", true, false},
         {"UTF8 holding no UTF-8", "<?xml version=\"1.0\" encoding=\"UTF8\"?><r>\xE4</r>", false, false},
-        {"Windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r/>", false, true},
+        {"Windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x80</r>", true, false},
+        {"a byte Windows-1252 leaves undefined", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x81</r>", false, false},
+        {"latin1", "<?xml version=\"1.0\" encoding=\"latin1\"?><r>\xE4</r>", true, false},
+        {"a UTF-8 mark before a code page declared", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"KOI8-R\"?><r>\xE4</r>", true, false},
+        {"Shift_JIS", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r/>", false, true},
     };
     std::vector<QByteArray> Parts;
     for (const auto& Case : Cases) {
@@ -294,8 +424,8 @@ TEST_F(OfficePackageTest, TokensOverManyPiecesReadWhole)
 }
 
 // Every kind of damage is refused naming the part, where it is and what is
-// wrong; a document type and an encoding beyond UTF-8 and UTF-16 are
-// refused by name.
+// wrong; a document type and an encoding off the list are refused by
+// name.
 TEST_F(OfficePackageTest, DamageIsRefusedNamingThePart)
 {
     QByteArray ManyAttributes = "<r";
@@ -333,10 +463,9 @@ TEST_F(OfficePackageTest, DamageIsRefusedNamingThePart)
         {"<![CDATA[x]]><r/>", "syntax error"},
         {"<!ELEMENT r ANY><r/>", "syntax error"},
         {"<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", "declares a document type, which the parts of a package do not"},
-        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><r/>",
-         "is in the encoding windows-1252; the parts of a package are in UTF-8 or UTF-16"},
-        {"<?xml version=\"1.0\" encoding=\"UTF-8X\"?><r/>",
-         "is in the encoding UTF-8X; the parts of a package are in UTF-8 or UTF-16"},
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r/>",
+         "is in the encoding Shift_JIS, which is not read; the parts of a package are read in UTF-8, UTF-16, "},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8X\"?><r/>", "is in the encoding UTF-8X, which is not read"},
         {QByteArray("<a>").repeated(257), "nests elements more than 256 deep"},
         {ManyAttributes, "holds an element of more than 1024 attributes"},
     };
@@ -425,6 +554,181 @@ TEST_F(OfficePackageTest, AHugeNameCostsLittleAndIsQuotedShort)
             10, 64);
         EXPECT_TRUE(Outcome.Done()) << costlimits::Describe(Outcome);
     }
+}
+
+// A workbook whose parts declare any name of an encoding on the list, and
+// hold every character it has beyond ASCII, reads those characters, as
+// lxml and openpyxl read them ("UTF8", which Python takes for a code page,
+// by lxml only). Before, every one but UTF-8, UTF-16, ISO-8859-1 and
+// US-ASCII by expat's own names was refused as "in no encoding of a
+// package", "latin1" and "cp1252" too.
+TEST_F(OfficePackageTest, PartsReadInEveryListedEncodingAsOpenpyxlAndLxmlReadThem)
+{
+    struct TCase {
+        QByteArray Name;
+        QString Text;
+        QString File;
+    };
+    std::vector<TCase> Cases;
+    for (const TPartEncoding& Encoding : PartEncodings()) {
+        const TEncodedText Every = EveryCharacterOf(Encoding);
+        for (const QByteArray& Name : NamesOf(Encoding)) {
+            const QString File = FDir.filePath(QStringLiteral("enc-%1.xlsx").arg(Cases.size()));
+            const bool Wide = Name.toUpper().startsWith("UTF-16");
+            const bool Big = Name.toUpper() == "UTF-16BE";
+            WriteEncodedWorkbook(File, Name, Every.Bytes, [&](const QByteArray& Bytes) {
+                // "UTF-16" by its mark, the forms that name their order without one.
+                return Wide ? Utf16(QString::fromUtf8(Bytes), Big).mid(Name.size() > 6 ? 2 : 0) : Bytes;
+            });
+            Cases.push_back({Name, Every.Text, File});
+        }
+    }
+    QStringList Files;
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name.toStdString());
+        Files << Case.File;
+        try {
+            auto Reader = OpenWorkbook(Case.File);
+            const officefiles::TSheetCells Cells = officefiles::SheetCells(*Reader, 0);
+            ASSERT_EQ(Cells.size(), 2u);
+            EXPECT_EQ(Cells.at({1, 1}).Text, Case.Text);
+            EXPECT_EQ(Cells.at({2, 1}).Text, Case.Text);
+        } catch (const EOfficeFileError& E) {
+            ADD_FAILURE() << E.Message().toStdString();
+        }
+    }
+    const std::vector<TOtherReading> Other = ReadByOpenpyxlAndLxml(Files);
+    if (Other.empty())
+        GTEST_SKIP() << "python3-openpyxl or python3-lxml is not installed: the encodings are not compared with them";
+    ASSERT_EQ(Other.size(), Cases.size());
+    for (size_t I = 0; I < Cases.size(); ++I) {
+        SCOPED_TRACE(Cases[I].Name.toStdString());
+        const QByteArray Expected = Cases[I].Text.toUtf8();
+        EXPECT_EQ(Other[I].Lxml, Expected);
+        if (Cases[I].Name != "UTF8") {
+            EXPECT_EQ(Other[I].OpenpyxlA1, Expected);
+            EXPECT_EQ(Other[I].OpenpyxlB1, Expected);
+        }
+    }
+}
+
+// An encoding off the list is refused naming it and the encodings read:
+// those openpyxl refuses (of several bytes a character, UTF-7, a name no
+// one knows) and Windows-1258, which lxml reads composed and openpyxl not.
+// A name that is none of XML's ("ISO_8859-1:1987") makes the declaration
+// malformed, which the parser refuses.
+TEST_F(OfficePackageTest, EncodingsOffTheListAreRefusedByNameAsOtherReadersRefuseThem)
+{
+    const struct {
+        const char* Name;
+        const char* Text;  // its bytes as Python's codec of the name writes them
+    } Cases[] = {
+        {"Shift_JIS", "\x93\xfa\x96\x7b"}, {"EUC-JP", "\xc6\xfc\xcb\xdc"}, {"GB2312", "\xc8\xd5\xb1\xbe"},
+        {"Big5", "\xa4\xe9\xa5\xbb"},      {"UTF-7", "+ZeVnLA-"},           {"windows-1258", "o\xcc"},
+        {"x-unknown", "\xe9"},
+    };
+    QStringList Files;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const QString File = FDir.filePath(QStringLiteral("off-%1.xlsx").arg(Files.size()));
+        WriteEncodedWorkbook(File, Case.Name, Case.Text, [](const QByteArray& Bytes) { return Bytes; });
+        Files << File;
+        QString Message;
+        try {
+            auto Reader = OpenWorkbook(File);
+            officefiles::SheetCells(*Reader, 0);
+        } catch (const EOfficeFileError& E) {
+            Message = E.Message();
+        }
+        EXPECT_TRUE(Message.startsWith(File + QStringLiteral(": part _rels/.rels is in the encoding ") +
+                                       QLatin1String(Case.Name) +
+                                       QStringLiteral(", which is not read; the parts of a package are read in UTF-8, "
+                                                      "UTF-16, US-ASCII, ISO-8859-1, ISO-8859-2")))
+            << Message.toStdString();
+    }
+    EXPECT_TRUE(Refusal("<?xml version=\"1.0\" encoding=\"ISO_8859-1:1987\"?><r/>").contains(QLatin1String("not well-formed")));
+    const std::vector<TOtherReading> Other = ReadByOpenpyxlAndLxml(Files);
+    if (Other.empty())
+        GTEST_SKIP() << "python3-openpyxl or python3-lxml is not installed: the refusals are not compared with theirs";
+    ASSERT_EQ(Other.size(), std::size(Cases));
+    for (size_t I = 0; I < std::size(Cases); ++I) {
+        SCOPED_TRACE(Cases[I].Name);
+        if (std::strcmp(Cases[I].Name, "windows-1258") == 0) {
+            ASSERT_TRUE(Other[I].OpenpyxlA1 && Other[I].Lxml);
+            EXPECT_NE(*Other[I].OpenpyxlA1, *Other[I].Lxml);
+        } else {
+            EXPECT_FALSE(Other[I].OpenpyxlA1.has_value());
+        }
+    }
+}
+
+// The issue's part, and parts in other encodings and shapes of their head,
+// read the same (or are refused alike) whatever the size of the pieces the
+// parser is handed, every first cut from the first byte to the last. A
+// part declaring "UTF8" was refused as "unknown encoding" where its
+// declaration fell into two pieces.
+TEST_F(OfficePackageTest, APartReadsTheSameWhereverItsPiecesSplit)
+{
+    const QByteArray Parts[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF8\"?><r a=\"\xC3\xA9\"><t>x\xC3\xA9y</t></r>",
+        "\xEF\xBB\xBF<?xml version='1.0' encoding = 'utf8'?>\n<r a=\"\xF0\x9F\x98\x80\"><t>\xE2\x82\xAC</t></r>",
+        "<?xml version=\"1.0\" encoding=\"latin1\"?><r a=\"\xE9\"><t>x\xE9y</t></r>",
+        "<?xml version=\"1.0\" encoding=\"cp1252\" standalone=\"yes\"?><r a=\"\x80\"><t>\x9C</t></r>",
+        "<?xml version=\"1.0\"\r\n encoding=\"KOI8-R\"?><r a=\"\xC1\"><t>\xD6</t></r>",
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1252\"?><r a=\"\x80\"><t>\xE9</t></r>",
+        "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r a=\"\x93\xfa\"/>",
+        "<?xml version=\"1.0\" encoding=\"cp1252\"?><r a=\"\x81\"/>",
+        "<?xml-stylesheet href=\"a\"?><r a=\"\xC3\xA9\"/>",
+        "<?xml version=\"1.0\"?><r a=\"b\"><t>\xC3\xA9</t></r>",
+        "<r a=\"\xC3\xA9\"/>",
+        Utf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"\xC3\xA9\"><t>\xF0\x9F\x98\x80</t></r>"), false),
+        Utf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><r a=\"\xC3\xA9\"/>"), true).mid(2),
+        Utf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"latin1\"?><r/>"), false),
+        // A broken declaration naming an encoding (the fuzz target's): the
+        // parser's refusal in every cut, not the name's in some.
+        "<?xml versio<?xml version=\"0n=\"0.0\" encoding=\"Shift_JIS\"?><r/>",
+    };
+    for (const QByteArray& Part : Parts) {
+        SCOPED_TRACE(QString::fromLatin1(Part.toHex()).toStdString());
+        const QString File = WritePart(Part);
+        const auto ReadIn = [&](qsizetype Piece) -> std::pair<QStringList, QString> {
+            try {
+                const TPartRead Read = ReadFile(File, {Piece, TXmlPartBounds().MaxMarkupBytes});
+                return {QStringList{Read.A, Read.B} + Read.Texts, QString()};
+            } catch (const EOfficeFileError& E) {
+                return {QStringList(), E.Message()};
+            }
+        };
+        const auto Whole = ReadIn(TXmlPartBounds().PieceBytes);
+        for (qsizetype Piece = 1; Piece <= Part.size(); ++Piece)
+            EXPECT_EQ(ReadIn(Piece), Whole) << "pieces of " << Piece;
+    }
+    // What the whole reads gave: the issue's part reads, a code page too.
+    EXPECT_EQ(Read(Parts[0]).Texts, QStringList{QString::fromUtf8("x\xC3\xA9y")});
+    EXPECT_EQ(Read(Parts[3]).A, QString::fromUtf8("\xE2\x82\xAC"));
+    EXPECT_EQ(Read(Parts[5]).Texts, QStringList{QString::fromUtf8("\xC3\xA9")});
+    EXPECT_TRUE(Refusal(Parts[7]).contains(QLatin1String("invalid token"))) << Refusal(Parts[7]).toStdString();
+    EXPECT_TRUE(Refusal(Parts[13]).contains(QLatin1String("is in UTF-16 but declares the encoding latin1")))
+        << Refusal(Parts[13]).toStdString();
+}
+
+// The documents list the encodings read, with their other names, as the
+// list the reader checks and its message give them.
+TEST(PartEncodingsTest, TheDocumentsListTheEncodingsRead)
+{
+    QFile Doc(testpaths::Fixture(QStringLiteral("../../docs/grid.md")));
+    ASSERT_TRUE(Doc.open(QIODevice::ReadOnly));
+    QStringList Rows;
+    for (const QByteArray& Line : Doc.readAll().split('\n'))
+        if (Line.startsWith("| encoding of a part |") || (!Rows.isEmpty() && Line.startsWith("|")))
+            Rows << QString::fromUtf8(Line);
+        else if (!Rows.isEmpty())
+            break;
+    QStringList Listed{QStringLiteral("| encoding of a part | also named |"), QStringLiteral("|---|---|")};
+    for (const TPartEncoding& Encoding : PartEncodings())
+        Listed << QStringLiteral("| %1 | %2 |").arg(QLatin1String(Encoding.Name),
+                                                   QString::fromLatin1(Encoding.Aliases).trimmed().replace(u' ', QStringLiteral(", ")));
+    EXPECT_EQ(Rows.join(u'\n').toStdString(), Listed.join(u'\n').toStdString());
 }
 
 } // namespace office_package_test

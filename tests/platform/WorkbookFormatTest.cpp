@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace workbook_format_test {
 
@@ -114,6 +117,68 @@ TEST(WorkbookFormatTest, FormatsBeyondTheLongestASpreadsheetWritesReadAsGeneral)
         EXPECT_EQ(Cell.Kind, TWorkbookValueKind::wvNumber);
         EXPECT_EQ(Cell.Number, 1.5);
     }
+}
+
+// A number cell's text is FloatToStr's of its number, taken from the text
+// the package wrote where that is FloatToStr's form already: for the odd
+// texts (exponents, a negative zero, 15 to 17 significant digits, the
+// places where FloatToStr turns to an exponent) and for 70,000 texts of
+// numbers written with 1 to 17 significant digits and in their shortest
+// form, in both decimal separators.
+TEST(WorkbookFormatTest, ANumberCellsTextIsFloatToStrsHoweverItWasWritten)
+{
+    std::vector<QByteArray> Texts = {
+        "0", "-0", "0.0", "-0.0", "1", "-1", "1.5", "-2.25", "1.50", "007", "+3", ".5", "5.", "1E20", "1e20",
+        "1.5E-5", "-2.25E+3", "0.0001", "0.00012", "0.00001", "-0.0001", "123456789012345", "1234567890123456",
+        "999999999999999", "100000000000000", "1000000000000000", "12345678901234.5", "1234567890123.45",
+        "0.123456789012345", "0.1234567890123456", "0.30000000000000004", "0.1", "0.2", "0.3", "1.00000000000001",
+        "4.9E-324", "2.2250738585072014E-308", "1.7976931348623157E308", "9007199254740993", "0.000123456789012345",
+        "0.0001234567890123456", "45366", "45366.75", "3.14159265358979", "3.141592653589793", "-0.5", "0.5",
+        " 1.5", "1.5 ", "1,5", "0x10", "1.2.3", "-", "", "00.5", "0.", "-00"};
+    // Numbers written as their shortest form and with 1 to 17 significant
+    // digits, fixed and with an exponent.
+    quint64 Seed = 126;
+    const auto Next = [&] {
+        Seed = Seed * 6364136223846793005ull + 1442695040888963407ull;
+        return Seed >> 11;
+    };
+    for (int I = 0; I < 2000; ++I) {
+        const double Magnitude = std::pow(10.0, double(int(Next() % 40) - 20));
+        const double Value = (double(Next() % 2000000) / 1000.0 - 1000.0) * Magnitude;
+        char Buffer[64];
+        for (int Digits = 1; Digits <= 17; ++Digits) {
+            std::snprintf(Buffer, sizeof Buffer, "%.*g", Digits, Value);
+            Texts.emplace_back(Buffer);
+            std::snprintf(Buffer, sizeof Buffer, "%.*f", Digits % 8, Value);
+            Texts.emplace_back(Buffer);
+        }
+        const auto Shortest = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+        Texts.emplace_back(Buffer, qsizetype(Shortest.ptr - Buffer));
+    }
+    TScopedFormatSettings Settings;
+    qsizetype Taken = 0;
+    for (const QChar Separator : {QChar(u'.'), QChar(u',')}) {
+        Settings->DecimalSeparator = Separator;
+        for (const QByteArray& Text : Texts) {
+            bool Ok = false;
+            const double Number = Text.toDouble(&Ok);
+            if (!Ok)
+                continue;
+            TWorkbookCell Cell = NumberCell(Number);
+            Cell.Written = Text;
+            ASSERT_EQ(WorkbookNumberText(Cell), FloatToStr(Number)) << Text.toStdString() << " with " << char(Separator.unicode());
+            Taken += Separator == u'.' && IsFloatToStrForm(Text) ? 1 : 0;
+        }
+    }
+    // The short route is taken (by nearly one in four of these texts, most
+    // of the others written with 16 or 17 digits or an exponent); the odd
+    // ones are FloatToStr's.
+    EXPECT_GT(Taken, qsizetype(Texts.size()) / 5);
+    for (const char* Odd : {"-0", "0.0", "1.50", "007", "+3", "1E20", "0.00001", "1234567890123456", "1000000000000000",
+                            "0.1234567890123456", "0.30000000000000004", " 1.5", "00.5", "0.", "-00"})
+        EXPECT_FALSE(IsFloatToStrForm(Odd)) << Odd;
+    for (const char* Plain : {"0", "1.5", "-2.25", "0.0001", "123456789012345", "0.123456789012345", "45366.75"})
+        EXPECT_TRUE(IsFloatToStrForm(Plain)) << Plain;
 }
 
 } // namespace workbook_format_test

@@ -135,6 +135,17 @@ TEST(WorkbookAddressTest, ColumnLettersAreBijectiveBase26)
     EXPECT_EQ(ColumnNumber(u""), 0);
 }
 
+// A sheet's name finds it as the spreadsheet application compares names:
+// the exact one first, else one differing only in case.
+TEST(WorkbookAddressTest, ASheetIsFoundByItsNameThenWithoutRegardToCase)
+{
+    const QStringList Names = {"Data", "data", QString::fromUtf8("ΣΑΣ"), "Last"};
+    const std::pair<const char*, int> Cases[] = {
+        {"Data", 0}, {"data", 1}, {"DATA", 0}, {"dAtA", 0}, {"σας", 2}, {"LAST", 3}, {"Las", -1}, {"", -1}};
+    for (const auto& [Name, Index] : Cases)
+        EXPECT_EQ(FindSheet(Names, QString::fromUtf8(Name)), Index) << Name;
+}
+
 TEST(WorkbookAddressTest, CellAddressesWithAndWithoutDollars)
 {
     int Col = 0, Row = 0;

@@ -118,6 +118,44 @@ protected:
     }
 };
 
+// Counts the removals it hears; forgets the component it watches when
+// told of its free, and reads its name when freed itself.
+class TListener : public TCustomControl {
+public:
+    struct TCounts {
+        int Heard = 0;
+        int Cleared = 0;
+        std::vector<String> SeenAtFree;
+    };
+    TListener(TComponent* AOwner, TCounts& ACounts) : TCustomControl(AOwner), Counts(ACounts) {}
+    ~TListener() override
+    {
+        // A watched component freed unannounced is read after its free here
+        // (the address sanitizer reports it).
+        if (Watched)
+            Counts.SeenAtFree.push_back(Watched->Name());
+    }
+    void Watch(TComponent* C)
+    {
+        Watched = C;
+        C->FreeNotification(this);
+    }
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        TCustomControl::Notification(AComponent, Operation);
+        if (Operation != opRemove)
+            return;
+        ++Counts.Heard;
+        if (AComponent == Watched) {
+            Watched = nullptr;
+            ++Counts.Cleared;
+        }
+    }
+
+    TComponent* Watched = nullptr;
+    TCounts& Counts;
+};
+
 class ControlsTest : public TFormFixture {
 protected:
     void ShowForm()
@@ -678,4 +716,40 @@ TEST_F(ControlsTest, AFreedWindowedChildLeavesTheTabOrder)
     Form->SelectFirst();
     EXPECT_TRUE(Stays->Focused());
     EXPECT_EQ(Panel->ControlCount(), 1);
+}
+
+TEST_F(ControlsTest, AFreedWindowAnnouncesOnlyTheControlsOthersAskedToHearOf)
+{
+    constexpr int Count = 200;
+    TListener::TCounts Counts, OutsideCounts;
+    auto Listener = [&](TWinControl* Parent) {
+        auto* L = new TListener(Form.get(), Counts);
+        L->SetParent(Parent);
+        return L;
+    };
+    // Children go last made first: the first watches the last, a sibling,
+    // and a component of no owner watches one on a panel.
+    TListener* Watcher = Listener(Form.get());
+    auto* Panel = Make<TPanel>();
+    std::vector<TListener*> Others;
+    for (int I = 0; I < Count; ++I)
+        Others.push_back(Listener(I % 2 ? static_cast<TWinControl*>(Panel) : Form.get()));
+    TListener* Watched = Listener(Form.get());
+    Watched->SetName(QStringLiteral("Watched"));
+    Watcher->Watch(Watched);
+    TListener Outside(nullptr, OutsideCounts);
+    Others[7]->SetName(QStringLiteral("Seventh"));
+    Outside.Watch(Others[7]);
+    Counts.Heard = 0;
+
+    Form.reset();
+    EXPECT_EQ(Counts.Cleared, 1);
+    EXPECT_EQ(OutsideCounts.Cleared, 1);
+    EXPECT_EQ(Outside.Watched, nullptr);
+    EXPECT_TRUE(Counts.SeenAtFree.empty());
+    // The two watched controls are announced to the siblings left, no
+    // other: calls in proportion to the controls, not to their pairs
+    // (each free announced to every sibling made 200 * 200 / 2).
+    EXPECT_LE(Counts.Heard, 2 * (Count + 2));
+    EXPECT_GE(Counts.Heard, 2);
 }

@@ -71,7 +71,12 @@ TEST(GridsTest, FixedCountsStayBelowTheCounts)
     G.SetFixedRows(3);
     EXPECT_EQ(G.Row(), 3) << "the current cell leaves the fixed rows";
     EXPECT_EQ(G.TopRow(), 3);
-    // A count at or below the fixed count lowers the fixed count.
+    // A count at or below the fixed count lowers the fixed count, and the
+    // grid is told the count each lowering took; a count that leaves the
+    // fixed rows, or one of columns, tells nothing.
+    G.SetRowCount(6);
+    G.SetColCount(2);
+    EXPECT_TRUE(G.FixedRowsLowerings.empty());
     G.SetRowCount(2);
     EXPECT_EQ(G.FixedRows(), 1);
     EXPECT_EQ(G.Row(), 1);
@@ -79,7 +84,9 @@ TEST(GridsTest, FixedCountsStayBelowTheCounts)
     EXPECT_EQ(G.RowCount(), 1);
     EXPECT_EQ(G.FixedRows(), 0);
     EXPECT_EQ(G.Row(), 0);
-    EXPECT_EQ(G.SizeChanges.back(), std::make_pair(Integer(5), Integer(2)));
+    EXPECT_EQ(G.SizeChanges.back(), std::make_pair(Integer(2), Integer(2)));
+    using TLowering = std::pair<Integer, Integer>;
+    EXPECT_EQ(G.FixedRowsLowerings, std::vector<TLowering>({{3, 1}, {1, 0}}));
 }
 
 TEST(GridsTest, CellsBeyondTheCountsReturnButDeletedLinesDoNot)

@@ -65,6 +65,9 @@ public:
     }
 
     std::vector<std::pair<Integer, Integer>> SizeChanges;
+    // Each fixed count a lower row count took, as told, and the fixed count
+    // the grid had at the telling.
+    std::vector<std::pair<Integer, Integer>> FixedRowsLowerings;
     Integer TopLeftChanges = 0;
     Integer EditLimit = 0;
 
@@ -75,6 +78,7 @@ protected:
         SizeChanges.emplace_back(OldColCount, OldRowCount);
         TStringGrid::SizeChanged(OldColCount, OldRowCount);
     }
+    void FixedRowsLowered(Integer Before) override { FixedRowsLowerings.emplace_back(Before, FixedRows()); }
     void TopLeftChanged() override
     {
         ++TopLeftChanges;

@@ -149,7 +149,7 @@ void QuoteMultiLine(String& S)
 String ClipboardCellText(String S, bool ExcelForm)
 {
     ExcelForm = ExcelForm && S.contains(CellCRLF);
-    const bool Misread = S.contains(u'"') || S.contains(u'\t') || S.contains(CellCR) || S.contains(CellLF);
+    const bool Misread = S.contains(u'"') || S.contains(ClipboardFieldSeparator) || S.contains(CellCR) || S.contains(CellLF);
     if (!ExcelForm && !Misread)
         return S;
     S = DoubleQuoteChars(S);

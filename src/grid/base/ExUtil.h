@@ -41,6 +41,10 @@ String CodeCellLineBreaks(const String& S);
 String DecodeCellLineBreaks(const String& S, bool MultiLine);
 // CSV and clipboard: CR LF becomes #11 and the text is quoted.
 void QuoteMultiLine(String& S);
+// The clipboard text's field separator: the copy writes it between the
+// cells of a row (and quotes a cell holding it), the paste parts a line's
+// fields at it.
+inline constexpr Char ClipboardFieldSeparator = u'\t';
 // A cell's text as the clipboard's copy and a drag carry it: a text a
 // tab-separated reader would read otherwise (one holding a quote, a tab or
 // a line break) goes in quotes with its own quotes doubled and each line

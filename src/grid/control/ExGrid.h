@@ -2473,6 +2473,8 @@ protected:
     void ColWidthsChanged() override;
     void RowHeightsChanged() override;
     void SizeChanged(Integer OldColCount, Integer OldRowCount) override;
+    // Data rows ran out: the count the fixed rows had is held.
+    void FixedRowsLowered(Integer Before) override;
     void WMTimer(TWMTimer& Message) override;
     // Keeps an automatic scroll-bar range in step with the text.
     void CellTextChanged(Integer ACol, Integer ARow) override;
@@ -3192,11 +3194,11 @@ private:
     // Fixed rows (columns) kept below the count with the always flag; the
     // asked count is remembered outside loading.
     void SetFixedCount(bool Rows, Integer Asked);
-    // A grid shows one row that is not fixed: hiding every data row lowers
-    // the fixed count. The count it had is held and given back, as far as
+    // A grid shows one row that is not fixed: whatever leaves no data row
+    // (hiding, a filter, a removal, a lower count) lowers the fixed count.
+    // The count it had is held (FixedRowsLowered) and given back, as far as
     // the rows carry it, whenever the row count grows again (rows shown
     // again, inserted, a new count); an asked count replaces it.
-    void HoldFixedRows(Integer Count);
     void GiveBackFixedRows();
     // Count as the fixed count, the part the rows cannot carry yet held.
     void SetFixedRowsHeld(Integer Count);

@@ -531,7 +531,6 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     if (Shown.empty())
         return;
     const Integer ShownBefore = ShownRowCount();
-    const Integer Fixed = TBaseGrid::FixedRows();
     const Integer Below = FGridItems->CountBelow(FromRow);
     const Integer FirstDispl = FromRow - Below;
     TAllColumns Bracket(this);
@@ -543,7 +542,6 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
         FControlList->Control(Ctrl)->Control()->SetVisible(false);
     DoRemoveRows(FirstDispl, Integer(Shown.size()), false);
     NoteShownRowsGone(ShownBefore, Integer(Shown.size()));
-    HoldFixedRows(Fixed);
     CellControlsUpdate(false);
 }
 
@@ -558,13 +556,11 @@ void TExStringGrid::HideRowsEx(Integer FromRow, Integer ToRow)
     if (Shown.empty())
         return;
     const Integer ShownBefore = ShownRowCount();
-    const Integer Fixed = TBaseGrid::FixedRows();
     TAllColumns Bracket(this);
     for (const auto& [Real, Displ] : Shown)
         SaveRowToItem(Displ, Real, 0, RowHeights(Displ), -1);
     RemoveDisplayRows(Shown.front().second, Integer(Shown.size()));
     NoteShownRowsGone(ShownBefore, Integer(Shown.size()));
-    HoldFixedRows(Fixed);
     CellControlsUpdate(false);
 }
 
@@ -735,7 +731,6 @@ void TExStringGrid::HideRowList(std::vector<Integer> Rows)
             Rows[Taken++] = R;
     Rows.resize(Taken);
     const Integer ShownBefore = ShownRowCount();
-    const Integer Fixed = TBaseGrid::FixedRows();
     const Integer OldCount = RowCount();
     const Integer Gone = Integer(Rows.size());
     TAllColumns Bracket(this);
@@ -754,7 +749,6 @@ void TExStringGrid::HideRowList(std::vector<Integer> Rows)
         RenumberCellProperties(R);
     SetRowCount(OldCount - Gone);
     NoteShownRowsGone(ShownBefore, Gone);
-    HoldFixedRows(Fixed);
     CellControlsUpdate(false);
 }
 

@@ -80,16 +80,18 @@ void TExStringGrid::SetFixedCount(bool Rows, Integer Asked)
         (Rows ? FFixedRowsMin : FFixedColsMin) = Asked;
 }
 
+// A count the base grid refuses leaves the held one as it was.
 void TExStringGrid::SetFixedRows(Integer Value)
 {
-    FFixedRowsHeld = 0;
     SetFixedCount(true, Value);
+    FFixedRowsHeld = 0;
 }
 
-void TExStringGrid::HoldFixedRows(Integer Count)
+// The one place where the count falls below the fixed rows, whichever
+// call took the data rows; the place where they come back is SetRowCount.
+void TExStringGrid::FixedRowsLowered(Integer Before)
 {
-    if (TBaseGrid::FixedRows() < Count)
-        FFixedRowsHeld = std::max(FFixedRowsHeld, Count);
+    FFixedRowsHeld = std::max(FFixedRowsHeld, Before);
 }
 
 void TExStringGrid::GiveBackFixedRows()

@@ -23,7 +23,26 @@ textcodec::TTextEncoding CSVFileEncoding(const QByteArray& Bytes, bool OemBytes)
 }
 
 // Readers drop a field's leading blanks unless it is quoted.
-bool StartsWithBlank(const String& Text) { return Text.startsWith(u' '); }
+bool StartsWithBlank(const String& Text) { return !Text.isEmpty() && Text.front() == u' '; }
+
+// Whether the save text (GetSaveCell) of each cell of real column RealCol
+// that stores a plain text is that text as stored: no save event or number
+// format, no display hook on the column. Such a cell is then read in place
+// (StoredPlainText), without a copy.
+bool SavesStoredText(TExStringGrid& G, Integer RealCol)
+{
+    return !G.OnSaveCell && (!G.SaveVirtCells() || (!G.OnGetFloatFormat && G.ColumnTextInPlace(RealCol)));
+}
+
+// The stored text of (RealCol, Row) where the save gives it unchanged: a
+// cell of its own (no merged area), not empty (an empty one may be a check
+// box's), neither mini-HTML nor rich text (which the save converts); null
+// otherwise.
+const String* StoredPlainText(const TExStringGrid& G, Integer RealCol, Integer Row)
+{
+    const String* Own = G.OwnStoredText(RealCol, Row);
+    return Own && !Own->isEmpty() && GetCellTextKind(*Own, true) == 0 ? Own : nullptr;
+}
 
 // A field written as it stands: no quote, delimiter or line break to code,
 // no blank to keep in front.
@@ -257,14 +276,24 @@ void TGridTextIO::WriteCSVRows(TGridTextOut& Out)
     // pass; every code page holds ASCII, so it needs no check of its cell.
     const textcodec::TStopChars NotPlain{CSVQuote.unicode(), Delimiter.unicode(), u'\r', u'\n'};
     textcodec::TTextWriter& Writer = Out.Writer();
+    // Each column's real column, and whether its plain texts are read in place.
+    std::vector<std::pair<Integer, bool>> Columns;
+    for (Integer C = FirstSaveCol(); C <= LastSaveCol(); ++C)
+        Columns.emplace_back(SaveRealCol(C), SavesStoredText(G, SaveRealCol(C)));
     TFileProgress Progress(G);
     Notify(esExportStart, G.SaveStartRow());
+    String Made;
     for (Integer R = G.SaveStartRow(); R <= G.SaveEndRow(); ++R) {
         Notify(esExportNextRow, R);
-        for (Integer C = FirstSaveCol(); C <= LastSaveCol(); ++C) {
-            if (C > FirstSaveCol())
+        const Integer First = FirstSaveCol();
+        for (Integer C = First; C <= LastSaveCol(); ++C) {
+            if (C > First)
                 Writer.WriteChar(Delimiter);
-            const String Text = G.GetSaveCell(SaveRealCol(C), R);
+            const auto [RealCol, InPlace] = Columns[std::size_t(C - First)];
+            const String* Stored = InPlace ? StoredPlainText(G, RealCol, R) : nullptr;
+            if (!Stored)
+                Made = G.GetSaveCell(RealCol, R);
+            const String& Text = Stored ? *Stored : Made;
             if (Plain && !Text.isEmpty() && !StartsWithBlank(Text) && Writer.WriteAsciiWithout(Text, NotPlain))
                 continue;
             Out.CheckCell(C, R, Text);

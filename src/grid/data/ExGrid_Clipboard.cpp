@@ -168,7 +168,7 @@ String TGridClipboard::RectText(const TGridRect& R, bool Disjunct)
                     continue;
                 Text += FieldText(C, Row);
                 if (C != R.Right)
-                    Text += u'\t';
+                    Text += ClipboardFieldSeparator;
             }
             if (R.Bottom > R.Top)
                 Text += QLatin1String("\r\n");

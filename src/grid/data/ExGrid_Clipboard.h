@@ -83,19 +83,21 @@ private:
     TExStringGrid& G;
 };
 
-// Lines of a clipboard text, as a spreadsheet's text import reads them. A
-// field is quoted only when quoted whole: it begins with a quote, and its
-// closing quote (the first quote inside that is not doubled) has a tab, a
-// line break or the text's end after it; such a field may hold tabs and
+// Lines of a clipboard text, as a spreadsheet's text import reads them;
+// fields are parted by ClipboardFieldSeparator (a tab). A field is quoted
+// only when quoted whole: it begins with a quote, and its closing quote
+// (the first quote inside that is not doubled) has the separator, a line
+// break or the text's end after it; such a field may hold separators and
 // line breaks (CR LF, CR, LF) of its own. Any other field is raw, quotes
-// and all, up to the next tab or line break. Outside quoted fields a line
+// and all, up to the next separator or line break. Outside quoted fields a line
 // ends at CR LF, at CR and at LF. The piece after a closing line break is
 // kept (empty).
 QStringList ClipboardLines(const String& Text);
 // The lines a paste writes: those of ClipboardLines less the empty piece
 // after a closing line break (or an empty text), which is no line.
 QStringList PastedLines(const String& Text);
-// Fields of a line of such a text: split at each tab outside a quoted field.
+// Fields of a line of such a text: split at each separator outside a
+// quoted field.
 QStringList ClipboardFields(const String& Line);
 // A field of a pasted text: one quoted whole loses its enclosing quotes and
 // has its doubled quotes made single; its line breaks (CR LF, CR, LF and

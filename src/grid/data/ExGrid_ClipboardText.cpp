@@ -11,9 +11,22 @@ bool IsLineBreak(QChar C)
     return C == u'\r' || C == u'\n';
 }
 
+// Outside a field quoted whole, a field ends at the separator or a line
+// break; which of the two it was tells whether the line goes on.
+bool EndsField(QChar C)
+{
+    return C == ClipboardFieldSeparator || IsLineBreak(C);
+}
+
+bool IsSeparatorAt(const String& Text, qsizetype I)
+{
+    return I < Text.size() && Text[I] == ClipboardFieldSeparator;
+}
+
 // Where the field from Start ends when it is quoted whole: just after its
-// closing quote (the first quote that is not doubled) when a tab, a line
-// break or the text's end follows that quote; -1 when it is not so quoted.
+// closing quote (the first quote that is not doubled) when the separator,
+// a line break or the text's end follows that quote; -1 when it is not so
+// quoted.
 qsizetype QuotedFieldEnd(const String& Text, qsizetype Start)
 {
     if (Start >= Text.size() || Text[Start] != u'"')
@@ -22,28 +35,28 @@ qsizetype QuotedFieldEnd(const String& Text, qsizetype Start)
         const qsizetype Next = I + 1;
         if (Next < Text.size() && Text[Next] == u'"')
             continue;
-        return Next == Text.size() || Text[Next] == u'\t' || IsLineBreak(Text[Next]) ? Next : -1;
+        return Next == Text.size() || EndsField(Text[Next]) ? Next : -1;
     }
     return -1;
 }
 
 // Where the field from Start ends: after the closing quote of a field
-// quoted whole, else (a raw field, quotes and all) at the next tab or line
-// break.
+// quoted whole, else (a raw field, quotes and all) at the next separator
+// or line break.
 qsizetype FieldEnd(const String& Text, qsizetype Start)
 {
     const qsizetype Quoted = QuotedFieldEnd(Text, Start);
     if (Quoted >= 0)
         return Quoted;
     qsizetype I = Start;
-    while (I < Text.size() && Text[I] != u'\t' && !IsLineBreak(Text[I]))
+    while (I < Text.size() && !EndsField(Text[I]))
         ++I;
     return I;
 }
 
 // The fields of Text in order: Visit(End, Next) for each, End the index of
-// the tab or line break after it (the text's size after the last), Next
-// where the next field starts (past a CR LF as one break).
+// the separator or line break after it (the text's size after the last),
+// Next where the next field starts (past a CR LF as one break).
 template <class F>
 void ForEachField(const String& Text, F&& Visit)
 {
@@ -83,7 +96,7 @@ QStringList ClipboardLines(const String& Text)
     QStringList Lines;
     qsizetype Start = 0;
     ForEachField(Text, [&](qsizetype End, qsizetype Next) {
-        if (End < Text.size() && Text[End] == u'\t')
+        if (IsSeparatorAt(Text, End))
             return;
         Lines.append(Text.mid(Start, End - Start));
         Start = Next;
@@ -104,7 +117,7 @@ QStringList ClipboardFields(const String& Line)
     QStringList Fields;
     qsizetype Start = 0;
     ForEachField(Line, [&](qsizetype End, qsizetype Next) {
-        if (End < Line.size() && Line[End] != u'\t')
+        if (End < Line.size() && !IsSeparatorAt(Line, End))
             return;
         Fields.append(Line.mid(Start, End - Start));
         Start = Next;

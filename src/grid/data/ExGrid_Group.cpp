@@ -260,14 +260,10 @@ void TExStringGrid::UnGroup()
         return;
     TUpdateScope Update(*this);
     TFlagScope Busy(FGrouping_InProgress, true);
-    const Integer Fixed = KeptFixedRows();
     const bool ExpandOne = FCellNode->ExpandOne();
     FCellNode->SetExpandOne(false);
     ExpandAll();
     const TGroupTexts Texts = TakeGroupsApart();
-    // With the header and summary rows gone no data row may be left shown
-    // (a filter holds them): the fixed rows are held until rows come back.
-    HoldFixedRows(Fixed);
     const Integer C = FGroupColumn;
     InsertCols(C, 1);
     SetColWidths(DisplColIndex(C), FGroupColWidth);

@@ -3,6 +3,7 @@
 #include "grid/data/ExGrid_Office.h"
 
 #include "grid/base/ExUtil.h"
+#include "platform/WorkbookCells.h"
 #include "platform/WorkbookWriter.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ String WorkbookDateText(double Days)
 String WorkbookValueText(const platform::TWorkbookCell& Cell)
 {
     switch (Cell.Kind) {
-    case platform::TWorkbookValueKind::wvNumber: return FloatToStr(Cell.Number);
+    case platform::TWorkbookValueKind::wvNumber: return platform::WorkbookNumberText(Cell);
     case platform::TWorkbookValueKind::wvBoolean: return Cell.Number != 0 ? QStringLiteral("True") : QStringLiteral("False");
     case platform::TWorkbookValueKind::wvDate: return WorkbookDateText(Cell.Number);
     default: return Cell.Text;
@@ -237,7 +238,7 @@ int TGridOffice::SheetIndex(const platform::IWorkbookReader& Reader, const Strin
 {
     if (SheetName.isEmpty())
         return Reader.ActiveSheet();
-    const int Index = int(Reader.SheetNames().indexOf(SheetName));
+    const int Index = platform::FindSheet(Reader.SheetNames(), SheetName);
     if (Index < 0)
         throw EExGridError(QStringLiteral("Excel worksheet ") + SheetName + QStringLiteral(" not found"));
     return Index;

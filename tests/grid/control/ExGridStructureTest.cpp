@@ -26,6 +26,33 @@ TEST_F(ExGridStructureTest, FixedRowAlwaysKeepsOneAndRestoresTheAskedCount)
     EXPECT_EQ(G.FixedRows(), 3);
 }
 
+// Two fixed rows, every row but the first removed: the count is held. An
+// asked count the grid refuses (not below the rows) leaves it held, one it
+// takes replaces it; the rows inserted after carry the count in force.
+TEST_F(ExGridStructureTest, AnAskedFixedCountReplacesTheHeldOneOnlyWhenTaken)
+{
+    const struct {
+        const char* Name;
+        Integer Asked;
+        bool Refused;
+        Integer After;
+    } Cases[] = {{"refused", 3, true, 2}, {"taken", 0, false, 0}};
+    for (const auto& C : Cases) {
+        TExGridForm Form;
+        TTestExGrid& Grid = *Form.Grid;
+        Grid.SetRowCount(5);
+        Grid.SetFixedRows(2);
+        Grid.RemoveRows(1, 4);
+        ASSERT_EQ(Grid.RowCount(), 1) << C.Name;
+        if (C.Refused)
+            EXPECT_THROW(Grid.SetFixedRows(C.Asked), EInvalidGridOperation) << C.Name;
+        else
+            Grid.SetFixedRows(C.Asked);
+        Grid.InsertRows(1, 3, true);
+        EXPECT_EQ(Grid.FixedRows(), C.After) << C.Name;
+    }
+}
+
 TEST_F(ExGridStructureTest, StretchColumnFillsTheClientWidth)
 {
     G.SetBorderStyle(bsNone);

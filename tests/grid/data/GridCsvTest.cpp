@@ -7,6 +7,7 @@
 #include "rtl/Classes.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -98,6 +99,77 @@ TEST_F(GridCsvTest, EachFieldIsCodedWhereverItsMarkFalls)
                 EXPECT_TRUE(Warnings.size() == 1 && Warnings[0].contains(QStringLiteral("in 306 cells: [0, 6], [0, 7], [0, 14]")))
                     << Warnings.join(u'\n').toStdString();
         }
+    }
+}
+
+// The save reads a plain stored text in place where nothing can make the
+// cell's save text differ from it; everywhere else it takes the save text
+// (GetSaveCell). With a save event, which the grid cannot see into, every
+// cell takes that route: the file must be the same byte for byte, for each
+// setting that changes a cell's save text, and each setting must show.
+TEST_F(GridCsvTest, ATextReadInPlaceIsTheCellsSaveText)
+{
+    using TGrid = TExStringGrid;
+    const struct {
+        const char* Setting;
+        std::function<void(TGrid&)> Apply;
+        const char* Shows;
+    } Cases[] = {
+        {"nothing", [](TGrid&) {}, "plain,<B>bold</B>,rich,yes,"},
+        {"mini-HTML stripped", [](TGrid& Grid) { Grid.SetSaveWithHTML(false); }, "plain,bold,"},
+        {"rich text kept", [](TGrid& Grid) { Grid.SetSaveWithRTF(true); }, "{\\rtf1 rich}"},
+        {"a display hook",
+         [](TGrid& Grid) { Grid.OnGetDisplText = [](TObject*, Integer, Integer, String& V) { V += u'!'; }; },
+         "plain!,"},
+        {"URLs shown as links", [](TGrid& Grid) { Grid.SetURLShowInText(true); }, "<a href"},
+        {"a number format",
+         [](TGrid& Grid) {
+             Grid.OnGetFloatFormat = [](TObject*, Integer, Integer, bool& IsFloat, String& Format) {
+                 IsFloat = true;
+                 Format = QStringLiteral("%.3f");
+             };
+         },
+         "3.500"},
+        {"stored texts, a display hook",
+         [](TGrid& Grid) {
+             Grid.SetSaveVirtCells(false);
+             Grid.OnGetDisplText = [](TObject*, Integer, Integer, String& V) { V += u'!'; };
+         },
+         "plain,<B>bold</B>,"},
+        {"a merged area", [](TGrid& Grid) { Grid.MergeCells(3, 1, 2, 2); }, "merged,merged"},
+        {"a hidden column saved",
+         [](TGrid& Grid) {
+             Grid.SetSaveHiddenCells(true);
+             Grid.HideColumn(1);
+         },
+         "plain,"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Setting);
+        TExGridForm Form;
+        TGrid& Grid = *Form.Grid;
+        Grid.SetFixedRows(0);
+        Grid.SetFixedCols(0);
+        Grid.SetColCount(6);
+        Grid.SetRowCount(3);
+        const char* Rows[3][6] = {{"plain", "<B>bold</B>", "{\\rtf1 rich}", "", "3.5", "www.example.com"},
+                                  {"=1+2", "a<b", "", "merged", "x", "12"},
+                                  {"last", "<I>it</I>", "c", "d", "7.25", "e"}};
+        for (Integer R = 0; R < 3; ++R)
+            for (Integer C = 0; C < 6; ++C)
+                Grid.SetCells(C, R, QString::fromLatin1(Rows[R][C]));
+        Grid.AddCheckBox(3, 0, true, false);
+        Grid.AddCheckBox(2, 1, false, false);
+        Grid.SetCheckTrue(QStringLiteral("yes"));
+        Grid.SetCheckFalse(QStringLiteral("no"));
+        Case.Apply(Grid);
+        const String File = Path("route.csv");
+        Grid.SaveToCSV(File);
+        const QByteArray InPlace = ReadFileBytes(File);
+        Grid.OnSaveCell = [](TObject*, Integer, Integer, String&) {};
+        Grid.SaveToCSV(File);
+        EXPECT_EQ(InPlace, ReadFileBytes(File));
+        EXPECT_TRUE(InPlace.contains(Case.Shows)) << InPlace.constData();
     }
 }
 

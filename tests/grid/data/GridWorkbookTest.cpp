@@ -83,6 +83,66 @@ TEST_F(GridWorkbookTest, NamedSheetSingleCellAndUnknownSheet)
     EXPECT_EQ(G.Cells(0, 0), "single");
 }
 
+// A sheet is read by the name it was written by: writing found "Data" for
+// "data", and so does reading, as openpyxl sees the one sheet written.
+TEST_F(GridWorkbookTest, ASheetWrittenByANameIsReadBackByIt)
+{
+    G.SetSaveFixedCells(true);
+    const String File = Sample();
+    Put({{"written", "2"}});
+    G.SaveToXLSSheet(File, "data");
+    EXPECT_EQ(G.GetXLSSheets(File)->Text(), "First\r\nData\r\nLast\r\n");
+    Put({{"x"}});
+    G.LoadFromXLSSheet(File, "data");
+    EXPECT_EQ(G.Cells(0, 0), "written");
+    EXPECT_EQ(G.Cells(1, 0), "2");
+    G.LoadFromXLSSheet(File, "LAST");
+    EXPECT_EQ(Texts(), QStringList{"single"});
+    QString Read;
+    const QString Why = officefiles::ReadWithOpenpyxl(
+        File, "print(book.sheetnames, book['Data']['A1'].value, book['Data']['B1'].value)", Read);
+    if (!Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    EXPECT_EQ(Read, "['First', 'Data', 'Last'] written 2\n");
+}
+
+// Every number cell shows the text FloatToStr gives for its number, as it
+// did before numbers took the short route where their written text is
+// already that form: odd texts (exponents, a negative zero, 15 to 17
+// significant digits, places where FloatToStr writes an exponent) beside
+// shared texts, Booleans and a date, in both decimal separators.
+TEST_F(GridWorkbookTest, NumbersShowFloatToStrsTextHoweverTheSheetWritesThem)
+{
+    const char* const Numbers[] = {"0", "-0", "0.0", "1.5", "-2.25", "1.50", "1E20", "1.5E-5", "-2.25E+3",
+                                   "0.0001", "0.00001", "123456789012345", "1234567890123456", "12345678901234567",
+                                   "0.1234567890123456", "0.30000000000000004", "100000000000000", "1000000000000000",
+                                   "4.9E-324", "1.7976931348623157E308", "45366.75", "-0.5", "007", "3.0E0"};
+    const String File = Sample();
+    QByteArray Row;
+    for (size_t I = 0; I < std::size(Numbers); ++I)
+        Row += "<c r=\"" + platform::ColumnLetters(int(I) + 1).toLatin1() + "1\"><v>" + Numbers[I] + "</v></c>";
+    Row += "<c r=\"Y1\" t=\"b\"><v>1</v></c><c r=\"Z1\" t=\"inlineStr\"><is><t>text</t></is></c>";
+    officefiles::EditPart(File, officefiles::DataSheetPart, [&](const QByteArray&) {
+        return "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">" +
+               Row + "</row></sheetData></worksheet>";
+    });
+    G.SetSaveFixedCells(true);
+    TScopedFormatSettings Settings;
+    for (const QChar Separator : {QChar(u'.'), QChar(u',')}) {
+        Settings->DecimalSeparator = Separator;
+        G.LoadFromXLSSheet(File, "Data");
+        ASSERT_EQ(G.ColCount(), 26);
+        for (size_t I = 0; I < std::size(Numbers); ++I)
+            EXPECT_EQ(G.Cells(Integer(I), 0), FloatToStr(QByteArray(Numbers[I]).toDouble())) << Numbers[I];
+        EXPECT_EQ(G.Cells(24, 0), "True");
+        EXPECT_EQ(G.Cells(25, 0), "text");
+    }
+    EXPECT_EQ(G.Cells(0, 0), "0");
+    EXPECT_EQ(G.Cells(1, 0), "0");
+    EXPECT_EQ(G.Cells(3, 0), "1,5");
+    EXPECT_EQ(G.Cells(7, 0), "1,5E-5");
+}
+
 TEST_F(GridWorkbookTest, LegacyWorkbookLoads)
 {
     G.SetSaveFixedCells(true);

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # cfgtool grid-run: the fixed rows stay fixed however the data rows go and
-# come back. A filter or a hide that leaves no data row lowers the grid's
-# fixed count (a grid shows at least one row that is not fixed); every way
-# the rows come back gives it back, no filter raises for want of a data
-# row, and grouping never takes a fixed row for data. Each sequence ends
-# with every row back: the grid is the one it started as.
+# come back. Whatever leaves no data row shown (a filter, a hide, the
+# grouping taken away, a removal, a lower count) lowers the grid's fixed
+# count (a grid shows at least one row that is not fixed); every way the
+# rows come back gives it back, no filter raises for want of a data row,
+# and grouping never takes a fixed row for data. The sequences of the
+# first table end with every row back: the grid is the one it started as;
+# those of the second leave it as a plain sequence that never runs out of
+# data rows does.
 # Usage: grid_fixed_rows_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
@@ -69,11 +72,30 @@ cell 0 5 d
 cell 1 5 y
 cell 2 5 4'
 
-# comes_back NAME FIXTURE SEQUENCE: the sequence runs with exit code 0 and
-# leaves the grid as the fixture made it.
-comes_back() {
-  local name=$1 fixture=$2 sequence=$3 wanted out rc
-  wanted=$(printf '%s\ndump\n' "$fixture" | "$CFGTOOL" grid-run - 2>/dev/null)
+# Two fixed rows over three data rows, told by column 0.
+named='new 2 5 0 2
+cell 0 0 H0
+cell 0 1 H1
+cell 0 2 r1
+cell 0 3 r2
+cell 0 4 r3'
+
+fixture_of() {
+  case "$1" in
+    one) echo "$one_header" ;;
+    two) echo "$two_headers" ;;
+    kinds) echo "$kinds" ;;
+    two-kinds) echo "$two_kinds" ;;
+    named) echo "$named" ;;
+  esac
+}
+
+# ends_as NAME FIXTURE SEQUENCE [PLAIN]: the sequence runs with exit code 0
+# and leaves the grid as the plain sequence does (as the fixture made it
+# without one).
+ends_as() {
+  local name=$1 fixture=$2 sequence=$3 plain=${4:-} wanted out rc
+  wanted=$(printf '%s\n%s\ndump\n' "$fixture" "$plain" | "$CFGTOOL" grid-run - 2>/dev/null)
   out=$(printf '%s\n%s\ndump\n' "$fixture" "$sequence" | "$CFGTOOL" grid-run - 2>/dev/null)
   rc=$?
   if [ "$rc" != 0 ] || [ "$out" != "$wanted" ]; then
@@ -85,13 +107,7 @@ comes_back() {
 
 while IFS='|' read -r name fixture sequence; do
   [ -z "$name" ] && continue
-  case "$fixture" in
-    one) rows=$one_header ;;
-    two) rows=$two_headers ;;
-    kinds) rows=$kinds ;;
-    two-kinds) rows=$two_kinds ;;
-  esac
-  comes_back "$name" "$rows" "${sequence//;/$'\n'}"
+  ends_as "$name" "$(fixture_of "$fixture")" "${sequence//;/$'\n'}"
 done <<'EOF'
 filter-none-then-unhiderowlist|one|filter 1 >5;unhiderowlist
 filter-none-then-unhiderowsall|one|filter 1 >5;unhiderowsall
@@ -117,6 +133,27 @@ group-filter-none-ungroup-regroup-after-the-rows|kinds|group 1;filter 1 =zz;ungr
 two-fixed-rows-group-filter-none-ungroup-unhiderowsall|two-kinds|group 1;filter 2 =zz;ungroup;unhiderowsall
 two-fixed-rows-group-filter-none-ungroup-unhiderowlist|two-kinds|group 1;filter 1 =zz;ungroup;unhiderowlist
 two-fixed-rows-group-hide-data-rows-ungroup-unhiderowsall|two-kinds|group 1;hiderows 2 20;ungroup;unhiderowsall
+EOF
+
+# Rows that go for good while the others are hidden, or while none is,
+# and rows brought back after.
+while IFS='|' read -r name fixture sequence plain; do
+  [ -z "$name" ] && continue
+  ends_as "$name" "$(fixture_of "$fixture")" "${sequence//;/$'\n'}" "${plain//;/$'\n'}"
+done <<'EOF'
+remove-the-only-row-a-filter-shows-then-unhiderowlist|named|filter 0 =r3;removerows 2 1;unhiderowlist|removerows 4 1
+remove-the-only-row-a-filter-shows-then-unhiderowsall|named|filter 0 =r3;removerows 2 1;unhiderowsall|removerows 4 1
+remove-the-rows-a-filter-shows-then-unhiderowlist|named|filter 0 >r1;removerows 2 2;unhiderowlist|removerows 3 2
+remove-the-only-row-a-hide-left-then-unhiderows|named|hiderows 2 3;removerows 2 1;unhiderows 2 3|removerows 4 1
+remove-the-only-row-a-hide-left-then-unhiderowsall|named|hiderows 3 4;removerows 2 1;unhiderowsall|removerows 2 1
+remove-the-only-row-a-list-left-then-unhiderowlist|named|hiderowlist 2,3;removerows 2 1;unhiderowlist|removerows 4 1
+remove-the-only-row-two-levels-left-then-both-back|named|filter 0 !r1;filter 0 =r3;removerows 2 1;unhiderowlist;unhiderowlist|removerows 4 1
+remove-the-only-row-then-hide-a-fixed-row-then-back|named|filter 0 =r3;removerows 2 1;hiderows 1 1;unhiderowsall|removerows 4 1
+remove-every-data-row-then-insert-one|named|removerows 2 3;insertrows 2 1|insertrows 2 1;removerows 3 3
+lower-the-count-to-the-fixed-rows-then-raise-it|named|rowcount 2;rowcount 3|rowcount 3
+lower-the-count-under-a-filter-then-unhiderowlist|named|filter 0 =r3;rowcount 2;unhiderowlist|rowcount 4
+one-fixed-row-remove-the-only-row-a-filter-shows-then-unhiderowlist|one|filter 1 >2;removerows 1 1;unhiderowlist|removerows 3 1
+group-remove-the-rows-a-filter-shows-ungroup-unhiderowsall|kinds|filter 1 =y;group 1;removerows 1 3;ungroup;unhiderowsall|removerows 3 2
 EOF
 
 if [ "$failures" != 0 ]; then

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # cfgtool grid-import/grid-export of workbooks and documents as the users'
 # other programs read them (openpyxl, lxml and LibreOffice where installed):
-# parts declaring the encodings expat reads by itself or "UTF8" read, another
-# encoding refused; a sheet named like one in the workbook but for case is
-# that sheet; a sheet name with an apostrophe at an end refused with the
-# rule it breaks, the file left byte for byte; and every line end of a cell,
-# a lone CR too, a line break in a document.
+# parts declaring the encodings of the list, by any of their names, or
+# "UTF8" read, another encoding refused; a sheet named like one in the
+# workbook but for case is that sheet, written and read by that name; a
+# sheet name with an apostrophe at an end refused with the rule it breaks,
+# the file left byte for byte; and every line end of a cell, a lone CR too,
+# a line break in a document.
 # Usage: grid_office_others_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
@@ -98,6 +99,10 @@ PY
 encodings='utf8-no-dash|UTF8|Größe €|no
 utf8-small|utf8|plain|yes
 latin1|ISO-8859-1|Größe|no
+latin1-alias|latin1|Größe|yes
+cp1252|cp1252|Größe €|yes
+windows-1252|windows-1252|Größe €|yes
+koi8-r|KOI8-R|Жук|yes
 ascii|US-ASCII|plain|yes'
 while IFS='|' read -r name encoding text openpyxl; do
   book=$WORK/enc-$name.xlsx
@@ -117,11 +122,12 @@ if libreoffice_sheets "$WORK/lo-enc" "$WORK"/enc-*.xlsx; then
   done <<<"$encodings"
 fi
 
-# Another encoding is refused with the part named and the words of before.
-make_book "$WORK/enc-cp1252.xlsx" windows-1252 'plain'
-out=$("$CFGTOOL" grid-import xlsx "$WORK/enc-cp1252.xlsx" 2>&1) && fail "windows-1252: read"
-grep -qF "part _rels/.rels is in the encoding windows-1252; the parts of a package are in UTF-8 or UTF-16" <<<"$out" ||
-  fail "windows-1252: message: $out"
+# An encoding openpyxl does not read is refused naming the part and the
+# encoding (not written as enc-*, which LibreOffice shows above).
+make_book "$WORK/off-sjis.xlsx" Shift_JIS 'plain'
+out=$("$CFGTOOL" grid-import xlsx "$WORK/off-sjis.xlsx" 2>&1) && fail "Shift_JIS: read"
+grep -qF "part _rels/.rels is in the encoding Shift_JIS, which is not read; the parts of a package are read in UTF-8, UTF-16, US-ASCII, ISO-8859-1" <<<"$out" ||
+  fail "Shift_JIS: message: $out"
 
 # ---------------------------------------------------------------- sheet names
 printf 'new 2 1 0 0\ncell 0 0 first\ncell 1 0 1\n' >"$WORK/first.txt"
@@ -143,6 +149,9 @@ while IFS='|' read -r name stored given; do
   [ "$out" = "$(printf '%s\nOther' "$stored")" ] || fail "$name: sheets: $out"
   out=$("$CFGTOOL" grid-import xlsx "$book" --sheet "$stored" 2>/dev/null)
   grep -qx 'celltext 0 0 second' <<<"$out" || fail "$name: the sheet written: $out"
+  # Read by the name it was written by, as writing found it.
+  out=$("$CFGTOOL" grid-import xlsx "$book" --sheet "$given" 2>&1)
+  grep -qx 'celltext 0 0 second' <<<"$out" || fail "$name: read by $given: $out"
   if $have_openpyxl; then
     out=$(openpyxl_sheets "$book" 2>&1)
     [ "$out" = "$(printf '%s\nOther' "$stored")" ] || fail "$name: openpyxl lists: $out"
