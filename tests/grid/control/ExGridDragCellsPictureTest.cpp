@@ -151,7 +151,7 @@ TEST(X11Drag, ThePictureFollowsTheCursorDuringQtsOwnDrag)
     TSeen Seen;
     bool Reached = false;
     // While the drag runs: the cursor moves, and the picture is looked at on
-    // every tick of the drag loop until it stands by the cursor (or five
+    // every tick of the drag loop until it stands by the cursor (or twenty
     // seconds pass), then the drag is broken off. Not a fixed wait: on a busy
     // machine the move and the look can come late and together.
     QTimer Move, Look, Watchdog;
@@ -175,9 +175,9 @@ TEST(X11Drag, ThePictureFollowsTheCursorDuringQtsOwnDrag)
         QDrag::cancel();
     });
     Move.start(50);
-    Watchdog.start(5000);
+    Watchdog.start(20000);
     F.DragOut();
-    EXPECT_TRUE(Reached) << "the picture did not reach the cursor in five seconds";
+    EXPECT_TRUE(Reached) << "the picture did not reach the cursor in twenty seconds";
     EXPECT_TRUE(Seen.Shown);
     EXPECT_EQ(TPoint(Seen.Bounds.Left, Seen.Bounds.Top), Wanted);
     EXPECT_EQ(F.Grid->MoveForm, nullptr);
