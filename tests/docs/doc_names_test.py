@@ -27,16 +27,20 @@ it in double quotes.
 Suites: each suite of a tests/**/*.cpp file is the file's name, that name
 without "Test", or named in the file's opening comment.
 
+The tree is the files a git checkout of ROOT lists (tracked, and the
+others its .gitignore files do not name), read from the file system: a
+clone, a source archive without .git and a machine without git give the
+same answer.
+
 Prints each fault with its place; exits 1 when there is one.
 Usage: doc_names_test.py ROOT [FILE...]: the documents (.md) and test
 sources (.cpp) to check, by default README.md, docs/*.md and tests/**/*.cpp
-of ROOT.
+of ROOT. doc_names_test.py --list ROOT prints the files of the tree.
 """
 import fnmatch
 import glob
 import os
 import re
-import subprocess
 import sys
 
 # Names of the system and the libraries the documents speak of, not checked:
@@ -112,12 +116,107 @@ def is_outside(span):
     return bool(first) and (QT_CLASSES is None or first.group(0) in QT_CLASSES)
 
 
+class IgnoreRules:
+    """The patterns of the .gitignore files read so far, each with the
+    folder whose file gave it; the last pattern that matches a path
+    decides, a "!" pattern taking it back in."""
+
+    def __init__(self):
+        self.rules = []
+
+    def read(self, root, folder):
+        """Adds the patterns of FOLDER/.gitignore (FOLDER relative to root,
+        "" for root itself)."""
+        try:
+            lines = read(root, os.path.join(folder, ".gitignore")).splitlines()
+        except OSError:
+            return
+        for line in lines:
+            line = line.rstrip()
+            if line.endswith("\\"):
+                line += " "
+            if not line or line.startswith("#"):
+                continue
+            negated = line.startswith("!")
+            line = line[1:] if negated else line
+            folders_only = line.endswith("/")
+            line = line.rstrip("/")
+            # A pattern with a slash before its end is anchored to its file's
+            # folder; one without matches a name at any depth below it.
+            anchored = "/" in line
+            pattern = glob_regex(line.lstrip("/"))
+            if not anchored:
+                pattern = "(?:.*/)?" + pattern
+            self.rules.append((folder, re.compile(pattern + r"\Z"), negated, folders_only))
+
+    def ignored(self, path, is_folder):
+        verdict = False
+        for folder, pattern, negated, folders_only in self.rules:
+            if folders_only and not is_folder:
+                continue
+            if folder and not path.startswith(folder + "/"):
+                continue
+            if pattern.match(path[len(folder) + 1:] if folder else path):
+                verdict = not negated
+        return verdict
+
+
+def glob_regex(pattern):
+    """A .gitignore pattern as a regular expression of a path: "*" and "?"
+    within one name, "**" across folders, [...] a class of characters, a
+    backslash taking the next character as it is."""
+    out, i = [], 0
+    while i < len(pattern):
+        if pattern.startswith("**/", i):
+            out.append("(?:.*/)?")
+            i += 3
+        elif pattern.startswith("/**", i) and i + 3 == len(pattern):
+            out.append("/.*")
+            i += 3
+        elif pattern.startswith("**", i):
+            out.append(".*")
+            i += 2
+        elif pattern[i] == "*":
+            out.append("[^/]*")
+            i += 1
+        elif pattern[i] == "?":
+            out.append("[^/]")
+            i += 1
+        elif pattern[i] == "\\" and i + 1 < len(pattern):
+            out.append(re.escape(pattern[i + 1]))
+            i += 2
+        elif pattern[i] == "[" and "]" in pattern[i + 2:]:
+            end = pattern.index("]", i + 2)
+            body = pattern[i + 1:end]
+            out.append("[" + ("^" + body[1:] if body.startswith("!") else body).replace("\\", "\\\\") + "]")
+            i = end + 1
+        else:
+            out.append(re.escape(pattern[i]))
+            i += 1
+    return "".join(out)
+
+
+def tree_files(root):
+    """The files git lists in a checkout of the tree (the tracked ones and
+    the others its .gitignore files do not name), read from the file system
+    so that a clone, a source archive and a machine without git give the
+    same list; sorted, relative to root."""
+    rules, files = IgnoreRules(), []
+    for folder, subfolders, names in os.walk(root):
+        relative = os.path.relpath(folder, root)
+        relative = "" if relative == "." else relative.replace(os.sep, "/")
+        rules.read(root, relative)
+        prefix = relative + "/" if relative else ""
+        subfolders[:] = sorted(d for d in subfolders if d != ".git" and not rules.ignored(prefix + d, True))
+        files += [prefix + n for n in names
+                  if n != ".git" and not rules.ignored(prefix + n, False) and os.path.isfile(os.path.join(folder, n))]
+    return sorted(files)
+
+
 class Tree:
     def __init__(self, root):
         self.root = root
-        listing = subprocess.run(["git", "-C", root, "ls-files", "--cached", "--others", "--exclude-standard"],
-                                 capture_output=True, text=True, check=True).stdout
-        self.files = [f for f in listing.splitlines() if os.path.isfile(os.path.join(root, f))]
+        self.files = tree_files(root)
         self.paths = set(self.files)
         for f in self.files:
             parts = f.split("/")
@@ -322,6 +421,9 @@ def suite_faults(tree, sources):
 
 
 def main():
+    if sys.argv[1:2] == ["--list"]:
+        print("\n".join(tree_files(sys.argv[2] if len(sys.argv) > 2 else ".")))
+        return 0
     root = sys.argv[1] if len(sys.argv) > 1 else "."
     tree = Tree(root)
     files = sys.argv[2:]

@@ -38,8 +38,15 @@ QStringList ElementsOf(const QByteArray& Xml)
     return Elements;
 }
 
+const char* const NoXmllint = "xmllint (Debian package libxml2-utils) is not installed: the parts are not read by it";
+
+bool HaveXmllint()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty();
+}
+
 // xmllint's complaint about each part of the package; empty when every
-// part is well-formed, or when xmllint is not installed.
+// part is well-formed, or when xmllint is not installed (HaveXmllint).
 QString XmllintComplaints(const QString& File)
 {
     const QString Lint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
@@ -115,6 +122,8 @@ TEST_F(WorkbookWriterTest, ASheetAddedToAStrictWorkbookGoesInInItsNamespaces)
                                   "}Override PartName=/xl/worksheets/sheet2.xml "
                                   "ContentType=application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"));
     }
+    if (!HaveXmllint())
+        GTEST_SKIP() << NoXmllint;
 }
 
 // A transitional workbook whose content types' root is prefixed: the new
@@ -141,6 +150,8 @@ TEST_F(WorkbookWriterTest, ASheetAddedBesidePrefixedContentTypesGetsItsEntryInTh
                     .first()
                     .contains("Type=http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet"));
     EXPECT_EQ(XmllintComplaints(File), QString());
+    if (!HaveXmllint())
+        GTEST_SKIP() << NoXmllint;
 }
 
 } // namespace workbook_writer_test

@@ -5,6 +5,8 @@
 set -uo pipefail
 work=$1 demo=$2
 shift 2
+source "$(dirname "$0")/skips.sh"
+command -v python3 >/dev/null || skip_test "python3 is not installed: the screenshot cannot be looked at"
 rm -rf "$work" && mkdir -p "$work"
 shot=$work/window.png
 

@@ -147,28 +147,38 @@ TEST(X11Drag, ThePictureFollowsTheCursorDuringQtsOwnDrag)
     SetDragLoop({});
     F.Grid->DragDropSettings()->SetShowCells(true);
     const QPoint To(300, 200);
+    const TPoint Wanted(To.x() + 4, To.y() + 4);
     TSeen Seen;
-    bool Stuck = false;
-    // While the drag runs: the cursor moves, a few ticks pass, the picture
-    // is looked at and the drag broken off.
+    bool Reached = false;
+    // While the drag runs: the cursor moves, and the picture is looked at on
+    // every tick of the drag loop until it stands by the cursor (or twenty
+    // seconds pass), then the drag is broken off. Not a fixed wait: on a busy
+    // machine the move and the look can come late and together.
     QTimer Move, Look, Watchdog;
-    for (QTimer* T : {&Move, &Look, &Watchdog})
-        T->setSingleShot(true);
-    QObject::connect(&Move, &QTimer::timeout, [&] { QCursor::setPos(To); });
+    Move.setSingleShot(true);
+    Watchdog.setSingleShot(true);
+    Look.setInterval(TQtDragLoop::TickInterval);
+    QObject::connect(&Move, &QTimer::timeout, [&] {
+        QCursor::setPos(To);
+        Look.start();
+    });
     QObject::connect(&Look, &QTimer::timeout, [&] {
         Seen = F.Picture();
-        QDrag::cancel();
+        if (Seen.Shown && TPoint(Seen.Bounds.Left, Seen.Bounds.Top) == Wanted) {
+            Reached = true;
+            Look.stop();
+            QDrag::cancel();
+        }
     });
     QObject::connect(&Watchdog, &QTimer::timeout, [&] {
-        Stuck = true;
+        Look.stop();
         QDrag::cancel();
     });
     Move.start(50);
-    Look.start(50 + 10 * TQtDragLoop::TickInterval);
-    Watchdog.start(5000);
+    Watchdog.start(20000);
     F.DragOut();
-    ASSERT_FALSE(Stuck);
+    EXPECT_TRUE(Reached) << "the picture did not reach the cursor in twenty seconds";
     EXPECT_TRUE(Seen.Shown);
-    EXPECT_EQ(TPoint(Seen.Bounds.Left, Seen.Bounds.Top), TPoint(To.x() + 4, To.y() + 4));
+    EXPECT_EQ(TPoint(Seen.Bounds.Left, Seen.Bounds.Top), Wanted);
     EXPECT_EQ(F.Grid->MoveForm, nullptr);
 }

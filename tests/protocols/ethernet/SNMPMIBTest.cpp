@@ -241,7 +241,7 @@ TEST_F(SNMPMIBTest, AMibCompilerAcceptsTheModule)
 {
     const QString Lint = QStandardPaths::findExecutable(QStringLiteral("smilint"));
     if (Lint.isEmpty())
-        GTEST_SKIP() << "smilint is not installed";
+        GTEST_SKIP() << "smilint (Debian package smitools) is not installed";
     Write(TrapFile(Row("Y", "Int", "temp") + Row("Y", "String", "") + Row("Y", "Int", "level2"),
                    Row("Y", "Int", "setpoint") + Row("Y", "String", "")));
     const auto Messages = [&](const QString& File) {

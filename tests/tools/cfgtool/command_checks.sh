@@ -1,6 +1,7 @@
 # What the cfgtool command tests share: a scratch folder removed on exit, a
 # failure count, a check of one run of the command under test and the
 # closing summary. Sourced by the tests with CFGTOOL and COMMAND set.
+source "$(dirname "${BASH_SOURCE[0]}")/../skips.sh"
 failures=0
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -23,11 +24,8 @@ expect() {
   fi
 }
 
-# finish MESSAGE: exit 1 after the failure count, or MESSAGE.
+# finish MESSAGE: ends the test: exit 1 after a failure, 77 when a part
+# was skipped (skip_part), else MESSAGE.
 finish() {
-  if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-  fi
-  echo "$1"
+  end_test "$failures" "$1"
 }

@@ -15,10 +15,9 @@
 # Usage: grid_append_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
-if ! command -v python3 >/dev/null; then
-  echo "python3 is not installed: skipped"
-  exit 0
-fi
+source "$(dirname "$0")/../skips.sh"
+command -v python3 >/dev/null ||
+  skip_test "python3 is not installed: the appends are not made nor read with Python's csv module"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 python3 - "$CFGTOOL" "$WORK" <<'PY'

@@ -6,6 +6,7 @@
 set -uo pipefail
 CFGTOOL=$1
 source "$(dirname "$0")/grid_file_checks.sh"
+source "$(dirname "$0")/../skips.sh"
 
 # has NAME FILE TEXT: the file holds the text (fixed string).
 has() {
@@ -110,7 +111,7 @@ if command -v xmllint >/dev/null; then
   done
   has xhtml-unicode-text "$WORK/w.html" $'caf\xc3\xa9'
 else
-  echo "skipped: xmllint (Debian package libxml2-utils) is not installed"
+  skip_part "xmllint (Debian package libxml2-utils) is not installed: the XHTML is not read by it"
 fi
 
 # ---------------------------------------------------------------- XML
@@ -233,7 +234,7 @@ PY
   check xml-shift-jis-export 0 '' "$CFGTOOL" grid-export xml "$WORK/sjis-grid" "$WORK/sjis.xml"
   has xml-shift-jis-references "$WORK/sjis.xml" '<FIELD0>C:&#92;dir &#126;x &#165;</FIELD0>'
 else
-  echo "skipped: lxml (python3-lxml) or xmllint (libxml2-utils) is not installed"
+  skip_part "Python's lxml (python3-lxml) or xmllint (libxml2-utils) is not installed: the encodings are not read back by them"
 fi
 
 # A cell holding exactly "" is the empty-cell marker to the import while
@@ -286,8 +287,4 @@ new 1 1 0 0
 colwidth 0 64
 rowheight 0 22' "$CFGTOOL" grid-import xml "$WORK/bad.xml"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all grid HTML and XML checks passed"
+end_test "$failures" "all grid HTML and XML checks passed"

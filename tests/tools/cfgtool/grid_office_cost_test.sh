@@ -18,11 +18,10 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../skips.sh"
 
-if ! /usr/bin/python3 "$FIXTURES/office/make_costly_workbooks.py" "$WORK"; then
-  echo "python3 cannot write the workbooks: skipped"
-  exit 0
-fi
+[ -x /usr/bin/python3 ] || skip_test "python3 is not installed: the workbooks cannot be made"
+/usr/bin/python3 "$FIXTURES/office/make_costly_workbooks.py" "$WORK" || { echo "FAIL the workbooks were not made"; exit 1; }
 printf 'new 1 1 0 0\ncell 0 0 x\n' >"$WORK/one.txt"
 "$CFGTOOL" grid-export xlsx "$WORK/one.txt" "$WORK/one.xlsx" >/dev/null 2>&1 || fail "the workbook of one cell"
 
@@ -47,7 +46,7 @@ import() {
     fi
   ) 2>/dev/null
 }
-[ -x /usr/bin/time ] || echo "GNU time is not installed: the peaks are not compared"
+[ -x /usr/bin/time ] || skip_part "GNU time (Debian package time) is not installed: the peaks are not compared"
 import "$WORK/one.xlsx" >/dev/null || fail "the workbook of one cell does not read"
 base=$(cat "$WORK/peak" 2>/dev/null || echo 0)
 
@@ -75,5 +74,4 @@ for case in "sheets-beyond.xlsx:part xl/workbook.xml names more than 65536 sheet
   grep -qxF "error: Incorrect XLS file $WORK/workbook-cost-$name: $reason" <<<"$out" || fail "$name: $out"
 done
 
-[ "$failures" = 0 ] && echo "all passed"
-exit $((failures > 0))
+end_test "$failures" "all passed"

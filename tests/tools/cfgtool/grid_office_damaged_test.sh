@@ -19,10 +19,9 @@ trap 'rm -rf "$WORK"' EXIT
 failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 
-if ! /usr/bin/python3 -c 'import zipfile, zlib, xml.dom.minidom' 2>/dev/null; then
-  echo "python3 is not installed: skipped"
-  exit 0
-fi
+source "$(dirname "$0")/../skips.sh"
+/usr/bin/python3 -c 'import zipfile, zlib, xml.dom.minidom' 2>/dev/null ||
+  skip_test "python3 is not installed: the damaged packages cannot be made"
 
 # A sheet of numbers, A1 12345, and a shared text "alpha".
 {

@@ -15,6 +15,7 @@ WORK=$(mktemp -d "$PWD/office-faults.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../skips.sh"
 
 {
   echo 'new 3 40 0 0'
@@ -34,7 +35,7 @@ for row in openpyxl.load_workbook(sys.argv[1]).active.iter_rows():
   }
   new_cells=$(openpyxl_cells "$WORK/new.xlsx")
 else
-  echo "python3-openpyxl is not installed: the workbooks are read back by cfgtool only"
+  skip_part "python3-openpyxl is not installed: the workbooks are read back by cfgtool only"
   openpyxl_cells() { :; }
   new_cells=
 fi
@@ -57,12 +58,12 @@ check() {
 }
 
 if ! reason=$(unshare -rm sh -c 'mount -t tmpfs tmpfs "$1"' sh "$WORK" 2>&1); then
-  echo "no tmpfs can be mounted in a namespace of the test (unshare -rm): $reason: the full-folder cases are skipped"
+  skip_part "no tmpfs can be mounted in a namespace of the test (unshare -rm): $reason: the full-folder cases are not run"
 else
   # The system's temporary folder full: the export builds its parts beside
   # the workbook and completes. The tmpfs over /tmp hides a checkout below it.
   if [[ "$WORK/" == /tmp/* || "$(realpath "$CFGTOOL")" == /tmp/* ]]; then
-    echo "the checkout lies below /tmp, which this case covers with a tmpfs: the full system temporary folder case is skipped"
+    skip_part "the checkout lies below /tmp, which this case covers with a tmpfs: the full system temporary folder case is not run"
   else
     mkdir -p "$WORK/tmpfull"
     cp "$WORK/old.xlsx" "$WORK/tmpfull/book.xlsx"
@@ -134,9 +135,9 @@ else
 fi
 
 if ! command -v strace >/dev/null; then
-  echo "strace is not installed: the failed and killed writes are skipped"
+  skip_part "strace is not installed: the failed and killed writes are not made"
 elif ! strace -qq -e trace=none true 2>/dev/null; then
-  echo "strace cannot trace here (ptrace is not permitted): the failed and killed writes are skipped"
+  skip_part "strace cannot trace here (ptrace is not permitted): the failed and killed writes are not made"
 else
   # writes_in FOLDER ARGS...: the numbers of the writes of a reference run
   # that go to files in FOLDER.
@@ -181,5 +182,4 @@ else
   done
 fi
 
-[ "$failures" -eq 0 ] && echo "grid office faults: all passed"
-exit $((failures > 0))
+end_test "$failures" "grid office faults: all passed"

@@ -14,14 +14,17 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../skips.sh"
 
+[ -x /usr/bin/python3 ] || skip_test "python3 is not installed: the workbooks cannot be made"
 have_openpyxl=false
 /usr/bin/python3 -c 'import openpyxl' 2>/dev/null && have_openpyxl=true
-$have_openpyxl || echo "python3-openpyxl is not installed: the workbooks are not read by it"
+$have_openpyxl || skip_part "python3-openpyxl is not installed: the workbooks are not read by it"
 have_lxml=false
 /usr/bin/python3 -c 'import lxml' 2>/dev/null && have_lxml=true
-$have_lxml || echo "python3-lxml is not installed: the documents are not read by it"
-command -v libreoffice >/dev/null || echo "LibreOffice is not installed: the workbooks are not shown by it"
+$have_lxml || skip_part "python3-lxml is not installed: the documents are not read by it"
+command -v libreoffice >/dev/null ||
+  skip_part "LibreOffice (Debian package libreoffice-calc-nogui) is not installed: the workbooks are not shown by it"
 
 # openpyxl_cells BOOK [SHEET]: the sheet's cells as "A1=text" lines.
 openpyxl_cells() {
@@ -41,7 +44,7 @@ openpyxl_sheets() {
 }
 # libreoffice_sheets FOLDER BOOK...: every sheet of each book as
 # FOLDER/<book>-<sheet>.csv, in UTF-8, by one start of LibreOffice; false
-# without it.
+# without it (a failed start leaves no files, which the checks report).
 libreoffice_sheets() {
   command -v libreoffice >/dev/null || return 1
   local folder=$1
@@ -49,6 +52,7 @@ libreoffice_sheets() {
   mkdir -p "$folder"
   timeout 400 libreoffice -env:UserInstallation=file://"$WORK/lo-profile" --headless --convert-to \
     'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' --outdir "$folder" "$@" >/dev/null 2>&1
+  return 0
 }
 
 # ---------------------------------------------------------------- encodings
@@ -210,8 +214,4 @@ PY
   [ "$out" = "$(printf 'a|b\nc|d\ne|f\ng||h')" ] || fail "docx line breaks as lxml reads them: $out"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks of workbooks and documents as other programs read them passed"
+end_test "$failures" "all checks of workbooks and documents as other programs read them passed"

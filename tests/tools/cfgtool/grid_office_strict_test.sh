@@ -16,11 +16,10 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../skips.sh"
 
-if ! /usr/bin/python3 "$FIXTURES/office/make_strict_workbook.py" "$WORK" 2>"$WORK/why"; then
-  echo "python3 cannot write the strict workbooks ($(cat "$WORK/why")): skipped"
-  exit 0
-fi
+[ -x /usr/bin/python3 ] || skip_test "python3 is not installed: the strict workbooks cannot be made"
+/usr/bin/python3 "$FIXTURES/office/make_strict_workbook.py" "$WORK" || { echo "FAIL the strict workbooks were not made"; exit 1; }
 printf 'new 2 2 0 0\ncell 0 0 added\ncell 1 1 2.5\n' >"$WORK/s.txt"
 
 # parts_read BOOK: each XML part of the package read by xmllint and lxml,
@@ -48,6 +47,9 @@ with zipfile.ZipFile(sys.argv[1]) as book:
 PY
 }
 
+/usr/bin/python3 -c 'import lxml' 2>/dev/null ||
+  skip_part "Python's lxml (python3-lxml) is not installed: the parts are not read by it"
+command -v xmllint >/dev/null || skip_part "xmllint (Debian package libxml2-utils) is not installed: the parts are not read by it"
 for book in strict strict-prefixed; do
   file=$WORK/$book.xlsx
   "$CFGTOOL" grid-export xlsx "$WORK/s.txt" "$file" --sheet Added >"$WORK/out" 2>&1 || fail "$book: export: $(cat "$WORK/out")"
@@ -70,12 +72,13 @@ for book in strict strict-prefixed; do
       fail "$book: LibreOffice shows the added sheet as: $(cat "$WORK/lo-$book/$book-Added.csv" 2>&1)"
   fi
 done
-command -v libreoffice >/dev/null || echo "LibreOffice is not installed: the workbooks are not shown by it"
+command -v libreoffice >/dev/null ||
+  skip_part "LibreOffice (Debian package libreoffice-calc-nogui) is not installed: the workbooks are not shown by it"
 
 if ! command -v strace >/dev/null; then
-  echo "strace is not installed: the forged writes are skipped"
+  skip_part "strace is not installed: the forged writes are not made"
 elif [ "$(strace -qq -e trace=write -e inject=write:poke_enter=@arg2=58 -o /dev/null /usr/bin/echo x 2>/dev/null)" != X ]; then
-  echo "strace cannot trace or poke here: the forged writes are skipped"
+  skip_part "strace cannot trace or poke here: the forged writes are not made"
 else
   /usr/bin/python3 "$FIXTURES/office/make_strict_workbook.py" "$WORK" 2>/dev/null
   cp "$WORK/strict.xlsx" "$WORK/old.xlsx"
@@ -112,5 +115,4 @@ else
   forged "table appended" doc.docx document grid-export docx "$WORK/s.txt" "$WORK/run/doc.docx" --append
 fi
 
-[ "$failures" -eq 0 ] && echo "grid office strict: all passed"
-exit $((failures > 0))
+end_test "$failures" "grid office strict: all passed"

@@ -11,6 +11,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../skips.sh"
 
 printf 'new 2 2 0 0\ncell 0 0 007\ncell 1 1 b\n' > "$WORK/s.txt"
 
@@ -51,7 +52,7 @@ PY
     fail "docx with a document type: $(cat "$WORK/err")"
   cmp -s "$WORK/dtd.docx" "$WORK/dtd-old.docx" || fail "docx with a document type changed"
 else
-  echo "python3 is not installed: the document with a document type is not tried"
+  skip_part "python3 is not installed: the document with a document type is not tried"
 fi
 
 "$CFGTOOL" grid-import mdb "$WORK/none.mdb" --table T >"$WORK/err" 2>&1 && fail "missing mdb accepted"
@@ -65,7 +66,7 @@ if [ -f "$MDB" ]; then
   [ $? = 1 ] || fail "mdb query with a Currency condition: exit code"
   grep -q '^error: .*cannot evaluate the condition on column UnitPrice (Currency)' <<<"$out" || fail "mdb Currency condition refused"
 else
-  echo "published Access file absent: mdb import skipped"
+  skip_part "the published Access file $MDB is absent: its import is not tried"
 fi
 
 # grid-run: export and import of each format between other commands; a
@@ -96,5 +97,4 @@ if [ -f "$MDB" ]; then
   grep -qx 'celltext 1 2 Federal Shipping' <<<"$out" || fail "grid-run mdb values"
 fi
 
-[ "$failures" -eq 0 ] && echo "grid office: all passed"
-exit $((failures > 0))
+end_test "$failures" "grid office: all passed"

@@ -11,15 +11,12 @@ CFGTOOL=$1
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
+source "$(dirname "$0")/../skips.sh"
 
-if ! command -v libreoffice >/dev/null; then
-  echo "LibreOffice is not installed: the pastes are not compared with its reading"
-  exit 0
-fi
-if ! command -v python3 >/dev/null; then
-  echo "python3 is not installed: LibreOffice's reading cannot be read back"
-  exit 0
-fi
+command -v libreoffice >/dev/null ||
+  skip_test "LibreOffice (Debian package libreoffice-calc-nogui) is not installed: the pastes are not compared with its reading"
+command -v python3 >/dev/null ||
+  skip_test "python3 is not installed: LibreOffice's reading cannot be read back"
 
 # NAME|TEXT (printf escapes), one case a line: the texts of
 # tests/common/PastedTexts.h, which the grid's tests and the gridops fuzz

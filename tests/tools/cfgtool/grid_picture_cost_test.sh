@@ -12,12 +12,11 @@
 set -uo pipefail
 CFGTOOL=$1
 source "$(dirname "$0")/grid_file_checks.sh"
+source "$(dirname "$0")/../skips.sh"
 
 PYTHON=$(command -v python3 || true)
-if [ -z "$PYTHON" ] || [ ! -x /usr/bin/time ]; then
-  echo "skipped: python3 (to make the pictures) or GNU time (Debian package time) is not installed"
-  exit 0
-fi
+[ -n "$PYTHON" ] || skip_test "python3 is not installed: the pictures cannot be made"
+[ -x /usr/bin/time ] || skip_test "GNU time (Debian package time) is not installed: the peaks cannot be measured"
 
 # png SIDE FILE: a PNG of SIDE x SIDE pixels, the left half red, the right
 # half blue, in two palette colours (its rows deflate to a few hundred KB).

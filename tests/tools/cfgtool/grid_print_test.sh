@@ -6,6 +6,10 @@
 set -uo pipefail
 CFGTOOL=$1
 source "$(dirname "$0")/grid_file_checks.sh"
+source "$(dirname "$0")/../skips.sh"
+command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null ||
+  skip_test "pdfinfo and pdftotext (Debian package poppler-utils) are not installed: the pages cannot be read back"
+command -v python3 >/dev/null || skip_test "python3 is not installed: the preview's size cannot be read"
 
 # expect NAME ACTUAL WANTED
 expect() {

@@ -5,6 +5,7 @@
 set -uo pipefail
 CFGTOOL=$1
 failures=0
+source "$(dirname "$0")/../skips.sh"
 
 # run NAME EXPECTED_CODE SCRIPT EXPECTED_OUTPUT
 run() {
@@ -478,7 +479,7 @@ with open(sys.argv[1], newline="", encoding="utf-8") as f:
     failures=$((failures + 1))
   fi
 else
-  echo "python3 is not installed: the copy is not read with its csv module"
+  skip_part "python3 is not installed: the copy is not read with its csv module"
 fi
 run paste-gives-back-every-cell 0 "$quoted
 copy $clip/copied.txt
@@ -543,8 +544,4 @@ esac
 "$CFGTOOL" grid-run /nonexistent/script >/dev/null 2>&1
 if [ $? != 2 ]; then echo "FAIL unreadable file"; failures=$((failures + 1)); fi
 
-if [ "$failures" != 0 ]; then
-  echo "$failures failures"
-  exit 1
-fi
-echo "grid-run: all checks passed"
+end_test "$failures" "grid-run: all checks passed"

@@ -10,7 +10,8 @@
 # all eight ports. Answered No, the ports stay, so the check refuses the
 # configuration: iolink-insert prints its error, naming the port whose data
 # the next one reaches into, exits 1 and saves nothing, as the window's OK
-# does. The published part is skipped when those descriptions are absent.
+# does. Without those descriptions the published part is skipped, and so
+# is the test (exit 77) unless the rest failed.
 # Usage: iolink_exchange_test.sh CFGTOOL SHARED_DATA_DIR
 set -uo pipefail
 CFGTOOL=$1
@@ -44,9 +45,8 @@ passed thermo-yes iolink-check "$dir/thermo-yes"
 passed thermo-yes compile-bin "$dir/thermo-yes"
 
 if [ ! -d "$IODD" ]; then
-  echo "no published device descriptions in $IODD: their part skipped"
+  skip_part "no published device descriptions in $IODD: the exchanges on eight ports are not checked"
   finish "thermometer exchanged: asked and answered"
-  exit 0
 fi
 cp "$IODD/IODD-StandardDefinitions1.1.xml" "$exe/IOLink_StaDef/"
 
