@@ -14,6 +14,7 @@ echo "$1" > "${0%/*}/filter"
 echo "BM_Rows/10   1 ms   1 ms   1"
 case "$MODE" in
   error) echo "BM_Paint   ERROR OCCURRED: 'rows not restored'" ;;
+  nodata) echo "BM_Paint   ERROR OCCURRED: 'no published device descriptions beside the project'" ;;
   crash) echo "==1==ERROR: AddressSanitizer: SEGV"; exit 1 ;;
   silent) ;;
   *) echo "BM_Paint   1 ms   1 ms   1" ;;
@@ -21,10 +22,15 @@ esac
 FAKE
 chmod +x "$bench"
 failures=0
-for mode in sound error crash silent; do
-  MODE=$mode bash "$smoke" "$bench" > "$work/$mode.out" 2>&1
+# nodata: a case missing the published files skips where the folder is
+# absent (77) and fails where it is there; an error of another kind fails
+# either way.
+for mode in sound error crash silent nodata nodata-present error-nodata; do
+  shared=$work/no-such-folder
+  [ $mode = nodata-present ] && shared=$work
+  MODE=${mode%%-*} bash "$smoke" "$bench" "$shared" > "$work/$mode.out" 2>&1
   status=$?
-  want=1; [ $mode = sound ] && want=0
+  want=1; [ $mode = sound ] && want=0; [ $mode = nodata ] && want=77
   if [ $status != $want ]; then
     echo "FAIL $mode: status $status, want $want"; cat "$work/$mode.out"; failures=$((failures + 1))
   fi
@@ -33,5 +39,5 @@ filter='--benchmark_filter=^BM_Paint$|^BM_Rows/10$'
 if [ "$(cat "$work/filter")" != "$filter" ]; then
   echo "FAIL: ran $(cat "$work/filter"), want $filter"; failures=$((failures + 1))
 fi
-[ $failures = 0 ] && echo "a sound run passed, each broken one failed"
+[ $failures = 0 ] && echo "a sound run passed, each broken one failed, a case without the published files skipped"
 exit $((failures > 0))
