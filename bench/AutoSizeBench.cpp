@@ -23,7 +23,7 @@
 namespace {
 
 constexpr Integer FitCols = 14;
-constexpr Integer FitRows = 10000;
+constexpr Integer FitRows = bench::FixedSize(10000, 1000);
 
 // The texts of the data cells, row by row, made once.
 const std::vector<String>& FitTexts()

@@ -78,14 +78,22 @@ T& Once(TArgs&&... Args)
     return *Instance;
 }
 
-constexpr Integer GridCols = 10;
+// A fixed size of a case's work: Full, or Small where the build is run once
+// as a check (the sanitized test configuration), so that every case takes
+// its paths in seconds.
+constexpr Integer FixedSize(Integer Full, Integer Small)
+{
 #ifdef CFG_BENCH_SMOKE
-// Built to be run once as a check (the sanitized test configuration): the
-// fixed sizes shrink, so that every case takes its paths in seconds.
-constexpr Integer GridRows = 5000;
+    (void)Full;
+    return Small;
 #else
-constexpr Integer GridRows = 100000;
+    (void)Small;
+    return Full;
 #endif
+}
+
+constexpr Integer GridCols = 10;
+constexpr Integer GridRows = FixedSize(100000, 5000);
 constexpr Integer LargeRows = 1000000;
 
 // The cases of LargeRows take minutes and gigabytes: they are registered

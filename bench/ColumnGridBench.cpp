@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr Integer PageCount = 200;
+constexpr Integer PageCount = bench::FixedSize(200, 10);
 constexpr int PageWidth = 1000;
 constexpr int PageHeight = 600;
 

@@ -27,7 +27,7 @@ namespace {
 
 constexpr Integer PaintDataCols = 10;
 constexpr Integer PaintDataRows = bench::GridRows;
-constexpr Integer PaintStepCount = 200;
+constexpr Integer PaintStepCount = bench::FixedSize(200, 10);
 constexpr Integer PaintStepRows = 500;
 constexpr TColor PaintBandColor = RGB(230, 240, 255);
 

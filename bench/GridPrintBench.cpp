@@ -33,7 +33,7 @@ namespace {
 
 constexpr Integer PreviewWidth = 794;
 constexpr Integer PreviewHeight = 1123;
-constexpr Integer PdfRows = 2000;
+constexpr Integer PdfRows = bench::FixedSize(2000, 200);
 
 struct TPrintGrid : bench::TTextGrid<TExStringGrid> {
     explicit TPrintGrid(Integer DataRows) : TTextGrid(DataRows, 1)
