@@ -34,6 +34,10 @@ namespace {
 const QString FaultCalls = QStringLiteral("openat,write,fsync,fdatasync,rename,renameat,renameat2,link,linkat,"
                                           "mkdir,mkdirat,fchmod,unlink,unlinkat");
 
+// Why a trace must hold the calls of one thread: the invocation numbers
+// read from it are those strace counts in each thread apart.
+const char* const OneThread = "the traced calls come from more than one thread or process";
+
 struct TFault {
     QString Call;
     int Invocation;
@@ -60,12 +64,12 @@ protected:
         int Invocation;
         bool Lock;
     };
-    static std::vector<TCall> TouchingCalls(const QString& Log, const QString& Work)
+    static std::vector<TCall> TouchingCalls(const QByteArrayList& Log, const QString& Work)
     {
         std::vector<TCall> Calls;
         std::map<QString, int> Count;
         static const QRegularExpression Line(QStringLiteral("^([a-z0-9_]+)\\("));
-        for (const QByteArray& Raw : ReadAll(Log).split('\n')) {
+        for (const QByteArray& Raw : Log) {
             const QString Text = QString::fromUtf8(Raw);
             const QRegularExpressionMatch M = Line.match(Text);
             if (!M.hasMatch())
@@ -125,7 +129,9 @@ protected:
             Again.push_back(GroupState(Twice, Group));
             ASSERT_NE(Old.back(), New.back()) << "the save changes nothing: " << Group.join(u' ').toStdString();
         }
-        const std::vector<TFault> Faults = FaultsAt(TouchingCalls(Log, Reference));
+        const TStraceLog Traced = ReadStraceLog(Log);
+        ASSERT_EQ(Traced.Ids.size(), 1) << OneThread << ": " << Traced.Ids.join(' ').toStdString();
+        const std::vector<TFault> Faults = FaultsAt(TouchingCalls(Traced.Lines, Reference));
         ASSERT_FALSE(Faults.empty());
         RecordProperty("faults", int(Faults.size()));
         int I = 0;
@@ -140,6 +146,8 @@ protected:
             ASSERT_NE(Code, -2) << "the run did not end";
             const bool Kill = F.Kind == u"signal=KILL";
             ASSERT_TRUE(Kill ? Code == -1 : ReadAll(FaultLog).contains("(INJECTED)")) << "the fault was not injected";
+            const TStraceLog Faulted = ReadStraceLog(FaultLog);
+            ASSERT_EQ(Faulted.Ids.size(), 1) << OneThread << ": " << Faulted.Ids.join(' ').toStdString();
             if (!Save.Reader.isEmpty())
                 RunTool({}, ArgsIn(Save.Reader, Work));
             std::vector<bool> LeftNew;
@@ -191,8 +199,13 @@ protected:
                     ArgsIn(Args, Reference))
             != 0)
             return 0;
+        const TStraceLog Traced = ReadStraceLog(Log);
+        if (Traced.Ids.size() != 1) {
+            ADD_FAILURE() << OneThread << ": " << Traced.Ids.join(' ').toStdString();
+            return 0;
+        }
         int Invocation = 0;
-        for (const QByteArray& Line : ReadAll(Log).split('\n')) {
+        for (const QByteArray& Line : Traced.Lines) {
             if (!Line.startsWith(Call.toLatin1() + '('))
                 continue;
             ++Invocation;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace toolrun {
@@ -140,9 +141,50 @@ inline int RunTool(const QStringList& Prefix, const QStringList& Args)
     return P.exitCode();
 }
 
+// strace with Args. The program stops only at the calls traced (a seccomp
+// filter; without it every call of a sanitized start stops, thousands),
+// which needs "-f": a log's lines then begin with the process or thread
+// id (ReadStraceLog) and "when=N" counts the calls of each thread apart.
+// strace 6.1 drops a signal injected at a stop of the filter: a run that
+// injects one goes without the filter and "-f", stopping at every call of
+// the program's first thread, as before.
 inline QStringList Strace(const QStringList& Args)
 {
-    return QStringList{QStringLiteral("strace"), QStringLiteral("-qq")} + Args + QStringList{QStringLiteral("--")};
+    const bool Signals = std::any_of(Args.begin(), Args.end(), [](const QString& A) {
+        return A.startsWith(QStringLiteral("inject=")) && A.contains(QStringLiteral(":signal="));
+    });
+    QStringList Command{QStringLiteral("strace"), QStringLiteral("-qq")};
+    if (!Signals)
+        Command << QStringLiteral("-f") << QStringLiteral("--seccomp-bpf");
+    return Command + Args + QStringList{QStringLiteral("--")};
+}
+
+// A log of Strace() with "-o": its lines without the id that "-f" puts
+// before each, and the ids they came from ("?" in a log without "-f",
+// which traces the first thread only). The invocation numbers read from
+// it are those an injection counts only while it holds one id.
+struct TStraceLog {
+    QByteArrayList Lines;
+    QByteArrayList Ids;
+};
+inline TStraceLog ReadStraceLog(const QString& Path)
+{
+    TStraceLog Log;
+    for (const QByteArray& Line : ReadAll(Path).split('\n')) {
+        if (Line.isEmpty())
+            continue;
+        qsizetype Digits = 0;
+        while (Digits < Line.size() && Line[Digits] >= '0' && Line[Digits] <= '9')
+            ++Digits;
+        qsizetype Text = Digits;
+        while (Text < Line.size() && Line[Text] == ' ')
+            ++Text;
+        const QByteArray Id = Digits > 0 && Text > Digits ? Line.left(Digits) : QByteArray("?");
+        if (!Log.Ids.contains(Id))
+            Log.Ids << Id;
+        Log.Lines << Line.mid(Id == "?" ? 0 : Text);
+    }
+    return Log;
 }
 
 // Why strace cannot serve here; empty when it can.
@@ -151,8 +193,8 @@ inline QString StraceUnusable()
     if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
         return QStringLiteral("strace is not installed");
     QProcess P;
-    P.start(QStringLiteral("strace"), {QStringLiteral("-qq"), QStringLiteral("-e"), QStringLiteral("trace=none"),
-                                       QStringLiteral("true")});
+    const QStringList Probe = Strace({QStringLiteral("-e"), QStringLiteral("trace=none")}) << QStringLiteral("true");
+    P.start(Probe.first(), Probe.mid(1));
     if (!P.waitForFinished(20000) || P.exitCode() != 0)
         return QStringLiteral("strace cannot trace here (ptrace is not permitted): ") + QString::fromLocal8Bit(P.readAll());
     return QString();

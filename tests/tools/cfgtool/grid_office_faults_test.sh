@@ -134,20 +134,28 @@ else
   done
 fi
 
+# strace stopping the program only at the calls traced (a seccomp filter,
+# which needs -f): a log's lines begin with the thread's id, and when=N
+# counts the calls of each thread apart.
+STRACE=(strace -qq -f --seccomp-bpf)
 if ! command -v strace >/dev/null; then
   skip_part "strace is not installed: the failed and killed writes are not made"
-elif ! strace -qq -e trace=none true 2>/dev/null; then
+elif ! "${STRACE[@]}" -e trace=none true 2>/dev/null; then
   skip_part "strace cannot trace here (ptrace is not permitted): the failed and killed writes are not made"
 else
   # writes_in FOLDER ARGS...: the numbers of the writes of a reference run
-  # that go to files in FOLDER.
+  # that go to files in FOLDER; "threads" when the writes came from more
+  # than one thread, whose writes strace counts apart.
   writes_in() {
     local folder=$1
     shift
     cp "$WORK/old.xlsx" "$folder/book.xlsx"
-    ASAN_OPTIONS=detect_leaks=0 strace -qq -y -e trace=write -o "$WORK/writes.log" "$CFGTOOL" "$@" >/dev/null 2>&1
+    ASAN_OPTIONS=detect_leaks=0 "${STRACE[@]}" -y -e trace=write -o "$WORK/writes.log" "$CFGTOOL" "$@" >/dev/null 2>&1
     rm -f "$folder/book.xlsx"
-    awk -v dir="$folder/" '/^write\(/ { n++; if (index($0, "<" dir)) print n }' "$WORK/writes.log"
+    awk -v dir="$folder/" '
+      { id = $1; sub(/^[0-9]+ +/, ""); if (!(id in ids)) { ids[id]; threads++ } }
+      /^write\(/ { n++; if (index($0, "<" dir)) calls[++k] = n }
+      END { if (threads > 1) { print "threads"; exit } for (i = 1; i <= k; i++) print calls[i] }' "$WORK/writes.log"
   }
   for export in new sheet; do
     args=(grid-export xlsx "$WORK/grid.txt" "$WORK/run/book.xlsx")
@@ -155,19 +163,32 @@ else
     mkdir -p "$WORK/run"
     calls=$(writes_in "$WORK/run" "${args[@]}")
     [ -n "$calls" ] || fail "$export: no write of the export was seen"
+    if [ "$calls" = threads ]; then
+      fail "$export: the writes came from more than one thread: $(cut -d' ' -f1 "$WORK/writes.log" | sort -u | xargs)"
+      continue
+    fi
     # Every write with CFG_FAULT_SWEEP=all; else eight spread over the
     # export, the first and the last among them.
     if [ "${CFG_FAULT_SWEEP:-}" != all ]; then
       calls=$(awk '{ w[NR] = $1 } END { k = NR < 8 ? NR : 8; for (i = 0; i < k; i++) print w[1 + int(i * (NR - 1) / (k > 1 ? k - 1 : 1))] }' <<<"$calls" | uniq)
     fi
+    echo "$export export: writes $(xargs <<<"$calls") failed (EIO) and killed"
     for n in $calls; do
       for fault in error=EIO signal=KILL; do
         rm -rf "$WORK/run" && mkdir -p "$WORK/run"
         cp "$WORK/old.xlsx" "$WORK/run/book.xlsx"
-        ASAN_OPTIONS=detect_leaks=0 strace -qq -e trace=none -e inject=write:$fault:when=$n \
+        # strace injects only into the calls it traces. It drops a signal
+        # injected at a stop of the seccomp filter: a kill stops at every
+        # call, tracing the first thread only.
+        tracer=("${STRACE[@]}")
+        [ $fault = signal=KILL ] && tracer=(strace -qq)
+        ASAN_OPTIONS=detect_leaks=0 "${tracer[@]}" -e trace=write -o "$WORK/fault.log" -e inject=write:$fault:when=$n \
           "$CFGTOOL" "${args[@]}" >/dev/null 2>&1
         code=$?
-        if [ $fault = signal=KILL ]; then
+        if [ $fault != signal=KILL ]; then
+          grep -q '(INJECTED)$' "$WORK/fault.log" || fail "$export, write $n: $fault was not injected"
+        else
+          [ $code = 137 ] || fail "$export, write $n: not killed (exit $code)"
           # Old or new after the kill; the next export completes and
           # removes what the kill left.
           cmp -s "$WORK/run/book.xlsx" "$WORK/old.xlsx" ||

@@ -75,9 +75,13 @@ done
 command -v libreoffice >/dev/null ||
   skip_part "LibreOffice (Debian package libreoffice-calc-nogui) is not installed: the workbooks are not shown by it"
 
+# strace stopping the program only at the calls traced (a seccomp filter,
+# which needs -f): a log's lines begin with the thread's id, and when=N
+# counts the calls of each thread apart.
+STRACE=(strace -qq -f --seccomp-bpf)
 if ! command -v strace >/dev/null; then
   skip_part "strace is not installed: the forged writes are not made"
-elif [ "$(strace -qq -e trace=write -e inject=write:poke_enter=@arg2=58 -o /dev/null /usr/bin/echo x 2>/dev/null)" != X ]; then
+elif [ "$("${STRACE[@]}" -e trace=write -e inject=write:poke_enter=@arg2=58 -o /dev/null /usr/bin/echo x 2>/dev/null)" != X ]; then
   skip_part "strace cannot trace or poke here: the forged writes are not made"
 else
   /usr/bin/python3 "$FIXTURES/office/make_strict_workbook.py" "$WORK" 2>/dev/null
@@ -90,15 +94,21 @@ else
     shift 3
     mkdir -p "$WORK/run"
     cp "$WORK/old.${file##*.}" "$WORK/run/$file"
-    ASAN_OPTIONS=detect_leaks=0 strace -qq -y -e trace=write -o "$WORK/writes.log" "$CFGTOOL" "$@" >/dev/null 2>&1
+    ASAN_OPTIONS=detect_leaks=0 "${STRACE[@]}" -y -e trace=write -o "$WORK/writes.log" "$CFGTOOL" "$@" >/dev/null 2>&1
     cp "$WORK/old.${file##*.}" "$WORK/run/$file"
-    n=$(awk -v beside="<$WORK/run/$file.~" '/^write\(/ { n++; if (index($0, beside)) { print n; exit } }' "$WORK/writes.log")
-    if [ -z "$n" ]; then
+    n=$(awk -v beside="<$WORK/run/$file.~" '
+      { id = $1; sub(/^[0-9]+ +/, ""); if (!(id in ids)) { ids[id]; threads++ } }
+      /^write\(/ { n++; if (index($0, beside) && !found) found = n }
+      END { print (threads > 1 ? "threads" : found) }' "$WORK/writes.log")
+    if [ "$n" = threads ]; then
+      fail "$name: the writes came from more than one thread: $(cut -d' ' -f1 "$WORK/writes.log" | sort -u | xargs)"
+      return
+    elif [ -z "$n" ]; then
       fail "$name: no write beside the file was seen"
       return
     fi
     # Injected into traced calls only: the writes are traced, their log dropped.
-    ASAN_OPTIONS=detect_leaks=0 strace -qq -e trace=write -o /dev/null -e inject=write:poke_enter=@arg2=58585858:when=$n \
+    ASAN_OPTIONS=detect_leaks=0 "${STRACE[@]}" -e trace=write -o /dev/null -e inject=write:poke_enter=@arg2=58585858:when=$n \
       "$CFGTOOL" "$@" >"$WORK/forged.out" 2>&1
     code=$?
     [ $code = 1 ] || fail "$name: a forged write: exit code $code"
