@@ -16,7 +16,7 @@ function(cfg_add_demo target folder)
   endif()
   if(CFG_TESTS)
     add_test(NAME demo.${target}.starts
-             COMMAND bash "${PROJECT_SOURCE_DIR}/tests/tools/demo_start_test.sh"
+             COMMAND ${CFG_REPORTS_CHECKED} "${PROJECT_SOURCE_DIR}/tests/tools/demo_start_test.sh"
                      "${PROJECT_BINARY_DIR}/tests/demo-${target}" $<TARGET_FILE:${target}>)
     # As the tests under tests/ have it: the sanitizers' options, and a
     # skip (exit code 77, tests/tools/skips.sh) reported as skipped.

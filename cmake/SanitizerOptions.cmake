@@ -20,3 +20,8 @@ function(cfg_sanitizer_environment out)
   endforeach()
   set(${out} "${entries}" PARENT_SCOPE)
 endfunction()
+
+# The command that runs a test script so that a sanitizer's report of any
+# program it starts fails the test, whatever the script does with the
+# program's error output (tests/tools/sanitizer_reports_checked.sh).
+set(CFG_REPORTS_CHECKED bash "${PROJECT_SOURCE_DIR}/tests/tools/sanitizer_reports_checked.sh" bash)

@@ -61,6 +61,7 @@ protected:
                                             QStringLiteral("sh"), Mount, Template(),
                                             QStringLiteral(CFG_CFGTOOL), Out});
         ASSERT_TRUE(P.waitForFinished(120000));
+        ExpectNoSanitizerReport(Save.Args);
         ASSERT_EQ(P.exitCode(), 0) << P.readAll().toStdString();
     }
 

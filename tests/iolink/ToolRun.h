@@ -110,32 +110,57 @@ inline void MakeTemplate(const QString& Root)
     WriteAll(Root + QStringLiteral("/newer/Thermo-A.xml"), ReadAll(ReplacedDescription("Thermo-B.xml")));
 }
 
-// The environment cfgtool runs in here.
-inline QProcessEnvironment ToolEnvironment()
+// Where the sanitizers of the programs started here write their reports. A
+// finding ends a program with status 1, as a refused command does, and a
+// run's output is not kept: only these files tell.
+inline QString SanitizerReports()
+{
+    static const QTemporaryDir Folder;
+    return Folder.path();
+}
+
+// Fails the running test with each report written since the last call,
+// naming the command that was run, and removes the reports.
+inline void ExpectNoSanitizerReport(const QStringList& Command)
+{
+    for (const QFileInfo& Report : QDir(SanitizerReports()).entryInfoList(QDir::Files)) {
+        ADD_FAILURE() << "a sanitizer reported in the run of " << Command.join(u' ').toStdString() << ":\n"
+                      << ReadAll(Report.filePath()).left(8000).toStdString();
+        QFile::remove(Report.filePath());
+    }
+}
+
+// The environment cfgtool runs in here; Traced for a run under strace.
+inline QProcessEnvironment ToolEnvironment(bool Traced = false)
 {
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString LogPath = QStringLiteral("log_path=") + SanitizerReports() + QStringLiteral("/report");
+    const auto Add = [&Env](const QString& Variable, const QString& Options) {
+        const QString Before = Env.value(Variable);
+        Env.insert(Variable, Before.isEmpty() ? Options : Before + u':' + Options);
+    };
     // The leak check stops the world through ptrace, which a tracer holds.
-    Env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    Add(QStringLiteral("ASAN_OPTIONS"), Traced ? QStringLiteral("detect_leaks=0:") + LogPath : LogPath);
+    Add(QStringLiteral("UBSAN_OPTIONS"), LogPath);
     Env.remove(QStringLiteral("CFG_PROGRAM_DIR"));
     return Env;
 }
 
 // Runs Prefix (a wrapper and its arguments; empty for none) with cfgtool
-// and Args; the exit code, or -1 when the program was killed.
+// and Args; the exit code, or -1 when the program was killed. A sanitizer's
+// report of the run fails the test.
 inline int RunTool(const QStringList& Prefix, const QStringList& Args)
 {
     QProcess P;
-    P.setProcessEnvironment(ToolEnvironment());
+    P.setProcessEnvironment(ToolEnvironment(Prefix.value(0) == u"strace"));
     P.setProcessChannelMode(QProcess::MergedChannels);
-    const QString Tool = QStringLiteral(CFG_CFGTOOL);
-    if (Prefix.isEmpty())
-        P.start(Tool, Args);
-    else
-        P.start(Prefix.first(), Prefix.mid(1) + QStringList{Tool} + Args);
-    if (!P.waitForFinished(120000))
+    const QStringList Command = Prefix + QStringList{QStringLiteral(CFG_CFGTOOL)} + Args;
+    P.start(Command.first(), Command.mid(1));
+    const bool Ended = P.waitForFinished(120000);
+    ExpectNoSanitizerReport(Command);
+    if (!Ended)
         return -2;
-    P.readAll();
     if (P.exitStatus() == QProcess::CrashExit || P.exitCode() >= 128)
         return -1;
     return P.exitCode();

@@ -34,6 +34,7 @@ TEST(ReadOnlyProgramFolder, TheStartUsesTheUserFolderWithoutABox)
         P.waitForFinished();
         FAIL() << "the start did not end: it waits for a box to be closed";
     }
+    ExpectNoSanitizerReport({QStringLiteral("cfgtool start")});
     const QByteArray Errors = P.readAllStandardError();
     if (P.exitCode() == 90 || P.exitCode() == 91)
         GTEST_SKIP() << "no read-only bind mount in a namespace of the test (unshare -rm): " << Errors.toStdString();

@@ -150,7 +150,7 @@ else
     local folder=$1
     shift
     cp "$WORK/old.xlsx" "$folder/book.xlsx"
-    ASAN_OPTIONS=detect_leaks=0 "${STRACE[@]}" -y -e trace=write -o "$WORK/writes.log" "$CFGTOOL" "$@" >/dev/null 2>&1
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "${STRACE[@]}" -y -e trace=write -o "$WORK/writes.log" "$CFGTOOL" "$@" >/dev/null 2>&1
     rm -f "$folder/book.xlsx"
     awk -v dir="$folder/" '
       { id = $1; sub(/^[0-9]+ +/, ""); if (!(id in ids)) { ids[id]; threads++ } }
@@ -182,7 +182,7 @@ else
         # call, tracing the first thread only.
         tracer=("${STRACE[@]}")
         [ $fault = signal=KILL ] && tracer=(strace -qq)
-        ASAN_OPTIONS=detect_leaks=0 "${tracer[@]}" -e trace=write -o "$WORK/fault.log" -e inject=write:$fault:when=$n \
+        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "${tracer[@]}" -e trace=write -o "$WORK/fault.log" -e inject=write:$fault:when=$n \
           "$CFGTOOL" "${args[@]}" >/dev/null 2>&1
         code=$?
         if [ $fault != signal=KILL ]; then

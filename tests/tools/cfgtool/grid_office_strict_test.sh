@@ -94,7 +94,7 @@ else
     shift 3
     mkdir -p "$WORK/run"
     cp "$WORK/old.${file##*.}" "$WORK/run/$file"
-    ASAN_OPTIONS=detect_leaks=0 "${STRACE[@]}" -y -e trace=write -o "$WORK/writes.log" "$CFGTOOL" "$@" >/dev/null 2>&1
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "${STRACE[@]}" -y -e trace=write -o "$WORK/writes.log" "$CFGTOOL" "$@" >/dev/null 2>&1
     cp "$WORK/old.${file##*.}" "$WORK/run/$file"
     n=$(awk -v beside="<$WORK/run/$file.~" '
       { id = $1; sub(/^[0-9]+ +/, ""); if (!(id in ids)) { ids[id]; threads++ } }
@@ -108,7 +108,7 @@ else
       return
     fi
     # Injected into traced calls only: the writes are traced, their log dropped.
-    ASAN_OPTIONS=detect_leaks=0 "${STRACE[@]}" -e trace=write -o /dev/null -e inject=write:poke_enter=@arg2=58585858:when=$n \
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "${STRACE[@]}" -e trace=write -o /dev/null -e inject=write:poke_enter=@arg2=58585858:when=$n \
       "$CFGTOOL" "$@" >"$WORK/forged.out" 2>&1
     code=$?
     [ $code = 1 ] || fail "$name: a forged write: exit code $code"

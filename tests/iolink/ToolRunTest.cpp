@@ -1,0 +1,30 @@
+// The runs of the kill, fault and full-disk tests fail on a sanitizer's
+// report: a finding ends the program with status 1, as a refused save
+// does, so its status alone would pass it.
+#include "ToolRun.h"
+
+#include <gtest/gtest-spi.h>
+
+using namespace toolrun;
+
+namespace {
+
+// The probe with a fault on request; the path of cfgtool that RunTool puts
+// after it is its status argument, read as 0.
+int RunProbe(const char* Fault)
+{
+    return RunTool({QStringLiteral(CFG_SANITIZER_REPORT_PROBE), QLatin1String(Fault)}, {});
+}
+
+}
+
+TEST(ToolRun, ASanitizerReportFailsTheTestWhateverTheStatus)
+{
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(RunProbe("overflow"), 1), "runtime error: signed integer overflow");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(RunProbe("leak"), 1), "LeakSanitizer");
+}
+
+TEST(ToolRun, ARunWithoutAReportKeepsItsStatus)
+{
+    EXPECT_EQ(RunProbe("none"), 0);
+}
