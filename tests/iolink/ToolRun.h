@@ -141,7 +141,10 @@ inline QProcessEnvironment ToolEnvironment(bool Traced = false)
         Env.insert(Variable, Before.isEmpty() ? Options : Before + u':' + Options);
     };
     // The leak check stops the world through ptrace, which a tracer holds.
-    Add(QStringLiteral("ASAN_OPTIONS"), Traced ? QStringLiteral("detect_leaks=0:") + LogPath : LogPath);
+    // The symbolizer a report starts is traced too, and a fault injected
+    // into its answer would leave the report waiting for ever: a traced
+    // report names addresses only.
+    Add(QStringLiteral("ASAN_OPTIONS"), Traced ? QStringLiteral("detect_leaks=0:symbolize=0:") + LogPath : LogPath);
     Add(QStringLiteral("UBSAN_OPTIONS"), LogPath);
     Env.remove(QStringLiteral("CFG_PROGRAM_DIR"));
     return Env;

@@ -24,6 +24,22 @@ TEST(ToolRun, ASanitizerReportFailsTheTestWhateverTheStatus)
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ(RunProbe("leak"), 1), "LeakSanitizer");
 }
 
+// A report under strace, its first write failed as a fault test fails it.
+static int RunProbeWithFailedWrite()
+{
+    return RunTool(Strace({QStringLiteral("-e"), QStringLiteral("trace=write"), QStringLiteral("-e"),
+                           QStringLiteral("inject=write:error=EIO:when=1")})
+                       << QStringLiteral(CFG_SANITIZER_REPORT_PROBE) << QStringLiteral("overflow"),
+                   {});
+}
+
+TEST(ToolRun, AReportUnderAnInjectedFaultEndsTheRunAtOnce)
+{
+    if (const QString Why = StraceUnusable(); !Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(RunProbeWithFailedWrite(), 1), "a sanitizer reported");
+}
+
 TEST(ToolRun, ARunWithoutAReportKeepsItsStatus)
 {
     EXPECT_EQ(RunProbe("none"), 0);

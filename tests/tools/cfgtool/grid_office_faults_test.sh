@@ -138,6 +138,11 @@ fi
 # which needs -f): a log's lines begin with the thread's id, and when=N
 # counts the calls of each thread apart.
 STRACE=(strace -qq -f --seccomp-bpf)
+# A traced run has no leak check (it stops the world through ptrace, which
+# the tracer holds) and names addresses only in a report: the symbolizer
+# is traced too, and a failed write of its answer would leave the report
+# waiting for ever.
+TRACED_ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:symbolize=0
 if ! command -v strace >/dev/null; then
   skip_part "strace is not installed: the failed and killed writes are not made"
 elif ! "${STRACE[@]}" -e trace=none true 2>/dev/null; then
@@ -150,7 +155,7 @@ else
     local folder=$1
     shift
     cp "$WORK/old.xlsx" "$folder/book.xlsx"
-    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "${STRACE[@]}" -y -e trace=write -o "$WORK/writes.log" "$CFGTOOL" "$@" >/dev/null 2>&1
+    ASAN_OPTIONS=$TRACED_ASAN_OPTIONS "${STRACE[@]}" -y -e trace=write -o "$WORK/writes.log" "$CFGTOOL" "$@" >/dev/null 2>&1
     rm -f "$folder/book.xlsx"
     awk -v dir="$folder/" '
       { id = $1; sub(/^[0-9]+ +/, ""); if (!(id in ids)) { ids[id]; threads++ } }
@@ -182,7 +187,7 @@ else
         # call, tracing the first thread only.
         tracer=("${STRACE[@]}")
         [ $fault = signal=KILL ] && tracer=(strace -qq)
-        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "${tracer[@]}" -e trace=write -o "$WORK/fault.log" -e inject=write:$fault:when=$n \
+        ASAN_OPTIONS=$TRACED_ASAN_OPTIONS "${tracer[@]}" -e trace=write -o "$WORK/fault.log" -e inject=write:$fault:when=$n \
           "$CFGTOOL" "${args[@]}" >/dev/null 2>&1
         code=$?
         if [ $fault != signal=KILL ]; then

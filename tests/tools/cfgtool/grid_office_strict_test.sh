@@ -79,6 +79,11 @@ command -v libreoffice >/dev/null ||
 # which needs -f): a log's lines begin with the thread's id, and when=N
 # counts the calls of each thread apart.
 STRACE=(strace -qq -f --seccomp-bpf)
+# A traced run has no leak check (it stops the world through ptrace, which
+# the tracer holds) and names addresses only in a report: the symbolizer
+# is traced too, and a failed write of its answer would leave the report
+# waiting for ever.
+TRACED_ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:symbolize=0
 if ! command -v strace >/dev/null; then
   skip_part "strace is not installed: the forged writes are not made"
 elif [ "$("${STRACE[@]}" -e trace=write -e inject=write:poke_enter=@arg2=58 -o /dev/null /usr/bin/echo x 2>/dev/null)" != X ]; then
@@ -94,7 +99,7 @@ else
     shift 3
     mkdir -p "$WORK/run"
     cp "$WORK/old.${file##*.}" "$WORK/run/$file"
-    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "${STRACE[@]}" -y -e trace=write -o "$WORK/writes.log" "$CFGTOOL" "$@" >/dev/null 2>&1
+    ASAN_OPTIONS=$TRACED_ASAN_OPTIONS "${STRACE[@]}" -y -e trace=write -o "$WORK/writes.log" "$CFGTOOL" "$@" >/dev/null 2>&1
     cp "$WORK/old.${file##*.}" "$WORK/run/$file"
     n=$(awk -v beside="<$WORK/run/$file.~" '
       { id = $1; sub(/^[0-9]+ +/, ""); if (!(id in ids)) { ids[id]; threads++ } }
@@ -108,7 +113,7 @@ else
       return
     fi
     # Injected into traced calls only: the writes are traced, their log dropped.
-    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "${STRACE[@]}" -e trace=write -o /dev/null -e inject=write:poke_enter=@arg2=58585858:when=$n \
+    ASAN_OPTIONS=$TRACED_ASAN_OPTIONS "${STRACE[@]}" -e trace=write -o /dev/null -e inject=write:poke_enter=@arg2=58585858:when=$n \
       "$CFGTOOL" "$@" >"$WORK/forged.out" 2>&1
     code=$?
     [ $code = 1 ] || fail "$name: a forged write: exit code $code"
