@@ -16,21 +16,21 @@ int RunProbe(const char* Fault)
     return RunTool({QStringLiteral(CFG_SANITIZER_REPORT_PROBE), QLatin1String(Fault)}, {});
 }
 
+// A report under strace, its first write failed as a fault test fails it.
+int RunProbeWithFailedWrite()
+{
+    return RunTool(Strace({QStringLiteral("-e"), QStringLiteral("trace=write"), QStringLiteral("-e"),
+                           QStringLiteral("inject=write:error=EIO:when=1")})
+                       << QStringLiteral(CFG_SANITIZER_REPORT_PROBE) << QStringLiteral("overflow"),
+                   {});
+}
+
 }
 
 TEST(ToolRun, ASanitizerReportFailsTheTestWhateverTheStatus)
 {
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ(RunProbe("overflow"), 1), "runtime error: signed integer overflow");
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ(RunProbe("leak"), 1), "LeakSanitizer");
-}
-
-// A report under strace, its first write failed as a fault test fails it.
-static int RunProbeWithFailedWrite()
-{
-    return RunTool(Strace({QStringLiteral("-e"), QStringLiteral("trace=write"), QStringLiteral("-e"),
-                           QStringLiteral("inject=write:error=EIO:when=1")})
-                       << QStringLiteral(CFG_SANITIZER_REPORT_PROBE) << QStringLiteral("overflow"),
-                   {});
 }
 
 TEST(ToolRun, AReportUnderAnInjectedFaultEndsTheRunAtOnce)

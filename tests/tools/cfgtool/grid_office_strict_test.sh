@@ -75,15 +75,7 @@ done
 command -v libreoffice >/dev/null ||
   skip_part "LibreOffice (Debian package libreoffice-calc-nogui) is not installed: the workbooks are not shown by it"
 
-# strace stopping the program only at the calls traced (a seccomp filter,
-# which needs -f): a log's lines begin with the thread's id, and when=N
-# counts the calls of each thread apart.
-STRACE=(strace -qq -f --seccomp-bpf)
-# A traced run has no leak check (it stops the world through ptrace, which
-# the tracer holds) and names addresses only in a report: the symbolizer
-# is traced too, and a failed write of its answer would leave the report
-# waiting for ever.
-TRACED_ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:symbolize=0
+source "$(dirname "$0")/strace_runs.sh"
 if ! command -v strace >/dev/null; then
   skip_part "strace is not installed: the forged writes are not made"
 elif [ "$("${STRACE[@]}" -e trace=write -e inject=write:poke_enter=@arg2=58 -o /dev/null /usr/bin/echo x 2>/dev/null)" != X ]; then
