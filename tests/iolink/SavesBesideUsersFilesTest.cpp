@@ -125,6 +125,7 @@ TTogether RunTogether(const QStringList& First, const QStringList& Second)
         Result.Output[I] = Runs[I].readAll();
         Result.Code[I] = !Ended || Runs[I].exitStatus() != QProcess::NormalExit ? -1 : Runs[I].exitCode();
     }
+    ExpectNoSanitizerReport(First + QStringList{QStringLiteral("and")} + Second);
     return Result;
 }
 
