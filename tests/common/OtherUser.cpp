@@ -1,7 +1,13 @@
 #include "OtherUser.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 
 #include <grp.h>
 #include <net/if.h>
@@ -33,19 +39,31 @@ bool LoopbackUp()
     return Up;
 }
 
+// The user "nobody"'s ids; false with Why set when there is none.
+bool NobodyIds(uid_t& Uid, gid_t& Gid, std::string& Why)
+{
+    const passwd* Nobody = getpwnam("nobody");
+    if (!Nobody) {
+        Why = "the tests run as root and there is no user \"nobody\"";
+        return false;
+    }
+    Uid = Nobody->pw_uid;
+    Gid = Nobody->pw_gid;
+    return true;
+}
+
+// In a child of root, becomes that user; false when the system refuses.
+bool BecomeUser(uid_t Uid, gid_t Gid)
+{
+    return setgroups(0, nullptr) == 0 && setgid(Gid) == 0 && setuid(Uid) == 0;
+}
+
 int RunChild(const std::function<int()>& Body, bool OwnNetwork, bool AsOtherUser, std::string& Why)
 {
     uid_t Uid = geteuid();
     gid_t Gid = getegid();
-    if (Uid == 0 && AsOtherUser) {
-        const passwd* Nobody = getpwnam("nobody");
-        if (!Nobody) {
-            Why = "the tests run as root and there is no user \"nobody\"";
-            return -1;
-        }
-        Uid = Nobody->pw_uid;
-        Gid = Nobody->pw_gid;
-    }
+    if (Uid == 0 && AsOtherUser && !NobodyIds(Uid, Gid, Why))
+        return -1;
     const pid_t Child = fork();
     if (Child < 0) {
         Why = std::string("fork failed: ") + std::strerror(errno);
@@ -54,7 +72,7 @@ int RunChild(const std::function<int()>& Body, bool OwnNetwork, bool AsOtherUser
     if (Child == 0) {
         if (OwnNetwork && (::unshare(CLONE_NEWNET) != 0 || !LoopbackUp()))
             _exit(NoOwnNetwork);
-        if (geteuid() == 0 && Uid != 0 && (setgroups(0, nullptr) != 0 || setgid(Gid) != 0 || setuid(Uid) != 0))
+        if (geteuid() == 0 && Uid != 0 && !BecomeUser(Uid, Gid))
             _exit(NoOtherUser);
         _exit(Body());
     }
@@ -76,6 +94,22 @@ int RunChild(const std::function<int()>& Body, bool OwnNetwork, bool AsOtherUser
     return WEXITSTATUS(Status);
 }
 
+// What a skipped case gave as its reason: the lines after "...: Skipped".
+std::string SkipReason(const QString& Output)
+{
+    static const QRegularExpression Reason(QStringLiteral(": Skipped\n(.*?)\n\\[  SKIPPED \\]"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch Match = Reason.match(Output);
+    return Match.hasMatch() ? Match.captured(1).trimmed().toStdString() : std::string("(no reason given)");
+}
+
+// The child's output set in by two blanks: its own result lines must not
+// read as this case's in the shard's output.
+std::string Indented(QString Output)
+{
+    return "  " + Output.replace(QLatin1Char('\n'), QStringLiteral("\n  ")).toStdString();
+}
+
 } // namespace
 
 int RunAsOtherUser(const std::function<int()>& Body, std::string& Why)
@@ -86,6 +120,40 @@ int RunAsOtherUser(const std::function<int()>& Body, std::string& Why)
 int RunInOwnNetwork(const std::function<int()>& Body, bool AsOtherUser, std::string& Why)
 {
     return RunChild(Body, true, AsOtherUser, Why);
+}
+
+void RunCaseAsOtherUser()
+{
+    uid_t Uid = 0;
+    gid_t Gid = 0;
+    std::string Why;
+    if (!NobodyIds(Uid, Gid, Why))
+        GTEST_SKIP() << Why;
+    const testing::TestInfo& Case = *testing::UnitTest::GetInstance()->current_test_info();
+    const QString Name = QStringLiteral("%1.%2").arg(QLatin1String(Case.test_suite_name()), QLatin1String(Case.name()));
+    QProcess Child;
+    Child.setProcessChannelMode(QProcess::MergedChannels);
+    Child.setChildProcessModifier([Uid, Gid] {
+        if (!BecomeUser(Uid, Gid))
+            _exit(NoOtherUser);
+    });
+    Child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + Name});
+    if (!Child.waitForStarted())
+        GTEST_SKIP() << "the user \"nobody\" cannot start this test program here: "
+                     << Child.errorString().toStdString();
+    if (!Child.waitForFinished(120000)) {
+        Child.kill();
+        Child.waitForFinished();
+    }
+    const QString Output = QString::fromLocal8Bit(Child.readAll());
+    if (Child.exitStatus() == QProcess::NormalExit && Child.exitCode() == NoOtherUser)
+        GTEST_SKIP() << "the child could not become the user \"nobody\"";
+    ASSERT_TRUE(Child.exitStatus() == QProcess::NormalExit && Child.exitCode() == 0)
+        << "the case as the user \"nobody\" failed (exit " << Child.exitCode() << "):\n" << Indented(Output);
+    if (Output.contains(QStringLiteral("\n[  SKIPPED ] ") + Name))
+        GTEST_SKIP() << "as the user \"nobody\": " << SkipReason(Output);
+    ASSERT_TRUE(Output.contains(QStringLiteral("\n[       OK ] ") + Name)) << Indented(Output);
+    std::cout << "ran as the user \"nobody\" in a child process of its own\n";
 }
 
 } // namespace testuser

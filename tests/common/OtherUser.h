@@ -17,4 +17,11 @@ int RunAsOtherUser(const std::function<int()>& Body, std::string& Why);
 // there. Body runs as root, or as the other user when AsOtherUser is set.
 int RunInOwnNetwork(const std::function<int()>& Body, bool AsOtherUser, std::string& Why);
 
+// For a case that needs the event loop, which a forked child may not run:
+// runs the current case alone in a new process of this test program as the
+// user "nobody" and takes the child's result as the case's (passed, failed
+// with the child's output, or skipped with its reason). Call it when the
+// tests run as root, and return.
+void RunCaseAsOtherUser();
+
 } // namespace testuser

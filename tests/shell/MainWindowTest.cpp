@@ -19,6 +19,7 @@
 #include "shell/USoftOptions.h"
 #include "shellcore/EnglishTexts.h"
 
+#include "common/OtherUser.h"
 #include "common/Pixels.h"
 
 #include <QRegularExpression>
@@ -27,6 +28,8 @@
 
 #include <set>
 #include <span>
+
+#include <unistd.h>
 
 namespace {
 
@@ -346,6 +349,9 @@ TEST_F(MainWindowTest, NoWritableDataFolderIsReportedOnceAtStart)
 // folder: the configurations already there can still be opened.
 TEST_F(MainWindowTest, ReadOnlyProgramFolderStillOpensItsConfigurations)
 {
+    // Root writes read-only folders.
+    if (geteuid() == 0)
+        return testuser::RunCaseAsOtherUser();
     const String Program = Dir.path() + QStringLiteral("/program");
     ASSERT_TRUE(ForceDirectories(Program + QStringLiteral("/PROJECTS/Alpha")));
     ASSERT_TRUE(QFile::setPermissions(Program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
