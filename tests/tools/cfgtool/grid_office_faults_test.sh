@@ -10,7 +10,6 @@
 # Usage: grid_office_faults_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
-# Not below /tmp, which the first full-folder case covers with a tmpfs.
 WORK=$(mktemp -d "$PWD/office-faults.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 failures=0
@@ -61,20 +60,29 @@ if ! reason=$(unshare -rm sh -c 'mount -t tmpfs tmpfs "$1"' sh "$WORK" 2>&1); th
   skip_part "no tmpfs can be mounted in a namespace of the test (unshare -rm): $reason: the full-folder cases are not run"
 else
   # The system's temporary folder full: the export builds its parts beside
-  # the workbook and completes. The tmpfs over /tmp hides a checkout below it.
-  if [[ "$WORK/" == /tmp/* || "$(realpath "$CFGTOOL")" == /tmp/* ]]; then
-    skip_part "the checkout lies below /tmp, which this case covers with a tmpfs: the full system temporary folder case is not run"
-  else
-    mkdir -p "$WORK/tmpfull"
-    cp "$WORK/old.xlsx" "$WORK/tmpfull/book.xlsx"
-    unshare -rm sh -c '
-      mount -t tmpfs -o size=64k tmpfs /tmp || exit 90
-      dd if=/dev/zero of=/tmp/filler bs=4096 2>/dev/null
-      TMPDIR=/tmp TMP=/tmp TEMP=/tmp "$1" grid-export xlsx "$2" "$3/book.xlsx" >/dev/null 2>&1; echo $? >"$3/../tmpfull.exit"
-    ' sh "$CFGTOOL" "$WORK/grid.txt" "$WORK/tmpfull"
-    [ "$(cat "$WORK/tmpfull.exit")" = 0 ] || fail "full system temporary folder: the export failed"
-    check "full system temporary folder" "$WORK/tmpfull" "$(cat "$WORK/tmpfull.exit")"
-  fi
+  # the workbook and completes. What the run needs below /tmp (a checkout
+  # there, this work folder, the sanitizers' reports) is bound back over the
+  # full tmpfs from the /tmp it covers (the shell's working folder): /tmp
+  # itself stays full wherever the checkout lies.
+  mkdir -p "$WORK/tmpfull"
+  cp "$WORK/old.xlsx" "$WORK/tmpfull/book.xlsx"
+  reports=$(sed -n 's/.*log_path=\([^:]*\)\/[^:/]*.*/\1/p' <<<"${ASAN_OPTIONS:-}")
+  unshare -rm sh -c '
+    cd /tmp && mount -t tmpfs -o size=64k tmpfs /tmp || exit 90
+    for kept in "$1" "$3" "$4"; do
+      case $kept in /tmp/?*) top=${kept#/tmp/} top=${top%%/*} ;; *) continue ;; esac
+      [ -d "/tmp/$top" ] || { mkdir "/tmp/$top" && mount --no-canonicalize --bind "$top" "/tmp/$top"; } || exit 90
+    done
+    cd / && dd if=/dev/zero of=/tmp/filler bs=4096 2>/dev/null
+    head -c 4096 /dev/zero 2>/dev/null >/tmp/probe && exit 91
+    TMPDIR=/tmp TMP=/tmp TEMP=/tmp "$1" grid-export xlsx "$2" "$3/book.xlsx" >/dev/null 2>&1; echo $? >"$3/../tmpfull.exit"
+  ' sh "$(realpath "$CFGTOOL")" "$(realpath "$WORK/grid.txt")" "$(realpath "$WORK/tmpfull")" "${reports:+$(realpath -m "$reports")}"
+  case $? in
+    90) fail "full system temporary folder: no tmpfs over /tmp with the run's folders bound back" ;;
+    91) fail "full system temporary folder: /tmp still takes a write (the case tests nothing)" ;;
+    *) [ "$(cat "$WORK/tmpfull.exit")" = 0 ] || fail "full system temporary folder: the export failed"
+       check "full system temporary folder" "$WORK/tmpfull" "$(cat "$WORK/tmpfull.exit")" ;;
+  esac
 
   # The workbook's own folder full, then 4 KB given back, then room.
   for room in 0 4096; do
