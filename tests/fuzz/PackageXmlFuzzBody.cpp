@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -286,33 +287,45 @@ TPartWalk WalkPart(const QString& File, const platform::TXmlPartBounds& Bounds, 
     return {Walker.Log(), QString()};
 }
 
+// The size of the pieces a part is read in again: 1 to 61 bytes, each
+// met by some input's length, and shorter than the part itself for parts
+// of two bytes on, so that a short part is split too.
+qsizetype PieceSize(qsizetype PartBytes)
+{
+    return 1 + PartBytes % std::clamp<qsizetype>(PartBytes - 1, 1, 61);
+}
+
 } // namespace
 
 void PackageXml(const QByteArray& Bytes)
 {
     // One input in seven, by its length, is a part whose checksum fails:
-    // however far it reads, it is refused.
+    // however far it reads and whatever else is wrong with it, it is
+    // refused as damaged.
     const bool WrongChecksum = Bytes.size() % 7 == 3;
     const QString File = WriteOnePartPackage(Bytes, WrongChecksum);
     const auto Seen = ElementsSeenByQt(Bytes);
     const TPartWalk Whole = WalkPart(File, {}, Seen ? &*Seen : nullptr);
-    PackageFuzzExpect(!WrongChecksum || !Whole.Refusal.isEmpty(), "a part that fails its checksum read as sound");
-    // The part handed to the parser in pieces of a few bytes, each piece
-    // size met by some input: every pair, name and markup split between
-    // pieces reads the same.
-    const qsizetype Piece = 1 + Bytes.size() % 61;
+    PackageFuzzExpect(!WrongChecksum || Whole.Refusal.endsWith(QStringLiteral(": part x.xml is damaged (CRC error)")),
+                      "a part that fails its checksum not refused as damaged");
+    // The part handed to the parser in pieces of a few bytes: every pair,
+    // name and markup split between pieces reads the same.
+    const qsizetype Piece = PieceSize(Bytes.size());
     const TPartWalk Split = WalkPart(File, {Piece, platform::TXmlPartBounds().MaxMarkupBytes}, nullptr);
     PackageFuzzExpect(Split.Refusal == Whole.Refusal, "a part refused otherwise in small pieces");
     PackageFuzzExpect(Split.Log == Whole.Log, "a part read otherwise in small pieces");
     // A markup bound of a few pieces, which the part can pass: what was read
-    // before the refusal is what the whole read gave.
+    // before the refusal is what the whole read gave, and a part that fails
+    // its checksum is refused for that whatever the bound.
     const qint64 MarkupBound = 64 * Piece;
     const TPartWalk Bounded = WalkPart(File, {Piece, MarkupBound}, nullptr);
-    if (Bounded.Refusal.contains(QStringLiteral("longer than %1 bytes").arg(MarkupBound)))
+    const bool BoundRefused = Bounded.Refusal.contains(QStringLiteral("longer than %1 bytes").arg(MarkupBound));
+    if (WrongChecksum || BoundRefused)
         PackageFuzzExpect(Whole.Log.startsWith(Bounded.Log), "markup refused after another read");
-    else
-        PackageFuzzExpect(Bounded.Log == Whole.Log && Bounded.Refusal == Whole.Refusal,
-                          "a part read otherwise under a markup bound it stays within");
+    if (WrongChecksum || !BoundRefused)
+        PackageFuzzExpect(Bounded.Refusal == Whole.Refusal, "a part refused otherwise under a markup bound");
+    if (!WrongChecksum && !BoundRefused)
+        PackageFuzzExpect(Bounded.Log == Whole.Log, "a part read otherwise under a markup bound it stays within");
 }
 
 } // namespace fuzzbodies
