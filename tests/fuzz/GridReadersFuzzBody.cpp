@@ -1,5 +1,7 @@
 #include "GridReadersFuzzBody.h"
 
+#include "ZipPackage.h"
+
 #include "common/PastedTexts.h"
 
 #include "grid/control/ExGrid.h"
@@ -17,7 +19,6 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace fuzzbodies {
@@ -234,22 +235,6 @@ quint32 LittleEndianAt(const QByteArray& Bytes, qsizetype At, int Size)
     return Value;
 }
 
-void PutLittleEndian(QByteArray& To, quint32 Value, int Size)
-{
-    for (int I = 0; I < Size; ++I)
-        To.append(char((Value >> (8 * I)) & 0xFF));
-}
-
-// A part as its local header names it and the bytes after the header hold
-// it.
-struct TFoundPart {
-    QByteArray Name;
-    quint16 Method = 0;
-    QByteArray Packed;
-    quint32 Size = 0;
-    quint32 Crc = 0;
-};
-
 // The most a part of an input inflates to here.
 constexpr uInt FoundPartMaxBytes = 1u << 22;
 
@@ -267,36 +252,42 @@ qsizetype StoredPartEnd(const QByteArray& Bytes, qsizetype Data)
 }
 
 // The part deflated from Data: its packed bytes where its stream ends, its
-// size and checksum; false where it does not inflate whole.
-bool InflateFoundPart(const QByteArray& Bytes, qsizetype Data, TFoundPart& Part)
+// size and checksum; false where it does not inflate whole within the
+// bound.
+bool InflateFoundPart(const QByteArray& Bytes, qsizetype Data, TZipPart& Part)
 {
-    QByteArray Inflated(qsizetype(FoundPartMaxBytes), Qt::Uninitialized);
     z_stream Z{};
     if (inflateInit2(&Z, -MAX_WBITS) != Z_OK)
         return false;
     Z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Bytes.constData() + Data));
     Z.avail_in = uInt(Bytes.size() - Data);
-    Z.next_out = reinterpret_cast<Bytef*>(Inflated.data());
-    Z.avail_out = FoundPartMaxBytes;
-    const bool Whole = inflate(&Z, Z_FINISH) == Z_STREAM_END;
+    uLong Crc = crc32(0, nullptr, 0);
+    int Status = Z_OK;
+    while (Status == Z_OK && Z.total_out <= FoundPartMaxBytes) {
+        Bytef Piece[16 * 1024];
+        Z.next_out = Piece;
+        Z.avail_out = sizeof Piece;
+        Status = inflate(&Z, Z_NO_FLUSH);
+        Crc = crc32(Crc, Piece, uInt(sizeof Piece - Z.avail_out));
+    }
     Part.Packed = Bytes.mid(Data, qsizetype(Z.total_in));
     Part.Size = quint32(Z.total_out);
-    Part.Crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(Inflated.constData()), uInt(Z.total_out)));
+    Part.Crc = quint32(Crc);
     inflateEnd(&Z);
-    return Whole;
+    return Status == Z_STREAM_END;
 }
 
 // The parts of a package by their local headers, one after the other from
 // the start, each as its bytes stand now: a stored part runs to the next
 // signature, a deflated one to its stream's end. Empty where one cannot
 // be found so.
-std::vector<TFoundPart> FoundParts(const QByteArray& Bytes)
+std::vector<TZipPart> FoundParts(const QByteArray& Bytes)
 {
-    std::vector<TFoundPart> Parts;
+    std::vector<TZipPart> Parts;
     for (qsizetype At = 0; At >= 0 && Bytes.mid(At, 4) == QByteArray("PK\x03\x04", 4);) {
         if (At + 30 > Bytes.size())
             return {};
-        TFoundPart Part;
+        TZipPart Part;
         Part.Method = quint16(LittleEndianAt(Bytes, At + 8, 2));
         const qsizetype NameBytes = LittleEndianAt(Bytes, At + 26, 2);
         const qsizetype Data = At + 30 + NameBytes + LittleEndianAt(Bytes, At + 28, 2);
@@ -324,41 +315,10 @@ std::vector<TFoundPart> FoundParts(const QByteArray& Bytes)
 // path, and so does anything that is no such package.
 QByteArray AsConsistentPackage(const QByteArray& Bytes)
 {
-    const std::vector<TFoundPart> Parts = Bytes.size() % 8 == 0 ? std::vector<TFoundPart>() : FoundParts(Bytes);
+    const std::vector<TZipPart> Parts = Bytes.size() % 8 == 0 ? std::vector<TZipPart>() : FoundParts(Bytes);
     if (Parts.empty())
         return Bytes;
-    QByteArray Package;
-    QByteArray Directory;
-    for (const TFoundPart& Part : Parts) {
-        QByteArray Common;
-        PutLittleEndian(Common, 20, 2);     // version needed
-        PutLittleEndian(Common, 0, 2);      // flags
-        PutLittleEndian(Common, Part.Method, 2);
-        PutLittleEndian(Common, 0, 2);      // time
-        PutLittleEndian(Common, 0x21, 2);   // date 1980-01-01
-        PutLittleEndian(Common, Part.Crc, 4);
-        PutLittleEndian(Common, quint32(Part.Packed.size()), 4);
-        PutLittleEndian(Common, Part.Size, 4);
-        PutLittleEndian(Common, quint32(Part.Name.size()), 2);
-        PutLittleEndian(Common, 0, 2);      // extra field
-        Directory += QByteArray("PK\x01\x02", 4);
-        PutLittleEndian(Directory, 20, 2);  // version made by
-        Directory += Common;
-        Directory.append(10, '\0');         // comment, disk, internal and external attributes
-        PutLittleEndian(Directory, quint32(Package.size()), 4);
-        Directory += Part.Name;
-        Package += QByteArray("PK\x03\x04", 4) + Common + Part.Name + Part.Packed;
-    }
-    const auto DirectoryAt = quint32(Package.size());
-    Package += Directory;
-    Package += QByteArray("PK\x05\x06", 4);
-    PutLittleEndian(Package, 0, 4);
-    PutLittleEndian(Package, quint32(Parts.size()), 2);
-    PutLittleEndian(Package, quint32(Parts.size()), 2);
-    PutLittleEndian(Package, quint32(Directory.size()), 4);
-    PutLittleEndian(Package, DirectoryAt, 4);
-    PutLittleEndian(Package, 0, 2);
-    return Package;
+    return ZipPackage(Parts);
 }
 
 void Workbook(const QByteArray& Bytes)

@@ -1,5 +1,7 @@
 #include "PackageXmlFuzzBody.h"
 
+#include "ZipPackage.h"
+
 #include "platform/OfficePackage.h"
 #include "platform/TextCodec.h"
 
@@ -9,9 +11,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -29,51 +31,13 @@ void PackageFuzzExpect(bool Holds, const char* What)
     std::abort();
 }
 
-void PutLittleEndian(QByteArray& To, quint32 Value, int Bytes)
-{
-    for (int I = 0; I < Bytes; ++I)
-        To.append(char((Value >> (8 * I)) & 0xFF));
-}
-
 // A zip package of one part "x.xml" holding Bytes, stored: what the reader
 // of the part gets is the input itself, with no file written to disk
 // beyond it; its checksum wrong when asked.
 QByteArray PackageOfOnePart(const QByteArray& Bytes, bool WrongChecksum)
 {
-    const QByteArray Name("x.xml");
-    const auto Crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(Bytes.constData()), uInt(Bytes.size()))) ^
-                     (WrongChecksum ? 0x80000001u : 0u);
-    QByteArray Common;
-    PutLittleEndian(Common, 20, 2);  // version needed
-    PutLittleEndian(Common, 0, 2);   // flags
-    PutLittleEndian(Common, 0, 2);   // stored
-    PutLittleEndian(Common, 0, 2);   // time
-    PutLittleEndian(Common, 0x21, 2); // date 1980-01-01
-    PutLittleEndian(Common, Crc, 4);
-    PutLittleEndian(Common, quint32(Bytes.size()), 4);
-    PutLittleEndian(Common, quint32(Bytes.size()), 4);
-    PutLittleEndian(Common, quint32(Name.size()), 2);
-    PutLittleEndian(Common, 0, 2);   // extra field
-    QByteArray Zip = QByteArray("PK\x03\x04", 4) + Common + Name + Bytes;
-    QByteArray Directory = QByteArray("PK\x01\x02", 4);
-    PutLittleEndian(Directory, 20, 2); // version made by
-    Directory += Common;
-    PutLittleEndian(Directory, 0, 2);  // comment
-    PutLittleEndian(Directory, 0, 2);  // disk
-    PutLittleEndian(Directory, 0, 2);  // internal attributes
-    PutLittleEndian(Directory, 0, 4);  // external attributes
-    PutLittleEndian(Directory, 0, 4);  // local header
-    Directory += Name;
-    const auto DirectoryAt = quint32(Zip.size());
-    Zip += Directory;
-    Zip += QByteArray("PK\x05\x06", 4);
-    PutLittleEndian(Zip, 0, 4);
-    PutLittleEndian(Zip, 1, 2);
-    PutLittleEndian(Zip, 1, 2);
-    PutLittleEndian(Zip, quint32(Directory.size()), 4);
-    PutLittleEndian(Zip, DirectoryAt, 4);
-    PutLittleEndian(Zip, 0, 2);
-    return Zip;
+    const auto Crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(Bytes.constData()), uInt(Bytes.size())));
+    return ZipPackage({{"x.xml", 0, Bytes, quint32(Bytes.size()), Crc ^ (WrongChecksum ? 0x80000001u : 0u)}});
 }
 
 QString WriteOnePartPackage(const QByteArray& Bytes, bool WrongChecksum)
@@ -287,12 +251,14 @@ TPartWalk WalkPart(const QString& File, const platform::TXmlPartBounds& Bounds, 
     return {Walker.Log(), QString()};
 }
 
-// The size of the pieces a part is read in again: 1 to 61 bytes, each
-// met by some input's length, and shorter than the part itself for parts
-// of two bytes on, so that a short part is split too.
-qsizetype PieceSize(qsizetype PartBytes)
+// The size of the pieces a part is read in again: 1 to 61 bytes by the
+// part's checksum, so that every size is met and a mutation changes it,
+// and shorter than the part itself from two bytes on, so that a short
+// part is split too.
+qsizetype PieceSize(const QByteArray& Part)
 {
-    return 1 + PartBytes % std::clamp<qsizetype>(PartBytes - 1, 1, 61);
+    const auto Crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(Part.constData()), uInt(Part.size())));
+    return 1 + qsizetype(Crc % quint32(std::clamp<qsizetype>(Part.size() - 1, 1, 61)));
 }
 
 } // namespace
@@ -310,7 +276,7 @@ void PackageXml(const QByteArray& Bytes)
                       "a part that fails its checksum not refused as damaged");
     // The part handed to the parser in pieces of a few bytes: every pair,
     // name and markup split between pieces reads the same.
-    const qsizetype Piece = PieceSize(Bytes.size());
+    const qsizetype Piece = PieceSize(Bytes);
     const TPartWalk Split = WalkPart(File, {Piece, platform::TXmlPartBounds().MaxMarkupBytes}, nullptr);
     PackageFuzzExpect(Split.Refusal == Whole.Refusal, "a part refused otherwise in small pieces");
     PackageFuzzExpect(Split.Log == Whole.Log, "a part read otherwise in small pieces");
