@@ -228,10 +228,7 @@ QByteArray TOfficePackage::Read(const std::string& Part) const
 
 void TOfficePackage::CheckPart(const std::string& Part) const
 {
-    TPartPieces Pieces(*this, Part);
-    QByteArray Piece(qsizetype(64 * 1024), Qt::Uninitialized);
-    while (Pieces.ReadInto(Piece.data(), Piece.size()) > 0) {
-    }
+    TPartPieces(*this, Part).ReadToEnd();
 }
 
 void TOfficePackage::FailDamaged(const std::string& Part, const String& Reason) const
@@ -405,6 +402,13 @@ void TPartPieces::ReadEnd()
         FPackage.FailDamaged(FPart, String::fromUtf8(zip_file_strerror(FFile)));
     if (Got > 0)
         FPackage.FailDamaged(FPart, QStringLiteral("it holds more bytes than it declares"));
+}
+
+void TPartPieces::ReadToEnd()
+{
+    QByteArray Piece(qsizetype(64 * 1024), Qt::Uninitialized);
+    while (ReadInto(Piece.data(), Piece.size()) > 0) {
+    }
 }
 
 const QXmlStreamAttribute* StreamAttributeNamed(const QXmlStreamAttributes& Attributes, const char* Name)

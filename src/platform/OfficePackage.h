@@ -127,6 +127,9 @@ public:
     // damaged (CRC error)" when the part fails its checksum, and when it
     // holds more than it declares.
     void ReadEnd();
+    // What is left of the part read and dropped, then its end: raises as
+    // ReadEnd does.
+    void ReadToEnd();
 
 private:
     const TOfficePackage& FPackage;
@@ -206,7 +209,9 @@ public:
     String ElementText();
     // The same as UTF-8; valid until the reader moves on.
     QByteArrayView ElementUtf8();
-    // Raises EOfficeFileError "<file>: part <part> <What>".
+    // Raises EOfficeFileError "<file>: part <part> <What>", or "part <part>
+    // is damaged (...)" when the rest of a part read as it inflates fails
+    // its checksum or declared size: that is read first.
     [[noreturn]] void Refuse(const String& What) const;
 
 private:

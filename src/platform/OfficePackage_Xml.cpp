@@ -750,8 +750,13 @@ TXmlPartReader::TXmlPartReader(const TOfficePackage& Package, const std::string&
 
 TXmlPartReader::~TXmlPartReader() = default;
 
+// A part that fails its checksum is damaged whatever else is wrong with
+// it: its end is read before it is refused for anything, so the refusal
+// does not depend on how far the parser got in the pieces it was fed.
 void TXmlPartReader::Refuse(const String& What) const
 {
+    if (F->Pieces)
+        F->Pieces->ReadToEnd();
     F->Package.Fail(QStringLiteral("part %1 %2").arg(String::fromStdString(F->Part), What));
 }
 

@@ -56,21 +56,26 @@ constexpr quint16 TextAlignBaseline = 24;
 constexpr quint16 EtoOpaque = 2;
 constexpr quint16 EtoClipped = 4;
 
-// Little-endian reads that answer 0 beyond the data.
+// Little-endian reads that answer 0 beyond the data. Offsets and sizes are
+// 64-bit, and a range is checked against what is left after its offset, so
+// an offset or size a record declares (up to 2^32 - 1) overflows nothing.
 class TWords {
 public:
     TWords(const QByteArray& AData, int AStart, int AEnd) : Data(AData), Start(AStart), End(AEnd) {}
 
-    bool Has(int Offset, int Size) const { return Offset >= 0 && Size >= 0 && Start + Offset + Size <= End; }
-    quint8 Byte(int Offset) const { return Has(Offset, 1) ? quint8(Data[Start + Offset]) : 0; }
-    quint16 U16(int Offset) const { return quint16(Byte(Offset) | (Byte(Offset + 1) << 8)); }
-    qint16 S16(int Offset) const { return qint16(U16(Offset)); }
-    quint32 U32(int Offset) const { return quint32(U16(Offset)) | (quint32(U16(Offset + 2)) << 16); }
-    // The n-th 16-bit parameter of a record.
-    qint16 Param(int N) const { return S16(6 + 2 * N); }
-    QByteArray Bytes(int Offset, int Size) const
+    bool Has(qint64 Offset, qint64 Count) const
     {
-        return Has(Offset, Size) ? Data.mid(Start + Offset, Size) : QByteArray();
+        return Offset >= 0 && Count >= 0 && Offset <= Size() && Count <= Size() - Offset;
+    }
+    quint8 Byte(qint64 Offset) const { return Has(Offset, 1) ? quint8(Data[qsizetype(Start + Offset)]) : 0; }
+    quint16 U16(qint64 Offset) const { return quint16(Byte(Offset) | (Byte(Offset + 1) << 8)); }
+    qint16 S16(qint64 Offset) const { return qint16(U16(Offset)); }
+    quint32 U32(qint64 Offset) const { return quint32(U16(Offset)) | (quint32(U16(Offset + 2)) << 16); }
+    // The n-th 16-bit parameter of a record.
+    qint16 Param(int N) const { return S16(6 + 2 * qint64(N)); }
+    QByteArray Bytes(qint64 Offset, qint64 Count) const
+    {
+        return Has(Offset, Count) ? Data.mid(qsizetype(Start + Offset), qsizetype(Count)) : QByteArray();
     }
     int Size() const { return End - Start; }
 
@@ -79,6 +84,14 @@ private:
     int Start;
     int End;
 };
+
+// A length or place scaled from the records' units, within what a canvas
+// takes: the sums and differences of such values cannot overflow.
+Integer CanvasUnits(double Value)
+{
+    constexpr double Bound = 1 << 30;
+    return Integer(std::lround(std::clamp(Value, -Bound, Bound)));
+}
 
 TColor ColorRef(const TWords& W, int Offset)
 {
@@ -180,7 +193,7 @@ constexpr qint64 RlePixelsPerByte = 255 * 255 / 4 + 1;
 // code. The BMP reader makes the image of the declared size before it
 // reads, so a header of 16 million rows over a few bytes cost 134 MB and
 // seconds for each drawing.
-bool DibHoldsItsRows(const TWords& W, int Offset, bool Core, int BitCount, quint32 Compression, int BitsAt)
+bool DibHoldsItsRows(const TWords& W, qint64 Offset, bool Core, int BitCount, quint32 Compression, qint64 BitsAt)
 {
     const qint64 Width = Core ? W.U16(Offset + 4) : qint32(W.U32(Offset + 4));
     const qint64 Height = Core ? W.U16(Offset + 6) : qint32(W.U32(Offset + 8));
@@ -193,9 +206,9 @@ bool DibHoldsItsRows(const TWords& W, int Offset, bool Core, int BitCount, quint
 
 // A device-independent bitmap of a record as an image: the header, its
 // colour table and the bits, read as a BMP file.
-QImage DibImage(const TWords& W, int Offset)
+QImage DibImage(const TWords& W, qint64 Offset)
 {
-    const int HeaderSize = int(W.U32(Offset));
+    const qint64 HeaderSize = W.U32(Offset);
     if (HeaderSize < 12 || !W.Has(Offset, HeaderSize))
         return QImage();
     const bool Core = HeaderSize == 12;
@@ -204,8 +217,8 @@ QImage DibImage(const TWords& W, int Offset)
     const quint32 Used = Core ? 0 : W.U32(Offset + 32);
     int Colors = BitCount <= 8 ? int(Used ? std::min<quint32>(Used, 256) : 1u << BitCount) : int(std::min<quint32>(Used, 256));
     int Masks = !Core && HeaderSize == 40 && (Compression == 3 || Compression == 6) ? (Compression == 3 ? 12 : 16) : 0;
-    const int Bits = HeaderSize + Colors * (Core ? 3 : 4) + Masks;
-    const int Size = W.Size() - Offset;
+    const qint64 Bits = HeaderSize + Colors * (Core ? 3 : 4) + Masks;
+    const qint64 Size = W.Size() - Offset;
     if (Bits > Size || !DibHoldsItsRows(W, Offset, Core, BitCount, Compression, Bits))
         return QImage();
     QByteArray File("BM");
@@ -241,16 +254,16 @@ private:
     {
         const double Sx = S.WindowExt.cx ? double(R.Width()) / S.WindowExt.cx : 1.0;
         const double Sy = S.WindowExt.cy ? double(R.Height()) / S.WindowExt.cy : 1.0;
-        return TPoint(R.Left + Integer(std::lround((X - S.WindowOrg.X) * Sx)),
-                      R.Top + Integer(std::lround((Y - S.WindowOrg.Y) * Sy)));
+        return TPoint(CanvasUnits(R.Left + (double(X) - S.WindowOrg.X) * Sx),
+                      CanvasUnits(R.Top + (double(Y) - S.WindowOrg.Y) * Sy));
     }
     Integer ScaleY(Integer Length) const
     {
-        return S.WindowExt.cy ? Integer(std::lround(std::abs(double(Length) * R.Height() / S.WindowExt.cy))) : Length;
+        return S.WindowExt.cy ? CanvasUnits(std::abs(double(Length) * R.Height() / S.WindowExt.cy)) : Length;
     }
     Integer ScaleX(Integer Length) const
     {
-        return S.WindowExt.cx ? Integer(std::lround(std::abs(double(Length) * R.Width() / S.WindowExt.cx))) : Length;
+        return S.WindowExt.cx ? CanvasUnits(std::abs(double(Length) * R.Width() / S.WindowExt.cx)) : Length;
     }
     // The rectangle of four parameters from First on: bottom, right, top, left.
     TRect Box(const TWords& W, int First) const
@@ -259,10 +272,10 @@ private:
         const TPoint B = Map(W.Param(First + 1), W.Param(First));
         return TRect(std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y));
     }
-    std::vector<TPoint> Points(const TWords& W, int Offset, int Count) const
+    std::vector<TPoint> Points(const TWords& W, qint64 Offset, int Count) const
     {
         std::vector<TPoint> P;
-        for (int I = 0; I < Count && W.Has(Offset + 4 * I, 4); ++I)
+        for (qint64 I = 0; I < Count && W.Has(Offset + 4 * I, 4); ++I)
             P.push_back(Map(W.S16(Offset + 4 * I), W.S16(Offset + 4 * I + 2)));
         return P;
     }
@@ -273,7 +286,7 @@ private:
     void AddObject(const TWmfObject& Object);
     void SelectObject(int Index);
     void Text(TPoint At, const QByteArray& Bytes, const std::optional<TRect>& Opaque);
-    void Bitmap(const TWords& W, int DibOffset, int DestFirst);
+    void Bitmap(const TWords& W, qint64 DibOffset, int DestFirst);
 
     TCanvas* Canvas;
     TRect R;
@@ -362,7 +375,7 @@ void TWmfPlayer::Text(TPoint At, const QByteArray& Bytes, const std::optional<TR
     Canvas->TextOut(At.X, At.Y, Str);
 }
 
-void TWmfPlayer::Bitmap(const TWords& W, int DibOffset, int DestFirst)
+void TWmfPlayer::Bitmap(const TWords& W, qint64 DibOffset, int DestFirst)
 {
     // Destination: height, width, y, x from the parameter DestFirst on.
     const Integer H = W.Param(DestFirst), Wd = W.Param(DestFirst + 1);
@@ -495,11 +508,11 @@ void TWmfPlayer::Play(quint16 Function, const TWords& W)
         UsePen();
         UseBrush();
         const int Count = quint16(W.Param(0));
-        int At = 8 + 2 * Count;
+        qint64 At = 8 + 2 * Count;
         for (int I = 0; I < Count; ++I) {
             const int N = quint16(W.Param(1 + I));
             Canvas->Polygon(Points(W, At, N));
-            At += 4 * N;
+            At += 4 * qint64(N);
         }
         break;
     }

@@ -590,7 +590,7 @@ void TIcon::LoadFromBytes(const QByteArray& Data)
         if (I > 0 && !Reader.jumpToImage(I))
             break;
         QImage Img = Reader.read();
-        if (!Img.isNull() && Img.width() * Img.height() > Best.width() * Best.height())
+        if (!Img.isNull() && qint64(Img.width()) * Img.height() > qint64(Best.width()) * Best.height())
             Best = Img;
     }
     if (Best.isNull())

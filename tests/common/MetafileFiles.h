@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <bit>
 #include <initializer_list>
 
 namespace metafilefiles {
@@ -172,18 +173,26 @@ public:
             TWmfWriter::Put16(Font, I < Face.size() ? Face[I].unicode() : 0);
         RecordBytes(82, Font);
         Record(37, {3});
-        const int StringAt = 76;
-        const int Chars = int(Str.size());
-        const int DxAt = StringAt + ((2 * Chars + 3) & ~3);
-        QByteArray T;
-        for (const qint32 V : {0, 0, -1, -1, 1, 0, 0, X, Y, Chars, StringAt, GlyphNumbers ? 0x10 : 0, 0, 0, -1, -1, DxAt})
-            TWmfWriter::Put32(T, quint32(V));
+        QByteArray Units;
         for (const QChar C : Str)
-            TWmfWriter::Put16(T, C.unicode());
-        T.append(DxAt - StringAt - 2 * Chars, '\0');
+            TWmfWriter::Put16(Units, C.unicode());
+        TextOut(84, X, Y, int(Str.size()), Units, GlyphNumbers ? 0x10 : 0);
+    }
+    // ExtTextOutA: text of one byte a character from (X, Y).
+    void TextA(int X, int Y, const QByteArray& Str, qint32 Options = 0) { TextOut(83, X, Y, int(Str.size()), Str, Options); }
+    // An ExtTextOut record of Chars characters in Bytes, each 14 pixels on.
+    void TextOut(quint32 Type, int X, int Y, int Chars, const QByteArray& Bytes, qint32 Options)
+    {
+        const int StringAt = 76;
+        const int DxAt = StringAt + ((int(Bytes.size()) + 3) & ~3);
+        QByteArray T;
+        for (const qint32 V : {0, 0, -1, -1, 1, 0, 0, X, Y, Chars, StringAt, Options, 0, 0, -1, -1, DxAt})
+            TWmfWriter::Put32(T, quint32(V));
+        T.append(Bytes);
+        T.append(DxAt - StringAt - int(Bytes.size()), '\0');
         for (int I = 0; I < Chars; ++I)
             TWmfWriter::Put32(T, 14);
-        RecordBytes(84, T);
+        RecordBytes(Type, T);
     }
     QByteArray File(int W, int H) const
     {
@@ -222,6 +231,266 @@ inline QByteArray SampleEmf()
         TWmfWriter::Put16(Triangle, V);
     E.RecordBytes(86, Triangle);
     return E.File(100, 50);
+}
+
+// A standard WMF of 200 x 100 units: the window set, a pen, lines, every
+// shape and text record the player draws, the device context saved and
+// restored around them.
+inline QByteArray WmfOfEveryRecord()
+{
+    TWmfWriter W;
+    W.Record(0x020B, {0, 0});     // window origin
+    W.Record(0x020C, {100, 200}); // window extent: y, x
+    W.Record(0x0106, {2});        // winding fill
+    W.Record(0x0201, {0x00FF, 0x0000});
+    Brush(W, clYellow);           // 0
+    QByteArray Pen;
+    for (const quint16 V : {0, 2, 0})
+        TWmfWriter::Put16(Pen, V);
+    W.Colour(Pen, clNavy);
+    W.RecordBytes(0x02FA, Pen);   // 1
+    W.Record(0x012D, {0});
+    W.Record(0x012D, {1});
+    W.Record(0x001E, {});         // SaveDC
+    W.Record(0x0214, {5, 5});     // MoveTo y, x
+    W.Record(0x0213, {95, 195});  // LineTo
+    W.Record(0x0325, {3, 10, 10, 40, 30, 70, 10});          // polyline
+    W.Record(0x0324, {4, 80, 10, 120, 10, 120, 40, 80, 40}); // polygon
+    W.Record(0x0538, {2, 3, 3, 10, 50, 30, 50, 20, 70, 40, 50, 60, 50, 50, 70});
+    W.Record(0x061C, {10, 10, 90, 60, 50, 10});             // round rectangle
+    W.Record(0x0817, {60, 70, 60, 130, 90, 130, 50, 70});  // arc
+    W.Record(0x081A, {60, 140, 60, 190, 95, 190, 50, 140}); // pie
+    W.Record(0x0830, {80, 150, 80, 190, 95, 190, 60, 140}); // chord
+    W.Record(0x041F, {0x00FF, 0x0000, 3, 3});              // pixel: colour, y, x
+    W.Record(0x0127, {-1});       // RestoreDC
+    W.Record(0x012E, {6 | 24});   // centred on the baseline
+    W.Record(0x0209, {0x0000, 0x0080});
+    QByteArray Text;
+    TWmfWriter::Put16(Text, 50);  // y
+    TWmfWriter::Put16(Text, 100); // x
+    TWmfWriter::Put16(Text, 3);
+    TWmfWriter::Put16(Text, 2 | 4); // opaque, clipped
+    for (const quint16 V : {60, 40, 140, 60}) // left, top, right, bottom
+        TWmfWriter::Put16(Text, V);
+    Text.append("Abc");
+    Text.append('\0');
+    W.RecordBytes(0x0A32, Text);
+    W.Record(0x01F0, {1});        // DeleteObject
+    return W.Standard();
+}
+
+// An EMF of a rectangle and text, one run as glyph numbers.
+inline QByteArray EmfWithText()
+{
+    TEmfWriter E;
+    E.NullPen();
+    E.Brush(1, clRed);
+    E.Record(43, {5, 5, 35, 45});
+    E.Text(40, 10, QStringLiteral("Ab \u0394p"));
+    E.Text(40, 30, QStringLiteral("\u0021\u0022"), true);
+    return E.File(100, 50);
+}
+
+// A 2 x 1 bitmap of 24 bits (blue, green; its row padded), as a
+// BITMAPINFOHEADER and its bits.
+inline QByteArray TwoPixelDib()
+{
+    QByteArray Dib;
+    for (const quint32 V : {40u, 2u, 1u})
+        TWmfWriter::Put32(Dib, V);
+    TWmfWriter::Put16(Dib, 1);
+    TWmfWriter::Put16(Dib, 24);
+    for (int I = 0; I < 6; ++I)
+        TWmfWriter::Put32(Dib, 0);
+    return Dib + QByteArray::fromHex("ff0000" "00ff00" "0000");
+}
+
+// A standard WMF of 200 x 100 units of the bitmap blits: DibBitBlt and
+// DibStretchBlt with a bitmap and without one (a pattern fill), and
+// StretchDIB, beside a rectangle.
+inline QByteArray WmfOfBlits()
+{
+    TWmfWriter W;
+    W.Record(0x020B, {0, 0});
+    W.Record(0x020C, {100, 200});
+    Brush(W, clYellow);
+    W.Record(0x012D, {0});
+    W.Record(0x041B, {90, 190, 10, 10});
+    QByteArray BitBlt;
+    TWmfWriter::Put32(BitBlt, 0x00CC0020); // SRCCOPY
+    for (const quint16 V : {0, 0, 40, 60, 5, 5}) // source y, x; height, width; destination y, x
+        TWmfWriter::Put16(BitBlt, V);
+    W.RecordBytes(0x0940, BitBlt + TwoPixelDib());
+    QByteArray PatBlt;
+    TWmfWriter::Put32(PatBlt, 0x00F00021); // PATCOPY, no bitmap
+    for (const quint16 V : {0, 20, 30, 50, 70, 0})
+        TWmfWriter::Put16(PatBlt, V);
+    W.RecordBytes(0x0940, PatBlt);
+    QByteArray StretchBlt;
+    TWmfWriter::Put32(StretchBlt, 0x00CC0020);
+    for (const quint16 V : {1, 2, 0, 0, 50, 80, 40, 110}) // source height, width, y, x; destination height, width, y, x
+        TWmfWriter::Put16(StretchBlt, V);
+    W.RecordBytes(0x0B41, StretchBlt + TwoPixelDib());
+    QByteArray StretchPattern;
+    TWmfWriter::Put32(StretchPattern, 0x00F00021);
+    for (const quint16 V : {1, 2, 0, 0, 20, 20, 70, 150, 0})
+        TWmfWriter::Put16(StretchPattern, V);
+    W.RecordBytes(0x0B41, StretchPattern);
+    QByteArray StretchDib;
+    TWmfWriter::Put32(StretchDib, 0x00CC0020);
+    for (const quint16 V : {0, 1, 2, 0, 0, 30, 40, 60, 150}) // usage, source height, width, y, x; destination
+        TWmfWriter::Put16(StretchDib, V);
+    W.RecordBytes(0x0F43, StretchDib + TwoPixelDib());
+    return W.Standard();
+}
+
+// An EMF record of the bitmap kinds: BitBlt, StretchBlt and StretchDIBits,
+// each its header and bitmap after the fields; Fields counts the 32-bit
+// words after the bounds up to the bitmap's offsets, which come last but
+// the ones given in After.
+inline QByteArray EmfBlit(quint32 Type, std::initializer_list<qint32> Fields, std::initializer_list<qint32> After = {})
+{
+    const QByteArray Dib = TwoPixelDib();
+    const int HeaderBytes = 40;
+    const int FixedBytes = 8 + 16 + 4 * int(Fields.size()) + 16 + 4 * int(After.size());
+    QByteArray Record;
+    TWmfWriter::Put32(Record, Type);
+    TWmfWriter::Put32(Record, quint32(FixedBytes + Dib.size()));
+    for (const qint32 V : {0, 0, 99, 49})
+        TWmfWriter::Put32(Record, quint32(V));
+    for (const qint32 V : Fields)
+        TWmfWriter::Put32(Record, quint32(V));
+    for (const qint32 V : {FixedBytes, HeaderBytes, FixedBytes + HeaderBytes, int(Dib.size()) - HeaderBytes})
+        TWmfWriter::Put32(Record, quint32(V));
+    for (const qint32 V : After)
+        TWmfWriter::Put32(Record, quint32(V));
+    return Record + Dib;
+}
+
+// An EMF of many record kinds: the window and viewport, a pen and a brush
+// made and selected, lines, curves, shapes, paths, a clip, the three
+// bitmap blits, the device context saved and restored.
+inline QByteArray EmfOfRecordKinds()
+{
+    TEmfWriter E;
+    E.Record(9, {200, 100});    // window extent
+    E.Record(10, {0, 0});       // window origin
+    E.Record(11, {100, 50});    // viewport extent
+    E.Record(33, {});           // SaveDC
+    E.Record(38, {1, 0, 2, 0, qint32(clNavy)}); // pen 1: solid, 2 wide
+    E.Record(37, {1});
+    E.Brush(2, clYellow);
+    E.Record(27, {5, 5});       // MoveToEx
+    E.Record(54, {195, 95});    // LineTo
+    E.Record(43, {10, 10, 60, 40});           // rectangle
+    E.Record(42, {70, 10, 120, 40});          // ellipse
+    E.Record(44, {130, 10, 190, 40, 8, 8});   // round rectangle
+    E.Record(45, {10, 50, 60, 90, 60, 70, 10, 70});  // arc
+    E.Record(47, {70, 50, 120, 90, 120, 70, 70, 70}); // pie
+    E.Record(59, {});           // BeginPath
+    E.Record(27, {130, 50});
+    E.Record(54, {190, 90});
+    E.Record(54, {130, 90});
+    E.Record(61, {});           // CloseFigure
+    E.Record(60, {});           // EndPath
+    E.Record(62, {0, 0, 199, 99}); // FillPath
+    QByteArray Polyline;
+    for (const qint32 V : {0, 0, 199, 99, 3})
+        TWmfWriter::Put32(Polyline, quint32(V));
+    for (const quint16 V : {10, 95, 100, 60, 190, 95})
+        TWmfWriter::Put16(Polyline, V);
+    E.RecordBytes(87, Polyline); // Polyline16
+    QByteArray Bezier;
+    for (const qint32 V : {0, 0, 199, 99, 4})
+        TWmfWriter::Put32(Bezier, quint32(V));
+    for (const quint16 V : {10, 10, 60, 90, 140, 10, 190, 90})
+        TWmfWriter::Put16(Bezier, V);
+    E.RecordBytes(85, Bezier);   // PolyBezier16
+    E.Record(30, {20, 20, 180, 80}); // IntersectClipRect
+    // BitBlt: destination x, y, width, height; raster operation; source x,
+    // y; the source's transform (six floats); background; usage.
+    E.RecordBytes(76, EmfBlit(76, {20, 20, 40, 20, 0x00CC0020, 0, 0, 0x3F800000, 0, 0, 0x3F800000, 0, 0, 0, 0}).mid(8));
+    // StretchBlt: the same, the source's width and height after the bitmap's offsets.
+    E.RecordBytes(77, EmfBlit(77, {70, 20, 60, 30, 0x00CC0020, 0, 0, 0x3F800000, 0, 0, 0x3F800000, 0, 0, 0, 0}, {2, 1}).mid(8));
+    // StretchDIBits: destination x, y; source x, y, width, height; the
+    // bitmap's offsets; usage, raster operation, destination width, height.
+    E.RecordBytes(81, EmfBlit(81, {140, 60, 0, 0, 2, 1}, {0, 0x00CC0020, 50, 30}).mid(8));
+    E.Record(34, {-1});         // RestoreDC
+    E.Record(40, {1});          // DeleteObject
+    return E.File(100, 50);
+}
+
+// A transform of six floats (M11, M12, M21, M22, Dx, Dy) as a record's
+// words.
+inline void PutTransform(QByteArray& B, std::initializer_list<float> Factors)
+{
+    for (const float F : Factors)
+        TWmfWriter::Put32(B, std::bit_cast<quint32>(F));
+}
+
+// An EMF of what text and lines take from the device context: map modes,
+// world transforms set and modified, text colour, background and
+// alignment, ExtTextOutA and ExtTextOutW, an extended pen (geometric,
+// dashed by its own style, bevelled joins), a pattern brush of a bitmap and a
+// hatched one, and paths stroked, filled and both.
+inline QByteArray EmfOfTextAndTransforms()
+{
+    TEmfWriter E;
+    E.Record(17, {8});              // map mode: anisotropic
+    E.Record(9, {400, 200});        // window extent
+    E.Record(11, {200, 100});       // viewport extent
+    E.Record(24, {qint32(clMaroon)}); // text colour
+    E.Record(25, {qint32(clAqua)});   // background colour
+    E.Record(18, {2});              // opaque background
+    E.Record(22, {6 | 24});         // centred on the baseline
+    E.TextA(200, 40, "Ansi \xE9t\xE9");
+    E.Record(22, {2 | 8});          // right, bottom
+    E.TextA(390, 190, "R", 2 | 4);  // opaque, clipped
+    QByteArray Set;
+    PutTransform(Set, {0.8f, 0.2f, -0.2f, 0.8f, 30.0f, 10.0f});
+    E.RecordBytes(35, Set);         // world transform
+    QByteArray Modify;
+    PutTransform(Modify, {1.0f, 0.0f, 0.0f, 1.0f, 5.0f, 5.0f});
+    TWmfWriter::Put32(Modify, 2);   // multiplied on the left
+    E.RecordBytes(36, Modify);
+    E.Text(20, 20, QStringLiteral("Turned"));
+    QByteArray Pen;                 // handle 1, no bitmap
+    for (const quint32 V : {1u, 0u, 0u, 0u, 0u, 0x10000u | 7u | 0x1000u, 4u, 0u, quint32(clGreen), 0u, 2u, 6u, 3u})
+        TWmfWriter::Put32(Pen, V);
+    E.RecordBytes(95, Pen);         // ExtCreatePen: geometric, its own dashes, bevelled joins
+    E.Record(37, {1});
+    const QByteArray Dib = TwoPixelDib();
+    QByteArray Pattern;             // handle 2: the bitmap after six words
+    for (const quint32 V : {2u, 0u, 32u, 40u, 72u, quint32(Dib.size() - 40)})
+        TWmfWriter::Put32(Pattern, V);
+    E.RecordBytes(94, Pattern + Dib); // CreateDIBPatternBrushPt
+    E.Record(37, {2});
+    E.Record(59, {});               // BeginPath
+    E.Record(27, {20, 120});
+    E.Record(54, {180, 120});
+    E.Record(54, {100, 190});
+    E.Record(61, {});               // CloseFigure
+    E.Record(60, {});               // EndPath
+    E.Record(63, {0, 0, 399, 199}); // StrokeAndFillPath
+    E.Record(39, {3, 2, qint32(clNavy), 4}); // handle 3: hatched brush, cross
+    E.Record(37, {3});
+    E.Record(59, {});
+    E.Record(27, {220, 120});
+    E.Record(54, {380, 190});
+    E.Record(60, {});
+    E.Record(64, {0, 0, 399, 199}); // StrokePath
+    E.Record(59, {});
+    E.Record(43, {250, 20, 380, 90});
+    E.Record(60, {});
+    E.Record(62, {0, 0, 399, 199}); // FillPath
+    QByteArray Reset;
+    PutTransform(Reset, {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f});
+    TWmfWriter::Put32(Reset, 1);    // identity
+    E.RecordBytes(36, Reset);
+    E.Record(17, {1});              // map mode: text
+    E.Record(40, {1});
+    E.Record(40, {2});
+    return E.File(200, 100);
 }
 
 } // namespace metafilefiles

@@ -40,6 +40,9 @@ public:
     {
         return std::max({FixedRows(), TBaseGrid::FixedRows(), FFixedRowsHeld, FixedRowAlways() ? FFixedRowsMin : 0});
     }
+    // The header rows a lowered fixed count holds while no data row is
+    // shown, 0 while the count is not lowered.
+    Integer LoweredFixedRows() const { return FFixedRowsHeld > TBaseGrid::FixedRows() ? FFixedRowsHeld : 0; }
 };
 
 // The fixed count a grid must keep: the one last asked for, or the one a
@@ -363,6 +366,36 @@ void PasteInputText(TGridUnderTest& T, TArgs A)
         }
 }
 
+// Rows inserted among the header rows a lowered fixed count holds go below
+// them: those rows stay the header rows.
+TExpected InsertEffect(TGridUnderTest& T, TArgs A)
+{
+    const Integer Held = T.Grid->LoweredFixedRows();
+    return TRowEffect::Inserted(A[0] >= 0 && A[0] < Held ? Held : A[0], A[1] & 15, A[2] & 1);
+}
+
+// A new row count keeps the rows past a lower count; with the floating
+// footer shown over the last row, it also carries the last row's cells to
+// the new last row and calculates them again, which the model does not
+// follow.
+TExpected CountEffect(TGridUnderTest& T, TArgs A)
+{
+    const TFloatingFooter& Footer = *T.Grid->FloatingFooter();
+    if (Footer.Visible() && Footer.FooterStyle() == fsFixedLastRow)
+        return TCall::Changing;
+    return TRowEffect::Counted(A[0] & 31);
+}
+
+// Every data row, from the fixed rows to the last row shown.
+struct TDataRows {
+    Integer First;
+    Integer Count;
+};
+TDataRows DataRows(const TExStringGrid& G)
+{
+    return {G.FixedRows(), std::max<Integer>(0, G.RowCount() - G.FixedRows())};
+}
+
 // Clearing the narrowing text drops the hidden rows no level brings back.
 TExpected NarrowingKind(TGridUnderTest&, TArgs A)
 {
@@ -372,8 +405,7 @@ TExpected NarrowingKind(TGridUnderTest&, TArgs A)
 const std::vector<TOperation>& Operations()
 {
     static const std::vector<TOperation> Table = {
-        {"insertrows", Effect([](TArgs A) { return TRowEffect::Inserted(A[0], A[1] & 15, A[2] & 1); }),
-         [](TGridUnderTest& T, TArgs A) { T.Grid->InsertRows(A[0], A[1] & 15, A[2] & 1); }},
+        {"insertrows", InsertEffect, [](TGridUnderTest& T, TArgs A) { T.Grid->InsertRows(A[0], A[1] & 15, A[2] & 1); }},
         {"removerows", Effect([](TArgs A) { return TRowEffect::Removed(A[0], A[1]); }),
          [](TGridUnderTest& T, TArgs A) { T.Grid->RemoveRows(A[0], A[1]); }},
         {"removerowsex", Effect([](TArgs A) { return TRowEffect::Removed(A[0], A[1]); }),
@@ -386,7 +418,7 @@ const std::vector<TOperation>& Operations()
          [](TGridUnderTest& T, TArgs A) { T.Grid->SwapRows(A[0], A[1]); }},
         {"addrow", Effect([](TArgs) { return TRowEffect::Added(); }),
          [](TGridUnderTest& T, TArgs) { T.Grid->AddRow(); }},
-        {"rowcount", Effect([](TArgs A) { return TRowEffect::Counted(A[0] & 31); }),
+        {"rowcount", CountEffect,
          [](TGridUnderTest& T, TArgs A) { T.Grid->SetRowCount(A[0] & 31); }},
         {"fixedrows", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->SetFixedRows(A[0] & 3); }},
         {"clearrows", Effect([](TArgs A) { return TRowEffect::Cleared(A[0], A[1]); }),
@@ -463,6 +495,24 @@ const std::vector<TOperation>& Operations()
              T.Grid->SelectRange(A[0], A[0] + 1, A[1], A[1] + (A[2] & 3));
              T.Grid->PasteFromClipboard();
          }, true},
+        // Every data row removed, so that the calls after it meet the fixed
+        // count lowered; footers fixed and floating.
+        {"removedata", [](TGridUnderTest& T, TArgs) -> TExpected {
+             const TDataRows D = DataRows(*T.Grid);
+             return TRowEffect::Removed(D.First, D.Count);
+         },
+         [](TGridUnderTest& T, TArgs) {
+             const TDataRows D = DataRows(*T.Grid);
+             T.Grid->RemoveRows(D.First, D.Count);
+         }},
+        {"fixedfooters", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->SetFixedFooters(A[0] & 3); }},
+        {"floatingfooter", Changing, [](TGridUnderTest& T, TArgs A) {
+             T.Grid->FloatingFooter()->SetFooterStyle(TFooterStyle(unsigned(A[1]) % 4));
+             T.Grid->FloatingFooter()->SetVisible(A[0] & 1);
+         }},
+        {"footercalc", Changing, [](TGridUnderTest& T, TArgs A) {
+             T.Grid->FloatingFooter()->SetColumnCalc(A[0], TColumnCalcType(unsigned(A[1]) % 10));
+         }},
     };
     return Table;
 }
@@ -710,6 +760,38 @@ std::vector<TSeed> Seeds()
                      {"pastein", {1, 2, 0}, "p\t\"q\r\nr\"\ts\nt\tu\r"},
                      {"copypaste", {0, 0, 0x33}},
                      {"pasteinall", {0, 1, 0}, "1\t2\t3\t4\t5\r\n6\r\n\r\n7"}}});
+    // Rows inserted at every index from the top to below the fixed rows, on
+    // the grid as it is and once every data row is gone, with one and two
+    // fixed rows: the header rows stay first and fixed. After the removal
+    // only indices from the header rows' count on: an index among them is
+    // the fault of a row inserted between the header rows that the target
+    // finds on the grid before its mend.
+    static const std::vector<std::string> InsertNames = [] {
+        std::vector<std::string> Names;
+        for (const char* Fixed : {"one", "two"})
+            for (int At = 0; At <= 3; ++At)
+                for (const char* Gone : {"", "-after-every-data-row"})
+                    Names.push_back(std::string(Fixed) + "-fixed-insert-at-" + std::to_string(At) + Gone);
+        return Names;
+    }();
+    for (std::size_t I = 0; I < InsertNames.size(); ++I) {
+        const bool Two = I >= 8, Gone = I % 2;
+        const int At = int(I / 2 % 4);
+        if (Gone && At < (Two ? 2 : 1))
+            continue;
+        TSeed Seed{InsertNames[I].c_str(), Two ? TwoFixedRows : Plain, {}};
+        if (Gone)
+            Seed.Calls.push_back({"removedata", {}});
+        Seed.Calls.push_back({"insertrows", {At, 1, 0}});
+        Seed.Calls.push_back({"insertrows", {At, 2, 1}});
+        List.push_back(Seed);
+    }
+    // Footers: fixed ones and the floating footer calculating a column,
+    // beside inserts, a lower row count and every data row removed.
+    List.push_back({"footers-fixed-and-floating", TwoFixedRows,
+                    {{"fixedfooters", {1}}, {"floatingfooter", {1, 0}}, {"footercalc", {2, 1}},
+                     {"insertrows", {3, 2, 0}}, {"rowcount", {5}}, {"addrow", {}}, {"removedata", {}},
+                     {"insertrows", {2, 1, 0}}, {"floatingfooter", {0, 0}}, {"fixedfooters", {0}}}});
     // A long sequence: every seed above in turn on one grid, so that the
     // calls meet what the earlier ones left.
     TSeed Long{"long-every-sequence", Plain, {}};

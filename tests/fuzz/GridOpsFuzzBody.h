@@ -18,11 +18,16 @@ namespace fuzzbodies {
 // exception; after every call the rows must stay consistent
 // (tests/common/GridRowCheck.h), and the fixed rows fixed and first: the
 // count last asked for (or given back by a filter level taken back) is
-// kept, and the shown rows it covers are fixed cells.
+// kept, and the shown rows it covers are fixed cells; while the count is
+// lowered (no data row left), a row inserted among the header rows goes
+// below them. Calls for fixed and floating footers and one that removes
+// every data row are among them.
 void GridOps(const QByteArray& Bytes);
 
 // The seeds into Folder as gridops-<name>: the sequences of the row faults
-// once found and one sequence of each operation.
+// once found, inserts at every index with one and two fixed rows (also
+// after every data row is gone), footers, and one sequence of each
+// operation.
 void WriteGridOpsSeeds(const QString& Folder);
 
 } // namespace fuzzbodies

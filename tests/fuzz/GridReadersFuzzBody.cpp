@@ -1,19 +1,25 @@
 #include "GridReadersFuzzBody.h"
 
+#include "ZipPackage.h"
+
+#include "common/PastedTexts.h"
+
 #include "grid/control/ExGrid.h"
 #include "platform/WorkbookReader.h"
 #include "rtl/Forms.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <optional>
+#include <vector>
 
 namespace fuzzbodies {
 
@@ -229,69 +235,95 @@ quint32 LittleEndianAt(const QByteArray& Bytes, qsizetype At, int Size)
     return Value;
 }
 
-void PutLittleEndianAt(QByteArray& Bytes, qsizetype At, quint32 Value)
+// The most a part of an input inflates to here.
+constexpr uInt FoundPartMaxBytes = 1u << 22;
+
+// Where the data of a part stored from Data ends: at the next signature of
+// a local header, a data descriptor, the directory or its end.
+qsizetype StoredPartEnd(const QByteArray& Bytes, qsizetype Data)
 {
-    for (int I = 0; I < 4; ++I)
-        Bytes[At + I] = char((Value >> (8 * I)) & 0xFF);
+    qsizetype End = Bytes.size();
+    for (const char* Signature : {"PK\x03\x04", "PK\x07\x08", "PK\x01\x02", "PK\x05\x06"}) {
+        const qsizetype At = Bytes.indexOf(QByteArrayView(Signature, 4), Data);
+        if (At >= 0)
+            End = std::min(End, At);
+    }
+    return End;
 }
 
-// The CRC-32 of a part's data, stored or deflated, as it inflates to the
-// size its directory entry declares; nullopt where it does not.
-std::optional<quint32> PartChecksum(const QByteArray& Bytes, qsizetype Data, quint32 Method, quint32 Packed, quint32 Size)
+// The part deflated from Data: its packed bytes where its stream ends, its
+// size and checksum; false where it does not inflate whole within the
+// bound.
+bool InflateFoundPart(const QByteArray& Bytes, qsizetype Data, TZipPart& Part)
 {
-    const auto* In = reinterpret_cast<const Bytef*>(Bytes.constData() + Data);
-    if (Method == 0)
-        return Packed == Size ? std::optional<quint32>(quint32(crc32(0, In, uInt(Size)))) : std::nullopt;
-    if (Method != 8 || Size > (1u << 22))
-        return std::nullopt;
-    QByteArray Inflated(qsizetype(Size) + 1, Qt::Uninitialized);
     z_stream Z{};
     if (inflateInit2(&Z, -MAX_WBITS) != Z_OK)
-        return std::nullopt;
-    Z.next_in = const_cast<Bytef*>(In);
-    Z.avail_in = uInt(Packed);
-    Z.next_out = reinterpret_cast<Bytef*>(Inflated.data());
-    Z.avail_out = uInt(Inflated.size());
-    const int Status = inflate(&Z, Z_FINISH);
-    const bool Whole = Status == Z_STREAM_END && Z.total_out == Size;
+        return false;
+    Z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Bytes.constData() + Data));
+    Z.avail_in = uInt(Bytes.size() - Data);
+    uLong Crc = crc32(0, nullptr, 0);
+    int Status = Z_OK;
+    while (Status == Z_OK && Z.total_out <= FoundPartMaxBytes) {
+        Bytef Piece[16 * 1024];
+        Z.next_out = Piece;
+        Z.avail_out = sizeof Piece;
+        Status = inflate(&Z, Z_NO_FLUSH);
+        Crc = crc32(Crc, Piece, uInt(sizeof Piece - Z.avail_out));
+    }
+    Part.Packed = Bytes.mid(Data, qsizetype(Z.total_in));
+    Part.Size = quint32(Z.total_out);
+    Part.Crc = quint32(Crc);
     inflateEnd(&Z);
-    if (!Whole)
-        return std::nullopt;
-    return quint32(crc32(0, reinterpret_cast<const Bytef*>(Inflated.constData()), uInt(Size)));
+    return Status == Z_STREAM_END;
 }
 
-// The package with the checksum of each part its directory lists made to
-// fit the part's bytes, so that a mutation of a part reaches the sheet
-// reader instead of failing the check before the first cell; an input of
-// a length divisible by eight keeps the checksums it has, for the damage
-// path. Anything that is no such package stays as it is.
-QByteArray WithFittingChecksums(QByteArray Bytes)
+// The parts of a package by their local headers, one after the other from
+// the start, each as its bytes stand now: a stored part runs to the next
+// signature, a deflated one to its stream's end. Empty where one cannot
+// be found so.
+std::vector<TZipPart> FoundParts(const QByteArray& Bytes)
 {
-    const qsizetype End = Bytes.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
-    if (Bytes.size() % 8 == 0 || !Bytes.startsWith(QByteArrayView("PK\x03\x04", 4)) || End < 0 || End + 22 > Bytes.size())
-        return Bytes;
-    qsizetype At = LittleEndianAt(Bytes, End + 16, 4);
-    for (quint32 Entry = LittleEndianAt(Bytes, End + 10, 2); Entry > 0; --Entry) {
-        if (At < 0 || At + 46 > Bytes.size() || Bytes.mid(At, 4) != QByteArray("PK\x01\x02", 4))
-            break;
-        const quint32 Packed = LittleEndianAt(Bytes, At + 20, 4), Size = LittleEndianAt(Bytes, At + 24, 4);
-        const qsizetype Local = LittleEndianAt(Bytes, At + 42, 4);
-        if (Local + 30 <= Bytes.size() && Bytes.mid(Local, 4) == QByteArray("PK\x03\x04", 4)) {
-            const qsizetype Data = Local + 30 + LittleEndianAt(Bytes, Local + 26, 2) + LittleEndianAt(Bytes, Local + 28, 2);
-            if (Data + qsizetype(Packed) <= Bytes.size())
-                if (const auto Crc = PartChecksum(Bytes, Data, LittleEndianAt(Bytes, At + 10, 2), Packed, Size)) {
-                    PutLittleEndianAt(Bytes, At + 16, *Crc);
-                    PutLittleEndianAt(Bytes, Local + 14, *Crc);
-                }
+    std::vector<TZipPart> Parts;
+    for (qsizetype At = 0; At >= 0 && Bytes.mid(At, 4) == QByteArray("PK\x03\x04", 4);) {
+        if (At + 30 > Bytes.size())
+            return {};
+        TZipPart Part;
+        Part.Method = quint16(LittleEndianAt(Bytes, At + 8, 2));
+        const qsizetype NameBytes = LittleEndianAt(Bytes, At + 26, 2);
+        const qsizetype Data = At + 30 + NameBytes + LittleEndianAt(Bytes, At + 28, 2);
+        if (Data > Bytes.size() || (Part.Method != 0 && Part.Method != 8))
+            return {};
+        Part.Name = Bytes.mid(At + 30, NameBytes);
+        if (Part.Method == 0) {
+            Part.Packed = Bytes.mid(Data, StoredPartEnd(Bytes, Data) - Data);
+            Part.Size = quint32(Part.Packed.size());
+            Part.Crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(Part.Packed.constData()), uInt(Part.Size)));
+        } else if (!InflateFoundPart(Bytes, Data, Part)) {
+            return {};
         }
-        At += 46 + LittleEndianAt(Bytes, At + 28, 2) + LittleEndianAt(Bytes, At + 30, 2) + LittleEndianAt(Bytes, At + 32, 2);
+        Parts.push_back(Part);
+        At = Bytes.indexOf(QByteArrayView("PK\x03\x04", 4), Data + Part.Packed.size());
     }
-    return Bytes;
+    return Parts;
+}
+
+// The package written anew from its parts: each local header and
+// directory entry with the part's sizes, checksum and offset as its bytes
+// now give them, so that a mutation that changes a part's length or bytes
+// reaches the part's reader instead of failing the package's checks. An
+// input of a length divisible by eight stays as it is, for the damage
+// path, and so does anything that is no such package.
+QByteArray AsConsistentPackage(const QByteArray& Bytes)
+{
+    const std::vector<TZipPart> Parts = Bytes.size() % 8 == 0 ? std::vector<TZipPart>() : FoundParts(Bytes);
+    if (Parts.empty())
+        return Bytes;
+    return ZipPackage(Parts);
 }
 
 void Workbook(const QByteArray& Bytes)
 {
-    const QString File = WriteInput(QStringLiteral("in.book"), WithFittingChecksums(Bytes));
+    const QString File = WriteInput(QStringLiteral("in.book"), AsConsistentPackage(Bytes));
     // A refusal before the active sheet's range is given leaves the grid as
     // it was; damage found later leaves the cells read before it.
     bool RefusedGridStays = true;
@@ -340,6 +372,14 @@ void WriteSeeds(const QString& Folder)
     Rect.SaveToFile(Seed("gridbin-rect.bin"));
     G.SaveToXLS(Seed("workbook-new.xlsx"));
     G.SaveToXLSSheet(Seed("workbook-new.xlsx"), QStringLiteral("Second"));
+    // The texts other programs put on the clipboard, which the tests paste:
+    // quotes, tabs and line breaks of every kind, for each text reader.
+    const auto& Pasted = pastedtexts::Texts();
+    for (std::size_t I = 0; I < Pasted.size(); ++I)
+        for (const char* Target : {"gridcsv", "gridtext", "gridbin"}) {
+            QFile File(Folder + QStringLiteral("/%1-pasted-%2").arg(QLatin1String(Target)).arg(I));
+            GridFuzzExpect(File.open(QIODevice::WriteOnly) && File.write(Pasted[I].Text) >= 0, "a seed cannot be written");
+        }
 }
 
 } // namespace fuzzbodies

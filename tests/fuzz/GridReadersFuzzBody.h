@@ -25,9 +25,11 @@ void GridText(const QByteArray& Bytes);
 void GridBin(const QByteArray& Bytes);
 // A workbook (package or legacy, by its signature): every sheet's range
 // and cells through the reader, then the grid's load, which leaves the
-// grid as it was when it refuses the file. A package's parts get checksums
-// that fit their bytes but in one input of eight, so that most mutations
-// reach the sheet reader.
+// grid as it was when it refuses the file. A package is written anew from
+// the parts its local headers find, with the sizes, offsets and checksums
+// their bytes now give (but one input in eight, kept as it is), so that
+// most mutations, also those that change a part's length, reach the
+// readers of the sheets, shared texts and styles.
 void Workbook(const QByteArray& Bytes);
 
 // With the environment variable CFG_FUZZ_WRITE_SEEDS naming a folder, the

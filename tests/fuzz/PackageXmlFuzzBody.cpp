@@ -1,5 +1,7 @@
 #include "PackageXmlFuzzBody.h"
 
+#include "ZipPackage.h"
+
 #include "platform/OfficePackage.h"
 #include "platform/TextCodec.h"
 
@@ -9,6 +11,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,51 +31,13 @@ void PackageFuzzExpect(bool Holds, const char* What)
     std::abort();
 }
 
-void PutLittleEndian(QByteArray& To, quint32 Value, int Bytes)
-{
-    for (int I = 0; I < Bytes; ++I)
-        To.append(char((Value >> (8 * I)) & 0xFF));
-}
-
 // A zip package of one part "x.xml" holding Bytes, stored: what the reader
 // of the part gets is the input itself, with no file written to disk
 // beyond it; its checksum wrong when asked.
 QByteArray PackageOfOnePart(const QByteArray& Bytes, bool WrongChecksum)
 {
-    const QByteArray Name("x.xml");
-    const auto Crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(Bytes.constData()), uInt(Bytes.size()))) ^
-                     (WrongChecksum ? 0x80000001u : 0u);
-    QByteArray Common;
-    PutLittleEndian(Common, 20, 2);  // version needed
-    PutLittleEndian(Common, 0, 2);   // flags
-    PutLittleEndian(Common, 0, 2);   // stored
-    PutLittleEndian(Common, 0, 2);   // time
-    PutLittleEndian(Common, 0x21, 2); // date 1980-01-01
-    PutLittleEndian(Common, Crc, 4);
-    PutLittleEndian(Common, quint32(Bytes.size()), 4);
-    PutLittleEndian(Common, quint32(Bytes.size()), 4);
-    PutLittleEndian(Common, quint32(Name.size()), 2);
-    PutLittleEndian(Common, 0, 2);   // extra field
-    QByteArray Zip = QByteArray("PK\x03\x04", 4) + Common + Name + Bytes;
-    QByteArray Directory = QByteArray("PK\x01\x02", 4);
-    PutLittleEndian(Directory, 20, 2); // version made by
-    Directory += Common;
-    PutLittleEndian(Directory, 0, 2);  // comment
-    PutLittleEndian(Directory, 0, 2);  // disk
-    PutLittleEndian(Directory, 0, 2);  // internal attributes
-    PutLittleEndian(Directory, 0, 4);  // external attributes
-    PutLittleEndian(Directory, 0, 4);  // local header
-    Directory += Name;
-    const auto DirectoryAt = quint32(Zip.size());
-    Zip += Directory;
-    Zip += QByteArray("PK\x05\x06", 4);
-    PutLittleEndian(Zip, 0, 4);
-    PutLittleEndian(Zip, 1, 2);
-    PutLittleEndian(Zip, 1, 2);
-    PutLittleEndian(Zip, quint32(Directory.size()), 4);
-    PutLittleEndian(Zip, DirectoryAt, 4);
-    PutLittleEndian(Zip, 0, 2);
-    return Zip;
+    const auto Crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(Bytes.constData()), uInt(Bytes.size())));
+    return ZipPackage({{"x.xml", 0, Bytes, quint32(Bytes.size()), Crc ^ (WrongChecksum ? 0x80000001u : 0u)}});
 }
 
 QString WriteOnePartPackage(const QByteArray& Bytes, bool WrongChecksum)
@@ -286,33 +251,47 @@ TPartWalk WalkPart(const QString& File, const platform::TXmlPartBounds& Bounds, 
     return {Walker.Log(), QString()};
 }
 
+// The size of the pieces a part is read in again: 1 to 61 bytes by the
+// part's checksum, so that every size is met and a mutation changes it,
+// and shorter than the part itself from two bytes on, so that a short
+// part is split too.
+qsizetype PieceSize(const QByteArray& Part)
+{
+    const auto Crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(Part.constData()), uInt(Part.size())));
+    return 1 + qsizetype(Crc % quint32(std::clamp<qsizetype>(Part.size() - 1, 1, 61)));
+}
+
 } // namespace
 
 void PackageXml(const QByteArray& Bytes)
 {
     // One input in seven, by its length, is a part whose checksum fails:
-    // however far it reads, it is refused.
+    // however far it reads and whatever else is wrong with it, it is
+    // refused as damaged.
     const bool WrongChecksum = Bytes.size() % 7 == 3;
     const QString File = WriteOnePartPackage(Bytes, WrongChecksum);
     const auto Seen = ElementsSeenByQt(Bytes);
     const TPartWalk Whole = WalkPart(File, {}, Seen ? &*Seen : nullptr);
-    PackageFuzzExpect(!WrongChecksum || !Whole.Refusal.isEmpty(), "a part that fails its checksum read as sound");
-    // The part handed to the parser in pieces of a few bytes, each piece
-    // size met by some input: every pair, name and markup split between
-    // pieces reads the same.
-    const qsizetype Piece = 1 + Bytes.size() % 61;
+    PackageFuzzExpect(!WrongChecksum || Whole.Refusal.endsWith(QStringLiteral(": part x.xml is damaged (CRC error)")),
+                      "a part that fails its checksum not refused as damaged");
+    // The part handed to the parser in pieces of a few bytes: every pair,
+    // name and markup split between pieces reads the same.
+    const qsizetype Piece = PieceSize(Bytes);
     const TPartWalk Split = WalkPart(File, {Piece, platform::TXmlPartBounds().MaxMarkupBytes}, nullptr);
     PackageFuzzExpect(Split.Refusal == Whole.Refusal, "a part refused otherwise in small pieces");
     PackageFuzzExpect(Split.Log == Whole.Log, "a part read otherwise in small pieces");
     // A markup bound of a few pieces, which the part can pass: what was read
-    // before the refusal is what the whole read gave.
+    // before the refusal is what the whole read gave, and a part that fails
+    // its checksum is refused for that whatever the bound.
     const qint64 MarkupBound = 64 * Piece;
     const TPartWalk Bounded = WalkPart(File, {Piece, MarkupBound}, nullptr);
-    if (Bounded.Refusal.contains(QStringLiteral("longer than %1 bytes").arg(MarkupBound)))
+    const bool BoundRefused = Bounded.Refusal.contains(QStringLiteral("longer than %1 bytes").arg(MarkupBound));
+    if (WrongChecksum || BoundRefused)
         PackageFuzzExpect(Whole.Log.startsWith(Bounded.Log), "markup refused after another read");
-    else
-        PackageFuzzExpect(Bounded.Log == Whole.Log && Bounded.Refusal == Whole.Refusal,
-                          "a part read otherwise under a markup bound it stays within");
+    if (WrongChecksum || !BoundRefused)
+        PackageFuzzExpect(Bounded.Refusal == Whole.Refusal, "a part refused otherwise under a markup bound");
+    if (!WrongChecksum && !BoundRefused)
+        PackageFuzzExpect(Bounded.Log == Whole.Log, "a part read otherwise under a markup bound it stays within");
 }
 
 } // namespace fuzzbodies

@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <vector>
+
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -423,16 +426,16 @@ TEST_F(OfficePackageTest, TokensOverManyPiecesReadWhole)
     EXPECT_EQ(Read.Texts.last(), QString::fromLatin1(Text));
 }
 
-// Every kind of damage is refused naming the part, where it is and what is
-// wrong; a document type and an encoding off the list are refused by
-// name.
-TEST_F(OfficePackageTest, DamageIsRefusedNamingThePart)
+namespace {
+
+// Parts of every kind of damage, each with the words its refusal holds.
+std::vector<std::pair<QByteArray, const char*>> DamagedParts()
 {
     QByteArray ManyAttributes = "<r";
     for (int I = 0; I <= 1024; ++I)
         ManyAttributes += " a" + QByteArray::number(I) + "=\"\"";
     ManyAttributes += "/>";
-    const std::pair<QByteArray, const char*> Cases[] = {
+    return {
         {"", "(line 1, column 1: no element found)"},
         {"   ", "no element found"},
         {"<r><c>", "no element found inside <c>"},
@@ -468,7 +471,18 @@ TEST_F(OfficePackageTest, DamageIsRefusedNamingThePart)
         {"<?xml version=\"1.0\" encoding=\"UTF-8X\"?><r/>", "is in the encoding UTF-8X, which is not read"},
         {QByteArray("<a>").repeated(257), "nests elements more than 256 deep"},
         {ManyAttributes, "holds an element of more than 1024 attributes"},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x81</r>", "invalid token inside <r>"},
     };
+}
+
+} // namespace
+
+// Every kind of damage is refused naming the part, where it is and what is
+// wrong; a document type and an encoding off the list are refused by
+// name.
+TEST_F(OfficePackageTest, DamageIsRefusedNamingThePart)
+{
+    const auto Cases = DamagedParts();
     for (const auto& [Xml, Reason] : Cases) {
         SCOPED_TRACE(Xml.left(80).toStdString());
         const QString Message = Refusal(Xml);
@@ -512,6 +526,70 @@ TEST_F(OfficePackageTest, APartThatFailsItsChecksumIsDamagedHoweverItIsRead)
             }
             EXPECT_TRUE(Message.startsWith(File + QStringLiteral(": part x.xml is damaged ") + QLatin1String(Reason)))
                 << Message.toStdString();
+        }
+    }
+}
+
+// A part whose checksum or declared size fails is damaged whatever else is
+// wrong with it, however it is fed: each part of every kind of damage and
+// sound ones, read whole, in pieces of 1 to 16 bytes, under a markup bound
+// of 8 bytes and refused by its reader after its root's start. Before, a
+// part the parser refused in the first piece it was fed read as "not
+// well-formed XML" whole and as damaged in small pieces.
+TEST_F(OfficePackageTest, APartThatFailsItsChecksumIsDamagedWhateverElseIsWrongWithIt)
+{
+    std::vector<QByteArray> Parts{"<r/>", "<r><c>12345</c><c>alpha</c></r>",
+                                  "<r>" + QByteArray("<c a=\"long value\">x</c>").repeated(40) + "</r>"};
+    for (const auto& Damaged : DamagedParts())
+        Parts.push_back(Damaged.first);
+    const QString File = FDir.filePath(QStringLiteral("part.zip"));
+    const auto Crc = [](const QByteArray& Xml) {
+        return quint32(crc32(0, reinterpret_cast<const Bytef*>(Xml.constData()), uInt(Xml.size())));
+    };
+    const std::pair<const char*, std::function<void(const QByteArray&)>> Damages[] = {
+        {"(CRC error)", [&](const QByteArray& Xml) { officefiles::DeclarePartCrc(File, "x.xml", ~Crc(Xml)); }},
+        {"(", [&](const QByteArray& Xml) { officefiles::DeclarePartSize(File, "x.xml", quint32(Xml.size() + 1)); }},
+        {"(", [&](const QByteArray& Xml) {
+             if (!Xml.isEmpty())
+                 officefiles::DeclarePartSize(File, "x.xml", quint32(Xml.size() - 1));
+             else
+                 officefiles::DeclarePartCrc(File, "x.xml", 1);
+         }},
+    };
+    const auto Message = [](const std::function<void()>& Read) {
+        try {
+            Read();
+        } catch (const EOfficeFileError& E) {
+            return E.Message();
+        }
+        return QStringLiteral("read as sound");
+    };
+    // Each part and damage in pieces of another size, so that the table
+    // meets every size from 1 to 16.
+    qsizetype Piece = 0;
+    for (const QByteArray& Xml : Parts) {
+        for (const auto& [Reason, Damage] : Damages) {
+            WritePart(Xml);
+            Damage(Xml);
+            const QString Expected = File + QStringLiteral(": part x.xml is damaged ") + QLatin1String(Reason);
+            Piece = Piece % 16 + 1;
+            const std::pair<std::string, TXmlPartBounds> Feeds[] = {
+                {"whole", {}},
+                {"in pieces of " + std::to_string(Piece), {Piece, TXmlPartBounds().MaxMarkupBytes}},
+                {"under a markup bound", {Piece, 8}}};
+            for (const auto& Feed : Feeds) {
+                SCOPED_TRACE(Xml.left(60).toStdString() + ", " + Reason + ", " + Feed.first);
+                const QString Got = Message([&] { ReadFile(File, Feed.second); });
+                EXPECT_TRUE(Got.startsWith(Expected)) << Got.toStdString();
+            }
+            SCOPED_TRACE(Xml.left(60).toStdString() + ", " + Reason + ", refused by its reader");
+            const QString Got = Message([&] {
+                const TOfficePackage Package(File, TOfficePackage::TMode::pmRead);
+                TXmlPartReader Reader(Package, "x.xml");
+                if (Reader.NextWithin(-1))
+                    Reader.Refuse(QStringLiteral("is refused by its reader"));
+            });
+            EXPECT_TRUE(Got.startsWith(Expected)) << Got.toStdString();
         }
     }
 }

@@ -6,14 +6,17 @@
 
 #include "ImageCacheTest.h"
 #include "common/CostLimits.h"
+#include "common/LimitFields.h"
 #include "common/MetafileFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -302,6 +305,78 @@ TEST(GraphicsMetafile, ADamagedEmfDrawsNothing)
         EXPECT_FALSE(AnyDark(I, QRect(0, 0, 100, 50))) << C.What;
         EXPECT_EQ(I.pixelColor(20, 25), QColor(Qt::white)) << C.What;
     }
+}
+
+namespace {
+
+// The fields of an EMF its drawing reads itself: the header's type, size,
+// frame and signature, and each record's size and (text) options; the rest
+// is the converter's.
+std::vector<qsizetype> EmfFieldsReadByItsCheck(const QByteArray& Emf)
+{
+    std::vector<qsizetype> Offsets{0, 4, 24, 28, 32, 36, 40};
+    for (qsizetype At = 88; At + 8 <= Emf.size();) {
+        const quint32 Type = qFromLittleEndian<quint32>(Emf.constData() + At);
+        Offsets.push_back(At + 4);
+        if (Type == 83 || Type == 84)
+            Offsets.push_back(At + 52);
+        At += qFromLittleEndian<quint32>(Emf.constData() + At + 4);
+    }
+    return Offsets;
+}
+
+// The WMF: a blit whose bitmap declares a header of 2^31 - 1 bytes.
+QByteArray WmfOfAHugeBitmapHeader()
+{
+    TWmfWriter W;
+    QByteArray BitBlt;
+    TWmfWriter::Put32(BitBlt, 0x00CC0020);
+    for (const quint16 V : {0, 0, 1, 1, 0, 0})
+        TWmfWriter::Put16(BitBlt, V);
+    TWmfWriter::Put32(BitBlt, 0x7FFFFFFF);
+    W.RecordBytes(0x0940, BitBlt);
+    return W.Standard();
+}
+
+// A poly-polygon of 8,200 polygons each declaring 65,535 points: their
+// offsets sum past 2^31 though each count fits 16 bits.
+QByteArray WmfOfPolygonCountsPastTheLimit()
+{
+    TWmfWriter W;
+    QByteArray Counts;
+    TWmfWriter::Put16(Counts, 8200);
+    for (int I = 0; I < 8200; ++I)
+        TWmfWriter::Put16(Counts, 0xFFFF);
+    W.RecordBytes(0x0538, Counts);
+    return W.Standard();
+}
+
+} // namespace
+
+// Every field of WMFs with each record the player reads (every shape and
+// text, the three bitmap blits, a placeable header), and the fields of
+// EMFs their check reads, set one at a time to values about the limits of
+// 16 and 32 bits: each loads and draws without a bounds check overflowing
+// (the sanitizers end the test at one); and a poly-polygon whose point
+// counts sum past 2^31. Before, a WMF whose bitmap declared a header of
+// 2^31 - 1 bytes overflowed the check every record's read goes through,
+// and the poly-polygon the offset of its points.
+TEST(GraphicsMetafile, FieldsAboutTheIntegerLimitsReadWithoutOverflow)
+{
+    const auto LoadAndDraw = [](const QByteArray& Bytes) {
+        TMetafile M;
+        M.LoadFromBytes(Bytes);
+        EXPECT_GE(M.Width(), 0);
+        EXPECT_GE(M.Height(), 0);
+        Drawn(&M, 24, 12);
+    };
+    LoadAndDraw(WmfOfPolygonCountsPastTheLimit());
+    int Files = 0;
+    for (const QByteArray& Wmf : {WmfOfAHugeBitmapHeader(), SamplePicture(), WmfOfEveryRecord(), WmfOfBlits()})
+        Files += limitfields::ForEachLimitField(Wmf, limitfields::EveryOffset(Wmf, 2), false, LoadAndDraw);
+    for (const QByteArray& Emf : {SampleEmf(), EmfOfRecordKinds(), EmfOfTextAndTransforms()})
+        Files += limitfields::ForEachLimitField(Emf, EmfFieldsReadByItsCheck(Emf), false, LoadAndDraw);
+    EXPECT_GT(Files, 3000);
 }
 
 namespace {

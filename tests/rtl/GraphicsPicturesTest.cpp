@@ -6,6 +6,7 @@
 
 #include "ImageCacheTest.h"
 
+#include "common/LimitFields.h"
 #include "common/TestPaths.h"
 
 #include <QBuffer>
@@ -408,6 +409,40 @@ TEST(GraphicsPicturesTest, IconRoundTrip)
     EXPECT_EQ(Back.Width(), 24);
     EXPECT_EQ(qAlpha(Back.ToImage().pixel(0, 0)), 0);
     EXPECT_EQ(QColor(Back.ToImage().pixel(5, 5)), QColor(0, 128, 255));
+}
+
+// The headers of PNG, bitmap and icon files (the PNG's chunk lengths and
+// image header, the bitmap's sizes and offsets, the icon's directory), each
+// field set one at a time to values about the limits of 16 and 32 bits:
+// each loads or is refused as no valid picture, and one loaded draws,
+// without a bounds check overflowing (the sanitizers end the test at one).
+TEST(GraphicsPicturesTest, HeaderFieldsAboutTheIntegerLimitsAreReadOrRefused)
+{
+    TBitmap Sample;
+    MakeSample(Sample);
+    TPngImage Png;
+    Png.Assign(&Sample);
+    const auto LoadAndDraw = [](const QByteArray& Bytes) {
+        TPicture Picture;
+        try {
+            Picture.LoadFromBytes(Bytes);
+        } catch (const EInvalidGraphic&) {
+            return;
+        }
+        TBitmap B(16, 8);
+        B.Canvas()->StretchDraw(TRect(0, 0, 16, 8), Picture.Graphic());
+    };
+    const struct {
+        QByteArray Bytes;
+        qsizetype HeaderBytes;
+        qsizetype Step;
+        bool BigEndian;
+    } Files[] = {{Png.SaveToBytes(), 64, 1, true}, {Sample.SaveToBytes(), 54, 2, false}, {IcoBytes(), 22, 2, false}};
+    int Changed = 0;
+    for (const auto& F : Files)
+        Changed += limitfields::ForEachLimitField(F.Bytes, limitfields::EveryOffset(F.Bytes.left(F.HeaderBytes), F.Step),
+                                                  F.BigEndian, LoadAndDraw);
+    EXPECT_GT(Changed, 500);
 }
 
 TEST(GraphicsPicturesTest, BitmapFromTheProgramsResources)
