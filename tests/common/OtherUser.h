@@ -17,4 +17,9 @@ int RunAsOtherUser(const std::function<int()>& Body, std::string& Why);
 // there. Body runs as root, or as the other user when AsOtherUser is set.
 int RunInOwnNetwork(const std::function<int()>& Body, bool AsOtherUser, std::string& Why);
 
+// The same in a mount namespace the child makes for itself (as root, or in
+// a user namespace of its own), with a file system of Bytes bytes (a tmpfs)
+// over the folder Folder, which Body can fill.
+int RunOnSmallFileSystem(const std::string& Folder, long Bytes, const std::function<int()>& Body, std::string& Why);
+
 } // namespace testuser
