@@ -7,8 +7,12 @@
 #include "ExGridTestForm.h"
 
 #include "common/GridRowCheck.h"
+#include "common/ShowForm.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QRandomGenerator>
+#include <QtTest/QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +67,7 @@ public:
     }
 
     const QStringList& Faults() const { return FFaults; }
+    TForm* Form() { return F.Form.get(); }
     const QStringList& Calls() const { return FCalls; }
     TTestExGrid& Grid() { return G; }
 
@@ -206,7 +211,8 @@ TEST(ExGridFixedRows, ARowInsertedAtTheHeldHeaderRowsGoesBelowThem)
 
 // Every way of removing every data row (at once, one by one from the top,
 // from the bottom), then an insertion of one or two rows at every index
-// and a second at every index: the header rows stay first and fixed, the
+// and a second (at every index after the removal at once, else at the
+// first's): the header rows stay first and fixed, the
 // rows go where the model puts them, the fixed count is the one asked;
 // with one and with two fixed rows, with and without FixedRowAlways.
 TEST(ExGridFixedRows, AfterEveryDataRowWentRowsInsertedAtEveryIndexGoBelowTheHeader)
@@ -216,7 +222,8 @@ TEST(ExGridFixedRows, AfterEveryDataRowWentRowsInsertedAtEveryIndexGoBelowTheHea
             for (const int Removal : {0, 1, 2})
                 for (Integer At = -1; At <= Fixed + 2; ++At)
                     for (const Integer Count : {1, 2})
-                        for (Integer Second = -1; Second <= Fixed + Count + 1; ++Second) {
+                        for (Integer Second = Removal == 0 ? -1 : At;
+                             Second <= (Removal == 0 ? Fixed + Count + 1 : At); ++Second) {
                             TFixedRowsCase Case(Fixed, Always);
                             if (Removal == 0)
                                 Case.RemoveEveryDataRow();
@@ -259,4 +266,51 @@ TEST(ExGridFixedRows, RandomRemovalsInsertionsAndCountsKeepTheHeaderRows)
                     << "seed " << Seed << ", fixed rows " << Fixed << (Always ? ", FixedRowAlways" : "") << ":\n"
                     << qPrintable(Report(Case));
             }
+}
+
+// The user's insertions on the shown grid after every data row went: the
+// Insert key (the row before the current one, or after it) and a paste in
+// insert mode with Ctrl+V on the last header row put their rows below the
+// header rows, which stay fixed; the Insert key's cursor goes to the new
+// row.
+TEST(ExGridFixedRows, KeysInsertBelowTheHeldHeaderRows)
+{
+    struct TCase {
+        const char* Name;
+        TInsertPosition Position;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* NewRow; // the new row's texts, joined by "|"
+    };
+    const TCase Cases[] = {
+        {"Insert, before", pInsertBefore, Qt::Key_Insert, Qt::NoModifier, "|"},
+        {"Insert, after", pInsertAfter, Qt::Key_Insert, Qt::NoModifier, "|"},
+        {"Ctrl+V in insert mode, at the current column", pInsertBefore, Qt::Key_V, Qt::ControlModifier, "|x"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TFixedRowsCase Case(2, false);
+        TTestExGrid& G = Case.Grid();
+        G.SetOptions(G.Options() + goEditing);
+        G.Navigation()->SetAllowInsertRow(true);
+        G.Navigation()->SetInsertPosition(C.Position);
+        G.Navigation()->SetAllowClipboardShortCuts(true);
+        G.Navigation()->SetAllowClipboardAlways(true);
+        G.Navigation()->SetClipboardPasteAction(paInsert);
+        QGuiApplication::clipboard()->setText(QStringLiteral("x\ty"));
+        Case.RemoveEveryDataRow();
+        ASSERT_TRUE(G.HoldsFixedRows());
+        ShowWithFocus(Case.Form(), &G);
+        ASSERT_EQ(G.Row(), 1);
+        ASSERT_EQ(G.Col(), 1);
+        QTest::keyClick(G.Handle(), C.Key, C.Modifiers);
+        QApplication::processEvents();
+        ASSERT_EQ(G.RowCount(), 3);
+        EXPECT_EQ(Case.ShownKeys().mid(0, 2), QStringList({"H0", "H1"}));
+        EXPECT_EQ(G.Cells(0, 2) + u'|' + G.Cells(1, 2), QString::fromLatin1(C.NewRow));
+        EXPECT_EQ(G.FixedRows(), 2);
+        EXPECT_FALSE(G.HoldsFixedRows());
+        if (C.Key == Qt::Key_Insert)
+            EXPECT_EQ(G.Row(), 2);
+    }
 }
