@@ -345,13 +345,14 @@ QByteArray FileIOLinkTarget(const QByteArray& Path)
 String FileIOFollowLinks(const String& FileName)
 {
     const QByteArray Own = QFile::encodeName(QFileInfo(FileName).absoluteFilePath());
+    // The system's own bound of the links followed in one name.
+    constexpr int MaxLinks = 40;
     QByteArray Path = Own;
-    // The system's own bound of links followed in one name.
     for (int Hops = 0;; ++Hops) {
         const QByteArray Next = FileIOLinkTarget(Path);
         if (Next.isEmpty())
             break;
-        if (Hops == 40)
+        if (Hops == MaxLinks)
             FileIORaiseCreate(FileName, FileIOReason(ELOOP));
         Path = Next;
     }
@@ -359,8 +360,8 @@ String FileIOFollowLinks(const String& FileName)
         return QFile::decodeName(Own);
     char* Real = ::realpath(FileIOFolderOf(Path).constData(), nullptr);
     if (!Real)
-        FileIORaiseCreate(FileName, QStringLiteral("It is a link to \"%1\", whose folder cannot be reached (%2); nothing was "
-                                                   "written")
+        FileIORaiseCreate(FileName, QStringLiteral("It is a link to \"%1\", whose folder cannot be reached (%2); "
+                                                   "nothing was written")
                                         .arg(QFile::decodeName(Path), FileIOReason(errno)));
     const QByteArray Folder(Real);
     std::free(Real);

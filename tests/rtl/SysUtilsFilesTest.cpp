@@ -637,7 +637,9 @@ TEST_F(SysUtilsFolder, EveryChainOfLinksIsWrittenThroughAndStaysAChainOfLinks)
                 SCOPED_TRACE((Start + QStringLiteral(" -> ") + Described.join(QStringLiteral(" -> "))).toStdString());
                 for (int I = 0; I < Length; ++I) {
                     const String Link = I == 0 ? Start : Folders[I] + u'/' + QStringLiteral("%1-%2").arg(Tag).arg(I);
-                    ASSERT_EQ(::symlink(QFile::encodeName(Texts[I]).constData(), QFile::encodeName(PathOf(Link)).constData()), 0);
+                    ASSERT_EQ(::symlink(QFile::encodeName(Texts[I]).constData(),
+                                        QFile::encodeName(PathOf(Link)).constData()),
+                              0);
                 }
                 if (End == eFile)
                     Write(Last, "old");
@@ -649,7 +651,8 @@ TEST_F(SysUtilsFolder, EveryChainOfLinksIsWrittenThroughAndStaysAChainOfLinks)
                         << Message.toStdString();
                     EXPECT_EQ(Entries("a"), BeforeA);
                     EXPECT_EQ(Entries("b"), BeforeB);
-                    EXPECT_FALSE(ErrorOf<EFCreateError>([&] { const TTemporaryFile Scratch(PathOf(Start)); }).isEmpty());
+                    EXPECT_FALSE(
+                        ErrorOf<EFCreateError>([&] { const TTemporaryFile Scratch(PathOf(Start)); }).isEmpty());
                 } else {
                     EXPECT_EQ(Message, String());
                     EXPECT_EQ(Read(Last), QByteArray("new"));
@@ -677,7 +680,9 @@ TEST_F(SysUtilsFolder, EveryChainOfLinksIsWrittenThroughAndStaysAChainOfLinks)
 TEST_F(SysUtilsFolder, AFileOfTwoNamesAFifoAFolderOrALoopIsRefusedAndKept)
 {
     Write("data.csv", "old");
-    ASSERT_EQ(::link(QFile::encodeName(PathOf("data.csv")).constData(), QFile::encodeName(PathOf("second.csv")).constData()), 0);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(PathOf("data.csv")).constData(), QFile::encodeName(PathOf("second.csv")).constData()),
+        0);
     ASSERT_TRUE(QFile::link(PathOf("data.csv"), PathOf("to-data.csv")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(PathOf("pipe")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(PathOf("pipe"), PathOf("to-pipe")));

@@ -158,9 +158,9 @@ QStringList ExistingLines(const String& FileName, bool Append);
 // lines go after them: in the file's encoding, told by its first bytes,
 // with its line end, told by its last (CR LF where they hold one, else LF,
 // else CR; CR LF for a file without one), after a line end of their own
-// when its last line has none; each up to 64 MB of a file of any size, the
-// whole of a file the grid reads. A file in a Unicode
-// form (by its mark, or UTF-8 without one) takes the new lines in that form
+// when its last line has none; each read up to 64 MB of a file of any
+// size, the whole of a file the grid reads. A file in a Unicode form (by
+// its mark, or UTF-8 without one) takes the new lines in that form
 // whatever the export asks, a file in a code page in the code page asked; a
 // file of ASCII alone is UTF-8 as well. A missing or empty file is written
 // as asked, mark included. EExGridError, before anything is written, where
