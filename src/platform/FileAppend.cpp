@@ -4,7 +4,6 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -86,22 +85,30 @@ TFileAppend::TFileAppend(const String& FileName) : FFileName(FileName)
 
 TFileAppend::~TFileAppend() { ::close(FFd); }
 
-QByteArray TFileAppend::Bytes() const
+Int64 TFileAppend::Size() const
 {
-    QByteArray Bytes;
-    char Buffer[64 * 1024];
-    // One byte more than allowed tells a file too large.
-    while (Bytes.size() <= MaxFileReadSize) {
-        const ssize_t N = ::pread(FFd, Buffer, sizeof Buffer, off_t(Bytes.size()));
+    struct stat St {};
+    if (::fstat(FFd, &St) != 0)
+        AppendRaiseOpen(FFileName, AppendReason(errno));
+    return St.st_size;
+}
+
+QByteArray TFileAppend::Read(Int64 Offset, qsizetype Count) const
+{
+    QByteArray Bytes(Count, Qt::Uninitialized);
+    qsizetype Got = 0;
+    while (Got < Count) {
+        const ssize_t N = ::pread(FFd, Bytes.data() + Got, std::size_t(Count - Got), off_t(Offset + Got));
         if (N < 0 && errno == EINTR)
             continue;
         if (N < 0)
             throw EReadError(QStringLiteral("Cannot read file \"%1\". %2").arg(FFileName, AppendReason(errno)));
         if (N == 0)
-            return Bytes;
-        Bytes.append(Buffer, N);
+            break;
+        Got += N;
     }
-    AppendRaiseOpen(FFileName, QStringLiteral("The file is larger than %1 MB").arg(MaxFileReadSize >> 20));
+    Bytes.truncate(Got);
+    return Bytes;
 }
 
 void TFileAppend::Append(QByteArrayView Bytes)

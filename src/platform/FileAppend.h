@@ -22,8 +22,11 @@ public:
     TFileAppend(const TFileAppend&) = delete;
     TFileAppend& operator=(const TFileAppend&) = delete;
 
-    // The file's bytes as they are now; EFOpenError past MaxFileReadSize.
-    QByteArray Bytes() const;
+    // The file's size as it is now; EFOpenError when it cannot be told.
+    Int64 Size() const;
+    // Up to Count of the file's bytes from Offset on, fewer only at its end:
+    // what the caller needs of a file of any size; EReadError on a failure.
+    QByteArray Read(Int64 Offset, qsizetype Count) const;
     // Bytes added at the end, in one write where the system takes them so,
     // and synced. On a failure (a full disk) the file is cut back to its
     // length before, unless another program has added to it since, and

@@ -425,10 +425,15 @@ QByteArray ReadFileHead(const String& FileName, qsizetype Count);
 // the temporary file of a save still running stays. On
 // any failure the old file is as it was and nothing is left behind;
 // EFCreateError names the file and the reason. An existing
-// file keeps its permissions; one the user may not write is refused. A
-// symbolic link is written through; with a Fence folder, only when the
-// file it leads to lies inside Fence, and the file's folder must lie
-// inside Fence too (else nothing is written).
+// file keeps its permissions; one the user may not write is refused, and
+// so are a file of more than one name (a new file would part the names), a
+// FIFO, a device and a folder. A symbolic link, or a chain of them, is
+// written through to the name it leads to, also to a file not yet made
+// (made there, as a shell's ">" makes it: the link stays a link); one that
+// loops or leads into a missing folder is refused naming it. With a Fence
+// folder a link is written through only when the file it leads to lies
+// inside Fence, and the file's folder must lie inside Fence too (else
+// nothing is written).
 void WriteFileAtomically(const String& FileName, QByteArrayView Bytes, const String& Fence = String());
 // The same with the bytes made while they are written: Produce hands each
 // piece in order to the writer it is given, so a large file is never held
@@ -493,10 +498,12 @@ private:
     int FHeld = -1;
 };
 // A file for a library that writes by name what is then saved over
-// Target: named as Target in a TTemporaryFolder of Target (the library's
-// own temporary files go there too, Folder), made after the leftovers of
-// killed saves of Target are removed, removed with the folder when it
-// goes out of scope. EFCreateError names Target when it cannot be made.
+// Target: named as the file Target leads to in a TTemporaryFolder beside
+// that file (the library's own temporary files go there too, Folder), made
+// after the checks of WriteFileAtomically and after the leftovers of
+// killed saves are removed, removed with the folder when it goes out of
+// scope. EFCreateError names Target when it cannot be made or Target is
+// refused.
 class TTemporaryFile {
 public:
     explicit TTemporaryFile(const String& Target);

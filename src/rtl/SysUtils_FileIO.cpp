@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -316,15 +317,64 @@ void FileIORemoveLeftovers(const QByteArray& Dir, const QByteArray& Base, const 
     ::closedir(D);
 }
 
+// The name of the symbolic link Path (native) leads to, read from the
+// link's folder when relative; empty when Path is no link (or cannot be
+// read as one).
+QByteArray FileIOLinkTarget(const QByteArray& Path)
+{
+    QByteArray Target(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t N = ::readlink(Path.constData(), Target.data(), std::size_t(Target.size()));
+        if (N < 0)
+            return QByteArray();
+        if (N < Target.size()) {
+            Target.truncate(N);
+            break;
+        }
+        Target.resize(Target.size() * 2);
+    }
+    return Target.startsWith('/') ? Target : FileIOFolderOf(Path) + '/' + Target;
+}
+
+// Where FileName leads: FileName, or the last name of the chain of symbolic
+// links it starts, followed as the system follows them, also to a file not
+// yet made (a save makes it there, as a shell's ">" does: the link stays a
+// link). Its folder is the folder's real path. A link whose chain loops or
+// whose last name lies in a missing folder is refused naming the link:
+// nothing is written in its place.
+String FileIOFollowLinks(const String& FileName)
+{
+    const QByteArray Own = QFile::encodeName(QFileInfo(FileName).absoluteFilePath());
+    // The system's own bound of the links followed in one name.
+    constexpr int MaxLinks = 40;
+    QByteArray Path = Own;
+    for (int Hops = 0;; ++Hops) {
+        const QByteArray Next = FileIOLinkTarget(Path);
+        if (Next.isEmpty())
+            break;
+        if (Hops == MaxLinks)
+            FileIORaiseCreate(FileName, FileIOReason(ELOOP));
+        Path = Next;
+    }
+    if (Path == Own)
+        return QFile::decodeName(Own);
+    char* Real = ::realpath(FileIOFolderOf(Path).constData(), nullptr);
+    if (!Real)
+        FileIORaiseCreate(FileName, QStringLiteral("It is a link to \"%1\", whose folder cannot be reached (%2); "
+                                                   "nothing was written")
+                                        .arg(QFile::decodeName(Path), FileIOReason(errno)));
+    const QByteArray Folder(Real);
+    std::free(Real);
+    return QFile::decodeName((Folder == "/" ? QByteArray() : Folder) + '/' + Path.mid(Path.lastIndexOf('/') + 1));
+}
+
 // The file a save of FileName replaces: FileName itself, or the file its
-// symbolic link leads to when that lies inside Fence (or anywhere without a
-// fence). The folder of the result must lie inside Fence too.
+// symbolic links lead to (FileIOFollowLinks) when that lies inside Fence
+// (or anywhere without a fence). The folder of the result must lie inside
+// Fence too.
 String FileIOTarget(const String& FileName, const String& Fence)
 {
-    const QFileInfo Info(FileName);
-    String Target = Info.absoluteFilePath();
-    if (Info.isSymLink() && Info.exists())
-        Target = Info.canonicalFilePath();
+    const String Target = FileIOFollowLinks(FileName);
     if (Fence.isEmpty())
         return Target;
     const String Root = QFileInfo(Fence).canonicalFilePath();
@@ -437,19 +487,6 @@ TTemporaryFolder::~TTemporaryFolder()
     ::close(FHeld);
 }
 
-TTemporaryFile::TTemporaryFile(const String& Target)
-{
-    const QFileInfo Info(Target);
-    const String Name = Info.absoluteFilePath();
-    RemoveStaleTemporaries(Name);
-    FFolder = std::make_unique<TTemporaryFolder>(Name, FileIOTemporaryFileOwns(Info.fileName()));
-    FPath = FFolder->Path() + u'/' + Info.fileName();
-}
-
-TTemporaryFile::~TTemporaryFile() = default;
-
-String TTemporaryFile::Folder() const { return FFolder->Path(); }
-
 void SyncFolder(const String& Dir)
 {
     TFileIOFd Fd(::open(QFile::encodeName(Dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -545,11 +582,13 @@ struct TFileIOReplaced {
     struct stat Old {};
     bool Had = false;
     // The status whose permissions the new file takes: an existing file's.
-    const struct stat* Mode() const { return Had && S_ISREG(Old.st_mode) ? &Old : nullptr; }
+    const struct stat* Mode() const { return Had ? &Old : nullptr; }
 };
 
-// Refused when a folder stands there or a file the user may not write,
-// which is not the program's to replace.
+// Refused when a folder stands there, anything but a plain file, a file of
+// more than one name (a new file in its place would leave the other names
+// with the old bytes: the hard link would be broken without a word) or a
+// file the user may not write, which are not the program's to replace.
 TFileIOReplaced FileIOReplaceable(const String& FileName, const String& Fence)
 {
     if (FileName.isEmpty())
@@ -558,9 +597,17 @@ TFileIOReplaced FileIOReplaceable(const String& FileName, const String& Fence)
     R.Name = FileIOTarget(FileName, Fence);
     R.Path = QFile::encodeName(R.Name);
     R.Had = ::stat(R.Path.constData(), &R.Old) == 0;
-    if (R.Had && S_ISDIR(R.Old.st_mode))
+    if (!R.Had)
+        return R;
+    if (S_ISDIR(R.Old.st_mode))
         FileIORaiseCreate(FileName, FileIOReason(EISDIR));
-    if (R.Had && ::faccessat(AT_FDCWD, R.Path.constData(), W_OK, AT_EACCESS) != 0)
+    if (!S_ISREG(R.Old.st_mode))
+        FileIORaiseCreate(FileName, QStringLiteral("Not a regular file; it was not replaced"));
+    if (R.Old.st_nlink > 1)
+        FileIORaiseCreate(FileName, QStringLiteral("The file has %1 names (hard links); a new file in its place would "
+                                                   "leave the others with the old bytes, so it was not replaced")
+                                        .arg(R.Old.st_nlink));
+    if (::faccessat(AT_FDCWD, R.Path.constData(), W_OK, AT_EACCESS) != 0)
         FileIORaiseCreate(FileName, QStringLiteral("The file is read-only; it was not replaced"));
     return R;
 }
@@ -606,6 +653,21 @@ void WriteFileAtomically(const String& FileName, const std::function<void(const 
     const TFileIOReplaced Target = FileIOReplaceable(FileName, Fence);
     FileIOWriteOver(FileName, Target, Target.Mode(), Produce);
 }
+
+// Beside the file the save replaces (through its links), after the same
+// checks, so that nothing is made for a save that would be refused.
+TTemporaryFile::TTemporaryFile(const String& Target)
+{
+    const String Name = FileIOReplaceable(Target, String()).Name;
+    const String Own = ExtractFileName(Name);
+    RemoveStaleTemporaries(Name);
+    FFolder = std::make_unique<TTemporaryFolder>(Name, FileIOTemporaryFileOwns(Own));
+    FPath = FFolder->Path() + u'/' + Own;
+}
+
+TTemporaryFile::~TTemporaryFile() = default;
+
+String TTemporaryFile::Folder() const { return FFolder->Path(); }
 
 void CopyFileAtomically(const String& Source, const String& Target, const String& Fence)
 {

@@ -211,6 +211,7 @@ void TRowModel::Take(std::vector<TModelRow> Next)
     FCols = int(FGrid.AllColCount());
     FFooter = FGrid.FloatingFooter()->Visible();
     FFooterLast = FGrid.FloatingFooter()->FooterStyle() == fsFixedLastRow;
+    FHeldFixed = FGrid.HoldsFixedRows();
 }
 
 QStringList TRowModel::After(TCall Call)
@@ -518,6 +519,8 @@ struct TRowModel::TRowsState {
     int Cols = 0;
     bool Footer = false;
     bool FooterLast = false;
+    // The grid holds its fixed rows: rows taken out left no data row.
+    bool HeldFixed = false;
 
     int ShownCount() const { return None ? 0 : int(Shown.size()); }
     int RowCount() const { return int(Shown.size()); }
@@ -562,11 +565,13 @@ struct TRowModel::TRowsState {
         return Kept[std::size_t(I - RowCount())];
     }
 
-    void Insert(int At, int Count, bool HiddenMove)
+    // New rows go after every shown row while the fixed rows are held (the
+    // shown rows are those), a block moved goes where asked.
+    void Insert(int At, int Count, bool HiddenMove, bool New = true)
     {
         if (Count <= 0)
             return;
-        int Place = std::clamp(At, 0, ShownCount());
+        int Place = New && HeldFixed ? ShownCount() : std::clamp(At, 0, ShownCount());
         if (Footer && RowCount() > 0)
             Place = std::min(Place, RowCount() - 1);
         const int Real = RealOf(Place);
@@ -622,7 +627,7 @@ struct TRowModel::TRowsState {
         const std::vector<TMaybeRow> Lines(Shown.begin() + From, Shown.begin() + From + Count);
         Remove(From, Count);
         const int At = To < From ? To : To - Count;
-        Insert(At, Count, true);
+        Insert(At, Count, true, false);
         for (int I = 0; I < Count && At + I < RowCount(); ++I)
             Shown[std::size_t(At + I)] = Lines[std::size_t(I)];
     }
@@ -720,6 +725,7 @@ TRowModel::TRowsState TRowModel::State() const
     S.None = FNone;
     S.Footer = FFooter;
     S.FooterLast = FFooterLast;
+    S.HeldFixed = FHeldFixed;
     S.Kept = FKept;
     S.KeptKnown = FKeptKnown;
     for (const TModelRow& Row : FRows) {

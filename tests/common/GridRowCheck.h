@@ -83,7 +83,8 @@ class TRowEffect {
 public:
     // InsertRows: Count empty rows before shown row At (cut into the grid,
     // before a shown footer row; they take the place of the row standing
-    // for none). With UpdateCellControls the hidden rows from their place
+    // for none), after the shown rows while the grid holds its fixed rows
+    // (rows taken out left no data row). With UpdateCellControls the hidden rows from their place
     // on move down with the rows; without it they keep their real rows.
     static TRowEffect Inserted(int At, int Count, bool UpdateCellControls = false);
     // AddRow: one empty row at the end, before a shown footer row.
@@ -197,6 +198,8 @@ private:
     int FCols = 0;
     bool FFooter = false;
     bool FFooterLast = false;
+    // Whether the grid held its fixed rows.
+    bool FHeldFixed = false;
     bool FGrouped = false;
     // While grouped: the grouped column's place among the columns, and
     // whether the group rows and values are known (a call that changes

@@ -8,12 +8,15 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <string>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <net/if.h>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +28,35 @@ namespace {
 // Exit codes of the child that say it could not set itself up.
 constexpr int NoOtherUser = 125;
 constexpr int NoOwnNetwork = 124;
+constexpr int NoSmallFileSystem = 123;
+
+bool WriteProcFile(const char* Name, const std::string& Text)
+{
+    const int Fd = ::open(Name, O_WRONLY | O_CLOEXEC);
+    const bool Written = Fd >= 0 && ::write(Fd, Text.data(), Text.size()) == ssize_t(Text.size());
+    if (Fd >= 0)
+        ::close(Fd);
+    return Written;
+}
+
+// A mount namespace of the child's own, in a user namespace of its own
+// unless it is root, with a tmpfs of Bytes over Folder.
+bool MountSmallFileSystem(const std::string& Folder, long Bytes)
+{
+    const uid_t Uid = geteuid();
+    const gid_t Gid = getegid();
+    if (Uid != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteProcFile("/proc/self/setgroups", "deny") ||
+            !WriteProcFile("/proc/self/uid_map", std::to_string(Uid) + " " + std::to_string(Uid) + " 1") ||
+            !WriteProcFile("/proc/self/gid_map", std::to_string(Gid) + " " + std::to_string(Gid) + " 1"))
+            return false;
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        return false;
+    }
+    const std::string Options = "size=" + std::to_string(Bytes);
+    return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", Folder.c_str(), "tmpfs", 0, Options.c_str()) == 0;
+}
 
 bool LoopbackUp()
 {
@@ -58,7 +90,10 @@ bool BecomeUser(uid_t Uid, gid_t Gid)
     return setgroups(0, nullptr) == 0 && setgid(Gid) == 0 && setuid(Uid) == 0;
 }
 
-int RunChild(const std::function<int()>& Body, bool OwnNetwork, bool AsOtherUser, std::string& Why)
+// Body in a forked child that first makes what Setup makes (false: it
+// could not) and then becomes the other user where AsOtherUser asks.
+int RunChild(const std::function<int()>& Body, bool OwnNetwork, bool AsOtherUser, std::string& Why,
+             const std::function<bool()>& Setup = {})
 {
     uid_t Uid = geteuid();
     gid_t Gid = getegid();
@@ -72,6 +107,8 @@ int RunChild(const std::function<int()>& Body, bool OwnNetwork, bool AsOtherUser
     if (Child == 0) {
         if (OwnNetwork && (::unshare(CLONE_NEWNET) != 0 || !LoopbackUp()))
             _exit(NoOwnNetwork);
+        if (Setup && !Setup())
+            _exit(NoSmallFileSystem);
         if (geteuid() == 0 && Uid != 0 && !BecomeUser(Uid, Gid))
             _exit(NoOtherUser);
         _exit(Body());
@@ -85,6 +122,10 @@ int RunChild(const std::function<int()>& Body, bool OwnNetwork, bool AsOtherUser
     }
     if (WEXITSTATUS(Status) == NoOtherUser) {
         Why = "the child could not become another user";
+        return -1;
+    }
+    if (WEXITSTATUS(Status) == NoSmallFileSystem) {
+        Why = "the child could not mount a small tmpfs in a mount namespace of its own";
         return -1;
     }
     if (WEXITSTATUS(Status) == NoOwnNetwork) {
@@ -154,6 +195,11 @@ void RunCaseAsOtherUser()
         GTEST_SKIP() << "as the user \"nobody\": " << SkipReason(Output);
     ASSERT_TRUE(Output.contains(QStringLiteral("\n[       OK ] ") + Name)) << Indented(Output);
     std::cout << "ran as the user \"nobody\" in a child process of its own\n";
+}
+
+int RunOnSmallFileSystem(const std::string& Folder, long Bytes, const std::function<int()>& Body, std::string& Why)
+{
+    return RunChild(Body, false, false, Why, [&] { return MountSmallFileSystem(Folder, Bytes); });
 }
 
 } // namespace testuser

@@ -24,4 +24,9 @@ int RunInOwnNetwork(const std::function<int()>& Body, bool AsOtherUser, std::str
 // tests run as root, and return.
 void RunCaseAsOtherUser();
 
+// The same in a mount namespace the child makes for itself (as root, or in
+// a user namespace of its own), with a file system of Bytes bytes (a tmpfs)
+// over the folder Folder, which Body can fill.
+int RunOnSmallFileSystem(const std::string& Folder, long Bytes, const std::function<int()>& Body, std::string& Why);
+
 } // namespace testuser

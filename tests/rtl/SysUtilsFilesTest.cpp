@@ -594,6 +594,159 @@ TEST_F(SysUtilsFolder, LinksAreWrittenThroughOnlyInsideTheFence)
     EXPECT_EQ(Read("outside.xml"), QByteArray("chosen"));
 }
 
+// Every chain of one to three symbolic links, each hop relative in its own
+// folder, absolute into another folder or relative into it, ending at a
+// file, at no file, or in a folder that is missing: a save writes through
+// the chain, making the last name as a shell's ">" makes it, and every link
+// stays the link it was; where the last name's folder is missing it is
+// refused naming the link, and nothing is made or removed. A save of the
+// same kind (a TTemporaryFile) makes its scratch folder beside the file it
+// will replace, never beside the link. Printed: each chain, as it is made.
+TEST_F(SysUtilsFolder, EveryChainOfLinksIsWrittenThroughAndStaysAChainOfLinks)
+{
+    enum THop { hSameRelative, hOtherAbsolute, hOtherRelative };
+    enum TEnd { eFile, eNoFile, eNoFolder };
+    ASSERT_TRUE(QDir().mkpath(PathOf("a")) && QDir().mkpath(PathOf("b")));
+    int Case = 0;
+    for (int Length = 1; Length <= 3; ++Length) {
+        int Shapes = 1;
+        for (int I = 0; I < Length; ++I)
+            Shapes *= 3;
+        for (int Shape = 0; Shape < Shapes; ++Shape)
+            for (const TEnd End : {eFile, eNoFile, eNoFolder}) {
+                // Link I lies in Folders[I] and names link I + 1, the last
+                // the file; the names are this case's own.
+                const String Tag = QStringLiteral("c%1").arg(++Case);
+                QStringList Folders{QStringLiteral("a")}, Texts, Described;
+                for (int I = 0, Rest = Shape; I < Length; ++I, Rest /= 3) {
+                    const auto Hop = THop(Rest % 3);
+                    const String Here = Folders.last();
+                    String There = Hop == hSameRelative ? Here : Here == QLatin1String("a") ? QStringLiteral("b")
+                                                                                          : QStringLiteral("a");
+                    if (I == Length - 1 && End == eNoFolder)
+                        There += QStringLiteral("/missing");
+                    const String Name = QStringLiteral("%1-%2").arg(Tag).arg(I + 1);
+                    Texts << (Hop == hOtherAbsolute  ? PathOf(There + u'/' + Name)
+                              : Hop == hSameRelative ? (There == Here ? Name : There.mid(Here.size() + 1) + u'/' + Name)
+                                                     : QStringLiteral("../") + There + u'/' + Name);
+                    Folders << There;
+                    Described << Texts.last();
+                }
+                const String Start = Folders[0] + u'/' + Tag;
+                const String Last = Folders.last() + u'/' + QStringLiteral("%1-%2").arg(Tag).arg(Length);
+                SCOPED_TRACE((Start + QStringLiteral(" -> ") + Described.join(QStringLiteral(" -> "))).toStdString());
+                for (int I = 0; I < Length; ++I) {
+                    const String Link = I == 0 ? Start : Folders[I] + u'/' + QStringLiteral("%1-%2").arg(Tag).arg(I);
+                    ASSERT_EQ(::symlink(QFile::encodeName(Texts[I]).constData(),
+                                        QFile::encodeName(PathOf(Link)).constData()),
+                              0);
+                }
+                if (End == eFile)
+                    Write(Last, "old");
+                const QStringList BeforeA = Entries("a"), BeforeB = Entries("b");
+
+                const String Message = ErrorOf<EFCreateError>([&] { WriteFileAtomically(PathOf(Start), "new"); });
+                if (End == eNoFolder) {
+                    EXPECT_TRUE(Message.startsWith(QStringLiteral("Cannot create file \"%1\"").arg(PathOf(Start))))
+                        << Message.toStdString();
+                    EXPECT_EQ(Entries("a"), BeforeA);
+                    EXPECT_EQ(Entries("b"), BeforeB);
+                    EXPECT_FALSE(
+                        ErrorOf<EFCreateError>([&] { const TTemporaryFile Scratch(PathOf(Start)); }).isEmpty());
+                } else {
+                    EXPECT_EQ(Message, String());
+                    EXPECT_EQ(Read(Last), QByteArray("new"));
+                    const TTemporaryFile Scratch(PathOf(Start));
+                    EXPECT_EQ(QFileInfo(Scratch.Folder()).absolutePath(), QFileInfo(PathOf(Last)).absolutePath());
+                    EXPECT_EQ(QFileInfo(Scratch.Path()).fileName(), QFileInfo(Last).fileName());
+                }
+                for (int I = 0; I < Length; ++I) {
+                    const String Link = I == 0 ? Start : Folders[I] + u'/' + QStringLiteral("%1-%2").arg(Tag).arg(I);
+                    char Text[4096];
+                    const ssize_t N = ::readlink(QFile::encodeName(PathOf(Link)).constData(), Text, sizeof Text);
+                    EXPECT_EQ(QFile::decodeName(QByteArray(Text, N > 0 ? int(N) : 0)), Texts[I]) << Link.toStdString();
+                }
+            }
+    }
+    // Nothing but the chains and their files: no temporary file was left.
+    for (const char* Folder : {"a", "b"})
+        for (const String& Entry : Entries(QString::fromLatin1(Folder)))
+            EXPECT_TRUE(Entry.startsWith(u'c') && !Entry.contains(QStringLiteral(".~"))) << Entry.toStdString();
+}
+
+// What a save does not replace, whatever leads to it: a file of two names
+// (a new file would part them), a FIFO, a folder, a link that loops. Each
+// is refused naming the name saved to, and every name stays as it was.
+TEST_F(SysUtilsFolder, AFileOfTwoNamesAFifoAFolderOrALoopIsRefusedAndKept)
+{
+    Write("data.csv", "old");
+    ASSERT_EQ(
+        ::link(QFile::encodeName(PathOf("data.csv")).constData(), QFile::encodeName(PathOf("second.csv")).constData()),
+        0);
+    ASSERT_TRUE(QFile::link(PathOf("data.csv"), PathOf("to-data.csv")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(PathOf("pipe")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(PathOf("pipe"), PathOf("to-pipe")));
+    ASSERT_TRUE(QDir().mkdir(PathOf("folder")));
+    ASSERT_TRUE(QFile::link(PathOf("folder"), PathOf("to-folder")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("loop-b"), PathOf("loop-a")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("loop-a"), PathOf("loop-b")));
+    const QStringList Before = Entries();
+    const struct {
+        const char* Name;
+        const char* Reason;
+    } Cases[] = {{"data.csv", "2 names (hard links)"}, {"second.csv", "2 names (hard links)"},
+                 {"to-data.csv", "2 names (hard links)"}, {"pipe", "Not a regular file"},
+                 {"to-pipe", "Not a regular file"},      {"to-folder", "Is a directory"},
+                 {"loop-a", "Too many levels of symbolic links"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const String Path = PathOf(QString::fromLatin1(C.Name));
+        const String Message = ErrorOf<EFCreateError>([&] { WriteFileAtomically(Path, "new"); });
+        EXPECT_TRUE(Message.startsWith(QStringLiteral("Cannot create file \"%1\"").arg(Path))) << Message.toStdString();
+        EXPECT_TRUE(Message.contains(QLatin1String(C.Reason))) << Message.toStdString();
+        EXPECT_FALSE(ErrorOf<EFCreateError>([&] { const TTemporaryFile Scratch(Path); }).isEmpty());
+    }
+    EXPECT_EQ(Entries(), Before);
+    EXPECT_EQ(Read("data.csv"), QByteArray("old"));
+    EXPECT_EQ(Read("second.csv"), QByteArray("old"));
+    for (const char* Link : {"to-data.csv", "to-pipe", "to-folder", "loop-a", "loop-b"})
+        EXPECT_TRUE(QFileInfo(PathOf(QString::fromLatin1(Link))).isSymLink()) << Link;
+}
+
+// A link into a folder the user may not write: refused naming the link,
+// which stays; the folder is left as it was.
+TEST_F(SysUtilsFolder, ALinkIntoAFolderTheUserMayNotWriteIsRefusedAndKept)
+{
+    Write("locked/kept.csv", "old");
+    ASSERT_TRUE(QDir().mkdir(PathOf("mine")));
+    ASSERT_TRUE(QFile::link(PathOf("locked/new.csv"), PathOf("mine/to-new.csv")));
+    ASSERT_TRUE(QFile::link(PathOf("locked/kept.csv"), PathOf("mine/to-kept.csv")));
+    ASSERT_EQ(::chmod(QFile::encodeName(Dir).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(PathOf("locked")).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(PathOf("locked/kept.csv")).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(PathOf("mine")).constData(), 0777), 0);
+    std::string Why;
+    const int Code = testuser::RunAsOtherUser(
+        [&] {
+            int Faults = 0;
+            for (const char* Link : {"mine/to-new.csv", "mine/to-kept.csv"}) {
+                const String Path = PathOf(QString::fromLatin1(Link));
+                const String Message = ErrorOf<EFCreateError>([&] { WriteFileAtomically(Path, "new"); });
+                Faults += !Message.startsWith(QStringLiteral("Cannot create file \"%1\"").arg(Path));
+                Faults += ErrorOf<EFCreateError>([&] { const TTemporaryFile Scratch(Path); }).isEmpty();
+            }
+            return Faults;
+        },
+        Why);
+    if (Code < 0)
+        GTEST_SKIP() << Why;
+    EXPECT_EQ(Code, 0);
+    EXPECT_EQ(Entries("locked"), QStringList{"kept.csv"});
+    EXPECT_EQ(Read("locked/kept.csv"), QByteArray("old"));
+    EXPECT_EQ(Entries("mine"), QStringList({"to-kept.csv", "to-new.csv"}));
+    EXPECT_TRUE(QFileInfo(PathOf("mine/to-new.csv")).isSymLink());
+}
+
 TEST_F(SysUtilsFolder, AFileTheUserMayNotWriteIsNotReplaced)
 {
     Write("shared/locked.xml", "keep");

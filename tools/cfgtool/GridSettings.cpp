@@ -174,6 +174,8 @@ const std::map<QString, TSetting>& Settings()
     static const std::map<QString, TSetting> Table = [] {
         std::map<QString, TSetting> T = {
         {QStringLiteral("FixedFooters"), IntSetting(&TExStringGrid::SetFixedFooters)},
+        {QStringLiteral("FixedRows"), IntSetting(&TExStringGrid::SetFixedRows)},
+        {QStringLiteral("FixedRowAlways"), BoolSetting(&TExStringGrid::SetFixedRowAlways)},
         {QStringLiteral("FixedRightCols"), IntSetting(&TExStringGrid::SetFixedRightCols)},
         {QStringLiteral("SaveFixedCells"), BoolSetting(&TExStringGrid::SetSaveFixedCells)},
         {QStringLiteral("SaveFixedRows"), BoolSetting(&TExStringGrid::SetSaveFixedRows)},

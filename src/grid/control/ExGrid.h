@@ -752,6 +752,13 @@ public:
     bool NoRowShown() const { return FNoRowShown; }
     // The shown rows, without the one that stands for none.
     Integer ShownRowCount() const { return RowCount() - Integer(FNoRowShown); }
+    // Rows taken out (removed, hidden, filtered) left no data row and
+    // lowered the fixed count, which is held: the rows it holds stay the
+    // fixed rows, first, until the count comes back with the rows.
+    bool HoldsFixedRows() const { return FFixedRowsHeld > TBaseGrid::FixedRows(); }
+    // Where rows inserted at ARow go (InsertRows): there, or while the
+    // fixed count is held, below the rows it holds, which stay the header.
+    Integer BelowHeldFixedRows(Integer ARow) const;
     Integer TotalRowCount() const { return ShownRowCount() + NumHiddenRows(); }
     Integer AllRowCount() const { return TotalRowCount(); }
     Integer RealRowIndex(Integer ARow) const;
@@ -2696,6 +2703,9 @@ protected:
     Integer FFixedColsMin = 1;
     // The fixed count hiding took and the rows have not given back yet.
     Integer FFixedRowsHeld = 0;
+    // Rows are being taken out: a fixed count the lower row count lowers
+    // is held, not lost (TakeRowsFromCount).
+    bool FTakingRows = false;
     Integer FMaxRowCount = 0;
     Integer FMaxColCount = 0;
     Integer FFixedFooters = 0;
@@ -3232,10 +3242,14 @@ private:
     void SetFixedCount(bool Rows, Integer Asked);
     // A grid shows one row that is not fixed: whatever leaves no data row
     // (hiding, a filter, a removal, a lower count) lowers the fixed count.
-    // The count it had is held (FixedRowsLowered) and given back, as far as
-    // the rows carry it, whenever the row count grows again (rows shown
-    // again, inserted, a new count); an asked count replaces it.
+    // Where rows were taken out the count it had is held (FixedRowsLowered)
+    // and given back, as far as the rows carry it, whenever the row count
+    // grows again (rows shown again, inserted, a new count); an asked count
+    // replaces it. A lower count written lowers it as the base grid does.
     void GiveBackFixedRows();
+    // The row count after rows were taken out (in place: a shown floating
+    // footer's row is placed by the caller).
+    void TakeRowsFromCount(Integer Value, bool InPlace);
     // Count as the fixed count, the part the rows cannot carry yet held.
     void SetFixedRowsHeld(Integer Count);
     // The stored fixed rows, those held included: the first data row.

@@ -324,6 +324,7 @@ void TGridDropTarget::InsertDropRows(Integer& ARow, Integer Lines, bool Append)
         G->SetRowCount(G->RowCount() + Lines);
         ++ARow;
     } else {
+        ARow = G->BelowHeldFixedRows(ARow);
         G->InsertRows(ARow, Lines, true);
     }
     const Integer NewTop = T > G->TBaseGrid::FixedRows() ? T + 1 : T;

@@ -747,7 +747,7 @@ void TExStringGrid::HideRowList(std::vector<Integer> Rows)
     ++FFilterLevel;
     for (Integer R = FirstMoved; R < OldCount - Gone; ++R)
         RenumberCellProperties(R);
-    SetRowCount(OldCount - Gone);
+    TakeRowsFromCount(OldCount - Gone, false);
     NoteShownRowsGone(ShownBefore, Gone);
     CellControlsUpdate(false);
 }

@@ -601,6 +601,9 @@ void TExStringGrid::InsertRowByKey()
             Target = Inserted;
         }
     }
+    // Below the fixed rows a removal or hide holds: they stay the header.
+    if (HoldsFixedRows())
+        Target = Inserted = BelowHeldFixedRows(Inserted);
     DoInsertRow(Inserted);
     if (OnAutoInsertRow)
         OnAutoInsertRow(this, Inserted);

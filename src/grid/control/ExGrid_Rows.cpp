@@ -148,7 +148,7 @@ void TExStringGrid::RemoveStoreRows(const std::vector<Integer>& Rows, bool MoveH
     if (MoveHeights)
         EraseRowHeights(Rows);
     DeleteSlotRowSet(Rows);
-    SetRowCountInPlace(RowCount() - Integer(Rows.size()));
+    TakeRowsFromCount(RowCount() - Integer(Rows.size()), true);
 }
 
 void TExStringGrid::RemoveStoreRows(Integer RowIndex, Integer RCount, bool MoveHeights)
@@ -389,7 +389,7 @@ void TExStringGrid::RemoveRowSet(const std::vector<Integer>& Rows, bool UpdateCe
 
 void TExStringGrid::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls)
 {
-    InsertRowsInternal(RowIndex, RCount, UpdateCellControls);
+    InsertRowsInternal(BelowHeldFixedRows(RowIndex), RCount, UpdateCellControls);
 }
 
 void TExStringGrid::DoInsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls)

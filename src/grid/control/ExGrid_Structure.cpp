@@ -6,6 +6,7 @@
 #include "rtl/Forms.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -87,11 +88,31 @@ void TExStringGrid::SetFixedRows(Integer Value)
     FFixedRowsHeld = 0;
 }
 
-// The one place where the count falls below the fixed rows, whichever
-// call took the data rows; the place where they come back is SetRowCount.
+// The one place where the count falls below the fixed rows. Rows taken
+// out, whichever call took them, leave the count held, and SetRowCount
+// gives it back as they come back; a lower count written by the grid's
+// user lowers it for good, as the base grid does (with FixedRowAlways the
+// count last asked for comes back with the rows).
 void TExStringGrid::FixedRowsLowered(Integer Before)
 {
-    FFixedRowsHeld = std::max(FFixedRowsHeld, Before);
+    FFixedRowsHeld = FTakingRows ? std::max(FFixedRowsHeld, Before) : 0;
+}
+
+void TExStringGrid::TakeRowsFromCount(Integer Value, bool InPlace)
+{
+    const bool Taking = std::exchange(FTakingRows, true);
+    try {
+        InPlace ? SetRowCountInPlace(Value) : SetRowCount(Value);
+    } catch (...) {
+        FTakingRows = Taking;
+        throw;
+    }
+    FTakingRows = Taking;
+}
+
+Integer TExStringGrid::BelowHeldFixedRows(Integer ARow) const
+{
+    return HoldsFixedRows() ? std::max(ARow, std::min(FFixedRowsHeld, ShownRowCount())) : ARow;
 }
 
 void TExStringGrid::GiveBackFixedRows()
@@ -262,8 +283,10 @@ void TExStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
     const std::vector<Integer> Moved(Heights.begin() + FromIndex, Heights.begin() + FromIndex + Count);
     Heights.erase(Heights.begin() + FromIndex, Heights.begin() + FromIndex + Count);
     RemoveRowsEx(FromIndex, Count);
+    // The block goes where asked, among held fixed rows too: it is moved,
+    // not new.
     const Integer At = ToIndex < FromIndex ? ToIndex : ToIndex - Count;
-    InsertRows(At, Count, true);
+    InsertRowsInternal(At, Count, true);
     for (Integer I = 0; I < Count; ++I)
         PlaceSlotRow(At + I, std::move(Lines[std::size_t(I)]));
     Heights.insert(Heights.begin() + At, Moved.begin(), Moved.end());

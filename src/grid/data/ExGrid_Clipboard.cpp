@@ -328,8 +328,10 @@ TPasteResult TGridClipboard::PasteOwnFormat(Integer ACol, Integer ARow)
     // The block's rows are data: a shown footer row stays after them.
     ARow = DataRowAt(ARow);
     const bool Insert = N.ClipboardPasteAction() == paInsert && ARow <= G.RowCount() && Header.RowCount > 0;
-    if (Insert)
+    if (Insert) {
+        ARow = G.BelowHeldFixedRows(ARow);
         G.InsertRows(ARow, Header.RowCount);
+    }
     if (N.AllowClipboardColGrow() && ACol + Header.ColCount >= G.ColCount())
         G.SetColCount(ACol + Header.ColCount);
     if (N.AllowClipboardRowGrow() && ARow + Header.RowCount >= LastDataRowCount())

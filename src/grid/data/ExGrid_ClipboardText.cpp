@@ -223,6 +223,9 @@ TPasteResult TGridClipboard::InsertTextBlock(Integer ACol, Integer ARow, const S
     TNavigation& N = *G.FNavigation;
     const QStringList Lines = PastedLines(Text);
     ARow = DataRowAt(ARow);
+    // Rows inserted go below the fixed rows a removal or hide holds.
+    if (N.ClipboardPasteAction() == paInsert)
+        ARow = G.BelowHeldFixedRows(ARow);
     // Overwriting at the end of the data makes the first line's row as the
     // next lines' rows are made (an empty table shows only its footer row,
     // and the cursor stands on it).

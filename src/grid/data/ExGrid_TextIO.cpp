@@ -87,20 +87,21 @@ String EncodingName(textcodec::TTextEncoding Encoding)
     throw EExGridError(QStringLiteral("File %1 not appended to: %2; the file was left as it was").arg(FileName, Why));
 }
 
-// The encoding the new lines take after Bytes, a file's, in Own, the
-// encoding its bytes tell; Asked where the file's form allows it.
-textcodec::TTextEncoding AppendEncoding(const String& FileName, const QByteArray& Bytes, textcodec::TTextEncoding Own,
-                                        textcodec::TTextEncoding Asked)
+// The encoding the new lines take after a file of Size bytes whose first
+// are Head, in Own, the encoding they tell; Asked where the file's form
+// allows it.
+textcodec::TTextEncoding AppendEncoding(const String& FileName, Int64 Size, const QByteArray& Head,
+                                        textcodec::TTextEncoding Own, textcodec::TTextEncoding Asked)
 {
     if (IsUnicodeForm(Own)) {
         const bool Wide = Own != textcodec::TTextEncoding::teUtf8;
-        if (Wide && Bytes.size() % 2 != 0)
+        if (Wide && Size % 2 != 0)
             RefuseAppend(FileName, QStringLiteral("it ends inside a UTF-16 character"));
         return Own;
     }
     if (!IsUnicodeForm(Asked))
         return Asked;
-    const bool Ascii = std::all_of(Bytes.begin(), Bytes.end(), [](char C) { return uchar(C) < 0x80; });
+    const bool Ascii = std::all_of(Head.begin(), Head.end(), [](char C) { return uchar(C) < 0x80; });
     if (Ascii && Asked == textcodec::TTextEncoding::teUtf8)
         return Asked;
     RefuseAppend(FileName, QStringLiteral("its text is in %1, not in %2 as asked")
@@ -115,21 +116,46 @@ textcodec::TLineEnd LineEndOf(const String& Text)
     return Text.contains(u'\n') ? textcodec::TLineEnd::leLF : textcodec::TLineEnd::leCR;
 }
 
+// How much of a file of Size bytes an append reads at its start and at its
+// end: as much as the grid reads of a file, all of one it could read.
+qsizetype AppendWindow(Int64 Size)
+{
+    return qsizetype(std::min<Int64>(Size, MaxFileReadSize));
+}
+
+// The file's first bytes, the window and the rest of a UTF-8 character the
+// window ends inside, so that it tells the file's encoding as all of it
+// would as far as it goes.
+QByteArray AppendHead(const platform::TFileAppend& File, Int64 Size)
+{
+    QByteArray Head = File.Read(0, AppendWindow(Size) + (Size > MaxFileReadSize ? 3 : 0));
+    qsizetype End = std::min<qsizetype>(Head.size(), MaxFileReadSize);
+    while (End < Head.size() && (uchar(Head[End]) & 0xC0) == 0x80)
+        ++End;
+    Head.truncate(End);
+    return Head;
+}
+
 } // namespace
 
 TAppendedFile AppendedFile(const String& FileName, bool Append, textcodec::TTextEncoding Encoding, bool WithBom,
                            const std::function<textcodec::TTextEncoding(const QByteArray&)>& Encoding_Of)
 {
-    TAppendedFile File{{}, Encoding, WithBom};
+    TAppendedFile File{Encoding, WithBom};
     if (!Append || !FileExists(FileName))
         return File;
     File.Target = std::make_shared<platform::TFileAppend>(FileName);
-    File.Kept = File.Target->Bytes();
-    if (File.Kept.isEmpty())
+    // Its encoding by its start and its line end by its end: a file of any
+    // size takes appends, as a log that grows by them does.
+    const Int64 Size = File.Target->Size();
+    if (Size == 0)
         return File;
-    File.Encoding = AppendEncoding(FileName, File.Kept, Encoding_Of(File.Kept), Encoding);
+    const QByteArray Head = AppendHead(*File.Target, Size);
+    File.Encoding = AppendEncoding(FileName, Size, Head, Encoding_Of(Head), Encoding);
     File.WithBom = false;
-    const String Text = textcodec::DecodeAs(File.Kept, File.Encoding);
+    const qsizetype TailSize = AppendWindow(Size);
+    const QByteArray Tail = TailSize == Size ? Head : File.Target->Read(Size - TailSize, TailSize);
+    const String Text = textcodec::DecodeAs(Tail, File.Encoding);
     File.LineEnd = LineEndOf(Text);
     File.EndsOpen = !Text.isEmpty() && !Text.endsWith(u'\n') && !Text.endsWith(u'\r');
     return File;
@@ -217,7 +243,6 @@ TGridTextOut::TGridTextOut(TExStringGrid& AGrid, const String& FileName, textcod
 void TGridTextOut::Continue(const TAppendedFile& Old)
 {
     FAppendTo = Old.Target;
-    FKeptSize = Old.Kept.size();
     FWriter.SetLineEnd(Old.LineEnd);
     if (Old.EndsOpen)
         FWriter.EndLine();
@@ -257,7 +282,7 @@ void RaiseWithReason(const String& Message, const Exception& Failure)
 void TGridTextOut::CheckSize() const
 {
     if (FReadBack)
-        CheckReadBackSize(FFileName, FKeptSize + FWriter.Size());
+        CheckReadBackSize(FFileName, FWriter.Size());
 }
 
 void TGridTextOut::Save(const std::function<void()>& Rows)

@@ -62,7 +62,8 @@ public:
     // The save text of the cell (Col, Row), before it is written.
     void CheckCell(Integer Col, Integer Row, const String& Text);
     // EExGridError, before anything is written, once the file is larger
-    // than the grid's reader takes.
+    // than the grid's reader takes (an append's rows: a file added to is
+    // no file the grid reads back, a log may grow past it).
     void CheckSize() const;
     // Writes the file, what is in the writer so far and then what Rows
     // writes, as Rows writes it; then tells the warning. An append builds
@@ -76,7 +77,6 @@ private:
     textcodec::TTextEncoding FEncoding;
     bool FReadBack;
     std::shared_ptr<platform::TFileAppend> FAppendTo;
-    Int64 FKeptSize = 0;
     textcodec::TTextWriter FWriter;
     std::vector<std::pair<Integer, Integer>> FUnfaithful;
     Integer FUnfaithfulCount = 0;
@@ -154,11 +154,13 @@ private:
 // its mark or ANSI.
 QStringList ExistingLines(const String& FileName, bool Append);
 // The file an append form adds to, open and locked (Target) while the new
-// lines are made and added: its bytes, kept as they are, and how the new
-// lines go after them: in the file's encoding, with its line end (CR LF
-// where it holds one, else LF, else CR; CR LF for a file without one), after
-// a line end of their own when its last line has none. A file in a Unicode
-// form (by its mark, or UTF-8 without one) takes the new lines in that form
+// lines are made and added, its bytes kept as they are, and how the new
+// lines go after them: in the file's encoding, told by its first bytes,
+// with its line end, told by its last (CR LF where they hold one, else LF,
+// else CR; CR LF for a file without one), after a line end of their own
+// when its last line has none; each read up to 64 MB of a file of any
+// size, the whole of a file the grid reads. A file in a Unicode form (by
+// its mark, or UTF-8 without one) takes the new lines in that form
 // whatever the export asks, a file in a code page in the code page asked; a
 // file of ASCII alone is UTF-8 as well. A missing or empty file is written
 // as asked, mark included. EExGridError, before anything is written, where
@@ -166,7 +168,6 @@ QStringList ExistingLines(const String& FileName, bool Append);
 // a code page, or UTF-16 of one in ASCII, and a UTF-16 file that ends inside
 // a unit. Encoding_Of tells a file's encoding by its bytes.
 struct TAppendedFile {
-    QByteArray Kept;
     textcodec::TTextEncoding Encoding;
     bool WithBom;
     textcodec::TLineEnd LineEnd = textcodec::TLineEnd::leCRLF;

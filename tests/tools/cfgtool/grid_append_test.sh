@@ -3,10 +3,10 @@
 # every kind: ASCII with CR LF, LF or CR line ends, without a last line
 # end, with LF inside a quoted field, undecodable bytes, Windows-1252,
 # UTF-8 with and without its mark, a mark alone, UTF-16 of either order,
-# an empty file. Every old byte stays; the new rows follow in the file's
-# encoding and line end, after a line end where the last line had none,
-# byte for byte as a fresh export's rows in that form; Python's csv module
-# reads the old records and the new. An append the file cannot take as
+# an empty file, files above 64 MB. Every old byte stays; the new rows
+# follow in the file's encoding and line end, after a line end where the
+# last line had none, byte for byte as a fresh export's rows in that form;
+# Python's csv module reads the old records and the new. An append the file cannot take as
 # asked (UTF-8 asked of Windows-1252, UTF-16 of ASCII, a UTF-16 file cut
 # inside a character) is refused with exit 1 and leaves the file byte for
 # byte, and so are rows the file's code page cannot hold. Beside another
@@ -114,6 +114,28 @@ for name, old, options, codec, eol, records in CASES:
     read = list(csv.reader(io.StringIO(text, newline="")))
     if read != records + NEW_RECORDS:
         failures.append("%s: Python's csv reads %r" % (name, read))
+
+# Files larger than the grid reads (64 MB): the encoding told by their
+# first 64 MB, the line end by their last, the rows appended all the same
+# and every old byte kept. The only letter beyond ASCII of one file lies
+# across the 64 MB mark, in UTF-8: the file is UTF-8 and takes the rows so.
+LIMIT = 64 << 20
+BIG = [
+    ("big-utf-8-across-the-mark", b"a,b\r\n" + b"x" * (LIMIT - 6) + b"\xc3\xa9\r\nend,z\r\n", "utf-8", "crlf"),
+    ("big-windows-1252-lf", b"M\xfcller,b\n" + b"y" * LIMIT + b"\nend,z\n", "cp1252", "lf"),
+]
+for name, old, codec, eol in BIG:
+    path = os.path.join(work, name + ".csv")
+    with open(path, "wb") as f:
+        f.write(old)
+    code, out = run("grid-export", "csv", script, path, "--append")
+    rows = fresh("csv", False).replace("\r\n", EOLS[eol]).encode(CODECS[codec])
+    with open(path, "rb") as f:
+        got = f.read()
+    if code != 0 or got[:len(old)] != old or got[len(old):] != rows:
+        failures.append("%s: exit %d, %d bytes, appended %r where %r was wanted: %s"
+                        % (name, code, len(got), got[len(old):][:80], rows, out))
+    os.remove(path)
 
 # The aligned text keeps the old bytes alike: UTF-16 of the file's order.
 path = os.path.join(work, "aligned.txt")

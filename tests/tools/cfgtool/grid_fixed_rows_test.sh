@@ -3,11 +3,13 @@
 # come back. Whatever leaves no data row shown (a filter, a hide, the
 # grouping taken away, a removal, a lower count) lowers the grid's fixed
 # count (a grid shows at least one row that is not fixed); every way the
-# rows come back gives it back, no filter raises for want of a data row,
-# and grouping never takes a fixed row for data. The sequences of the
-# first table end with every row back: the grid is the one it started as;
-# those of the second leave it as a plain sequence that never runs out of
-# data rows does.
+# rows taken out come back gives it back, no filter raises for want of a
+# data row, grouping never takes a fixed row for data, and rows inserted
+# meanwhile go below the fixed rows held. A lower count written lowers the
+# fixed count as the base grid does, for good unless FixedRowAlways brings
+# back the count asked with the rows. The sequences of the first table end
+# with every row back: the grid is the one it started as; those of the
+# second leave it as a plain sequence that never runs out of data rows does.
 # Usage: grid_fixed_rows_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
@@ -150,8 +152,14 @@ remove-the-only-row-a-list-left-then-unhiderowlist|named|hiderowlist 2,3;remover
 remove-the-only-row-two-levels-left-then-both-back|named|filter 0 !r1;filter 0 =r3;removerows 2 1;unhiderowlist;unhiderowlist|removerows 4 1
 remove-the-only-row-then-hide-a-fixed-row-then-back|named|filter 0 =r3;removerows 2 1;hiderows 1 1;unhiderowsall|removerows 4 1
 remove-every-data-row-then-insert-one|named|removerows 2 3;insertrows 2 1|insertrows 2 1;removerows 3 3
-lower-the-count-to-the-fixed-rows-then-raise-it|named|rowcount 2;rowcount 3|rowcount 3
-lower-the-count-under-a-filter-then-unhiderowlist|named|filter 0 =r3;rowcount 2;unhiderowlist|rowcount 4
+remove-every-data-row-then-insert-between-the-fixed-rows|named|removerows 2 3;insertrows 1 1|insertrows 2 1;removerows 3 3
+remove-every-data-row-then-insert-above-the-fixed-rows|named|removerows 2 3;insertrows 0 2|insertrows 2 2;removerows 4 3
+one-fixed-row-remove-every-data-row-then-insert-above-it|one|removerows 1 3;insertrows 0 1|insertrows 1 1;removerows 2 3
+hide-every-data-row-then-insert-above-the-fixed-rows|named|hiderows 2 4;insertrows 0 1;unhiderowsall|insertrows 5 1
+lower-the-count-to-the-fixed-rows-then-raise-it|named|rowcount 2;rowcount 3|rowcount 3;set FixedRows 1
+lower-the-count-to-the-fixed-rows-then-raise-it-always|named|set FixedRowAlways true;rowcount 2;rowcount 3|rowcount 3
+lower-the-count-under-a-filter-then-unhiderowlist|named|filter 0 =r3;rowcount 2;unhiderowlist|rowcount 4;set FixedRows 1
+remove-every-data-row-then-lower-and-raise-the-count|named|removerows 2 3;rowcount 1;rowcount 3|insertrows 2 1;removerows 3 3;set FixedRows 0
 one-fixed-row-remove-the-only-row-a-filter-shows-then-unhiderowlist|one|filter 1 >2;removerows 1 1;unhiderowlist|removerows 3 1
 group-remove-the-rows-a-filter-shows-ungroup-unhiderowsall|kinds|filter 1 =y;group 1;removerows 1 3;ungroup;unhiderowsall|removerows 3 2
 EOF
