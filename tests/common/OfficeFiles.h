@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -359,13 +360,30 @@ inline QByteArray DeclaredIn(const QString& Text, const platform::TPartEncoding&
     return InCodePage(Whole, *Characters);
 }
 
-// The seed of the tests that generate encodings' spellings and workbooks
-// in them: CFG_ENCODING_SEED, else a fixed one.
-inline unsigned EncodingSeed()
+// The random source of the tests that generate encodings' spellings and
+// workbooks in them, of the seed CFG_ENCODING_SEED, else a fixed one;
+// the seed printed, naming What is generated.
+inline std::mt19937 EncodingRandom(const char* What)
 {
     bool Given = false;
-    const unsigned Seed = qEnvironmentVariable("CFG_ENCODING_SEED").toUInt(&Given);
-    return Given ? Seed : 135u;
+    unsigned Seed = qEnvironmentVariable("CFG_ENCODING_SEED").toUInt(&Given);
+    if (!Given)
+        Seed = 135u;
+    std::printf("%s of seed %u (CFG_ENCODING_SEED)\n", What, Seed);
+    return std::mt19937(Seed);
+}
+
+// What Script (run by /usr/bin/python3 with Args, Input on its standard
+// input) printed; nullopt when it could not run or failed.
+inline std::optional<QByteArray> RunPython(const QString& Script, const QStringList& Args, const QByteArray& Input = {})
+{
+    QProcess Python;
+    Python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), Script} + Args);
+    Python.write(Input);
+    Python.closeWriteChannel();
+    if (!Python.waitForFinished(600000) || Python.exitStatus() != QProcess::NormalExit || Python.exitCode() != 0)
+        return std::nullopt;
+    return Python.readAllStandardOutput();
 }
 
 // Every name of an encoding on the list (platform::PartEncodings), its

@@ -136,31 +136,29 @@ struct TOtherReading {
 };
 std::vector<TOtherReading> ReadByOpenpyxlAndLxml(const QStringList& Files)
 {
-    QProcess Python;
-    Python.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList{QStringLiteral("-c"),
-                             QStringLiteral("import sys, zipfile, warnings, openpyxl\nfrom lxml import etree\n"
-                                            "warnings.simplefilter('ignore')\n"
-                                            "def hexed(f):\n"
-                                            "    try:\n"
-                                            "        return 'x' + f().encode().hex()\n"
-                                            "    except Exception:\n"
-                                            "        return '-'\n"
-                                            "for f in sys.argv[1:]:\n"
-                                            "    book = []\n"
-                                            "    def cell(c):\n"
-                                            "        if not book:\n"
-                                            "            book.append(openpyxl.load_workbook(f).active)\n"
-                                            "        return str(book[0][c].value)\n"
-                                            "    part = lambda: zipfile.ZipFile(f).read('xl/worksheets/sheet1.xml')\n"
-                                            "    print(hexed(lambda: cell('A1')), hexed(lambda: cell('B1')),\n"
-                                            "          hexed(lambda: etree.fromstring(part()).findtext('.//{%1}t')))\n")
-                                 .arg(QLatin1String(MainNs))} +
-                     Files);
-    if (!Python.waitForFinished(120000) || Python.exitStatus() != QProcess::NormalExit || Python.exitCode() != 0)
+    const std::optional<QByteArray> Printed = officefiles::RunPython(
+        QStringLiteral("import sys, zipfile, warnings, openpyxl\nfrom lxml import etree\n"
+                       "warnings.simplefilter('ignore')\n"
+                       "def hexed(f):\n"
+                       "    try:\n"
+                       "        return 'x' + f().encode().hex()\n"
+                       "    except Exception:\n"
+                       "        return '-'\n"
+                       "for f in sys.argv[1:]:\n"
+                       "    book = []\n"
+                       "    def cell(c):\n"
+                       "        if not book:\n"
+                       "            book.append(openpyxl.load_workbook(f).active)\n"
+                       "        return str(book[0][c].value)\n"
+                       "    part = lambda: zipfile.ZipFile(f).read('xl/worksheets/sheet1.xml')\n"
+                       "    print(hexed(lambda: cell('A1')), hexed(lambda: cell('B1')),\n"
+                       "          hexed(lambda: etree.fromstring(part()).findtext('.//{%1}t')))\n")
+            .arg(QLatin1String(MainNs)),
+        Files);
+    if (!Printed)
         return {};
     std::vector<TOtherReading> Readings;
-    for (const QByteArray& Line : Python.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& Line : Printed->split('\n')) {
         const QList<QByteArray> Fields = Line.split(' ');
         if (Fields.size() != 3)
             continue;
@@ -493,9 +491,7 @@ TEST_F(OfficePackageTest, AHugeNameCostsLittleAndIsQuotedShort)
 // no encoding of a package", "latin1" and "cp1252" too.
 TEST_F(OfficePackageTest, PartsReadInEveryListedEncodingAsOpenpyxlAndLxmlReadThem)
 {
-    const unsigned Seed = officefiles::EncodingSeed();
-    std::printf("spellings of seed %u (CFG_ENCODING_SEED)\n", Seed);
-    std::mt19937 Random(Seed);
+    std::mt19937 Random = officefiles::EncodingRandom("spellings");
     struct TCase {
         QByteArray Name;
         QString Text;
@@ -556,25 +552,21 @@ std::map<QByteArray, QList<QByteArray>> PythonAliases()
     for (const TPartEncoding& Encoding : PartEncodings())
         if (!QByteArray(Encoding.Name).startsWith("UTF"))
             Names << QLatin1String(Encoding.Name);
-    QProcess Python;
-    Python.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList{QStringLiteral("-c"),
-                             QStringLiteral("import sys, codecs, encodings.aliases\n"
-                                            "def codec(n):\n"
-                                            "    try:\n"
-                                            "        return codecs.lookup(n).name\n"
-                                            "    except LookupError:\n"
-                                            "        return None\n"
-                                            "for name in sys.argv[1:]:\n"
-                                            "    own = codec(name)\n"
-                                            "    names = {n for k, v in encodings.aliases.aliases.items()\n"
-                                            "             if codec(v) == own for n in (k, v)}\n"
-                                            "    print(name, ' '.join(sorted(names)))\n")} +
-                     Names);
+    const std::optional<QByteArray> Printed =
+        officefiles::RunPython(QStringLiteral("import sys, codecs, encodings.aliases\n"
+                                              "def codec(n):\n"
+                                              "    try:\n"
+                                              "        return codecs.lookup(n).name\n"
+                                              "    except LookupError:\n"
+                                              "        return None\n"
+                                              "for name in sys.argv[1:]:\n"
+                                              "    own = codec(name)\n"
+                                              "    names = {n for k, v in encodings.aliases.aliases.items()\n"
+                                              "             if codec(v) == own for n in (k, v)}\n"
+                                              "    print(name, ' '.join(sorted(names)))\n"),
+                               Names);
     std::map<QByteArray, QList<QByteArray>> Aliases;
-    if (!Python.waitForFinished(60000) || Python.exitStatus() != QProcess::NormalExit || Python.exitCode() != 0)
-        return Aliases;
-    for (const QByteArray& Line : Python.readAllStandardOutput().split('\n'))
+    for (const QByteArray& Line : Printed.value_or(QByteArray()).split('\n'))
         if (QList<QByteArray> Words = Line.split(' '); Words.size() > 1)
             Aliases[Words.takeFirst()] = Words;
     return Aliases;
@@ -588,32 +580,28 @@ std::vector<bool> ReadAlikeByPythonAndLxml(const std::vector<std::pair<QByteArra
     QByteArray Input;
     for (const auto& [Part, Text] : Parts)
         Input += Part.toHex() + ' ' + Text.toUtf8().toHex() + '\n';
-    QProcess Python;
-    Python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QStringLiteral("import sys, xml.parsers.expat\nfrom lxml import etree\n"
-                                                       "def expat(part):\n"
-                                                       "    got = []\n"
-                                                       "    p = xml.parsers.expat.ParserCreate()\n"
-                                                       "    p.CharacterDataHandler = got.append\n"
-                                                       "    p.Parse(part, True)\n"
-                                                       "    return ''.join(got)\n"
-                                                       "def read(f, part):\n"
-                                                       "    try:\n"
-                                                       "        return f(part)\n"
-                                                       "    except Exception:\n"
-                                                       "        return None\n"
-                                                       "for line in sys.stdin:\n"
-                                                       "    part, text = (bytes.fromhex(w) for w in line.split())\n"
-                                                       "    want = text.decode()\n"
-                                                       "    both = read(expat, part) == want and "
-                                                       "read(lambda p: etree.fromstring(p).findtext('t'), part) == want\n"
-                                                       "    print(int(both))\n")});
-    Python.write(Input);
-    Python.closeWriteChannel();
+    const std::optional<QByteArray> Printed =
+        officefiles::RunPython(QStringLiteral("import sys, xml.parsers.expat\nfrom lxml import etree\n"
+                                              "def expat(part):\n"
+                                              "    got = []\n"
+                                              "    p = xml.parsers.expat.ParserCreate()\n"
+                                              "    p.CharacterDataHandler = got.append\n"
+                                              "    p.Parse(part, True)\n"
+                                              "    return ''.join(got)\n"
+                                              "def read(f, part):\n"
+                                              "    try:\n"
+                                              "        return f(part)\n"
+                                              "    except Exception:\n"
+                                              "        return None\n"
+                                              "for line in sys.stdin:\n"
+                                              "    part, text = (bytes.fromhex(w) for w in line.split())\n"
+                                              "    want = text.decode()\n"
+                                              "    both = read(expat, part) == want and "
+                                              "read(lambda p: etree.fromstring(p).findtext('t'), part) == want\n"
+                                              "    print(int(both))\n"),
+                               {}, Input);
     std::vector<bool> Read;
-    if (!Python.waitForFinished(120000) || Python.exitStatus() != QProcess::NormalExit || Python.exitCode() != 0)
-        return Read;
-    for (const QByteArray& Line : Python.readAllStandardOutput().split('\n'))
+    for (const QByteArray& Line : Printed.value_or(QByteArray()).split('\n'))
         if (!Line.isEmpty())
             Read.push_back(Line == "1");
     return Read;
@@ -660,9 +648,7 @@ TEST_F(OfficePackageTest, EverySpellingOfACodePageTheOtherReadersReadAlikeIsRead
     const std::map<QByteArray, QList<QByteArray>> Python = PythonAliases();
     if (Python.empty())
         GTEST_SKIP() << "python3 is not installed: the spellings are not compared with its readers";
-    const unsigned Seed = officefiles::EncodingSeed();
-    std::printf("spellings of seed %u (CFG_ENCODING_SEED)\n", Seed);
-    std::mt19937 Random(Seed);
+    std::mt19937 Random = officefiles::EncodingRandom("spellings");
     struct TCase {
         QByteArray Spelling;
         bool Read;

@@ -192,24 +192,20 @@ TBookRead ReadByOurReader(const QString& File)
 // Each workbook as openpyxl reads it, in one run; empty without it.
 std::vector<TBookRead> ReadByOpenpyxl(const QStringList& Files)
 {
-    QProcess Python;
-    Python.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList{QStringLiteral("-c"),
-                             QStringLiteral("import sys, json, warnings, openpyxl\nwarnings.simplefilter('ignore')\n"
-                                            "for f in sys.argv[1:]:\n"
-                                            "    try:\n"
-                                            "        book = openpyxl.load_workbook(f)\n"
-                                            "        read = {'names': book.sheetnames, 'cells': {s.title: {c.coordinate: repr(c.value)\n"
-                                            "                for row in s.iter_rows() for c in row if c.value is not None}\n"
-                                            "                for s in book.worksheets}}\n"
-                                            "    except Exception as e:\n"
-                                            "        read = {'refused': repr(e)}\n"
-                                            "    print(json.dumps(read))\n")} +
-                     Files);
+    const std::optional<QByteArray> Printed = officefiles::RunPython(
+        QStringLiteral("import sys, json, warnings, openpyxl\nwarnings.simplefilter('ignore')\n"
+                       "for f in sys.argv[1:]:\n"
+                       "    try:\n"
+                       "        book = openpyxl.load_workbook(f)\n"
+                       "        read = {'names': book.sheetnames, 'cells': {s.title: {c.coordinate: repr(c.value)\n"
+                       "                for row in s.iter_rows() for c in row if c.value is not None}\n"
+                       "                for s in book.worksheets}}\n"
+                       "    except Exception as e:\n"
+                       "        read = {'refused': repr(e)}\n"
+                       "    print(json.dumps(read))\n"),
+        Files);
     std::vector<TBookRead> Reads;
-    if (!Python.waitForFinished(600000) || Python.exitStatus() != QProcess::NormalExit || Python.exitCode() != 0)
-        return Reads;
-    for (const QByteArray& Line : Python.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& Line : Printed.value_or(QByteArray()).split('\n')) {
         if (Line.isEmpty())
             continue;
         const QJsonObject Object = QJsonDocument::fromJson(Line).object();
@@ -423,9 +419,7 @@ QString WriteBoth(const TBookCase& Book)
 // text it could not take as UTF-8 made the write "damaged".
 TEST_F(WorkbookWriterTest, EveryOldCellReadsBackAfterAWriteIntoABookInAnyEncodingTheReaderReads)
 {
-    const unsigned Seed = officefiles::EncodingSeed();
-    std::printf("workbooks of seed %u (CFG_ENCODING_SEED)\n", Seed);
-    std::mt19937 Random(Seed);
+    std::mt19937 Random = officefiles::EncodingRandom("workbooks");
     const std::vector<TBookCase> Books = MakeBooks(FDir.path(), Random);
     QStringList Files, Refusals;
     for (const TBookCase& Book : Books) {
@@ -442,9 +436,13 @@ TEST_F(WorkbookWriterTest, EveryOldCellReadsBackAfterAWriteIntoABookInAnyEncodin
     // The writer writes every encoding it reads back in it.
     EXPECT_EQ(Refusals.join(QString()).toStdString(), "");
 
+    QStringList NotRun;
     const std::vector<TBookRead> Openpyxl = ReadByOpenpyxl(Files);
-    ASSERT_EQ(Openpyxl.size(), Files.size()) << "openpyxl did not read the workbooks";
-    for (size_t I = 0; I < Books.size(); ++I) {
+    if (Openpyxl.empty())
+        NotRun << QStringLiteral("python3-openpyxl is not installed: the workbooks are not read by it");
+    else
+        ASSERT_EQ(Openpyxl.size(), Files.size());
+    for (size_t I = 0; I < Books.size() && !Openpyxl.empty(); ++I) {
         const TBookCase& Book = Books[I];
         SCOPED_TRACE(Book.Before.toStdString() + " " + Book.Encoding->Name);
         const TBookRead& Before = Openpyxl[3 * I];
@@ -470,15 +468,17 @@ TEST_F(WorkbookWriterTest, EveryOldCellReadsBackAfterAWriteIntoABookInAnyEncodin
     QString Why;
     const std::vector<TBookRead> Office = ShownByLibreOffice(Shown, FDir.filePath(QStringLiteral("office")), Why);
     if (Office.empty())
-        GTEST_SKIP() << Why.toStdString();
-    for (size_t K = 0; K < Sample.size(); ++K) {
+        NotRun << Why;
+    for (size_t K = 0; K < Sample.size() && !Office.empty(); ++K) {
         const TBookCase& Book = Books[Sample[K]];
         SCOPED_TRACE(Book.Before.toStdString() + " " + Book.Encoding->Name);
         ASSERT_FALSE(Office[3 * K].Refused) << "LibreOffice shows nothing of it";
         EXPECT_EQ(FirstChange(Office[3 * K], Office[3 * K + 1], QString(), {}, false).toStdString(), "");
         EXPECT_EQ(FirstChange(Office[3 * K], Office[3 * K + 2], Book.SheetName, {QStringLiteral("A1")}, false).toStdString(), "");
     }
-    std::printf("%zu workbooks, each written twice; %zu shown by LibreOffice\n", Books.size(), Sample.size());
+    std::printf("%zu workbooks, each written twice; %zu shown by LibreOffice\n", Books.size(), Office.empty() ? 0 : Sample.size());
+    if (!NotRun.isEmpty())
+        GTEST_SKIP() << NotRun.join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace workbook_writer_test

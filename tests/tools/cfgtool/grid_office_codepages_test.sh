@@ -4,10 +4,13 @@
 # bytes made by Python's codec): a sheet added and the book's own sheet
 # written at A1. Every old cell reads back as it was by cfgtool, openpyxl
 # and, where installed, LibreOffice: "Ã©tÃ©" and "Ünïcödé" in a
-# windows-1252 sheet, sheet names in windows-1252, KOI8-R, IBM437, TIS-620
-# and ISO-8859-7, "cafÃ©" after a UTF-8 mark and an ISO-8859-1
-# declaration, which keeps both. A sheet declaring a document type is
-# refused naming the part, the file byte for byte.
+# windows-1252 sheet, "Ã©tÃ©" alone (its bytes UTF-8 too), sheet names in
+# windows-1252, KOI8-R, IBM437, TIS-620 and ISO-8859-7, "cafÃ©" after a
+# UTF-8 mark and an ISO-8859-1 declaration, which keeps both. A sheet
+# declaring a document type is refused naming the part, the file byte for
+# byte. Before, the first and the names were refused as "damaged", the
+# others became "été" and "café" with exit 0, and the document type's
+# entity was written as text.
 # Usage: grid_office_codepages_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
@@ -60,6 +63,7 @@ write() {
 # once (any write rewrites it).
 write cp1252 Data Data
 write cp1252 Data Added
+write mojibake Data Data
 write bom-latin1 Data Data
 write names-windows-1252 Données Added
 write names-KOI8-R Данные Данные
@@ -68,6 +72,8 @@ write names-TIS-620 ข้อมูล ข้อมูล
 write names-ISO-8859-7 Δεδομένα Added
 grep -qx 'celltext 0 1 Ã©tÃ©' "$WORK/same-cp1252.cells" && grep -qx 'celltext 1 1 Ünïcödé' "$WORK/same-cp1252.cells" ||
   fail "the windows-1252 sheet reads $(xargs <"$WORK/same-cp1252.cells")"
+grep -qx 'celltext 0 1 Ã©tÃ©' "$WORK/same-mojibake.cells" ||
+  fail "the windows-1252 sheet of UTF-8 bytes reads $(xargs <"$WORK/same-mojibake.cells")"
 grep -qx 'celltext 0 1 cafÃ©' "$WORK/same-bom-latin1.cells" ||
   fail "the ISO-8859-1 sheet reads $(xargs <"$WORK/same-bom-latin1.cells")"
 /usr/bin/python3 -c 'import sys, zipfile
