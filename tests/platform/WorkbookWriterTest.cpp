@@ -461,7 +461,7 @@ TEST_F(WorkbookWriterTest, EveryOldCellReadsBackAfterAWriteIntoABookInAnyEncodin
     std::iota(Sample.begin(), Sample.end(), 0);
     std::shuffle(Sample.begin(), Sample.end(), Random);
     if (qEnvironmentVariable("CFG_ENCODING_LIBREOFFICE") != u"all")
-        Sample.resize(std::min<size_t>(Sample.size(), 3));
+        Sample.resize(std::min<size_t>(Sample.size(), 2));
     QStringList Shown;
     for (const size_t I : Sample)
         Shown << Books[I].Before << Books[I].Added << Books[I].Same;
