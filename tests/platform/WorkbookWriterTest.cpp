@@ -287,7 +287,7 @@ struct TBookCase {
     std::map<std::string, QByteArray> Spellings;
     QString SheetName;
     QString Before, Added, Same;
-    // Whether each part but the sheet is of a name openpyxl reads.
+    // Whether every part is of a name openpyxl reads.
     bool OpenpyxlReads = true;
 };
 
@@ -337,7 +337,8 @@ const std::string BookParts[] = {"xl/worksheets/sheet1.xml", "xl/sharedStrings.x
 
 // The workbooks of every encoding on the list, the names of each spelled
 // as the reader takes them (Random's), each part of a book declaring
-// another: as many books of an encoding as it has names for six parts.
+// another: as many books of an encoding as it has names for six parts;
+// each name of UTF-8 a book, as openpyxl reads no part declaring "UTF8".
 // Every second book has a UTF-8 mark before its sheet's declaration (of a
 // code page too; not before UTF-16).
 std::vector<TBookCase> MakeBooks(const QString& Folder, std::mt19937& Random)
@@ -351,17 +352,19 @@ std::vector<TBookCase> MakeBooks(const QString& Folder, std::mt19937& Random)
                 Spellings << Read[qsizetype(Random() % quint32(Read.size()))];
         }
         const QString Every = officefiles::EveryCharacterOf(Encoding);
-        for (qsizetype First = 0; First < Spellings.size(); First += qsizetype(std::size(BookParts))) {
+        const qsizetype PerBook = QByteArray(Encoding.Name) == "UTF-8" ? 1 : qsizetype(std::size(BookParts));
+        for (qsizetype First = 0; First < Spellings.size(); First += PerBook) {
             TBookCase& Book = Books.emplace_back();
             Book.Encoding = &Encoding;
             const qsizetype Index = qsizetype(Books.size());
-            Book.SheetName = QStringLiteral("S") + Every.mid(1 + (First / 6 * 30) % std::max<qsizetype>(1, Every.size() - 1), 30);
+            Book.SheetName = QStringLiteral("S") + Every.mid(1 + (First / PerBook * 30) % std::max<qsizetype>(1, Every.size() - 1), 30);
             if (Book.SheetName.back().isHighSurrogate())
                 Book.SheetName.chop(1);
+            const QList<QByteArray> Own = Spellings.mid(First, PerBook);
             for (size_t Part = 0; Part < std::size(BookParts); ++Part)
-                Book.Spellings[BookParts[Part]] = Spellings[(First + qsizetype(Part)) % Spellings.size()];
+                Book.Spellings[BookParts[Part]] = Own[qsizetype(Part) % Own.size()];
             for (const auto& [Part, Spelling] : Book.Spellings)
-                Book.OpenpyxlReads &= Part == BookParts[0] || Spelling.toUpper() != "UTF8";
+                Book.OpenpyxlReads &= Spelling.toUpper() != "UTF8";
             const bool Marked = Index % 2 && !QByteArray(Encoding.Name).startsWith("UTF-16");
             Book.Before = Folder + QStringLiteral("/book-%1-before.xlsx").arg(Index);
             Book.Added = Folder + QStringLiteral("/book-%1-added.xlsx").arg(Index);
