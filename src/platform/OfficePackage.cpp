@@ -236,16 +236,45 @@ void TOfficePackage::FailDamaged(const std::string& Part, const String& Reason) 
     Fail(QStringLiteral("part %1 is damaged (%2)").arg(String::fromStdString(Part), Reason));
 }
 
+namespace {
+
+// A processing instruction's line ends as a reader reports them (the
+// parser normalises those of texts and comments itself), so that the only
+// CR left in a tree is one a text's reference gave.
+void NormaliseLineEndsOfInstructions(pugi::xml_node Node)
+{
+    for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling()) {
+        if (Child.type() == pugi::node_pi && std::strchr(Child.value(), '\r')) {
+            std::string Value = Child.value();
+            for (size_t At = 0; (At = Value.find('\r', At)) != std::string::npos;)
+                Value.replace(At, At + 1 < Value.size() && Value[At + 1] == '\n' ? 2 : 1, "\n");
+            Child.set_value(Value.c_str());
+        }
+        NormaliseLineEndsOfInstructions(Child);
+    }
+}
+
+} // namespace
+
 pugi::xml_document TOfficePackage::ReadXml(const std::string& Part) const
 {
-    const QByteArray Bytes = Read(Part);
+    const TPartText Text = ReadPartText(*this, Part);
     pugi::xml_document Doc;
-    // A text of blanks only (a cell, a run of a document) is kept.
+    // Blanks between elements, comments, instructions and the declaration
+    // are kept, so that the part is written back as it was.
     const pugi::xml_parse_result Result =
-        Doc.load_buffer(Bytes.constData(), size_t(Bytes.size()), pugi::parse_default | pugi::parse_ws_pcdata_single);
+        Doc.load_buffer(Text.Utf8.constData(), size_t(Text.Utf8.size()),
+                        pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi |
+                            pugi::parse_declaration,
+                        pugi::encoding_utf8);
+    // The part reader has read the part whole: a refusal here is no
+    // fault of the file's.
     if (!Result)
-        Fail(QStringLiteral("part %1 is not well-formed XML (%2)")
+        Fail(QStringLiteral("part %1 cannot be edited (%2)")
                  .arg(String::fromStdString(Part), String::fromUtf8(Result.description())));
+    if (Text.Utf8.contains('\r'))
+        NormaliseLineEndsOfInstructions(Doc);
+    FForms[Part] = Text.Form;
     return Doc;
 }
 
@@ -266,10 +295,17 @@ void TOfficePackage::Write(const std::string& Part, const QByteArray& Bytes)
 
 void TOfficePackage::WriteXml(const std::string& Part, const pugi::xml_document& Doc)
 {
+    const auto Form = FForms.find(Part);
+    const bool WasRead = Form != FForms.end();
     std::ostringstream Out;
-    Doc.save(Out, "", pugi::format_raw, pugi::encoding_utf8);
-    const std::string Text = Out.str();
-    Write(Part, QByteArray(Text.data(), qsizetype(Text.size())));
+    Doc.save(Out, "", pugi::format_raw | (WasRead ? pugi::format_no_declaration : 0), pugi::encoding_utf8);
+    std::string Text = Out.str();
+    // The tree's writer puts a text's CR as it is, which a reader takes for
+    // a line end: a reference keeps it.
+    for (size_t At = 0; (At = Text.find('\r', At)) != std::string::npos;)
+        Text.replace(At, 1, "&#13;");
+    const QByteArray Utf8(Text.data(), qsizetype(Text.size()));
+    Write(Part, WasRead ? EncodePartText(Utf8, Form->second) : Utf8);
 }
 
 void TOfficePackage::Remove(const std::string& Part)

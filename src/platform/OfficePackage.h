@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -25,6 +26,16 @@ class QXmlStreamAttributes;
 RTL_DECLARE_EXCEPTION(EOfficeFileError, Exception)
 
 namespace platform {
+
+struct TPartEncoding;
+
+// How a part's bytes hold its text: the encoding it is in (null: UTF-8),
+// whether a byte-order mark begins it, and UTF-16's byte order.
+struct TPartForm {
+    const TPartEncoding* Encoding = nullptr;
+    bool Mark = false;
+    bool BigEndian = false;
+};
 
 // No part of a package is inflated beyond this: as much as the grid reads
 // of any file, though a package of a few hundred kilobytes may declare
@@ -59,11 +70,16 @@ public:
     // For a part read as a stream after its first bytes were taken, whose
     // damage shows only at its end.
     void CheckPart(const std::string& Part) const;
-    // The part parsed; raises when it is not well-formed. For the parts
-    // that hold no data of their own (their tree costs many times their
-    // bytes); the others are read with TXmlPartReader.
+    // The part parsed as the part reader reads it (ReadPartText): in the
+    // encodings it reads, refused as it refuses a part, naming the part
+    // and why; comments, blanks and the declaration kept. For the parts an
+    // edit changes (their tree costs many times their bytes); the others
+    // are read with TXmlPartReader.
     pugi::xml_document ReadXml(const std::string& Part) const;
     void Write(const std::string& Part, const QByteArray& Bytes);
+    // A part read by ReadXml goes back in the form it was read in (its
+    // encoding, mark and declaration), so that what the edit left reads as
+    // it read; any other part as UTF-8 after a declaration.
     void WriteXml(const std::string& Part, const pugi::xml_document& Doc);
     void Remove(const std::string& Part);
     // Replaces the file with the package through WriteFileAtomically
@@ -90,6 +106,8 @@ private:
     zip_file* OpenPart(const std::string& Part, quint64& Size) const;
 
     String FFileName;
+    // The form of each part ReadXml read.
+    mutable std::map<std::string, TPartForm> FForms;
     zip* FZip = nullptr;
     // The package in memory (pmEdit, pmCreate).
     zip_source* FSource = nullptr;
@@ -148,19 +166,41 @@ struct TXmlPartBounds {
 };
 
 // An encoding a part may be in: those openpyxl, lxml and LibreOffice all
-// read alike, by the names all three know, in any case (PartEncodings).
+// read alike, by the names all three know (PartEncodings).
 struct TPartEncoding {
     // The registered name, as messages and the documents give it.
     const char* Name;
-    // Its other names, each followed by a blank.
+    // Its other names, each followed by a blank: of a Unicode form the
+    // names as they are; of a code page its aliases as Python compares
+    // them (lower case, '_' for a run of '-' and '_').
     const char* Aliases;
 };
 // UTF-8, UTF-16, US-ASCII and ISO-8859-1, which expat reads by itself, and
 // the code pages of one byte a character, through iconv; in the order the
 // documents list them (docs/grid.md).
 std::span<const TPartEncoding> PartEncodings();
-// The encoding of a declaration's name, or null.
+// The encoding of a declaration's name, or null. A Unicode form by one of
+// its names in any case; a code page by a name the three readers take for
+// it: one of its names in any case, each run of '-' and '_' one separator
+// as Python compares them, and taken for it by libxml2 as well
+// (textcodec::LibxmlCodePage: iconv's names as they are, ICU's without
+// their separators).
 const TPartEncoding* FindPartEncoding(QByteArrayView Name);
+
+// A part's text as TXmlPartReader reads it (the same checks, the same
+// encodings), read whole: as UTF-8 and with its markup, references and
+// line ends as the part holds them (its byte-order mark left out), and
+// the form it was in. Raises as the reader does.
+struct TPartText {
+    QByteArray Utf8;
+    TPartForm Form;
+};
+TPartText ReadPartText(const TOfficePackage& Package, const std::string& Part);
+// Text (UTF-8) as a part's bytes in Form: a character its code page lacks
+// as a reference ("&#8364;"), which XML reads as the character in a text
+// or an attribute's value, where the writers put every character of
+// their own.
+QByteArray EncodePartText(QByteArrayView Utf8, const TPartForm& Form);
 
 // A part's XML read as a stream while it inflates (OfficePackage_Xml.cpp),
 // for the parts a workbook is read from: nothing of it is held but the
@@ -215,6 +255,7 @@ public:
     [[noreturn]] void Refuse(const String& What) const;
 
 private:
+    friend TPartText ReadPartText(const TOfficePackage& Package, const std::string& Part);
     struct TState;
     std::unique_ptr<TState> F;
 };

@@ -11,10 +11,14 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -87,33 +91,39 @@ bool SameBytes(const char* Bytes, qsizetype Size, QByteArrayView Name)
     return Size == Name.size() && std::memcmp(Bytes, Name.data(), size_t(Size)) == 0;
 }
 
-// The names each of openpyxl (Python's codecs), lxml and LibreOffice (on
-// iconv) reads alike; "UTF8", which Python takes for a code page of one
-// byte, lxml and LibreOffice take for UTF-8. Names that are not XML's
-// ("ISO_8859-1:1987", "437") and those one of them does not know are left
-// out, and so are the encodings openpyxl does not read (those of several
+// The encodings each of openpyxl (Python's codecs and expat), lxml and
+// LibreOffice (libxml2, on iconv and ICU) reads alike. "UTF8", which
+// Python takes for a code page of one byte, lxml and LibreOffice take for
+// UTF-8. Left out: the encodings openpyxl does not read (those of several
 // bytes a character, UTF-32, EBCDIC) and those the three read otherwise:
 // Windows-1255 and Windows-1258, whose letters wait for their marks in
 // iconv and not in Python, and Mac Roman, two of whose characters differ.
+// The Unicode forms are known by their names as they are, in any case. A
+// code page's other names are Python's aliases of it that libxml2 knows
+// too, as Python compares them (NameKey: in any case, a run of '-' and
+// '_' one separator); a spelling is read when libxml2 also takes it for
+// that code page (LibxmlReadsAs): iconv knows "ISO-8859-16" and
+// "ISO_8859-16" but not "ISO_8859_16", which ICU does not know at all.
 constexpr TPartEncoding Encodings[] = {
     {"UTF-8", "UTF8 "},
     {"UTF-16", "UTF-16BE UTF-16LE "},
-    {"US-ASCII", "ASCII iso-ir-6 ANSI_X3.4-1968 ANSI_X3.4-1986 ISO646-US us IBM367 cp367 csASCII "},
-    {"ISO-8859-1", "ISO_8859-1 ISO8859-1 latin1 l1 iso-ir-100 IBM819 CP819 csISOLatin1 "},
-    {"ISO-8859-2", "ISO_8859-2 latin2 l2 iso-ir-101 csISOLatin2 "},
-    {"ISO-8859-3", "ISO_8859-3 latin3 l3 iso-ir-109 csISOLatin3 "},
-    {"ISO-8859-4", "ISO_8859-4 latin4 l4 iso-ir-110 csISOLatin4 "},
-    {"ISO-8859-5", "ISO_8859-5 cyrillic iso-ir-144 csISOLatinCyrillic "},
-    {"ISO-8859-6", "ISO_8859-6 arabic iso-ir-127 ECMA-114 ASMO-708 csISOLatinArabic "},
-    {"ISO-8859-7", "ISO_8859-7 greek greek8 iso-ir-126 ELOT_928 ECMA-118 csISOLatinGreek "},
-    {"ISO-8859-8", "ISO_8859-8 hebrew iso-ir-138 csISOLatinHebrew "},
-    {"ISO-8859-9", "ISO_8859-9 latin5 l5 iso-ir-148 csISOLatin5 "},
-    {"ISO-8859-10", "latin6 l6 iso-ir-157 csISOLatin6 "},
-    {"ISO-8859-11", ""},
-    {"ISO-8859-13", ""},
-    {"ISO-8859-14", "ISO_8859-14 latin8 l8 iso-ir-199 iso-celtic "},
-    {"ISO-8859-15", "ISO_8859-15 "},
-    {"ISO-8859-16", "ISO_8859-16 latin10 l10 iso-ir-226 "},
+    {"US-ASCII", "ascii ansi_x3.4_1968 ansi_x3.4_1986 ansi_x3_4_1968 cp367 csascii ibm367 iso646_us iso_646.irv_1991 "
+                 "iso_ir_6 us us_ascii "},
+    {"ISO-8859-1", "latin_1 latin1 l1 iso8859_1 iso_8859_1 iso_8859_1_1987 iso_ir_100 ibm819 cp819 csisolatin1 "},
+    {"ISO-8859-2", "latin2 l2 iso8859_2 iso_8859_2 iso_8859_2_1987 iso_ir_101 csisolatin2 "},
+    {"ISO-8859-3", "latin3 l3 iso8859_3 iso_8859_3 iso_8859_3_1988 iso_ir_109 csisolatin3 "},
+    {"ISO-8859-4", "latin4 l4 iso8859_4 iso_8859_4 iso_8859_4_1988 iso_ir_110 csisolatin4 "},
+    {"ISO-8859-5", "cyrillic iso8859_5 iso_8859_5 iso_8859_5_1988 iso_ir_144 csisolatincyrillic "},
+    {"ISO-8859-6", "arabic iso8859_6 iso_8859_6 iso_8859_6_1987 iso_ir_127 ecma_114 asmo_708 csisolatinarabic "},
+    {"ISO-8859-7", "greek greek8 iso8859_7 iso_8859_7 iso_8859_7_1987 iso_ir_126 elot_928 ecma_118 csisolatingreek "},
+    {"ISO-8859-8", "hebrew iso8859_8 iso_8859_8 iso_8859_8_1988 iso_ir_138 csisolatinhebrew "},
+    {"ISO-8859-9", "latin5 l5 iso8859_9 iso_8859_9 iso_8859_9_1989 iso_ir_148 csisolatin5 "},
+    {"ISO-8859-10", "latin6 l6 iso8859_10 iso_8859_10 iso_8859_10_1992 iso_ir_157 csisolatin6 "},
+    {"ISO-8859-11", "iso8859_11 iso_8859_11 iso_8859_11_2001 "},
+    {"ISO-8859-13", "latin7 l7 iso8859_13 iso_8859_13 "},
+    {"ISO-8859-14", "latin8 l8 iso8859_14 iso_8859_14 iso_8859_14_1998 iso_ir_199 iso_celtic "},
+    {"ISO-8859-15", "latin9 l9 iso8859_15 iso_8859_15 "},
+    {"ISO-8859-16", "latin10 l10 iso8859_16 iso_8859_16 iso_ir_226 "},
     {"windows-1250", "cp1250 "},
     {"windows-1251", "cp1251 "},
     {"windows-1252", "cp1252 "},
@@ -121,36 +131,24 @@ constexpr TPartEncoding Encodings[] = {
     {"windows-1254", "cp1254 "},
     {"windows-1256", "cp1256 "},
     {"windows-1257", "cp1257 "},
-    {"KOI8-R", "csKOI8R "},
+    {"cp874", ""},
+    {"KOI8-R", "cskoi8r "},
     {"KOI8-U", ""},
-    {"IBM437", "cp437 csPC8CodePage437 "},
-    {"IBM850", "cp850 csPC850Multilingual "},
-    {"IBM852", "cp852 csPCp852 "},
-    {"IBM855", "cp855 csIBM855 "},
-    {"IBM857", "cp857 csIBM857 "},
-    {"IBM860", "cp860 csIBM860 "},
+    {"IBM437", "cp437 cspc8codepage437 "},
+    {"IBM850", "cp850 cspc850multilingual "},
+    {"IBM852", "cp852 cspcp852 "},
+    {"IBM855", "cp855 csibm855 "},
+    {"IBM857", "cp857 csibm857 "},
+    {"IBM860", "cp860 csibm860 "},
     {"IBM861", "cp861 "},
-    {"IBM862", "cp862 csPC862LatinHebrew "},
-    {"IBM863", "cp863 csIBM863 "},
-    {"IBM865", "cp865 csIBM865 "},
-    {"IBM866", "cp866 csIBM866 "},
-    {"IBM869", "cp869 cp-gr csIBM869 "},
-    {"TIS-620", ""},
+    {"IBM862", "cp862 cspc862latinhebrew "},
+    {"IBM863", "cp863 csibm863 "},
+    {"IBM865", "cp865 csibm865 "},
+    {"IBM866", "cp866 csibm866 "},
+    {"IBM869", "cp869 cp_gr csibm869 "},
+    {"TIS-620", "tis620 iso_ir_166 "},
     {"hp-roman8", "roman8 r8 "},
 };
-
-bool NamesEncoding(const TPartEncoding& Encoding, QByteArrayView Name)
-{
-    if (Name.compare(QByteArrayView(Encoding.Name), Qt::CaseInsensitive) == 0)
-        return true;
-    for (QByteArrayView Aliases(Encoding.Aliases); !Aliases.isEmpty();) {
-        const qsizetype Blank = Aliases.indexOf(' ');
-        if (Name.compare(Aliases.first(Blank), Qt::CaseInsensitive) == 0)
-            return true;
-        Aliases = Aliases.sliced(Blank + 1);
-    }
-    return false;
-}
 
 bool IsUtf8(const TPartEncoding& Encoding)
 {
@@ -160,6 +158,79 @@ bool IsUtf8(const TPartEncoding& Encoding)
 bool IsUtf16(const TPartEncoding& Encoding)
 {
     return std::strcmp(Encoding.Name, "UTF-16") == 0;
+}
+
+bool IsUnicodeForm(const TPartEncoding& Encoding)
+{
+    return IsUtf8(Encoding) || IsUtf16(Encoding);
+}
+
+// Whether one of an encoding's names, its registered one first, Matches.
+template <typename F> bool AnyName(const TPartEncoding& Encoding, F&& Matches)
+{
+    if (Matches(QByteArrayView(Encoding.Name)))
+        return true;
+    for (QByteArrayView Aliases(Encoding.Aliases); !Aliases.isEmpty();) {
+        const qsizetype Blank = Aliases.indexOf(' ');
+        if (Matches(Aliases.first(Blank)))
+            return true;
+        Aliases = Aliases.sliced(Blank + 1);
+    }
+    return false;
+}
+
+// A name as Python compares encodings' names: in any case, each run of
+// characters other than letters, digits and '.' one '_', none at the ends.
+QByteArray NameKey(QByteArrayView Name)
+{
+    QByteArray Key;
+    bool Separated = false;
+    for (const char C : Name) {
+        const bool Kept = (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '.';
+        if (!Kept) {
+            Separated = true;
+            continue;
+        }
+        if (std::exchange(Separated, false) && !Key.isEmpty())
+            Key += '_';
+        Key += C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C;
+    }
+    return Key;
+}
+
+// The characters of a code page on the list as the reader decodes them,
+// by its registered name, found once; null where iconv lacks it.
+const std::array<int, 256>* CodePageCharacters(const TPartEncoding& Encoding)
+{
+    static std::array<std::once_flag, std::size(Encodings)> Found;
+    static std::array<std::optional<std::array<int, 256>>, std::size(Encodings)> Known;
+    const size_t Index = size_t(&Encoding - Encodings);
+    std::call_once(Found[Index], [&] { Known[Index] = textcodec::SingleByteCodePage(Encoding.Name); });
+    return Known[Index] ? &*Known[Index] : nullptr;
+}
+
+// Whether the readers on libxml2 take Name for the code page: each
+// character it defines the same.
+bool LibxmlReadsAs(QByteArrayView Name, const TPartEncoding& Encoding)
+{
+    const std::optional<std::array<int, 256>> Theirs = textcodec::LibxmlCodePage(Name);
+    const std::array<int, 256>* Ours = CodePageCharacters(Encoding);
+    if (!Theirs || !Ours)
+        return false;
+    for (size_t Byte = 0; Byte < Ours->size(); ++Byte)
+        if ((*Ours)[Byte] >= 0 && (*Theirs)[Byte] != (*Ours)[Byte])
+            return false;
+    return true;
+}
+
+// The code page of a name, as all three readers take it; null for none.
+const TPartEncoding* FindCodePage(QByteArrayView Name)
+{
+    const QByteArray Key = NameKey(Name);
+    for (const TPartEncoding& Encoding : Encodings)
+        if (!IsUnicodeForm(Encoding) && AnyName(Encoding, [&](QByteArrayView Alias) { return NameKey(Alias) == Key; }))
+            return LibxmlReadsAs(Name, Encoding) ? &Encoding : nullptr;
+    return nullptr;
 }
 
 // The refusal of an encoding off the list, which it names.
@@ -320,6 +391,7 @@ public:
     }
     // False when the part ends after a high surrogate.
     bool End() const { return !FAfterHigh; }
+    bool BigEndian() const { return FBigEndian.value_or(false); }
 
 private:
     // The byte order as expat detects it from the first two bytes: a mark,
@@ -393,6 +465,12 @@ struct TXmlPartReader::TState {
     // Whether the part's first bytes were read and its encoding set.
     bool EncodingSettled = false;
     bool Utf16Part = false;
+    // The encoding the part declares, and whether a byte-order mark began it.
+    const TPartEncoding* Declared = nullptr;
+    bool Marked = false;
+    // Where the part's text goes as the parser reads it, in UTF-8
+    // (ReadPartText); null when it is not kept.
+    QByteArray* Text = nullptr;
     TUtf16Check Utf16;
     // A lone surrogate stands after the bytes fed: refused once the parser
     // has taken them, unless it finds damage before it.
@@ -443,6 +521,18 @@ struct TXmlPartReader::TState {
         if (Status.parsing != XML_FINISHED)
             XML_StopParser(Parser, XML_FALSE);
     }
+    // The markup or text the parser reports now, into Text.
+    void KeepText()
+    {
+        if (Text)
+            XML_DefaultCurrent(Parser);
+    }
+    TPartForm Form() const
+    {
+        if (Utf16Part)
+            return {FindPartEncoding("UTF-16"), Marked, Utf16.BigEndian()};
+        return {Declared ? Declared : FindPartEncoding("UTF-8"), Marked, false};
+    }
     void SuspendWhenFull()
     {
         if (Events.size() - Next < QueueEvents && qsizetype(Bytes.size()) < QueueBytes)
@@ -460,6 +550,9 @@ struct TXmlPartReader::TState {
     static void OnDocumentType(void* User, const XML_Char* Name, const XML_Char* SystemId, const XML_Char* PublicId,
                                int HasInternalSubset);
     static int OnUnknownEncoding(void* User, const XML_Char* Name, XML_Encoding* Info);
+    // What no other handler takes (comments, blanks between the tags ...),
+    // and what the others pass on (KeepText).
+    static void OnDefault(void* User, const XML_Char* Text, int Size);
 
     void CreateParser();
     // Takes the next piece's bytes, checked for a lone surrogate: how many
@@ -480,6 +573,7 @@ void TXmlPartReader::TState::OnStart(void* User, const XML_Char* Name, const XML
     TState& S = *static_cast<TState*>(User);
     if (S.Damage)
         return;
+    S.KeepText();
     if (S.ParserDepth + 1 >= MaxDepth)
         return S.Refuse(QStringLiteral("nests elements more than %1 deep").arg(MaxDepth));
     size_t Count = 0;
@@ -510,6 +604,7 @@ void TXmlPartReader::TState::OnEnd(void* User, const XML_Char*)
     TState& S = *static_cast<TState*>(User);
     if (S.Damage)
         return;
+    S.KeepText();
     S.Events.push_back({TEventKind::ekEnd, TSpace::xsNone, 0, 0, 0, 0});
     --S.ParserDepth;
     S.ParserOpen.resize(S.ParserOpenAt.back());
@@ -523,6 +618,7 @@ void TXmlPartReader::TState::OnText(void* User, const XML_Char* Text, int Size)
     TState& S = *static_cast<TState*>(User);
     if (S.Damage)
         return;
+    S.KeepText();
     if (S.Events.size() > S.Next && S.Events.back().Kind == TEventKind::ekText) {
         S.Bytes.append(Text, Size);
         S.Events.back().Size += Size;
@@ -538,6 +634,7 @@ void TXmlPartReader::TState::OnText(void* User, const XML_Char* Text, int Size)
 void TXmlPartReader::TState::OnDeclaration(void* User, const XML_Char*, const XML_Char* Encoding, int)
 {
     TState& S = *static_cast<TState*>(User);
+    S.KeepText();
     if (!Encoding)
         return;
     const TPartEncoding* Declared = FindPartEncoding(QByteArrayView(Encoding));
@@ -545,6 +642,13 @@ void TXmlPartReader::TState::OnDeclaration(void* User, const XML_Char*, const XM
         S.Refuse(NotReadEncoding(QByteArrayView(Encoding)));
     else if (S.Utf16Part && !IsUtf16(*Declared))
         S.Refuse(QStringLiteral("is in UTF-16 but declares the encoding %1").arg(textcodec::MessageText(QByteArrayView(Encoding))));
+}
+
+void TXmlPartReader::TState::OnDefault(void* User, const XML_Char* Text, int Size)
+{
+    TState& S = *static_cast<TState*>(User);
+    if (S.Text && !S.Damage)
+        S.Text->append(Text, Size);
 }
 
 void TXmlPartReader::TState::OnDocumentType(void* User, const XML_Char*, const XML_Char*, const XML_Char*, int)
@@ -563,7 +667,7 @@ int TXmlPartReader::TState::OnUnknownEncoding(void* User, const XML_Char* Name, 
     const TPartEncoding* Encoding = FindPartEncoding(QByteArrayView(Name));
     if (S.Damage || !Encoding || IsUtf8(*Encoding) || IsUtf16(*Encoding))
         return XML_STATUS_ERROR;
-    const std::optional<std::array<int, 256>> Characters = textcodec::SingleByteCodePage(Encoding->Name);
+    const std::array<int, 256>* Characters = CodePageCharacters(*Encoding);
     if (!Characters)
         return XML_STATUS_ERROR;
     std::copy(Characters->begin(), Characters->end(), Info->map);
@@ -621,6 +725,7 @@ void TXmlPartReader::TState::FeedHead()
     EncodingSettled = true;
     const THeadKind Kind = HeadKind(Head, Declaration);
     Utf16Part = Kind == THeadKind::hkUtf16;
+    Marked = Head.startsWith("\xEF\xBB\xBF") || (Utf16Part && (Head.startsWith("\xFE\xFF") || Head.startsWith("\xFF\xFE")));
     if (Kind == THeadKind::hkDeclaration)
         SettleEncoding(Declaration);
     if (Damage) {
@@ -642,6 +747,7 @@ void TXmlPartReader::TState::SettleEncoding(QByteArrayView Declaration)
     if (!TDeclaration(Declaration).Read(Name) || Name.isNull())
         return;
     const TPartEncoding* Encoding = FindPartEncoding(Name);
+    Declared = Encoding;
     if (!Encoding)
         Damage = NotReadEncoding(Name);
     else if (IsUtf8(*Encoding) && XML_SetEncoding(Parser, Encoding->Name) != XML_STATUS_OK)
@@ -727,12 +833,26 @@ std::span<const TPartEncoding> PartEncodings()
     return Encodings;
 }
 
+// The Unicode forms by their names in any case; the code pages as the
+// readers take a name, each found once a thread (the last few names kept:
+// a part's name is looked at three times, a workbook's parts name one or
+// two).
 const TPartEncoding* FindPartEncoding(QByteArrayView Name)
 {
     for (const TPartEncoding& Encoding : Encodings)
-        if (NamesEncoding(Encoding, Name))
+        if (IsUnicodeForm(Encoding) &&
+            AnyName(Encoding, [&](QByteArrayView Known) { return Name.compare(Known, Qt::CaseInsensitive) == 0; }))
             return &Encoding;
-    return nullptr;
+    constexpr size_t Kept = 8;
+    thread_local std::vector<std::pair<QByteArray, const TPartEncoding*>> Found;
+    for (const auto& [Known, Encoding] : Found)
+        if (Known == Name)
+            return Encoding;
+    const TPartEncoding* Encoding = FindCodePage(Name);
+    if (Found.size() == Kept)
+        Found.erase(Found.begin());
+    Found.emplace_back(Name.toByteArray(), Encoding);
+    return Encoding;
 }
 
 TXmlPartReader::TXmlPartReader(const TOfficePackage& Package, const std::string& Part, const TXmlPartBounds& Bounds)
@@ -859,6 +979,62 @@ QByteArrayView TXmlPartReader::ElementUtf8()
 String TXmlPartReader::ElementText()
 {
     return String::fromUtf8(ElementUtf8());
+}
+
+TPartText ReadPartText(const TOfficePackage& Package, const std::string& Part)
+{
+    TPartText Text;
+    TXmlPartReader Reader(Package, Part, Package.Read(Part));
+    Reader.F->Text = &Text.Utf8;
+    XML_SetDefaultHandler(Reader.F->Parser, TXmlPartReader::TState::OnDefault);
+    while (Reader.NextWithin(-1)) {
+    }
+    Text.Form = Reader.F->Form();
+    return Text;
+}
+
+namespace {
+
+// A character a code page lacks goes in as a reference: the writers put
+// new characters only into texts and attribute values, where XML reads
+// one as the character.
+void AppendInCodePage(QByteArray& Bytes, const String& Text, const std::array<int, 256>& Characters)
+{
+    std::map<char32_t, char> ByteOf;
+    for (int Byte = 255; Byte >= 0; --Byte)
+        if (Characters[size_t(Byte)] >= 0)
+            ByteOf[char32_t(Characters[size_t(Byte)])] = char(Byte);
+    for (const char32_t C : Text.toUcs4()) {
+        const auto Found = ByteOf.find(C);
+        if (Found != ByteOf.end())
+            Bytes += Found->second;
+        else
+            Bytes += "&#" + QByteArray::number(quint32(C)) + ';';
+    }
+}
+
+} // namespace
+
+QByteArray EncodePartText(QByteArrayView Utf8, const TPartForm& Form)
+{
+    const TPartEncoding& Encoding = Form.Encoding ? *Form.Encoding : *FindPartEncoding("UTF-8");
+    if (IsUtf16(Encoding)) {
+        const String Text = String::fromUtf8(Utf8);
+        QByteArray Bytes = Form.Mark ? QByteArray(Form.BigEndian ? "\xFE\xFF" : "\xFF\xFE") : QByteArray();
+        for (const QChar C : Text) {
+            const char High = char(C.unicode() >> 8), Low = char(C.unicode() & 0xFF);
+            Bytes.append(Form.BigEndian ? High : Low).append(Form.BigEndian ? Low : High);
+        }
+        return Bytes;
+    }
+    QByteArray Bytes = Form.Mark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    if (IsUtf8(Encoding))
+        return Bytes + Utf8.toByteArray();
+    const std::array<int, 256>* Characters = CodePageCharacters(Encoding);
+    if (!Characters)
+        throw EConvertError(QStringLiteral("No converter knows the code page %1").arg(QLatin1String(Encoding.Name)));
+    AppendInCodePage(Bytes, String::fromUtf8(Utf8), *Characters);
+    return Bytes;
 }
 
 } // namespace platform

@@ -1,3 +1,20 @@
+// Text codecs and text files: the code pages the system's files are in
+// (ANSI, OEM, the numbered ones of legacy workbooks, those a workbook's
+// parts declare), encodings by the names XML gives them, the Unicode
+// forms, and the writer every text export builds its bytes with.
+//
+// Which library does which part:
+// - iconv (glibc) knows the code pages. One of one byte a character is
+//   read and written through a table of its 256 characters, made once by
+//   giving iconv each byte alone (SingleByteCodePage, the one such loop);
+//   one of several bytes a character (TCodePageDecoder of Shift_JIS ...)
+//   goes through iconv's stream. iconv also tells what libxml2's readers
+//   take a text for (TNamedEncoder::Holds).
+// - Qt's converters (ICU on this system) know encodings by name: the XML
+//   reader's and the XML export's (IsKnownEncoding, DecodeNamed,
+//   TNamedEncoder).
+// - Our own code: UTF-8 checked and written, UTF-16 of either order, byte-
+//   order marks, message texts, TTextWriter.
 #include "platform/TextCodec.h"
 
 #include <QScopeGuard>
@@ -17,38 +34,12 @@ namespace textcodec {
 
 namespace {
 
-constexpr char kAnsiCodeset[] = "WINDOWS-1252";
-constexpr char kOemCodeset[] = "CP850";
 constexpr const char* kUtf16Host = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "UTF-16LE" : "UTF-16BE";
-
-bool IsUndefinedAnsiByte(unsigned Code)
-{
-    return Code == 0x81 || Code == 0x8D || Code == 0x8F || Code == 0x90 || Code == 0x9D;
-}
-
-// Code page 850 defines all 256 bytes.
-bool IsUndefinedOemByte(unsigned) { return false; }
-
-// A single-byte code page: its iconv name, the name in messages and the
-// bytes it leaves undefined.
-struct TCodePage {
-    const char* Codeset;
-    const char* Title;
-    bool (*IsUndefinedByte)(unsigned);
-};
-constexpr TCodePage AnsiCodePage{kAnsiCodeset, "Windows-1252", IsUndefinedAnsiByte};
-constexpr TCodePage OemCodePage{kOemCodeset, "Code page 850", IsUndefinedOemByte};
 
 // One conversion descriptor per direction and thread: iconv_t keeps state
 // and must not be shared between threads.
 class TIconv {
 public:
-    TIconv(const char* To, const char* From) : FHandle(iconv_open(To, From))
-    {
-        if (FHandle == reinterpret_cast<iconv_t>(-1))
-            throw EConvertError(QStringLiteral("No converter from %1 to %2: %3")
-                                    .arg(QLatin1String(From), QLatin1String(To), qt_error_string(errno)));
-    }
     ~TIconv() { iconv_close(FHandle); }
     // nullptr when iconv knows no such conversion.
     static std::unique_ptr<TIconv> Open(const char* To, const char* From)
@@ -90,20 +81,6 @@ private:
     iconv_t FHandle;
 };
 
-template <const char* Codeset>
-TIconv& Decoder()
-{
-    thread_local TIconv Codec(kUtf16Host, Codeset);
-    return Codec;
-}
-
-template <const char* Codeset>
-TIconv& Encoder()
-{
-    thread_local TIconv Codec(Codeset, kUtf16Host);
-    return Codec;
-}
-
 String DecodeUtf16(const char* Data, qsizetype Size, bool BigEndian)
 {
     const qsizetype units = Size / 2;
@@ -134,98 +111,81 @@ QByteArray EncodeUtf16(const String& Text, bool BigEndian)
 
 String ErrnoText(int Error) { return qt_error_string(Error); }
 
-String SingleByteToString(const QByteArray& Bytes, const TCodePage& Page, TIconv& codec)
+// The character of each byte of a code page of one byte a character, a
+// byte it leaves undefined as the character of the same number, as the
+// platform's best-fit tables read it; nullopt for a code page of another
+// kind (or one with a character beyond the BMP).
+using TByteCharacters = std::array<char16_t, 256>;
+std::optional<TByteCharacters> ByteCharacters(const char* Codeset)
 {
-    // Every byte is one UTF-16 unit.
-    String result(Bytes.size(), Qt::Uninitialized);
-    codec.Reset();
-    char* in = const_cast<char*>(Bytes.constData());
-    size_t inLeft = static_cast<size_t>(Bytes.size());
-    char* out = reinterpret_cast<char*>(result.data());
-    size_t outLeft = static_cast<size_t>(result.size()) * 2;
-    while (inLeft > 0) {
-        const int error = codec.Convert(in, inLeft, out, outLeft);
-        if (error == 0)
-            break;
-        if (error != EILSEQ && error != EINVAL)
-            throw EConvertError(
-                QStringLiteral("%1 decoding failed: %2").arg(QLatin1String(Page.Title), ErrnoText(error)));
-        // An undefined byte (iconv has no mapping): the control character
-        // of the same number.
-        const char16_t unit = static_cast<unsigned char>(*in);
-        std::memcpy(out, &unit, sizeof unit);
-        out += sizeof unit;
-        outLeft -= sizeof unit;
-        ++in;
-        --inLeft;
+    const std::optional<std::array<int, 256>> Characters = SingleByteCodePage(Codeset);
+    if (!Characters)
+        return std::nullopt;
+    TByteCharacters Units{};
+    for (int Byte = 0; Byte < 256; ++Byte) {
+        const int C = (*Characters)[size_t(Byte)];
+        if (C > 0xFFFF)
+            return std::nullopt;
+        Units[size_t(Byte)] = C < 0 ? char16_t(Byte) : char16_t(C);
     }
-    result.truncate((out - reinterpret_cast<char*>(result.data())) / 2);
-    return result;
+    return Units;
 }
 
-QByteArray StringToSingleByte(const String& Text, const TCodePage& Page, TIconv& codec)
-{
-    // At most one byte per UTF-16 unit.
-    QByteArray result(Text.size(), Qt::Uninitialized);
-    codec.Reset();
-    char* in = reinterpret_cast<char*>(const_cast<QChar*>(Text.constData()));
-    size_t inLeft = static_cast<size_t>(Text.size()) * 2;
-    char* out = result.data();
-    size_t outLeft = static_cast<size_t>(result.size());
-    while (inLeft > 0) {
-        const int error = codec.Convert(in, inLeft, out, outLeft);
-        if (error == 0)
-            break;
-        if (error != EILSEQ && error != EINVAL)
-            throw EConvertError(
-                QStringLiteral("%1 encoding failed: %2").arg(QLatin1String(Page.Title), ErrnoText(error)));
-        char16_t unit;
-        std::memcpy(&unit, in, sizeof unit);
-        size_t used = sizeof unit;
-        if (QChar::isHighSurrogate(unit) && inLeft >= 2 * sizeof unit) {
-            char16_t next;
-            std::memcpy(&next, in + sizeof unit, sizeof next);
-            if (QChar::isLowSurrogate(next))
-                used += sizeof next;
-        }
-        *out++ = Page.IsUndefinedByte(unit) ? static_cast<char>(unit) : '?';
-        --outLeft;
-        in += used;
-        inLeft -= used;
-    }
-    result.truncate(out - result.data());
-    return result;
-}
-
-// The byte of every BMP character a code page holds, 0 for none (U+0000 is
-// byte 0 and tested apart): the inverse of its decoding, so that the table
-// writes what iconv writes.
+// The ANSI and OEM code pages, each a table of its bytes' characters and
+// the inverse (the byte of every BMP character it holds, 0 for none;
+// U+0000 is byte 0 and tested apart), so that a text is written as it is
+// read and an undefined byte read back to its own number writes that byte.
 using TByteTable = std::array<unsigned char, 0x10000>;
+struct TCodePageTables {
+    TByteCharacters Characters;
+    TByteTable Bytes;
+};
 
-TByteTable InverseOfDecoding(String (*Decode)(const QByteArray&))
+TCodePageTables MakeTables(const char* Codeset)
 {
-    QByteArray All(256, Qt::Uninitialized);
+    const std::optional<TByteCharacters> Characters = ByteCharacters(Codeset);
+    if (!Characters)
+        throw EConvertError(QStringLiteral("No converter knows the code page %1").arg(QLatin1String(Codeset)));
+    TCodePageTables Tables{*Characters, {}};
     for (int B = 0; B < 256; ++B)
-        All[B] = char(B);
-    const String Chars = Decode(All);
-    TByteTable Table{};
-    for (int B = 0; B < 256; ++B)
-        Table[Chars[B].unicode()] = static_cast<unsigned char>(B);
-    return Table;
+        Tables.Bytes[(*Characters)[size_t(B)]] = static_cast<unsigned char>(B);
+    return Tables;
 }
 
 // The table of a code page; null for the Unicode forms.
-const unsigned char* ByteTable(TTextEncoding Encoding)
+const TCodePageTables* CodePageTables(TTextEncoding Encoding)
 {
     if (Encoding == TTextEncoding::teAnsi) {
-        static const TByteTable Ansi = InverseOfDecoding(AnsiToString);
-        return Ansi.data();
+        static const TCodePageTables Ansi = MakeTables("WINDOWS-1252");
+        return &Ansi;
     }
     if (Encoding == TTextEncoding::teOem) {
-        static const TByteTable Oem = InverseOfDecoding(OemToString);
-        return Oem.data();
+        static const TCodePageTables Oem = MakeTables("CP850");
+        return &Oem;
     }
     return nullptr;
+}
+
+const unsigned char* ByteTable(TTextEncoding Encoding)
+{
+    const TCodePageTables* Tables = CodePageTables(Encoding);
+    return Tables ? Tables->Bytes.data() : nullptr;
+}
+
+String DecodeCodePage(QByteArrayView Bytes, const TByteCharacters& Characters)
+{
+    String Result(Bytes.size(), Qt::Uninitialized);
+    char16_t* Out = reinterpret_cast<char16_t*>(Result.data());
+    for (const char Byte : Bytes)
+        *Out++ = Characters[quint8(Byte)];
+    return Result;
+}
+
+QByteArray EncodeCodePage(QStringView Text, TTextEncoding Encoding)
+{
+    TTextWriter Writer(Encoding, false);
+    Writer.Write(Text);
+    return Writer.Bytes().toByteArray();
 }
 
 char* Utf8Of(char32_t Code, char* Out)
@@ -257,22 +217,22 @@ bool IsCodePage(TTextEncoding Encoding)
 
 String AnsiToString(const QByteArray& Bytes)
 {
-    return SingleByteToString(Bytes, AnsiCodePage, Decoder<kAnsiCodeset>());
+    return DecodeCodePage(Bytes, CodePageTables(TTextEncoding::teAnsi)->Characters);
 }
 
 QByteArray StringToAnsi(const String& Text)
 {
-    return StringToSingleByte(Text, AnsiCodePage, Encoder<kAnsiCodeset>());
+    return EncodeCodePage(Text, TTextEncoding::teAnsi);
 }
 
 String OemToString(const QByteArray& Bytes)
 {
-    return SingleByteToString(Bytes, OemCodePage, Decoder<kOemCodeset>());
+    return DecodeCodePage(Bytes, CodePageTables(TTextEncoding::teOem)->Characters);
 }
 
 QByteArray StringToOem(const String& Text)
 {
-    return StringToSingleByte(Text, OemCodePage, Encoder<kOemCodeset>());
+    return EncodeCodePage(Text, TTextEncoding::teOem);
 }
 
 namespace {
@@ -296,46 +256,16 @@ QByteArray CodePageCodeset(int CodePage)
 struct TCodePageDecoder::TState {
     iconv_t Codec;
     // The character of each byte, for a code page of one byte a character.
-    std::optional<std::array<char16_t, 256>> Bytes;
+    std::optional<TByteCharacters> Bytes;
 };
-
-namespace {
-
-// Each byte alone through the codec: a code page where every byte is one
-// character or undefined has one byte a character; a lead byte waiting
-// for more, or one that gives nothing or two units, tells another kind.
-std::optional<std::array<char16_t, 256>> SingleByteCharacters(iconv_t Codec)
-{
-    std::array<char16_t, 256> Characters{};
-    for (int Code = 0; Code < 256; ++Code) {
-        char Byte = char(Code);
-        char16_t Units[2] = {};
-        char* In = &Byte;
-        size_t InLeft = 1;
-        char* Out = reinterpret_cast<char*>(Units);
-        size_t OutLeft = sizeof Units;
-        iconv(Codec, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(Codec, &In, &InLeft, &Out, &OutLeft) == size_t(-1)) {
-            if (errno != EILSEQ)
-                return std::nullopt;
-            Characters[size_t(Code)] = char16_t(Code);
-        } else if (OutLeft == sizeof Units - sizeof(char16_t)) {
-            Characters[size_t(Code)] = Units[0];
-        } else {
-            return std::nullopt;
-        }
-    }
-    return Characters;
-}
-
-} // namespace
 
 TCodePageDecoder::TCodePageDecoder(int CodePage)
 {
-    const iconv_t Codec = iconv_open(kUtf16Host, CodePageCodeset(CodePage).constData());
+    const QByteArray Codeset = CodePageCodeset(CodePage);
+    const iconv_t Codec = iconv_open(kUtf16Host, Codeset.constData());
     if (Codec == reinterpret_cast<iconv_t>(-1))
         throw EConvertError(QStringLiteral("No converter from code page %1: %2").arg(CodePage).arg(ErrnoText(errno)));
-    FState.reset(new TState{Codec, SingleByteCharacters(Codec)});
+    FState.reset(new TState{Codec, ByteCharacters(Codeset.constData())});
 }
 
 TCodePageDecoder::~TCodePageDecoder()
@@ -345,13 +275,8 @@ TCodePageDecoder::~TCodePageDecoder()
 
 String TCodePageDecoder::Decode(QByteArrayView Bytes)
 {
-    if (FState->Bytes) {
-        String Result(Bytes.size(), Qt::Uninitialized);
-        char16_t* Out = reinterpret_cast<char16_t*>(Result.data());
-        for (const char Byte : Bytes)
-            *Out++ = (*FState->Bytes)[quint8(Byte)];
-        return Result;
-    }
+    if (FState->Bytes)
+        return DecodeCodePage(Bytes, *FState->Bytes);
     // No code page gives more than one UTF-16 unit a byte; room for two.
     String Result(Bytes.size() * 2, Qt::Uninitialized);
     iconv(FState->Codec, nullptr, nullptr, nullptr, nullptr);
@@ -507,6 +432,31 @@ bool IsWholeUtf16(QStringView Text)
 bool IsKnownEncoding(QByteArrayView Name)
 {
     return !Name.isEmpty() && !IsMachineEncoding(Name) && QStringDecoder(Name.toByteArray().constData()).isValid();
+}
+
+std::optional<std::array<int, 256>> LibxmlCodePage(QByteArrayView Name)
+{
+    const QByteArray Codeset = Name.toByteArray();
+    if (TIconv::Open("UTF-32LE", Codeset.constData()))
+        return SingleByteCodePage(Codeset.constData());
+    if (!IsKnownEncoding(Name))
+        return std::nullopt;
+    // Every byte at once: a code page of one byte a character gives one
+    // unit each, U+FFFD where it leaves the byte undefined.
+    QByteArray All(256, Qt::Uninitialized);
+    for (int Code = 0; Code < 256; ++Code)
+        All[Code] = char(Code);
+    const String Text = QStringDecoder(Codeset.constData(), QStringDecoder::Flag::Stateless)(All);
+    if (Text.size() != All.size())
+        return std::nullopt;
+    std::array<int, 256> Characters{};
+    for (int Code = 0; Code < 256; ++Code) {
+        const QChar C = Text[Code];
+        if (C.isSurrogate())
+            return std::nullopt;
+        Characters[size_t(Code)] = C == QChar::ReplacementCharacter ? -1 : C.unicode();
+    }
+    return Characters;
 }
 
 QByteArray UnicodeFamily(QByteArrayView Name)

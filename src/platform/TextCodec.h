@@ -59,6 +59,13 @@ private:
 // characters, or one held back to join the next, as Windows-1258's
 // letters before their accents).
 std::optional<std::array<int, 256>> SingleByteCodePage(const char* Name);
+// The same as the readers on libxml2 (lxml, LibreOffice) read a text that
+// declares Name: by iconv where it knows the name (as it is, in any case),
+// else by the converters below (ICU's, which take a name in any case and
+// without its '-' and '_'), -1 for a byte they leave undefined (ICU reads
+// it as U+FFFD); nullopt where neither knows the name or it names an
+// encoding of another kind.
+std::optional<std::array<int, 256>> LibxmlCodePage(QByteArrayView Name);
 
 // Encodings by the names XML declarations and MIME give them
 // ("ISO-8859-15", "windows-1251", "KOI8-R", "Shift_JIS", "GB2312",

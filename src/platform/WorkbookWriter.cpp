@@ -13,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace platform {
 
@@ -191,6 +193,83 @@ void CheckSheetHolds(IWorkbookReader& Reader, int Sheet, const TTextRows& Rows, 
     if (Only && !Cells.empty())
         PackageDamaged(QStringLiteral("cell %1 was not written").arg(CellRef(Cells.begin()->second.Col, Cells.begin()->second.Row)));
 }
+
+// Every cell of a workbook that a write into one of its sheets leaves, as
+// our reader reads it: the cells of the other sheets, and of that sheet
+// those outside the rows written (each row as far as it goes). Each cell
+// is kept as its place and a hash of what it holds, so that a workbook of
+// millions of cells costs a few bytes a cell.
+class TKeptCells {
+public:
+    // Written: the index of the sheet written, or -1 when it is added.
+    TKeptCells(IWorkbookReader& Reader, int Written, const TTextRows& Rows) : FNames(Reader.SheetNames())
+    {
+        for (int Sheet = 0; Sheet < FNames.size(); ++Sheet)
+            ReadSheet(Reader, Sheet, Sheet == Written ? &Rows : nullptr);
+    }
+    // Raises naming the first cell of Before that Reader does not read
+    // back as it was (Written as when it was read), or the sheet whose name
+    // changed.
+    static void CheckSame(const TKeptCells& Before, IWorkbookReader& Reader, int Written, const TTextRows& Rows)
+    {
+        const QStringList Names = Reader.SheetNames();
+        for (int Sheet = 0; Sheet < Before.FNames.size(); ++Sheet)
+            if (Sheet >= Names.size() || Names[Sheet] != Before.FNames[Sheet])
+                PackageDamaged(QStringLiteral("sheet %1 is not listed as it was").arg(Before.FNames[Sheet]));
+        TKeptCells After;
+        for (int Sheet = 0; Sheet < Before.FNames.size(); ++Sheet)
+            After.ReadSheet(Reader, Sheet, Sheet == Written ? &Rows : nullptr);
+        const auto Differ = std::mismatch(Before.FCells.begin(), Before.FCells.end(), After.FCells.begin(), After.FCells.end());
+        if (Differ.first == Before.FCells.end() && Differ.second == After.FCells.end())
+            return;
+        const TCell& Cell = Differ.first == Before.FCells.end()                                   ? *Differ.second
+                            : Differ.second == After.FCells.end() || *Differ.first < *Differ.second ? *Differ.first
+                                                                                                     : *Differ.second;
+        PackageDamaged(QStringLiteral("cell %1 of sheet %2 does not read back as it was")
+                           .arg(CellRef(Cell.Col, Cell.Row), Before.FNames[Cell.Sheet]));
+    }
+
+private:
+    struct TCell {
+        int Sheet;
+        int Row;
+        int Col;
+        size_t Held;
+        auto operator<=>(const TCell&) const = default;
+    };
+    TKeptCells() = default;
+
+    // Rows: those written into this sheet, whose places are left out.
+    void ReadSheet(IWorkbookReader& Reader, int Sheet, const TTextRows* Rows)
+    {
+        const auto Written = [&](const TWorkbookCell& Cell) {
+            return Rows && size_t(Cell.Row - 1) < Rows->size() && size_t(Cell.Col - 1) < (*Rows)[size_t(Cell.Row - 1)].size();
+        };
+        // Of a place given twice the first, all anew when the range begins anew.
+        const size_t First = FCells.size();
+        TCellRange Given;
+        TSheetVisitor Visitor;
+        Visitor.OnRange = [&](const TCellRange& Range) {
+            if (!Grows(Range, Given))
+                FCells.resize(First);
+            Given = Range;
+        };
+        Visitor.OnCell = [&](const TWorkbookCell& Cell) {
+            if (!Written(Cell))
+                FCells.push_back({Sheet, Cell.Row, Cell.Col,
+                                  qHashMulti(0, int(Cell.Kind), Cell.Text, std::bit_cast<quint64>(Cell.Number))});
+        };
+        Reader.ReadSheet(Sheet, Visitor);
+        const auto Place = [](const TCell& A, const TCell& B) { return std::tie(A.Row, A.Col) < std::tie(B.Row, B.Col); };
+        std::stable_sort(FCells.begin() + qsizetype(First), FCells.end(), Place);
+        FCells.erase(std::unique(FCells.begin() + qsizetype(First), FCells.end(),
+                                 [](const TCell& A, const TCell& B) { return A.Row == B.Row && A.Col == B.Col; }),
+                     FCells.end());
+    }
+
+    QStringList FNames;
+    std::vector<TCell> FCells;
+};
 
 // The workbook library ignores failed writes of its parts: every part of
 // the package must be there, not empty and well-formed, and the cells must
@@ -377,6 +456,9 @@ private:
     String FSheetName;
     TOfficePackage FPackage;
     std::string FWorkbookPart;
+    // The cells the write leaves, read before anything changed.
+    std::optional<TKeptCells> FKept;
+    int FWrittenSheet = -1;
     pugi::xml_document FWorkbook;
     pugi::xml_document FWorkbookRels;
     bool FFormulaOverwritten = false;
@@ -401,6 +483,11 @@ std::string TSheetEditor::FindWorkbookPart() const
 
 void TSheetEditor::Write(const TTextRows& Rows)
 {
+    {
+        const std::unique_ptr<IWorkbookReader> Reader = OpenWorkbook(FFileName);
+        FWrittenSheet = FindSheet(Reader->SheetNames(), FSheetName);
+        FKept.emplace(*Reader, FWrittenSheet, Rows);
+    }
     FWorkbookPart = FindWorkbookPart();
     if (!FPackage.Has(FWorkbookPart))
         Fail(QStringLiteral("the package holds no workbook"));
@@ -429,6 +516,7 @@ void TSheetEditor::Write(const TTextRows& Rows)
         if (Index < 0)
             PackageDamaged(QStringLiteral("sheet %1 is missing").arg(FSheetName));
         CheckSheetHolds(*Reader, Index, Rows, false);
+        TKeptCells::CheckSame(*FKept, *Reader, FWrittenSheet, Rows);
     });
 }
 

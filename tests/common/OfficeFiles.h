@@ -2,6 +2,7 @@
 // Workbooks the office-file tests build with libxlsxwriter, and edits of
 // package parts for the bad-input cases.
 #include "platform/OfficePackage.h"
+#include "platform/TextCodec.h"
 #include "platform/WorkbookReader.h"
 
 #include "common/TestPaths.h"
@@ -17,8 +18,14 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -197,7 +204,7 @@ inline void WritePackage(const QString& FileName, const std::vector<TPartPieces>
     QByteArray Directory;
     for (const TPartPieces& Part : Parts) {
         z_stream Zip{};
-        deflateInit2(&Zip, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        deflateInit2(&Zip, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
         QByteArray Data;
         uLong Crc = crc32(0, nullptr, 0);
         quint64 Size = 0;
@@ -250,6 +257,194 @@ inline void WritePackage(const QString& FileName, const std::vector<TPartPieces>
     Le(End, quint64(File.pos()), 4);
     Le(End, 0, 2);                              // comment
     File.write(Directory + End);
+}
+
+// The texts of a workbook of one sheet, without their declarations: the
+// sheet's name, the rows of its sheetData ("<row ...>...</row>") and the
+// shared texts ("<t>...</t>" each, the inside of an "si"), all as XML.
+struct TBookTexts {
+    QString SheetName = QStringLiteral("S");
+    QString SheetData;
+    QStringList Shared;
+};
+
+// Writes the workbook, each part's text made bytes by Encode (which puts
+// its declaration, mark and encoding): the content types, the package's
+// and the workbook's relationships, the workbook, the shared texts and
+// the sheet.
+inline void WriteWorkbookOfTexts(const QString& FileName, const TBookTexts& Book,
+                                 const std::function<QByteArray(const std::string& Part, const QString& Text)>& Encode)
+{
+    const QString Main = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+    const QString Office = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+    const QString Rels = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+    const QString Types = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
+    QString Shared;
+    for (const QString& Text : Book.Shared)
+        Shared += QStringLiteral("<si>") + Text + QStringLiteral("</si>");
+    const std::pair<std::string, QString> Texts[] = {
+        {"[Content_Types].xml",
+         QStringLiteral("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"%1sheet.main+xml\"/>"
+                        "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"%1worksheet+xml\"/>"
+                        "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"%1sharedStrings+xml\"/></Types>")
+             .arg(Types)},
+        {"_rels/.rels", QStringLiteral("<Relationships xmlns=\"%1\"><Relationship Id=\"rId1\" Type=\"%2/officeDocument\" "
+                                       "Target=\"xl/workbook.xml\"/></Relationships>")
+                            .arg(Rels, Office)},
+        {"xl/workbook.xml", QStringLiteral("<workbook xmlns=\"%1\" xmlns:r=\"%2\"><sheets><sheet name=\"%3\" sheetId=\"1\" "
+                                           "r:id=\"rId1\"/></sheets></workbook>")
+                                .arg(Main, Office, Book.SheetName)},
+        {"xl/_rels/workbook.xml.rels",
+         QStringLiteral("<Relationships xmlns=\"%1\"><Relationship Id=\"rId1\" Type=\"%2/worksheet\" "
+                        "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"%2/sharedStrings\" "
+                        "Target=\"sharedStrings.xml\"/></Relationships>")
+             .arg(Rels, Office)},
+        {"xl/sharedStrings.xml", QStringLiteral("<sst xmlns=\"%1\" count=\"%2\" uniqueCount=\"%2\">%3</sst>")
+                                     .arg(Main)
+                                     .arg(Book.Shared.size())
+                                     .arg(Shared)},
+        {"xl/worksheets/sheet1.xml",
+         QStringLiteral("<worksheet xmlns=\"%1\"><sheetData>%2</sheetData></worksheet>").arg(Main, Book.SheetData)},
+    };
+    std::vector<TPartPieces> Parts;
+    for (const auto& [Part, Text] : Texts)
+        Parts.push_back(WholePart(Part, Encode(Part, Text)));
+    WritePackage(FileName, Parts);
+}
+
+// Text as the bytes of a code page of one byte a character, given by the
+// character of each byte (textcodec::SingleByteCodePage); a character it
+// lacks is a fault of the test's.
+inline QByteArray InCodePage(const QString& Text, const std::array<int, 256>& Characters)
+{
+    QByteArray Bytes;
+    for (const char32_t C : Text.toUcs4()) {
+        const auto Byte = std::find(Characters.begin(), Characters.end(), int(C));
+        if (Byte == Characters.end())
+            throw std::runtime_error("a character the code page lacks");
+        Bytes += char(Byte - Characters.begin());
+    }
+    return Bytes;
+}
+
+// Text as UTF-16 of either byte order, its mark first when asked.
+inline QByteArray InUtf16(const QString& Text, bool BigEndian, bool Mark)
+{
+    QByteArray Bytes = !Mark ? QByteArray() : BigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar C : Text) {
+        const char High = char(C.unicode() >> 8), Low = char(C.unicode() & 0xFF);
+        Bytes.append(BigEndian ? High : Low).append(BigEndian ? Low : High);
+    }
+    return Bytes;
+}
+
+// A part's Text after a declaration naming the encoding by Name (one of
+// its names, as a part may spell it): UTF-16 after its mark, or in the
+// order the name gives without one; UTF-8 as it is; a code page by its
+// characters.
+inline QByteArray DeclaredIn(const QString& Text, const platform::TPartEncoding& Encoding, const QByteArray& Name)
+{
+    const QString Whole = QStringLiteral("<?xml version=\"1.0\" encoding=\"") + QLatin1String(Name) +
+                          QStringLiteral("\" standalone=\"yes\"?>\n") + Text;
+    const QByteArray Family = Encoding.Name;
+    if (Family == "UTF-16")
+        return InUtf16(Whole, Name.toUpper() == "UTF-16BE", Name.toUpper() == "UTF-16");
+    if (Family == "UTF-8")
+        return Whole.toUtf8();
+    const std::optional<std::array<int, 256>> Characters = textcodec::SingleByteCodePage(Encoding.Name);
+    if (!Characters)
+        throw std::runtime_error("no such code page");
+    return InCodePage(Whole, *Characters);
+}
+
+// The random source of the tests that generate encodings' spellings and
+// workbooks in them, of the seed CFG_ENCODING_SEED, else a fixed one;
+// the seed printed, naming What is generated.
+inline std::mt19937 EncodingRandom(const char* What)
+{
+    bool Given = false;
+    unsigned Seed = qEnvironmentVariable("CFG_ENCODING_SEED").toUInt(&Given);
+    if (!Given)
+        Seed = 135u;
+    std::printf("%s of seed %u (CFG_ENCODING_SEED)\n", What, Seed);
+    return std::mt19937(Seed);
+}
+
+// What Script (run by /usr/bin/python3 with Args, Input on its standard
+// input) printed; nullopt when it could not run or failed.
+inline std::optional<QByteArray> RunPython(const QString& Script, const QStringList& Args, const QByteArray& Input = {})
+{
+    QProcess Python;
+    Python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), Script} + Args);
+    Python.write(Input);
+    Python.closeWriteChannel();
+    if (!Python.waitForFinished(600000) || Python.exitStatus() != QProcess::NormalExit || Python.exitCode() != 0)
+        return std::nullopt;
+    return Python.readAllStandardOutput();
+}
+
+// Every name of an encoding on the list (platform::PartEncodings), its
+// registered one first.
+inline QList<QByteArray> EncodingNames(const platform::TPartEncoding& Encoding)
+{
+    QList<QByteArray> Names{Encoding.Name};
+    for (const QByteArray& Alias : QByteArray(Encoding.Aliases).split(' '))
+        if (!Alias.isEmpty())
+            Names << Alias;
+    return Names;
+}
+
+// Every character an encoding holds beyond ASCII but the control codes,
+// after an "x"; of the Unicode forms a few, one beyond the BMP.
+inline QString EveryCharacterOf(const platform::TPartEncoding& Encoding)
+{
+    if (QByteArray(Encoding.Name).startsWith("UTF"))
+        return QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80");
+    const std::optional<std::array<int, 256>> Characters = textcodec::SingleByteCodePage(Encoding.Name);
+    if (!Characters)
+        throw std::runtime_error("no such code page");
+    QString Text = QStringLiteral("x");
+    for (int Byte = 0x80; Byte < 0x100; ++Byte)
+        if (const int C = (*Characters)[size_t(Byte)]; C >= 0xA0)
+            Text += QChar(char16_t(C));
+    return Text;
+}
+
+// Name spelled as a declaration may spell it: each letter in the case
+// Random gives, each run of '-' and '_' between its words as Separators
+// says (bit I for the I-th run: '_' when set, else '-').
+inline QByteArray Spelled(const QByteArray& Name, unsigned Separators, std::mt19937& Random)
+{
+    QByteArray Spelling;
+    int Run = 0;
+    for (qsizetype I = 0; I < Name.size(); ++I) {
+        const char C = Name[I];
+        if (C == '-' || C == '_') {
+            if (I > 0 && Name[I - 1] != '-' && Name[I - 1] != '_')
+                Spelling += Separators >> Run++ & 1 ? '_' : '-';
+            continue;
+        }
+        const bool Upper = Random() & 1;
+        Spelling += Upper ? char(std::toupper(uchar(C))) : char(std::tolower(uchar(C)));
+    }
+    return Spelling;
+}
+
+// The spellings of Name (every choice of separators, the case of each
+// letter Random's) the reader takes for Encoding.
+inline QList<QByteArray> ReadSpellings(const QByteArray& Name, const platform::TPartEncoding& Encoding, std::mt19937& Random)
+{
+    const int Runs = int(QByteArray(Name).replace('_', '-').split('-').size()) - 1;
+    QList<QByteArray> Read;
+    for (unsigned Separators = 0; Separators < (1u << std::min(Runs, 6)); ++Separators) {
+        const QByteArray Spelling = Spelled(Name, Separators, Random);
+        if (platform::FindPartEncoding(Spelling) == &Encoding)
+            Read << Spelling;
+    }
+    return Read;
 }
 
 // Every part of a package, in its order.

@@ -18,7 +18,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include <zlib.h>
@@ -40,17 +42,6 @@ struct TPartRead {
 };
 
 const char* const MainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-
-// Text as UTF-16 of either byte order, its mark first.
-QByteArray Utf16(const QString& Text, bool BigEndian)
-{
-    QByteArray Bytes = BigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
-    for (const QChar C : Text) {
-        const char High = char(C.unicode() >> 8), Low = char(C.unicode() & 0xFF);
-        Bytes.append(BigEndian ? High : Low).append(BigEndian ? Low : High);
-    }
-    return Bytes;
-}
 
 // A UTF-16 unit of either byte order.
 QByteArray Unit(char16_t U, bool BigEndian)
@@ -127,44 +118,17 @@ std::vector<bool> ReadByLxml(const std::vector<QByteArray>& Parts)
     return {};
 }
 
-// A workbook whose parts declare the encoding Name and hold the bytes
-// Text: the sheet's A1 an inline text, B1 the one shared text. Each part is
-// its ASCII and Text as they are, through Encode.
-void WriteEncodedWorkbook(const QString& File, const QByteArray& Name, const QByteArray& Text,
-                          const std::function<QByteArray(const QByteArray&)>& Encode)
+// A workbook whose every part declares the encoding by Name and whose
+// sheet's A1 (an inline text) and B1 (the one shared text) hold Text;
+// Encode makes each part's text (its declaration first) bytes.
+void WriteEncodedWorkbook(const QString& File, const QString& Text,
+                          const std::function<QByteArray(const QString& Xml)>& Encode)
 {
-    const QByteArray Office = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-    const QByteArray Rels = "http://schemas.openxmlformats.org/package/2006/relationships";
-    const QByteArray Head = "<?xml version=\"1.0\" encoding=\"" + Name + "\" standalone=\"yes\"?>\n";
-    const auto Part = [&](const char* PartName, const QByteArray& Before, const QByteArray& After = {}) {
-        return officefiles::WholePart(PartName, Encode(Head + Before + (After.isNull() ? QByteArray() : Text + After)));
-    };
-    officefiles::WritePackage(
-        File,
-        {Part("[Content_Types].xml",
-              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-              "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-              "<Override PartName=\"/xl/workbook.xml\" "
-              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-              "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
-              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-              "<Override PartName=\"/xl/sharedStrings.xml\" "
-              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/></Types>"),
-         Part("_rels/.rels", "<Relationships xmlns=\"" + Rels + "\"><Relationship Id=\"rId1\" Type=\"" + Office +
-                                 "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"),
-         Part("xl/workbook.xml", "<workbook xmlns=\"" + QByteArray(MainNs) + "\" xmlns:r=\"" + Office +
-                                     "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"),
-         Part("xl/_rels/workbook.xml.rels",
-              "<Relationships xmlns=\"" + Rels + "\"><Relationship Id=\"rId1\" Type=\"" + Office +
-                  "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + Office +
-                  "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"),
-         Part("xl/sharedStrings.xml", "<sst xmlns=\"" + QByteArray(MainNs) + "\" count=\"1\" uniqueCount=\"1\"><si><t>",
-              "</t></si></sst>"),
-         Part("xl/worksheets/sheet1.xml",
-              "<worksheet xmlns=\"" + QByteArray(MainNs) +
-                  "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>",
-              "</t></is></c><c r=\"B1\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>")});
+    officefiles::TBookTexts Book;
+    Book.SheetData = QStringLiteral("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>") + Text +
+                     QStringLiteral("</t></is></c><c r=\"B1\" t=\"s\"><v>0</v></c></row>");
+    Book.Shared = {QStringLiteral("<t>") + Text + QStringLiteral("</t>")};
+    officefiles::WriteWorkbookOfTexts(File, Book, [&](const std::string&, const QString& Xml) { return Encode(Xml); });
 }
 
 // What openpyxl and lxml read of each workbook: openpyxl A1 and B1 of the
@@ -175,31 +139,29 @@ struct TOtherReading {
 };
 std::vector<TOtherReading> ReadByOpenpyxlAndLxml(const QStringList& Files)
 {
-    QProcess Python;
-    Python.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList{QStringLiteral("-c"),
-                             QStringLiteral("import sys, zipfile, warnings, openpyxl\nfrom lxml import etree\n"
-                                            "warnings.simplefilter('ignore')\n"
-                                            "def hexed(f):\n"
-                                            "    try:\n"
-                                            "        return 'x' + f().encode().hex()\n"
-                                            "    except Exception:\n"
-                                            "        return '-'\n"
-                                            "for f in sys.argv[1:]:\n"
-                                            "    book = []\n"
-                                            "    def cell(c):\n"
-                                            "        if not book:\n"
-                                            "            book.append(openpyxl.load_workbook(f).active)\n"
-                                            "        return str(book[0][c].value)\n"
-                                            "    part = lambda: zipfile.ZipFile(f).read('xl/worksheets/sheet1.xml')\n"
-                                            "    print(hexed(lambda: cell('A1')), hexed(lambda: cell('B1')),\n"
-                                            "          hexed(lambda: etree.fromstring(part()).findtext('.//{%1}t')))\n")
-                                 .arg(QLatin1String(MainNs))} +
-                     Files);
-    if (!Python.waitForFinished(120000) || Python.exitStatus() != QProcess::NormalExit || Python.exitCode() != 0)
+    const std::optional<QByteArray> Printed = officefiles::RunPython(
+        QStringLiteral("import sys, zipfile, warnings, openpyxl\nfrom lxml import etree\n"
+                       "warnings.simplefilter('ignore')\n"
+                       "def hexed(f):\n"
+                       "    try:\n"
+                       "        return 'x' + f().encode().hex()\n"
+                       "    except Exception:\n"
+                       "        return '-'\n"
+                       "for f in sys.argv[1:]:\n"
+                       "    book = []\n"
+                       "    def cell(c):\n"
+                       "        if not book:\n"
+                       "            book.append(openpyxl.load_workbook(f).active)\n"
+                       "        return str(book[0][c].value)\n"
+                       "    part = lambda: zipfile.ZipFile(f).read('xl/worksheets/sheet1.xml')\n"
+                       "    print(hexed(lambda: cell('A1')), hexed(lambda: cell('B1')),\n"
+                       "          hexed(lambda: etree.fromstring(part()).findtext('.//{%1}t')))\n")
+            .arg(QLatin1String(MainNs)),
+        Files);
+    if (!Printed)
         return {};
     std::vector<TOtherReading> Readings;
-    for (const QByteArray& Line : Python.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& Line : Printed->split('\n')) {
         const QList<QByteArray> Fields = Line.split(' ');
         if (Fields.size() != 3)
             continue;
@@ -209,42 +171,6 @@ std::vector<TOtherReading> ReadByOpenpyxlAndLxml(const QStringList& Files)
         Readings.push_back({Value(Fields[0]), Value(Fields[1]), Value(Fields[2])});
     }
     return Readings;
-}
-
-// Every name of an encoding on the list.
-QList<QByteArray> NamesOf(const TPartEncoding& Encoding)
-{
-    QList<QByteArray> Names{Encoding.Name};
-    for (const QByteArray& Alias : QByteArray(Encoding.Aliases).split(' '))
-        if (!Alias.isEmpty())
-            Names << Alias;
-    return Names;
-}
-
-// A text of every character an encoding holds beyond ASCII but the
-// control codes, as its bytes (Bytes) and as text (Text); for the Unicode
-// forms a few, one beyond the BMP.
-struct TEncodedText {
-    QByteArray Bytes;
-    QString Text;
-};
-TEncodedText EveryCharacterOf(const TPartEncoding& Encoding)
-{
-    if (QByteArray(Encoding.Name).startsWith("UTF")) {
-        const QString Text = QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80");
-        return {Text.toUtf8(), Text};
-    }
-    const std::optional<std::array<int, 256>> Characters = textcodec::SingleByteCodePage(Encoding.Name);
-    EXPECT_TRUE(Characters.has_value()) << Encoding.Name;
-    TEncodedText Encoded{"x", QStringLiteral("x")};
-    for (int Byte = 0x80; Characters && Byte < 0x100; ++Byte) {
-        const int C = (*Characters)[size_t(Byte)];
-        if (C >= 0xA0) {
-            Encoded.Bytes += char(Byte);
-            Encoded.Text += QChar(char16_t(C));
-        }
-    }
-    return Encoded;
 }
 
 } // namespace
@@ -275,10 +201,10 @@ TEST_F(OfficePackageTest, ReferencesCDataCommentsAndLineEndsReadAsXmlSaysTheyRea
 TEST_F(OfficePackageTest, EveryShapeReadsAsANamespaceAwareReaderReadsIt)
 {
     const auto Lone = [](bool Big, std::initializer_list<char16_t> Units) {
-        QByteArray Bytes = Utf16(QStringLiteral("<r>"), Big);
+        QByteArray Bytes = officefiles::InUtf16(QStringLiteral("<r>"), Big, true);
         for (const char16_t U : Units)
             Bytes += Unit(U, Big);
-        return Bytes + Utf16(QStringLiteral("</r>"), Big).mid(2);
+        return Bytes + officefiles::InUtf16(QStringLiteral("</r>"), Big, true).mid(2);
     };
     const struct {
         const char* What;
@@ -376,7 +302,7 @@ TEST_F(OfficePackageTest, Utf16PartsAndMarkedUtf8PartsRead)
 {
     const QString Xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"\u00C4\"><c>\u20AC x</c></r>");
     for (const bool Big : {false, true}) {
-        const TPartRead Read = this->Read(Utf16(Xml, Big));
+        const TPartRead Read = this->Read(officefiles::InUtf16(Xml, Big, true));
         EXPECT_EQ(Read.A, QString::fromUtf16(u"\u00C4")) << Big;
         EXPECT_EQ(Read.Texts, QStringList{QString::fromUtf16(u"\u20AC x")}) << Big;
     }
@@ -390,21 +316,21 @@ TEST_F(OfficePackageTest, Utf16PairsSplitBetweenPiecesReadWhole)
 {
     const QString Faces = QString::fromUtf16(u"\U0001F600").repeated(40000);
     for (const bool Big : {false, true}) {
-        const TPartRead Read = this->Read(Utf16(QStringLiteral("<r><c>") + Faces + QStringLiteral("</c></r>"), Big));
+        const TPartRead Read = this->Read(officefiles::InUtf16(QStringLiteral("<r><c>") + Faces + QStringLiteral("</c></r>"), Big, true));
         ASSERT_EQ(Read.Texts.size(), 1) << Big;
         EXPECT_EQ(Read.Texts.first().size(), Faces.size()) << Big;
         EXPECT_EQ(Read.Texts.first(), Faces) << Big;
         // A lone high surrogate where a piece ends, a letter beginning the next.
-        QByteArray Lone = Utf16(QStringLiteral("<r><c>"), Big);
+        QByteArray Lone = officefiles::InUtf16(QStringLiteral("<r><c>"), Big, true);
         while (Lone.size() < 64 * 1024 - 2)
             Lone += Unit(u'x', Big);
-        Lone += Unit(0xD83D, Big) + Unit(u'A', Big) + Utf16(QStringLiteral("</c></r>"), Big).mid(2);
+        Lone += Unit(0xD83D, Big) + Unit(u'A', Big) + officefiles::InUtf16(QStringLiteral("</c></r>"), Big, true).mid(2);
         EXPECT_TRUE(Refusal(Lone).contains(QLatin1String("lone surrogate"))) << Big;
         // Damage before a lone surrogate of the same piece is the damage
         // met first, as it is where the two fall into pieces of their own;
         // the elements before both are read.
-        const QByteArray Both = Utf16(QStringLiteral("<r><c>x</c><1/>"), Big) + Unit(0xDE00, Big) +
-                                Utf16(QStringLiteral("</r>"), Big).mid(2);
+        const QByteArray Both = officefiles::InUtf16(QStringLiteral("<r><c>x</c><1/>"), Big, true) + Unit(0xDE00, Big) +
+                                officefiles::InUtf16(QStringLiteral("</r>"), Big, true).mid(2);
         EXPECT_TRUE(Refusal(Both).contains(QLatin1String("invalid token inside <r>"))) << Big;
     }
 }
@@ -634,14 +560,16 @@ TEST_F(OfficePackageTest, AHugeNameCostsLittleAndIsQuotedShort)
     }
 }
 
-// A workbook whose parts declare any name of an encoding on the list, and
-// hold every character it has beyond ASCII, reads those characters, as
-// lxml and openpyxl read them ("UTF8", which Python takes for a code page,
-// by lxml only). Before, every one but UTF-8, UTF-16, ISO-8859-1 and
-// US-ASCII by expat's own names was refused as "in no encoding of a
-// package", "latin1" and "cp1252" too.
+// A workbook whose parts declare any name of an encoding on the list, in
+// a spelling the reader takes (its case and separators generated, the
+// seed printed), and hold every character it has beyond ASCII, reads
+// those characters, as lxml and openpyxl read them ("UTF8", which Python
+// takes for a code page, by lxml only). Before, every one but UTF-8,
+// UTF-16, ISO-8859-1 and US-ASCII by expat's own names was refused as "in
+// no encoding of a package", "latin1" and "cp1252" too.
 TEST_F(OfficePackageTest, PartsReadInEveryListedEncodingAsOpenpyxlAndLxmlReadThem)
 {
+    std::mt19937 Random = officefiles::EncodingRandom("spellings");
     struct TCase {
         QByteArray Name;
         QString Text;
@@ -649,16 +577,17 @@ TEST_F(OfficePackageTest, PartsReadInEveryListedEncodingAsOpenpyxlAndLxmlReadThe
     };
     std::vector<TCase> Cases;
     for (const TPartEncoding& Encoding : PartEncodings()) {
-        const TEncodedText Every = EveryCharacterOf(Encoding);
-        for (const QByteArray& Name : NamesOf(Encoding)) {
+        const QString Every = officefiles::EveryCharacterOf(Encoding);
+        for (const QByteArray& Listed : officefiles::EncodingNames(Encoding)) {
+            const QList<QByteArray> Spellings = officefiles::ReadSpellings(Listed, Encoding, Random);
+            if (Spellings.isEmpty()) {
+                ADD_FAILURE() << Listed.toStdString() << " is read in no spelling";
+                continue;
+            }
+            const QByteArray Name = Spellings[qsizetype(Random() % quint32(Spellings.size()))];
             const QString File = FDir.filePath(QStringLiteral("enc-%1.xlsx").arg(Cases.size()));
-            const bool Wide = Name.toUpper().startsWith("UTF-16");
-            const bool Big = Name.toUpper() == "UTF-16BE";
-            WriteEncodedWorkbook(File, Name, Every.Bytes, [&](const QByteArray& Bytes) {
-                // "UTF-16" by its mark, the forms that name their order without one.
-                return Wide ? Utf16(QString::fromUtf8(Bytes), Big).mid(Name.size() > 6 ? 2 : 0) : Bytes;
-            });
-            Cases.push_back({Name, Every.Text, File});
+            WriteEncodedWorkbook(File, Every, [&](const QString& Xml) { return officefiles::DeclaredIn(Xml, Encoding, Name); });
+            Cases.push_back({Name, Every, File});
         }
     }
     QStringList Files;
@@ -683,11 +612,175 @@ TEST_F(OfficePackageTest, PartsReadInEveryListedEncodingAsOpenpyxlAndLxmlReadThe
         SCOPED_TRACE(Cases[I].Name.toStdString());
         const QByteArray Expected = Cases[I].Text.toUtf8();
         EXPECT_EQ(Other[I].Lxml, Expected);
-        if (Cases[I].Name != "UTF8") {
+        if (Cases[I].Name.toUpper() != "UTF8") {
             EXPECT_EQ(Other[I].OpenpyxlA1, Expected);
             EXPECT_EQ(Other[I].OpenpyxlB1, Expected);
         }
     }
+}
+
+namespace {
+
+// Python's own names of each code page on the list (its aliases and
+// codec modules, as Python compares them), by the registered name; empty
+// without Python.
+std::map<QByteArray, QList<QByteArray>> PythonAliases()
+{
+    QStringList Names;
+    for (const TPartEncoding& Encoding : PartEncodings())
+        if (!QByteArray(Encoding.Name).startsWith("UTF"))
+            Names << QLatin1String(Encoding.Name);
+    const std::optional<QByteArray> Printed =
+        officefiles::RunPython(QStringLiteral("import sys, codecs, encodings.aliases\n"
+                                              "def codec(n):\n"
+                                              "    try:\n"
+                                              "        return codecs.lookup(n).name\n"
+                                              "    except LookupError:\n"
+                                              "        return None\n"
+                                              "for name in sys.argv[1:]:\n"
+                                              "    own = codec(name)\n"
+                                              "    names = {n for k, v in encodings.aliases.aliases.items()\n"
+                                              "             if codec(v) == own for n in (k, v)}\n"
+                                              "    print(name, ' '.join(sorted(names)))\n"),
+                               Names);
+    std::map<QByteArray, QList<QByteArray>> Aliases;
+    for (const QByteArray& Line : Printed.value_or(QByteArray()).split('\n'))
+        if (QList<QByteArray> Words = Line.split(' '); Words.size() > 1)
+            Aliases[Words.takeFirst()] = Words;
+    return Aliases;
+}
+
+// Whether Python's expat (openpyxl's sheets and shared texts) and lxml
+// (its workbook part) read each part as the text after its "x"; empty
+// without them.
+std::vector<bool> ReadAlikeByPythonAndLxml(const std::vector<std::pair<QByteArray, QString>>& Parts)
+{
+    QByteArray Input;
+    for (const auto& [Part, Text] : Parts)
+        Input += Part.toHex() + ' ' + Text.toUtf8().toHex() + '\n';
+    const std::optional<QByteArray> Printed =
+        officefiles::RunPython(QStringLiteral("import sys, xml.parsers.expat\nfrom lxml import etree\n"
+                                              "def expat(part):\n"
+                                              "    got = []\n"
+                                              "    p = xml.parsers.expat.ParserCreate()\n"
+                                              "    p.CharacterDataHandler = got.append\n"
+                                              "    p.Parse(part, True)\n"
+                                              "    return ''.join(got)\n"
+                                              "def read(f, part):\n"
+                                              "    try:\n"
+                                              "        return f(part)\n"
+                                              "    except Exception:\n"
+                                              "        return None\n"
+                                              "for line in sys.stdin:\n"
+                                              "    part, text = (bytes.fromhex(w) for w in line.split())\n"
+                                              "    want = text.decode()\n"
+                                              "    both = read(expat, part) == want and "
+                                              "read(lambda p: etree.fromstring(p).findtext('t'), part) == want\n"
+                                              "    print(int(both))\n"),
+                               {}, Input);
+    std::vector<bool> Read;
+    for (const QByteArray& Line : Printed.value_or(QByteArray()).split('\n'))
+        if (!Line.isEmpty())
+            Read.push_back(Line == "1");
+    return Read;
+}
+
+// Spellings of a name a declaration may give, generated: every letter in
+// a random case and its separators '-' or '_' at random; without its
+// separators; with one more between a letter and a digit; with a '-'
+// after it. Only names XML allows. The suite takes the first and one of
+// the others at random, CFG_ENCODING_SPELLINGS=all every one.
+QList<QByteArray> SpellingsAround(const QByteArray& Name, std::mt19937& Random)
+{
+    QByteArray Joined = Name;
+    Joined.replace('-', "").replace('_', "");
+    QByteArray Split = Name;
+    for (qsizetype I = 1; I < Split.size(); ++I)
+        if (std::isalpha(uchar(Split[I - 1])) && std::isdigit(uchar(Split[I]))) {
+            Split.insert(I, Random() & 1 ? '-' : '_');
+            break;
+        }
+    QList<QByteArray> Forms{Joined, Split, Name + '-'};
+    if (qEnvironmentVariable("CFG_ENCODING_SPELLINGS") != u"all")
+        Forms = {Forms[qsizetype(Random() % 3)]};
+    QList<QByteArray> Spellings;
+    for (const QByteArray& Form : QList<QByteArray>{Name} + Forms) {
+        const QByteArray Spelling = officefiles::Spelled(Form, Random(), Random);
+        if (!Spelling.isEmpty() && std::isalpha(uchar(Spelling[0])) && !Spellings.contains(Spelling))
+            Spellings << Spelling;
+    }
+    return Spellings;
+}
+
+} // namespace
+
+// A code page is read by every spelling of its names that openpyxl
+// (Python's expat and codecs) and lxml both read as it, and by no other:
+// spellings generated from the names on the list and from Python's own
+// names of each code page (case, '-' or '_', a separator more or less, one
+// at the end; the seed printed), each part read by the reader and by the
+// two. Before, "latin-1", "iso8859-15", "latin9", "windows_1252", "koi8_r"
+// and "cp874" were refused, which both read.
+TEST_F(OfficePackageTest, EverySpellingOfACodePageTheOtherReadersReadAlikeIsReadAndNoOther)
+{
+    const std::map<QByteArray, QList<QByteArray>> Python = PythonAliases();
+    if (Python.empty())
+        GTEST_SKIP() << "python3 is not installed: the spellings are not compared with its readers";
+    std::mt19937 Random = officefiles::EncodingRandom("spellings");
+    struct TCase {
+        QByteArray Spelling;
+        bool Read;
+    };
+    std::vector<TCase> Cases;
+    std::vector<std::pair<QByteArray, QString>> Parts;
+    std::vector<officefiles::TPartPieces> Package;
+    for (const TPartEncoding& Encoding : PartEncodings()) {
+        if (QByteArray(Encoding.Name).startsWith("UTF"))
+            continue;
+        QList<QByteArray> Names = officefiles::EncodingNames(Encoding);
+        if (const auto Own = Python.find(Encoding.Name); Own != Python.end())
+            Names += Own->second;
+        // DEL too, which ICU's tables of the IBM code pages, that lxml
+        // reads a name iconv does not know by, hold at another byte.
+        const QString Text = officefiles::EveryCharacterOf(Encoding) + QChar(0x7F);
+        QSet<QByteArray> Seen;
+        for (const QByteArray& Name : Names)
+            for (const QByteArray& Spelling : SpellingsAround(Name, Random)) {
+                if (Seen.contains(Spelling))
+                    continue;
+                Seen.insert(Spelling);
+                const QByteArray Part = officefiles::DeclaredIn(QStringLiteral("<r><t>") + Text + QStringLiteral("</t></r>"),
+                                                                Encoding, Spelling);
+                Package.push_back(officefiles::WholePart("p" + std::to_string(Cases.size()) + ".xml", Part));
+                Cases.push_back({Spelling, false});
+                Parts.emplace_back(Part, Text);
+            }
+    }
+    // Each spelling a part of one package, read by the reader.
+    const QString File = FDir.filePath(QStringLiteral("spellings.zip"));
+    officefiles::WritePackage(File, Package);
+    const TOfficePackage Spelt(File, TOfficePackage::TMode::pmRead);
+    for (size_t I = 0; I < Cases.size(); ++I)
+        try {
+            TXmlPartReader Reader(Spelt, Package[I].Name);
+            Cases[I].Read = Reader.NextWithin(-1) && Reader.NextWithin(0) && Reader.ElementText() == Parts[I].second;
+            while (Reader.NextWithin(-1)) {
+            }
+        } catch (const EOfficeFileError&) {
+            Cases[I].Read = false;
+        }
+    const std::vector<bool> Other = ReadAlikeByPythonAndLxml(Parts);
+    if (Other.empty())
+        GTEST_SKIP() << "python3-lxml is not installed: the spellings are not compared with its reader";
+    ASSERT_EQ(Other.size(), Cases.size());
+    size_t Read = 0;
+    for (size_t I = 0; I < Cases.size(); ++I) {
+        EXPECT_EQ(Cases[I].Read, Other[I]) << Cases[I].Spelling.toStdString() << (Other[I] ? " is read by both" : " is not");
+        Read += Cases[I].Read;
+    }
+    std::printf("%zu spellings, %zu of them read\n", Cases.size(), Read);
+    for (const char* Named : {"latin-1", "iso8859-15", "latin9", "windows_1252", "koi8_r", "cp874"})
+        EXPECT_NE(FindPartEncoding(Named), nullptr) << Named;
 }
 
 // An encoding off the list is refused naming it and the encodings read:
@@ -709,7 +802,13 @@ TEST_F(OfficePackageTest, EncodingsOffTheListAreRefusedByNameAsOtherReadersRefus
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         const QString File = FDir.filePath(QStringLiteral("off-%1.xlsx").arg(Files.size()));
-        WriteEncodedWorkbook(File, Case.Name, Case.Text, [](const QByteArray& Bytes) { return Bytes; });
+        // The text's bytes as they are, in place of the "@".
+        WriteEncodedWorkbook(File, QStringLiteral("@"), [&](const QString& Xml) {
+            return (QStringLiteral("<?xml version=\"1.0\" encoding=\"") + QLatin1String(Case.Name) +
+                    QStringLiteral("\"?>") + Xml)
+                .toUtf8()
+                .replace('@', Case.Text);
+        });
         Files << File;
         QString Message;
         try {
@@ -759,9 +858,9 @@ TEST_F(OfficePackageTest, APartReadsTheSameWhereverItsPiecesSplit)
         "<?xml-stylesheet href=\"a\"?><r a=\"\xC3\xA9\"/>",
         "<?xml version=\"1.0\"?><r a=\"b\"><t>\xC3\xA9</t></r>",
         "<r a=\"\xC3\xA9\"/>",
-        Utf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"\xC3\xA9\"><t>\xF0\x9F\x98\x80</t></r>"), false),
-        Utf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><r a=\"\xC3\xA9\"/>"), true).mid(2),
-        Utf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"latin1\"?><r/>"), false),
+        officefiles::InUtf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"\xC3\xA9\"><t>\xF0\x9F\x98\x80</t></r>"), false, true),
+        officefiles::InUtf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><r a=\"\xC3\xA9\"/>"), true, true).mid(2),
+        officefiles::InUtf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"latin1\"?><r/>"), false, true),
         // A broken declaration naming an encoding (the fuzz target's): the
         // parser's refusal in every cut, not the name's in some.
         "<?xml versio<?xml version=\"0n=\"0.0\" encoding=\"Shift_JIS\"?><r/>",

@@ -5,10 +5,18 @@
 
 #include "common/OfficeFiles.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include <cstdio>
+#include <numeric>
+#include <random>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +160,328 @@ TEST_F(WorkbookWriterTest, ASheetAddedBesidePrefixedContentTypesGetsItsEntryInTh
     EXPECT_EQ(XmllintComplaints(File), QString());
     if (!HaveXmllint())
         GTEST_SKIP() << NoXmllint;
+}
+
+namespace {
+
+// What one reader read of a workbook: why it could not, or its sheets'
+// names and each sheet's cells by place ("B2"), each as a text that shows
+// what the reader holds.
+struct TBookRead {
+    std::optional<QString> Refused;
+    QStringList Names;
+    std::map<QString, std::map<QString, QString>> Cells;
+};
+
+TBookRead ReadByOurReader(const QString& File)
+{
+    TBookRead Read;
+    try {
+        const std::unique_ptr<IWorkbookReader> Reader = OpenWorkbook(File);
+        Read.Names = Reader->SheetNames();
+        for (int Sheet = 0; Sheet < Read.Names.size(); ++Sheet)
+            for (const auto& [Place, Cell] : officefiles::SheetCells(*Reader, Sheet))
+                Read.Cells[Read.Names[Sheet]][ColumnLetters(Place.first) + QString::number(Place.second)] =
+                    QStringLiteral("%1 %2 %3").arg(int(Cell.Kind)).arg(Cell.Number, 0, 'g', 17).arg(Cell.Text);
+    } catch (const EOfficeFileError& E) {
+        Read.Refused = E.Message();
+    }
+    return Read;
+}
+
+// Each workbook as openpyxl reads it, in one run; empty without it.
+std::vector<TBookRead> ReadByOpenpyxl(const QStringList& Files)
+{
+    const std::optional<QByteArray> Printed = officefiles::RunPython(
+        QStringLiteral("import sys, json, warnings, openpyxl\nwarnings.simplefilter('ignore')\n"
+                       "for f in sys.argv[1:]:\n"
+                       "    try:\n"
+                       "        book = openpyxl.load_workbook(f)\n"
+                       "        read = {'names': book.sheetnames, 'cells': {s.title: {c.coordinate: repr(c.value)\n"
+                       "                for row in s.iter_rows() for c in row if c.value is not None}\n"
+                       "                for s in book.worksheets}}\n"
+                       "    except Exception as e:\n"
+                       "        read = {'refused': repr(e)}\n"
+                       "    print(json.dumps(read))\n"),
+        Files);
+    std::vector<TBookRead> Reads;
+    for (const QByteArray& Line : Printed.value_or(QByteArray()).split('\n')) {
+        if (Line.isEmpty())
+            continue;
+        const QJsonObject Object = QJsonDocument::fromJson(Line).object();
+        TBookRead& Read = Reads.emplace_back();
+        if (Object.contains(QStringLiteral("refused")))
+            Read.Refused = Object.value(QStringLiteral("refused")).toString();
+        for (const QJsonValue Name : Object.value(QStringLiteral("names")).toArray())
+            Read.Names << Name.toString();
+        const QJsonObject Sheets = Object.value(QStringLiteral("cells")).toObject();
+        for (auto Sheet = Sheets.begin(); Sheet != Sheets.end(); ++Sheet) {
+            const QJsonObject Cells = Sheet.value().toObject();
+            for (auto Cell = Cells.begin(); Cell != Cells.end(); ++Cell)
+                Read.Cells[Sheet.key()][Cell.key()] = Cell.value().toString();
+        }
+    }
+    return Reads;
+}
+
+// Each workbook as LibreOffice shows it, in one run (the names of its
+// sheets in no order); empty with the reason in Why.
+std::vector<TBookRead> ShownByLibreOffice(const QStringList& Files, const QString& OutDir, QString& Why)
+{
+    const officefiles::TShownSheets Shown = officefiles::ShownByLibreOffice(Files, OutDir, Why);
+    std::vector<TBookRead> Reads;
+    if (Shown.empty())
+        return Reads;
+    for (const QString& File : Files) {
+        TBookRead& Read = Reads.emplace_back();
+        const auto Book = Shown.find(QFileInfo(File).completeBaseName());
+        if (Book == Shown.end()) {
+            Read.Refused = QStringLiteral("not shown");
+            continue;
+        }
+        for (const auto& [Sheet, Rows] : Book->second) {
+            Read.Names << Sheet;
+            for (size_t Row = 0; Row < Rows.size(); ++Row)
+                for (qsizetype Col = 0; Col < Rows[Row].size(); ++Col)
+                    if (!Rows[Row][Col].isEmpty())
+                        Read.Cells[Sheet][ColumnLetters(int(Col) + 1) + QString::number(Row + 1)] = Rows[Row][Col];
+        }
+    }
+    return Reads;
+}
+
+// The first old sheet or cell After does not read as Before read it, but
+// the places Written of the sheet Sheet; empty when none. Ordered: the old
+// sheets come first in their order.
+QString FirstChange(const TBookRead& Before, const TBookRead& After, const QString& Sheet, const QStringList& Written,
+                    bool Ordered)
+{
+    if (After.Refused)
+        return QStringLiteral("refused: ") + *After.Refused;
+    for (qsizetype I = 0; I < Before.Names.size(); ++I)
+        if (Ordered ? I >= After.Names.size() || After.Names[I] != Before.Names[I] : !After.Names.contains(Before.Names[I]))
+            return QStringLiteral("sheet ") + Before.Names[I] + QStringLiteral(" lost");
+    for (const QString& Name : Before.Names) {
+        const auto Old = Before.Cells.find(Name);
+        const auto New = After.Cells.find(Name);
+        std::map<QString, QString> Was = Old == Before.Cells.end() ? std::map<QString, QString>() : Old->second;
+        std::map<QString, QString> Is = New == After.Cells.end() ? std::map<QString, QString>() : New->second;
+        if (Name == Sheet)
+            for (const QString& Place : Written) {
+                Was.erase(Place);
+                Is.erase(Place);
+            }
+        if (Was != Is)
+            for (const auto& [Place, Value] : Was.size() >= Is.size() ? Was : Is)
+                if (Was[Place] != Is[Place])
+                    return QStringLiteral("%1!%2 was \"%3\", is \"%4\"").arg(Name, Place, Was[Place], Is[Place]);
+    }
+    return QString();
+}
+
+// One workbook of the invariant: its encoding, the spelling each part's
+// declaration gives it, the sheet's name, and the files before and after
+// each write.
+struct TBookCase {
+    const TPartEncoding* Encoding;
+    std::map<std::string, QByteArray> Spellings;
+    QString SheetName;
+    QString Before, Added, Same;
+    // Whether every part is of a name openpyxl reads.
+    bool OpenpyxlReads = true;
+};
+
+// A text of an encoding's characters that is UTF-8 read in it, where it
+// holds the bytes of "été Ünïcödé" in UTF-8 ("Ã©tÃ©" in Windows-1252):
+// what a reader that takes the part for UTF-8 turns into other text.
+QString Misread(const TPartEncoding& Encoding)
+{
+    const QByteArray Utf8 = QStringLiteral("été Ünïcödé").toUtf8();
+    const std::optional<std::array<int, 256>> Characters = textcodec::SingleByteCodePage(Encoding.Name);
+    if (!Characters)
+        return QString::fromUtf8("\xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9");
+    QString Text;
+    for (const char Byte : Utf8) {
+        const int C = (*Characters)[quint8(Byte)];
+        if (C < 0x20)
+            return QStringLiteral("none");
+        Text += QChar(char16_t(C));
+    }
+    return Text;
+}
+
+// The book's texts: the sheet named Name holds A1 every character of the
+// encoding (inline), B1 and C1 shared texts (the first reversed, one of
+// references), A2 the misread text, B2 a number, C2 a line break and a
+// tab by references, D1 a Boolean; a comment and blanks between the rows.
+officefiles::TBookTexts BookTexts(const TPartEncoding& Encoding, const QString& Name)
+{
+    const QString Every = officefiles::EveryCharacterOf(Encoding);
+    QString Reversed = Every;
+    std::reverse(Reversed.begin(), Reversed.end());
+    officefiles::TBookTexts Book;
+    Book.SheetName = Name;
+    Book.Shared = {QStringLiteral("<t>") + (Reversed.front().isLowSurrogate() ? Every : Reversed) + QStringLiteral("</t>"),
+                   QStringLiteral("<t>x&#x20AC;y&amp;&lt;</t>")};
+    Book.SheetData = QStringLiteral("<!-- kept -->\n  <row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>%1</t></is></c>"
+                                    "<c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c>"
+                                    "<c r=\"D1\" t=\"b\"><v>1</v></c></row>\n  <row r=\"2\"><c r=\"A2\" t=\"inlineStr\">"
+                                    "<is><t>%2</t></is></c><c r=\"B2\"><v>42.5</v></c><c r=\"C2\" t=\"inlineStr\"><is>"
+                                    "<t xml:space=\"preserve\">a&#13;&#10;b&#9;c</t></is></c></row>\n")
+                         .arg(Every, Misread(Encoding));
+    return Book;
+}
+
+const std::string BookParts[] = {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/workbook.xml",
+                                 "xl/_rels/workbook.xml.rels", "[Content_Types].xml", "_rels/.rels"};
+
+// The workbooks of every encoding on the list, the names of each spelled
+// as the reader takes them (Random's), each part of a book declaring
+// another: as many books of an encoding as it has names for six parts;
+// each name of UTF-8 a book, as openpyxl reads no part declaring "UTF8".
+// Every second book has a UTF-8 mark before its sheet's declaration (of a
+// code page too; not before UTF-16).
+std::vector<TBookCase> MakeBooks(const QString& Folder, std::mt19937& Random)
+{
+    std::vector<TBookCase> Books;
+    for (const TPartEncoding& Encoding : PartEncodings()) {
+        QList<QByteArray> Spellings;
+        for (const QByteArray& Name : officefiles::EncodingNames(Encoding)) {
+            const QList<QByteArray> Read = officefiles::ReadSpellings(Name, Encoding, Random);
+            if (!Read.isEmpty())
+                Spellings << Read[qsizetype(Random() % quint32(Read.size()))];
+        }
+        const QString Every = officefiles::EveryCharacterOf(Encoding);
+        const qsizetype PerBook = QByteArray(Encoding.Name) == "UTF-8" ? 1 : qsizetype(std::size(BookParts));
+        for (qsizetype First = 0; First < Spellings.size(); First += PerBook) {
+            TBookCase& Book = Books.emplace_back();
+            Book.Encoding = &Encoding;
+            const qsizetype Index = qsizetype(Books.size());
+            Book.SheetName = QStringLiteral("S") + Every.mid(1 + (First / PerBook * 30) % std::max<qsizetype>(1, Every.size() - 1), 30);
+            if (Book.SheetName.back().isHighSurrogate())
+                Book.SheetName.chop(1);
+            const QList<QByteArray> Own = Spellings.mid(First, PerBook);
+            for (size_t Part = 0; Part < std::size(BookParts); ++Part)
+                Book.Spellings[BookParts[Part]] = Own[qsizetype(Part) % Own.size()];
+            for (const auto& [Part, Spelling] : Book.Spellings)
+                Book.OpenpyxlReads &= Spelling.toUpper() != "UTF8";
+            const bool Marked = Index % 2 && !QByteArray(Encoding.Name).startsWith("UTF-16");
+            Book.Before = Folder + QStringLiteral("/book-%1-before.xlsx").arg(Index);
+            Book.Added = Folder + QStringLiteral("/book-%1-added.xlsx").arg(Index);
+            Book.Same = Folder + QStringLiteral("/book-%1-same.xlsx").arg(Index);
+            officefiles::WriteWorkbookOfTexts(Book.Before, BookTexts(Encoding, Book.SheetName),
+                                              [&](const std::string& Part, const QString& Xml) {
+                                                  const QByteArray Bytes = officefiles::DeclaredIn(Xml, Encoding, Book.Spellings[Part]);
+                                                  return Marked && Part == BookParts[0] ? "\xEF\xBB\xBF" + Bytes : Bytes;
+                                              });
+        }
+    }
+    return Books;
+}
+
+// The writes of the invariant into a copy of the book: a sheet added, and
+// the book's sheet written at A1 only; characters the code page lacks
+// among them. The first refusal, empty when both were written; a write
+// refused must name the part and leave the file as it was.
+QString WriteBoth(const TBookCase& Book)
+{
+    const QString Lacking = QStringLiteral("Ω€😀");
+    QString Refusals;
+    for (const auto& [File, Sheet, Rows] :
+         {std::tuple{Book.Added, QStringLiteral("Added ") + Lacking, TTextRows{{QStringLiteral("new"), QStringLiteral("1.5")}}},
+          std::tuple{Book.Same, Book.SheetName, TTextRows{{QStringLiteral("written ") + Lacking}}}}) {
+        QFile::copy(Book.Before, File);
+        try {
+            WriteWorkbookSheet(File, Sheet, Rows);
+        } catch (const EOfficeFileError& E) {
+            Refusals += E.Message() + u'\n';
+            EXPECT_TRUE(E.Message().contains(QStringLiteral(": part "))) << E.Message().toStdString();
+            QFile Written(File), Old(Book.Before);
+            EXPECT_TRUE(Written.open(QIODevice::ReadOnly) && Old.open(QIODevice::ReadOnly) && Written.readAll() == Old.readAll())
+                << "a refused write changed " << File.toStdString();
+            QFile::remove(File);
+            QFile::copy(Book.Before, File);
+        }
+    }
+    return Refusals;
+}
+
+} // namespace
+
+// A sheet written into a workbook whose parts are in any encoding and
+// spelling the reader reads, generated (the seed printed; every name of
+// every encoding on the list, each part of a book another, a UTF-8 mark
+// before every second book's sheet, characters beyond ASCII in the
+// sheet's name, shared and inline texts, a text that is UTF-8 read in the
+// code page, references): a sheet added, and the book's own sheet written
+// at A1 only. Every old cell and sheet reads back as it was by our reader
+// and openpyxl, and LibreOffice for a sample (all of them with
+// CFG_ENCODING_LIBREOFFICE=all), or the write was refused naming the part
+// and the file is as it was. Before, the writer read and wrote the parts
+// it keeps as UTF-8: "Ã©tÃ©" in Windows-1252 became "été", and a name or
+// text it could not take as UTF-8 made the write "damaged".
+TEST_F(WorkbookWriterTest, EveryOldCellReadsBackAfterAWriteIntoABookInAnyEncodingTheReaderReads)
+{
+    std::mt19937 Random = officefiles::EncodingRandom("workbooks");
+    const std::vector<TBookCase> Books = MakeBooks(FDir.path(), Random);
+    QStringList Files, Refusals;
+    for (const TBookCase& Book : Books) {
+        SCOPED_TRACE(Book.Before.toStdString() + " " + Book.Encoding->Name);
+        if (const QString Refused = WriteBoth(Book); !Refused.isEmpty())
+            Refusals << Refused;
+        const TBookRead Before = ReadByOurReader(Book.Before);
+        ASSERT_FALSE(Before.Refused) << Before.Refused->toStdString();
+        ASSERT_EQ(Before.Names, QStringList{Book.SheetName});
+        EXPECT_EQ(FirstChange(Before, ReadByOurReader(Book.Added), QString(), {}, true).toStdString(), "");
+        EXPECT_EQ(FirstChange(Before, ReadByOurReader(Book.Same), Book.SheetName, {QStringLiteral("A1")}, true).toStdString(), "");
+        Files << Book.Before << Book.Added << Book.Same;
+    }
+    // The writer writes every encoding it reads back in it.
+    EXPECT_EQ(Refusals.join(QString()).toStdString(), "");
+
+    QStringList NotRun;
+    const std::vector<TBookRead> Openpyxl = ReadByOpenpyxl(Files);
+    if (Openpyxl.empty())
+        NotRun << QStringLiteral("python3-openpyxl is not installed: the workbooks are not read by it");
+    else
+        ASSERT_EQ(Openpyxl.size(), Files.size());
+    for (size_t I = 0; I < Books.size() && !Openpyxl.empty(); ++I) {
+        const TBookCase& Book = Books[I];
+        SCOPED_TRACE(Book.Before.toStdString() + " " + Book.Encoding->Name);
+        const TBookRead& Before = Openpyxl[3 * I];
+        if (!Book.OpenpyxlReads) {
+            EXPECT_TRUE(Before.Refused);
+            continue;
+        }
+        ASSERT_FALSE(Before.Refused) << Before.Refused->toStdString();
+        EXPECT_EQ(Before.Names, QStringList{Book.SheetName});
+        EXPECT_EQ(FirstChange(Before, Openpyxl[3 * I + 1], QString(), {}, true).toStdString(), "");
+        EXPECT_EQ(FirstChange(Before, Openpyxl[3 * I + 2], Book.SheetName, {QStringLiteral("A1")}, true).toStdString(), "");
+    }
+
+    // LibreOffice takes seconds a run: a sample of the books in the suite.
+    std::vector<size_t> Sample(Books.size());
+    std::iota(Sample.begin(), Sample.end(), 0);
+    std::shuffle(Sample.begin(), Sample.end(), Random);
+    if (qEnvironmentVariable("CFG_ENCODING_LIBREOFFICE") != u"all")
+        Sample.resize(std::min<size_t>(Sample.size(), 2));
+    QStringList Shown;
+    for (const size_t I : Sample)
+        Shown << Books[I].Before << Books[I].Added << Books[I].Same;
+    QString Why;
+    const std::vector<TBookRead> Office = ShownByLibreOffice(Shown, FDir.filePath(QStringLiteral("office")), Why);
+    if (Office.empty())
+        NotRun << Why;
+    for (size_t K = 0; K < Sample.size() && !Office.empty(); ++K) {
+        const TBookCase& Book = Books[Sample[K]];
+        SCOPED_TRACE(Book.Before.toStdString() + " " + Book.Encoding->Name);
+        ASSERT_FALSE(Office[3 * K].Refused) << "LibreOffice shows nothing of it";
+        EXPECT_EQ(FirstChange(Office[3 * K], Office[3 * K + 1], QString(), {}, false).toStdString(), "");
+        EXPECT_EQ(FirstChange(Office[3 * K], Office[3 * K + 2], Book.SheetName, {QStringLiteral("A1")}, false).toStdString(), "");
+    }
+    std::printf("%zu workbooks, each written twice; %zu shown by LibreOffice\n", Books.size(), Office.empty() ? 0 : Sample.size());
+    if (!NotRun.isEmpty())
+        GTEST_SKIP() << NotRun.join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace workbook_writer_test
