@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -85,6 +86,17 @@ protected:
         lockstates::ExpectUsersFilesKept(State, Lock(), Outside);
     }
     void Clear() const { lockstates::Clear(Lock(), Outside); }
+    // Check over every state in turn; then what the user owns is as it was.
+    void ForEveryState(const std::function<void(const TLockState&)>& Check)
+    {
+        for (const TLockState& State : LockStates()) {
+            SCOPED_TRACE(State.Name);
+            Put(State);
+            Check(State);
+            ExpectUsersFilesKept(State);
+            Clear();
+        }
+    }
 
     QTemporaryDir Dir;
     QString Folder;
@@ -99,9 +111,7 @@ protected:
 // unlocked and were left as they were.
 TEST_F(FolderLock, EveryStateIsTakenAsAPlainFileNamingThisCopy)
 {
-    for (const TLockState& State : LockStates()) {
-        SCOPED_TRACE(State.Name);
-        Put(State);
+    ForEveryState([this](const TLockState& State) {
         {
             auto Taken = NewLock();
             TLockHolder Holder;
@@ -112,9 +122,7 @@ TEST_F(FolderLock, EveryStateIsTakenAsAPlainFileNamingThisCopy)
                 EXPECT_TRUE(NamesThisCopy());
         }
         EXPECT_EQ(State.Stays, Named(Lock()));
-        ExpectUsersFilesKept(State);
-        Clear();
-    }
+    });
 }
 
 // Held in every state: a second take is told, naming the holder where its
@@ -122,9 +130,7 @@ TEST_F(FolderLock, EveryStateIsTakenAsAPlainFileNamingThisCopy)
 // it lets go the next take has it.
 TEST_F(FolderLock, EveryStateHeldIsToldToASecondTake)
 {
-    for (const TLockState& State : LockStates()) {
-        SCOPED_TRACE(State.Name);
-        Put(State);
+    ForEveryState([this](const TLockState& State) {
         auto First = NewLock();
         TLockHolder Holder;
         EXPECT_EQ(First->Take(Holder), TResult::lrTaken);
@@ -138,10 +144,7 @@ TEST_F(FolderLock, EveryStateHeldIsToldToASecondTake)
         }
         First.reset();
         EXPECT_EQ(Second->Take(Holder), TResult::lrTaken);
-        Second.reset();
-        ExpectUsersFilesKept(State);
-        Clear();
-    }
+    });
 }
 
 // A backup that gives a held lock file a second name (cp -al) lets no second
