@@ -42,8 +42,9 @@ public:
     TFolderLock(const TFolderLock&) = delete;
     TFolderLock& operator=(const TFolderLock&) = delete;
 
-    // Takes the lock without waiting on its holder; never opens anything
-    // but a regular file, never follows a link, never waits on a FIFO.
+    // Takes the lock without waiting on its holder (on the takers' turn at
+    // most half a second); opens nothing but a regular file or a folder,
+    // never follows a link, never waits on a FIFO.
     TResult Take(TLockHolder& Holder);
 
 private:

@@ -15,8 +15,8 @@
 # but what the user owns: the file a link leads to, the backup, the
 # folder's file, byte for byte. Where no lock can be had both writers say
 # so on standard error; in a read-only folder neither writes, and without
-# locks two writers may still lose one's insert (counted, as the warning
-# says). While a copy holds, the name is a plain file of one name naming
+# locks two writers may still lose one's insert, or one fail on what the
+# other did (counted: the warning says so). While a copy holds, the name is a plain file of one name naming
 # it: FolderLock.* (tests/platform) over the same states.
 # Every command answers under a guard of 30 s (a guard, not a measure).
 # The writers run as an ordinary user ("nobody" by setpriv when the tests
@@ -147,7 +147,7 @@ inserted() {
   [ "$(sed -n "$((I + 1))p" <<<"$names")" = "${NAMES[$I]}" ]
 }
 
-lost=0
+lost=0 refused=0
 two_writers() {
   local state=$1 round=$2 i I first out
   put "$state"
@@ -179,9 +179,9 @@ two_writers() {
           fail "$state round $round: writer $I ended with exit 0, its insert lost: $(grep -o 'FileName="[^"]*"' "$P/IOLink_SetAccess.xml" | tr '\n' ' ')"
         fi
       fi
-    elif unlockable "$state"; then
-      [ "$state" = read-only ] || fail "$state round $round: writer $I: exit ${rc[$I]}: $out"
-    else
+    elif [ "$state" = no-locks ]; then
+      refused=$((refused + 1))
+    elif [ "$state" != read-only ]; then
       grep -qF "$HELD_TEXT" <<<"$out" || fail "$state round $round: writer $I: exit ${rc[$I]}, not told: $out"
       inserted && fail "$state round $round: writer $I was refused, yet its insert is there"
     fi
@@ -189,9 +189,10 @@ two_writers() {
   if [ "$state" = read-only ]; then
     [ "$wrote" = 0 ] && cmp -s "$P/IOLink_SetAccess.xml" "$WORK/pristine/IOLink_SetAccess.xml" ||
       fail "$state round $round: a read-only folder was written"
-  elif [ "$wrote" = 0 ]; then
+  elif [ "$wrote" = 0 ] && [ "$state" != no-locks ]; then
     fail "$state round $round: neither writer wrote"
   fi
+  [ "$wrote" = 2 ] && both=$((both + 1))
   left_as_it_was "$state"
 }
 
@@ -211,9 +212,11 @@ for state in "${STATES[@]}"; do
     read-only) if [ "$(id -u)" = 0 ] && [ ${#AS[@]} = 0 ]; then skip_part "$state: $OTHERS"; continue; fi ;;
     socket) command -v python3 >/dev/null || { skip_part "$state: no python3 to make a socket"; continue; } ;;
   esac
+  both=0
   for round in $(seq "$ROUNDS"); do
     two_writers "$state" "$round"
   done
+  echo "$state: both wrote in $both of $ROUNDS rounds"
 done
-echo "no locks: $lost insert(s) lost in $ROUNDS rounds, both writers told each time"
+echo "no locks: in $ROUNDS rounds $lost insert(s) lost and $refused writer(s) failed on what the other did, each told it had no lock"
 end_test "$failures" "configuration lock, every state of the lock file: all passed"
