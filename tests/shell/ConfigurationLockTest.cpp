@@ -1,5 +1,6 @@
 // The program beside cfgtool over every state of the configuration's lock
 // file, and the main window's word where no lock can be had.
+// Suites: ProgramBesideCfgtool; NoLocks.
 #include "MainWindowFixture.h"
 
 #include "common/LockFileStates.h"
