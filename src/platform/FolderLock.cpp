@@ -5,11 +5,17 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <utility>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
@@ -21,10 +27,16 @@ namespace {
 constexpr int LockTakeRounds = 16;
 // What a lock file may name is read no further.
 constexpr std::size_t LockHolderTextLimit = 4096;
+// A take waits at most this long for its turn on the folder: other takes
+// hold it for microseconds, an image build while it replaces the pair. Past
+// it the take goes on without replacing anything.
+constexpr int LockTurnWaitMs = 500;
+constexpr int LockTurnPollMs = 2;
 
 class TLockFd {
 public:
     TLockFd() = default;
+    explicit TLockFd(int Fd) : FFd(Fd) {}
     ~TLockFd()
     {
         if (FFd >= 0)
@@ -45,14 +57,17 @@ private:
     int FFd = -1;
 };
 
-// Whether Fd is still the plain file Path names, and its only name: a
-// holder giving up removes it, and a file of several names is somebody's
-// own, not a lock file to write.
-bool LockStillNamed(int Fd, const QByteArray& Path)
+bool SameEntry(const struct stat& A, const struct stat& B)
 {
-    struct stat Held {}, Named {};
-    return ::fstat(Fd, &Held) == 0 && S_ISREG(Held.st_mode) && Held.st_nlink == 1 &&
-           ::lstat(Path.constData(), &Named) == 0 && Named.st_dev == Held.st_dev && Named.st_ino == Held.st_ino;
+    return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
+}
+
+// Whether Path still names what is open as Fd (Held: its status); a holder
+// giving up removes its file.
+bool LockStillNamed(int Fd, const QByteArray& Path, struct stat& Held)
+{
+    struct stat Named {};
+    return ::fstat(Fd, &Held) == 0 && ::lstat(Path.constData(), &Named) == 0 && SameEntry(Named, Held);
 }
 
 // 0 when the lock of Fd is taken; EWOULDBLOCK when another holds it; any
@@ -65,10 +80,43 @@ int LockTry(int Fd)
     return 0;
 }
 
+// The folder's own flock, held while a take looks at what the lock file's
+// name holds and replaces it, so that no other take replaces what this one
+// has just taken. Image builds hold the same lock while they replace their
+// pair (iolink/USaveBincc).
+class TLockTurn {
+public:
+    explicit TLockTurn(const QByteArray& Folder)
+        : FFd(::open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        for (int Waited = 0; FFd.Get() >= 0; Waited += LockTurnPollMs) {
+            const int Error = LockTry(FFd.Get());
+            FHad = Error == 0;
+            if (Error != EWOULDBLOCK || Waited >= LockTurnWaitMs)
+                break;
+            const timespec Pause{0, LockTurnPollMs * 1000000L};
+            ::nanosleep(&Pause, nullptr);
+        }
+    }
+    bool Had() const { return FHad; }
+
+private:
+    TLockFd FFd;
+    bool FHad = false;
+};
+
 QByteArray LockHolderText()
 {
     return QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
            QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+}
+
+// Whether Holder names a process of this computer that no longer runs: its
+// file is one a killed copy left, held now by a copy that cannot name itself.
+bool LockHolderGone(const TLockHolder& Holder)
+{
+    return Holder.Process > 0 && Holder.Process <= INT_MAX && Holder.Host == QSysInfo::machineHostName() &&
+           ::kill(pid_t(Holder.Process), 0) != 0 && errno == ESRCH;
 }
 
 // What the file open as Fd says of its holder: process, program and host,
@@ -86,46 +134,79 @@ TLockHolder LockHolderOf(int Fd)
     Holder.Process = Lines.value(0).trimmed().toLongLong();
     Holder.Program = QString::fromUtf8(Lines.value(1)).trimmed();
     Holder.Host = QString::fromUtf8(Lines.value(2)).trimmed();
-    return Holder;
+    return LockHolderGone(Holder) ? TLockHolder() : Holder;
 }
 
-enum class TLockOpen { loOpened, loAgain, loUnavailable };
-
-// Opens the lock file Path, made when there is none (Made), for writing
-// where the user may (Writable), else for reading, which still tells a
-// holder. Nothing but a plain file of one name is opened, never through a
-// link, never waiting (a FIFO would), never a device.
-TLockOpen LockOpen(const QByteArray& Path, TLockFd& Fd, bool& Made, bool& Writable)
+// Whether any process holds a lock on the file St describes, as the
+// system's table of locks says: for a file this user may not open.
+bool LockedByAnyone(const struct stat& St)
 {
-    Made = false;
-    Writable = true;
-    struct stat St {};
-    if (::lstat(Path.constData(), &St) != 0) {
-        if (errno != ENOENT)
-            return TLockOpen::loUnavailable;
-        Fd.Reset(::open(Path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
-        if (Fd.Get() >= 0) {
-            Made = true;
-            return TLockOpen::loOpened;
+    std::FILE* Table = std::fopen("/proc/locks", "re");
+    if (!Table)
+        return false;
+    char Wanted[64];
+    std::snprintf(Wanted, sizeof Wanted, " %02x:%02x:%lu ", major(St.st_dev), minor(St.st_dev),
+                  static_cast<unsigned long>(St.st_ino));
+    char Line[256];
+    bool Found = false;
+    while (!Found && std::fgets(Line, sizeof Line, Table))
+        Found = std::strstr(Line, Wanted) != nullptr;
+    std::fclose(Table);
+    return Found;
+}
+
+// A fresh lock file at Path. Every user may read it, so that another user's
+// copy can tell its holder and test its lock.
+int LockMake(const QByteArray& Path)
+{
+    const int Fd = ::open(Path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (Fd >= 0)
+        (void)::fchmod(Fd, 0644);
+    return Fd;
+}
+
+// Opens what Path names (St) to lock it: a regular file, for writing where
+// it is a file of one name the user may write (Writable), else for reading;
+// a folder for reading. Nothing else is opened: a FIFO would wake a writer
+// waiting on it, a device do what opening it does. -1 when it cannot be.
+int LockOpen(const QByteArray& Path, const struct stat& St, bool& Writable)
+{
+    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    Writable = false;
+    if (S_ISDIR(St.st_mode))
+        return ::open(Path.constData(), O_RDONLY | O_DIRECTORY | Flags);
+    if (!S_ISREG(St.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    // A file of several names is somebody's own as well: locked, not written.
+    if (St.st_nlink == 1) {
+        const int Fd = ::open(Path.constData(), O_RDWR | Flags);
+        if (Fd >= 0 || errno == ENOENT) {
+            Writable = Fd >= 0;
+            return Fd;
         }
-        return errno == EEXIST ? TLockOpen::loAgain : TLockOpen::loUnavailable;
     }
-    if (!S_ISREG(St.st_mode) || St.st_nlink != 1)
-        return TLockOpen::loUnavailable;
-    Fd.Reset(::open(Path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (Fd.Get() < 0 && errno != ENOENT) {
-        Writable = false;
-        Fd.Reset(::open(Path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    }
-    if (Fd.Get() >= 0)
-        return TLockOpen::loOpened;
-    return errno == ENOENT ? TLockOpen::loAgain : TLockOpen::loUnavailable;
+    return ::open(Path.constData(), O_RDONLY | Flags);
+}
+
+// Removes the entry St from Path while taking turns, so a fresh file can
+// take its place; true also when something else has taken its place
+// meanwhile (the take looks again).
+bool LockRemove(const QByteArray& Path, const struct stat& St)
+{
+    struct stat Now {};
+    if (::lstat(Path.constData(), &Now) != 0)
+        return errno == ENOENT;
+    if (!SameEntry(Now, St))
+        return true;
+    return (S_ISDIR(Now.st_mode) ? ::rmdir(Path.constData()) : ::unlink(Path.constData())) == 0;
 }
 
 } // namespace
 
 TFolderLock::TFolderLock(const String& Folder, const String& Name)
-    : FFileName(Folder + QLatin1Char('/') + Name)
+    : FFolder(Folder), FFileName(Folder + QLatin1Char('/') + Name)
 {
 }
 
@@ -134,9 +215,12 @@ TFolderLock::~TFolderLock()
     if (FFd < 0)
         return;
     // Removed while still held, so no copy takes a file on its way out; a
-    // folder that does not let it go keeps it, naming nobody.
+    // folder that does not let it go keeps it, naming nobody. A file that
+    // is not this copy's own (another user's, one of several names, a
+    // folder) stays as it was.
     const QByteArray Path = QFile::encodeName(FFileName);
-    if (LockStillNamed(FFd, Path) && ::unlink(Path.constData()) != 0)
+    struct stat Held {};
+    if (FNamed && LockStillNamed(FFd, Path, Held) && Held.st_nlink == 1 && ::unlink(Path.constData()) != 0)
         (void)::ftruncate(FFd, 0);
     ::close(FFd);
 }
@@ -146,19 +230,42 @@ TFolderLock::TResult TFolderLock::Take(TLockHolder& Holder)
     if (FFd >= 0)
         return TResult::lrTaken;
     const QByteArray Path = QFile::encodeName(FFileName);
+    const TLockTurn Turn(QFile::encodeName(FFolder));
     for (int Round = 0; Round < LockTakeRounds; ++Round) {
+        struct stat St {};
         TLockFd Fd;
-        bool Made = false, Writable = true;
-        switch (LockOpen(Path, Fd, Made, Writable)) {
-        case TLockOpen::loAgain:
-            continue;
-        case TLockOpen::loUnavailable:
-            return TResult::lrUnavailable;
-        case TLockOpen::loOpened:
-            break;
+        bool Writable = false;
+        bool Made = false;
+        if (::lstat(Path.constData(), &St) != 0) {
+            if (errno != ENOENT)
+                return TResult::lrUnavailable;
+            Fd.Reset(LockMake(Path));
+            if (Fd.Get() < 0 && errno == EEXIST)
+                continue;
+            // A folder that cannot be written, and no file in it to lock.
+            if (Fd.Get() < 0)
+                return TResult::lrUnavailable;
+            Writable = Made = true;
+        } else {
+            Fd.Reset(LockOpen(Path, St, Writable));
+            if (Fd.Get() < 0 && errno == ENOENT)
+                continue;
         }
+        if (Fd.Get() < 0) {
+            // A file this user may not open: its lock is told by the
+            // system's table. What is neither locked nor lockable is put out
+            // of the way where the folder allows.
+            if (S_ISREG(St.st_mode) && LockedByAnyone(St)) {
+                Holder = TLockHolder();
+                return TResult::lrHeld;
+            }
+            if (Turn.Had() && LockRemove(Path, St))
+                continue;
+            return TResult::lrUnavailable;
+        }
+        struct stat Held {};
         // Replaced by something else since it was looked at.
-        if (!LockStillNamed(Fd.Get(), Path))
+        if (!LockStillNamed(Fd.Get(), Path, Held))
             continue;
         const int Error = LockTry(Fd.Get());
         if (Error == EWOULDBLOCK) {
@@ -167,20 +274,27 @@ TFolderLock::TResult TFolderLock::Take(TLockHolder& Holder)
         }
         if (Error != 0) {
             // No locks on this file system: what was made for one goes.
-            if (Made && LockStillNamed(Fd.Get(), Path))
+            if (Made && LockStillNamed(Fd.Get(), Path, Held))
                 ::unlink(Path.constData());
             return TResult::lrUnavailable;
         }
         // The holder before gave it up, its file removed, as it was opened.
-        if (!LockStillNamed(Fd.Get(), Path))
+        if (!LockStillNamed(Fd.Get(), Path, Held))
             continue;
-        // A holder would have been told; one that cannot name itself holds
-        // nothing (closing gives the lock back).
-        if (!Writable)
-            return TResult::lrUnavailable;
-        const QByteArray Text = LockHolderText();
-        if (::ftruncate(Fd.Get(), 0) == 0)
-            (void)::pwrite(Fd.Get(), Text.constData(), std::size_t(Text.size()), 0);
+        if (Writable && Held.st_nlink == 1) {
+            const QByteArray Text = LockHolderText();
+            if (::ftruncate(Fd.Get(), 0) == 0)
+                (void)::pwrite(Fd.Get(), Text.constData(), std::size_t(Text.size()), 0);
+            FFd = Fd.Release();
+            FNamed = true;
+            return TResult::lrTaken;
+        }
+        // Nobody holds it, and it is not this copy's to write: a fresh file
+        // takes its place where the folder allows (its lock is held until
+        // then), else it is held as it is; a holder that cannot name itself
+        // is still a holder.
+        if (Turn.Had() && LockRemove(Path, Held))
+            continue;
         FFd = Fd.Release();
         return TResult::lrTaken;
     }

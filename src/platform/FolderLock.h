@@ -5,6 +5,13 @@
 // it ends, and never travels with a copy of the folder; nothing is ever
 // stale. The file names its holder (process, program, host) for a second
 // copy to tell; what it says counts only while its lock is held.
+//
+// Whatever else is found under the lock file's name (a file of several
+// names, another user's file, a link, a FIFO, a socket, an empty folder) is
+// put out of the way for a fresh file where the folder allows, and a file
+// that cannot be replaced is locked as it is. Takers of one folder take
+// turns on the folder's own flock while they look and replace, so none
+// replaces what another has just taken.
 #include "rtl/System.h"
 
 namespace platform {
@@ -20,11 +27,11 @@ class TFolderLock {
 public:
     enum class TResult {
         lrTaken,
-        // Another process holds it (Holder tells what its file says).
+        // Another process holds it (Holder tells what its file says, which
+        // may be nothing).
         lrHeld,
-        // No lock can be had there: a folder or medium that cannot be
-        // written, a file system without locks, or something else than a
-        // plain file under the lock file's name. Nobody is told of it.
+        // No lock can be had there: the file system has no locks, or the
+        // folder can neither be written nor holds a file that can be locked.
         lrUnavailable,
     };
 
@@ -35,14 +42,17 @@ public:
     TFolderLock(const TFolderLock&) = delete;
     TFolderLock& operator=(const TFolderLock&) = delete;
 
-    // Takes the lock without waiting; opens nothing but a plain file, and
-    // that without following a link or waiting on it.
+    // Takes the lock without waiting on its holder (on the takers' turn at
+    // most half a second); opens nothing but a regular file or a folder,
+    // never follows a link, never waits on a FIFO.
     TResult Take(TLockHolder& Holder);
-    String FileName() const { return FFileName; }
 
 private:
+    String FFolder;
     String FFileName;
     int FFd = -1;
+    // Whether the held file is this copy's own, naming it.
+    bool FNamed = false;
 };
 
 } // namespace platform

@@ -17,6 +17,7 @@ TFDeviravizevFirmWare* FDeviravizevFirmWare = nullptr;
 namespace {
 
 constexpr TColor Main_Top_Button_Font_Color = 3355443;
+constexpr Integer Main_Client_Width = 694;
 
 } // namespace
 
@@ -143,6 +144,15 @@ void TFDeviravizevFirmWare::Create_Components()
     L_Name_Conf_L2->SetWidth(Line_Width);
     L_Name_Conf_L2->SetEllipsisPosition(epEndEllipsis);
     L_Name_Conf_L2->SetShowHint(true);
+    // A configuration open without a lock is said right of the frame, where
+    // nothing else is, with room for a translation of five lines.
+    L_No_Lock = Make_Label(Shape2->Left() + Shape2->Width() + 8, Shape2->Top(), false);
+    L_No_Lock->SetAutoSize(false);
+    L_No_Lock->SetWordWrap(true);
+    L_No_Lock->SetBounds(L_No_Lock->Left(), L_No_Lock->Top(), Main_Client_Width - 8 - L_No_Lock->Left(),
+                         2 * Shape2->Height());
+    L_No_Lock->Font()->SetColor(clMaroon);
+    L_No_Lock->SetVisible(false);
     // The titles on the left never run under the frame or the buttons.
     constexpr Integer Title_Width = 80 - 16 - 4;
     L_Begin = Make_Label(16, 84, true);
@@ -253,7 +263,7 @@ void TFDeviravizevFirmWare::FormCreate(TObject*)
         B->SetVisible(true);
     LL_Update->SetVisible(false);
     Shape1->SetBounds(10, Btn_CreateBin->Top() + 51, 674, 1);
-    SetClientWidth(694);
+    SetClientWidth(Main_Client_Width);
     SetClientHeight(Btn_CreateBin->Top() + 152);
 
     // 3, 4. The program folders, made when missing.
@@ -287,8 +297,10 @@ void TFDeviravizevFirmWare::FormCreate(TObject*)
         const String Folder = Path_Projects + PathDelim + Found;
         if (!Found.isEmpty() && DirectoryExists(Folder)) {
             Name_Project = Found;
-            Held_Elsewhere = Lock_Configuration(Folder, Found);
-            if (Held_Elsewhere.isEmpty())
+            const TConfiguration_Lock_Result Lock = Lock_Configuration(Folder, Found);
+            if (Lock.Outcome == TConfiguration_Lock::clHeld)
+                Held_Elsewhere = Lock.Message;
+            else
                 Path_Project = Folder;
         }
     }
@@ -338,6 +350,9 @@ void TFDeviravizevFirmWare::Show_Configuration_Lines()
         L_Name_Conf_L2->SetCaption(Lang.Strings(10));
     }
     L_Name_Conf_L2->SetHint(L_Name_Conf_L2->Caption());
+    // Said beside the name for as long as it is open, with no box to answer.
+    L_No_Lock->SetCaption(Lang.Strings(Configuration_Unlocked_Text));
+    L_No_Lock->SetVisible(Project_Open() && Configuration_Unlocked());
 }
 
 void TFDeviravizevFirmWare::Set_Lang()
@@ -398,9 +413,9 @@ void TFDeviravizevFirmWare::Open_Project()
     // A configuration another copy of the program holds stays closed here,
     // and the one open stays open.
     if (!Name.isEmpty()) {
-        const String Held_Elsewhere = Lock_Configuration(Folder, Name);
-        if (!Held_Elsewhere.isEmpty()) {
-            MessageDlg(Held_Elsewhere, mtError, TMsgDlgButtons{mbOK}, 0);
+        const TConfiguration_Lock_Result Lock = Lock_Configuration(Folder, Name);
+        if (Lock.Outcome == TConfiguration_Lock::clHeld) {
+            MessageDlg(Lock.Message, mtError, TMsgDlgButtons{mbOK}, 0);
             return;
         }
     } else {

@@ -99,6 +99,8 @@ public:
     TShape* Shape2 = nullptr;
     TLabel* L_Name_Conf = nullptr;
     TLabel* L_Name_Conf_L2 = nullptr;
+    // The note of a configuration open without a lock (text 209).
+    TLabel* L_No_Lock = nullptr;
     TLbButton* Btn_Info = nullptr;
     TLbButton* Btn_Opz = nullptr;
     TLbButton* Btn_Close = nullptr;

@@ -110,9 +110,9 @@ void TFNew_Project::Btn_OKClick(TObject*)
     }
     ForceDirectories(Folder + PathDelim + QStringLiteral("bin"));
     // Made here, so no other copy can hold it but one that opened it since.
-    const String Held_Elsewhere = Lock_Configuration(Folder, Name);
-    if (!Held_Elsewhere.isEmpty()) {
-        MessageDlg(Held_Elsewhere, mtError, TMsgDlgButtons{mbOK}, 0);
+    const TConfiguration_Lock_Result Lock = Lock_Configuration(Folder, Name);
+    if (Lock.Outcome == TConfiguration_Lock::clHeld) {
+        MessageDlg(Lock.Message, mtError, TMsgDlgButtons{mbOK}, 0);
         return;
     }
     Name_Project = Name;

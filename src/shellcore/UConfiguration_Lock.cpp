@@ -11,6 +11,7 @@ namespace {
 
 struct THeldConfiguration {
     String Folder;
+    // None while the configuration is open without a lock.
     std::unique_ptr<platform::TFolderLock> Lock;
 };
 
@@ -36,27 +37,34 @@ String Or_Unknown(const String& Text)
 
 } // namespace
 
-String Lock_Configuration(const String& Folder, const String& Name)
+TConfiguration_Lock_Result Lock_Configuration(const String& Folder, const String& Name)
 {
     const String Same = SameFolder(Folder);
     THeldConfiguration& Configuration = Held();
     if (Configuration.Lock && Configuration.Folder == Same)
-        return String();
+        return {};
     auto Lock = std::make_unique<platform::TFolderLock>(Same, QLatin1String(C_Configuration_Lock_File));
     platform::TLockHolder Holder;
     switch (Lock->Take(Holder)) {
     case platform::TFolderLock::TResult::lrTaken:
         Configuration = {Same, std::move(Lock)};
-        return String();
+        return {};
     case platform::TFolderLock::TResult::lrUnavailable:
-        Configuration = THeldConfiguration();
-        return String();
+        Configuration = {Same, nullptr};
+        return {TConfiguration_Lock::clUnlocked, String()};
     case platform::TFolderLock::TResult::lrHeld:
         break;
     }
-    return LangFormat(Configuration_Held_Text,
-                      {Name, Or_Unknown(Holder.Process > 0 ? String::number(Holder.Process) : String()),
-                       Or_Unknown(Holder.Program), Or_Unknown(Holder.Host), Lock->FileName()});
+    return {TConfiguration_Lock::clHeld,
+            LangFormat(Configuration_Held_Text,
+                       {Name, Or_Unknown(Holder.Process > 0 ? String::number(Holder.Process) : String()),
+                        Or_Unknown(Holder.Program), Or_Unknown(Holder.Host)})};
+}
+
+bool Configuration_Unlocked()
+{
+    const THeldConfiguration& Configuration = Held();
+    return !Configuration.Folder.isEmpty() && !Configuration.Lock;
 }
 
 void Unlock_Configuration()

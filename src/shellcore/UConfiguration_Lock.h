@@ -3,9 +3,9 @@
 // opens one holds the lock of its folder (platform/FolderLock) until it
 // opens another or ends; a second copy is told which copy holds it and
 // leaves it closed. Saves are not locked: a copy saves only what it opened.
-// Where no lock can be had (a folder that cannot be written, a file system
-// without locks, something else than a file under the lock file's name),
-// a configuration opens unlocked, as before there was a lock.
+// Where no lock can be had (a file system without locks, a folder that can
+// neither be written nor holds a file to lock), a configuration opens
+// unlocked, as before there was a lock, and the user is told so.
 #include "rtl/System.h"
 
 #include <functional>
@@ -13,14 +13,32 @@
 // The lock file in a configuration's folder.
 inline constexpr const char* C_Configuration_Lock_File = ".configuration.lock";
 // The message of a configuration another copy holds (a pattern: the
-// configuration, the holder's process, program and host, the lock file).
+// configuration, the holder's process, program and host).
 inline constexpr Integer Configuration_Held_Text = 208;
+// The note of a configuration open without a lock (shown while it is open).
+inline constexpr Integer Configuration_Unlocked_Text = 209;
+
+enum class TConfiguration_Lock {
+    // This copy holds it (also when it held it already).
+    clTaken,
+    // Another copy holds it: it stays closed here.
+    clHeld,
+    // No lock can be had there: it opens unlocked.
+    clUnlocked,
+};
+
+struct TConfiguration_Lock_Result {
+    TConfiguration_Lock Outcome = TConfiguration_Lock::clTaken;
+    // When held, text 208 naming the holder.
+    String Message;
+};
 
 // Takes the lock of the configuration folder Folder (named Name in the
-// message) and gives up the one held before. Empty when taken (also when
-// Folder is the one held, and when no lock can be had there); else the
-// message naming the copy that holds it, and the lock held before stays.
-String Lock_Configuration(const String& Folder, const String& Name);
+// message) and gives up the one held before; when another copy holds it,
+// the lock held before stays.
+TConfiguration_Lock_Result Lock_Configuration(const String& Folder, const String& Name);
+// Whether the configuration opened last is open without a lock.
+bool Configuration_Unlocked();
 // Gives up the lock held, when one is.
 void Unlock_Configuration();
 // Runs Work unless another copy holds the configuration folder Folder:

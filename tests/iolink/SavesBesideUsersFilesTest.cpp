@@ -10,6 +10,7 @@
 
 #include "platform/XmlDoc.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -137,21 +138,24 @@ bool Told(int Code, const QByteArray& Output)
 }
 
 // Two image builds of one configuration started together: they take turns
-// on its lock, the one that finds it held told so; where no lock can be had
-// (Lockable false: a FIFO under the lock file's name), both build, one
-// after the other on the lock of the folder "bin" lies in. The images are
-// those one build writes, the user's file in "bin" stays and nothing else
-// is left.
-void BuildTwiceAtOnce(bool Lockable, int Rounds)
+// on its lock, the one that finds it held told so, also where a FIFO was
+// under the lock file's name (Fifo: the first take puts it out of the way
+// for a lock file; before, the configuration then had no lock and both
+// built, one after the other on the lock of the folder "bin" lies in). The
+// images are those one build writes, the user's file in "bin" stays and
+// nothing else is left.
+void BuildTwiceAtOnce(bool Fifo, int Rounds)
 {
     QTemporaryDir Root;
     const QString Work = Root.path();
     MakeTemplate(Work);
     const QString Project = Work + QStringLiteral("/project");
     const QStringList Args = ArgsIn(SaveOf("compile-bin").Args, Work);
-    if (!Lockable)
-        ASSERT_EQ(::mkfifo(QFile::encodeName(Project + QStringLiteral("/.configuration.lock")).constData(), 0600), 0);
+    const QString Lock = Project + QStringLiteral("/.configuration.lock");
+    if (Fifo)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(Lock).constData(), 0600), 0);
     ASSERT_EQ(RunTool({}, Args), 0);
+    EXPECT_FALSE(QFileInfo::exists(Lock));
     const QByteArray Bank1 = ReadAll(Project + QStringLiteral("/bin/bank1.bin"));
     const QByteArray Bank2 = ReadAll(Project + QStringLiteral("/bin/bank2.bin"));
     WriteAll(Project + QStringLiteral("/bin/notes.txt"), "the user's notes");
@@ -159,12 +163,8 @@ void BuildTwiceAtOnce(bool Lockable, int Rounds)
     for (int Round = 1; Round <= Rounds; ++Round) {
         SCOPED_TRACE(Round);
         const TTogether Builds = RunTogether(Args, Args);
-        for (int I = 0; I < 2; ++I) {
-            if (Lockable)
-                EXPECT_TRUE(Builds.Code[I] == 0 || Told(Builds.Code[I], Builds.Output[I])) << Builds.Output[I].toStdString();
-            else
-                EXPECT_EQ(Builds.Code[I], 0) << Builds.Output[I].toStdString();
-        }
+        for (int I = 0; I < 2; ++I)
+            EXPECT_TRUE(Builds.Code[I] == 0 || Told(Builds.Code[I], Builds.Output[I])) << Builds.Output[I].toStdString();
         EXPECT_TRUE(Builds.Code[0] == 0 || Builds.Code[1] == 0);
         EXPECT_EQ(ReadAll(Project + QStringLiteral("/bin/bank1.bin")), Bank1);
         EXPECT_EQ(ReadAll(Project + QStringLiteral("/bin/bank2.bin")), Bank2);
@@ -180,12 +180,12 @@ void BuildTwiceAtOnce(bool Lockable, int Rounds)
 
 TEST(TwoImageBuildsAtOnce, TakeTurnsOnTheConfigurationsLockAndLeaveNothingBehind)
 {
-    BuildTwiceAtOnce(true, 20);
+    BuildTwiceAtOnce(false, 20);
 }
 
-TEST(TwoImageBuildsAtOnce, WithoutTheConfigurationsLockBothCompleteAndLeaveNothingBehind)
+TEST(TwoImageBuildsAtOnce, AFifoOfTheLockFilesNameIsPutAsideAndTheBuildsTakeTurns)
 {
-    BuildTwiceAtOnce(false, 50);
+    BuildTwiceAtOnce(true, 50);
 }
 
 // The port each description of the configuration file is inserted in, by

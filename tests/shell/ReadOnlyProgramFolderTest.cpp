@@ -4,6 +4,8 @@
 // reports nothing, so it does not wait for anyone to close a box.
 #include "iolink/ToolRun.h"
 
+#include <QRegularExpression>
+
 using namespace toolrun;
 
 TEST(ReadOnlyProgramFolder, TheStartUsesTheUserFolderWithoutABox)
@@ -36,9 +38,15 @@ TEST(ReadOnlyProgramFolder, TheStartUsesTheUserFolderWithoutABox)
     }
     ExpectNoSanitizerReport({QStringLiteral("cfgtool start")});
     const QByteArray Errors = P.readAllStandardError();
+    // cfgtool prints a box of the start instead of waiting on it.
+    const QByteArray Boxes = P.readAllStandardOutput();
     if (P.exitCode() == 90 || P.exitCode() == 91)
         GTEST_SKIP() << "no read-only bind mount in a namespace of the test (unshare -rm): " << Errors.toStdString();
     ASSERT_EQ(0, P.exitCode()) << Errors.toStdString();
+    EXPECT_FALSE(QString::fromUtf8(Boxes).contains(
+        QRegularExpression(QStringLiteral("^(warning|error|information|confirmation|message): "),
+                           QRegularExpression::MultilineOption)))
+        << Boxes.toStdString();
     EXPECT_TRUE(QFile::exists(Data + QStringLiteral("/QP11211/Pantovisor.xml")));
     EXPECT_FALSE(QFile::exists(Program + QStringLiteral("/Pantovisor.xml")));
 }

@@ -101,8 +101,8 @@ TEST(LangEnglish, HoldsEveryIndexWithBlankFillers)
         EXPECT_FALSE(Lang.Strings(i).isEmpty()) << i;
         blanks += Lang.Strings(i) == QLatin1String(" ");
     }
-    EXPECT_EQ(blanks, 1530);
-    for (int unused : {62, 99, 111, 199, 209, 322, 1126, 1299, 1313, 1510, 3399, 3760})
+    EXPECT_EQ(blanks, 1529);
+    for (int unused : {62, 99, 111, 199, 210, 322, 1126, 1299, 1313, 1510, 3399, 3760})
         EXPECT_EQ(Lang.Strings(unused), QLatin1String(" ")) << unused;
     EXPECT_EQ(Lang_English(-1), QString());
     EXPECT_EQ(Lang_English(3800), QString());
@@ -124,8 +124,9 @@ TEST(LangEnglish, TheMessagesTheTestsExpectKeepTheirWording)
         {106, u"Error! Name project is not valid because directory already exists"},
         {107, u"Error! Name Project is not valid"},
         {208, u"Error! The configuration \"%s\" is open in another copy of the program (process %s, %s, on the "
-              u"computer %s), so it was not opened here. Close it there, then open it here again. If that copy no "
-              u"longer runs, delete the file %s first."},
+              u"computer %s), so it was not opened here. Close the configuration in that copy first, then open it "
+              u"here again."},
+        {209, u"Open without a lock: another copy of the program could change this configuration meanwhile."},
         {315, u"No Update Available"},
         {316, u"Do you want to change the Language from "},
         {317, u" to "},

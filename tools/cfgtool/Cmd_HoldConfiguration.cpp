@@ -1,7 +1,9 @@
 // hold-configuration PROJECT_DIR [--exe DIR]: opens a configuration as the
 // program does, holding its lock, prints "held: " and the folder, and holds
 // it until standard input ends. A configuration another copy holds is
-// refused with the program's message ("error: ..."; exit code 1).
+// refused with the program's message ("error: ..."; exit code 1); one where
+// no lock can be had opens unlocked: "unlocked: " and the folder, and the
+// warning on standard error.
 #include "Command.h"
 #include "ProjectArgs.h"
 
@@ -21,7 +23,7 @@ int HoldConfiguration(const QStringList& Argv)
     }
     if (!cfgtool::OpenProjectToChange(Args))
         return 1;
-    cfgtool::Out(QStringLiteral("held: ") + Path_Project);
+    cfgtool::Out((Configuration_Unlocked() ? QStringLiteral("unlocked: ") : QStringLiteral("held: ")) + Path_Project);
     std::fflush(stdout);
     while (std::fgetc(stdin) != EOF) {
     }

@@ -1,7 +1,13 @@
 // cfgtool start --exe DIR: the program's start-up with program folder DIR
 // (all windows created, folders made, settings read), then the main window
 // closes at once (settings written). Prints the folder the program used.
+// The start's boxes (a last configuration another copy holds, folders
+// that cannot be written) are printed as "error: " and the text before it,
+// and answered, so the start never waits; a last configuration open
+// without a lock is said on standard error.
 #include "Command.h"
+#include "PrintingDialogs.h"
+#include "ProjectArgs.h"
 
 #include "platform/ProgramFolder.h"
 #include "rtl/Forms.h"
@@ -32,7 +38,10 @@ int Start(const QStringList& args)
         return 1;
     }
     qputenv(platform::ProgramDirEnv, QDir(exeDir).absolutePath().toLocal8Bit());
+    std::unique_ptr<TDialogService> Previous = SetDialogService(std::make_unique<cfgtool::TPrintingDialogs>());
     Create_Forms(Application);
+    SetDialogService(std::move(Previous));
+    cfgtool::TellWhenUnlocked();
     FDeviravizevFirmWare->Close();
     cfgtool::Out(Path_Exe);
     DoneApplication();

@@ -67,11 +67,20 @@ bool OpenProjectToChange(const TProjectArgs& Args)
 
 bool HoldProject()
 {
-    const String Held_Elsewhere = Lock_Configuration(Path_Project, Name_Project);
-    if (Held_Elsewhere.isEmpty())
-        return true;
-    Err(QStringLiteral("error: ") + Held_Elsewhere);
-    return false;
+    const TConfiguration_Lock_Result Lock = Lock_Configuration(Path_Project, Name_Project);
+    if (Lock.Outcome == TConfiguration_Lock::clHeld) {
+        Err(QStringLiteral("error: ") + Lock.Message);
+        return false;
+    }
+    TellWhenUnlocked();
+    return true;
+}
+
+void TellWhenUnlocked()
+{
+    if (!Path_Project.isEmpty() && Configuration_Unlocked())
+        Err(QStringLiteral("warning: ") + Path_Project + QStringLiteral(": ") +
+            Lang.Strings(Configuration_Unlocked_Text));
 }
 
 } // namespace cfgtool

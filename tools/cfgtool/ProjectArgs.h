@@ -30,7 +30,11 @@ bool OpenProject(const TProjectArgs& Args);
 // copy holding it is told as the program tells it ("error: " and the
 // message), and false.
 bool OpenProjectToChange(const TProjectArgs& Args);
-// The same lock for the open configuration (Path_Project).
+// The same lock for the open configuration (Path_Project); where no lock
+// can be had it opens unlocked and says so (TellWhenUnlocked).
 bool HoldProject();
+// Says on standard error ("warning: " and the folder) that the open
+// configuration is open without a lock, when it is.
+void TellWhenUnlocked();
 
 } // namespace cfgtool

@@ -8,11 +8,15 @@
 # The lock ends with its holder: a holder killed with SIGKILL leaves its
 # file, which names nobody who holds it, and the next takes it; so is a file
 # naming no holder or another host, and the lock file of a folder copied
-# while it was held. A FIFO, a folder or a link under the lock file's name,
-# and a file system without locks (flock and fcntl answering ENOLCK, by a
-# preloaded library), open the configuration unlocked, at once, leaving
-# what is there as it was. A staged description beside a holder is left to
-# it by another process's load, and settled once nobody holds the folder.
+# while it was held. A FIFO, a folder or a link under the lock file's name
+# is put out of the way at once for a lock file of the taker's (the file a
+# link leads to, or a file where a dangling one leads, left as it was); a
+# file system without locks (flock and fcntl answering ENOLCK, by a
+# preloaded library) opens the configuration unlocked, at once, and says
+# so. A staged description beside a holder is left to it by another
+# process's load, and settled once nobody holds the folder. The start with
+# a last configuration another copy holds prints the program's box and
+# ends; one it opens without a lock says so on standard error.
 # Usage: configuration_lock_test.sh CFGTOOL ENOLCK_PRELOAD
 set -uo pipefail
 CFGTOOL=$1
@@ -49,7 +53,7 @@ grep -qx "held: $FOLDER" "$WORK/held.out" || fail "held: $(cat "$WORK/held.out")
 [ -f "$LOCK" ] || fail "no lock file while held"
 second
 [ $code = 1 ] || fail "a second copy: exit $code, not 1: $out"
-expected="error: Error! The configuration \"Alpha\" is open in another copy of the program (process $holder, cfgtool, on the computer $HOST), so it was not opened here. Close it there, then open it here again. If that copy no longer runs, delete the file $LOCK first."
+expected="error: Error! The configuration \"Alpha\" is open in another copy of the program (process $holder, cfgtool, on the computer $HOST), so it was not opened here. Close the configuration in that copy first, then open it here again."
 grep -qxF "$expected" <<<"$out" || fail "a second copy's message: $out"
 kill -0 "$holder" 2>/dev/null || fail "the first copy ended"
 
@@ -110,49 +114,53 @@ for round in $(seq 20); do
 done
 
 # Under the lock file's name something else than a file: the configuration
-# opens at once, unlocked, and what is there stays as it was.
+# is held at once, what was there replaced by the holder's own file, which
+# goes as it lets go.
 rm -f "$LOCK"
 mkfifo "$LOCK"
 second
 [ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "a FIFO as the lock file: exit $code: $out"
-[ -p "$LOCK" ] || fail "the FIFO is gone"
-rm -f "$LOCK"
+[ ! -e "$LOCK" ] || fail "the FIFO stays"
 mkdir "$LOCK"
 second
 [ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "a folder as the lock file: exit $code: $out"
-[ -d "$LOCK" ] || fail "the folder is gone"
-rmdir "$LOCK"
+[ ! -e "$LOCK" ] || fail "the empty folder stays"
 printf 'the user'"'"'s notes\n' >"$WORK/notes.txt"
 ln -s "$WORK/notes.txt" "$LOCK"
 second
 [ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "a link as the lock file: exit $code: $out"
-[ -L "$LOCK" ] && [ "$(cat "$WORK/notes.txt")" = "the user's notes" ] ||
-  fail "the link or the file it leads to changed: $(cat "$WORK/notes.txt")"
-rm -f "$LOCK"
+[ ! -L "$LOCK" ] && [ "$(cat "$WORK/notes.txt")" = "the user's notes" ] ||
+  fail "the link stays, or the file it leads to changed: $(cat "$WORK/notes.txt")"
 ln -s "$WORK/nowhere" "$LOCK"
 second
 [ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "a dangling link as the lock file: exit $code: $out"
 [ ! -e "$WORK/nowhere" ] || fail "a file was made where the dangling link leads"
-rm -f "$LOCK"
+[ ! -L "$LOCK" ] || fail "the dangling link stays"
 
 # A file system without locks: a lock file a crashed copy left, naming a
 # live process of this host, does not keep the configuration closed, and
 # none is made where there was none.
+UNLOCKED="warning: $FOLDER: Open without a lock: another copy of the program could change this configuration meanwhile."
+# unlocked NAME: the last attempt opened the configuration unlocked and said so.
+unlocked() {
+  [ $code = 0 ] && grep -qx "unlocked: $FOLDER" <<<"$out" && grep -qxF "$UNLOCKED" <<<"$out" ||
+    fail "$1: exit $code: $out"
+}
 printf "$$\ncfgtool\n$HOST\n" >"$LOCK"
 out=$(LD_PRELOAD="$NO_LOCKS" timeout 30 "$CFGTOOL" hold-configuration "$FOLDER" --exe "$WORK/exe" </dev/null 2>&1)
 code=$?
-[ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "no locks, a lock file left: exit $code: $out"
+unlocked "no locks, a lock file left"
 rm -f "$LOCK"
 out=$(LD_PRELOAD="$NO_LOCKS" timeout 30 "$CFGTOOL" hold-configuration "$FOLDER" --exe "$WORK/exe" </dev/null 2>&1)
 code=$?
-[ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "no locks: exit $code: $out"
+unlocked "no locks"
 [ ! -e "$LOCK" ] || fail "no locks: a lock file stays"
 # The preload reaches cfgtool: a holder's lock is not seen through it, the
 # configuration opens unlocked, and the holder's file stays its own.
 hold || exit 1
 out=$(LD_PRELOAD="$NO_LOCKS" timeout 30 "$CFGTOOL" hold-configuration "$FOLDER" --exe "$WORK/exe" </dev/null 2>&1)
 code=$?
-[ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "no locks, beside a holder: exit $code: $out"
+unlocked "no locks, beside a holder"
 grep -q "^$holder\$" "$LOCK" || fail "no locks: the holder's lock file was touched"
 release
 # The preload answers as a file system without locks does.
@@ -177,6 +185,23 @@ hold || exit 1
 release
 "$CFGTOOL" iolink-check "$FOLDER" --exe "$WORK/exe" >/dev/null 2>&1
 [ ! -e "$STAGED" ] || fail "the staged description is not settled once nobody holds the folder"
+
+# The start reopens the last configuration: one another copy holds stays
+# closed, and the program's box is printed, not waited on; one that opens
+# without a lock is said on standard error.
+mkdir -p "$WORK/exe/PROJECTS/Last"
+LAST=$(cd "$WORK/exe/PROJECTS/Last" && pwd -P)
+printf '<Conf_Settings><lastproj><projectname>Last</projectname></lastproj></Conf_Settings>' >"$WORK/exe/Pantovisor.xml"
+hold_in "$LAST" "$WORK/exe" || exit 1
+out=$(timeout 30 "$CFGTOOL" start --exe "$WORK/exe" </dev/null 2>&1)
+code=$?
+[ $code = 0 ] && grep -qxF "error: Error! The configuration \"Last\" is open in another copy of the program (process $holder, cfgtool, on the computer $HOST), so it was not opened here. Close the configuration in that copy first, then open it here again." <<<"$out" ||
+  fail "the start beside a holder of its last configuration: exit $code: $out"
+release
+out=$(LD_PRELOAD="$NO_LOCKS" timeout 30 "$CFGTOOL" start --exe "$WORK/exe" </dev/null 2>&1)
+code=$?
+[ $code = 0 ] && grep -qxF "warning: $LAST: Open without a lock: another copy of the program could change this configuration meanwhile." <<<"$out" ||
+  fail "the start without locks: exit $code: $out"
 
 [ "$failures" -eq 0 ] && echo "configuration lock: all passed"
 exit $((failures > 0))

@@ -1,0 +1,373 @@
+// The lock of a folder over every state its lock file's name can be in: a
+// take ends as a plain file of one name naming its holder, or holds what
+// cannot be replaced as it is; a second take is told; only a folder that
+// can neither be written nor holds a file to lock gives no lock. Several
+// takers at once over every state: never two holders.
+#include "platform/FolderLock.h"
+
+#include "common/LockFileStates.h"
+#include "common/OtherUser.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+void PrintTo(TFolderLock::TResult Result, std::ostream* Out)
+{
+    static const char* const Names[] = {"lrTaken", "lrHeld", "lrUnavailable"};
+    *Out << Names[int(Result)];
+}
+
+} // namespace platform
+
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace folder_lock_test {
+
+using platform::TFolderLock;
+using platform::TLockHolder;
+using TResult = TFolderLock::TResult;
+
+namespace {
+
+using namespace lockstates;
+
+constexpr const char* LockName = ".configuration.lock";
+
+QByteArray Native(const QString& Path) { return QFile::encodeName(Path); }
+
+class FolderLock : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        Folder = Dir.path() + "/Alpha";
+        Outside = Dir.path() + "/outside";
+        ASSERT_TRUE(QDir().mkpath(Folder));
+        PutOutside(Outside);
+    }
+    void TearDown() override
+    {
+        // Folders a case made read-only go with the rest.
+        QFile::setPermissions(Folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString Lock() const { return Folder + '/' + LockName; }
+    std::unique_ptr<TFolderLock> NewLock() const { return std::make_unique<TFolderLock>(Folder, LockName); }
+    void Put(const TLockState& State) { State.Put(Lock(), Outside); }
+    // Whether the name is a plain file of one name that names this copy.
+    ::testing::AssertionResult NamesThisCopy() const
+    {
+        const ::testing::AssertionResult Names = NamesProcess(Lock(), QCoreApplication::applicationPid());
+        if (Names && !ReadBytes(Lock()).contains('\n' + QCoreApplication::applicationName().toUtf8() + '\n'))
+            return ::testing::AssertionFailure() << "it names another program";
+        return Names;
+    }
+    void ExpectUsersFilesKept(const TLockState& State) const
+    {
+        lockstates::ExpectUsersFilesKept(State, Lock(), Outside);
+    }
+    void Clear() const { lockstates::Clear(Lock(), Outside); }
+    // Check over every state in turn; then what the user owns is as it was.
+    void ForEveryState(const std::function<void(const TLockState&)>& Check)
+    {
+        for (const TLockState& State : LockStates()) {
+            SCOPED_TRACE(State.Name);
+            Put(State);
+            Check(State);
+            ExpectUsersFilesKept(State);
+            Clear();
+        }
+    }
+
+    QTemporaryDir Dir;
+    QString Folder;
+    QString Outside;
+};
+
+} // namespace
+
+// Taken in every state: a fresh plain file of one name names this copy
+// while it holds, and goes when it lets go; a folder with a file in it is
+// locked as it is and stays. Before, all but the first four states opened
+// unlocked and were left as they were.
+TEST_F(FolderLock, EveryStateIsTakenAsAPlainFileNamingThisCopy)
+{
+    ForEveryState([this](const TLockState& State) {
+        {
+            auto Taken = NewLock();
+            TLockHolder Holder;
+            EXPECT_EQ(Taken->Take(Holder), TResult::lrTaken);
+            if (State.Stays)
+                EXPECT_TRUE(QFileInfo(Lock()).isDir());
+            else
+                EXPECT_TRUE(NamesThisCopy());
+        }
+        EXPECT_EQ(State.Stays, Named(Lock()));
+    });
+}
+
+// Held in every state: a second take is told, naming the holder where its
+// file can (the process, program and host), and the holder keeps it; once
+// it lets go the next take has it.
+TEST_F(FolderLock, EveryStateHeldIsToldToASecondTake)
+{
+    ForEveryState([this](const TLockState& State) {
+        auto First = NewLock();
+        TLockHolder Holder;
+        EXPECT_EQ(First->Take(Holder), TResult::lrTaken);
+        auto Second = NewLock();
+        EXPECT_EQ(Second->Take(Holder), TResult::lrHeld);
+        if (!State.Stays) {
+            EXPECT_EQ(Holder.Process, QCoreApplication::applicationPid());
+            EXPECT_EQ(Holder.Program, QCoreApplication::applicationName());
+            EXPECT_EQ(Holder.Host, QSysInfo::machineHostName());
+            EXPECT_TRUE(NamesThisCopy());
+        }
+        First.reset();
+        EXPECT_EQ(Second->Take(Holder), TResult::lrTaken);
+    });
+}
+
+// A backup that gives a held lock file a second name (cp -al) lets no second
+// copy in, and once the holder let go, the next take replaces the file in
+// this folder and holds it; the backup's name keeps its bytes. Before, the
+// lock was off for good from the backup on.
+TEST_F(FolderLock, ASecondNameMadeWhileHeldNeitherLetsASecondInNorSwitchesTheLockOff)
+{
+    auto First = NewLock();
+    TLockHolder Holder;
+    ASSERT_EQ(First->Take(Holder), TResult::lrTaken);
+    const QByteArray Text = ReadBytes(Lock());
+    ASSERT_EQ(::link(Native(Lock()).constData(), Native(BackupIn(Outside)).constData()), 0);
+    auto Second = NewLock();
+    EXPECT_EQ(Second->Take(Holder), TResult::lrHeld);
+    EXPECT_EQ(Holder.Process, QCoreApplication::applicationPid());
+    First.reset();
+    EXPECT_EQ(Second->Take(Holder), TResult::lrTaken);
+    EXPECT_TRUE(NamesThisCopy());
+    EXPECT_EQ(ReadBytes(BackupIn(Outside)), Text);
+}
+
+// The folder's own lock held by another (an image build replacing its
+// pair): a take waits for it a bounded while, then takes what needs no
+// replacing and leaves an odd entry as it is, with no lock.
+TEST_F(FolderLock, ATakeWaitsForTheFoldersLockOnlyAWhile)
+{
+    const int Busy = ::open(Native(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(Busy, 0);
+    ASSERT_EQ(::flock(Busy, LOCK_EX), 0);
+    TLockHolder Holder;
+    EXPECT_EQ(NewLock()->Take(Holder), TResult::lrTaken);
+    ASSERT_EQ(::mkfifo(Native(Lock()).constData(), 0600), 0);
+    EXPECT_EQ(NewLock()->Take(Holder), TResult::lrUnavailable);
+    EXPECT_TRUE(QFileInfo(Lock()).exists());
+    ::close(Busy);
+    EXPECT_EQ(NewLock()->Take(Holder), TResult::lrTaken);
+}
+
+namespace {
+
+// What a take as another user found, as the child's exit code: the outcome
+// (0 taken, 1 held, 2 unavailable) plus these.
+enum TChildFound {
+    cfNamesIt = 4,       // the name is a plain file of one name naming it
+    cfSecondHeld = 8,    // a second take in the child is told
+    cfHolderNamed = 16,  // the holder told is the process Holding
+};
+
+// Takes the lock of Folder as another user (in a child process; "nobody"
+// when the tests run as root); what it found, or -1 with Why.
+int TakeAsOtherUser(const QString& Folder, qint64 Holding, std::string& Why)
+{
+    return testuser::RunAsOtherUser(
+        [&] {
+            TFolderLock Lock(Folder, LockName);
+            TLockHolder Holder;
+            const TResult Result = Lock.Take(Holder);
+            int Found = int(Result);
+            if (Holding > 0 && Holder.Process == Holding)
+                Found |= cfHolderNamed;
+            const QString Path = Folder + '/' + LockName;
+            struct stat St {};
+            if (NamesProcess(Path, ::getpid()) && ::lstat(Native(Path).constData(), &St) == 0 &&
+                St.st_uid == ::geteuid())
+                Found |= cfNamesIt;
+            TFolderLock Second(Folder, LockName);
+            if (Result == TResult::lrTaken && Second.Take(Holder) == TResult::lrHeld)
+                Found |= cfSecondHeld;
+            return Found;
+        },
+        Why);
+}
+
+// A lock file a killed copy of the tests' user (root) left at Path.
+void PutRootsFile(const QString& Path, mode_t Mode)
+{
+    WriteBytes(Path, LeftByKilledCopy());
+    ASSERT_EQ(::chmod(Native(Path).constData(), Mode), 0);
+}
+
+} // namespace
+
+// Another user's lock file, in a folder both may write (mode 0777) and in
+// one whose sticky bit keeps each user's files (1777), held and not, as an
+// ordinary user sees it. One the folder lets the user replace is replaced
+// by the user's own; one it does not is held as it is (a holder that cannot
+// name itself is still a holder); one held by its owner's copy is told,
+// also when the user may not even read it (mode 000: the system's table of
+// locks tells). Before, each opened unlocked, and three copies held one
+// configuration at once.
+TEST_F(FolderLock, AnotherUsersLockFileIsReplacedOrHeldAsItIsOrTold)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the tests do not run as root, so no file of another user can be made for them";
+    const struct {
+        const char* Name;
+        mode_t FolderMode, FileMode;
+        bool HeldByOwner;
+        int Expected;
+    } Cases[] = {
+        {"0644, free, folder 0777", 0777, 0644, false, cfNamesIt | cfSecondHeld},
+        {"000, free, folder 0777", 0777, 0000, false, cfNamesIt | cfSecondHeld},
+        {"0644, free, sticky folder 1777", 01777, 0644, false, cfSecondHeld},
+        {"0644, held, folder 0777", 0777, 0644, true, int(TResult::lrHeld) | cfHolderNamed},
+        {"000, held, folder 0777", 0777, 0000, true, int(TResult::lrHeld)},
+        {"0644, held, sticky folder 1777", 01777, 0644, true, int(TResult::lrHeld) | cfHolderNamed},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ASSERT_EQ(::chmod(Native(Folder).constData(), C.FolderMode), 0);
+        ASSERT_EQ(::chmod(Native(Dir.path()).constData(), 0755), 0);
+        std::unique_ptr<TFolderLock> Owners;
+        TLockHolder Holder;
+        if (C.HeldByOwner) {
+            Owners = NewLock();
+            ASSERT_EQ(Owners->Take(Holder), TResult::lrTaken);
+            ASSERT_EQ(::chmod(Native(Lock()).constData(), C.FileMode), 0);
+        } else {
+            PutRootsFile(Lock(), C.FileMode);
+        }
+        const QByteArray Before = ReadBytes(Lock());
+        std::string Why;
+        const int Found = TakeAsOtherUser(Folder, QCoreApplication::applicationPid(), Why);
+        if (Found < 0)
+            GTEST_SKIP() << Why;
+        EXPECT_EQ(Found, C.Expected);
+        if (!(C.Expected & cfNamesIt))
+            EXPECT_EQ(ReadBytes(Lock()), Before);
+        Owners.reset();
+        QFile::remove(Lock());
+    }
+}
+
+// A folder the user may not write: with no lock file no lock can be had
+// (unavailable); a file left in it is locked, for writing where the user
+// may (naming the copy), else as it is, read-only.
+TEST_F(FolderLock, AFolderThatCannotBeWrittenGivesALockOnlyThroughAFileInIt)
+{
+    const bool Root = ::geteuid() == 0;
+    const struct {
+        const char* Name;
+        bool File, UsersOwn;
+        int Expected;
+    } Cases[] = {
+        {"no lock file", false, false, int(TResult::lrUnavailable)},
+        {"the user's own file left", true, true, cfNamesIt | cfSecondHeld},
+        {"another user's file left", true, false, cfSecondHeld},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (C.File && !C.UsersOwn && !Root)
+            continue;
+        ASSERT_EQ(::chmod(Native(Folder).constData(), 0755), 0);
+        QFile::remove(Lock());
+        if (C.File) {
+            PutRootsFile(Lock(), 0644);
+            if (C.UsersOwn && Root)
+                ASSERT_EQ(::chown(Native(Lock()).constData(), 65534, 65534), 0);
+        }
+        if (Root)
+            ASSERT_EQ(::chown(Native(Folder).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(Native(Folder).constData(), 0555), 0);
+        ASSERT_EQ(::chmod(Native(Dir.path()).constData(), 0755), 0);
+        std::string Why;
+        const int Found = TakeAsOtherUser(Folder, 0, Why);
+        if (Found < 0)
+            GTEST_SKIP() << Why;
+        EXPECT_EQ(Found, C.Expected);
+    }
+}
+
+// Several takers at once over every state, each taking, holding a moment
+// and letting go in a loop: never two hold at once, and every taker holds
+// in turn. The states and the takers' rounds come from the seed (printed;
+// CFG_LOCK_SEED repeats a run).
+TEST_F(FolderLock, TakersAtOnceOverEveryStateNeverHoldTogether)
+{
+    const quint32 Seed = qEnvironmentVariableIsSet("CFG_LOCK_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("CFG_LOCK_SEED"))
+                             : QRandomGenerator::global()->generate();
+    std::printf("seed %u\n", Seed);
+    RecordProperty("seed", int(Seed));
+    QRandomGenerator Random(Seed);
+    constexpr int Takers = 4;
+    for (int Round = 0; Round < 3 * int(LockStates().size()); ++Round) {
+        const TLockState& State = LockStates()[std::size_t(Random.bounded(int(LockStates().size())))];
+        SCOPED_TRACE(State.Name);
+        Put(State);
+        std::atomic<int> Holding{0}, Together{0}, Taken{0}, Unavailable{0}, Ready{0};
+        std::vector<std::thread> Threads;
+        for (int T = 0; T < Takers; ++T) {
+            const int Attempts = 1 + Random.bounded(4);
+            Threads.emplace_back([&, Attempts] {
+                ++Ready;
+                while (Ready < Takers)
+                    std::this_thread::yield();
+                for (int A = 0; A < Attempts; ++A) {
+                    TFolderLock Lock(Folder, LockName);
+                    TLockHolder Holder;
+                    const TResult Result = Lock.Take(Holder);
+                    Unavailable += Result == TResult::lrUnavailable;
+                    if (Result != TResult::lrTaken)
+                        continue;
+                    ++Taken;
+                    if (++Holding > 1)
+                        ++Together;
+                    std::this_thread::yield();
+                    --Holding;
+                }
+            });
+        }
+        for (std::thread& T : Threads)
+            T.join();
+        EXPECT_EQ(Together, 0);
+        EXPECT_EQ(Unavailable, 0);
+        EXPECT_GE(Taken, 1);
+        EXPECT_EQ(State.Stays, Named(Lock()));
+        ExpectUsersFilesKept(State);
+        Clear();
+        if (HasFailure())
+            break;
+    }
+}
+
+} // namespace folder_lock_test
