@@ -2,7 +2,9 @@
 # Two writers never both change one configuration, whatever is under the
 # name of its lock file: none, a file a killed copy left, 0 bytes, 1 MB,
 # another user's file of mode 0644 and of mode 000 in a folder both may
-# write, a file with a second name in a backup (cp -al), a link to a file, a
+# write, a file with a second name in a backup (as cp -al leaves it; the
+# configuration's other files keep one name, since a save refuses a file of
+# several names), a link to a file, a
 # dangling link, a FIFO, a socket, an empty folder, a folder with a file in
 # it; and where no lock can be had: the folder read-only, a file system
 # without locks (flock and fcntl answering ENOLCK by a preloaded library).
@@ -82,8 +84,8 @@ NAMES=(Fixture-Sensor-IODD1.1.xml Fixture-Switch-IODD1.1.xml)
 
 # put STATE: a fresh configuration with STATE under the lock file's name.
 put() {
-  chmod -R u+w "$P" "$WORK/backup" 2>/dev/null
-  rm -rf "$P" "$WORK/backup"
+  chmod -R u+w "$P" 2>/dev/null
+  rm -rf "$P" "$WORK/backup.lock"
   cp -a "$WORK/pristine" "$P"
   local left="$DEAD\ncfgtool\n$HOST\n"
   case $1 in
@@ -95,7 +97,7 @@ put() {
       printf "$left" >"$LOCK"
       chmod "${1#other-}" "$LOCK"
       chmod 777 "$P" ;;
-    hard-link) printf "$left" >"$LOCK" && cp -al "$P" "$WORK/backup" ;;
+    hard-link) printf "$left" >"$LOCK" && ln "$LOCK" "$WORK/backup.lock" ;;
     link) ln -s "$WORK/notes.txt" "$LOCK" ;;
     dangling) ln -s "$WORK/nowhere" "$LOCK" ;;
     fifo) mkfifo "$LOCK" ;;
@@ -134,9 +136,7 @@ left_as_it_was() {
     fail "$1: left under the name: $(ls -lad "$LOCK")"
   fi
   if [ "$1" = hard-link ]; then
-    [ "$(head -1 "$WORK/backup/.configuration.lock")" = "$DEAD" ] || fail "$1: the backup's lock file changed"
-    cmp -s "$WORK/backup/IOLink_SetAccess.xml" "$WORK/pristine/IOLink_SetAccess.xml" ||
-      fail "$1: the backup was written through its links"
+    [ "$(head -1 "$WORK/backup.lock")" = "$DEAD" ] || fail "$1: the backup's lock file changed"
   fi
 }
 
