@@ -201,7 +201,7 @@ bool IsDateSection(TSection S)
 bool IsSeparatorKey(QChar C, TSection S)
 {
     if (IsDateSection(S))
-        return C == u'/' || C == u'.' || C == u'-' || C == FormatSettings.DateSeparator;
+        return IsDateSeparatorKey(C, FormatSettings.DateSeparator);
     return S != QDateTimeEdit::NoSection && S != QDateTimeEdit::AmPmSection &&
            (C == u':' || C == FormatSettings.TimeSeparator);
 }
@@ -356,6 +356,38 @@ public:
             return;
         Shown.clear();
         ShowFields(currentSection());
+    }
+
+    // How the date editors read a date typed or pasted here
+    // (TryReadTypedDate): the fields' order, the edit's days and the
+    // fields Value and ShownNumbers show.
+    TTypedDateForm DateForm(const QDateTime& Value, const std::map<TSection, int>& ShownNumbers) const
+    {
+        TTypedDateForm Form;
+        Form.Order = DateFieldOrder();
+        Form.Separator = FormatSettings.DateSeparator;
+        Form.First = std::floor(FromQDateTime(minimumDateTime()));
+        Form.Last = FromQDateTime(maximumDateTime());
+        const auto Field = [&ShownNumbers](TSection S, int Number) {
+            const auto It = ShownNumbers.find(S);
+            return Word(It == ShownNumbers.end() ? Number : It->second);
+        };
+        Form.ShownDay = Field(DaySection, Value.date().day());
+        Form.ShownMonth = Field(MonthSection, Value.date().month());
+        Form.ShownYear = Field(YearSection, Value.date().year());
+        return Form;
+    }
+    TTypedDateForm DateForm() const { return DateForm(dateTime(), Shown); }
+
+    // The keys of the run with the form they are read in; empty keys where
+    // the fields are not a day, a month and a year alone.
+    String TypedDateKeys(TTypedDateForm& Form) const
+    {
+        if (Keyed.isEmpty() || !DateOnly())
+            return String();
+        Form = DateForm(RunBaseValue, RunBaseShown);
+        Form.FirstField = RunStart;
+        return Keyed;
     }
 
     QCheckBox* CheckBox = nullptr;
@@ -541,40 +573,7 @@ private:
         }
     }
 
-public:
-    // How the date editors read a date typed or pasted here
-    // (TryReadTypedDate): the fields' order, the edit's days and the
-    // fields Value and ShownNumbers show.
-    TTypedDateForm DateForm(const QDateTime& Value, const std::map<TSection, int>& ShownNumbers) const
-    {
-        TTypedDateForm Form;
-        Form.Order = DateFieldOrder();
-        Form.Separator = FormatSettings.DateSeparator;
-        Form.First = std::floor(FromQDateTime(minimumDateTime()));
-        Form.Last = FromQDateTime(maximumDateTime());
-        const auto Field = [&ShownNumbers](TSection S, int Number) {
-            const auto It = ShownNumbers.find(S);
-            return Word(It == ShownNumbers.end() ? Number : It->second);
-        };
-        Form.ShownDay = Field(DaySection, Value.date().day());
-        Form.ShownMonth = Field(MonthSection, Value.date().month());
-        Form.ShownYear = Field(YearSection, Value.date().year());
-        return Form;
-    }
-    TTypedDateForm DateForm() const { return DateForm(dateTime(), Shown); }
-
-    // The keys of the run with the form they are read in; empty keys where
-    // the fields are not a day, a month and a year alone.
-    String TypedDateKeys(TTypedDateForm& Form) const
-    {
-        if (Keyed.isEmpty() || !DateOnly())
-            return String();
-        Form = DateForm(RunBaseValue, RunBaseShown);
-        Form.FirstField = RunStart;
-        return Keyed;
-    }
-
-private:
+    // The fields are a day, a month and a year alone.
     bool DateOnly() const { return DateFieldOrder().size() == 3 && sectionCount() == 3; }
 
     // The date fields in their order, as letters ("DMY").

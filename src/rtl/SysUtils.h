@@ -308,6 +308,9 @@ String DateTimeToStr(TDateTime DateTime);
 // separator was typed (SeparatorTyped) a field ends only at its last digit
 // or at a separator: "7.30" is the 7th of month 30, not of March.
 bool TypedFieldFull(const String& Digits, Integer Limit, Integer MaxDigits, bool SeparatorTyped = false);
+// A key that ends a date field: "/", "." or "-", or the format's
+// Separator.
+bool IsDateSeparatorKey(Char Key, Char Separator);
 // Keys typed into a date from its first field that begin an ISO date (year,
 // month, day): four digits and then "-", where the date's fields
 // (FieldOrder, their letters "D", "M", "Y" in order) are a day, a month and

@@ -410,6 +410,12 @@ Integer ScanAmPm(TDateTimeScanner& Scan, const TFormatSettings& FS)
     return -1;
 }
 
+// TypedFieldFull of the number a field's Digits digits make.
+bool FieldFull(Integer Value, Integer Digits, Integer Limit, Integer MaxDigits, bool SeparatorTyped)
+{
+    return Digits >= MaxDigits || (!SeparatorTyped && Value * 10 > Limit);
+}
+
 // The index of a field letter of DateFieldOrder: day, month, year.
 enum TDateField { dfDay, dfMonth, dfYear };
 
@@ -450,7 +456,7 @@ public:
             return;
         if (C >= u'0' && C <= u'9')
             Digit(C.unicode() - u'0');
-        else if (C == u'/' || C == u'.' || C == u'-' || C == Form.Separator)
+        else if (IsDateSeparatorKey(C, Form.Separator))
             Separator(C);
         else
             Misfit = true;
@@ -487,8 +493,7 @@ private:
     bool Full(const TTyped& T) const
     {
         const bool Year = Current() == dfYear;
-        const Integer Limit = Year ? 9999 : Current() == dfDay ? 31 : 12;
-        return T.Digits >= (Year ? 4 : 2) || (!Explicit && T.Value * 10 > Limit);
+        return FieldFull(T.Value, T.Digits, Year ? 9999 : Current() == dfDay ? 31 : 12, Year ? 4 : 2, Explicit);
     }
 
     void Digit(Integer D)
@@ -563,9 +568,7 @@ String KeysOfText(const String& S, Char Separator)
     const String T = S.trimmed();
     if (!T.contains(u' '))
         return T;
-    const auto IsSeparator = [Separator](QChar C) {
-        return C == u'/' || C == u'.' || C == u'-' || C == Separator;
-    };
+    const auto IsSeparator = [Separator](QChar C) { return IsDateSeparatorKey(C, Separator); };
     String Keys;
     for (qsizetype I = 0; I < T.size(); ++I) {
         if (T[I] != u' ') {
@@ -601,7 +604,12 @@ String DateFieldOrder(const String& ShortDateFormat)
 
 bool TypedFieldFull(const String& Digits, Integer Limit, Integer MaxDigits, bool SeparatorTyped)
 {
-    return Digits.size() >= MaxDigits || (!SeparatorTyped && Digits.toInt() * 10 > Limit);
+    return FieldFull(Digits.toInt(), Integer(Digits.size()), Limit, MaxDigits, SeparatorTyped);
+}
+
+bool IsDateSeparatorKey(Char Key, Char Separator)
+{
+    return Key == u'/' || Key == u'.' || Key == u'-' || Key == Separator;
 }
 
 bool BeginsIsoDate(const String& Keys, Char Key, const String& FieldOrder)

@@ -785,7 +785,7 @@ bool TEsgSpinEdit::TypeDateKey(Char Key)
 {
     if (!FEditorEnabled || ReadOnly())
         return false;
-    const bool Separator = Key == u'/' || Key == u'.' || Key == u'-' || Key == FormatSettings.DateSeparator;
+    const bool Separator = IsDateSeparatorKey(Key, FormatSettings.DateSeparator);
     if (!Separator && (Key < u'0' || Key > u'9'))
         return false;
     const bool GoesOn = SelLength() == 0 && SelStart() == Text().size() && Text() == FDateRun.Text;
@@ -833,7 +833,8 @@ void TEsgSpinEdit::TypeDateDigit(Char Key)
 void TEsgSpinEdit::TypeDateSeparator(Char Key)
 {
     const bool AtEnd = SelLength() == 0 && SelStart() == Text().size();
-    if (AtEnd && FDateRun.FromStart && !FDateRun.Iso && BeginsIsoDate(FDateRun.Keys, Key, DateFieldOrder(FormatSettings.ShortDateFormat))) {
+    const String Order = DateFieldOrder(FormatSettings.ShortDateFormat);
+    if (AtEnd && FDateRun.FromStart && !FDateRun.Iso && BeginsIsoDate(FDateRun.Keys, Key, Order)) {
         // The year typed, the month next.
         FDateRun.Iso = true;
         SetText(FDateRun.Keys + QLatin1Char('-'));

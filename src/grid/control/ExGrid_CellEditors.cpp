@@ -263,7 +263,7 @@ bool TGridSpin::IsStrayChar(Char Key) const
     if (Key.unicode() < u' ' || Key.isDigit())
         return false;
     if (SpinType() == sptDate)
-        return Key != u'/' && Key != u'.' && Key != u'-' && Key != FormatSettings.DateSeparator;
+        return !IsDateSeparatorKey(Key, FormatSettings.DateSeparator);
     return SpinType() == sptTime && Key != FormatSettings.TimeSeparator && Key != u' ';
 }
 
