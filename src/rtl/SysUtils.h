@@ -334,9 +334,6 @@ bool TryStrToDate(const String& S, TDateTime& Value);
 bool TryStrToDate(const String& S, TDateTime& Value, const TFormatSettings& Settings);
 // EConvertError "'S' is not a valid date".
 TDateTime StrToDate(const String& S);
-// An ISO date: four digits of the year, the month and the day of one or two
-// digits each, split by "-" (blanks around it skipped).
-bool TryIsoStrToDate(const String& S, TDateTime& Value);
 
 // How a date editor reads a date typed or pasted into it: the field order,
 // the separator of its format (besides "/", "." and "-"), the days it

@@ -667,15 +667,6 @@ TDateTime StrToDate(const String& S)
     return D;
 }
 
-bool TryIsoStrToDate(const String& S, TDateTime& Value)
-{
-    const QStringList Fields = S.trimmed().split(u'-');
-    if (Fields.size() != 3 || Fields[0].size() != 4 || !IsDigitField(Fields[0], 4) || !IsDigitField(Fields[1], 2) ||
-        !IsDigitField(Fields[2], 2))
-        return false;
-    return TryEncodeDate(Word(Fields[0].toUInt()), Word(Fields[1].toUInt()), Word(Fields[2].toUInt()), Value);
-}
-
 TTypedDateForm TypedDateForm(const TFormatSettings& Settings)
 {
     TTypedDateForm Form;

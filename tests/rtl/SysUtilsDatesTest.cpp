@@ -188,6 +188,7 @@ TEST(SysUtilsDates, TypedDatesFitTheFormatsFieldsOrAreISO)
         {"dd/mm/yyyy", u'/', "31/12/2026", true, 2026, 12, 31},
         {"dd/mm/yyyy", u'/', " 1 / 2 / 2019 ", true, 2019, 2, 1},
         {"dd/mm/yyyy", u'/', "2026-12-31", true, 2026, 12, 31},
+        {"dd/mm/yyyy", u'/', "2028-02-29", true, 2028, 2, 29},
         {"dd/mm/yyyy", u'/', " 2026-1-5 ", true, 2026, 1, 5},
         {"mm/dd/yyyy", u'/', "2026-12-31", true, 2026, 12, 31},
         {"mm/dd/yyyy", u'/', "12/31/2026", true, 2026, 12, 31},
@@ -242,10 +243,6 @@ TEST(SysUtilsDates, TypedDatesFitTheFormatsFieldsOrAreISO)
         {"dd/mm/yyyy", u'/', "15/08/20:26", false, 0, 0, 0},
         {"dd/mm/yyyy", u'/', "15/0 8/2026", false, 0, 0, 0},
     });
-    TDateTime D;
-    EXPECT_TRUE(TryIsoStrToDate(QStringLiteral("2028-02-29"), D));
-    EXPECT_EQ(D, EncodeDate(2028, 2, 29));
-    EXPECT_FALSE(TryIsoStrToDate(QStringLiteral("29/02/2028"), D));
 }
 
 // The days of the editor's range decide between the two readings of eight

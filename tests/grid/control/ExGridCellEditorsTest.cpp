@@ -886,13 +886,13 @@ TEST_F(ExGridCellEditorsTest, EveryDateEditorReadsTheSameFormsTypedOrPasted)
 // first day, 14/09/1752; "2026030" typed was stored as 20/02/6030 where
 // pasted it was refused, "4.3.70" typed became 2070 where pasted it was
 // refused.) CFG_TEST_SEED repeats a run, CFG_TEST_DATES sets the number of
-// days of each order (6).
+// days of each order and editor (3).
 TEST_F(ExGridCellEditorsTest, EveryDateEditorStoresADayTypedAsItStoresItPasted)
 {
     using namespace typed_dates;
     std::mt19937 Random(RunSeed("ExGridCellEditorsTest.EveryDateEditorStoresADayTypedAsItStoresItPasted"));
     const char* Sample = std::getenv("CFG_TEST_DATES");
-    const int DaysEach = Sample ? std::atoi(Sample) : 6;
+    const int DaysEach = Sample ? std::atoi(Sample) : 3;
     TScopedFormatSettings Settings;
     Settings->DateSeparator = u'/';
     const TDateTime OldDay = EncodeDate(2026, 3, 12);

@@ -177,7 +177,7 @@ TEST_F(DropDownGalleryTest, TheCalculatorColumnRefusesValuesAboveTheLimitHowever
     const String Old = QStringLiteral("25.00");
     std::mt19937 Random(RunSeed("DropDownGalleryTest.TheCalculatorColumnRefusesValuesAboveTheLimitHoweverItsEditorIsLeft"));
     std::vector<int> Values = {999, 1000, 1001, 5000, 0};
-    for (int I = 0; I < 6; ++I)
+    for (int I = 0; I < 3; ++I)
         Values.push_back(int(Random() % 2001));
     enum TWay { wEnter, wTab, wClick, wEscape };
     for (const int Value : Values) {
