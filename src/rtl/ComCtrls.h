@@ -276,6 +276,17 @@ public:
     // whether the fields show the value: false while typed numbers make no
     // date or time, the value being the last one that did.
     virtual bool EndTyping();
+    // How the date editors read a date typed or pasted here
+    // (TryReadTypedDate): the fields' order, the edit's days and the day,
+    // month and year the fields show.
+    TTypedDateForm DateForm() const;
+    // The keys typed into the date's fields since the user last put the
+    // caret (digits and separators), with the form in which the date
+    // editors read them (TryReadTypedDate: the fields' order, the edit's
+    // days, the field the keys began in and the fields shown then); empty
+    // when none were typed or the fields are not a day, a month and a year
+    // alone.
+    String TypedDateKeys(TTypedDateForm& Form) const;
 
     TNotifyEvent OnChange;
     TNotifyEvent OnDropDown;

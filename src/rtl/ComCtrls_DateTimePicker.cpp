@@ -201,7 +201,7 @@ bool IsDateSection(TSection S)
 bool IsSeparatorKey(QChar C, TSection S)
 {
     if (IsDateSection(S))
-        return C == u'/' || C == u'.' || C == u'-' || C == FormatSettings.DateSeparator;
+        return IsDateSeparatorKey(C, FormatSettings.DateSeparator);
     return S != QDateTimeEdit::NoSection && S != QDateTimeEdit::AmPmSection &&
            (C == u':' || C == FormatSettings.TimeSeparator);
 }
@@ -358,6 +358,38 @@ public:
         ShowFields(currentSection());
     }
 
+    // How the date editors read a date typed or pasted here
+    // (TryReadTypedDate): the fields' order, the edit's days and the
+    // fields Value and ShownNumbers show.
+    TTypedDateForm DateForm(const QDateTime& Value, const std::map<TSection, int>& ShownNumbers) const
+    {
+        TTypedDateForm Form;
+        Form.Order = DateFieldOrder();
+        Form.Separator = FormatSettings.DateSeparator;
+        Form.First = std::floor(FromQDateTime(minimumDateTime()));
+        Form.Last = FromQDateTime(maximumDateTime());
+        const auto Field = [&ShownNumbers](TSection S, int Number) {
+            const auto It = ShownNumbers.find(S);
+            return Word(It == ShownNumbers.end() ? Number : It->second);
+        };
+        Form.ShownDay = Field(DaySection, Value.date().day());
+        Form.ShownMonth = Field(MonthSection, Value.date().month());
+        Form.ShownYear = Field(YearSection, Value.date().year());
+        return Form;
+    }
+    TTypedDateForm DateForm() const { return DateForm(dateTime(), Shown); }
+
+    // The keys of the run with the form they are read in; empty keys where
+    // the fields are not a day, a month and a year alone.
+    String TypedDateKeys(TTypedDateForm& Form) const
+    {
+        if (Keyed.isEmpty() || !DateOnly())
+            return String();
+        Form = DateForm(RunBaseValue, RunBaseShown);
+        Form.FirstField = RunStart;
+        return Keyed;
+    }
+
     QCheckBox* CheckBox = nullptr;
 
 protected:
@@ -477,10 +509,8 @@ private:
     // the picker holds; digits that make no date fit none.
     void TakeEightDigits()
     {
-        TFormatSettings Order = FormatSettings;
-        Order.ShortDateFormat = DateFieldOrder();
         TDateTime Read = 0;
-        if (!TryEightDigitDate(Keyed, Read, Order)) {
+        if (!TryEightDigitDate(Keyed, Read, DateForm(RunBaseValue, RunBaseShown))) {
             Misfit = true;
             return;
         }
@@ -542,6 +572,9 @@ private:
                 P->RunAsEvent([P, Last] { P->FieldFilled(Last); });
         }
     }
+
+    // The fields are a day, a month and a year alone.
+    bool DateOnly() const { return DateFieldOrder().size() == 3 && sectionCount() == 3; }
 
     // The date fields in their order, as letters ("DMY").
     QString DateFieldOrder() const
@@ -896,6 +929,16 @@ void TDateTimePicker::SetChecked(bool Value)
 bool TDateTimePicker::EndTyping()
 {
     return Bridge(this)->EndTyping();
+}
+
+TTypedDateForm TDateTimePicker::DateForm() const
+{
+    return Bridge(this)->DateForm();
+}
+
+String TDateTimePicker::TypedDateKeys(TTypedDateForm& Form) const
+{
+    return Bridge(this)->TypedDateKeys(Form);
 }
 
 void TDateTimePicker::FieldFilled(bool) {}

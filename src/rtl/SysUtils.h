@@ -308,38 +308,77 @@ String DateTimeToStr(TDateTime DateTime);
 // separator was typed (SeparatorTyped) a field ends only at its last digit
 // or at a separator: "7.30" is the 7th of month 30, not of March.
 bool TypedFieldFull(const String& Digits, Integer Limit, Integer MaxDigits, bool SeparatorTyped = false);
+// A key that ends a date field: "/", "." or "-", or the format's
+// Separator.
+bool IsDateSeparatorKey(Char Key, Char Separator);
 // Keys typed into a date from its first field that begin an ISO date (year,
 // month, day): four digits and then "-", where the date's fields
 // (FieldOrder, their letters "D", "M", "Y" in order) are a day, a month and
 // a year and do not begin with the year.
 bool BeginsIsoDate(const String& Keys, Char Key, const String& FieldOrder);
-// A year typed with one or two digits, within 50 years of the current one;
-// a year of more digits as it is (the date readers' rule, and the date
-// picker's for a year field left with fewer digits than it shows).
+// A year typed with one or two digits: the one of the hundred years from
+// 50 before the current year to 49 after it that ends in those digits
+// (1976 to 2075 in 2026); a year of more digits as it is. The one window
+// of every date reader and date editor.
 Word ExpandYear(Word Year, Integer Digits);
+// The date fields of a short date format in their order, each letter once
+// ("DMY", "MDY", "YMD" ...); a format that does not name all three is
+// read day first when its first field letter is "d", year first for "y",
+// else month first.
+String DateFieldOrder(const String& ShortDateFormat);
 // Reading dates: two or three numbers split by the date separator, in the
-// order of ShortDateFormat (day, month and year as they first occur in it;
-// month first when it names none); without a year the current one; a year
-// of one or two digits lies within 50 years of the current one. Blanks
-// around the numbers are skipped; anything else fails.
+// order of ShortDateFormat (DateFieldOrder); without a year the current
+// one; a year of one or two digits by ExpandYear. Blanks around the
+// numbers are skipped; anything else fails.
 bool TryStrToDate(const String& S, TDateTime& Value);
 bool TryStrToDate(const String& S, TDateTime& Value, const TFormatSettings& Settings);
 // EConvertError "'S' is not a valid date".
 TDateTime StrToDate(const String& S);
-// An ISO date: four digits of the year, the month and the day of one or two
-// digits each, split by "-" (blanks around it skipped).
-bool TryIsoStrToDate(const String& S, TDateTime& Value);
-// Eight digits without separators: read in the short date format's field
-// order (two digits of the day and of the month, four of the year:
-// "25122026"), or, where that is no date, as the ISO basic form
-// (YYYYMMDD: "20260304").
-bool TryEightDigitDate(const String& S, TDateTime& Value, const TFormatSettings& Settings);
-// A date as typed into a date field: an ISO date, eight digits
-// (TryEightDigitDate), or one TryStrToDate reads whose fields are no wider
-// than the short date format shows them (a day or month of two digits, a
-// year of four), so that a date typed in another field order ("12/31/2026"
-// where the day comes first) is none. The one reader of what is typed or
-// pasted into a date editor.
+
+// How a date editor reads a date typed or pasted into it: the field order,
+// the separator of its format (besides "/", "." and "-"), the days it
+// offers, and, for a picker, the field the keys began in and the day,
+// month and year it shows for the fields they leave untyped (0: none).
+struct TTypedDateForm {
+    String Order = QStringLiteral("DMY");
+    Char Separator = u'/';
+    TDateTime First = -693593; // 1 January 1
+    TDateTime Last = 2958465;  // 31 December 9999
+    Integer FirstField = 0;
+    Word ShownDay = 0;
+    Word ShownMonth = 0;
+    Word ShownYear = 0;
+};
+// The form of a text typed or pasted with Settings: its short date format's
+// order and separator, every day of the years 1 to 9999, no fields shown.
+TTypedDateForm TypedDateForm(const TFormatSettings& Settings);
+// The one reader of a date typed or pasted into a date editor, the keys
+// read as the editors type them:
+// - eight digits from the first field, nothing else: the date in the
+//   form's field order (two digits of the day and of the month, four of
+//   the year: "25122026") where that is a day of the form's, else as
+//   YYYYMMDD ("20120315");
+// - four digits from the first field and then "-", where the order does
+//   not begin with the year: an ISO date (year, month, day);
+// - otherwise field by field in the form's order: a day or month that can
+//   take a second digit waits for it, a full field moves on (after its last
+//   digit, or a first digit no second can follow: TypedFieldFull), and "/",
+//   ".", "-" or the form's separator end a field, or only the one just
+//   moved on from; once a separator was typed a field ends only at its
+//   last digit or at a separator. A separator ending no typed field or
+//   after the last one, a digit past a full last field, and any other
+//   character (blanks around the numbers aside) fit no date. A year of one
+//   or two digits takes its century by ExpandYear.
+// Fields the keys leave untyped are the form's shown ones; without them a
+// date needs its day, month and year, but for a year left out where it
+// comes last, which is the current one ("15/08"). The date must be one of
+// the form's days.
+bool TryReadTypedDate(const String& Keys, const TTypedDateForm& Form, TDateTime& Value);
+// Eight digits read as TryReadTypedDate reads them.
+bool TryEightDigitDate(const String& S, TDateTime& Value, const TTypedDateForm& Form);
+// TryReadTypedDate with TypedDateForm(Settings) (FormatSettings): the one
+// reader of what is typed or pasted into the date spin, a date picker cell
+// or a picker of the settings' format.
 bool TryStrToTypedDate(const String& S, TDateTime& Value);
 bool TryStrToTypedDate(const String& S, TDateTime& Value, const TFormatSettings& Settings);
 // A date a cell or an editor holds: as TryStrToDate reads it, or in a form

@@ -386,21 +386,6 @@ private:
     qsizetype Pos = 0;
 };
 
-enum TDateOrder { doMDY, doDMY, doYMD };
-
-TDateOrder DateOrderOf(const String& ShortDateFormat)
-{
-    for (const QChar C : ShortDateFormat) {
-        switch (C.toUpper().unicode()) {
-        case u'D': return doDMY;
-        case u'Y': return doYMD;
-        case u'M': return doMDY;
-        default: break;
-        }
-    }
-    return doMDY;
-}
-
 Word CurrentYear()
 {
     Word Y, M, D;
@@ -425,11 +410,206 @@ Integer ScanAmPm(TDateTimeScanner& Scan, const TFormatSettings& FS)
     return -1;
 }
 
+// TypedFieldFull of the number a field's Digits digits make.
+bool FieldFull(Integer Value, Integer Digits, Integer Limit, Integer MaxDigits, bool SeparatorTyped)
+{
+    return Digits >= MaxDigits || (!SeparatorTyped && Value * 10 > Limit);
+}
+
+// The index of a field letter of DateFieldOrder: day, month, year.
+enum TDateField { dfDay, dfMonth, dfYear };
+
+TDateField FieldOfLetter(QChar Letter)
+{
+    return Letter == u'D' ? dfDay : Letter == u'M' ? dfMonth : dfYear;
+}
+
+bool TryEncodeFields(Integer Day, Integer Month, Integer Year, TDateTime& Value)
+{
+    return Day > 0 && Month > 0 && Year > 0 && Day <= 31 && Month <= 12 && Year <= 9999 &&
+           TryEncodeDate(Word(Year), Word(Month), Word(Day), Value);
+}
+
+// A date of the form's days.
+bool TryFormDate(Integer Day, Integer Month, Integer Year, const TTypedDateForm& Form, TDateTime& Value)
+{
+    TDateTime D = 0;
+    if (!TryEncodeFields(Day, Month, Year, D) || D < Form.First || D > Form.Last)
+        return false;
+    Value = D;
+    return true;
+}
+
+// The keys of a date walked as the date editors type them, field by field
+// (TryReadTypedDate).
+class TTypedDateWalk {
+public:
+    explicit TTypedDateWalk(const TTypedDateForm& Form) : Form(Form), Order(Form.Order), At(Form.FirstField)
+    {
+        if (Order.size() != 3 || At < 0 || At >= Order.size())
+            Misfit = true;
+    }
+
+    void Key(QChar C)
+    {
+        if (Misfit)
+            return;
+        if (C >= u'0' && C <= u'9')
+            Digit(C.unicode() - u'0');
+        else if (IsDateSeparatorKey(C, Form.Separator))
+            Separator(C);
+        else
+            Misfit = true;
+        OnlyDigits = OnlyDigits && C >= u'0' && C <= u'9';
+        if (OnlyDigits)
+            Leading = Leading * 10 + (C.unicode() - u'0');
+        ++KeyCount;
+    }
+
+    bool Read(TDateTime& Value) const
+    {
+        if (Misfit)
+            return false;
+        const Integer Shown[3] = {Form.ShownDay, Form.ShownMonth, Form.ShownYear};
+        Integer Number[3];
+        for (int F = dfDay; F <= dfYear; ++F)
+            Number[F] = Typed[F].Digits == 0 ? Shown[F] : Typed[F].Value;
+        if (Typed[dfYear].Digits > 0)
+            Number[dfYear] = ExpandYear(Word(Number[dfYear]), Typed[dfYear].Digits);
+        else if (Number[dfYear] == 0 && Order.endsWith(u'Y') && Typed[dfDay].Digits > 0 && Typed[dfMonth].Digits > 0)
+            Number[dfYear] = CurrentYear();
+        return TryFormDate(Number[dfDay], Number[dfMonth], Number[dfYear], Form, Value);
+    }
+
+private:
+    // The digits typed into a field and the number they make.
+    struct TTyped {
+        Integer Value = 0;
+        Integer Digits = 0;
+    };
+
+    TDateField Current() const { return FieldOfLetter(Order[At]); }
+
+    bool Full(const TTyped& T) const
+    {
+        const bool Year = Current() == dfYear;
+        return FieldFull(T.Value, T.Digits, Year ? 9999 : Current() == dfDay ? 31 : 12, Year ? 4 : 2, Explicit);
+    }
+
+    void Digit(Integer D)
+    {
+        TTyped& T = Typed[Current()];
+        // Only the last field stays where it filled.
+        if (T.Digits > 0 && Full(T)) {
+            Misfit = true;
+            return;
+        }
+        T.Value = T.Value * 10 + D;
+        ++T.Digits;
+        MovedOn = false;
+        if (Full(T) && At + 1 < Order.size()) {
+            ++At;
+            MovedOn = true;
+        }
+    }
+
+    // Four digits typed from the first field, the year of an ISO date.
+    bool BeginsIso(QChar C) const
+    {
+        return Form.FirstField == 0 && OnlyDigits && KeyCount == 4 && C == u'-' &&
+               BeginsIsoDate(QStringLiteral("%1").arg(Leading, 4, 10, QLatin1Char('0')), C, Form.Order);
+    }
+
+    void Separator(QChar C)
+    {
+        if (BeginsIso(C)) {
+            // The year typed; the month and day follow.
+            Order = QStringLiteral("YMD");
+            Typed[dfDay] = Typed[dfMonth] = TTyped();
+            Typed[dfYear] = {Leading, 4};
+            At = 1;
+            Explicit = true;
+            MovedOn = false;
+            return;
+        }
+        Explicit = true;
+        if (MovedOn) {
+            // It ends the field the walk moved on from.
+            MovedOn = false;
+            return;
+        }
+        if (Typed[Current()].Digits == 0 || At + 1 >= Order.size()) {
+            Misfit = true;
+            return;
+        }
+        ++At;
+    }
+
+    const TTypedDateForm& Form;
+    String Order;
+    qsizetype At;
+    // The digits typed into each field (TDateField).
+    TTyped Typed[3];
+    // The keys walked, and the number their digits make while they are
+    // digits alone.
+    Integer KeyCount = 0;
+    bool OnlyDigits = true;
+    Integer Leading = 0;
+    // A separator was typed: a field ends only at its last digit.
+    bool Explicit = false;
+    // The last digit filled a field and the walk moved on from it.
+    bool MovedOn = false;
+    bool Misfit = false;
+};
+// The keys of a text: blanks at its ends and around separators dropped, a
+// blank between other keys kept (no date has one there).
+String KeysOfText(const String& S, Char Separator)
+{
+    const String T = S.trimmed();
+    if (!T.contains(u' '))
+        return T;
+    const auto IsSeparator = [Separator](QChar C) { return IsDateSeparatorKey(C, Separator); };
+    String Keys;
+    for (qsizetype I = 0; I < T.size(); ++I) {
+        if (T[I] != u' ') {
+            Keys += T[I];
+            continue;
+        }
+        qsizetype Next = I;
+        while (T[Next] == u' ')
+            ++Next;
+        if (!IsSeparator(Keys.back()) && !IsSeparator(T[Next]))
+            Keys += u' ';
+        I = Next - 1;
+    }
+    return Keys;
+}
+
 } // namespace
+
+String DateFieldOrder(const String& ShortDateFormat)
+{
+    String Order;
+    for (const QChar C : ShortDateFormat.toUpper())
+        if ((C == u'D' || C == u'M' || C == u'Y') && !Order.contains(C))
+            Order += C;
+    if (Order.size() == 3)
+        return Order;
+    if (Order.startsWith(u'D'))
+        return QStringLiteral("DMY");
+    if (Order.startsWith(u'Y'))
+        return QStringLiteral("YMD");
+    return QStringLiteral("MDY");
+}
 
 bool TypedFieldFull(const String& Digits, Integer Limit, Integer MaxDigits, bool SeparatorTyped)
 {
-    return Digits.size() >= MaxDigits || (!SeparatorTyped && Digits.toInt() * 10 > Limit);
+    return FieldFull(Digits.toInt(), Integer(Digits.size()), Limit, MaxDigits, SeparatorTyped);
+}
+
+bool IsDateSeparatorKey(Char Key, Char Separator)
+{
+    return Key == u'/' || Key == u'.' || Key == u'-' || Key == Separator;
 }
 
 bool BeginsIsoDate(const String& Keys, Char Key, const String& FieldOrder)
@@ -453,29 +633,25 @@ Word ExpandYear(Word Year, Integer Digits)
 bool TryStrToDate(const String& S, TDateTime& Value, const TFormatSettings& FS)
 {
     TDateTimeScanner Scan(S);
-    Word N1, N2, N3 = 0;
-    Integer L1, L2, L3 = 0;
-    if (!Scan.Number(N1, L1) || !Scan.Char(FS.DateSeparator) || !Scan.Number(N2, L2))
+    Word N[3] = {0, 0, 0};
+    Integer L[3] = {0, 0, 0};
+    if (!Scan.Number(N[0], L[0]) || !Scan.Char(FS.DateSeparator) || !Scan.Number(N[1], L[1]))
         return false;
     const bool HasThird = Scan.Char(FS.DateSeparator);
-    if (HasThird && !Scan.Number(N3, L3))
+    if (HasThird && !Scan.Number(N[2], L[2]))
         return false;
     if (!Scan.AtEnd())
         return false;
-    const TDateOrder Order = DateOrderOf(FS.ShortDateFormat);
-    Word Y, M, D;
-    if (!HasThird) {
-        Y = CurrentYear();
-        M = Order == doDMY ? N2 : N1;
-        D = Order == doDMY ? N1 : N2;
-    } else {
-        switch (Order) {
-        case doMDY: M = N1; D = N2; Y = ExpandYear(N3, L3); break;
-        case doDMY: D = N1; M = N2; Y = ExpandYear(N3, L3); break;
-        default: Y = ExpandYear(N1, L1); M = N2; D = N3; break;
-        }
+    String Order = DateFieldOrder(FS.ShortDateFormat);
+    Integer Field[3] = {0, 0, CurrentYear()};
+    // Two numbers are a day and a month.
+    if (!HasThird)
+        Order.remove(u'Y');
+    for (qsizetype I = 0; I < Order.size(); ++I) {
+        const TDateField F = FieldOfLetter(Order[I]);
+        Field[F] = F == dfYear ? ExpandYear(N[I], L[I]) : N[I];
     }
-    return TryEncodeDate(Y, M, D, Value);
+    return TryEncodeFields(Field[dfDay], Field[dfMonth], Field[dfYear], Value);
 }
 
 bool TryStrToDate(const String& S, TDateTime& Value)
@@ -491,43 +667,55 @@ TDateTime StrToDate(const String& S)
     return D;
 }
 
-bool TryIsoStrToDate(const String& S, TDateTime& Value)
+TTypedDateForm TypedDateForm(const TFormatSettings& Settings)
 {
-    const QStringList Fields = S.trimmed().split(u'-');
-    if (Fields.size() != 3 || Fields[0].size() != 4 || !IsDigitField(Fields[0], 4) || !IsDigitField(Fields[1], 2) ||
-        !IsDigitField(Fields[2], 2))
-        return false;
-    return TryEncodeDate(Word(Fields[0].toUInt()), Word(Fields[1].toUInt()), Word(Fields[2].toUInt()), Value);
+    TTypedDateForm Form;
+    Form.Order = DateFieldOrder(Settings.ShortDateFormat);
+    Form.Separator = Settings.DateSeparator;
+    return Form;
 }
 
-bool TryEightDigitDate(const String& S, TDateTime& Value, const TFormatSettings& FS)
+bool TryEightDigitDate(const String& S, TDateTime& Value, const TTypedDateForm& Form)
 {
     const String T = S.trimmed();
-    if (T.size() != 8 || !IsDigitField(T, 8))
+    if (T.size() != 8 || !IsDigitField(T, 8) || Form.Order.size() != 3)
         return false;
-    const auto Field = [&T](qsizetype From, qsizetype Size) { return Word(T.mid(From, Size).toUInt()); };
-    bool Read = false;
-    switch (DateOrderOf(FS.ShortDateFormat)) {
-    case doDMY: Read = TryEncodeDate(Field(4, 4), Field(2, 2), Field(0, 2), Value); break;
-    case doMDY: Read = TryEncodeDate(Field(4, 4), Field(0, 2), Field(2, 2), Value); break;
-    case doYMD: break;
+    const auto Digits = [&T](qsizetype At, qsizetype Size) {
+        Integer N = 0;
+        for (qsizetype I = At; I < At + Size; ++I)
+            N = N * 10 + (T[I].unicode() - u'0');
+        return N;
+    };
+    // The fields in the form's order: two digits of a day or month, four of
+    // a year.
+    Integer Field[3] = {0, 0, 0};
+    qsizetype From = 0;
+    for (const QChar Letter : Form.Order) {
+        const TDateField F = FieldOfLetter(Letter);
+        const qsizetype Size = F == dfYear ? 4 : 2;
+        Field[F] = Digits(From, Size);
+        From += Size;
     }
-    return Read || TryEncodeDate(Field(0, 4), Field(4, 2), Field(6, 2), Value);
+    return TryFormDate(Field[dfDay], Field[dfMonth], Field[dfYear], Form, Value) ||
+           TryFormDate(Digits(6, 2), Digits(4, 2), Digits(0, 4), Form, Value);
+}
+
+bool TryReadTypedDate(const String& Keys, const TTypedDateForm& Form, TDateTime& Value)
+{
+    const String Text = KeysOfText(Keys, Form.Separator);
+    if (Form.FirstField == 0 && Text.size() == 8 && IsDigitField(Text, 8))
+        return TryEightDigitDate(Text, Value, Form);
+    if (Text.isEmpty())
+        return false;
+    TTypedDateWalk Walk(Form);
+    for (const QChar C : Text)
+        Walk.Key(C);
+    return Walk.Read(Value);
 }
 
 bool TryStrToTypedDate(const String& S, TDateTime& Value, const TFormatSettings& FS)
 {
-    if (TryIsoStrToDate(S, Value) || TryEightDigitDate(S, Value, FS))
-        return true;
-    const QStringList Fields = S.split(FS.DateSeparator);
-    const bool YearFirst = DateOrderOf(FS.ShortDateFormat) == doYMD;
-    for (qsizetype I = 0; I < Fields.size(); ++I) {
-        // Two fields are a day and a month.
-        const bool Year = Fields.size() == 3 && I == (YearFirst ? 0 : 2);
-        if (Fields[I].trimmed().size() > (Year ? 4 : 2))
-            return false;
-    }
-    return TryStrToDate(S, Value, FS);
+    return TryReadTypedDate(S, TypedDateForm(FS), Value);
 }
 
 bool TryStrToTypedDate(const String& S, TDateTime& Value)

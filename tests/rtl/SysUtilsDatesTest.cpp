@@ -1,5 +1,7 @@
 #include "rtl/SysUtils.h"
 
+#include "common/TypedDates.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -186,6 +188,7 @@ TEST(SysUtilsDates, TypedDatesFitTheFormatsFieldsOrAreISO)
         {"dd/mm/yyyy", u'/', "31/12/2026", true, 2026, 12, 31},
         {"dd/mm/yyyy", u'/', " 1 / 2 / 2019 ", true, 2019, 2, 1},
         {"dd/mm/yyyy", u'/', "2026-12-31", true, 2026, 12, 31},
+        {"dd/mm/yyyy", u'/', "2028-02-29", true, 2028, 2, 29},
         {"dd/mm/yyyy", u'/', " 2026-1-5 ", true, 2026, 1, 5},
         {"mm/dd/yyyy", u'/', "2026-12-31", true, 2026, 12, 31},
         {"mm/dd/yyyy", u'/', "12/31/2026", true, 2026, 12, 31},
@@ -211,14 +214,149 @@ TEST(SysUtilsDates, TypedDatesFitTheFormatsFieldsOrAreISO)
         {"yyyy/mm/dd", u'/', "20260304", true, 2026, 3, 4},
         {"dd/mm/yyyy", u'/', "99999999", false, 0, 0, 0},
         {"dd/mm/yyyy", u'/', "20261331", false, 0, 0, 0},
-        {"dd/mm/yyyy", u'/', "2026034", false, 0, 0, 0},
         {"dd/mm/yyyy", u'/', "202603041", false, 0, 0, 0},
         {"dd/mm/yyyy", u'/', "2026 0304", false, 0, 0, 0},
+        // Other digits alone fill the fields as they are typed.
+        {"dd/mm/yyyy", u'/', "2026034", true, 6034, 2, 20},
+        {"dd/mm/yyyy", u'/', "432026", true, 2026, 3, 4},
+        {"mm/dd/yyyy", u'/', "1152026", true, 2026, 11, 5},
+        {"dd/mm/yyyy", u'/', "4320267", false, 0, 0, 0}, // a digit past the full year
+        // "/", "." and "-" end a field whichever the format's is; the year of
+        // two digits by the one window.
+        {"dd/mm/yyyy", u'/', "4.3.2026", true, 2026, 3, 4},
+        {"dd/mm/yyyy", u'/', "4-3.2026", true, 2026, 3, 4},
+        {"dd.mm.yyyy", u'.', "04/03/2026", true, 2026, 3, 4},
+        {"dd/mm/yyyy", u'/', "4.3.70", true, ExpandYear(70, 2), 3, 4},
+        {"yyyy/mm/dd", u'/', "26.3.4", true, ExpandYear(26, 2), 3, 4},
+        // A year left out where it comes last is this year's.
+        {"dd/mm/yyyy", u'/', "15/08", true, ThisYear(), 8, 15},
+        {"dd/mm/yyyy", u'/', "15/08/", true, ThisYear(), 8, 15},
+        {"dd/mm/yyyy", u'/', "1508", true, ThisYear(), 8, 15},
+        {"mm/dd/yyyy", u'/', "8/15", true, ThisYear(), 8, 15},
+        {"yyyy/mm/dd", u'/', "2026/08", false, 0, 0, 0},
+        {"dd/mm/yyyy", u'/', "15", false, 0, 0, 0},
+        {"dd/mm/yyyy", u'/', "2026-12", false, 0, 0, 0},
+        // A separator that ends no field typed, or after the last.
+        {"dd/mm/yyyy", u'/', "/15/08/2026", false, 0, 0, 0},
+        {"dd/mm/yyyy", u'/', "15//08/2026", false, 0, 0, 0},
+        {"dd/mm/yyyy", u'/', "15/08/2026/", false, 0, 0, 0},
+        {"dd/mm/yyyy", u'/', "15/08/20:26", false, 0, 0, 0},
+        {"dd/mm/yyyy", u'/', "15/0 8/2026", false, 0, 0, 0},
     });
-    TDateTime D;
-    EXPECT_TRUE(TryIsoStrToDate(QStringLiteral("2028-02-29"), D));
-    EXPECT_EQ(D, EncodeDate(2028, 2, 29));
-    EXPECT_FALSE(TryIsoStrToDate(QStringLiteral("29/02/2028"), D));
+}
+
+// The days of the editor's range decide between the two readings of eight
+// digits: where the format's order gives none of them, YYYYMMDD ("20120315"
+// was read as 20/12/0315, which the picker showed as its first day,
+// 14/09/1752). Every reading is one of the range's days.
+TEST(SysUtilsDates, AReadingOutsideTheEditorsRangeIsNone)
+{
+    TTypedDateForm Picker = TypedDateForm(SettingsWith("dd/mm/yyyy", u'/'));
+    Picker.First = EncodeDate(1752, 9, 14);
+    const struct {
+        const char* Text;
+        TDateTime Full;   // every day; 0: none
+        TDateTime Picker; // from 14 September 1752
+    } Cases[] = {
+        {"20120315", EncodeDate(315, 12, 20), EncodeDate(2012, 3, 15)},
+        {"19011231", EncodeDate(1231, 1, 19), EncodeDate(1901, 12, 31)},
+        {"15031700", EncodeDate(1700, 3, 15), 0},
+        {"17000315", EncodeDate(1700, 3, 15), 0},
+        {"15/03/1700", EncodeDate(1700, 3, 15), 0},
+        {"1700-03-15", EncodeDate(1700, 3, 15), 0},
+        {"14/09/1752", EncodeDate(1752, 9, 14), EncodeDate(1752, 9, 14)},
+        {"13/09/1752", EncodeDate(1752, 9, 13), 0},
+    };
+    for (const auto& C : Cases) {
+        for (const bool InPicker : {false, true}) {
+            TTypedDateForm Form = Picker;
+            if (!InPicker)
+                Form.First = TTypedDateForm().First;
+            const TDateTime Expected = InPicker ? C.Picker : C.Full;
+            TDateTime D = -1;
+            EXPECT_EQ(TryReadTypedDate(QString::fromLatin1(C.Text), Form, D), Expected != 0)
+                << C.Text << (InPicker ? " in the picker's range" : "");
+            if (Expected != 0)
+                EXPECT_EQ(D, Expected) << C.Text;
+        }
+    }
+}
+
+// Keys typed into a picker from one of its fields: the fields they leave
+// untyped are those the picker shows (12/03/2026).
+TEST(SysUtilsDates, KeysFromAFieldKeepTheFieldsShown)
+{
+    TTypedDateForm Form = TypedDateForm(SettingsWith("dd/mm/yyyy", u'/'));
+    Form.ShownDay = 12;
+    Form.ShownMonth = 3;
+    Form.ShownYear = 2026;
+    const struct {
+        Integer FirstField;
+        const char* Keys;
+        TDateTime Expected; // 0: none
+    } Cases[] = {
+        {0, "15", EncodeDate(2026, 3, 15)},      {0, "1508", EncodeDate(2026, 8, 15)},
+        {0, "15/08/", EncodeDate(2026, 8, 15)},  {0, "2026-12", EncodeDate(2026, 12, 12)},
+        {1, "8", EncodeDate(2026, 8, 12)},       {1, "11/2027", EncodeDate(2027, 11, 12)},
+        {2, "27", EncodeDate(2027, 3, 12)},      {2, "20271", 0},
+        {1, "13", 0},                            {2, "2027/", 0},
+        {1, "2026-", 0}, // an ISO date begins at the first field only
+    };
+    for (const auto& C : Cases) {
+        Form.FirstField = C.FirstField;
+        TDateTime D = -1;
+        EXPECT_EQ(TryReadTypedDate(QString::fromLatin1(C.Keys), Form, D), C.Expected != 0)
+            << C.Keys << " from field " << C.FirstField;
+        if (C.Expected != 0)
+            EXPECT_EQ(D, C.Expected) << C.Keys << " from field " << C.FirstField;
+    }
+}
+
+// Every day of 1900 to 2100 and a thousand more of the range, in each field
+// order, written with "/", "." or "-" (day and month of one or two
+// digits), as eight digits and with a two-digit year where the window
+// holds it, reads back as that day, in the spin's range (every day) and
+// the picker's (from 14 September 1752); every day of 1900 to 2100 as
+// YYYYMMDD reads as that day in the picker's range; a thousand texts
+// with a fault each read as none.
+TEST(SysUtilsDates, EveryDayWrittenAsUsersWriteItReadsBackAsThatDay)
+{
+    using namespace typed_dates;
+    std::mt19937 Random(RunSeed("SysUtilsDates.EveryDayWrittenAsUsersWriteItReadsBackAsThatDay"));
+    const TDateTime From = EncodeDate(1900, 1, 1);
+    const TDateTime To = EncodeDate(2100, 12, 31);
+    int Failures = 0;
+    // Text read with Form as Expected (0: none).
+    const auto ExpectRead = [&Failures](const String& Text, const TTypedDateForm& Form, TDateTime Expected) {
+        TDateTime Read = 0;
+        const bool Ok = TryReadTypedDate(Text, Form, Read);
+        if ((Ok ? Read : 0) != Expected && ++Failures <= 20)
+            ADD_FAILURE() << Text.toStdString() << " in the order " << Form.Order.toStdString() << " from "
+                          << DateToStr(Form.First).toStdString() << ": " << (Ok ? DateToStr(Read) : String("none")).toStdString();
+    };
+    for (const String& Format : ShortDateFormats()) {
+        TTypedDateForm Every = TypedDateForm(SettingsWith(Format.toLatin1().constData(), u'/'));
+        TTypedDateForm Picker = Every;
+        Picker.First = EncodeDate(1752, 9, 14);
+        // The days of 1900 to 2100 lie in both ranges, which read them alike.
+        unsigned Variant = 0;
+        for (TDateTime Day = From; Day <= To; Day += 1) {
+            for (const String& Text : TextsOfDay(Day, Every.Order, Variant++))
+                ExpectRead(Text, Every, Day);
+            ExpectRead(WrittenDate(FieldsOf(Day), QStringLiteral("YMD"), QChar(), true, 4), Picker, Day);
+        }
+        for (const TTypedDateForm& Form : {Every, Picker}) {
+            std::uniform_int_distribution<Int64> InRange(Int64(Form.First), Int64(Form.Last));
+            const TDateTime OutOfRange = Form.First == Picker.First ? EncodeDate(1700, 6, 15) : 0;
+            for (int I = 0; I < 1000; ++I) {
+                const TDateTime Day = TDateTime(InRange(Random));
+                for (const String& Text : TextsOfDay(Day, Form.Order, Variant++))
+                    ExpectRead(Text, Form, Day);
+                ExpectRead(MalformedText(Day, Form.Order, Random, OutOfRange), Form, 0);
+            }
+        }
+    }
+    EXPECT_EQ(Failures, 0);
 }
 
 // A field typed digit by digit ends at a digit no second can follow until

@@ -161,13 +161,12 @@ TExStringGrid* AddGridEditorsExample(TGallery& G)
         if (ACol >= 1 && ACol <= Integer(EditorColumns.size()))
             AEditor = EditorColumns[std::size_t(ACol - 1)].Kind;
     };
-    // The calculator's column refuses values above the limit and offers it.
+    // The calculator's column refuses values above the limit: the editor
+    // stays open with the value, the cell keeps its own.
     Grid->OnCellValidate = [](TObject*, Integer ACol, Integer, String& Value, bool& Valid) {
         bool Number = false;
-        if (ACol == CalculatorColumn && Value.toDouble(&Number) > CalculatorLimit && Number) {
-            Value = QString::number(CalculatorLimit, 'f', 2);
+        if (ACol == CalculatorColumn && Value.toDouble(&Number) > CalculatorLimit && Number)
             Valid = false;
-        }
     };
     FillEditorLists(Grid);
     FillEditorCells(Grid);

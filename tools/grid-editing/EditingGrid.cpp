@@ -4,6 +4,7 @@
 #include "grid/control/ExGrid_RowNumbers.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
 #include <array>
 
 namespace editing_demo {
@@ -24,10 +25,27 @@ constexpr std::array<TSampleRow, 5> SampleRows = {{{"Speed", "UINT16", 2, 3, 12}
                                                    {"Label", "STRING", 16, 2, 17},
                                                    {"Limit", "REAL", 4, 11, 5}}};
 
+constexpr Integer RowNumbersLeastWidth = 48;
+
+// Column 0 numbers the rows from First to Last, each with its index (a sort
+// leaves the numbers in place), as wide as the largest needs.
+void NumberRows(TExStringGrid* Grid, Integer First, Integer Last)
+{
+    bool Added = false;
+    for (Integer R = std::max<Integer>(First, 1); R <= Last; ++R) {
+        const String Number = QString::number(R);
+        if (Grid->Cells(0, R) == Number)
+            continue;
+        Grid->SetCells(0, R, Number);
+        Added = true;
+    }
+    if (Added)
+        FitRowNumberColumn(*Grid, RowNumbersLeastWidth);
+}
+
 void SetRow(TExStringGrid* Grid, Integer Row, const String& Name, const String& Type, Integer Length,
             TDateTime Changed)
 {
-    Grid->SetCells(0, Row, QString::number(Row));
     Grid->SetCells(ColName, Row, Name);
     Grid->SetCells(ColType, Row, Type);
     Grid->SetCells(ColLength, Row, QString::number(Length));
@@ -107,8 +125,9 @@ TExStringGrid* MakeEditingGrid(TWinControl* Parent, Integer Rows)
         FillMadeUpRows(Grid, Rows);
     else
         FillSampleRows(Grid);
-    constexpr Integer RowNumbersLeastWidth = 48;
-    FitRowNumberColumn(*Grid, RowNumbersLeastWidth);
+    NumberRows(Grid, 1, Grid->RowCount() - 1);
+    // Rows a paste adds are numbered as the first ones.
+    Grid->OnCellsChanged = [Grid](TObject*, TRect R) { NumberRows(Grid, R.Top, R.Bottom); };
     ChooseEditors(Grid);
     return Grid;
 }

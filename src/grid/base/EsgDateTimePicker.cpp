@@ -58,7 +58,7 @@ bool TEsgFlatPicker::FieldsTake(Char Key) const
     if (Kind() == dtkTime)
         return Key == u':' || Key == FormatSettings.TimeSeparator ||
                (Key.isLetter() && (DateTimeEdit()->displayedSections() & QDateTimeEdit::AmPmSection));
-    return Key == u'/' || Key == u'.' || Key == u'-' || Key == FormatSettings.DateSeparator;
+    return IsDateSeparatorKey(Key, FormatSettings.DateSeparator);
 }
 
 void TEsgFlatPicker::KeyPress(Char& Key)

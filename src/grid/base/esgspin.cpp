@@ -5,6 +5,7 @@
 #include "rtl/Themes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 // Outside any namespace, as the resource initialiser requires.
@@ -769,16 +770,6 @@ bool TEsgSpinEdit::IsValidChar(Char Key)
 
 namespace {
 
-// The fields of the short date format in their order: "DMY", "MDY", "YMD".
-String DateFieldOrder()
-{
-    String Order;
-    for (const QChar C : UpperCase(FormatSettings.ShortDateFormat))
-        if ((C == u'D' || C == u'M' || C == u'Y') && !Order.contains(C))
-            Order += C;
-    return Order;
-}
-
 bool DateFieldFull(QChar Field, const String& Digits, bool SeparatorTyped)
 {
     switch (Field.unicode()) {
@@ -794,7 +785,7 @@ bool TEsgSpinEdit::TypeDateKey(Char Key)
 {
     if (!FEditorEnabled || ReadOnly())
         return false;
-    const bool Separator = Key == u'/' || Key == u'.' || Key == u'-' || Key == FormatSettings.DateSeparator;
+    const bool Separator = IsDateSeparatorKey(Key, FormatSettings.DateSeparator);
     if (!Separator && (Key < u'0' || Key > u'9'))
         return false;
     const bool GoesOn = SelLength() == 0 && SelStart() == Text().size() && Text() == FDateRun.Text;
@@ -809,7 +800,7 @@ bool TEsgSpinEdit::TypeDateKey(Char Key)
     // (in the format's field order, else YYYYMMDD): shown as such, so that
     // Enter stores what shows.
     TDateTime Eight = 0;
-    if (!Separator && FDateRun.FromStart && TryEightDigitDate(FDateRun.Keys, Eight, FormatSettings)) {
+    if (!Separator && FDateRun.FromStart && TryEightDigitDate(FDateRun.Keys, Eight, DateForm())) {
         SetText(DateToStr(Eight));
         SetSelStart(Text().size());
     }
@@ -829,7 +820,7 @@ void TEsgSpinEdit::TypeDateDigit(Char Key)
     if (SelLength() != 0 || SelStart() != Text().size())
         return;
     const QChar Sep = DateRunSeparator();
-    const String Order = FDateRun.Iso ? QStringLiteral("YMD") : DateFieldOrder();
+    const String Order = FDateRun.Iso ? QStringLiteral("YMD") : DateFieldOrder(FormatSettings.ShortDateFormat);
     const String Typed = Text();
     const qsizetype Field = Typed.count(Sep);
     if (Field + 1 < Order.size() &&
@@ -842,18 +833,34 @@ void TEsgSpinEdit::TypeDateDigit(Char Key)
 void TEsgSpinEdit::TypeDateSeparator(Char Key)
 {
     const bool AtEnd = SelLength() == 0 && SelStart() == Text().size();
-    if (AtEnd && FDateRun.FromStart && !FDateRun.Iso && BeginsIsoDate(FDateRun.Keys, Key, DateFieldOrder())) {
+    const String Order = DateFieldOrder(FormatSettings.ShortDateFormat);
+    if (AtEnd && FDateRun.FromStart && !FDateRun.Iso && BeginsIsoDate(FDateRun.Keys, Key, Order)) {
         // The year typed, the month next.
         FDateRun.Iso = true;
         SetText(FDateRun.Keys + QLatin1Char('-'));
         SetSelStart(Text().size());
-    } else if (!FDateRun.EditSeparator && SelStart() > 0) {
+    } else if (!FDateRun.EditSeparator) {
         SetSelText(String(DateRunSeparator()));
     }
     // Right after a separator the edit put itself, the key only ends the
-    // field; at the start there is none to end.
+    // field.
     FDateRun.SeparatorTyped = true;
     FDateRun.EditSeparator = false;
+}
+
+TTypedDateForm TEsgSpinEdit::DateForm() const
+{
+    TTypedDateForm Form = TypedDateForm(FormatSettings);
+    if (FMinDateValue != FMaxDateValue) {
+        Form.First = std::floor(std::min(FMinDateValue, FMaxDateValue));
+        Form.Last = std::max(FMinDateValue, FMaxDateValue);
+    }
+    return Form;
+}
+
+bool TEsgSpinEdit::ReadTypedDate(const String& S, TDateTime& Value) const
+{
+    return TryReadTypedDate(S, DateForm(), Value);
 }
 
 bool TEsgSpinEdit::IsValueText(const String& S) const
@@ -865,7 +872,9 @@ bool TEsgSpinEdit::IsValueText(const String& S) const
     switch (FSpinType) {
     case sptNormal: return IsNumeral(T, false);
     case sptFloat: return IsNumeral(T, true);
-    case sptDate: return TryStrToTypedDate(T, Read);
+    // A date in the short format outside the range is one leaving brings
+    // into it.
+    case sptDate: return ReadTypedDate(T, Read) || (TryStrToDate(T, Read) && CheckDateValue(Read) != Read);
     default: return TryReadTimeOfDay(T, FormatSettings.TimeSeparator, ttsOptional, Read);
     }
 }
@@ -965,7 +974,7 @@ void TEsgSpinEdit::KeepInRange()
         // A text that is no date has no value to bring in: it stays; an ISO
         // date is written as the short date format shows it.
         TDateTime D;
-        if (TryStrToDate(Text(), D) ? CheckDateValue(D) != D : TryStrToTypedDate(Text(), D))
+        if (TryStrToDate(Text(), D) ? CheckDateValue(D) != D : ReadTypedDate(Text(), D))
             SetDateValue(D);
         break;
     }

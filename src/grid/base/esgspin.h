@@ -239,10 +239,16 @@ public:
     void KeepInRange();
 
     // Whether S is a value of the spin's type: an integer or float numeral
-    // (any length: the range takes it), a date as typed (TryStrToTypedDate:
-    // in the short date format's field order, ISO, eight digits), a time with or
-    // without seconds; the empty text where AllowEmptyValue allows it.
+    // (any length: the range takes it), a date as typed (ReadTypedDate) or
+    // one in the short date format outside the range (which leaving brings
+    // into it), a time with or without seconds; the empty text where
+    // AllowEmptyValue allows it.
     bool IsValueText(const String& S) const;
+    // A date as typed or pasted into the spin, read by the date editors'
+    // one reader (TryReadTypedDate) in the short date format's order, of
+    // the days between MinDateValue and MaxDateValue (every day without a
+    // range).
+    bool ReadTypedDate(const String& S, TDateTime& Value) const;
 
     virtual void IncrementStep(bool Page);
     virtual void DecrementStep(bool Page);
@@ -290,13 +296,15 @@ private:
     // A date is typed by fields: a full day or month (two digits, or a first
     // digit no second can follow, until a separator was typed) brings the
     // separator after it; "/", "." and "-" type the separator, except right
-    // after one the edit put itself and at the start. A separator after the
+    // after one the edit put itself. A separator at the start, after the
     // last field or after another typed one, or digits past the last
     // field, stay as typed: a text of no date, refused where it is judged.
     // Four digits from the start and then "-" begin an ISO date; eight
     // digits from the start become the date TryEightDigitDate reads. True
     // when the key was taken here.
     bool TypeDateKey(Char Key);
+    // How the spin reads a date (ReadTypedDate).
+    TTypedDateForm DateForm() const;
     void TypeDateDigit(Char Key);
     void TypeDateSeparator(Char Key);
     QChar DateRunSeparator() const;

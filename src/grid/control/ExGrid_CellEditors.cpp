@@ -263,7 +263,7 @@ bool TGridSpin::IsStrayChar(Char Key) const
     if (Key.unicode() < u' ' || Key.isDigit())
         return false;
     if (SpinType() == sptDate)
-        return Key != u'/' && Key != u'.' && Key != u'-' && Key != FormatSettings.DateSeparator;
+        return !IsDateSeparatorKey(Key, FormatSettings.DateSeparator);
     return SpinType() == sptTime && Key != FormatSettings.TimeSeparator && Key != u' ';
 }
 
@@ -288,7 +288,7 @@ bool TGridSpin::TakesText(const String& Value) const
     if (FStrayTyped)
         return false;
     TDateTime Read;
-    return SpinType() == sptDate ? TryStrToTypedDate(Value, Read)
+    return SpinType() == sptDate ? ReadTypedDate(Value, Read)
                                  : TryReadTimeOfDay(Value, FormatSettings.TimeSeparator, ttsOptional, Read);
 }
 
@@ -593,6 +593,28 @@ void TGridCombo::DoExit()
 
 // ---------------------------------------------------------------- TGridDatePicker
 
+namespace {
+
+// The picker's typed fields end and its date keys (taken before a key that
+// ends their run) are read as a pasted date is: the date read is what it
+// shows. False when the fields or the keys make no date.
+template <class TPicker>
+bool EndPickerTyping(TPicker* Picker, const String& Keys, const TTypedDateForm& Form)
+{
+    if (!Picker->EndTyping())
+        return false;
+    if (Keys.isEmpty() || Picker->TDateTimePicker::Kind() == dtkTime)
+        return true;
+    TDateTime Read = 0;
+    if (!TryReadTypedDate(Keys, Form, Read))
+        return false;
+    if (Read != Picker->Date())
+        Picker->SetDate(Read);
+    return true;
+}
+
+} // namespace
+
 TGridDatePicker::TGridDatePicker(TComponent* AOwner) : TEsgDateTimePicker(AOwner), FGrid(OwningGrid(AOwner)) {}
 
 void TGridDatePicker::KeyPress(Char& Key)
@@ -620,26 +642,33 @@ void TGridDatePicker::ShowCellValue()
     SetDateTime(Read ? Value : Now());
 }
 
-bool TGridDatePicker::TakesTypedValue()
+bool TGridDatePicker::TakesTypedValue(const String& Keys, const TTypedDateForm& Form)
 {
-    if (EndTyping())
+    if (EndPickerTyping(this, Keys, Form))
         return true;
     ShowCellValue();
     FGrid->EditorShowsCellValue();
     return false;
 }
 
+bool TGridDatePicker::TakesTypedValue()
+{
+    TTypedDateForm Form;
+    const String Keys = TypedDateKeys(Form);
+    return TakesTypedValue(Keys, Form);
+}
+
 void TGridDatePicker::PasteValue()
 {
-    // Read as a typed date is (TryStrToTypedDate), as the date spin's paste
-    // reads it; a time as the time cells read one.
+    // Read as typed keys are (TryReadTypedDate in the picker's form), as
+    // the date spin's paste reads it; a time as the time cells read one.
     String Clip;
     if (!ClipboardTextToPaste(FGrid, this, Clip))
         return;
     Clip = Clip.trimmed();
     TDateTime Value = 0;
     if (Kind() == dtkTime ? !TryReadTimeOfDay(Clip, FormatSettings.TimeSeparator, ttsOptional, Value)
-                          : !TryStrToTypedDate(Clip, Value)) {
+                          : !TryReadTypedDate(Clip, DateForm(), Value)) {
         MessageBeep(0);
         return;
     }
@@ -667,9 +696,12 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift)
         Grid->CancelEditorValue();
         ShowCellValue();
     } else if (Key == VK_RETURN) {
+        // The keys typed, before Right ends their run.
+        TTypedDateForm Form;
+        const String Keys = TypedDateKeys(Form);
         SendMessage(Handle(), WM_KEYDOWN, VK_RIGHT, 0);
         SendMessage(Handle(), WM_KEYUP, VK_RIGHT, 0);
-        const bool Taken = TakesTypedValue();
+        const bool Taken = TakesTypedValue(Keys, Form);
         if (!Taken || !ValidateText(Grid, Text())) {
             TDateTime Value = 0;
             if (Taken && TryStrToDate(Grid->FNewCellText, Value))
@@ -728,7 +760,9 @@ TGridDateTimePicker::TGridDateTimePicker(TComponent* AOwner)
 
 bool TGridDateTimePicker::TakesTypedValue()
 {
-    if (EndTyping())
+    TTypedDateForm Form;
+    const String Keys = TypedDateKeys(Form);
+    if (EndPickerTyping(this, Keys, Form))
         return true;
     SetDateTime(FGrid->FOriginalDateTime);
     FGrid->EditorShowsCellValue();

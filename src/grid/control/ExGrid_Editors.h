@@ -207,7 +207,11 @@ private:
     // Ctrl+V and Shift+Insert: the clipboard's date (or time), or a beep.
     void PasteValue();
     // The typed fields end; a date or time that does not exist (31/02,
-    // 25:61) is refused: the cell's value comes back, false.
+    // 25:61) is refused: the cell's value comes back, false. The date keys
+    // typed (TypedDateKeys, taken before a key that ends their run) are
+    // read as a pasted date is (TryReadTypedDate), and the date read is
+    // what shows and is stored.
+    bool TakesTypedValue(const String& Keys, const TTypedDateForm& Form);
     bool TakesTypedValue();
     TExStringGrid* FGrid;
 };

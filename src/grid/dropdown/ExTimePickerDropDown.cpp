@@ -4,6 +4,8 @@
 
 #include "grid/dropdown/FlagScope.h"
 
+#include <algorithm>
+
 namespace time_picker {
 
 // The separator of every stored time's readers (the sort, the time spin,
@@ -160,6 +162,17 @@ void TExTimePickerDropDown::SetSecondPart(Byte Value)
 bool TExTimePickerDropDown::ReadTimeText(const String& Text, TDateTime& Value) const
 {
     return TryReadTimeOfDay(Text, time_picker::Separator(), FShowSeconds ? ttsRequired : ttsNone, Value);
+}
+
+bool TExTimePickerDropDown::HasTimeFields(const String& Text) const
+{
+    const QStringList Fields = Text.split(time_picker::Separator());
+    return Fields.size() == FieldCount() && std::all_of(Fields.begin(), Fields.end(), [](const String& Field) {
+               const String T = Field.trimmed();
+               return !T.isEmpty() && T.size() <= 2 && std::all_of(T.begin(), T.end(), [](QChar C) {
+                   return C >= u'0' && C <= u'9';
+               });
+           });
 }
 
 bool TExTimePickerDropDown::IsTimeText(const String& Text) const
@@ -368,8 +381,13 @@ void TExTimePickerDropDown::Change()
     if (Text.size() != (FShowSeconds ? 8 : 5))
         return;
     TDateTime Value;
-    if (!ReadTimeText(time_picker::BlanksToZeros(Text), Value))
+    if (!ReadTimeText(time_picker::BlanksToZeros(Text), Value)) {
+        // A typed time past the clock (hour 24, minute 60): the time and
+        // the text stay, and the user is told.
+        if (FTyping && HasTimeFields(time_picker::BlanksToZeros(Text)))
+            throw EConvertError(STimeEncodeError);
         return;
+    }
     FTime = Value;
     const TTimeParts P = DecodeTimeParts(Value);
     const String Formatted = FormatTimeText(Value);

@@ -78,7 +78,9 @@ public:
 protected:
     // Up and Down step the part under the caret; Enter ends the typed time.
     void KeyDown(Word& Key, TShiftState Shift) override;
-    // Reads a complete typed time into Time.
+    // Reads a complete typed time into Time; one whose hour is 24 or more,
+    // or minute or second 60 or more, raises EConvertError "Invalid
+    // argument to time encode", Time and the text left as they are.
     void Change() override;
     // Leaving ends the typed time.
     void DoExit() override;
@@ -101,6 +103,9 @@ private:
     String TimeMask() const;
     // A time text in the control's form into Value; false when it is none.
     bool ReadTimeText(const String& Text, TDateTime& Value) const;
+    // Text has the control's fields (hours, minutes and, with ShowSeconds,
+    // seconds), one or two digits each, whatever their values.
+    bool HasTimeFields(const String& Text) const;
     void SetPart(Integer Part, Byte Value);
     void TimeChanged();
     // The clock face's keys (PageUp, PageDown, Up, Down) reach the edit

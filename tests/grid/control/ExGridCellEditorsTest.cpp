@@ -3,6 +3,7 @@
 #include "ExGridMouse.h"
 #include "common/ScopedFormatSettings.h"
 #include "common/ScopedLocale.h"
+#include "common/TypedDates.h"
 
 #include "rtl/Clipbrd.h"
 
@@ -753,7 +754,9 @@ TEST_F(ExGridCellEditorsTest, DateEditorsStoreTheTypedDateOrKeepTheOldOne)
 // an ISO date where four digits and "-" begin them. What the spin shows
 // when Enter is pressed is what Enter stores; a text of no date in that
 // order is refused, the old date kept and the editor left open with it
-// ("7.30" was stored as 07/03/2000, "2026-12-31" refused).
+// ("7.30" was stored as 07/03/2000, "2026-12-31" refused). Day and month
+// without the year are this year's, typed as pasted ("15/08/" was refused
+// where "15/08" pasted was taken).
 TEST_F(ExGridCellEditorsTest, TheDateSpinStoresWhatItShowsReadInTheFormatsOrderOrAsISO)
 {
     struct TCase {
@@ -782,8 +785,9 @@ TEST_F(ExGridCellEditorsTest, TheDateSpinStoresWhatItShowsReadInTheFormatsOrderO
              {"2026-02-30", "2026-02-30", nullptr},
              {"15/08/2026/1", "15/08/2026/1", nullptr},
              {"7//2026", "7//2026", nullptr},
-             // Partial dates.
-             {"1508", "15/08/", nullptr},
+             // Partial dates: without its year a date is this year's
+             // (YYYY), as it is pasted; without its day or month none.
+             {"1508", "15/08/", "15/08/YYYY"},
              {"2026-12", "2026-12-", nullptr},
              {"31/", "31/", nullptr},
          }},
@@ -793,7 +797,7 @@ TEST_F(ExGridCellEditorsTest, TheDateSpinStoresWhatItShowsReadInTheFormatsOrderO
              {"12/31/2026", "12/31/2026", "12/31/2026"},
              {"2026-12-31", "2026-12-31", "12/31/2026"},
              {"31/12/2026", "3/1/12/2026", nullptr},
-             {"7.30", "7/30/", nullptr},
+             {"7.30", "7/30/", "07/30/YYYY"},
          }},
     };
     TScopedFormatSettings Settings;
@@ -810,7 +814,8 @@ TEST_F(ExGridCellEditorsTest, TheDateSpinStoresWhatItShowsReadInTheFormatsOrderO
             Type(QString::fromLatin1(C.Typed));
             EXPECT_EQ(Grid->SpinEdit()->Text(), QString::fromLatin1(C.Shown));
             Key(Qt::Key_Return);
-            EXPECT_EQ(Grid->Cells(2, 1), C.Stored ? QString::fromLatin1(C.Stored) : Old);
+            const String ThisYear = FormatDateTime(QStringLiteral("yyyy"), Date());
+            EXPECT_EQ(Grid->Cells(2, 1), C.Stored ? QString::fromLatin1(C.Stored).replace("YYYY", ThisYear) : Old);
             EXPECT_EQ(Grid->SpinEdit()->Visible(), !C.Stored);
             if (!C.Stored) {
                 EXPECT_EQ(Grid->SpinEdit()->Text(), Old);
@@ -870,6 +875,87 @@ TEST_F(ExGridCellEditorsTest, EveryDateEditorReadsTheSameFormsTypedOrPasted)
             }
         }
     }
+}
+
+// Every date editor stores a day typed into it key by key as it stores it
+// pasted: days of 1900 to 2100 and of the picker's range, in each field
+// order, written with a separator, as eight digits and with a two-digit
+// year where the window holds it, are stored as that day, typed and pasted
+// alike; texts with a fault are refused typed and pasted alike, the cell
+// keeping its date. ("20120315" typed into the picker was stored as its
+// first day, 14/09/1752; "2026030" typed was stored as 20/02/6030 where
+// pasted it was refused, "4.3.70" typed became 2070 where pasted it was
+// refused.) CFG_TEST_SEED repeats a run, CFG_TEST_DATES sets the number of
+// days of each order and editor (3).
+TEST_F(ExGridCellEditorsTest, EveryDateEditorStoresADayTypedAsItStoresItPasted)
+{
+    using namespace typed_dates;
+    std::mt19937 Random(RunSeed("ExGridCellEditorsTest.EveryDateEditorStoresADayTypedAsItStoresItPasted"));
+    const char* Sample = std::getenv("CFG_TEST_DATES");
+    const int DaysEach = Sample ? std::atoi(Sample) : 3;
+    TScopedFormatSettings Settings;
+    Settings->DateSeparator = u'/';
+    const TDateTime OldDay = EncodeDate(2026, 3, 12);
+    const TDateTime PickerFirst = EncodeDate(1752, 9, 14);
+    const TEditorType Kinds[] = {edDateEdit, edDateEditUpDown, edDateSpinEdit};
+    // The cell's text after Text typed or pasted into its open editor and
+    // Enter; an editor Enter left open is closed with Escape.
+    const auto Stored = [this](TEditorType Kind, const String& Text, bool Pasted) {
+        EditorsByColumn({{2, Kind}});
+        Grid->SetCells(2, 1, DateToStr(EncodeDate(2026, 3, 12)));
+        Open(2, 1);
+        EXPECT_TRUE(Grid->EditorMode());
+        if (Pasted) {
+            Clipboard()->SetAsText(Text);
+            Key(Qt::Key_A, Qt::ControlModifier);
+            Key(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            Type(Text);
+        }
+        Key(Qt::Key_Return);
+        if (Grid->EditorMode())
+            Key(Qt::Key_Escape);
+        return Grid->Cells(2, 1);
+    };
+    int Failures = 0;
+    const auto Check = [&](TEditorType Kind, const String& Text, const String& Expected) {
+        for (const bool Pasted : {false, true}) {
+            const String Cell = Stored(Kind, Text, Pasted);
+            if (Cell != Expected && ++Failures <= 20)
+                ADD_FAILURE() << GetEnumName(Kind).toStdString() << (Pasted ? " pasted " : " typed ")
+                              << Text.toStdString() << " stored " << Cell.toStdString() << ", not "
+                              << Expected.toStdString() << " (" << Settings->ShortDateFormat.toStdString() << ")";
+        }
+    };
+    for (const String& Format : ShortDateFormats()) {
+        Settings->ShortDateFormat = Format;
+        const String Order = DateFieldOrder(Format);
+        const String Old = DateToStr(OldDay);
+        for (const TEditorType Kind : Kinds) {
+            const bool Picker = Kind != edDateSpinEdit;
+            const TDateTime First = Picker ? PickerFirst : TTypedDateForm().First;
+            std::uniform_int_distribution<Int64> Century(Int64(EncodeDate(1900, 1, 1)), Int64(EncodeDate(2100, 12, 31)));
+            std::uniform_int_distribution<Int64> Range(Int64(First), Int64(TTypedDateForm().Last));
+            for (int I = 0; I < DaysEach; ++I) {
+                const TDateTime Day = TDateTime(I % 3 == 2 ? Range(Random) : Century(Random));
+                if (Day == OldDay)
+                    continue;
+                for (const String& Text : TextsOfDay(Day, Order, unsigned(Random())))
+                    Check(Kind, Text, DateToStr(Day));
+                Check(Kind, MalformedText(Day, Order, Random, Picker ? EncodeDate(1700, 6, 15) : 0), Old);
+            }
+        }
+    }
+    // The texts the editors read apart: the ISO day in the picker's range,
+    // seven digits as typed, two digits of a year by the window.
+    Settings->ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    for (const TEditorType Kind : Kinds) {
+        if (Kind != edDateSpinEdit)
+            Check(Kind, QStringLiteral("20120315"), QStringLiteral("15/03/2012"));
+        Check(Kind, QStringLiteral("2026030"), QStringLiteral("20/02/6030"));
+        Check(Kind, QStringLiteral("4.3.70"), QStringLiteral("04/03/%1").arg(ExpandYear(70, 2)));
+    }
+    EXPECT_EQ(Failures, 0);
 }
 
 // The time picker cell's fields alike: an hour of 1 or 2 waits, one of 3

@@ -5,6 +5,7 @@
 #include "ExGridTestForm.h"
 
 #include "grid/control/ExGrid_Editors.h"
+#include "rtl/DialogsTestService.h"
 
 #include <QtTest/QTest>
 
@@ -75,6 +76,9 @@ protected:
     void Open(Integer ACol, Integer ARow) { OpenCellEditor(Grid, ACol, ARow); }
     TExInplaceEdit* TextEditor() const { return dynamic_cast<TExInplaceEdit*>(Grid->InplaceEditor()); }
 
+    // A message box an editor shows (the time picker's "Invalid argument to
+    // time encode") is answered and kept, not shown modally.
+    TScriptedDialogs Dialogs;
     std::unique_ptr<TForm> Form;
     TEditTestGrid* Grid = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "DropDownFixture.h"
 #include "common/ScopedLocale.h"
+#include "common/RunSeed.h"
 
 namespace {
 
@@ -166,6 +167,55 @@ TEST_F(TimePickerTest, EnterTabAndLeavingRefuseATextThatIsNoTime)
             QApplication::processEvents();
             EXPECT_EQ(T->Time(), C.Expected);
             EXPECT_EQ(T->RawText(), T->FormatTimeText(C.Expected));
+        }
+    }
+}
+
+// A time typed whole whose hour is 24 or more, or minute or second 60 or
+// more, raises "Invalid argument to time encode" (shown in the error box)
+// the moment its last digit is in; Time keeps its value and the text stays
+// as typed until Enter puts back the time from before. Any other time is
+// taken without a word. Hours, minutes and seconds of 0 to 99 (the
+// clock's bounds and their neighbours more often), with and without
+// seconds. (It was refused without a word.)
+TEST_F(TimePickerTest, ATypedTimePastTheClockRaisesTheEncodeErrorAndChangesNothing)
+{
+    std::mt19937 Random(RunSeed("TimePickerTest.ATypedTimePastTheClockRaisesTheEncodeErrorAndChangesNothing"));
+    const auto Part = [&Random](int Bound) {
+        const int Near = Bound - 2 + int(Random() % 4);
+        return Random() % 2 ? Near : int(Random() % 100);
+    };
+    Editable();
+    const TDateTime Old = At(7, 7, 7);
+    for (const bool Seconds : {true, false}) {
+        T->SetShowSeconds(Seconds);
+        for (int I = 0; I < 60; ++I) {
+            const int H = Part(24), M = Part(60), S = Seconds ? Part(60) : 0;
+            QString Digits = QStringLiteral("%1%2").arg(H, 2, 10, QLatin1Char('0')).arg(M, 2, 10, QLatin1Char('0'));
+            if (Seconds)
+                Digits += QStringLiteral("%1").arg(S, 2, 10, QLatin1Char('0'));
+            SCOPED_TRACE(Digits.toStdString());
+            T->SetTime(Old);
+            T->SetFocus();
+            T->SelectAll();
+            Press(T, Qt::Key_Delete);
+            Caret(0);
+            const std::size_t Boxes = Dialogs->Boxes.size();
+            TypeText(T, Digits);
+            const bool OnTheClock = H < 24 && M < 60 && S < 60;
+            ASSERT_EQ(Dialogs->Boxes.size() - Boxes, OnTheClock ? 0u : 1u);
+            if (!OnTheClock) {
+                EXPECT_EQ(Dialogs->Boxes.back().Text, QStringLiteral("Invalid argument to time encode."));
+                QString AsTyped = Digits.mid(0, 2) + u':' + Digits.mid(2, 2);
+                if (Seconds)
+                    AsTyped += u':' + Digits.mid(4);
+                EXPECT_EQ(T->RawText(), AsTyped);
+            }
+            const TDateTime Typed = OnTheClock ? At(Word(H), Word(M), Word(S)) : Old;
+            EXPECT_EQ(T->Time(), Typed);
+            Press(T, Qt::Key_Return);
+            EXPECT_EQ(T->Time(), Typed);
+            EXPECT_EQ(T->RawText(), T->FormatTimeText(Typed));
         }
     }
 }

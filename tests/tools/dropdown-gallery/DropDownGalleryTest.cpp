@@ -2,6 +2,7 @@
 // hand: keys to the widget with the focus, clicks on a shown window.
 #include "dropdown-gallery/Gallery.h"
 
+#include "common/RunSeed.h"
 #include "common/ShowForm.h"
 #include "grid/control/ExGridEditTestSupport.h"
 #include "grid/control/ExGridMouse.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace dropdown_gallery_test {
@@ -76,6 +78,9 @@ protected:
     }
 
     static constexpr Integer ColourCol = 7;
+    // The time pickers' error box for a time past the clock, answered and
+    // kept.
+    TScriptedDialogs Dialogs;
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
     TGallery G;
     TExStringGrid* Grid = nullptr;
@@ -156,6 +161,43 @@ TEST_F(DropDownGalleryTest, WhatTheTimePickerShowsAtEnterIsWhatEnterStores)
             const String Stored = Picker->FormatTimeText(Picker->Time());
             EXPECT_EQ(Stored.toStdString(), (Picker->IsTimeText(Shown) ? Shown : Picker->FormatTimeText(Old)).toStdString()) << "shown";
             EXPECT_EQ(Picker->RawText(), Stored);
+        }
+    }
+}
+
+// The calculator's column refuses values above 1,000 on every way out of
+// its editor: after Enter, Tab or a click on another cell, and after Escape
+// then, the cell holds the value it had. A value up to 1,000 is stored as
+// the calculator shows it; Escape alone gives the cell's value back.
+// Values of 0 to 2,000 (seed printed) and the limit's neighbours. (5000
+// typed was stored as 1000.00, the limit the column offered in its place.)
+TEST_F(DropDownGalleryTest, TheCalculatorColumnRefusesValuesAboveTheLimitHoweverItsEditorIsLeft)
+{
+    constexpr Integer CalculatorCol = 3;
+    const String Old = QStringLiteral("25.00");
+    std::mt19937 Random(RunSeed("DropDownGalleryTest.TheCalculatorColumnRefusesValuesAboveTheLimitHoweverItsEditorIsLeft"));
+    std::vector<int> Values = {999, 1000, 1001, 5000, 0};
+    for (int I = 0; I < 3; ++I)
+        Values.push_back(int(Random() % 2001));
+    enum TWay { wEnter, wTab, wClick, wEscape };
+    for (const int Value : Values) {
+        for (const TWay Way : {wEnter, wTab, wClick, wEscape}) {
+            SCOPED_TRACE(std::to_string(Value) + " way " + std::to_string(Way));
+            Grid->SetCells(CalculatorCol, 2, Old);
+            ClickCell(1, 1);
+            OpenCellEditor(Grid, CalculatorCol, 2);
+            ASSERT_EQ(ShownDropDown(), Grid->GetCalculatorDropDown());
+            QTest::keyClicks(QApplication::focusWidget(), QString::number(Value));
+            QApplication::processEvents();
+            if (Way == wClick)
+                ClickCell(5, 4);
+            else
+                KeyToFocus(Way == wEnter ? Qt::Key_Return : Way == wTab ? Qt::Key_Tab : Qt::Key_Escape);
+            const bool Kept = Value > 1000 || Way == wEscape;
+            EXPECT_EQ(Grid->Cells(CalculatorCol, 2), Kept ? Old : QString::number(Value) + QStringLiteral(".00"));
+            KeyToFocus(Qt::Key_Escape);
+            EXPECT_EQ(Grid->Cells(CalculatorCol, 2), Kept ? Old : QString::number(Value) + QStringLiteral(".00"))
+                << "after Escape";
         }
     }
 }

@@ -3,6 +3,7 @@
 // client area of a shown window.
 #include "grid-editing/EditingGrid.h"
 
+#include "common/RunSeed.h"
 #include "common/ShowForm.h"
 #include "grid/control/ExGridEditTestSupport.h"
 #include "grid/control/ExGridMouse.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 
 namespace editing_grid_test {
 
@@ -293,6 +295,44 @@ TEST_F(EditingGridTest, TheRowNumbersColumnFitsTheLargestNumber)
     ASSERT_EQ(Grid->Cells(0, Rows), QStringLiteral("100000"));
     const QFontMetrics Metrics(Grid->FixedFont()->ToQFont());
     EXPECT_GE(Grid->ColWidths(0), Grid->XYOffset().X + Metrics.horizontalAdvance(QStringLiteral("100000")));
+}
+
+// Rows a paste adds are numbered as the demo numbers its first rows: 12
+// lines pasted at row 1 number rows 6 to 12 (they showed none). Pastes of
+// 1 to 40 lines at rows anywhere (seed printed) leave every row with its
+// index, in a column as wide as the largest needs; a header click after
+// them leaves the numbers in place.
+TEST_F(EditingGridTest, RowsAPasteAddsAreNumberedAsTheFirstOnes)
+{
+    Make(0);
+    std::mt19937 Random(RunSeed("EditingGridTest.RowsAPasteAddsAreNumberedAsTheFirstOnes"));
+    const auto PasteAt = [this](Integer Row, int Lines) {
+        QStringList Text;
+        for (int L = 0; L < Lines; ++L)
+            Text << QStringLiteral("Pasted %1\tREAL\t%2\t01/02/2026").arg(L).arg(L % 255 + 1);
+        Clipboard()->SetAsText(Text.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        Grid->MoveToCell(ColName, Row);
+        KeyToFocus(Qt::Key_V, Qt::ControlModifier);
+    };
+    const auto ExpectNumbered = [this](const std::string& After) {
+        QStringList Numbers;
+        for (Integer R = 1; R < Grid->RowCount(); ++R)
+            Numbers << QString::number(R);
+        EXPECT_EQ(Column(0), Numbers) << After;
+        const QFontMetrics Metrics(Grid->FixedFont()->ToQFont());
+        EXPECT_GE(Grid->ColWidths(0), Grid->XYOffset().X + Metrics.horizontalAdvance(Numbers.last())) << After;
+    };
+    PasteAt(1, 12);
+    ASSERT_EQ(Grid->RowCount(), 13);
+    ExpectNumbered("12 lines at row 1");
+    for (int I = 0; I < 15; ++I) {
+        const Integer Row = 1 + Integer(Random() % unsigned(Grid->RowCount() - 1));
+        const int Lines = 1 + int(Random() % 40);
+        PasteAt(Row, Lines);
+        ExpectNumbered(std::to_string(Lines) + " lines at row " + std::to_string(Row));
+    }
+    ClickHeader(ColName);
+    ExpectNumbered("a sort");
 }
 
 TEST_F(EditingGridTest, AHeaderClickSortsByTheColumnsKindAndASecondTurnsTheOrder)
