@@ -233,6 +233,17 @@ const TPartEncoding* FindCodePage(QByteArrayView Name)
     return nullptr;
 }
 
+// A declared encoding's name, cut short: the refusal lists every encoding
+// read after it. XML's names of encodings are ASCII, so a cut splits none
+// of their characters.
+String QuotedEncoding(QByteArrayView Name)
+{
+    constexpr qsizetype Most = 64;
+    if (Name.size() <= Most)
+        return textcodec::MessageText(Name);
+    return textcodec::MessageText(Name.first(Most)) + QStringLiteral("...");
+}
+
 // The refusal of an encoding off the list, which it names.
 String NotReadEncoding(QByteArrayView Name)
 {
@@ -240,7 +251,7 @@ String NotReadEncoding(QByteArrayView Name)
     for (const TPartEncoding& Encoding : Encodings)
         Names << QLatin1StringView(Encoding.Name);
     return QStringLiteral("is in the encoding %1, which is not read; the parts of a package are read in %2")
-        .arg(textcodec::MessageText(Name), Names.join(QStringLiteral(", ")));
+        .arg(QuotedEncoding(Name), Names.join(QStringLiteral(", ")));
 }
 
 // How far the first bytes of a part tell its encoding.
@@ -487,6 +498,10 @@ struct TXmlPartReader::TState {
     std::string ParserOpen;
     std::vector<size_t> ParserOpenAt;
     int ParserDepth = -1;
+    // Where the tag that opens the root begins, and the one that closes it
+    // (the same for an empty-element tag), once the parser has read it.
+    std::pair<XML_Size, XML_Size> RootOpenedAt;
+    std::optional<std::pair<XML_Size, XML_Size>> RootClosedAt;
 
     // The queue: every event in Events, their names and texts in Bytes
     // (kept with their capacity from one filling to the next).
@@ -593,7 +608,8 @@ void TXmlPartReader::TState::OnStart(void* User, const XML_Char* Name, const XML
     }
     S.Events.push_back({TEventKind::ekStart, Split.Space, First, quint32(S.Attributes.size()) - First,
                         S.Keep(Split.Local.data(), Split.Local.size()), Split.Local.size()});
-    ++S.ParserDepth;
+    if (++S.ParserDepth == 0)
+        S.RootOpenedAt = {XML_GetCurrentLineNumber(S.Parser), XML_GetCurrentColumnNumber(S.Parser)};
     S.ParserOpenAt.push_back(S.ParserOpen.size());
     S.ParserOpen.append(Split.Local.data(), size_t(Split.Local.size()));
     S.SuspendWhenFull();
@@ -606,7 +622,11 @@ void TXmlPartReader::TState::OnEnd(void* User, const XML_Char*)
         return;
     S.KeepText();
     S.Events.push_back({TEventKind::ekEnd, TSpace::xsNone, 0, 0, 0, 0});
-    --S.ParserDepth;
+    // Expat reports the end of an empty-element tag where the tag ends.
+    if (--S.ParserDepth < 0)
+        S.RootClosedAt = XML_GetCurrentByteCount(S.Parser) == 0
+                             ? S.RootOpenedAt
+                             : std::pair{XML_GetCurrentLineNumber(S.Parser), XML_GetCurrentColumnNumber(S.Parser)};
     S.ParserOpen.resize(S.ParserOpenAt.back());
     S.ParserOpenAt.pop_back();
     S.SuspendWhenFull();
@@ -641,7 +661,7 @@ void TXmlPartReader::TState::OnDeclaration(void* User, const XML_Char*, const XM
     if (!Declared)
         S.Refuse(NotReadEncoding(QByteArrayView(Encoding)));
     else if (S.Utf16Part && !IsUtf16(*Declared))
-        S.Refuse(QStringLiteral("is in UTF-16 but declares the encoding %1").arg(textcodec::MessageText(QByteArrayView(Encoding))));
+        S.Refuse(QStringLiteral("is in UTF-16 but declares the encoding %1").arg(QuotedEncoding(QByteArrayView(Encoding))));
 }
 
 void TXmlPartReader::TState::OnDefault(void* User, const XML_Char* Text, int Size)
@@ -793,9 +813,16 @@ void TXmlPartReader::TState::TakeStatus(XML_Status Status)
 }
 
 // Expat's words for what is wrong, where, and the element open there,
-// quoted short.
+// quoted short. After the root, expat names what it finds by where its
+// input was cut ("<r/>xr/<>" an invalid token whole, junk in pieces of
+// two bytes): there the damage is told by where the root closes, the same
+// however the part is fed.
 String TXmlPartReader::TState::ParserDamage() const
 {
+    if (RootClosedAt)
+        return QStringLiteral("is not well-formed XML (junk after document element, whose closing tag is at line %1, column %2)")
+            .arg(RootClosedAt->first)
+            .arg(RootClosedAt->second + 1);
     const XML_Error Code = XML_GetErrorCode(Parser);
     String Reason = Code == XML_ERROR_INVALID_TOKEN ? QStringLiteral("invalid token")
                                                      : String::fromUtf8(XML_ErrorString(Code));

@@ -567,11 +567,13 @@ void KeyRows(TGridUnderTest& T, gridrowcheck::TRowModel& Model)
 
 // What a call does to the fixed count, by the grid before it: asks for
 // one; takes a filter level back, which gives back the count the level
-// remembered; applies a filter level, which remembers the count then.
+// remembered; applies a filter level, which remembers the count then;
+// writes a lower row count, which lowers the count to below it for good.
 struct TFixedStep {
     std::optional<Integer> Asked;
     bool Restores = false;
     bool Applies = false;
+    std::optional<Integer> LoweredBelow;
 };
 
 TFixedStep FixedStep(const TGridUnderTest& T, const TOperation& Op, TArgs A)
@@ -581,6 +583,16 @@ TFixedStep FixedStep(const TGridUnderTest& T, const TOperation& Op, TArgs A)
     const bool Levels = G.FilterLevel() > 0;
     if (Name == QLatin1String("fixedrows"))
         return {A[0] & 3};
+    // The grid keeps one row that is not fixed. A count written by the
+    // grid's user lowers the fixed count as the base grid does, and only
+    // the always flag brings back the count asked; a count that does not
+    // fall leaves a held count to come back with the rows.
+    if (Name == QLatin1String("rowcount")) {
+        const Integer Count = std::max(A[0] & 31, 1);
+        if (!G.FixedRowAlways() && Count < G.RowCount())
+            return {std::nullopt, false, false, Count - 1};
+        return {};
+    }
     if (Name == QLatin1String("filter"))
         return {std::nullopt, G.FilterActive(), true};
     if (Name == QLatin1String("filteroff"))
@@ -630,6 +642,8 @@ void FollowFixedRows(TGridUnderTest& T, const TOperation& Op, TArgs A, const TFi
     TFixedRowsModel& M = T.Fixed;
     if (Step.Asked && !Refused)
         M.Count = *Step.Asked;
+    if (Step.LoweredBelow && !Refused)
+        M.Count = std::min(M.Count, *Step.LoweredBelow);
     if (Step.Restores && M.Remembered >= 0)
         M.Count = M.Remembered;
     if (Step.Applies)
@@ -762,10 +776,8 @@ std::vector<TSeed> Seeds()
                      {"pasteinall", {0, 1, 0}, "1\t2\t3\t4\t5\r\n6\r\n\r\n7"}}});
     // Rows inserted at every index from the top to below the fixed rows, on
     // the grid as it is and once every data row is gone, with one and two
-    // fixed rows: the header rows stay first and fixed. After the removal
-    // only indices from the header rows' count on: an index among them is
-    // the fault of a row inserted between the header rows that the target
-    // finds on the grid before its mend.
+    // fixed rows: the header rows stay first and fixed (a row inserted at
+    // an index among them once went between them).
     static const std::vector<std::string> InsertNames = [] {
         std::vector<std::string> Names;
         for (const char* Fixed : {"one", "two"})
@@ -777,8 +789,6 @@ std::vector<TSeed> Seeds()
     for (std::size_t I = 0; I < InsertNames.size(); ++I) {
         const bool Two = I >= 8, Gone = I % 2;
         const int At = int(I / 2 % 4);
-        if (Gone && At < (Two ? 2 : 1))
-            continue;
         TSeed Seed{InsertNames[I].c_str(), Two ? TwoFixedRows : Plain, {}};
         if (Gone)
             Seed.Calls.push_back({"removedata", {}});

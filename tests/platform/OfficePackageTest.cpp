@@ -366,7 +366,7 @@ std::vector<std::pair<QByteArray, const char*>> DamagedParts()
         {"   ", "no element found"},
         {"<r><c>", "no element found inside <c>"},
         {"<r><c></d></r>", "(line 1, column 9: mismatched tag inside <c>)"},
-        {"<r/></r>", "invalid token"},
+        {"<r/></r>", "(junk after document element, whose closing tag is at line 1, column 1)"},
         {"<r a=\"1\" a=\"2\"/>", "duplicate attribute"},
         {"<r a=\"1\" b=\"\" c=\"\" d=\"\" e=\"\" f=\"\" g=\"\" h=\"\" i=\"\" a=\"2\"/>", "duplicate attribute"},
         {"<r a=1/>", "invalid token"},
@@ -382,9 +382,12 @@ std::vector<std::pair<QByteArray, const char*>> DamagedParts()
         {"<r>&#1;</r>", "reference to invalid character number"},
         {"<r>&#x110000;</r>", "reference to invalid character number"},
         {"<r>]]></r>", "invalid token"},
-        {"<r/>x", "junk after document element"},
+        {"<r/>x", "(junk after document element, whose closing tag is at line 1, column 1)"},
         {"x<r/>", "invalid token"},
         {"<r/><r/>", "junk after document element"},
+        {"<r/>xr/<>", "(junk after document element, whose closing tag is at line 1, column 1)"},
+        {"<r>\n<c/></r >x", "(junk after document element, whose closing tag is at line 2, column 5)"},
+        {"<r>\n</r>\n<!-- a -- b -->", "(junk after document element, whose closing tag is at line 2, column 1)"},
         {"<r><!-- a -- b --></r>", "invalid token"},
         {" <?xml version=\"1.0\"?><r/>", "XML or text declaration not at start of entity"},
         {"<r><1/></r>", "invalid token"},
@@ -395,6 +398,8 @@ std::vector<std::pair<QByteArray, const char*>> DamagedParts()
         {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r/>",
          "is in the encoding Shift_JIS, which is not read; the parts of a package are read in UTF-8, UTF-16, "},
         {"<?xml version=\"1.0\" encoding=\"UTF-8X\"?><r/>", "is in the encoding UTF-8X, which is not read"},
+        {"<?xml version=\"1.0\" encoding=\"" + QByteArray("Ab1.").repeated(100) + "\"?><r/>",
+         "is in the encoding Ab1.Ab1.Ab1.Ab1.Ab1.Ab1.Ab1.Ab1.Ab1.Ab1.Ab1.Ab1.Ab1.Ab1.Ab1.Ab1...., which is not read"},
         {QByteArray("<a>").repeated(257), "nests elements more than 256 deep"},
         {ManyAttributes, "holds an element of more than 1024 attributes"},
         {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x81</r>", "invalid token inside <r>"},
@@ -404,17 +409,19 @@ std::vector<std::pair<QByteArray, const char*>> DamagedParts()
 } // namespace
 
 // Every kind of damage is refused naming the part, where it is and what is
-// wrong; a document type and an encoding off the list are refused by
-// name.
+// wrong, in a few lines; a document type and an encoding off the list are
+// refused by name, a long name cut. An encoding's name of 400 characters
+// was quoted to 300 of them, then the list of encodings read.
 TEST_F(OfficePackageTest, DamageIsRefusedNamingThePart)
 {
     const auto Cases = DamagedParts();
+    const QString Start = FDir.filePath(QStringLiteral("part.zip")) + QStringLiteral(": part x.xml ");
     for (const auto& [Xml, Reason] : Cases) {
         SCOPED_TRACE(Xml.left(80).toStdString());
         const QString Message = Refusal(Xml);
-        EXPECT_TRUE(Message.startsWith(FDir.filePath(QStringLiteral("part.zip")) + QStringLiteral(": part x.xml ")))
-            << Message.toStdString();
+        EXPECT_TRUE(Message.startsWith(Start)) << Message.toStdString();
         EXPECT_TRUE(Message.contains(QLatin1String(Reason))) << Message.toStdString();
+        EXPECT_LT(Message.size() - Start.size(), 600) << Message.toStdString();
     }
 }
 
@@ -864,6 +871,14 @@ TEST_F(OfficePackageTest, APartReadsTheSameWhereverItsPiecesSplit)
         // A broken declaration naming an encoding (the fuzz target's): the
         // parser's refusal in every cut, not the name's in some.
         "<?xml versio<?xml version=\"0n=\"0.0\" encoding=\"Shift_JIS\"?><r/>",
+        // Junk after the root (the fuzz target's): the parser names it by
+        // where its input was cut ("invalid token" whole, "junk after
+        // document element" in pieces of 2 bytes), the reader by the root.
+        "<r/>xr/<>",
+        "<r>\n</r> <r/>",
+        "<r/><!-- a -- b -->",
+        "<r/>\n<?pi x?>x",
+        officefiles::InUtf16(QStringLiteral("<r/>xr/<>"), false, true),
     };
     for (const QByteArray& Part : Parts) {
         SCOPED_TRACE(QString::fromLatin1(Part.toHex()).toStdString());
