@@ -2483,6 +2483,8 @@ protected:
     String SelectedCellText(Integer ACol, Integer ARow);
     void CreateWnd() override;
     void Resize() override;
+    // The grid, its frame and its footer panel.
+    void RepaintWhole() override { Invalidate(); }
     void Notification(TComponent* AComponent, TOperation Operation) override;
     TInplaceEdit* CreateEditor() override;
     void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
