@@ -2685,6 +2685,25 @@ protected:
     void RemoveDisplayRows(Integer RowIndex, Integer RCount);
     // The real and display rows of the range that are still shown.
     std::vector<std::pair<Integer, Integer>> ShownRows(Integer FromRow, Integer ToRow) const;
+    // The view before rows from display row First on leave it, for the
+    // repaint their going asks for (RowsGoneRepaint).
+    struct TViewBefore {
+        TGridCoord TopLeft;
+        TRect Client;
+        Integer FixedCols, FixedRows, ColCount, Row;
+        // Where the first row going and the current row begin in the view:
+        // -1 below it, AboveView above its scrolled rows.
+        Integer FirstTop, RowTop;
+        // A merged cell in view above the rows could reach into them.
+        bool MergedAbove;
+    };
+    static constexpr Integer AboveView = -2;
+    TViewBefore ViewBefore(Integer First) const;
+    Integer RowTopInView(Integer ARow) const;
+    // The part of the client area the rows' going changed: from the first
+    // row gone (or the current row, where it moved) down, nothing where
+    // those lie below the view, the whole area where the view moved.
+    TRect RowsGoneRepaint(const TViewBefore& Before) const;
     // A hidden row's item with its place in the collection.
     struct THiddenAt {
         TGridItem* Item;

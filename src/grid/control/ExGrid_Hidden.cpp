@@ -612,8 +612,6 @@ void TExStringGrid::CloseRowGaps()
     }
 }
 
-// ---------------------------------------------------------------- hiding rows by index
-
 // The rows of the range still shown, with their display rows, taken before
 // any new item changes the conversions. Below rows hidden when the count
 // was lowered below them lie real rows that are none.
@@ -643,6 +641,65 @@ void SortFirstOfEachRow(std::vector<TEntry>& Items, TRowOf RowOf)
 
 } // namespace
 
+// ---------------------------------------------------------------- the repaint of rows gone
+
+Integer TExStringGrid::RowTopInView(Integer ARow) const
+{
+    if (ARow < TopRow())
+        return AboveView;
+    // A column always in view: the first fixed one, or the first shown.
+    const TRect Cell = CellRect(TBaseGrid::FixedCols() > 0 ? 0 : LeftCol(), ARow);
+    return Cell == TRect() ? -1 : Cell.Top;
+}
+
+TExStringGrid::TViewBefore TExStringGrid::ViewBefore(Integer First) const
+{
+    TViewBefore View{{LeftCol(), TopRow()},
+                     ClientRect(),
+                     TBaseGrid::FixedCols(),
+                     TBaseGrid::FixedRows(),
+                     ColCount(),
+                     Row(),
+                     RowTopInView(First),
+                     RowTopInView(Row()),
+                     false};
+    // Merged cells live in cell properties.
+    if (!FHasCellProps)
+        return View;
+    const auto MergedIn = [&](Integer From, Integer To) {
+        for (Integer R = From; R < To; ++R)
+            for (Integer C = 0; C < AllColCount(); ++C)
+                if (IsMergedCell(C, R))
+                    return true;
+        return false;
+    };
+    const Integer Last = std::min({First, RowCount(), TopRow() + VisibleRowCount() + 1});
+    View.MergedAbove = MergedIn(0, std::min(View.FixedRows, First)) || MergedIn(TopRow(), Last);
+    return View;
+}
+
+TRect TExStringGrid::RowsGoneRepaint(const TViewBefore& Before) const
+{
+    const TRect Client = ClientRect();
+    if (Before.TopLeft != TGridCoord{LeftCol(), TopRow()} || Before.Client != Client ||
+        Before.FixedCols != TBaseGrid::FixedCols() || Before.FixedRows != TBaseGrid::FixedRows() ||
+        Before.ColCount != ColCount() || Before.MergedAbove || FFloatingFooter->Visible())
+        return Client;
+    std::vector<Integer> Tops{Before.FirstTop};
+    if (Row() != Before.Row)
+        Tops.insert(Tops.end(), {Before.RowTop, RowTopInView(Row())});
+    Integer Top = -1;
+    for (const Integer T : Tops) {
+        if (T == AboveView)
+            return Client;
+        if (T >= 0 && (Top < 0 || T < Top))
+            Top = T;
+    }
+    return Top < 0 ? TRect() : TRect(0, Top, Client.Right, Client.Bottom);
+}
+
+// ---------------------------------------------------------------- hiding rows by index
+
 void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
 {
     FromRow = std::max(FromRow, 0);
@@ -655,6 +712,9 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     const Integer ShownBefore = ShownRowCount();
     const Integer Below = FGridItems->CountBelow(FromRow);
     const Integer FirstDispl = FromRow - Below;
+    // Rows gone out of view ask for no repaint of the cells in view.
+    TRepaintHold Repaint(*this, true);
+    const TViewBefore View = ViewBefore(FirstDispl);
     TAllColumns Bracket(this);
     int At = Below;
     for (const auto& [Real, Displ] : Shown)
@@ -665,6 +725,7 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     DoRemoveRows(FirstDispl, Integer(Shown.size()), false);
     NoteShownRowsGone(ShownBefore, Integer(Shown.size()));
     CellControlsUpdate(false);
+    Repaint.Settle(RowsGoneRepaint(View));
 }
 
 // The height is kept, so that the row comes back as high as it was.
