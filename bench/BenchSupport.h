@@ -288,27 +288,40 @@ inline TResident ReadResident()
     return Resident;
 }
 
-// What Run needs beyond what it leaves resident, in bytes: the peak
-// resident size while it runs (reset before it) less the resident size
-// after it, the free heap given back to the system before and after. One
-// reading gives both, and the kernel gives no peak below the size read
-// with it, so the figure cannot be negative, as one that set heap bytes
-// against resident pages could. -1 where the peak cannot be reset or read.
-inline double ResidentBeyondKept(const std::function<void()>& Run)
+// What Run needs, in bytes: at its peak beyond the resident size before
+// it (Peak), and beyond what it leaves resident (BeyondKept), the free heap
+// given back to the system before and after. One reading gives the size
+// after and the peak, and the kernel gives no peak below the size read
+// with it, so BeyondKept cannot be negative, as a figure that set heap
+// bytes against resident pages could. -1 each where the peak cannot be
+// reset or read.
+struct TResidentUse {
+    double Peak = -1;
+    double BeyondKept = -1;
+};
+
+inline TResidentUse ResidentUseOf(const std::function<void()>& Run)
 {
     malloc_trim(0);
+    const TResident Before = ReadResident();
     std::FILE* Reset = std::fopen("/proc/self/clear_refs", "w");
-    if (!Reset)
-        return -1;
+    if (!Reset || Before.Now < 0)
+        return {};
     const bool Written = std::fputs("5", Reset) >= 0;
     if (std::fclose(Reset) != 0 || !Written)
-        return -1;
+        return {};
     Run();
     malloc_trim(0);
     const TResident After = ReadResident();
     if (After.Now < 0 || After.Peak < 0)
-        return -1;
-    return double(After.Peak - After.Now) * 1024;
+        return {};
+    return {double(After.Peak - Before.Now) * 1024, double(After.Peak - After.Now) * 1024};
+}
+
+// What Run needs beyond what it leaves resident (ResidentUseOf).
+inline double ResidentBeyondKept(const std::function<void()>& Run)
+{
+    return ResidentUseOf(Run).BeyondKept;
 }
 
 } // namespace bench

@@ -2,10 +2,13 @@
 // both on a shown 800 x 600 offscreen form over 10 columns of texts
 // (arguments: the rows, then the calls). The rows hidden are spread over
 // the grid in mixed order (row i * HideStride modulo the rows, i from 1 on),
-// each a real row, as the view takes a model row. Only the calls are timed:
-// the events they leave are handled after the timing, the grid's rows come
-// back by UnHideRowsAll and the view's by setRowHidden (false) of each.
-// Each run checks every shown row's texts against the rows it hid.
+// each a real row, as the view takes a model row. `HideRowEach` and
+// `SetRowHiddenEach` time the calls alone, the events they leave handled
+// after the timing; the `Painted` pair times the calls and the handling of
+// those events (the repaint they ask for), as a user waits for both. The
+// grid's rows come back by UnHideRowsAll and the view's by setRowHidden
+// (false) of each, untimed. Each run checks every shown row's texts
+// against the rows it hid.
 #include "BenchSupport.h"
 
 #include "grid/control/ExGrid.h"
@@ -88,7 +91,17 @@ struct THideRowView {
     QTableView View;
 };
 
-void BM_ExGridHideRowEach(benchmark::State& State)
+// The events handled inside the timing, or after it.
+void HandleEventsTimed(benchmark::State& State, bool Timed)
+{
+    if (!Timed)
+        State.PauseTiming();
+    HandleEvents();
+    if (Timed)
+        State.PauseTiming();
+}
+
+void HideRowEach(benchmark::State& State, bool Painted)
 {
     const auto Rows = Integer(State.range(0));
     const std::vector<Integer> Hide = RowsToHide(Rows, Integer(State.range(1)));
@@ -99,8 +112,7 @@ void BM_ExGridHideRowEach(benchmark::State& State)
     for (auto _ : State) {
         for (const Integer R : Hide)
             G.HideRow(R);
-        State.PauseTiming();
-        HandleEvents();
+        HandleEventsTimed(State, Painted);
         Kept = Kept && G.RowCount() == Integer(Left.size()) && G.NumHiddenRows() == Integer(Hide.size());
         for (Integer D = 0; Kept && D < G.RowCount(); ++D)
             Kept = G.RealRowIndex(D) == Left[std::size_t(D)] && Subject.Shows(D, Left[std::size_t(D)]);
@@ -114,7 +126,7 @@ void BM_ExGridHideRowEach(benchmark::State& State)
         State.SkipWithError("rows not in their places");
 }
 
-void BM_TableViewSetRowHiddenEach(benchmark::State& State)
+void SetRowHiddenEach(benchmark::State& State, bool Painted)
 {
     const auto Rows = Integer(State.range(0));
     const std::vector<Integer> Hide = RowsToHide(Rows, Integer(State.range(1)));
@@ -124,8 +136,7 @@ void BM_TableViewSetRowHiddenEach(benchmark::State& State)
     for (auto _ : State) {
         for (const Integer R : Hide)
             V.setRowHidden(R, true);
-        State.PauseTiming();
-        HandleEvents();
+        HandleEventsTimed(State, Painted);
         Kept = Kept && V.verticalHeader()->hiddenSectionCount() == Integer(Hide.size());
         for (const Integer R : Hide)
             V.setRowHidden(R, false);
@@ -140,12 +151,19 @@ void BM_TableViewSetRowHiddenEach(benchmark::State& State)
 // The calls at two counts a size, so that the growth in the calls shows.
 void HideCounts(benchmark::internal::Benchmark* Case)
 {
-    for (const Integer Rows : {10000, bench::GridRows})
+    for (const Integer Rows : {Integer(1000), Integer(10000), bench::GridRows})
         for (const Integer Calls : {Rows / 100, Rows / 10})
             Case->Args({Rows, Calls});
 }
 
+void BM_ExGridHideRowEach(benchmark::State& State) { HideRowEach(State, false); }
+void BM_TableViewSetRowHiddenEach(benchmark::State& State) { SetRowHiddenEach(State, false); }
+void BM_ExGridHideRowEachPainted(benchmark::State& State) { HideRowEach(State, true); }
+void BM_TableViewSetRowHiddenEachPainted(benchmark::State& State) { SetRowHiddenEach(State, true); }
+
 BENCHMARK(BM_ExGridHideRowEach)->Apply(HideCounts)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableViewSetRowHiddenEach)->Apply(HideCounts)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridHideRowEachPainted)->Apply(HideCounts)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableViewSetRowHiddenEachPainted)->Apply(HideCounts)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

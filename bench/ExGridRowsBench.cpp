@@ -4,10 +4,24 @@
 // (hidden rows included), then removing 1,000 rows in the middle and
 // inserting 1,000 there again (the reads come first, while every cell
 // still holds its text).
+//
+// Removing rows one at a time (RemoveRows(R, 1)) from a grid with three
+// rows in ten hidden, spread over it, by index (HideRows, ten rows in every
+// thirty) or by a filter (the rows whose first cell ends in 1, 4 or 7),
+// against the same grid with none hidden and against a QStandardItemModel
+// under a QSortFilterProxyModel that filters the same rows out, whose
+// source row behind the proxy's row is removed (arguments: the rows, the
+// calls, a tenth of the rows, and the span: the calls remove the shown row
+// (i * 7919) modulo the rows shown, or with a span of 1,000 modulo 1,000
+// counted from the last row shown up, where no row store moves more than
+// the thousand rows after it). The grid, or the model and its proxy, is
+// made and its rows hidden untimed before each run, and each run checks
+// the rows it left.
 #include "BenchSupport.h"
 
 #include "grid/control/ExGrid.h"
 
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
@@ -106,5 +120,147 @@ void BM_ModelRemoveInsertRows(benchmark::State& State)
         State.SkipWithError("rows not in step");
 }
 BENCHMARK(BM_ModelRemoveInsertRows)->Unit(benchmark::kMillisecond);
+
+enum class THiddenBy { hbNone, hbIndex, hbFilter };
+
+// Prime, so that the removals walk the rows before one place comes again.
+constexpr Integer RemoveStride = 7919;
+
+// The shown row call I removes of Shown rows, anywhere or in the last Span.
+Integer RemovedRow(Integer I, Integer Shown, Integer Span)
+{
+    if (Span <= 0 || Span >= Shown)
+        return Integer(Int64(I) * RemoveStride % Shown);
+    return Shown - 1 - Integer(Int64(I) * RemoveStride % Span);
+}
+
+// Ten rows in every thirty hidden by index, or the rows a filter of the
+// first column's last digit (1, 4 or 7) takes.
+struct TRemovalGrid : bench::TTextGrid<TExStringGrid> {
+    TRemovalGrid(Integer Rows, THiddenBy How) : TTextGrid(Rows, 0)
+    {
+        Fill(0, Rows);
+        if (How == THiddenBy::hbIndex) {
+            for (Integer R = Rows - 30 + 10; R >= 0; R -= 30)
+                Grid->HideRows(R, R + 9);
+        } else if (How == THiddenBy::hbFilter) {
+            TFilterData* F = Grid->Filter()->Add();
+            F->SetColumn(0);
+            F->SetCondition(QStringLiteral("!*1C0&!*4C0&!*7C0"));
+            Grid->SetFilterActive(true);
+        }
+    }
+};
+
+void RemoveRowsOneByOne(benchmark::State& State, THiddenBy How)
+{
+    const auto Rows = Integer(State.range(0));
+    const auto Calls = Integer(State.range(1));
+    const auto Span = Integer(State.range(2));
+    bench::GridTexts(Rows);
+    bool Kept = true;
+    Integer Hidden = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto Subject = std::make_unique<TRemovalGrid>(Rows, How);
+        TExStringGrid& G = *Subject->Grid;
+        Hidden = G.NumHiddenRows();
+        const Integer Shown = G.RowCount();
+        State.ResumeTiming();
+        for (Integer I = 1; I <= Calls; ++I)
+            G.RemoveRows(RemovedRow(I, G.RowCount(), Span), 1);
+        State.PauseTiming();
+        Kept = Kept && G.RowCount() == Shown - Calls && G.NumHiddenRows() == Hidden &&
+               G.AllRowCount() == Rows - Calls;
+        Subject.reset();
+        State.ResumeTiming();
+    }
+    if (!Kept)
+        State.SkipWithError("rows not in step");
+    State.counters["hidden"] = Hidden;
+}
+
+void BM_ExGridRemoveRowEachHiddenByIndex(benchmark::State& State)
+{
+    RemoveRowsOneByOne(State, THiddenBy::hbIndex);
+}
+
+void BM_ExGridRemoveRowEachFiltered(benchmark::State& State)
+{
+    RemoveRowsOneByOne(State, THiddenBy::hbFilter);
+}
+
+void BM_ExGridRemoveRowEachNoneHidden(benchmark::State& State)
+{
+    RemoveRowsOneByOne(State, THiddenBy::hbNone);
+}
+
+// The peer's proxy: the rows the grid's filter takes are filtered out, by
+// the text of their first cell.
+class TRemovalProxy : public QSortFilterProxyModel {
+protected:
+    bool filterAcceptsRow(int SourceRow, const QModelIndex&) const override
+    {
+        const QString Text = sourceModel()->index(SourceRow, 0).data().toString();
+        return !(Text.endsWith(QLatin1String("1C0")) || Text.endsWith(QLatin1String("4C0")) ||
+                 Text.endsWith(QLatin1String("7C0")));
+    }
+};
+
+struct TRemovalModel {
+    explicit TRemovalModel(Integer Rows) : Model(Rows, GridCols)
+    {
+        bench::GridTexts(Rows);
+        bench::FillModel(Model, Rows);
+        Proxy.setSourceModel(&Model);
+        Proxy.rowCount();
+    }
+
+    QStandardItemModel Model;
+    TRemovalProxy Proxy;
+};
+
+void BM_ProxyModelRemoveRowEach(benchmark::State& State)
+{
+    const auto Rows = Integer(State.range(0));
+    const auto Calls = Integer(State.range(1));
+    const auto Span = Integer(State.range(2));
+    bench::EnsureApplication();
+    bool Kept = true;
+    int Hidden = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto Subject = std::make_unique<TRemovalModel>(Rows);
+        QSortFilterProxyModel& P = Subject->Proxy;
+        const int Shown = P.rowCount();
+        Hidden = int(Rows) - Shown;
+        State.ResumeTiming();
+        for (Integer I = 1; I <= Calls; ++I) {
+            const int Row = int(RemovedRow(I, P.rowCount(), Span));
+            Subject->Model.removeRow(P.mapToSource(P.index(Row, 0)).row());
+        }
+        State.PauseTiming();
+        Kept = Kept && P.rowCount() == Shown - int(Calls) && Subject->Model.rowCount() == int(Rows - Calls);
+        Subject.reset();
+        State.ResumeTiming();
+    }
+    if (!Kept)
+        State.SkipWithError("rows not in step");
+    State.counters["hidden"] = Hidden;
+}
+
+// A tenth of the rows removed, at 10,000 and 100,000 rows, anywhere and
+// in the last 1,000 rows.
+void RemovalCounts(benchmark::internal::Benchmark* Case)
+{
+    for (const Integer Span : {0, 1000})
+        for (const Integer Rows : {Integer(10000), GridRows})
+            Case->Args({Rows, Rows / 10, Span});
+}
+
+BENCHMARK(BM_ExGridRemoveRowEachHiddenByIndex)->Apply(RemovalCounts)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridRemoveRowEachFiltered)->Apply(RemovalCounts)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridRemoveRowEachNoneHidden)->Apply(RemovalCounts)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProxyModelRemoveRowEach)->Apply(RemovalCounts)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

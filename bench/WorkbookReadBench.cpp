@@ -17,11 +17,12 @@
 // size (`ItemModelImportWorkbookPeer`).
 //
 // Memory: the grid loading the workbook (`GridLoadWorkbook`) beside the
-// grid loading the same cells from a CSV file (`GridLoadCsvOfWorkbook`).
-// mem_beyond_grid_mb is what the load needed beyond what the grid keeps:
-// in a child process of its own, the peak resident size during the load
-// less the resident size after it, the free heap given back before and
-// after (bench::ResidentBeyondKept).
+// grid loading the same cells from a CSV file (`GridLoadCsvOfWorkbook`),
+// each in a child process of its own, the free heap given back before and
+// after (bench::ResidentUseOf): peak_mb is the load's peak resident size
+// less the resident size before it (the grid's cells included),
+// mem_beyond_grid_mb the peak less the resident size after it (what the
+// load needed beyond what the grid keeps).
 #include "BenchSupport.h"
 #include "HeadlessGrid.h"
 
@@ -106,7 +107,7 @@ void Sizes(benchmark::internal::Benchmark* Case)
 {
     Case->Arg(bench::GridRows / 5);
     if (bench::LargeRunsWanted())
-        Case->Arg(150000);
+        Case->Arg(bench::GridRows)->Arg(150000);
 }
 
 struct TCountingSink : platform::IWorkbookSheetSink {
@@ -362,34 +363,35 @@ void BM_WorkbookReadSheetExpatMixed(benchmark::State& State)
 }
 BENCHMARK(BM_WorkbookReadSheetExpatMixed)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
-// What Load needs beyond what the grid keeps, in megabytes, measured in a
-// child process: -1 when it cannot be measured.
-double MemoryBeyondGrid(const std::function<void(TExStringGrid&)>& Load)
+// What Load needs, in megabytes (bench::ResidentUseOf), measured in a child
+// process: -1 each when it cannot be measured.
+bench::TResidentUse MemoryOfLoad(const std::function<void(TExStringGrid&)>& Load)
 {
     int Pipe[2];
     if (pipe(Pipe) != 0)
-        return -1;
+        return {};
     const pid_t Child = fork();
     if (Child == 0) {
         close(Pipe[0]);
-        double Beyond = -1;
+        bench::TResidentUse Use;
         {
             bench::THeadlessGrid Target;
-            const double Bytes = bench::ResidentBeyondKept([&] { Load(*Target.Grid); });
-            if (Bytes >= 0)
-                Beyond = Bytes / (1024 * 1024);
+            Use = bench::ResidentUseOf([&] { Load(*Target.Grid); });
+            for (double* Bytes : {&Use.Peak, &Use.BeyondKept})
+                if (*Bytes >= 0)
+                    *Bytes /= 1024 * 1024;
         }
-        const bool Written = write(Pipe[1], &Beyond, sizeof Beyond) == sizeof Beyond;
+        const bool Written = write(Pipe[1], &Use, sizeof Use) == sizeof Use;
         _exit(Written ? 0 : 1);
     }
     close(Pipe[1]);
-    double Beyond = -1;
-    if (Child < 0 || read(Pipe[0], &Beyond, sizeof Beyond) != sizeof Beyond)
-        Beyond = -1;
+    bench::TResidentUse Use;
+    if (Child < 0 || read(Pipe[0], &Use, sizeof Use) != sizeof Use)
+        Use = {};
     close(Pipe[0]);
     if (Child > 0)
         waitpid(Child, nullptr, 0);
-    return Beyond;
+    return Use;
 }
 
 void GridLoad(benchmark::State& State, const std::function<void(TExStringGrid&, const TWorkbookSource&)>& Load,
@@ -407,7 +409,9 @@ void GridLoad(benchmark::State& State, const std::function<void(TExStringGrid&, 
         Target.reset();
         State.ResumeTiming();
     }
-    State.counters["mem_beyond_grid_mb"] = MemoryBeyondGrid([&](TExStringGrid& G) { Load(G, Source); });
+    const bench::TResidentUse Use = MemoryOfLoad([&](TExStringGrid& G) { Load(G, Source); });
+    State.counters["mem_beyond_grid_mb"] = Use.BeyondKept;
+    State.counters["peak_mb"] = Use.Peak;
 }
 
 void BM_GridLoadWorkbook(benchmark::State& State)

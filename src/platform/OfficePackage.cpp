@@ -226,6 +226,20 @@ QByteArray TOfficePackage::Read(const std::string& Part) const
     return Bytes;
 }
 
+std::vector<QByteArray> TOfficePackage::ReadPieces(const std::string& Part, qsizetype PieceBytes) const
+{
+    TPartPieces Pieces(*this, Part);
+    std::vector<QByteArray> Read;
+    while (Pieces.Left() > 0) {
+        const quint64 Size = std::min(Pieces.Left(), quint64(std::max<qsizetype>(PieceBytes, 1)));
+        QByteArray& Piece = Read.emplace_back(qsizetype(Size), Qt::Uninitialized);
+        for (qsizetype At = 0; At < Piece.size();)
+            At += Pieces.ReadInto(Piece.data() + At, Piece.size() - At);
+    }
+    Pieces.ReadEnd();
+    return Read;
+}
+
 void TOfficePackage::CheckPart(const std::string& Part) const
 {
     TPartPieces(*this, Part).ReadToEnd();

@@ -66,6 +66,10 @@ public:
     // OfficeMaxPartBytes or is damaged ("part P is damaged (CRC error)":
     // its bytes fail the checksum or the size its header gives).
     QByteArray Read(const std::string& Part) const;
+    // The same in pieces of PieceBytes or less, in order, for a reader
+    // that lets each piece go once it has taken it: the part is held
+    // whole only until its reading begins.
+    std::vector<QByteArray> ReadPieces(const std::string& Part, qsizetype PieceBytes = qsizetype(1) << 20) const;
     // Inflates the part to its end, keeping nothing: raises as Read does.
     // For a part read as a stream after its first bytes were taken, whose
     // damage shows only at its end.
@@ -222,6 +226,10 @@ public:
     // checks its checksum), for a part whose damage must be refused before
     // anything of it is used.
     TXmlPartReader(const TOfficePackage& Package, const std::string& Part, QByteArray Bytes,
+                   const TXmlPartBounds& Bounds = {});
+    // The part's bytes read whole in pieces (TOfficePackage::ReadPieces),
+    // each let go once the parser has taken it.
+    TXmlPartReader(const TOfficePackage& Package, const std::string& Part, std::vector<QByteArray> Pieces,
                    const TXmlPartBounds& Bounds = {});
     ~TXmlPartReader();
     TXmlPartReader(const TXmlPartReader&) = delete;

@@ -455,7 +455,8 @@ struct TXmlPartReader::TState {
     {
         Pieces.emplace(APackage, APart);
     }
-    TState(const TOfficePackage& APackage, const std::string& APart, QByteArray AHeld, const TXmlPartBounds& ABounds)
+    TState(const TOfficePackage& APackage, const std::string& APart, std::vector<QByteArray> AHeld,
+           const TXmlPartBounds& ABounds)
         : Package(APackage), Part(APart), Bounds(ABounds), Held(std::move(AHeld))
     {
     }
@@ -468,9 +469,11 @@ struct TXmlPartReader::TState {
     const TOfficePackage& Package;
     std::string Part;
     TXmlPartBounds Bounds;
-    // The part as it inflates, or its bytes read whole before.
+    // The part as it inflates, or its bytes read whole before, in pieces
+    // let go as they are taken.
     std::optional<TPartPieces> Pieces;
-    QByteArray Held;
+    std::vector<QByteArray> Held;
+    size_t HeldPiece = 0;
     qsizetype HeldAt = 0;
     XML_Parser Parser = nullptr;
     // Whether the part's first bytes were read and its encoding set.
@@ -573,6 +576,8 @@ struct TXmlPartReader::TState {
     // Takes the next piece's bytes, checked for a lone surrogate: how many
     // go to the parser.
     qsizetype TakePiece(char* Buffer, qsizetype Size);
+    // Up to Size of the held bytes, each piece let go once taken whole.
+    qsizetype TakeHeld(char* Buffer, qsizetype Size);
     void FeedHead();
     void SettleEncoding(QByteArrayView Declaration);
     void Feed();
@@ -716,14 +721,30 @@ qsizetype TXmlPartReader::TState::TakePiece(char* Buffer, qsizetype Size)
     if (Pieces) {
         Got = Pieces->ReadInto(Buffer, Size);
     } else {
-        Got = std::min(Size, Held.size() - HeldAt);
-        std::memcpy(Buffer, Held.constData() + HeldAt, size_t(Got));
-        HeldAt += Got;
+        Got = TakeHeld(Buffer, Size);
     }
     const qsizetype Lone = Utf16.Take(Buffer, Got);
     LoneSurrogateNext = Lone >= 0 || (Got == 0 && !Utf16.End());
     FinalFed = Got == 0;
     return Lone >= 0 ? Lone : Got;
+}
+
+qsizetype TXmlPartReader::TState::TakeHeld(char* Buffer, qsizetype Size)
+{
+    qsizetype Got = 0;
+    while (Got < Size && HeldPiece < Held.size()) {
+        QByteArray& Piece = Held[HeldPiece];
+        const qsizetype Taken = std::min(Size - Got, Piece.size() - HeldAt);
+        std::memcpy(Buffer + Got, Piece.constData() + HeldAt, size_t(Taken));
+        Got += Taken;
+        HeldAt += Taken;
+        if (HeldAt == Piece.size()) {
+            Piece = QByteArray();
+            ++HeldPiece;
+            HeldAt = 0;
+        }
+    }
+    return Got;
 }
 
 // The first pieces are gathered until they show the part's declaration
@@ -890,7 +911,13 @@ TXmlPartReader::TXmlPartReader(const TOfficePackage& Package, const std::string&
 
 TXmlPartReader::TXmlPartReader(const TOfficePackage& Package, const std::string& Part, QByteArray Bytes,
                                const TXmlPartBounds& Bounds)
-    : F(std::make_unique<TState>(Package, Part, std::move(Bytes), Bounds))
+    : TXmlPartReader(Package, Part, std::vector<QByteArray>{std::move(Bytes)}, Bounds)
+{
+}
+
+TXmlPartReader::TXmlPartReader(const TOfficePackage& Package, const std::string& Part,
+                               std::vector<QByteArray> Pieces, const TXmlPartBounds& Bounds)
+    : F(std::make_unique<TState>(Package, Part, std::move(Pieces), Bounds))
 {
     F->CreateParser();
 }

@@ -415,9 +415,8 @@ private:
     void ReadSheetList(const TWorkbookPart& Book, const TSheetTargets& Targets);
     void ReadStyles();
     void ReadSharedTexts();
-    // Reads the sheet's part (its Bytes) once; true when every cell was
-    // handed on.
-    bool PassSheet(const TSheetEntry& Sheet, const QByteArray& Bytes, TSheetPass& Pass);
+    // Reads the sheet's part once; true when every cell was handed on.
+    bool PassSheet(const TSheetEntry& Sheet, TSheetPass& Pass);
     void BeginHanding(TSheetPass& Pass);
     void ReadRow(TXmlPartReader& Xml, int& Row, TSheetPass& Pass);
     // Takes in a cell's place; false when its value is not to be handed on.
@@ -521,10 +520,9 @@ void TOpenXmlWorkbook::ReadSheet(int Sheet, IWorkbookSheetSink& Sink)
     ReadStyles();
     ReadSharedTexts();
     const TSheetEntry& Entry = FSheets[size_t(Sheet)];
-    const QByteArray Bytes = FPackage.Read(Entry.Part);
     TSheetRange Range(FFileName);
     TSheetPass First(Sink, Range, true);
-    if (PassSheet(Entry, Bytes, First))
+    if (PassSheet(Entry, First))
         return;
     if (!Range.HasCells()) {
         // A dimension and no cell element.
@@ -533,23 +531,25 @@ void TOpenXmlWorkbook::ReadSheet(int Sheet, IWorkbookSheetSink& Sink)
         return;
     }
     TSheetPass Second(Sink, Range, false);
-    PassSheet(Entry, Bytes, Second);
+    PassSheet(Entry, Second);
 }
 
 // A part's checksum is compared only at its end, and the cells go to the
 // sink as the sheet is read: the sheet's part and the shared texts (read
-// only as far as the cells ask) are inflated whole once, their checksums
-// compared on that pass (TOfficePackage::Read), and read from those bytes,
-// so that damage anywhere in them is refused before any cell.
+// only as far as the cells ask) are inflated whole once for a reading,
+// their checksums compared on that pass (TOfficePackage::Read), and read
+// from those bytes, so that damage anywhere in them is refused before any
+// cell. The sheet's bytes go piece by piece as they are read: at its end
+// the reading holds none of them beside the cells it handed on.
 void TOpenXmlWorkbook::ReadSharedTexts()
 {
     if (!std::exchange(FSharedRead, true) && !FSharedStringsPart.empty() && FPackage.Has(FSharedStringsPart))
         FSharedBytes = FPackage.Read(FSharedStringsPart);
 }
 
-bool TOpenXmlWorkbook::PassSheet(const TSheetEntry& Sheet, const QByteArray& Bytes, TSheetPass& Pass)
+bool TOpenXmlWorkbook::PassSheet(const TSheetEntry& Sheet, TSheetPass& Pass)
 {
-    TXmlPartReader Xml(FPackage, Sheet.Part, Bytes);
+    TXmlPartReader Xml(FPackage, Sheet.Part, FPackage.ReadPieces(Sheet.Part));
     if (!Xml.NextWithin(-1) || !Xml.IsNamed("worksheet"))
         Fail(QStringLiteral("sheet %1 is no worksheet").arg(Quoted(Sheet.Name)));
     bool DimensionSeen = false;

@@ -4,6 +4,7 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -205,7 +206,9 @@ void TCustomGrid::EraseRowHeights(const std::vector<Integer>& Rows)
 {
     EraseIndices(FRowHeights, Rows);
     FRowHeights.resize(std::size_t(FRowCount), 0);
-    LayoutChanged();
+    // A grid keeps its one row: its count stays, and lays nothing out.
+    if (FRowCount == 1)
+        LayoutChanged();
 }
 
 void TCustomGrid::OpenRowHeights(Integer At, Integer Count, Integer Height)
@@ -724,8 +727,55 @@ void TCustomGrid::DeleteRow(Integer ARow)
 
 // ---------------------------------------------------------------- repainting
 
+// Under a hold the request is noted, and the place of the cell is not
+// worked out.
+bool TCustomGrid::RepaintHeld()
+{
+    if (FRepaintHolds == 0 && !FRedrawOff)
+        return false;
+    FWholeAsked = true;
+    return true;
+}
+
+bool TCustomGrid::PartRepaintHeld()
+{
+    return FPartHolds == 0 && RepaintHeld();
+}
+
+TCustomGrid::TRepaintHold::TRepaintHold(TCustomGrid& AGrid, bool Parts)
+    : FGrid(AGrid), FParts(Parts), FWholeBefore(AGrid.FWholeAsked)
+{
+    ++FGrid.FRepaintHolds;
+    FGrid.FPartHolds += Parts ? 1 : 0;
+}
+
+void TCustomGrid::TRepaintHold::Settle(const TRect& Rect)
+{
+    FSettled = true;
+    FRect = Rect;
+}
+
+TCustomGrid::TRepaintHold::~TRepaintHold()
+{
+    TCustomGrid& G = FGrid;
+    if (FSettled) {
+        G.FWholeAsked = FWholeBefore;
+        UnionRect(G.FPartsAsked, G.FPartsAsked, FRect);
+    }
+    G.FPartHolds -= FParts ? 1 : 0;
+    if (--G.FRepaintHolds > 0 || G.FRedrawOff)
+        return;
+    const TRect Parts = std::exchange(G.FPartsAsked, TRect());
+    if (std::exchange(G.FWholeAsked, false))
+        G.RepaintWhole();
+    else
+        G.InvalidateClientRect(Parts);
+}
+
 void TCustomGrid::InvalidateCell(Integer ACol, Integer ARow)
 {
+    if (PartRepaintHeld())
+        return;
     // Rows first: most cells written are out of view by their row.
     const Integer Y = AxisPos(true, ARow);
     const Integer X = Y < 0 ? -1 : AxisPos(false, ACol);
@@ -735,6 +785,8 @@ void TCustomGrid::InvalidateCell(Integer ACol, Integer ARow)
 
 void TCustomGrid::InvalidateCol(Integer ACol)
 {
+    if (PartRepaintHeld())
+        return;
     const Integer X = AxisPos(false, ACol);
     if (X >= 0)
         InvalidateClientRect(TRect(X, 0, X + AxisExtent(false, ACol), AxisClient(true)));
@@ -742,6 +794,8 @@ void TCustomGrid::InvalidateCol(Integer ACol)
 
 void TCustomGrid::InvalidateRow(Integer ARow)
 {
+    if (PartRepaintHeld())
+        return;
     const Integer Y = AxisPos(true, ARow);
     if (Y >= 0)
         InvalidateClientRect(TRect(0, Y, AxisClient(false), Y + AxisExtent(true, ARow)));

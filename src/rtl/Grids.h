@@ -301,6 +301,34 @@ public:
     void SetEditorMode(bool Value);
     TInplaceEdit* InplaceEditor() const { return FInplaceEdit; }
 
+    // While a hold lasts the grid asks for no repaint, nor works out where
+    // a cell lies to ask for one; as the last hold ends, one repaint of the
+    // whole grid (RepaintWhole) is asked for where any was. A load that
+    // writes every cell asks once, not once a cell.
+    //
+    // A hold of parts (Parts) notes the parts of the client area asked for
+    // and asks for them at its end, and the whole grid where it was asked
+    // for; Settle puts a part in place of the whole grid asked for under
+    // it, where the holder knows what changed.
+    class TRepaintHold {
+    public:
+        explicit TRepaintHold(TCustomGrid& AGrid, bool Parts = false);
+        ~TRepaintHold();
+        TRepaintHold(const TRepaintHold&) = delete;
+        TRepaintHold& operator=(const TRepaintHold&) = delete;
+        // The whole grid asked for under this hold comes to Rect of the
+        // client area (nothing where it is empty).
+        void Settle(const TRect& Rect);
+
+    private:
+        TCustomGrid& FGrid;
+        const bool FParts;
+        // Whether the whole grid was asked for before this hold began.
+        const bool FWholeBefore;
+        bool FSettled = false;
+        TRect FRect;
+    };
+
     // The rectangle of a cell in view, in client coordinates, without the
     // grid lines after it; empty for a cell out of view or outside the grid.
     TRect CellRect(Integer ACol, Integer ARow) const;
@@ -388,7 +416,8 @@ protected:
     void PutRowHeights(std::vector<Integer> Heights, const std::vector<Integer>& At);
     // The heights of the rows Rows (ascending) dropped in place, the later
     // rows' moving up over them; the list keeps its length, 0 at its end,
-    // until the caller lowers the count next.
+    // until the caller lowers the count by the rows next, which lays the
+    // grid out.
     void EraseRowHeights(const std::vector<Integer>& Rows);
 
     // EInvalidGridOperation "Grid index out of range" outside the grid.
@@ -401,6 +430,14 @@ protected:
     void InvalidateGrid();
     // Any rectangle of the client area (a cell and its neighbours).
     void InvalidateClientRect(const TRect& R);
+    // Whether a hold, or the redraw switched off, keeps a repaint of the
+    // whole grid asked for (noted for its end).
+    bool RepaintHeld();
+    // The same for a cell, a row or a column, noted as the whole grid
+    // unless a hold of parts lasts.
+    bool PartRepaintHeld();
+    // What a hold's end asks for where the whole grid was.
+    virtual void RepaintWhole() { InvalidateGrid(); }
     // The editor takes its cell's contents again.
     void InvalidateEditor();
 
@@ -560,6 +597,14 @@ private:
     bool FVertBarShown = false;
     bool FHorzBarShown = false;
     bool FUpdatingScroll = false;
+    // Repaint holds (TRepaintHold), those of parts, and the redraw
+    // switched off (WM_SETREDRAW); what was asked for under them: the
+    // whole grid, or parts of the client area.
+    Integer FRepaintHolds = 0;
+    Integer FPartHolds = 0;
+    bool FRedrawOff = false;
+    bool FWholeAsked = false;
+    TRect FPartsAsked;
     Integer FWheelAccumulator = 0;
 
     // Dragging: the sized or moved index, the sizing line, the drop place.

@@ -310,6 +310,14 @@ void TCustomGrid::PaintFrameColor()
 
 void TCustomGrid::InvalidateClientRect(const TRect& R)
 {
+    if (FRepaintHolds > 0 || FRedrawOff) {
+        const TRect Client = ClientRect();
+        if (FPartHolds > 0 && (R.Left > 0 || R.Top > 0 || R.Right < Client.Right || R.Bottom < Client.Bottom))
+            UnionRect(FPartsAsked, FPartsAsked, R);
+        else
+            FWholeAsked = true;
+        return;
+    }
     if (FArea && !IsRectEmpty(R))
         FArea->viewport()->update(ToQRect(R));
 }
@@ -357,9 +365,17 @@ void TCustomGrid::Dispatch(TMessage& Message)
     case WM_SETCURSOR:
         WMSetCursor(Message);
         break;
+    // Qt paints only from the event loop, so nothing half done shows while
+    // the redraw is off: the repaints asked for meanwhile are noted, not
+    // each switched off and on with the viewport's children, and one
+    // repaint of the whole grid is asked for as it comes on.
     case WM_SETREDRAW:
-        FArea->viewport()->setUpdatesEnabled(Message.WParam != 0);
-        if (Message.WParam != 0)
+        FRedrawOff = Message.WParam == 0;
+        if (!FRedrawOff && FRepaintHolds == 0) {
+            FWholeAsked = false;
+            FPartsAsked = TRect();
+        }
+        if (!FRedrawOff)
             InvalidateGrid();
         break;
     default:

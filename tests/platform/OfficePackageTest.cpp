@@ -5,7 +5,8 @@
 // pieces reads whole, UTF-16 decodes across the pieces, and a huge name
 // costs little and is quoted short; a part reads in every encoding on the
 // list (PartEncodings) as openpyxl and lxml read it, and the same wherever
-// its pieces split; PartEncodingsTest: the documents list the encodings.
+// its pieces split, and held whole in pieces as read as a stream;
+// PartEncodingsTest: the documents list the encodings.
 #include "platform/OfficePackage.h"
 
 #include "platform/TextCodec.h"
@@ -59,10 +60,12 @@ protected:
         return File;
     }
     TPartRead Read(const QByteArray& Xml) { return ReadFile(WritePart(Xml)); }
-    TPartRead ReadFile(const QString& File, const TXmlPartBounds& Bounds = {})
+    // Held: the part read whole first, held in pieces of that many bytes.
+    TPartRead ReadFile(const QString& File, const TXmlPartBounds& Bounds = {}, qsizetype Held = 0)
     {
         const TOfficePackage Package(File, TOfficePackage::TMode::pmRead);
-        TXmlPartReader Reader(Package, "x.xml", Bounds);
+        TXmlPartReader Reader = Held > 0 ? TXmlPartReader(Package, "x.xml", Package.ReadPieces("x.xml", Held), Bounds)
+                                         : TXmlPartReader(Package, "x.xml", Bounds);
         TPartRead Read;
         if (!Reader.NextWithin(-1))
             return Read;
@@ -443,6 +446,7 @@ TEST_F(OfficePackageTest, APartThatFailsItsChecksumIsDamagedHoweverItIsRead)
         {"whole", [&] { TOfficePackage(File, TOfficePackage::TMode::pmRead).Read("x.xml"); }},
         {"as a stream", [&] { ReadFile(File); }},
         {"checked", [&] { TOfficePackage(File, TOfficePackage::TMode::pmRead).CheckPart("x.xml"); }},
+        {"held in pieces", [&] { ReadFile(File, {}, 5); }},
         {"to edit", [&] { TOfficePackage(File, TOfficePackage::TMode::pmEdit); }},
     };
     for (const auto& [Reason, Damage] : Damages) {
@@ -902,6 +906,29 @@ TEST_F(OfficePackageTest, APartReadsTheSameWhereverItsPiecesSplit)
     EXPECT_TRUE(Refusal(Parts[7]).contains(QLatin1String("invalid token"))) << Refusal(Parts[7]).toStdString();
     EXPECT_TRUE(Refusal(Parts[13]).contains(QLatin1String("is in UTF-16 but declares the encoding latin1")))
         << Refusal(Parts[13]).toStdString();
+}
+
+// A part read whole and held in pieces (TOfficePackage::ReadPieces), each
+// let go as the parser takes it, reads as the part read as a stream,
+// whatever the held pieces and the pieces fed to the parser: a character
+// of several bytes, a UTF-16 pair, a tag and a text split between them.
+TEST_F(OfficePackageTest, APartHeldInPiecesReadsAsItsStream)
+{
+    const QByteArray Parts[] = {
+        "<?xml version=\"1.0\"?><r a=\"\xC3\xA9x\" b=\"&amp;\"><t>one \xF0\x9F\x98\x80</t><t/><t>three</t></r>",
+        Utf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"\xF0\x9F\x98\x80\"><t>\xC3\xA9</t></r>"), true),
+        "<r a=\"1\"><t>" + QByteArray("x").repeated(300) + "</t><t><![CDATA[<y>]]></t></r>",
+    };
+    for (const QByteArray& Part : Parts) {
+        SCOPED_TRACE(QString::fromLatin1(Part.toHex()).toStdString());
+        const QString File = WritePart(Part);
+        const TPartRead Stream = ReadFile(File);
+        const auto Listed = [](const TPartRead& R) { return QStringList{R.A, R.B} + R.Texts; };
+        for (qsizetype Held = 1; Held <= Part.size() + 1; Held += Held < 16 ? 1 : 13)
+            for (const qsizetype Fed : {qsizetype(1), qsizetype(7), TXmlPartBounds().PieceBytes})
+                EXPECT_EQ(Listed(ReadFile(File, {Fed, TXmlPartBounds().MaxMarkupBytes}, Held)), Listed(Stream))
+                    << "held in pieces of " << Held << ", fed in pieces of " << Fed;
+    }
 }
 
 // The documents list the encodings read, with their other names, as the

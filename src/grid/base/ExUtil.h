@@ -10,6 +10,7 @@
 #include "grid/base/ExStyleIF.h"
 
 #include <memory>
+#include <optional>
 
 // ---------------------------------------------------------------------------
 // Locale: the separators and the short date format of FormatSettings.
@@ -293,6 +294,11 @@ public:
     TFilterMatcher& operator=(TFilterMatcher&&) noexcept;
     ~TFilterMatcher();
     bool Matches(const String& Value) const;
+    // Matches for a Value that reads as a plain number (a sign, digits and
+    // one decimal separator), where the number alone decides it: every
+    // operand compared is a number and no pattern can match such a text;
+    // nothing otherwise. A filter reads a number in every row.
+    std::optional<bool> MatchesPlainNumber(const String& Value) const;
 
 private:
     std::unique_ptr<TFilterExpression> FExpression;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -114,6 +115,18 @@ String FilterOperand(const String& Cond, qsizetype Start, bool BlankAlwaysEnds)
     return Operand;
 }
 
+// The decimal digits from P on added to Mantissa; where they end.
+const char16_t* TakeDigits(const char16_t* P, const char16_t* End, std::uint64_t& Mantissa)
+{
+    for (; P < End; ++P) {
+        const unsigned Digit = unsigned(*P) - u'0';
+        if (Digit > 9)
+            break;
+        Mantissa = Mantissa * 10 + Digit;
+    }
+    return P;
+}
+
 // The plain form most numbers have, a sign, digits and at most one decimal
 // separator, read at once: no date has a single date separator, and no
 // thousand separator is there to drop. False for any other text.
@@ -126,27 +139,25 @@ bool PlainFilterNumber(const String& Text, double& Number)
     const char16_t* const Begin = reinterpret_cast<const char16_t*>(Text.constData());
     const char16_t* const End = Begin + Text.size();
     const bool Negative = *Begin == u'-';
-    const char16_t* P = Begin + (Negative || *Begin == u'+');
+    const char16_t* const First = Begin + (Negative || *Begin == u'+');
     // Up to 15 digits make an exact integer, and a division by an exact
-    // power of ten is rounded once: the value from_chars reads.
+    // power of ten is rounded once: the value from_chars reads. The whole
+    // digits and the fraction's each in a loop of their own: a filter
+    // reads a number in every row.
     constexpr double Tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::uint64_t Mantissa = 0;
-    int Digits = 0, Fraction = -1;
-    for (; P < End; ++P) {
-        if (*P >= u'0' && *P <= u'9') {
-            Mantissa = Mantissa * 10 + (*P - u'0');
-            ++Digits;
-            Fraction += Fraction >= 0;
-        } else if (*P == Decimal && Fraction < 0) {
-            Fraction = 0;
-        } else {
+    const char16_t* const Whole = TakeDigits(First, End, Mantissa);
+    int Fraction = 0;
+    if (Whole < End) {
+        if (*Whole != Decimal || TakeDigits(Whole + 1, End, Mantissa) != End)
             return false;
-        }
+        Fraction = int(End - Whole - 1);
     }
+    const int Digits = int(Whole - First) + Fraction;
     if (Digits == 0)
         return false;
     if (Digits <= 15) {
-        Number = double(Mantissa) / Tens[std::max(Fraction, 0)];
+        Number = double(Mantissa) / Tens[Fraction];
         if (Negative)
             Number = -Number;
         return true;
@@ -231,13 +242,13 @@ public:
         FIsDate = ParseFilterDateTime(Operand, FDate);
         FText = Operand.left(FilterTextCompareLength);
     }
-    bool Passes(const TFilterValue& Value) const
-    {
-        const int Order = Compare(Value);
-        return Order == FWanted || (FOrEqual && Order == 0);
-    }
+    bool Passes(const TFilterValue& Value) const { return Wanted(Compare(Value)); }
+    bool IsNumber() const { return FIsNumber; }
+    // A value read as a number, where the operand is one.
+    bool PassesNumber(double V) const { return Wanted(V < FNumber ? -1 : V > FNumber ? 1 : 0); }
 
 private:
+    bool Wanted(int Order) const { return Order == FWanted || (FOrEqual && Order == 0); }
     // -1, 0 or 1 as Value lies below, at or above the operand: as numbers
     // when both are, as dates when both are, else as text (the first 255
     // characters).
@@ -282,8 +293,35 @@ public:
     }
     bool Matches(const TFilterValue& Value) const
     {
-        const bool Above = !FHasAbove || FAbove.Passes(Value);
-        const bool Below = !FHasBelow || FBelow.Passes(Value);
+        if (const std::optional<bool> Decided =
+                ByComparisons(!FHasAbove || FAbove.Passes(Value), !FHasBelow || FBelow.Passes(Value)))
+            return *Decided;
+        // A pattern that begins with a character no case changes (">5")
+        // matches only a text that begins with it.
+        if (!FLead.isNull() && (Value.Raw().isEmpty() || Value.Raw().front() != FLead))
+            return FNegate;
+        return FilterWildcardMatch(FPattern, Value.Cased()) != FNegate;
+    }
+    // Whether the result for a text that reads as a plain number is the
+    // number's alone: every operand compared is a number, and the pattern
+    // begins with a character no such text begins with.
+    bool DecidedByNumber(char16_t Decimal) const
+    {
+        const char16_t Lead = FLead.unicode();
+        return (FHasAbove || FHasBelow) && (!FHasAbove || FAbove.IsNumber()) && (!FHasBelow || FBelow.IsNumber()) &&
+               Lead != 0 && Lead != Decimal && Lead != u'+' && Lead != u'-' && (Lead < u'0' || Lead > u'9');
+    }
+    // Matches for such a text read as Number, where DecidedByNumber.
+    bool MatchesNumber(double Number) const
+    {
+        return ByComparisons(!FHasAbove || FAbove.PassesNumber(Number), !FHasBelow || FBelow.PassesNumber(Number))
+            .value_or(FNegate);
+    }
+
+private:
+    // The result the comparisons' outcomes decide, if they do.
+    std::optional<bool> ByComparisons(bool Above, bool Below) const
+    {
         // "!" counts a missing comparison as done.
         const bool AboveDone = FHasAbove || FNegate, BelowDone = FHasBelow || FNegate;
         if (FHasCaret && (AboveDone || BelowDone))
@@ -292,14 +330,9 @@ public:
             return Below && Above;
         if ((FHasAbove && Above) || (FHasBelow && Below))
             return true;
-        // A pattern that begins with a character no case changes (">5")
-        // matches only a text that begins with it.
-        if (!FLead.isNull() && (Value.Raw().isEmpty() || Value.Raw().front() != FLead))
-            return FNegate;
-        return FilterWildcardMatch(FPattern, Value.Cased()) != FNegate;
+        return std::nullopt;
     }
 
-private:
     bool FHasAbove, FHasBelow, FNegate, FHasCaret, FHasAmpersand;
     TFilterComparison FAbove, FBelow;
     String FPattern;
@@ -453,6 +486,10 @@ public:
         : FExpression(Expression), FCaseSensitive(CaseSensitive)
     {
         Read(RemoveBlanksOutsideQuotes(Trim(Expression)));
+        const char16_t Decimal = FormatSettings.DecimalSeparator.unicode();
+        if (std::all_of(FConditions.begin(), FConditions.end(),
+                        [Decimal](const TFilterCondition& C) { return C.DecidedByNumber(Decimal); }))
+            FDecidedFor = Decimal;
     }
     bool IsFor(const String& Expression, bool CaseSensitive) const
     {
@@ -464,9 +501,32 @@ public:
     bool Matches(const String& Value) const
     {
         const TFilterValue Compared(Value, !FCaseSensitive, FUpper);
+        return Walk([&](const TFilterCondition& C) { return C.Matches(Compared); });
+    }
+    // Matches for a text that reads as a plain number, where every condition
+    // is decided by the number alone; nothing otherwise.
+    std::optional<bool> MatchesPlainNumber(const String& Value) const
+    {
+        const char16_t Decimal = FormatSettings.DecimalSeparator.unicode();
+        double Number = 0;
+        if (Decimal != FDecidedFor || !PlainFilterNumber(Value, Number))
+            return std::nullopt;
+        return Walk([Number](const TFilterCondition& C) { return C.MatchesNumber(Number); });
+    }
+
+private:
+    // The groups and operators walked, each condition's result by Test.
+    template <class TTest>
+    bool Walk(const TTest& Test) const
+    {
         // One condition, no group: its result is the expression's.
         if (FConditions.size() == 1 && FSteps.size() == 3)
-            return FConditions.front().Matches(Compared);
+            return Test(FConditions.front());
+        return WalkGroups(Test);
+    }
+    template <class TTest>
+    bool WalkGroups(const TTest& Test) const
+    {
         std::vector<TFilterFrame>& Stack = FStack;
         Stack.clear();
         for (const TStep& Step : FSteps) {
@@ -475,7 +535,7 @@ public:
                 Stack.push_back(TFilterFrame{0, 0, false, QChar()});
                 break;
             case TStep::Test:
-                FilterCombine(Stack.back(), FConditions[Step.Condition].Matches(Compared), Step.Op);
+                FilterCombine(Stack.back(), Test(FConditions[Step.Condition]), Step.Op);
                 break;
             case TStep::CloseGroup: {
                 const bool Result = Stack.back().Result;
@@ -490,7 +550,6 @@ public:
         return false;
     }
 
-private:
     struct TStep {
         enum TKind { OpenGroup, Test, CloseGroup } Kind;
         std::size_t Condition = 0;
@@ -533,6 +592,9 @@ private:
     bool FCaseSensitive;
     std::vector<TFilterCondition> FConditions;
     std::vector<TStep> FSteps;
+    // The decimal separator under which every condition is decided by a
+    // plain number alone; 0 where one is not.
+    char16_t FDecidedFor = 0;
     mutable String FUpper;
     mutable std::vector<TFilterFrame> FStack;
 };
@@ -549,6 +611,11 @@ TFilterMatcher::~TFilterMatcher() = default;
 bool TFilterMatcher::Matches(const String& Value) const
 {
     return FExpression->Matches(Value);
+}
+
+std::optional<bool> TFilterMatcher::MatchesPlainNumber(const String& Value) const
+{
+    return FExpression->MatchesPlainNumber(Value);
 }
 
 namespace {

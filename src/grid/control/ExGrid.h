@@ -329,7 +329,9 @@ public:
     TGridItem(const TGridItem&) = delete;
     TGridItem& operator=(const TGridItem&) = delete;
 
-    Integer Idx() const { return FIdx; }
+    // The index runs ahead of the items while rows are removed and
+    // inserted: an item takes its Idx from it when one is first read.
+    inline Integer Idx() const;
     void SetIdx(Integer Value);
     Integer Height() const { return FHeight; }
     void SetHeight(Integer Value) { FHeight = Value; }
@@ -349,6 +351,7 @@ public:
     TStringGrid::TCellSlot& WritableCell(Integer Col);
 
 private:
+    friend class TGridItems;
     TGridItems* FOwner;
     Integer FIdx;
     Integer FHeight;
@@ -360,7 +363,11 @@ private:
 // The hidden rows in collection order, with a sorted index of their Idx
 // values beside them so that the row conversions need no walk over all
 // rows; the index is rebuilt on the first question after any change of
-// the items.
+// the items but these: an item hidden by itself goes into it in place,
+// and shown rows removed or inserted renumber the hidden rows after them
+// in the index (and in the listed rows) alone, so that a removal costs the
+// hidden rows after it, a block of numbers, not a walk over every item.
+// The items take their Idx from the index when one is next read.
 //
 // Rows hidden by list stay as they left the store (TListedRows: their
 // real rows, heights and row holders, the holders in the storage the
@@ -422,6 +429,16 @@ public:
                 Visit(L.Idx[I], L.Level, L.Heights[I], static_cast<const TStringGrid::TSlotRow*>(L.Rows[I]));
     }
 
+    // Shown rows removed (their real rows, ascending): every hidden row
+    // after them moves up by those before it.
+    void RowsRemoved(const std::vector<Integer>& Removed);
+    // Shown rows inserted before each of the real rows At (ascending, a row
+    // once for each row inserted before it): every hidden row at or after
+    // one moves down by those inserted up to it.
+    void RowsInserted(const std::vector<Integer>& At);
+    // Count shown rows inserted before real row At.
+    void RowsInserted(Integer At, Integer Count);
+
     // Items whose Idx lies below ARow.
     Integer CountBelow(Integer ARow) const;
     // Whether some item stands for ARow.
@@ -431,9 +448,19 @@ public:
 
 private:
     friend class TGridItem;
-    void Changed() { FIndexValid = false; }
+    // The index dropped, the items first given the Idx it ran ahead with.
+    void Changed()
+    {
+        SyncItems();
+        FIndexValid = false;
+    }
     // A new item's Idx, the index kept where it can be.
-    void IdxAdded(Integer AIdx);
+    void IdxAdded(TGridItem* Item);
+    // Each item's Idx as the index has it, where the index ran ahead.
+    void SyncItems() const;
+    // Whether the index is the items' and listed rows' own, kept in step
+    // with shown rows removed and inserted.
+    bool IndexKeptInStep() const;
     // The listed rows made items, in their order (also on a question asked
     // of a const collection: the rows stay the same).
     void MakeItems();
@@ -441,6 +468,10 @@ private:
     void DropListed();
     // Every Idx, ascending; then those from 0 on, once each.
     const std::vector<Integer>& SortedIdx() const;
+    void SortByIdx() const;
+    // Renumbers the index (and the listed rows) as Renumber renumbers a
+    // list of Idx; with Repeats (a removed row hidden too) from the items.
+    void RenumberAfter(const std::function<void(std::vector<Integer>&)>& Renumber, bool Repeats);
     const std::vector<Integer>& DistinctIdx() const;
 
     // Owned, held by plain pointer so that an item goes in among many by
@@ -449,10 +480,20 @@ private:
     std::vector<TListedRows> FListed;
     std::size_t FListedCount = 0;
     mutable std::vector<Integer> FSortedIdx;  // every Idx, ascending, unless one list of listed rows is all
+    mutable std::vector<TGridItem*> FSortedItems;  // the item of each, null for a listed row
     mutable std::vector<Integer> FDistinctIdx;  // from 0 on, once each, where the sorted ones are not so already
     mutable bool FSortedDistinct = false;
     mutable bool FIndexValid = false;
+    // The index holds Idx the items have yet to take (SyncItems).
+    mutable bool FItemsBehind = false;
 };
+
+inline Integer TGridItem::Idx() const
+{
+    if (FOwner->FItemsBehind)
+        FOwner->SyncItems();
+    return FIdx;
+}
 
 // ---------------------------------------------------------------------------
 // TColumnSize: stretching and the persistence settings of column widths.
@@ -2490,6 +2531,8 @@ protected:
     String SelectedCellText(Integer ACol, Integer ARow);
     void CreateWnd() override;
     void Resize() override;
+    // The grid, its frame and its footer panel.
+    void RepaintWhole() override { Invalidate(); }
     void Notification(TComponent* AComponent, TOperation Operation) override;
     TInplaceEdit* CreateEditor() override;
     void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
@@ -2649,6 +2692,25 @@ protected:
     void RemoveDisplayRows(Integer RowIndex, Integer RCount);
     // The real and display rows of the range that are still shown.
     std::vector<std::pair<Integer, Integer>> ShownRows(Integer FromRow, Integer ToRow) const;
+    // The view before rows from display row First on leave it, for the
+    // repaint their going asks for (RowsGoneRepaint).
+    struct TViewBefore {
+        TGridCoord TopLeft;
+        TRect Client;
+        Integer FixedCols, FixedRows, ColCount, Row;
+        // Where the first row going and the current row begin in the view:
+        // -1 below it, AboveView above its scrolled rows.
+        Integer FirstTop, RowTop;
+        // A merged cell in view above the rows could reach into them.
+        bool MergedAbove;
+    };
+    static constexpr Integer AboveView = -2;
+    TViewBefore ViewBefore(Integer First) const;
+    Integer RowTopInView(Integer ARow) const;
+    // The part of the client area the rows' going changed: from the first
+    // row gone (or the current row, where it moved) down, nothing where
+    // those lie below the view, the whole area where the view moved.
+    TRect RowsGoneRepaint(const TViewBefore& Before) const;
     // A hidden row's item with its place in the collection.
     struct THiddenAt {
         TGridItem* Item;

@@ -443,6 +443,8 @@ void TExStringGrid::Invalidate()
         FEditChange = false;
         return;
     }
+    if (RepaintHeld())
+        return;
     TBaseGrid::Invalidate();
     TBaseGrid::InvalidateGrid();
     if (!ComponentState().Contains(csLoading) && FFloatingFooter->Visible())

@@ -85,8 +85,8 @@ TGridRowStrings* TGridItem::RowStrings() const
 
 void TGridItem::SetIdx(Integer Value)
 {
-    FIdx = Value;
     FOwner->Changed();
+    FIdx = Value;
 }
 
 TStringGrid::TCellSlot& TGridItem::WritableCell(Integer Col)
@@ -123,41 +123,136 @@ TGridItem* TGridItems::Insert(int Index, Integer AIdx, Integer ALevel, Integer A
     MakeItems();
     auto Item = std::make_unique<TGridItem>(this, AIdx, ALevel, AHeight, std::move(ARow));
     FItems.insert(FItems.begin() + Index, Item.get());
-    IdxAdded(AIdx);
+    IdxAdded(Item.get());
     return Item.release();
 }
 
 // A row hidden by itself goes into the sorted index in place: hiding rows
 // one by one rebuilds no index a row. An index with repeats or rows below
-// 0 is rebuilt.
-void TGridItems::IdxAdded(Integer AIdx)
+// 0, or one that a single list of listed rows stands in for, is rebuilt.
+void TGridItems::IdxAdded(TGridItem* Item)
 {
-    if (!FIndexValid || !FSortedDistinct || AIdx < 0) {
+    const Integer AIdx = Item->FIdx;
+    if (!IndexKeptInStep() || !FSortedDistinct || AIdx < 0) {
         Changed();
         return;
     }
     const auto At = std::lower_bound(FSortedIdx.begin(), FSortedIdx.end(), AIdx);
-    Changed();
-    if (At != FSortedIdx.end() && *At == AIdx)
+    if (At != FSortedIdx.end() && *At == AIdx) {
+        Changed();
         return;
+    }
+    FSortedItems.insert(FSortedItems.begin() + (At - FSortedIdx.begin()), Item);
     FSortedIdx.insert(At, AIdx);
-    FIndexValid = true;
+}
+
+bool TGridItems::IndexKeptInStep() const
+{
+    return FIndexValid && !(FItems.empty() && FListed.size() == 1);
+}
+
+void TGridItems::SyncItems() const
+{
+    if (!std::exchange(FItemsBehind, false))
+        return;
+    for (std::size_t I = 0; I < FSortedIdx.size(); ++I)
+        if (TGridItem* Item = FSortedItems[I])
+            Item->FIdx = FSortedIdx[I];
+}
+
+namespace {
+
+// Each entry (ascending) less the rows of Removed (ascending, each once)
+// below it: only the entries after the first removed row are touched.
+void LessRemovedBelow(std::vector<Integer>& Idx, const std::vector<Integer>& Removed)
+{
+    auto At = std::upper_bound(Idx.begin(), Idx.end(), Removed.front());
+    for (std::size_t J = 0; J < Removed.size() && At != Idx.end(); ++J) {
+        const auto End = J + 1 < Removed.size() ? std::upper_bound(At, Idx.end(), Removed[J + 1]) : Idx.end();
+        for (; At != End; ++At)
+            *At -= Integer(J + 1);
+    }
+}
+
+// Each entry (ascending) plus the rows inserted up to it (At ascending).
+void PlusInsertedUpTo(std::vector<Integer>& Idx, const std::vector<Integer>& At)
+{
+    auto From = std::lower_bound(Idx.begin(), Idx.end(), At.front());
+    for (std::size_t J = 0; J < At.size() && From != Idx.end(); ++J) {
+        const auto End = J + 1 < At.size() ? std::lower_bound(From, Idx.end(), At[J + 1]) : Idx.end();
+        for (; From != End; ++From)
+            *From += Integer(J + 1);
+    }
+}
+
+} // namespace
+
+// The index and the listed rows are renumbered, the items only when one
+// is next read. A removed row that is hidden too (no call removes one)
+// leaves repeats: the index is rebuilt from the items.
+void TGridItems::RenumberAfter(const std::function<void(std::vector<Integer>&)>& Renumber, bool Repeats)
+{
+    if (Count() == 0)
+        return;
+    if (Repeats) {
+        MakeItems();
+        Changed();
+        SortedIdx();
+        Renumber(FSortedIdx);
+        FItemsBehind = true;
+        Changed();
+        return;
+    }
+    SortedIdx();
+    if (IndexKeptInStep()) {
+        Renumber(FSortedIdx);
+        FItemsBehind = !FItems.empty();
+    }
+    for (TListedRows& Listed : FListed)
+        Renumber(Listed.Idx);
+}
+
+void TGridItems::RowsRemoved(const std::vector<Integer>& Removed)
+{
+    if (Removed.empty() || Count() == 0)
+        return;
+    const bool Repeats = std::any_of(Removed.begin(), Removed.end(), [this](Integer R) { return HasIdx(R); });
+    RenumberAfter([&](std::vector<Integer>& Idx) { LessRemovedBelow(Idx, Removed); }, Repeats);
+}
+
+void TGridItems::RowsInserted(const std::vector<Integer>& At)
+{
+    if (!At.empty())
+        RenumberAfter([&](std::vector<Integer>& Idx) { PlusInsertedUpTo(Idx, At); }, false);
+}
+
+void TGridItems::RowsInserted(Integer At, Integer Count)
+{
+    if (Count <= 0)
+        return;
+    RenumberAfter(
+        [&](std::vector<Integer>& Idx) {
+            for (auto From = std::lower_bound(Idx.begin(), Idx.end(), At); From != Idx.end(); ++From)
+                *From += Count;
+        },
+        false);
 }
 
 void TGridItems::FreeItems(std::vector<int> Indices)
 {
     MakeItems();
+    Changed();
     std::sort(Indices.begin(), Indices.end());
     Indices.erase(std::unique(Indices.begin(), Indices.end()), Indices.end());
     for (const int I : Indices)
         if (I >= 0 && std::size_t(I) < FItems.size())
             delete std::exchange(FItems[std::size_t(I)], nullptr);
     EraseIndices(FItems, std::vector<Integer>(Indices.begin(), Indices.end()));
-    Changed();
 }
 
 void TGridItems::FreeItems(const std::vector<TGridItem*>& Freed)
 {
+    Changed();
     std::vector<TGridItem*> Sorted = Freed;
     std::sort(Sorted.begin(), Sorted.end());
     std::erase_if(FItems, [&](TGridItem* Item) {
@@ -166,14 +261,13 @@ void TGridItems::FreeItems(const std::vector<TGridItem*>& Freed)
         delete Item;
         return true;
     });
-    Changed();
 }
 
 void TGridItems::Clear()
 {
+    Changed();
     DropItems();
     DropListed();
-    Changed();
 }
 
 void TGridItems::DropItems()
@@ -216,10 +310,12 @@ std::optional<TGridItems::TListedRows> TGridItems::TakeLastLevel(Integer Level)
     return Rows;
 }
 
+// The index drops: it knows the listed rows by no item.
 void TGridItems::MakeItems()
 {
     if (FListed.empty())
         return;
+    Changed();
     std::vector<TListedRows> Listed = std::exchange(FListed, {});
     FItems.reserve(FItems.size() + FListedCount);
     FListedCount = 0;
@@ -240,14 +336,20 @@ const std::vector<Integer>& TGridItems::SortedIdx() const
     if (FIndexValid)
         return FSortedIdx;
     FSortedIdx.clear();
+    FSortedItems.clear();
     FSortedIdx.reserve(std::size_t(Count()));
-    for (const TGridItem* Item : FItems)
-        FSortedIdx.push_back(Item->Idx());
-    for (const TListedRows& L : FListed)
+    FSortedItems.reserve(std::size_t(Count()));
+    for (TGridItem* Item : FItems) {
+        FSortedIdx.push_back(Item->FIdx);
+        FSortedItems.push_back(Item);
+    }
+    for (const TListedRows& L : FListed) {
         FSortedIdx.insert(FSortedIdx.end(), L.Idx.begin(), L.Idx.end());
+        FSortedItems.insert(FSortedItems.end(), L.Idx.size(), nullptr);
+    }
     // Rows hidden by list, and by index, come in ascending order.
     if (!std::is_sorted(FSortedIdx.begin(), FSortedIdx.end()))
-        std::sort(FSortedIdx.begin(), FSortedIdx.end());
+        SortByIdx();
     // Indices below 0 stand for no row; mostly there are none, nor repeats.
     FSortedDistinct = (FSortedIdx.empty() || FSortedIdx.front() >= 0) &&
                       std::adjacent_find(FSortedIdx.begin(), FSortedIdx.end()) == FSortedIdx.end();
@@ -258,6 +360,26 @@ const std::vector<Integer>& TGridItems::SortedIdx() const
     }
     FIndexValid = true;
     return FSortedIdx;
+}
+
+// The index and its items in ascending Idx, those of one Idx in the order
+// they stood.
+void TGridItems::SortByIdx() const
+{
+    std::vector<std::size_t> Order(FSortedIdx.size());
+    std::iota(Order.begin(), Order.end(), 0);
+    std::stable_sort(Order.begin(), Order.end(),
+                     [this](std::size_t A, std::size_t B) { return FSortedIdx[A] < FSortedIdx[B]; });
+    std::vector<Integer> Idx;
+    std::vector<TGridItem*> Items;
+    Idx.reserve(Order.size());
+    Items.reserve(Order.size());
+    for (const std::size_t I : Order) {
+        Idx.push_back(FSortedIdx[I]);
+        Items.push_back(FSortedItems[I]);
+    }
+    FSortedIdx = std::move(Idx);
+    FSortedItems = std::move(Items);
 }
 
 // Listed rows are real rows, ascending, each once.
@@ -490,8 +612,6 @@ void TExStringGrid::CloseRowGaps()
     }
 }
 
-// ---------------------------------------------------------------- hiding rows by index
-
 // The rows of the range still shown, with their display rows, taken before
 // any new item changes the conversions. Below rows hidden when the count
 // was lowered below them lie real rows that are none.
@@ -521,6 +641,65 @@ void SortFirstOfEachRow(std::vector<TEntry>& Items, TRowOf RowOf)
 
 } // namespace
 
+// ---------------------------------------------------------------- the repaint of rows gone
+
+Integer TExStringGrid::RowTopInView(Integer ARow) const
+{
+    if (ARow < TopRow())
+        return AboveView;
+    // A column always in view: the first fixed one, or the first shown.
+    const TRect Cell = CellRect(TBaseGrid::FixedCols() > 0 ? 0 : LeftCol(), ARow);
+    return Cell == TRect() ? -1 : Cell.Top;
+}
+
+TExStringGrid::TViewBefore TExStringGrid::ViewBefore(Integer First) const
+{
+    TViewBefore View{{LeftCol(), TopRow()},
+                     ClientRect(),
+                     TBaseGrid::FixedCols(),
+                     TBaseGrid::FixedRows(),
+                     ColCount(),
+                     Row(),
+                     RowTopInView(First),
+                     RowTopInView(Row()),
+                     false};
+    // Merged cells live in cell properties.
+    if (!FHasCellProps)
+        return View;
+    const auto MergedIn = [&](Integer From, Integer To) {
+        for (Integer R = From; R < To; ++R)
+            for (Integer C = 0; C < AllColCount(); ++C)
+                if (IsMergedCell(C, R))
+                    return true;
+        return false;
+    };
+    const Integer Last = std::min({First, RowCount(), TopRow() + VisibleRowCount() + 1});
+    View.MergedAbove = MergedIn(0, std::min(View.FixedRows, First)) || MergedIn(TopRow(), Last);
+    return View;
+}
+
+TRect TExStringGrid::RowsGoneRepaint(const TViewBefore& Before) const
+{
+    const TRect Client = ClientRect();
+    if (Before.TopLeft != TGridCoord{LeftCol(), TopRow()} || Before.Client != Client ||
+        Before.FixedCols != TBaseGrid::FixedCols() || Before.FixedRows != TBaseGrid::FixedRows() ||
+        Before.ColCount != ColCount() || Before.MergedAbove || FFloatingFooter->Visible())
+        return Client;
+    std::vector<Integer> Tops{Before.FirstTop};
+    if (Row() != Before.Row)
+        Tops.insert(Tops.end(), {Before.RowTop, RowTopInView(Row())});
+    Integer Top = -1;
+    for (const Integer T : Tops) {
+        if (T == AboveView)
+            return Client;
+        if (T >= 0 && (Top < 0 || T < Top))
+            Top = T;
+    }
+    return Top < 0 ? TRect() : TRect(0, Top, Client.Right, Client.Bottom);
+}
+
+// ---------------------------------------------------------------- hiding rows by index
+
 void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
 {
     FromRow = std::max(FromRow, 0);
@@ -533,6 +712,9 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     const Integer ShownBefore = ShownRowCount();
     const Integer Below = FGridItems->CountBelow(FromRow);
     const Integer FirstDispl = FromRow - Below;
+    // Rows gone out of view ask for no repaint of the cells in view.
+    TRepaintHold Repaint(*this, true);
+    const TViewBefore View = ViewBefore(FirstDispl);
     TAllColumns Bracket(this);
     int At = Below;
     for (const auto& [Real, Displ] : Shown)
@@ -543,6 +725,7 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     DoRemoveRows(FirstDispl, Integer(Shown.size()), false);
     NoteShownRowsGone(ShownBefore, Integer(Shown.size()));
     CellControlsUpdate(false);
+    Repaint.Settle(RowsGoneRepaint(View));
 }
 
 // The height is kept, so that the row comes back as high as it was.

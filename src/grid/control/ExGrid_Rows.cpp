@@ -83,12 +83,7 @@ std::vector<Integer> TExStringGrid::RealRowsOf(const std::vector<Integer>& Rows)
 
 void TExStringGrid::RenumberAfterRemoval(const std::vector<Integer>& RemovedReal)
 {
-    if (NumHiddenRows() == 0 || RemovedReal.empty())
-        return;
-    for (int I = 0; I < FGridItems->Count(); ++I) {
-        TGridItem* Item = FGridItems->Items(I);
-        Item->SetIdx(Item->Idx() - RemovedBefore(RemovedReal, Item->Idx()));
-    }
+    FGridItems->RowsRemoved(RemovedReal);
 }
 
 void TExStringGrid::DropRowControls(const std::vector<Integer>& RemovedReal)
@@ -432,9 +427,7 @@ void TExStringGrid::InsertRowsInternal(Integer RowIndex, Integer RCount, bool Up
         InsertInto(FEnabledRows.get());
     SetColWidths(ColCount() - 1, LastWidth);
     if (UpdateCellControls) {
-        for (int I = 0; I < FGridItems->Count(); ++I)
-            if (FGridItems->Items(I)->Idx() >= Real)
-                FGridItems->Items(I)->SetIdx(FGridItems->Items(I)->Idx() + RCount);
+        FGridItems->RowsInserted(Real, RCount);
         for (Integer I = 0; I < FControlList->Count(); ++I)
             if (FControlList->Control(I)->Y() >= Real)
                 FControlList->Control(I)->SetY(FControlList->Control(I)->Y() + RCount);
@@ -481,10 +474,7 @@ void TExStringGrid::InsertRowList(const std::vector<Integer>& Rows)
     }
     OpenRowFlags(Rows);
     SetColWidths(ColCount() - 1, LastWidth);
-    for (int I = 0; I < FGridItems->Count(); ++I) {
-        TGridItem* Item = FGridItems->Items(I);
-        Item->SetIdx(Item->Idx() + InsertedUpTo(Reals, Item->Idx()));
-    }
+    FGridItems->RowsInserted(Reals);
     for (Integer I = 0; I < FControlList->Count(); ++I) {
         TControlItem* Item = FControlList->Control(I);
         Item->SetY(Item->Y() + InsertedUpTo(Reals, Item->Y()));

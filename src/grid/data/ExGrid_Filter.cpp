@@ -40,6 +40,11 @@ struct TFilterTest {
             Matcher.emplace(Condition, CaseSensitive);
         } catch (...) {
         }
+        // A plain number's characters are digits, signs and the decimal
+        // separator: where that is no blank and no '|', such a text is as a
+        // condition tests it, as it is stored.
+        const char16_t Decimal = FormatSettings.DecimalSeparator.unicode();
+        ByNumber = InPlace && Matcher && Prefix.isEmpty() && Suffix.isEmpty() && Decimal > u' ' && Decimal != u'|';
     }
 
     Integer Column;
@@ -50,6 +55,9 @@ struct TFilterTest {
     String Condition, Prefix, Suffix;
     bool InPlace;
     std::optional<TFilterMatcher> Matcher;
+    // Whether a stored text that reads as a plain number goes to the matcher
+    // as a number (TFilterMatcher::MatchesPlainNumber), read in place.
+    bool ByNumber = false;
 };
 
 // The text a condition tests in display row ARow: trimmed, the wide cell
@@ -93,6 +101,16 @@ const String& FilterCellText(TExStringGrid& G, const TFilterTest& F, Integer ARo
     if (Room.contains(u'|') && Room.contains(WideCellMarker))
         Room = CellTextToWide(Room);
     return Room;
+}
+
+// Whether display row ARow passes F, where its stored text reads as a plain
+// number and the number decides it; nothing otherwise.
+std::optional<bool> PlainNumberPass(TExStringGrid& G, const TFilterTest& F, Integer ARow)
+{
+    if (!F.ByNumber || ARow < 0 || ARow >= G.RowCount())
+        return std::nullopt;
+    const String* Own = G.OwnStoredText(F.Column, ARow);
+    return Own ? F.Matcher->MatchesPlainNumber(*Own) : std::nullopt;
 }
 
 // Whether Text passes one condition; a matcher that raises fails it.
@@ -177,7 +195,8 @@ public:
         bool Result = true;
         String Room;
         for (const TFilterTest& F : FTests) {
-            const bool Pass = PassesCondition(F, FilterCellText(G, F, ARow, Room));
+            const std::optional<bool> Number = PlainNumberPass(G, F, ARow);
+            const bool Pass = Number ? *Number : PassesCondition(F, FilterCellText(G, F, ARow, Room));
             Result = JoinFilterResult(F.Operation, Result, Pass);
             if (F.Operation == foSHORT && !Pass)
                 break;

@@ -244,8 +244,11 @@ int TGridOffice::SheetIndex(const platform::IWorkbookReader& Reader, const Strin
     return Index;
 }
 
+// The grid is repainted once, after the load: a sheet's cells are mostly
+// out of view, and each repaint asked for would cost its place worked out.
 void TGridOffice::LoadWorkbook(const String& FileName, const String& SheetName)
 {
+    const TCustomGrid::TRepaintHold OneRepaint(G);
     try {
         auto Reader = OpenWorkbook(FileName);
         LoadRange(*Reader, SheetIndex(*Reader, SheetName));

@@ -3,7 +3,13 @@
 // expressions of any form returning at once.
 #include "grid/base/ExUtil.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -213,4 +219,104 @@ TEST(ExUtilFilter, ExpressionsOfAnyFormReturn)
     for (const char* Odd : {"&&&", "|||", "^;^", "\"", "\"\"\"", ")(", "!", "<", ">", ">=", "<=&>=", "(\"a)\"", "&(|"})
         EXPECT_NO_THROW(MatchFilterExpr(Odd, "a", false)) << Odd;
     EXPECT_TRUE(MatchFilterExpr("\"&&\"", "&&", false));
+}
+
+namespace {
+
+// A random operand, plain number text or not: sign, digits, a decimal
+// separator, or text no number reads as.
+String RandomFilterNumber(QRandomGenerator& Random, QChar Decimal, bool Plain)
+{
+    if (!Plain) {
+        const char* Others[] = {"", "-", ".", "1 000", " 5", "5 ", "12a", "1/2/2020", "1e5", "--3", "abc", "5|\\6"};
+        return QString::fromUtf8(Others[Random.bounded(int(std::size(Others)))]);
+    }
+    String Text = Random.bounded(4) == 0 ? QStringLiteral("-") : Random.bounded(8) == 0 ? QStringLiteral("+") : String();
+    const int Whole = Random.bounded(Random.bounded(6) == 0 ? 18 : 7);
+    for (int I = 0; I < Whole; ++I)
+        Text += QChar(u'0' + Random.bounded(10));
+    if (Whole == 0 || Random.bounded(2) == 0) {
+        Text += Decimal;
+        for (int I = Whole == 0 ? 1 + Random.bounded(3) : Random.bounded(4); I > 0; --I)
+            Text += QChar(u'0' + Random.bounded(10));
+    }
+    return Text;
+}
+
+// A random expression of comparisons with number operands ("!" and the
+// joins among them), or, where Numbers is false, one with a pattern or an
+// operand no number reads as beside them.
+String RandomNumberExpression(QRandomGenerator& Random, QChar Decimal, bool Numbers)
+{
+    const char* Ops[] = {">", ">=", "<", "<="};
+    const char* Joins[] = {"&", "|", ";", "^"};
+    const char* Patterns[] = {"5*", "*", "1?", "-*", ">abc", "<x", "?"};
+    String Expression;
+    const int Conditions = 1 + Random.bounded(3);
+    const int Odd = Numbers ? -1 : Random.bounded(Conditions);
+    for (int C = 0; C < Conditions; ++C) {
+        if (C > 0)
+            Expression += QString::fromUtf8(Joins[Random.bounded(int(std::size(Joins)))]);
+        const bool Group = Random.bounded(4) == 0;
+        Expression += Group ? QStringLiteral("(") : String();
+        if (C == Odd) {
+            Expression += QString::fromUtf8(Patterns[Random.bounded(int(std::size(Patterns)))]);
+        } else {
+            Expression += Random.bounded(5) == 0 ? QStringLiteral("!") : String();
+            Expression += QString::fromUtf8(Ops[Random.bounded(4)]) + RandomFilterNumber(Random, Decimal, true);
+            if (Random.bounded(3) == 0)
+                Expression += QStringLiteral("&") + QString::fromUtf8(Ops[Random.bounded(4)]) +
+                              RandomFilterNumber(Random, Decimal, true);
+        }
+        Expression += Group ? QStringLiteral(")") : String();
+    }
+    return Expression;
+}
+
+} // namespace
+
+// A text that reads as a plain number is answered by the number alone
+// where every operand is a number and no pattern can match it, and that
+// answer is the expression's own; any other text is left to the
+// expression, as is an expression with a pattern. Generated expressions and values under two locales.
+TEST(ExUtilFilter, APlainNumberAnswersAsItsTextWhereTheNumberDecides)
+{
+    LocaleGuard Locale;
+    bool Ok = false;
+    const quint32 Given = qEnvironmentVariable("CFG_FILTER_NUMBER_SEED").toUInt(&Ok);
+    const quint32 Seed = Ok ? Given : 136;
+    std::printf("APlainNumberAnswers: seed %u (CFG_FILTER_NUMBER_SEED)\n", Seed);
+    QRandomGenerator Random(Seed);
+    int Decided = 0;
+    for (const bool Comma : {false, true}) {
+        FormatSettings = TFormatSettings::Create();
+        if (Comma) {
+            FormatSettings.ThousandSeparator = '.';
+            FormatSettings.DecimalSeparator = ',';
+        }
+        const QChar Decimal = FormatSettings.DecimalSeparator;
+        for (int E = 0; E < 300; ++E) {
+            const bool Numbers = Random.bounded(3) != 0;
+            const String Expression = RandomNumberExpression(Random, Decimal, Numbers);
+            const bool CaseSensitive = Random.bounded(2) == 0;
+            const TFilterMatcher Matcher(Expression, CaseSensitive);
+            for (int V = 0; V < 40; ++V) {
+                const bool Plain = Random.bounded(5) != 0;
+                const String Value = RandomFilterNumber(Random, Decimal, Plain);
+                const std::optional<bool> ByNumber = Matcher.MatchesPlainNumber(Value);
+                const std::string Case =
+                    (Expression + " on \"" + Value + "\", seed " + QString::number(Seed)).toStdString();
+                // The text between a group and the operator after it is a
+                // condition of its own, left to the expression.
+                if (!Plain || !Numbers || !Expression.contains(u'('))
+                    ASSERT_EQ(ByNumber.has_value(), Plain && Numbers) << Case;
+                if (ByNumber) {
+                    ++Decided;
+                    ASSERT_EQ(*ByNumber, Matcher.Matches(Value)) << Case;
+                    ASSERT_EQ(*ByNumber, MatchFilterExpr(Expression, Value, CaseSensitive)) << Case;
+                }
+            }
+        }
+    }
+    EXPECT_GT(Decided, 5000);
 }

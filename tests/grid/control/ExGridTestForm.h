@@ -8,6 +8,9 @@
 #include "rtl/Forms.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,13 @@ public:
         for (Integer R = 0; R < Grid->RowCount(); ++R)
             for (Integer C = 0; C < Grid->AllColCount(); ++C)
                 Grid->SetCells(C, R, QStringLiteral("%1,%2").arg(C).arg(R));
+    }
+    // What the screen holds of the shown form (its backing store), as a
+    // user sees it: a grab of the widget would paint it anew.
+    QImage OnScreen() const
+    {
+        QWindow* Window = Form->Handle()->windowHandle();
+        return Window->screen()->grabWindow(Window->winId()).toImage();
     }
     // The texts of column C down the display rows, joined by blanks.
     String Column(Integer C) const

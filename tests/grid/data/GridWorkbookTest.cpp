@@ -538,6 +538,26 @@ TEST_F(GridWorkbookTest, DamageInASheetSaysWhatWasReadBeforeIt)
 // markup characters and beyond ASCII, empty places), loads as the grid
 // saved it; and a value whose text is longer than the queue holds, and
 // one of many pieces of text, load whole.
+// The import asks for one repaint, after its cells: a shown grid then
+// holds on the screen what a repaint of the whole grid paints, the sheet's
+// cells and not the grid's before.
+TEST_F(GridWorkbookTest, AnImportIntoAShownGridShowsItsCellsOnTheScreen)
+{
+    Put({{"old", "old", "old"}, {"old", "old", "old"}});
+    F.Form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(F.Form->Handle()));
+    QApplication::processEvents();
+    const QImage Before = F.OnScreen();
+    G.SetSaveFixedCells(true);
+    G.LoadFromXLS(Sample());
+    QApplication::processEvents();
+    const QImage Imported = F.OnScreen();
+    G.Invalidate();
+    QApplication::processEvents();
+    EXPECT_EQ(Imported, F.OnScreen());
+    EXPECT_NE(Imported, Before);
+}
+
 TEST_F(GridWorkbookTest, EveryCellOfALargeSheetLoadsAsItWasSaved)
 {
     const auto Text = [](Integer Col, Integer Row) -> String {

@@ -1,0 +1,345 @@
+// Random sequences of hides, shows, filters, filter levels taken back,
+// removals and insertions on a small grid, each call checked against a
+// plain model of the rows: a list in real order of each row's key, digit
+// and whether it is hidden, at which level. After every call every real
+// row holds its own cells and hidden state (AllCells, IsHiddenRow), the
+// shown rows are the model's in order both ways (Cells, RealRowIndex,
+// DisplRowIndex), and the rows are consistent (gridrowcheck::Faults).
+// The seed is printed; CFG_HIDDEN_MODEL_SEED and CFG_HIDDEN_MODEL_RUNS run
+// other and longer sequences by hand.
+#include "ExGridTestForm.h"
+
+#include "common/GridRowCheck.h"
+
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace ex_grid_hidden_model_test {
+
+namespace {
+
+constexpr Integer KeyCol = 0;
+constexpr Integer DigitCol = 1;
+
+struct TModelRow {
+    QString Key;
+    int Digit = 0;
+    bool Hidden = false;
+    // The filter level it was hidden at; 0 for a row hidden by index.
+    int Level = 0;
+};
+
+// The grid's rows as the hiding rules have them, by real row.
+class THiddenModel {
+public:
+    std::vector<TModelRow> Rows;
+    int FilterLevel = 0;
+    bool FilterActive = false;
+
+    int Shown() const
+    {
+        return int(std::count_if(Rows.begin(), Rows.end(), [](const TModelRow& R) { return !R.Hidden; }));
+    }
+    // The real row of shown row D; the row count for one past the last.
+    int RealOfShown(int D) const
+    {
+        for (int R = 0; R < int(Rows.size()); ++R)
+            if (!Rows[std::size_t(R)].Hidden && D-- == 0)
+                return R;
+        return int(Rows.size());
+    }
+    void HideRows(int From, int To)
+    {
+        for (int R = std::max(From, 0); R <= std::min(To, int(Rows.size()) - 1); ++R)
+            if (!Rows[std::size_t(R)].Hidden)
+                Rows[std::size_t(R)] = {Rows[std::size_t(R)].Key, Rows[std::size_t(R)].Digit, true, 0};
+    }
+    // Only when From is hidden, every hidden row of the range, at any level.
+    void UnHideRows(int From, int To)
+    {
+        if (From < 0 || From >= int(Rows.size()) || !Rows[std::size_t(From)].Hidden)
+            return;
+        for (int R = From; R <= std::min(To, int(Rows.size()) - 1); ++R)
+            Rows[std::size_t(R)].Hidden = false;
+    }
+    void UnHideAll()
+    {
+        for (TModelRow& R : Rows)
+            R.Hidden = false;
+    }
+    // The shown rows whose digit fails the condition go as one level.
+    void Filter(bool Above, int Limit)
+    {
+        for (TModelRow& R : Rows)
+            if (!R.Hidden && !(Above ? R.Digit > Limit : R.Digit < Limit))
+                R = {R.Key, R.Digit, true, FilterLevel};
+        ++FilterLevel;
+    }
+    // The rows of the last level come back.
+    void UnHideLastLevel()
+    {
+        if (FilterLevel == 0)
+            return;
+        for (TModelRow& R : Rows)
+            if (R.Hidden && R.Level == FilterLevel - 1)
+                R.Hidden = false;
+    }
+    void RemoveShown(int At, int Count)
+    {
+        const int Shown = this->Shown();
+        if (At < 0 || At >= Shown || Count <= 0)
+            return;
+        Count = std::min(Count, Shown - At);
+        std::vector<TModelRow> Kept;
+        int D = 0;
+        for (const TModelRow& R : Rows) {
+            const bool Gone = !R.Hidden && D >= At && D < At + Count;
+            D += R.Hidden ? 0 : 1;
+            if (!Gone)
+                Kept.push_back(R);
+        }
+        Rows = std::move(Kept);
+    }
+    // Before shown row At, after the hidden rows before it; at the end for
+    // one past the last shown row.
+    void InsertBeforeShown(int At, const std::vector<TModelRow>& New)
+    {
+        const int Real = RealOfShown(std::clamp(At, 0, Shown()));
+        Rows.insert(Rows.begin() + Real, New.begin(), New.end());
+    }
+};
+
+class ExGridHiddenModelTest : public ::testing::Test {
+protected:
+    // A new grid of Rows rows of new keys and random digits, and the model
+    // alike.
+    void Start(int Rows)
+    {
+        F = std::make_unique<TExGridForm>();
+        TTestExGrid& G = Grid();
+        G.SetColCount(3);
+        G.SetFixedCols(0);
+        G.SetFixedRows(0);
+        G.SetRowCount(Rows);
+        M = {};
+        for (int R = 0; R < Rows; ++R) {
+            M.Rows.push_back(NewRow());
+            Write(R, M.Rows.back());
+        }
+    }
+
+    TModelRow NewRow() { return {QStringLiteral("k%1").arg(NextKey++), int(Random.bounded(10)), false, 0}; }
+
+    TTestExGrid& Grid() { return *F->Grid; }
+
+    void Write(int Displ, const TModelRow& Row)
+    {
+        TTestExGrid& G = Grid();
+        G.SetCells(KeyCol, Displ, Row.Key);
+        G.SetCells(DigitCol, Displ, QString::number(Row.Digit));
+        G.SetCells(2, Displ, Row.Key + QStringLiteral(".2"));
+    }
+
+    int Pick(int From, int To) { return From + int(Random.bounded(To - From + 1)); }
+
+    // One random call on the grid and the model; its name and arguments.
+    QString Step()
+    {
+        TTestExGrid& G = Grid();
+        const int All = int(M.Rows.size());
+        const int Shown = M.Shown();
+        switch (Random.bounded(12)) {
+        case 0:
+        case 1: {
+            const int R = Pick(-1, All);
+            G.HideRow(R);
+            M.HideRows(R, R);
+            return QStringLiteral("HideRow(%1)").arg(R);
+        }
+        case 2: {
+            const int From = Pick(-1, All), To = From + Pick(-1, 4);
+            G.HideRows(From, To);
+            if (From <= To)
+                M.HideRows(From, To);
+            return QStringLiteral("HideRows(%1, %2)").arg(From).arg(To);
+        }
+        case 3: {
+            const int R = Pick(-1, All);
+            G.UnHideRow(R);
+            M.UnHideRows(R, R);
+            return QStringLiteral("UnHideRow(%1)").arg(R);
+        }
+        case 4: {
+            const int From = Pick(-1, All), To = From + Pick(0, 5);
+            G.UnHideRows(From, To);
+            M.UnHideRows(From, To);
+            return QStringLiteral("UnHideRows(%1, %2)").arg(From).arg(To);
+        }
+        case 5:
+            if (Random.bounded(4) != 0)
+                return QStringLiteral("(none)");
+            G.UnHideRowsAll();
+            M.UnHideAll();
+            return QStringLiteral("UnHideRowsAll");
+        case 6: {
+            const bool Above = Random.bounded(2) == 0;
+            const int Limit = Pick(0, 9);
+            const QString Condition = (Above ? QStringLiteral(">%1") : QStringLiteral("<%1")).arg(Limit);
+            G.Filter()->Clear();
+            TFilterData* F = G.Filter()->Add();
+            F->SetColumn(SmallInt(DigitCol));
+            F->SetCondition(Condition);
+            G.SetFilterActive(true);
+            if (!M.FilterActive)
+                M.Filter(Above, Limit);
+            M.FilterActive = true;
+            return QStringLiteral("filter %1 on").arg(Condition);
+        }
+        case 7:
+            G.SetFilterActive(false);
+            if (M.FilterActive)
+                M.UnHideLastLevel();
+            M.FilterActive = false;
+            return QStringLiteral("filter off");
+        case 8:
+            G.RemoveLastFilter();
+            M.UnHideLastLevel();
+            M.FilterLevel = std::max(M.FilterLevel - 1, 0);
+            return QStringLiteral("RemoveLastFilter");
+        case 9:
+        case 10: {
+            const int At = Pick(-1, Shown);
+            const int Count = Pick(-1, 3);
+            // A removal leaves a shown row: a grid left without any is
+            // another case (the row check's effects cover it).
+            if (Shown > 0 && At == 0 && Count >= Shown)
+                return QStringLiteral("(none)");
+            G.RemoveRows(At, Count);
+            M.RemoveShown(At, Count);
+            return QStringLiteral("RemoveRows(%1, %2)").arg(At).arg(Count);
+        }
+        default: {
+            const int At = Pick(0, Shown);
+            const int Count = Pick(1, 3);
+            std::vector<TModelRow> New;
+            for (int I = 0; I < Count; ++I)
+                New.push_back(NewRow());
+            G.InsertRows(At, Count, true);
+            for (int I = 0; I < Count; ++I)
+                Write(At + I, New[std::size_t(I)]);
+            M.InsertBeforeShown(At, New);
+            return QStringLiteral("InsertRows(%1, %2)").arg(At).arg(Count);
+        }
+        }
+    }
+
+    // What differs between the grid and the model, one line each. Hidden
+    // rows are read as they stand (ForEachHidden): reading them by AllCells
+    // would make items of the rows a filter keeps as a list.
+    QStringList Differences()
+    {
+        TTestExGrid& G = Grid();
+        QStringList Faults = gridrowcheck::Faults(G);
+        const int All = int(M.Rows.size());
+        const int Shown = M.Shown();
+        if (G.TotalRowCount() != All || G.ShownRowCount() != Shown || G.NumHiddenRows() != All - Shown)
+            return Faults << QStringLiteral("rows %1 shown %2 hidden %3, the model %4, %5, %6")
+                                 .arg(G.TotalRowCount())
+                                 .arg(G.ShownRowCount())
+                                 .arg(G.NumHiddenRows())
+                                 .arg(All)
+                                 .arg(Shown)
+                                 .arg(All - Shown);
+        std::map<int, QString> Hidden;
+        G.GridItems()->ForEachHidden([&](Integer Idx, Integer Level, Integer, const TStringGrid::TSlotRow* Cells) {
+            QStringList Texts{QString::number(Level)};
+            for (Integer C = 0; C < 3; ++C)
+                Texts << (Cells && std::size_t(C) < Cells->size() ? (*Cells)[std::size_t(C)].Text : QString());
+            Hidden[Idx] = Texts.join(u'|');
+        });
+        int D = 0;
+        for (int R = 0; R < All; ++R) {
+            const TModelRow& Row = M.Rows[std::size_t(R)];
+            const QString Texts = Row.Key + u'|' + QString::number(Row.Digit) + u'|' + Row.Key + QStringLiteral(".2");
+            if (G.IsHiddenRow(R) != Row.Hidden)
+                Faults << QStringLiteral("real row %1 (%2) %3").arg(R).arg(Row.Key, Row.Hidden ? "is shown" : "is hidden");
+            if (Row.Hidden) {
+                const QString Wanted = QString::number(Row.Level) + u'|' + Texts;
+                if (Hidden[R] != Wanted)
+                    Faults << QStringLiteral("hidden row %1 holds level|cells %2, not %3").arg(R).arg(Hidden[R], Wanted);
+                continue;
+            }
+            const QString Cells = G.Cells(KeyCol, D) + u'|' + G.Cells(DigitCol, D) + u'|' + G.Cells(2, D);
+            if (Cells != Texts || G.RealRowIndex(D) != R || G.DisplRowIndex(R) != D)
+                Faults << QStringLiteral("shown row %1 holds %2 as real row %3, not %4 as %5")
+                              .arg(D)
+                              .arg(Cells)
+                              .arg(G.RealRowIndex(D))
+                              .arg(Texts)
+                              .arg(R);
+            ++D;
+        }
+        return Faults;
+    }
+
+    // Every real row's cells by AllCells, which makes items of listed rows.
+    QStringList CellsByRealRow()
+    {
+        TTestExGrid& G = Grid();
+        QStringList Faults;
+        for (int R = 0; R < int(M.Rows.size()); ++R) {
+            const TModelRow& Row = M.Rows[std::size_t(R)];
+            if (G.AllCells(KeyCol, R) != Row.Key || G.AllCells(DigitCol, R) != QString::number(Row.Digit))
+                Faults << QStringLiteral("AllCells of real row %1: %2, not %3").arg(R).arg(G.AllCells(KeyCol, R), Row.Key);
+        }
+        return Faults;
+    }
+
+    quint32 Seed() const
+    {
+        bool Ok = false;
+        const quint32 Given = qEnvironmentVariable("CFG_HIDDEN_MODEL_SEED").toUInt(&Ok);
+        return Ok ? Given : 136;
+    }
+    int Runs() const
+    {
+        bool Ok = false;
+        const int Given = qEnvironmentVariable("CFG_HIDDEN_MODEL_RUNS").toInt(&Ok);
+        return Ok && Given > 0 ? Given : 120;
+    }
+
+    std::unique_ptr<TExGridForm> F;
+    THiddenModel M;
+    QRandomGenerator Random;
+    int NextKey = 0;
+};
+
+TEST_F(ExGridHiddenModelTest, EveryRowKeepsItsCellsAndHiddenStateThroughRandomSequences)
+{
+    const quint32 First = Seed();
+    std::printf("ExGridHiddenModelTest: seed %u, %d sequences (CFG_HIDDEN_MODEL_SEED, CFG_HIDDEN_MODEL_RUNS)\n", First,
+                Runs());
+    RecordProperty("seed", int(First));
+    for (int Run = 0; Run < Runs(); ++Run) {
+        Random.seed(First + quint32(Run));
+        Start(Pick(1, 24));
+        QStringList Steps;
+        for (int S = 0; S < 50; ++S) {
+            Steps << Step();
+            const QStringList Faults = Differences();
+            ASSERT_TRUE(Faults.isEmpty()) << "seed " << First + quint32(Run) << ", after "
+                                          << Steps.join(QStringLiteral("; ")).toStdString() << ":\n"
+                                          << Faults.join(u'\n').toStdString();
+        }
+        const QStringList Faults = CellsByRealRow();
+        ASSERT_TRUE(Faults.isEmpty()) << "seed " << First + quint32(Run) << ":\n" << Faults.join(u'\n').toStdString();
+    }
+}
+
+} // namespace
+
+} // namespace ex_grid_hidden_model_test
