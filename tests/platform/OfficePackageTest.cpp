@@ -916,7 +916,7 @@ TEST_F(OfficePackageTest, APartHeldInPiecesReadsAsItsStream)
 {
     const QByteArray Parts[] = {
         "<?xml version=\"1.0\"?><r a=\"\xC3\xA9x\" b=\"&amp;\"><t>one \xF0\x9F\x98\x80</t><t/><t>three</t></r>",
-        Utf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"\xF0\x9F\x98\x80\"><t>\xC3\xA9</t></r>"), true),
+        officefiles::InUtf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"\xF0\x9F\x98\x80\"><t>\xC3\xA9</t></r>"), true, true),
         "<r a=\"1\"><t>" + QByteArray("x").repeated(300) + "</t><t><![CDATA[<y>]]></t></r>",
     };
     for (const QByteArray& Part : Parts) {
