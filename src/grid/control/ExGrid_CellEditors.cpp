@@ -3,10 +3,16 @@
 // goes back to the grid.
 #include "grid/control/ExGrid_Editors.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,7 +102,107 @@ Integer LookupIndex(TStrings* Items, const String& Typed, bool CaseSensitive)
     return -1;
 }
 
+// The child of Parent of class T (a watcher of ours, made once).
+template <class T>
+bool HasChildOf(const QObject* Parent)
+{
+    const QObjectList& Children = Parent->children();
+    return std::any_of(Children.begin(), Children.end(), [](const QObject* C) { return dynamic_cast<const T*>(C); });
+}
+
 } // namespace
+
+// A pop-up's window (a list combo's list, a date picker's calendar): a
+// press outside it, on the window of the editor that opened it, closes it
+// and then reaches what it was made on, so a click on another cell ends
+// the edit there on every window system (some replay such a press, some do
+// not). A press on the editor itself is the pop-up's own.
+class TPopupPressRelay : public QObject {
+public:
+    TPopupPressRelay(QWidget* Popup, QWidget* Editor, std::function<void()> Close)
+        : QObject(Popup), FPopup(Popup), FEditor(Editor), FClose(std::move(Close))
+    {
+        Popup->installEventFilter(this);
+    }
+    // The relay of Popup, made at its first showing.
+    static void Watch(QWidget* Popup, QWidget* Editor, std::function<void()> Close)
+    {
+        if (!HasChildOf<TPopupPressRelay>(Popup))
+            new TPopupPressRelay(Popup, Editor, std::move(Close));
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* E) override
+    {
+        if (Watched != FPopup || E->type() != QEvent::MouseButtonPress)
+            return false;
+        const auto* Press = static_cast<QMouseEvent*>(E);
+        const QPoint Global = Press->globalPosition().toPoint();
+        if (FPopup->rect().contains(FPopup->mapFromGlobal(Global)))
+            return false;
+        QWidget* Target = QApplication::widgetAt(Global);
+        if (!Target || Target->window() != FEditor->window() || Target == FEditor || FEditor->isAncestorOf(Target))
+            return false;
+        // Qt's own replay, where the window system makes one, would come
+        // second.
+        FPopup->setAttribute(Qt::WA_NoMouseReplay);
+        FClose();
+        QMouseEvent Replayed(QEvent::MouseButtonPress, Target->mapFromGlobal(Press->globalPosition()),
+                             Press->globalPosition(), Press->button(), Press->buttons(), Press->modifiers());
+        QApplication::sendEvent(Target, &Replayed);
+        return true;
+    }
+
+private:
+    QWidget* FPopup;
+    QWidget* FEditor;
+    std::function<void()> FClose;
+};
+
+void WatchPopupPresses(QWidget* Popup, QWidget* Editor, std::function<void()> Close)
+{
+    TPopupPressRelay::Watch(Popup, Editor, std::move(Close));
+}
+
+// The open list of the grid's combo editor: what a click or a key in it
+// means for the edit. A click on an item and Enter in a list the user
+// opened are choices (Qt reports both, and the opening press's release, as
+// one signal); Tab closes the list and goes on as Tab in the closed editor.
+class TComboListWatch : public QObject {
+public:
+    TComboListWatch(TGridCombo* Combo, QAbstractItemView* View) : QObject(View), FCombo(Combo), FView(View)
+    {
+        View->installEventFilter(this);
+        View->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* E) override
+    {
+        // Only input: other events come while the view is being destroyed.
+        const QEvent::Type T = E->type();
+        if (T == QEvent::MouseButtonPress && Watched == FView->viewport())
+            FCombo->FPicking = false;
+        if (T == QEvent::MouseButtonRelease && Watched == FView->viewport()) {
+            const auto* Release = static_cast<QMouseEvent*>(E);
+            FCombo->FPicking = FView->indexAt(Release->position().toPoint()).isValid();
+        }
+        if (T != QEvent::KeyPress || Watched != FView)
+            return false;
+        auto* Key = static_cast<QKeyEvent*>(E);
+        FCombo->FPicking = (Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter) && FCombo->FListByUser;
+        if (Key->key() != Qt::Key_Tab && Key->key() != Qt::Key_Backtab)
+            return false;
+        FCombo->SetDroppedDown(false);
+        QKeyEvent Again(QEvent::KeyPress, Key->key(), Key->modifiers(), Key->text());
+        QApplication::sendEvent(FCombo->ComboBox(), &Again);
+        return true;
+    }
+
+private:
+    TGridCombo* FCombo;
+    QAbstractItemView* FView;
+};
 
 // ---------------------------------------------------------------- TGridCheckBox
 
@@ -184,18 +290,58 @@ void TGridSpin::DownClick(TObject* Sender)
     DoSpinClick(false);
 }
 
+void TGridSpin::IncrementStep(bool Page)
+{
+    TEsgSpinEdit::IncrementStep(Page);
+    FGrid->EditorValueSet();
+}
+
+void TGridSpin::DecrementStep(bool Page)
+{
+    TEsgSpinEdit::DecrementStep(Page);
+    FGrid->EditorValueSet();
+}
+
 void TGridSpin::SetToLimit(bool Max)
 {
     if (SpinType() == sptNormal)
         SetValue(Max ? MaxValue() : MinValue());
     else if (SpinType() == sptFloat)
         SetFloatValue(Max ? MaxFloatValue() : MinFloatValue());
+    if (SpinType() == sptNormal || SpinType() == sptFloat)
+        FGrid->EditorValueSet();
     if (FGrid->OnSpinClick)
         FGrid->OnSpinClick(FGrid, FGrid->Col(), FGrid->Row(), Value(), false);
 }
 
+void TGridSpin::ShowStoredForm()
+{
+    // The range takes a value the user changed; one nobody changed stays.
+    if (!FGrid->EditorChanged())
+        return;
+    KeepInRange();
+    const String Stored = FGrid->SpinCellText(FGrid->RealColIndex(FGrid->Col()), FGrid->Row());
+    if (Stored != Text())
+        SetText(Stored);
+}
+
+void TGridSpin::LeaveForGridKey(Word Key, TShiftState Shift)
+{
+    TExStringGrid* Grid = FGrid;
+    GridTakesFocus(Grid);
+    // A refused value keeps the edit open; the grid stays.
+    if (Grid->FSpecialEditor)
+        return;
+    Grid->KeyDown(Key, Shift);
+}
+
 void TGridSpin::KeyDown(Word& Key, TShiftState Shift)
 {
+    if ((Key == VK_HOME || Key == VK_END) && Has(Shift, ssCtrl)) {
+        LeaveForGridKey(Key, Shift);
+        Key = 0;
+        return;
+    }
     // Home and End set the range's end, shown until Enter stores it, and
     // report it as a click; then the caret moves as in any edit.
     if (Key == VK_HOME || Key == VK_END) {
@@ -208,9 +354,8 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift)
         TEsgSpinEdit::KeyDown(Key, Shift);
         return;
     }
-    // The range takes a value the user changed; one nobody changed stays.
-    if (Key != VK_ESCAPE && FGrid->EditorChanged())
-        KeepInRange();
+    if (Key != VK_ESCAPE)
+        ShowStoredForm();
     if (Key == VK_ESCAPE) {
         FGrid->CancelEditorValue();
         SetText(FGrid->FCellCache);
@@ -305,12 +450,12 @@ void TGridSpin::RefuseText()
 void TGridSpin::DoExit()
 {
     // Leaving stores what Enter and Tab store: the value inside its range.
-    if (FGrid->EditorChanged())
-        KeepInRange();
+    ShowStoredForm();
+    // A text the spin does not take is refused, and the edit moves on with
+    // the cell's own value.
     if (FGrid->EditorExitChecks() && !TakesText(Text()))
         RefuseText();
-    else
-        ValidateAndHideOnExit(FGrid, Text(), [this] { SetText(FGrid->FNewCellText); });
+    ValidateAndHideOnExit(FGrid, Text(), [this] { SetText(FGrid->FNewCellText); });
     TEsgSpinEdit::DoExit();
 }
 
@@ -353,6 +498,7 @@ bool TGridCombo::ValidateKey()
 
 void TGridCombo::KeyDown(Word& Key, TShiftState Shift)
 {
+    FPicking = false;
     WorkMode = Key != VK_BACK && Key != VK_DELETE;
     TExStringGrid* Grid = FGrid;
     TNavigation* Nav = Grid->Navigation();
@@ -583,6 +729,45 @@ void TGridCombo::PlaceCaret()
         Edit->setCursorPosition(Edit->cursorPositionAt(P));
 }
 
+void TGridCombo::DropWithTheEditor()
+{
+    FDroppingWithEditor = true;
+    SetDroppedDown(true);
+    FDroppingWithEditor = false;
+}
+
+void TGridCombo::WatchList()
+{
+    QAbstractItemView* View = ComboBox()->view();
+    if (!HasChildOf<TComboListWatch>(View))
+        new TComboListWatch(this, View);
+    QWidget* List = View->window();
+    List->setAttribute(Qt::WA_NoMouseReplay, false);
+    WatchPopupPresses(List, ComboBox(), [this] {
+        SetDroppedDown(false);
+        // The list held the mouse: a drag of the press that opened it ends.
+        FGrid->Perform(WM_CANCELMODE, 0, 0);
+    });
+}
+
+void TGridCombo::DropDown()
+{
+    FListByUser = !FDroppingWithEditor;
+    FPicking = false;
+    if (FGrid)
+        WatchList();
+    TEsgComboBox::DropDown();
+}
+
+void TGridCombo::Select()
+{
+    if (FGrid && (FPicking || ItemIndex() != FLastItem))
+        FGrid->EditorValueSet();
+    FPicking = false;
+    FLastItem = ItemIndex();
+    TEsgComboBox::Select();
+}
+
 void TGridCombo::DoExit()
 {
     if (FGrid && FGrid->LookupHistory() && !Text().isEmpty() && Items()->IndexOf(Text()) < 0)
@@ -743,10 +928,9 @@ void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift)
         return;
     }
     if (Key == VK_ESCAPE) {
-        // The date the cell had; the time of day stays as typed. Nothing
-        // typed, the cell keeps its text.
-        if (!Grid->EditorChanged())
-            Grid->CancelEditorValue();
+        // The picker shows the date the cell had, the time of day as typed;
+        // the cell keeps its text, as Escape leaves every editor's cell.
+        Grid->CancelEditorValue();
         SetDate(std::trunc(Grid->FOriginalDateTime));
         Grid->HideInplaceEdit();
         GridTakesFocus(Grid);

@@ -200,9 +200,13 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::DoExit()
 {
     // Focus that goes into the editor's own pop-up stays with the edit;
     // leaving it otherwise takes the value as Enter does (a click on
-    // another cell takes the focus before the grid sees the press), and a
-    // refusal keeps the editor open.
-    if (!InOwnPopup() && (!FGrid->EditorExitChecks() || Commit(FGrid->Navigation()->EditSelectAll())))
+    // another cell takes the focus before the grid sees the press). The
+    // handler's refusal keeps the editor open; a text the editor does not
+    // take is refused and the edit moves on with the cell's own value.
+    if (InOwnPopup())
+        return TBase::DoExit();
+    const bool Taken = TakesText(CellText());
+    if (!FGrid->EditorExitChecks() || Commit(FGrid->Navigation()->EditSelectAll()) || !Taken)
         FGrid->EditorLostFocus();
     TBase::DoExit();
 }
@@ -474,6 +478,13 @@ String TExStringGrid::DropDownEditorValue()
     case edTimePickerDropDown: return static_cast<TGridTimepickerDropDown*>(E)->CellText();
     default: return E->GetText();
     }
+}
+
+void TExStringGrid::CloseDropDownOf(TEditorType Kind)
+{
+    TExCustomDropDown* E = DropDownEditorOf(this, Kind);
+    if (E->DroppedDown())
+        E->HideDropDown(!E->DropDownForm() || E->DropDownForm()->CancelOnDeActivate());
 }
 
 void TExStringGrid::EndCellEditor(Integer ACol, Integer ARow, bool Write)

@@ -292,6 +292,7 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
     FEditorFilling = true;
     FEditorTouched = false;
     FEditorSettled = false;
+    FLiveWritten = false;
     FEditing = true;
     FSpecialEditor = true;
     FEditActive = true;
@@ -421,6 +422,7 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
     }
     FStartEditChar = Char(0);
     FEditorFilled = EditorShownValue();
+    FEditorLastShown = FEditorFilled;
     FEditorTouched = false;
     FEditorFilling = false;
     // A click on a spin arrow of the cell opened it: that step is the user's.
@@ -468,8 +470,19 @@ String TExStringGrid::TextEditorValue()
 
 void TExStringGrid::EditorValueChanged()
 {
+    if (!FSpecialEditor || FEditorFilling || FEditorSettled)
+        return;
+    const String Shown = EditorShownValue();
+    if (Shown != FEditorLastShown)
+        FEditorTouched = true;
+    FEditorLastShown = Shown;
+}
+
+void TExStringGrid::EditorValueSet()
+{
     if (FSpecialEditor && !FEditorFilling && !FEditorSettled)
         FEditorTouched = true;
+    FEditorLastShown = EditorShownValue();
 }
 
 bool TExStringGrid::EditorChanged()
@@ -480,12 +493,23 @@ bool TExStringGrid::EditorChanged()
 void TExStringGrid::EditorShowsCellValue()
 {
     FEditorFilled = EditorShownValue();
+    FEditorLastShown = FEditorFilled;
     FEditorTouched = false;
+    RestoreLiveWrittenCell();
 }
 
 void TExStringGrid::CancelEditorValue()
 {
     FEditorSettled = true;
+    RestoreLiveWrittenCell();
+}
+
+void TExStringGrid::RestoreLiveWrittenCell()
+{
+    if (!std::exchange(FLiveWritten, false))
+        return;
+    if (FLiveCell.Y < RowCount() && FLiveCell.X < AllColCount())
+        EditorToCell(FLiveCell.X, FLiveCell.Y, FLiveOriginal);
 }
 
 bool TExStringGrid::ValidateEditorText(const String& Text)
@@ -582,8 +606,9 @@ void TExStringGrid::ShowComboEditor(TRect R, Integer ACol, Integer ARow, const S
         Combo->SizeDropDownWidth();
     else if (Combo->DropWidth() > 0)
         Combo->SetDropWidth(Combo->DropWidth());
+    Combo->NoteFilledItem();
     if (FMouseActions->DirectComboDrop() || FControlLook->DropDownAlwaysVisible())
-        Combo->SetDroppedDown(true);
+        Combo->DropWithTheEditor();
     if (FMouseActions->DirectEdit() && FMouseActions->DirectComboDrop())
         DoSelectionChanged(Col(), Row(), Col(), Row());
     if (Combo->Focused())
@@ -673,26 +698,42 @@ void TExStringGrid::ShowCustomEditor(TRect R, Integer ACol, Integer ARow, TColor
 
 // ---------------------------------------------------------------- committing
 
-void TExStringGrid::CommitSpinEditor(Integer ACol, Integer ARow)
+String TExStringGrid::SpinCellText(Integer ACol, Integer ARow)
 {
     TGridSpin* Spin = FEditSpin;
-    const Integer RealC = RealColIndex(ACol);
-    if (Spin->AllowEmptyValue() && Trim(Spin->Text()).isEmpty()) {
-        EditorToCell(RealC, ARow, String());
-        return;
-    }
+    if (Spin->AllowEmptyValue() && Trim(Spin->Text()).isEmpty())
+        return String();
     switch (FEditControlType) {
-    case edSpinEdit: SetInts(RealC, ARow, Spin->Value()); break;
-    case edFloatSpinEdit: SetFloats(RealC, ARow, Spin->FloatValue()); break;
-    case edTimeSpinEdit: EditorToCell(RealC, ARow, Spin->Text()); break;
-    default: EditorToCell(RealC, ARow, DateToStr(Spin->DateValue())); break;
+    case edSpinEdit: return IntToStr(Spin->Value());
+    case edFloatSpinEdit: {
+        bool IsFloat = true;
+        String Pattern = FFloatFormat;
+        GetFloatFormat(ACol, ARow, IsFloat, Pattern);
+        return Format(Pattern, {Spin->FloatValue()});
     }
+    case edTimeSpinEdit: return Spin->Text();
+    default: {
+        // A text the spin cannot read is the cell's own (TGridSpin::TakesText).
+        TDateTime Read;
+        return TryStrToTypedDate(Spin->Text(), Read) ? DateToStr(Spin->DateValue()) : Spin->Text();
+    }
+    }
+}
+
+void TExStringGrid::CommitSpinEditor(Integer ACol, Integer ARow)
+{
+    const Integer RealC = RealColIndex(ACol);
+    EditorToCell(RealC, ARow, SpinCellText(RealC, ARow));
 }
 
 void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
 {
     if (FDestroying || ComponentState().Contains(csDestroying))
         return;
+    // An open drop-down closes first, as a click outside it closes it: no
+    // key reaches it once its edit is over.
+    if (IsDropDownEditor(FEditControlType))
+        CloseDropDownOf(FEditControlType);
     // The one rule of every kind: an editor nobody changed writes nothing,
     // so the cell keeps its text byte for byte.
     const bool Write = EditorChanged();
@@ -895,8 +936,14 @@ void TExStringGrid::DatePickerCloseUp(TObject*)
 
 void TExStringGrid::DatePickerDropDown(TObject*)
 {
-    if (FEditDate)
+    if (FEditDate) {
         StyleDropDownCalendar(FEditDate);
+        if (QCalendarWidget* Calendar = FEditDate->DateTimeEdit()->calendarWidget())
+            WatchPopupPresses(Calendar->window(), FEditDate->Handle(), [this, Calendar] {
+                Calendar->window()->close();
+                Perform(WM_CANCELMODE, 0, 0);
+            });
+    }
     if (OnDatePickerDropDown)
         OnDatePickerDropDown(this, Row(), Col());
 }
