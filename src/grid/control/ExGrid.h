@@ -65,6 +65,7 @@ class TExStringGrid;
 class TDropList;
 class TDropCheckList;
 class TCustomIniFile;
+class TDateTimePicker;
 
 // The selection listener a grid tells of every move of its current cell.
 class ITExStringGridSelect {
@@ -3223,6 +3224,9 @@ private:
     void EndCellEditor(Integer ACol, Integer ARow, bool Write);
     // The drop-down editor's pop-up closes as a click outside it closes it.
     void CloseDropDownOf(TEditorType Kind);
+    // A press outside the picker's calendar reaches what it is made on
+    // (WatchPopupPresses).
+    void WatchCalendarPresses(TDateTimePicker* Picker);
     // Places, shows, colours and focuses a shared editor.
     void PresentEditor(TWinControl* Editor, TRect R, TColor C, Integer ACol, Integer ARow);
     void PostStartChar(TWinControl* Editor);

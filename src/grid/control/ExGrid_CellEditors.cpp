@@ -172,8 +172,8 @@ class TComboListWatch : public QObject {
 public:
     TComboListWatch(TGridCombo* Combo, QAbstractItemView* View) : QObject(View), FCombo(Combo), FView(View)
     {
-        View->installEventFilter(this);
-        View->viewport()->installEventFilter(this);
+        View->window()->installEventFilter(this);
+        WatchFirst();
     }
 
 protected:
@@ -181,17 +181,21 @@ protected:
     {
         // Only input: other events come while the view is being destroyed.
         const QEvent::Type T = E->type();
+        // The list's own filters, set as it shows, would see its keys first.
+        if (T == QEvent::Show && Watched == FView->window())
+            WatchFirst();
         if (T == QEvent::MouseButtonPress && Watched == FView->viewport())
             FCombo->FPicking = false;
         if (T == QEvent::MouseButtonRelease && Watched == FView->viewport()) {
             const auto* Release = static_cast<QMouseEvent*>(E);
             FCombo->FPicking = FView->indexAt(Release->position().toPoint()).isValid();
         }
-        if (T != QEvent::KeyPress || Watched != FView)
+        // The list takes Enter as its shortcut, before the key itself.
+        if ((T != QEvent::KeyPress && T != QEvent::ShortcutOverride) || Watched != FView)
             return false;
         auto* Key = static_cast<QKeyEvent*>(E);
         FCombo->FPicking = (Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter) && FCombo->FListByUser;
-        if (Key->key() != Qt::Key_Tab && Key->key() != Qt::Key_Backtab)
+        if (T != QEvent::KeyPress || (Key->key() != Qt::Key_Tab && Key->key() != Qt::Key_Backtab))
             return false;
         FCombo->SetDroppedDown(false);
         QKeyEvent Again(QEvent::KeyPress, Key->key(), Key->modifiers(), Key->text());
@@ -200,6 +204,12 @@ protected:
     }
 
 private:
+    void WatchFirst()
+    {
+        FView->installEventFilter(this);
+        FView->viewport()->installEventFilter(this);
+    }
+
     TGridCombo* FCombo;
     QAbstractItemView* FView;
 };
@@ -314,15 +324,19 @@ void TGridSpin::SetToLimit(bool Max)
         FGrid->OnSpinClick(FGrid, FGrid->Col(), FGrid->Row(), Value(), false);
 }
 
-void TGridSpin::ShowStoredForm()
+void TGridSpin::ShowStoredValue()
 {
-    // The range takes a value the user changed; one nobody changed stays.
-    if (!FGrid->EditorChanged())
-        return;
     KeepInRange();
     const String Stored = FGrid->SpinCellText(FGrid->RealColIndex(FGrid->Col()), FGrid->Row());
     if (Stored != Text())
         SetText(Stored);
+}
+
+void TGridSpin::ShowStoredForm()
+{
+    // The range takes a value the user changed; one nobody changed stays.
+    if (FGrid->EditorChanged())
+        ShowStoredValue();
 }
 
 void TGridSpin::LeaveForGridKey(Word Key, TShiftState Shift)
@@ -920,6 +934,20 @@ bool TGridDateTimePicker::TakesTypedValue()
     return false;
 }
 
+void TGridDateTimePicker::DoExit()
+{
+    // The focus going to the picker's own time part stays in the edit;
+    // leaving it otherwise ends the edit as every editor's ends (a click on
+    // another cell takes the focus first): a typed date and time that do
+    // not exist are refused, the cell keeps its value, and the edit moves on.
+    const QWidget* Focus = QApplication::focusWidget();
+    if (!(Focus && Handle()->isAncestorOf(Focus))) {
+        TakesTypedValue();
+        ValidateAndHideOnExit(FGrid, Text(), [] {});
+    }
+    TExDateTimePicker::DoExit();
+}
+
 void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift)
 {
     TExStringGrid* Grid = FGrid;
@@ -1245,6 +1273,10 @@ void TGridButton::ClickThroughGrid()
         return;
     String Res;
     FGrid->DoEllipsClick(Caption(), Res);
+    // The caption shows the cell without its tags: only an answer of the
+    // handler's own goes into the cell.
+    if (Res == Caption())
+        return;
     SetCaption(Res);
     FGrid->SetCurrentCell(Res);
 }

@@ -385,6 +385,7 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
             Picker->SetKind(dkDateTime);
             Picker->SetDateTime(Value);
             PresentEditor(Picker, R, C, ACol, ARow);
+            WatchCalendarPresses(Picker);
             if (Picker->Height() < H)
                 Picker->SetHeight(H);
         }
@@ -749,6 +750,9 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
     };
     const TEditorType Kind = FEditControlType;
     if (IsSpinKind(Kind) && FEditSpin) {
+        // It shows, as it closes, the value its cell takes.
+        if (Write)
+            FEditSpin->ShowStoredValue();
         Close(FEditSpin);
         if (Write)
             CommitSpinEditor(ACol, ARow);
@@ -926,6 +930,19 @@ void TExStringGrid::DatePickerChange(TObject*)
     OnEditChange(this, Col(), Row(), Time ? TimeToStr(FEditDate->Time()) : DateToStr(FEditDate->Date()));
 }
 
+void TExStringGrid::WatchCalendarPresses(TDateTimePicker* Picker)
+{
+    QCalendarWidget* Calendar = Picker->DateTimeEdit()->calendarPopup() ? Picker->DateTimeEdit()->calendarWidget()
+                                                                         : nullptr;
+    if (!Calendar)
+        return;
+    WatchPopupPresses(Calendar->window(), Picker->Handle(), [this, Calendar] {
+        Calendar->window()->close();
+        // The calendar held the mouse: a drag of the press that opened it ends.
+        Perform(WM_CANCELMODE, 0, 0);
+    });
+}
+
 void TExStringGrid::DatePickerCloseUp(TObject*)
 {
     if (OnDatePickerCloseUp)
@@ -938,11 +955,7 @@ void TExStringGrid::DatePickerDropDown(TObject*)
 {
     if (FEditDate) {
         StyleDropDownCalendar(FEditDate);
-        if (QCalendarWidget* Calendar = FEditDate->DateTimeEdit()->calendarWidget())
-            WatchPopupPresses(Calendar->window(), FEditDate->Handle(), [this, Calendar] {
-                Calendar->window()->close();
-                Perform(WM_CANCELMODE, 0, 0);
-            });
+        WatchCalendarPresses(FEditDate);
     }
     if (OnDatePickerDropDown)
         OnDatePickerDropDown(this, Row(), Col());

@@ -124,6 +124,10 @@ public:
     // range shows as its end): what it shows then is stored.
     void IncrementStep(bool Page) override;
     void DecrementStep(bool Page) override;
+    // The value inside its range, in the form its cell takes it (the
+    // integer without leading zeros, the float in the grid's float format,
+    // an ISO date in the short date format).
+    void ShowStoredValue();
 
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
@@ -137,9 +141,7 @@ private:
     // Home and End: the range's end (integers and floats), then OnSpinClick
     // with UpDown false for every spin type.
     void SetToLimit(bool Max);
-    // A changed value as the cell will hold it: inside the range, in the
-    // cell's form (the integer without leading zeros, the float in the
-    // grid's float format, an ISO date in the short date format).
+    // A changed value as the cell will hold it (ShowStoredValue).
     void ShowStoredForm();
     // Ctrl+Home and Ctrl+End are the grid's: the edit ends as leaving it
     // ends (the value stored where it was changed), then the grid jumps.
@@ -250,6 +252,7 @@ public:
 
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
+    void DoExit() override;
 
 private:
     // As the date picker's, with the date and time the cell had.

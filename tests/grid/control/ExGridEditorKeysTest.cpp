@@ -14,6 +14,7 @@
 #include "ExGridEditTestSupport.h"
 
 #include "grid/control/ExGrid_DropDownEditors.h"
+#include "grid/base/EsgHTMLE.h"
 #include "grid/control/ExGrid_RichEdit.h"
 #include "grid/dropdown/ExDropDown.h"
 #include "rtl/StdCtrls.h"
@@ -21,6 +22,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QTimer>
 #include <QWindow>
 
 #include <iostream>
@@ -130,6 +133,25 @@ TStep RandomStep(std::mt19937& Random, Integer Rows)
 
 enum class TTouched { No, Maybe, Yes };
 
+// A sequence written out: the cells from (1, 1) on of the kinds and texts
+// given (the others as the seed fills them), no list opening with its
+// editor, goTabs off; then the steps.
+struct TWrittenSequence {
+    const char* Name;
+    std::vector<std::pair<TEditorType, const char*>> Cells;
+    std::vector<TStep> Steps;
+};
+
+TStep KeyStep(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier)
+{
+    return TStep{TStep::Key, K, M};
+}
+
+TStep ClickOn(Integer ACol, Integer ARow)
+{
+    return TStep{TStep::ClickOther, Qt::Key_unknown, {}, ACol, ARow};
+}
+
 // The edit the user sees open: its cell, the text the cell had, what the
 // editor shows, whether the user changed its value, and whether the user
 // opened its list (a list the editor opened by itself is no choice yet).
@@ -155,6 +177,15 @@ public:
         Kinds = GridEditorKinds();
         Rows = Integer(Kinds.size() + DataCols - 1) / DataCols + 1;
         Application->OnException = [this](TObject*, Exception* E) { Raised << E->Message(); };
+        // A click in a pop-up may open a menu or a dialog of its own (a
+        // calendar's months, a colour dialog): the user closes it again.
+        QObject::connect(&Closer, &QTimer::timeout, [] {
+            if (QWidget* Modal = QApplication::activeModalWidget())
+                Modal->close();
+            if (auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                Menu->close();
+        });
+        Closer.start(20);
     }
     ~ExGridEditorKeys() override { Application->OnException = nullptr; }
 
@@ -196,7 +227,9 @@ public:
     TEditorType KindAt(Integer ACol, Integer ARow) const
     {
         const std::size_t I = std::size_t((ARow - 1) * DataCols + ACol - 1);
-        return ACol >= 1 && ARow >= 1 && I < Order.size() ? Kinds[Order[I]] : edNone;
+        if (ACol < 1 || ARow < 1 || I >= Order.size())
+            return edNone;
+        return I < Written.size() ? Written[I] : Kinds[Order[I]];
     }
 
     // The value the open editor of Kind shows, in the form its cell would
@@ -384,7 +417,7 @@ public:
 
     // One sequence: the cells filled, the steps made; empty when every rule
     // held, else what broke.
-    String Run(std::uint32_t Seed, Integer Steps, QStringList& Log);
+    String Run(std::uint32_t Seed, Integer Steps, QStringList& Log, const TWrittenSequence* Script = nullptr);
     // The grid of a sequence goes, pop-ups first.
     void EndSequence()
     {
@@ -399,10 +432,13 @@ public:
     TEditTestGrid* Grid = nullptr;
     std::vector<TEditorType> Kinds;
     std::vector<std::size_t> Order;
+    // The kinds a written sequence gives its first cells.
+    std::vector<TEditorType> Written;
     Integer Rows = 0;
     TEdit* Outside = nullptr;
     TOpenEdit Edit;
     QStringList Closed, Raised;
+    QTimer Closer;
 };
 
 // The kinds whose typed digits are read as a date or a time field by field
@@ -419,12 +455,13 @@ bool IsTyping(const TStep& S)
            ((S.K >= Qt::Key_0 && S.K <= Qt::Key_9) || (S.K >= Qt::Key_A && S.K <= Qt::Key_Z));
 }
 
-String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log)
+String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log, const TWrittenSequence* Script)
 {
     std::mt19937 Random(Seed);
     MakeGrid();
-    const bool ListsOpenWithTheEditor = Random() % 2;
-    const bool Tabs = Random() % 2;
+    // A written sequence opens its lists itself.
+    const bool ListsOpenWithTheEditor = Random() % 2 && !Script;
+    const bool Tabs = Random() % 2 && !Script;
     Grid->ControlLook()->SetDropDownAlwaysVisible(ListsOpenWithTheEditor);
     Grid->SetOptions(Tabs ? Grid->Options() + TGridOptions{goTabs} : Grid->Options() - TGridOptions{goTabs});
     Order.resize(Kinds.size());
@@ -433,6 +470,15 @@ String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log
     for (Integer R = 1; R < Rows; ++R)
         for (Integer C = 1; C <= DataCols; ++C)
             Grid->SetCells(C, R, OddTexts()[std::uniform_int_distribution<qsizetype>(0, OddTexts().size() - 1)(Random)]);
+    Written.clear();
+    if (Script) {
+        for (std::size_t I = 0; I < Script->Cells.size(); ++I) {
+            Written.push_back(Script->Cells[I].first);
+            Grid->SetCells(Integer(I % DataCols) + 1, Integer(I / DataCols) + 1,
+                           QString::fromUtf8(Script->Cells[I].second));
+        }
+        Steps = Integer(Script->Steps.size());
+    }
     Grid->MoveToCell(1, 1);
     Grid->SetFocus();
     QApplication::setActiveWindow(Form->Handle());
@@ -449,8 +495,10 @@ String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log
                 KindsLine << QStringLiteral("%1,%2 %3 \"%4\"").arg(C).arg(R).arg(GetEnumName(KindAt(C, R)),
                                                                              Grid->Cells(C, R).left(12));
     Log << KindsLine.join(QStringLiteral("; "));
+    if (qEnvironmentVariableIsSet("CFG_EDITOR_KEYS_TRACE"))
+        std::cerr << Log.join(u'\n').toStdString() << std::endl;
     for (Integer I = 0; I < Steps; ++I) {
-        TStep S = RandomStep(Random, Rows);
+        TStep S = Script ? Script->Steps[std::size_t(I)] : RandomStep(Random, Rows);
         if (S.What == TStep::ClickOther && S.Col == Grid->Col() && S.Row == Grid->Row())
             S.What = TStep::ClickSame;
         // A cell an open pop-up covers takes no click: the pop-up does.
@@ -462,6 +510,8 @@ String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log
         const bool ListWasOpen = Edit.Open && IsCombo(Edit.Kind) && Grid->Combobox()->DroppedDown();
         Closed.clear();
         Raised.clear();
+        if (qEnvironmentVariableIsSet("CFG_EDITOR_KEYS_TRACE"))
+            std::cerr << "step " << I + 1 << ": " << StepName(S).toStdString() << std::endl;
         Do(S);
         const QStringList After = Texts();
         const bool OpenNow = EditorOpen();
@@ -507,10 +557,13 @@ String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log
                 // the editor showed as it opened (a pop-up closed without a
                 // pick) may be stored or not.
                 const bool Set = Edit.Set || SetsValue(S, ListWasOpen);
-                const TTouched T = Edit.TypedDate                                       ? TTouched::Maybe
-                                   : Set                                                 ? TTouched::Yes
-                                   : Edit.Touched == TTouched::Yes && AtClose == Edit.FirstShown ? TTouched::Maybe
-                                                                                         : Edit.Touched;
+                // So may one that shows its cell's text again (a refused
+                // text put back; tags are not shown).
+                const bool Back = AtClose == Edit.FirstShown || AtClose == StripHTMLTags(Edit.Before);
+                const TTouched T = Edit.TypedDate                             ? TTouched::Maybe
+                                   : Set                                       ? TTouched::Yes
+                                   : Edit.Touched == TTouched::Yes && Back ? TTouched::Maybe
+                                                                               : Edit.Touched;
                 const bool Kept = Now == Edit.Before;
                 const bool Took = Now == AtClose;
                 if (Escape && !Kept)
@@ -596,6 +649,57 @@ std::uint32_t SeedFromEnvironment(std::uint32_t Default)
 
 } // namespace
 
+// The faults of the grid-editing demo's trial, each a sequence that broke a
+// rule before its mend.
+TEST_F(ExGridEditorKeys, TheSequencesOfTheFaultsMetByHandKeepTheRules)
+{
+    const TWrittenSequence Sequences[] = {
+        {"a click away from an open list, then Down, Down",
+         {{edComboList, "BOOL"}},
+         {KeyStep(Qt::Key_F2), KeyStep(Qt::Key_Down, Qt::AltModifier), ClickOn(5, 3), KeyStep(Qt::Key_Down),
+          KeyStep(Qt::Key_Down), ClickOn(6, 3)}},
+        {"Escape in a spin after a text editor was opened",
+         {{edNormal, "name"}, {edSpinEdit, "4"}},
+         {KeyStep(Qt::Key_F2), KeyStep(Qt::Key_Escape), KeyStep(Qt::Key_Right), KeyStep(Qt::Key_F2),
+          KeyStep(Qt::Key_7), KeyStep(Qt::Key_7), KeyStep(Qt::Key_Escape)}},
+        {"Ctrl+Home in a spin",
+         {{edNormal, "name"}, {edSpinEdit, "4"}},
+         {KeyStep(Qt::Key_Right), KeyStep(Qt::Key_F2), KeyStep(Qt::Key_Home, Qt::ControlModifier)}},
+        {"Ctrl+End in a spin", {{edSpinEdit, "4"}}, {KeyStep(Qt::Key_F2), KeyStep(Qt::Key_End, Qt::ControlModifier)}},
+        {"Home in a spin over a number past its range, then Enter",
+         {{edSpinEdit, "300"}},
+         {KeyStep(Qt::Key_F2), KeyStep(Qt::Key_Home), KeyStep(Qt::Key_Return)}},
+        {"a click on the highlighted first item over a text of no item",
+         {{edComboList, "NOSUCHTYPE"}},
+         {KeyStep(Qt::Key_F2), KeyStep(Qt::Key_Down, Qt::AltModifier), TStep{TStep::ClickItem, Qt::Key_unknown, {}, 0, 0, 0.0}, KeyStep(Qt::Key_Return)}},
+        {"Alt+Down and Enter over a text of no item",
+         {{edComboList, "NOSUCHTYPE"}},
+         {KeyStep(Qt::Key_F2), KeyStep(Qt::Key_Down, Qt::AltModifier), KeyStep(Qt::Key_Return), KeyStep(Qt::Key_Return)}},
+    };
+    for (const TWrittenSequence& W : Sequences) {
+        QStringList Log;
+        const String Broken = Run(1340000, 0, Log, &W);
+        EndSequence();
+        EXPECT_TRUE(Broken.isEmpty()) << W.Name << ": " << Broken.toStdString() << "\n"
+                                      << Log.join(u'\n').toStdString();
+    }
+}
+
+// Random sequences that broke a rule while the mends were made: a list
+// closed by a press on another cell, a drop-down left open, a character
+// typed on the grid that went into a later editor, a refused text written
+// while typed, the date and time picker left by a click.
+TEST_F(ExGridEditorKeys, TheRandomSequencesThatBrokeARuleKeepThem)
+{
+    for (const std::uint32_t Seed : {1340001u, 1340059u, 1340113u, 1340260u, 1340474u, 1340492u, 1340516u, 1340603u,
+                                     1341287u, 1341451u}) {
+        QStringList Log;
+        const String Broken = Run(Seed, 24, Log);
+        EndSequence();
+        EXPECT_TRUE(Broken.isEmpty()) << Seed << ": " << Broken.toStdString() << "\n" << Log.join(u'\n').toStdString();
+    }
+}
+
 // The suite's slice: a few dozen sequences from a fixed seed; more by hand.
 TEST_F(ExGridEditorKeys, RandomKeysAndClicksKeepTheEditorRules)
 {
@@ -603,7 +707,7 @@ TEST_F(ExGridEditorKeys, RandomKeysAndClicksKeepTheEditorRules)
     const Integer Count = qEnvironmentVariable("CFG_EDITOR_KEYS_SEQUENCES").toInt(&Ok);
     const std::uint32_t First = SeedFromEnvironment(1340000);
     std::cout << "editor keys: sequences from seed " << First << "\n";
-    RunSequences(*this, First, Ok ? Count : 40, 24);
+    RunSequences(*this, First, Ok ? Count : 30, 24);
 }
 
 } // namespace editor_keys_test
