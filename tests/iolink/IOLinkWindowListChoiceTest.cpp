@@ -176,7 +176,6 @@ protected:
             GTEST_SKIP() << Why.toStdString();
         IOLinkWindowListChoiceTest::SetUp();
     }
-    // The middle of a real cell of the ports grid.
     // A point of a real cell of the ports grid, DX right of its middle.
     QPoint CellPoint(Integer Col, Integer Row, Integer DX) const
     {

@@ -1122,6 +1122,11 @@ public:
     // before (Home in a spin over a number past its range, a click on the
     // highlighted item of a list): what it shows now is stored.
     void EditorValueSet();
+    // A drop-down editor's pop-up opens, and closes cancelled: showing what
+    // it showed as it opened, the pop-up changed nothing (its text went to
+    // an item and back).
+    void EditorPopupOpens();
+    void EditorPopupCancelled();
     // The editor shows the cell's own value again (a refused text put back):
     // unchanged from here, and a cell its typing was written into holds its
     // text from when the edit began again.
@@ -3103,6 +3108,8 @@ protected:
     String FEditorFilled;
     String FEditorLastShown;
     bool FEditorTouched = false;
+    String FEditorShownAtPopup;
+    bool FEditorTouchedAtPopup = false;
     // The cell (real column) the open shared editor's typing was written
     // into (WriteEditorTextLive) and its text before; RestoreLiveWrittenCell
     // puts it back.

@@ -89,6 +89,22 @@ void TabOutOfEditor(TExStringGrid* Grid, TShiftState Shift)
     }
 }
 
+// Ctrl+Home and Ctrl+End are the grid's jump keys in the editors with an
+// edit field (the field does not take them, and Qt handed them on to the
+// grid under the open editor): the edit ends as leaving it ends (the grid
+// takes the focus; a changed value is checked and stored, a refused one
+// keeps the editor and the grid stays), then the grid jumps. False for
+// any other key.
+bool LeavesForGridJump(TExStringGrid* Grid, Word Key, TShiftState Shift)
+{
+    if ((Key != VK_HOME && Key != VK_END) || !Shift.Contains(ssCtrl))
+        return false;
+    GridTakesFocus(Grid);
+    if (!Grid->EditMode())
+        Grid->Perform(WM_KEYDOWN, Key, 0);
+    return true;
+}
+
 // The first of Items that begins with the text up to the caret (case
 // ignored unless CaseSensitive); -1 when none.
 Integer LookupIndex(TStrings* Items, const String& Typed, bool CaseSensitive)
@@ -244,8 +260,13 @@ void TGridCheckBox::KeyDown(Word& Key, TShiftState Shift)
         Key = 0;
         return;
     default:
-        // Space and a click toggle through the platform check box.
+        // Space and a click toggle through the platform check box. A key it
+        // does not take (Home, F2, Insert ...) ends there, as on every window
+        // system, rather than reaching the grid behind it: the grid moved
+        // while the box kept the keys.
         TCheckBox::KeyDown(Key, Shift);
+        if (Key != VK_SPACE && Key != VK_TAB && Key != VK_ESCAPE)
+            Key = 0;
     }
 }
 
@@ -339,20 +360,20 @@ void TGridSpin::ShowStoredForm()
         ShowStoredValue();
 }
 
-void TGridSpin::LeaveForGridKey(Word Key, TShiftState Shift)
+void TGridSpin::WMKeyDown(TWMKey& Message)
 {
-    TExStringGrid* Grid = FGrid;
-    GridTakesFocus(Grid);
-    // A refused value keeps the edit open; the grid stays.
-    if (Grid->FSpecialEditor)
+    // Alt+Up and Alt+Down open the pop-ups of other editors; a spin has
+    // none, and they step nothing.
+    if ((Message.CharCode == VK_UP || Message.CharCode == VK_DOWN) && GetKeyState(VK_MENU) < 0) {
+        Message.CharCode = 0;
         return;
-    Grid->KeyDown(Key, Shift);
+    }
+    TEsgSpinEdit::WMKeyDown(Message);
 }
 
 void TGridSpin::KeyDown(Word& Key, TShiftState Shift)
 {
-    if ((Key == VK_HOME || Key == VK_END) && Has(Shift, ssCtrl)) {
-        LeaveForGridKey(Key, Shift);
+    if (LeavesForGridJump(FGrid, Key, Shift)) {
         Key = 0;
         return;
     }
@@ -513,6 +534,12 @@ bool TGridCombo::ValidateKey()
 void TGridCombo::KeyDown(Word& Key, TShiftState Shift)
 {
     FPicking = false;
+    // A list's Ctrl+Home and Ctrl+End pick its first or last item; the
+    // edit field of an editable one has no use for them.
+    if (Editable() && LeavesForGridJump(FGrid, Key, Shift)) {
+        Key = 0;
+        return;
+    }
     WorkMode = Key != VK_BACK && Key != VK_DELETE;
     TExStringGrid* Grid = FGrid;
     TNavigation* Nav = Grid->Navigation();
@@ -850,6 +877,10 @@ void TGridDatePicker::PasteValue()
 
 void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift)
 {
+    if (LeavesForGridJump(FGrid, Key, Shift)) {
+        Key = 0;
+        return;
+    }
     if ((Key == Word('V') && Has(Shift, ssCtrl) && !Has(Shift, ssAlt)) ||
         (Key == VK_INSERT && Has(Shift, ssShift))) {
         PasteValue();
@@ -951,6 +982,10 @@ void TGridDateTimePicker::DoExit()
 void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift)
 {
     TExStringGrid* Grid = FGrid;
+    if (LeavesForGridJump(Grid, Key, Shift)) {
+        Key = 0;
+        return;
+    }
     if ((Key == VK_RETURN || (Key == VK_TAB && Grid->HasCellValidation())) && !TakesTypedValue()) {
         Key = 0;
         return;
@@ -1042,6 +1077,10 @@ void TGridEditBtn::KeyPress(Char& Key)
 void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift)
 {
     TExStringGrid* Grid = FGrid;
+    if (LeavesForGridJump(Grid, Key, Shift)) {
+        Key = 0;
+        return;
+    }
     const bool Special = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR ||
                         Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN;
     if (!Special && Grid->OnKeyDown)
@@ -1194,6 +1233,10 @@ void TGridUnitEditBtn::WMChar(TWMKey& Message)
 void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift)
 {
     TExStringGrid* Grid = FGrid;
+    if (LeavesForGridJump(Grid, Key, Shift)) {
+        Key = 0;
+        return;
+    }
     const bool Special = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR ||
                         Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN;
     if (!Special) {

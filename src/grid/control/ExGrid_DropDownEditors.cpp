@@ -196,6 +196,24 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::Change()
 }
 
 template <class TBase, bool KeysToBase, bool PressesToBase>
+void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::DoBeforeDropDown()
+{
+    TBase::DoBeforeDropDown();
+    if (FGrid && FGrid->EditCtrl == this)
+        FGrid->EditorPopupOpens();
+}
+
+template <class TBase, bool KeysToBase, bool PressesToBase>
+void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::DoHideDropDown(bool Cancel)
+{
+    // A cancelled pop-up that shows the value from before its opening again
+    // (a list's text of no item) leaves the edit as unchanged as it was.
+    TBase::DoHideDropDown(Cancel);
+    if (Cancel && FGrid && FGrid->EditCtrl == this)
+        FGrid->EditorPopupCancelled();
+}
+
+template <class TBase, bool KeysToBase, bool PressesToBase>
 void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::DoExit()
 {
     // Focus that goes into the editor's own pop-up stays with the edit;

@@ -63,6 +63,13 @@ bool TryTextToDateTime(const String& S, TDateTime& Value)
     return true;
 }
 
+// The date and time picker's value as its cell holds it: what it shows,
+// no seconds a change of which it would not show.
+String DateAndTimeCellText(TDateTime Value)
+{
+    return FormatDateTime(FormatSettings.ShortDateFormat + QStringLiteral(" ") + FormatSettings.ShortTimeFormat, Value);
+}
+
 // The drop-down calendar as the picker asks: week numbers, today marked
 // (the circle), at its minimum size plus 2 pixels each way. The platform's
 // calendar has no today line.
@@ -452,7 +459,7 @@ String TExStringGrid::EditorShownValue()
     if ((Kind == edDateEdit || Kind == edDateEditUpDown || Kind == edTimeEdit) && FEditDate)
         return FEditDate->Text() + CheckMark(FEditDate->Checked());
     if (Kind == edDateTimeEdit && FEditDateTime)
-        return QString::number(FEditDateTime->DateTime(), 'g', 17) + CheckMark(FEditDateTime->Checked());
+        return DateAndTimeCellText(FEditDateTime->DateTime()) + CheckMark(FEditDateTime->Checked());
     if (Kind == edCustom)
         return FEditLink ? FEditLink->GetEditorValue() : String();
     if (Kind == edRichEdit)
@@ -484,6 +491,20 @@ void TExStringGrid::EditorValueSet()
     if (FSpecialEditor && !FEditorFilling && !FEditorSettled)
         FEditorTouched = true;
     FEditorLastShown = EditorShownValue();
+}
+
+void TExStringGrid::EditorPopupOpens()
+{
+    FEditorShownAtPopup = EditorShownValue();
+    FEditorTouchedAtPopup = FEditorTouched;
+}
+
+void TExStringGrid::EditorPopupCancelled()
+{
+    if (!FSpecialEditor || FEditorSettled || EditorShownValue() != FEditorShownAtPopup)
+        return;
+    FEditorTouched = FEditorTouchedAtPopup;
+    FEditorLastShown = FEditorShownAtPopup;
 }
 
 bool TExStringGrid::EditorChanged()
@@ -807,12 +828,7 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
     } else if (Kind == edDateTimeEdit && FEditDateTime && DoDatePicker) {
         Close(FEditDateTime);
         const bool Typed = FEditDateTime->EndTyping();
-        const TDateTime V = FEditDateTime->DateTime();
-        const String Value = FEditDateTime->Checked() ? FormatDateTime(FormatSettings.ShortDateFormat +
-                                                                           QStringLiteral(" ") +
-                                                                           FormatSettings.ShortTimeFormat,
-                                                                       V)
-                                                      : String();
+        const String Value = FEditDateTime->Checked() ? DateAndTimeCellText(FEditDateTime->DateTime()) : String();
         if (Write)
             EditorToCell(RealC, ARow, Typed ? Value : FCellCache);
     }

@@ -130,6 +130,7 @@ public:
     void ShowStoredValue();
 
 protected:
+    void WMKeyDown(TWMKey& Message) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(Char& Key) override;
     void Change() override;
@@ -143,9 +144,6 @@ private:
     void SetToLimit(bool Max);
     // A changed value as the cell will hold it (ShowStoredValue).
     void ShowStoredForm();
-    // Ctrl+Home and Ctrl+End are the grid's: the edit ends as leaving it
-    // ends (the value stored where it was changed), then the grid jumps.
-    void LeaveForGridKey(Word Key, TShiftState Shift);
     // A time spin takes only a time (with or without seconds), a date spin
     // only a date that exists as typed (in the short date format's field
     // order, or ISO), either the text it was opened with or an
