@@ -89,22 +89,6 @@ void TabOutOfEditor(TExStringGrid* Grid, TShiftState Shift)
     }
 }
 
-// Ctrl+Home and Ctrl+End are the grid's jump keys in the editors with an
-// edit field (the field does not take them, and Qt handed them on to the
-// grid under the open editor): the edit ends as leaving it ends (the grid
-// takes the focus; a changed value is checked and stored, a refused one
-// keeps the editor and the grid stays), then the grid jumps. False for
-// any other key.
-bool LeavesForGridJump(TExStringGrid* Grid, Word Key, TShiftState Shift)
-{
-    if ((Key != VK_HOME && Key != VK_END) || !Shift.Contains(ssCtrl))
-        return false;
-    GridTakesFocus(Grid);
-    if (!Grid->EditMode())
-        Grid->Perform(WM_KEYDOWN, Key, 0);
-    return true;
-}
-
 // The first of Items that begins with the text up to the caret (case
 // ignored unless CaseSensitive); -1 when none.
 Integer LookupIndex(TStrings* Items, const String& Typed, bool CaseSensitive)
@@ -127,6 +111,16 @@ bool HasChildOf(const QObject* Parent)
 }
 
 } // namespace
+
+bool LeavesForGridJump(TExStringGrid* Grid, Word Key, TShiftState Shift)
+{
+    if ((Key != VK_HOME && Key != VK_END) || !Shift.Contains(ssCtrl))
+        return false;
+    GridTakesFocus(Grid);
+    if (!Grid->EditMode())
+        Grid->Perform(WM_KEYDOWN, Key, 0);
+    return true;
+}
 
 // A pop-up's window (a list combo's list, a date picker's calendar): a
 // press outside it, on the window of the editor that opened it, closes it
@@ -700,7 +694,6 @@ void TGridCombo::RaiseComboChange()
     if (FGrid->OnComboObjectChange)
         FGrid->OnComboObjectChange(FGrid, C, FGrid->Row(), Idx, Item, Items()->Objects(Idx));
 }
-
 
 void TGridCombo::Change()
 {

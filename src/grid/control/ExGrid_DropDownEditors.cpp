@@ -2,6 +2,7 @@
 // caret; and the grid's side of these editors, which fills one from its
 // cell and writes its result back.
 #include "grid/control/ExGrid_DropDownEditors.h"
+#include "grid/control/ExGrid_Editors.h"
 
 #include "grid/control/ExGrid_Graphic.h"
 #include "grid/control/ExGrid_Settings.h"
@@ -112,6 +113,10 @@ template <class TBase, bool KeysToBase, bool PressesToBase>
 void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::KeyDown(Word& Key, TShiftState Shift)
 {
     Forced = false;
+    if (LeavesForGridJump(FGrid, Key, Shift)) {
+        Key = 0;
+        return;
+    }
     WorkMode = Key != VK_BACK && Key != VK_DELETE;
     if (!IsSpecialKey(Key, Shift)) {
         BaseKeyDown(Key, Shift);
@@ -250,7 +255,9 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::CMWantSpecialKey(TCM
         return;
     }
     TBase::CMWantSpecialKey(Message);
-    if (Key == VK_TAB && FGrid->HasCellValidation())
+    // Tab checks the text where the grid checks cells, and refuses a text
+    // the editor does not take: the editor stays, as after Enter.
+    if (Key == VK_TAB && (FGrid->HasCellValidation() || !TakesText(CellText())))
         Message.Result = 1;
     if (ClaimsEnterAndEscape() && Key == VK_RETURN)
         Message.Result = 1;

@@ -365,6 +365,14 @@ public:
 // The kinds the grid's own text editor edits.
 bool IsGridTextEditor(TEditorType E);
 
+// Ctrl+Home and Ctrl+End are the grid's jump keys in the editors with an
+// edit field (the field does not take them, and Qt handed them on to the
+// grid under the open editor): the edit ends as leaving it ends (the grid
+// takes the focus; a changed value is checked and stored, a refused one
+// keeps the editor and the grid stays), then the grid jumps. False for
+// any other key.
+bool LeavesForGridJump(TExStringGrid* Grid, Word Key, TShiftState Shift);
+
 // A press outside Popup, on the window of the Editor that opened it,
 // closes the pop-up (Close) and then reaches what is under it: a click on
 // another cell ends the edit there (ExGrid_CellEditors.cpp).

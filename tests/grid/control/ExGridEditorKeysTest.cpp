@@ -10,7 +10,7 @@
 //  (c) Escape leaves the cell as it was when its editor opened.
 // A sequence that breaks one is printed with its seed and its steps.
 // CFG_EDITOR_KEYS_SEQUENCES and CFG_EDITOR_KEYS_SEED run more sequences
-// (docs/records.md, "Editor keys").
+// (docs/records.md, "Editor keys and clicks").
 #include "ExGridEditTestSupport.h"
 
 #include "grid/control/ExGrid_DropDownEditors.h"
@@ -690,13 +690,15 @@ TEST_F(ExGridEditorKeys, TheSequencesOfTheFaultsMetByHandKeepTheRules)
 // typed on the grid that went into a later editor, a refused text written
 // while typed, the date and time picker left by a click; Alt+Down that
 // stepped a spin, Home in the check box editor that moved the grid behind
-// it, Ctrl+Home and Ctrl+End in a button editor or a date picker that
-// moved the grid under the open editor, a grid drop-down whose cancelled
+// it, Ctrl+Home and Ctrl+End in a button editor, a date picker or a
+// drop-down that moved the grid under the open editor, a grid drop-down
+// whose cancelled
 // list wrote its cell's text without tags.
 TEST_F(ExGridEditorKeys, TheRandomSequencesThatBrokeARuleKeepThem)
 {
     for (const std::uint32_t Seed : {1340001u, 1340059u, 1340113u, 1340260u, 1340474u, 1340492u, 1340516u, 1340603u,
-                                     1341287u, 1341451u, 2000227u, 2000421u, 2000625u, 2000742u, 2000814u, 2000873u}) {
+                                     1341287u, 1341451u, 2000227u, 2000421u, 2000625u, 2000742u, 2000814u, 2000873u,
+                                     3002537u}) {
         QStringList Log;
         const String Broken = Run(Seed, 24, Log);
         EndSequence();
