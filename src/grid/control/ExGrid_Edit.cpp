@@ -14,6 +14,7 @@
 #include <QDateTimeEdit>
 #include <QTextCharFormat>
 
+#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -68,6 +69,14 @@ bool TryTextToDateTime(const String& S, TDateTime& Value)
 String DateAndTimeCellText(TDateTime Value)
 {
     return FormatDateTime(FormatSettings.ShortDateFormat + QStringLiteral(" ") + FormatSettings.ShortTimeFormat, Value);
+}
+
+// The date and time the picker shows, read without DateTime(): that sets
+// the time part's time into the date part, which ends the date field being
+// typed (a day's first digit waiting for its second was lost).
+TDateTime ShownDateAndTime(const TExDateTimePicker* Picker)
+{
+    return std::trunc(Picker->Date()) + Picker->Time();
 }
 
 // The drop-down calendar as the picker asks: week numbers, today marked
@@ -459,7 +468,7 @@ String TExStringGrid::EditorShownValue()
     if ((Kind == edDateEdit || Kind == edDateEditUpDown || Kind == edTimeEdit) && FEditDate)
         return FEditDate->Text() + CheckMark(FEditDate->Checked());
     if (Kind == edDateTimeEdit && FEditDateTime)
-        return DateAndTimeCellText(FEditDateTime->DateTime()) + CheckMark(FEditDateTime->Checked());
+        return DateAndTimeCellText(ShownDateAndTime(FEditDateTime)) + CheckMark(FEditDateTime->Checked());
     if (Kind == edCustom)
         return FEditLink ? FEditLink->GetEditorValue() : String();
     if (Kind == edRichEdit)
