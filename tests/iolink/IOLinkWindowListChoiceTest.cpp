@@ -4,6 +4,7 @@
 // Enter or by leaving the cell reaches all three.
 #include "iolink/IOLinkWindowTestSupport.h"
 
+#include "common/X11Input.h"
 #include "grid/control/ExGridListPick.h"
 
 #include <QRegularExpression>
@@ -159,6 +160,67 @@ TEST_F(IOLinkWindowListChoiceTest, APin2ListReachesTheDataOnlyWhenTheChoiceIsTak
         EXPECT_EQ(C.Expected, (InType ? Ch(2).Pin2_In_Type : Ch(2).Pin2_Bit).toStdString());
         ASSERT_TRUE(PressOK()) << BoxTexts().size();
         EXPECT_EQ(C.Expected, Saved(InType ? "Pin2InType" : "Pin2Bit").value(1).toStdString());
+    }
+}
+
+// The IO-Link window under a window system (Xvfb), driven by the X server's
+// own input: a click away from the open Pin 4 Mode list ends the edit of
+// that cell there, and the arrow keys after it move from the channel
+// clicked. (The list closed, its editor kept the keys, and Down, Down
+// saved "DOut" for the channel the user had left.)
+class X11Input : public IOLinkWindowListChoiceTest {
+protected:
+    void SetUp() override
+    {
+        if (const QString Why = TX11Input::Unavailable(); !Why.isEmpty())
+            GTEST_SKIP() << Why.toStdString();
+        IOLinkWindowListChoiceTest::SetUp();
+    }
+    // A point of a real cell of the ports grid, DX right of its middle.
+    QPoint CellPoint(Integer Col, Integer Row, Integer DX) const
+    {
+        const TRect R = Ports()->CellRect(Ports()->DisplColIndex(Col), Row);
+        return QPoint((R.Left + R.Right) / 2 + DX, (R.Top + R.Bottom) / 2);
+    }
+    bool ClickPortCell(Integer Col, Integer Row, Integer DX = 0)
+    {
+        return Input.Click(Ports()->ClientWidget(), CellPoint(Col, Row, DX));
+    }
+
+    TX11Input Input;
+};
+
+// The list opened by Alt+Down, or by a third click on the open editor.
+TEST_F(X11Input, AClickAwayFromTheOpenPin4ModeListLeavesThatChannelsModeAsItWas)
+{
+    for (const bool ByKey : {false, true}) {
+        SCOPED_TRACE(ByKey ? "Alt+Down" : "a third click");
+        CancelAndShowAgain();
+        ASSERT_TRUE(TX11Input::Activate(W->Handle()));
+        const String Before = Cell(F::colPin4Mode, 1);
+        ASSERT_EQ(Before, "IO-Link");
+        TGridCombo* Combo = Ports()->Combobox();
+        // Another cell current first. Two clicks on the mode (apart, not a
+        // double click) select it and open its list editor.
+        ASSERT_TRUE(ClickPortCell(F::colChannel, 3));
+        ASSERT_TRUE(ClickPortCell(F::colPin4Mode, 1, -12));
+        ASSERT_TRUE(ClickPortCell(F::colPin4Mode, 1, 12));
+        ASSERT_TRUE(Combo->Visible());
+        ASSERT_FALSE(Combo->DroppedDown());
+        ASSERT_TRUE(ByKey ? Input.Key(QStringLiteral("alt+Down")) : ClickPortCell(F::colPin4Mode, 1, -12));
+        ASSERT_TRUE(Combo->DroppedDown());
+        ASSERT_TRUE(ClickPortCell(F::colChannel, 2));
+        EXPECT_FALSE(Combo->DroppedDown());
+        EXPECT_FALSE(Combo->Visible()) << "the click on another channel ended the edit";
+        EXPECT_EQ(Ports()->Row(), 2);
+        ASSERT_TRUE(Input.Key(QStringLiteral("Down")));
+        ASSERT_TRUE(Input.Key(QStringLiteral("Down")));
+        EXPECT_EQ(Ports()->Row(), 4) << "the arrows move from the channel clicked";
+        EXPECT_EQ(Cell(F::colPin4Mode, 1), Before);
+        ASSERT_TRUE(Input.Click(W->Btn_OK->Handle(), QPoint(20, 10)));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return W->ModalResult() == mrOk; }, 5000)) << BoxTexts().size();
+        EXPECT_EQ(Saved("Pin4Mode").value(0), Before);
+        EXPECT_EQ(Ch(1).Pin4Mode, Before);
     }
 }
 

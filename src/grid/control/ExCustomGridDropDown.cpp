@@ -312,6 +312,7 @@ void TCustomExGridDropDown::DoBeforeDropDown()
     if (FGrid->SortSettings()->Column() >= 0 && FGrid->SortSettings()->Show())
         FGrid->QSort();
     FOldItemIndex = FItemIndex;
+    FTextAtDrop = GetText();
     // Only a key or a press of this opening confirms a row.
     FGrid->SetConfirmSelection(false);
     if (!FUseItems)
@@ -406,7 +407,9 @@ void TCustomExGridDropDown::DoHideDropDown(bool Cancel)
 {
     if (FGrid && DropDownForm() && DropDownForm()->Visible()) {
         if (Cancel) {
+            // The item from before, and the text: one that is no item stays.
             SetItemIndex(FOldItemIndex);
+            SetOwnText(FTextAtDrop);
         } else if (FGrid->ConfirmSelection()) {
             ChooseRow(FSelRow);
             FOldItemIndex = FItemIndex;

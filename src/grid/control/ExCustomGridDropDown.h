@@ -330,6 +330,8 @@ private:
     Integer FSelRow = -1;
     String FLookupEntry;
     Integer FOldItemIndex = -1;
+    // The text shown as the list opened: a cancelled list shows it again.
+    String FTextAtDrop;
     Integer FTempItemIndex = -1;
     bool FWorkMode = true;
     bool FItemChange = false;

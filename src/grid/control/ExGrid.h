@@ -65,6 +65,7 @@ class TExStringGrid;
 class TDropList;
 class TDropCheckList;
 class TCustomIniFile;
+class TDateTimePicker;
 
 // The selection listener a grid tells of every move of its current cell.
 class ITExStringGridSelect {
@@ -1161,12 +1162,25 @@ public:
     // cell or last showed the cell's value again. One left unchanged writes
     // nothing back: the cell keeps its text, whatever the editor made of it.
     bool EditorChanged();
-    // The editor's change notification.
+    // The editor's change notification: a change where it shows another
+    // value than after its last change (a key that typed the character
+    // it replaced changed nothing).
     void EditorValueChanged();
+    // A key or a pick that sets the editor's value, whatever it showed
+    // before (Home in a spin over a number past its range, a click on the
+    // highlighted item of a list): what it shows now is stored.
+    void EditorValueSet();
+    // A drop-down editor's pop-up opens, and closes cancelled: showing what
+    // it showed as it opened, the pop-up changed nothing (its text went to
+    // an item and back).
+    void EditorPopupOpens();
+    void EditorPopupCancelled();
     // The editor shows the cell's own value again (a refused text put back):
-    // unchanged from here.
+    // unchanged from here, and a cell its typing was written into holds its
+    // text from when the edit began again.
     void EditorShowsCellValue();
-    // Escape: nothing the editor holds is written back.
+    // Escape: nothing the editor holds is written back, and a cell its
+    // typing was written into holds its text from when the edit began.
     void CancelEditorValue();
     // The check of the value an editor leaves with: Text, written into the
     // current cell, where the editor was changed; else the cell's own text,
@@ -3164,7 +3178,17 @@ protected:
     // showing the cell's value), a change since, a leaving that found it
     // unchanged, the filling under way (EditorChanged).
     String FEditorFilled;
+    String FEditorLastShown;
     bool FEditorTouched = false;
+    String FEditorShownAtPopup;
+    bool FEditorTouchedAtPopup = false;
+    // The cell (real column) the open shared editor's typing was written
+    // into (WriteEditorTextLive) and its text before; RestoreLiveWrittenCell
+    // puts it back.
+    bool FLiveWritten = false;
+    String FLiveOriginal;
+    TPoint FLiveCell;
+    void RestoreLiveWrittenCell();
     bool FEditorSettled = false;
     bool FEditorFilling = false;
     // The open shared editor's value in the form its cell would get it, for
@@ -3277,10 +3301,18 @@ private:
     // over it; its result written back and the editor hidden.
     void StartCellEditor(TRect R, Integer ACol, Integer ARow, TColor C);
     void EndCellEditor(Integer ACol, Integer ARow, bool Write);
+    // The drop-down editor's pop-up closes as a click outside it closes it.
+    void CloseDropDownOf(TEditorType Kind);
+    // A press outside the picker's calendar reaches what it is made on
+    // (WatchPopupPresses).
+    void WatchCalendarPresses(TDateTimePicker* Picker);
     // Places, shows, colours and focuses a shared editor.
     void PresentEditor(TWinControl* Editor, TRect R, TColor C, Integer ACol, Integer ARow);
     void PostStartChar(TWinControl* Editor);
     void CommitSpinEditor(Integer ACol, Integer ARow);
+    // The text the open spin's value is stored as in the cell at ACol
+    // (real column), ARow: the spin shows it as its edit ends.
+    String SpinCellText(Integer ACol, Integer ARow);
     void DecideEditing(Integer ACol, Integer ARow);
     void AfterCellSelected(Integer ACol, Integer ARow);
     // Repaints the row indicator of the two rows (when a picture is set

@@ -3,10 +3,16 @@
 // goes back to the grid.
 #include "grid/control/ExGrid_Editors.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,7 +102,127 @@ Integer LookupIndex(TStrings* Items, const String& Typed, bool CaseSensitive)
     return -1;
 }
 
+// The child of Parent of class T (a watcher of ours, made once).
+template <class T>
+bool HasChildOf(const QObject* Parent)
+{
+    const QObjectList& Children = Parent->children();
+    return std::any_of(Children.begin(), Children.end(), [](const QObject* C) { return dynamic_cast<const T*>(C); });
+}
+
 } // namespace
+
+bool LeavesForGridJump(TExStringGrid* Grid, Word Key, TShiftState Shift)
+{
+    if ((Key != VK_HOME && Key != VK_END) || !Shift.Contains(ssCtrl))
+        return false;
+    GridTakesFocus(Grid);
+    if (!Grid->EditMode())
+        Grid->Perform(WM_KEYDOWN, Key, 0);
+    return true;
+}
+
+// A pop-up's window (a list combo's list, a date picker's calendar): a
+// press outside it, on the window of the editor that opened it, closes it
+// and then reaches what it was made on, so a click on another cell ends
+// the edit there on every window system (some replay such a press, some do
+// not). A press on the editor itself is the pop-up's own.
+class TPopupPressRelay : public QObject {
+public:
+    TPopupPressRelay(QWidget* Popup, QWidget* Editor, std::function<void()> Close)
+        : QObject(Popup), FPopup(Popup), FEditor(Editor), FClose(std::move(Close))
+    {
+        Popup->installEventFilter(this);
+    }
+    // The relay of Popup, made at its first showing.
+    static void Watch(QWidget* Popup, QWidget* Editor, std::function<void()> Close)
+    {
+        if (!HasChildOf<TPopupPressRelay>(Popup))
+            new TPopupPressRelay(Popup, Editor, std::move(Close));
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* E) override
+    {
+        if (Watched != FPopup || E->type() != QEvent::MouseButtonPress)
+            return false;
+        const auto* Press = static_cast<QMouseEvent*>(E);
+        const QPoint Global = Press->globalPosition().toPoint();
+        if (FPopup->rect().contains(FPopup->mapFromGlobal(Global)))
+            return false;
+        QWidget* Target = QApplication::widgetAt(Global);
+        if (!Target || Target->window() != FEditor->window() || Target == FEditor || FEditor->isAncestorOf(Target))
+            return false;
+        // Qt's own replay, where the window system makes one, would come
+        // second.
+        FPopup->setAttribute(Qt::WA_NoMouseReplay);
+        FClose();
+        QMouseEvent Replayed(QEvent::MouseButtonPress, Target->mapFromGlobal(Press->globalPosition()),
+                             Press->globalPosition(), Press->button(), Press->buttons(), Press->modifiers());
+        QApplication::sendEvent(Target, &Replayed);
+        return true;
+    }
+
+private:
+    QWidget* FPopup;
+    QWidget* FEditor;
+    std::function<void()> FClose;
+};
+
+void WatchPopupPresses(QWidget* Popup, QWidget* Editor, std::function<void()> Close)
+{
+    TPopupPressRelay::Watch(Popup, Editor, std::move(Close));
+}
+
+// The open list of the grid's combo editor: what a click or a key in it
+// means for the edit. A click on an item and Enter in a list the user
+// opened are choices (Qt reports both, and the opening press's release, as
+// one signal); Tab closes the list and goes on as Tab in the closed editor.
+class TComboListWatch : public QObject {
+public:
+    TComboListWatch(TGridCombo* Combo, QAbstractItemView* View) : QObject(View), FCombo(Combo), FView(View)
+    {
+        View->window()->installEventFilter(this);
+        WatchFirst();
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* E) override
+    {
+        // Only input: other events come while the view is being destroyed.
+        const QEvent::Type T = E->type();
+        // The list's own filters, set as it shows, would see its keys first.
+        if (T == QEvent::Show && Watched == FView->window())
+            WatchFirst();
+        if (T == QEvent::MouseButtonPress && Watched == FView->viewport())
+            FCombo->FPicking = false;
+        if (T == QEvent::MouseButtonRelease && Watched == FView->viewport()) {
+            const auto* Release = static_cast<QMouseEvent*>(E);
+            FCombo->FPicking = FView->indexAt(Release->position().toPoint()).isValid();
+        }
+        // The list takes Enter as its shortcut, before the key itself.
+        if ((T != QEvent::KeyPress && T != QEvent::ShortcutOverride) || Watched != FView)
+            return false;
+        auto* Key = static_cast<QKeyEvent*>(E);
+        FCombo->FPicking = (Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter) && FCombo->FListByUser;
+        if (T != QEvent::KeyPress || (Key->key() != Qt::Key_Tab && Key->key() != Qt::Key_Backtab))
+            return false;
+        FCombo->SetDroppedDown(false);
+        QKeyEvent Again(QEvent::KeyPress, Key->key(), Key->modifiers(), Key->text());
+        QApplication::sendEvent(FCombo->ComboBox(), &Again);
+        return true;
+    }
+
+private:
+    void WatchFirst()
+    {
+        FView->installEventFilter(this);
+        FView->viewport()->installEventFilter(this);
+    }
+
+    TGridCombo* FCombo;
+    QAbstractItemView* FView;
+};
 
 // ---------------------------------------------------------------- TGridCheckBox
 
@@ -128,8 +254,13 @@ void TGridCheckBox::KeyDown(Word& Key, TShiftState Shift)
         Key = 0;
         return;
     default:
-        // Space and a click toggle through the platform check box.
+        // Space and a click toggle through the platform check box. A key it
+        // does not take (Home, F2, Insert ...) ends there, as on every window
+        // system, rather than reaching the grid behind it: the grid moved
+        // while the box kept the keys.
         TCheckBox::KeyDown(Key, Shift);
+        if (Key != VK_SPACE && Key != VK_TAB && Key != VK_ESCAPE)
+            Key = 0;
     }
 }
 
@@ -184,18 +315,62 @@ void TGridSpin::DownClick(TObject* Sender)
     DoSpinClick(false);
 }
 
+void TGridSpin::IncrementStep(bool Page)
+{
+    TEsgSpinEdit::IncrementStep(Page);
+    FGrid->EditorValueSet();
+}
+
+void TGridSpin::DecrementStep(bool Page)
+{
+    TEsgSpinEdit::DecrementStep(Page);
+    FGrid->EditorValueSet();
+}
+
 void TGridSpin::SetToLimit(bool Max)
 {
     if (SpinType() == sptNormal)
         SetValue(Max ? MaxValue() : MinValue());
     else if (SpinType() == sptFloat)
         SetFloatValue(Max ? MaxFloatValue() : MinFloatValue());
+    if (SpinType() == sptNormal || SpinType() == sptFloat)
+        FGrid->EditorValueSet();
     if (FGrid->OnSpinClick)
         FGrid->OnSpinClick(FGrid, FGrid->Col(), FGrid->Row(), Value(), false);
 }
 
+void TGridSpin::ShowStoredValue()
+{
+    KeepInRange();
+    const String Stored = FGrid->SpinCellText(FGrid->RealColIndex(FGrid->Col()), FGrid->Row());
+    if (Stored != Text())
+        SetText(Stored);
+}
+
+void TGridSpin::ShowStoredForm()
+{
+    // The range takes a value the user changed; one nobody changed stays.
+    if (FGrid->EditorChanged())
+        ShowStoredValue();
+}
+
+void TGridSpin::WMKeyDown(TWMKey& Message)
+{
+    // Alt+Up and Alt+Down open the pop-ups of other editors; a spin has
+    // none, and they step nothing.
+    if ((Message.CharCode == VK_UP || Message.CharCode == VK_DOWN) && GetKeyState(VK_MENU) < 0) {
+        Message.CharCode = 0;
+        return;
+    }
+    TEsgSpinEdit::WMKeyDown(Message);
+}
+
 void TGridSpin::KeyDown(Word& Key, TShiftState Shift)
 {
+    if (LeavesForGridJump(FGrid, Key, Shift)) {
+        Key = 0;
+        return;
+    }
     // Home and End set the range's end, shown until Enter stores it, and
     // report it as a click; then the caret moves as in any edit.
     if (Key == VK_HOME || Key == VK_END) {
@@ -208,9 +383,8 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift)
         TEsgSpinEdit::KeyDown(Key, Shift);
         return;
     }
-    // The range takes a value the user changed; one nobody changed stays.
-    if (Key != VK_ESCAPE && FGrid->EditorChanged())
-        KeepInRange();
+    if (Key != VK_ESCAPE)
+        ShowStoredForm();
     if (Key == VK_ESCAPE) {
         FGrid->CancelEditorValue();
         SetText(FGrid->FCellCache);
@@ -305,12 +479,12 @@ void TGridSpin::RefuseText()
 void TGridSpin::DoExit()
 {
     // Leaving stores what Enter and Tab store: the value inside its range.
-    if (FGrid->EditorChanged())
-        KeepInRange();
+    ShowStoredForm();
+    // A text the spin does not take is refused, and the edit moves on with
+    // the cell's own value.
     if (FGrid->EditorExitChecks() && !TakesText(Text()))
         RefuseText();
-    else
-        ValidateAndHideOnExit(FGrid, Text(), [this] { SetText(FGrid->FNewCellText); });
+    ValidateAndHideOnExit(FGrid, Text(), [this] { SetText(FGrid->FNewCellText); });
     TEsgSpinEdit::DoExit();
 }
 
@@ -353,6 +527,13 @@ bool TGridCombo::ValidateKey()
 
 void TGridCombo::KeyDown(Word& Key, TShiftState Shift)
 {
+    FPicking = false;
+    // A list's Ctrl+Home and Ctrl+End pick its first or last item; the
+    // edit field of an editable one has no use for them.
+    if (Editable() && LeavesForGridJump(FGrid, Key, Shift)) {
+        Key = 0;
+        return;
+    }
     WorkMode = Key != VK_BACK && Key != VK_DELETE;
     TExStringGrid* Grid = FGrid;
     TNavigation* Nav = Grid->Navigation();
@@ -514,7 +695,6 @@ void TGridCombo::RaiseComboChange()
         FGrid->OnComboObjectChange(FGrid, C, FGrid->Row(), Idx, Item, Items()->Objects(Idx));
 }
 
-
 void TGridCombo::Change()
 {
     TEsgComboBox::Change();
@@ -581,6 +761,45 @@ void TGridCombo::PlaceCaret()
     const QPoint P = Edit->mapFromGlobal(QCursor::pos());
     if (Edit->rect().contains(P))
         Edit->setCursorPosition(Edit->cursorPositionAt(P));
+}
+
+void TGridCombo::DropWithTheEditor()
+{
+    FDroppingWithEditor = true;
+    SetDroppedDown(true);
+    FDroppingWithEditor = false;
+}
+
+void TGridCombo::WatchList()
+{
+    QAbstractItemView* View = ComboBox()->view();
+    if (!HasChildOf<TComboListWatch>(View))
+        new TComboListWatch(this, View);
+    QWidget* List = View->window();
+    List->setAttribute(Qt::WA_NoMouseReplay, false);
+    WatchPopupPresses(List, ComboBox(), [this] {
+        SetDroppedDown(false);
+        // The list held the mouse: a drag of the press that opened it ends.
+        FGrid->Perform(WM_CANCELMODE, 0, 0);
+    });
+}
+
+void TGridCombo::DropDown()
+{
+    FListByUser = !FDroppingWithEditor;
+    FPicking = false;
+    if (FGrid)
+        WatchList();
+    TEsgComboBox::DropDown();
+}
+
+void TGridCombo::Select()
+{
+    if (FGrid && (FPicking || ItemIndex() != FLastItem))
+        FGrid->EditorValueSet();
+    FPicking = false;
+    FLastItem = ItemIndex();
+    TEsgComboBox::Select();
 }
 
 void TGridCombo::DoExit()
@@ -680,6 +899,10 @@ void TGridDatePicker::PasteValue()
 
 void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift)
 {
+    if (LeavesForGridJump(FGrid, Key, Shift)) {
+        Key = 0;
+        return;
+    }
     if ((Key == Word('V') && Has(Shift, ssCtrl) && !Has(Shift, ssAlt)) ||
         (Key == VK_INSERT && Has(Shift, ssShift))) {
         PasteValue();
@@ -769,18 +992,35 @@ bool TGridDateTimePicker::TakesTypedValue()
     return false;
 }
 
+void TGridDateTimePicker::DoExit()
+{
+    // The focus going to the picker's own time part stays in the edit;
+    // leaving it otherwise ends the edit as every editor's ends (a click on
+    // another cell takes the focus first): a typed date and time that do
+    // not exist are refused, the cell keeps its value, and the edit moves on.
+    const QWidget* Focus = QApplication::focusWidget();
+    if (!(Focus && Handle()->isAncestorOf(Focus))) {
+        TakesTypedValue();
+        ValidateAndHideOnExit(FGrid, Text(), [] {});
+    }
+    TExDateTimePicker::DoExit();
+}
+
 void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift)
 {
     TExStringGrid* Grid = FGrid;
+    if (LeavesForGridJump(Grid, Key, Shift)) {
+        Key = 0;
+        return;
+    }
     if ((Key == VK_RETURN || (Key == VK_TAB && Grid->HasCellValidation())) && !TakesTypedValue()) {
         Key = 0;
         return;
     }
     if (Key == VK_ESCAPE) {
-        // The date the cell had; the time of day stays as typed. Nothing
-        // typed, the cell keeps its text.
-        if (!Grid->EditorChanged())
-            Grid->CancelEditorValue();
+        // The picker shows the date the cell had, the time of day as typed;
+        // the cell keeps its text, as Escape leaves every editor's cell.
+        Grid->CancelEditorValue();
         SetDate(std::trunc(Grid->FOriginalDateTime));
         Grid->HideInplaceEdit();
         GridTakesFocus(Grid);
@@ -864,6 +1104,10 @@ void TGridEditBtn::KeyPress(Char& Key)
 void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift)
 {
     TExStringGrid* Grid = FGrid;
+    if (LeavesForGridJump(Grid, Key, Shift)) {
+        Key = 0;
+        return;
+    }
     const bool Special = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR ||
                         Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN;
     if (!Special && Grid->OnKeyDown)
@@ -1016,6 +1260,10 @@ void TGridUnitEditBtn::WMChar(TWMKey& Message)
 void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift)
 {
     TExStringGrid* Grid = FGrid;
+    if (LeavesForGridJump(Grid, Key, Shift)) {
+        Key = 0;
+        return;
+    }
     const bool Special = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR ||
                         Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN;
     if (!Special) {
@@ -1095,6 +1343,10 @@ void TGridButton::ClickThroughGrid()
         return;
     String Res;
     FGrid->DoEllipsClick(Caption(), Res);
+    // The caption shows the cell without its tags: only an answer of the
+    // handler's own goes into the cell.
+    if (Res == Caption())
+        return;
     SetCaption(Res);
     FGrid->SetCurrentCell(Res);
 }

@@ -2,6 +2,7 @@
 // caret; and the grid's side of these editors, which fills one from its
 // cell and writes its result back.
 #include "grid/control/ExGrid_DropDownEditors.h"
+#include "grid/control/ExGrid_Editors.h"
 
 #include "grid/control/ExGrid_Graphic.h"
 #include "grid/control/ExGrid_Settings.h"
@@ -112,6 +113,10 @@ template <class TBase, bool KeysToBase, bool PressesToBase>
 void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::KeyDown(Word& Key, TShiftState Shift)
 {
     Forced = false;
+    if (LeavesForGridJump(FGrid, Key, Shift)) {
+        Key = 0;
+        return;
+    }
     WorkMode = Key != VK_BACK && Key != VK_DELETE;
     if (!IsSpecialKey(Key, Shift)) {
         BaseKeyDown(Key, Shift);
@@ -196,13 +201,35 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::Change()
 }
 
 template <class TBase, bool KeysToBase, bool PressesToBase>
+void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::DoBeforeDropDown()
+{
+    TBase::DoBeforeDropDown();
+    if (FGrid && FGrid->EditCtrl == this)
+        FGrid->EditorPopupOpens();
+}
+
+template <class TBase, bool KeysToBase, bool PressesToBase>
+void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::DoHideDropDown(bool Cancel)
+{
+    // A cancelled pop-up that shows the value from before its opening again
+    // (a list's text of no item) leaves the edit as unchanged as it was.
+    TBase::DoHideDropDown(Cancel);
+    if (Cancel && FGrid && FGrid->EditCtrl == this)
+        FGrid->EditorPopupCancelled();
+}
+
+template <class TBase, bool KeysToBase, bool PressesToBase>
 void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::DoExit()
 {
     // Focus that goes into the editor's own pop-up stays with the edit;
     // leaving it otherwise takes the value as Enter does (a click on
-    // another cell takes the focus before the grid sees the press), and a
-    // refusal keeps the editor open.
-    if (!InOwnPopup() && (!FGrid->EditorExitChecks() || Commit(FGrid->Navigation()->EditSelectAll())))
+    // another cell takes the focus before the grid sees the press). The
+    // handler's refusal keeps the editor open; a text the editor does not
+    // take is refused and the edit moves on with the cell's own value.
+    if (InOwnPopup())
+        return TBase::DoExit();
+    const bool Taken = TakesText(CellText());
+    if (!FGrid->EditorExitChecks() || Commit(FGrid->Navigation()->EditSelectAll()) || !Taken)
         FGrid->EditorLostFocus();
     TBase::DoExit();
 }
@@ -228,7 +255,9 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::CMWantSpecialKey(TCM
         return;
     }
     TBase::CMWantSpecialKey(Message);
-    if (Key == VK_TAB && FGrid->HasCellValidation())
+    // Tab checks the text where the grid checks cells, and refuses a text
+    // the editor does not take: the editor stays, as after Enter.
+    if (Key == VK_TAB && (FGrid->HasCellValidation() || !TakesText(CellText())))
         Message.Result = 1;
     if (ClaimsEnterAndEscape() && Key == VK_RETURN)
         Message.Result = 1;
@@ -474,6 +503,13 @@ String TExStringGrid::DropDownEditorValue()
     case edTimePickerDropDown: return static_cast<TGridTimepickerDropDown*>(E)->CellText();
     default: return E->GetText();
     }
+}
+
+void TExStringGrid::CloseDropDownOf(TEditorType Kind)
+{
+    TExCustomDropDown* E = DropDownEditorOf(this, Kind);
+    if (E->DroppedDown())
+        E->HideDropDown(!E->DropDownForm() || E->DropDownForm()->CancelOnDeActivate());
 }
 
 void TExStringGrid::EndCellEditor(Integer ACol, Integer ARow, bool Write)

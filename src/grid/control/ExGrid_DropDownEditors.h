@@ -43,6 +43,8 @@ protected:
     void DoExit() override;
     void CMWantSpecialKey(TCMWantSpecialKey& Message) override;
     void WMSetFocus(TMessage& Message) override;
+    void DoBeforeDropDown() override;
+    void DoHideDropDown(bool Cancel) override;
 
     // The members' differences.
     // The text put back after a commit or an Escape.

@@ -14,6 +14,7 @@
 #include <QDateTimeEdit>
 #include <QTextCharFormat>
 
+#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -61,6 +62,21 @@ bool TryTextToDateTime(const String& S, TDateTime& Value)
         return false;
     Value = D + (D < 0 ? -Time : Time);
     return true;
+}
+
+// The date and time picker's value as its cell holds it: what it shows,
+// no seconds a change of which it would not show.
+String DateAndTimeCellText(TDateTime Value)
+{
+    return FormatDateTime(FormatSettings.ShortDateFormat + QStringLiteral(" ") + FormatSettings.ShortTimeFormat, Value);
+}
+
+// The date and time the picker shows, read without DateTime(): that sets
+// the time part's time into the date part, which ends the date field being
+// typed (a day's first digit waiting for its second was lost).
+TDateTime ShownDateAndTime(const TExDateTimePicker* Picker)
+{
+    return std::trunc(Picker->Date()) + Picker->Time();
 }
 
 // The drop-down calendar as the picker asks: week numbers, today marked
@@ -292,6 +308,7 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
     FEditorFilling = true;
     FEditorTouched = false;
     FEditorSettled = false;
+    FLiveWritten = false;
     FEditing = true;
     FSpecialEditor = true;
     FEditActive = true;
@@ -384,6 +401,7 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
             Picker->SetKind(dkDateTime);
             Picker->SetDateTime(Value);
             PresentEditor(Picker, R, C, ACol, ARow);
+            WatchCalendarPresses(Picker);
             if (Picker->Height() < H)
                 Picker->SetHeight(H);
         }
@@ -421,6 +439,7 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
     }
     FStartEditChar = Char(0);
     FEditorFilled = EditorShownValue();
+    FEditorLastShown = FEditorFilled;
     FEditorTouched = false;
     FEditorFilling = false;
     // A click on a spin arrow of the cell opened it: that step is the user's.
@@ -449,7 +468,7 @@ String TExStringGrid::EditorShownValue()
     if ((Kind == edDateEdit || Kind == edDateEditUpDown || Kind == edTimeEdit) && FEditDate)
         return FEditDate->Text() + CheckMark(FEditDate->Checked());
     if (Kind == edDateTimeEdit && FEditDateTime)
-        return QString::number(FEditDateTime->DateTime(), 'g', 17) + CheckMark(FEditDateTime->Checked());
+        return DateAndTimeCellText(ShownDateAndTime(FEditDateTime)) + CheckMark(FEditDateTime->Checked());
     if (Kind == edCustom)
         return FEditLink ? FEditLink->GetEditorValue() : String();
     if (Kind == edRichEdit)
@@ -468,8 +487,33 @@ String TExStringGrid::TextEditorValue()
 
 void TExStringGrid::EditorValueChanged()
 {
+    if (!FSpecialEditor || FEditorFilling || FEditorSettled)
+        return;
+    const String Shown = EditorShownValue();
+    if (Shown != FEditorLastShown)
+        FEditorTouched = true;
+    FEditorLastShown = Shown;
+}
+
+void TExStringGrid::EditorValueSet()
+{
     if (FSpecialEditor && !FEditorFilling && !FEditorSettled)
         FEditorTouched = true;
+    FEditorLastShown = EditorShownValue();
+}
+
+void TExStringGrid::EditorPopupOpens()
+{
+    FEditorShownAtPopup = EditorShownValue();
+    FEditorTouchedAtPopup = FEditorTouched;
+}
+
+void TExStringGrid::EditorPopupCancelled()
+{
+    if (!FSpecialEditor || FEditorSettled || EditorShownValue() != FEditorShownAtPopup)
+        return;
+    FEditorTouched = FEditorTouchedAtPopup;
+    FEditorLastShown = FEditorShownAtPopup;
 }
 
 bool TExStringGrid::EditorChanged()
@@ -480,12 +524,23 @@ bool TExStringGrid::EditorChanged()
 void TExStringGrid::EditorShowsCellValue()
 {
     FEditorFilled = EditorShownValue();
+    FEditorLastShown = FEditorFilled;
     FEditorTouched = false;
+    RestoreLiveWrittenCell();
 }
 
 void TExStringGrid::CancelEditorValue()
 {
     FEditorSettled = true;
+    RestoreLiveWrittenCell();
+}
+
+void TExStringGrid::RestoreLiveWrittenCell()
+{
+    if (!std::exchange(FLiveWritten, false))
+        return;
+    if (FLiveCell.Y < RowCount() && FLiveCell.X < AllColCount())
+        EditorToCell(FLiveCell.X, FLiveCell.Y, FLiveOriginal);
 }
 
 bool TExStringGrid::ValidateEditorText(const String& Text)
@@ -582,8 +637,9 @@ void TExStringGrid::ShowComboEditor(TRect R, Integer ACol, Integer ARow, const S
         Combo->SizeDropDownWidth();
     else if (Combo->DropWidth() > 0)
         Combo->SetDropWidth(Combo->DropWidth());
+    Combo->NoteFilledItem();
     if (FMouseActions->DirectComboDrop() || FControlLook->DropDownAlwaysVisible())
-        Combo->SetDroppedDown(true);
+        Combo->DropWithTheEditor();
     if (FMouseActions->DirectEdit() && FMouseActions->DirectComboDrop())
         DoSelectionChanged(Col(), Row(), Col(), Row());
     if (Combo->Focused())
@@ -673,26 +729,42 @@ void TExStringGrid::ShowCustomEditor(TRect R, Integer ACol, Integer ARow, TColor
 
 // ---------------------------------------------------------------- committing
 
-void TExStringGrid::CommitSpinEditor(Integer ACol, Integer ARow)
+String TExStringGrid::SpinCellText(Integer ACol, Integer ARow)
 {
     TGridSpin* Spin = FEditSpin;
-    const Integer RealC = RealColIndex(ACol);
-    if (Spin->AllowEmptyValue() && Trim(Spin->Text()).isEmpty()) {
-        EditorToCell(RealC, ARow, String());
-        return;
-    }
+    if (Spin->AllowEmptyValue() && Trim(Spin->Text()).isEmpty())
+        return String();
     switch (FEditControlType) {
-    case edSpinEdit: SetInts(RealC, ARow, Spin->Value()); break;
-    case edFloatSpinEdit: SetFloats(RealC, ARow, Spin->FloatValue()); break;
-    case edTimeSpinEdit: EditorToCell(RealC, ARow, Spin->Text()); break;
-    default: EditorToCell(RealC, ARow, DateToStr(Spin->DateValue())); break;
+    case edSpinEdit: return IntToStr(Spin->Value());
+    case edFloatSpinEdit: {
+        bool IsFloat = true;
+        String Pattern = FFloatFormat;
+        GetFloatFormat(ACol, ARow, IsFloat, Pattern);
+        return Format(Pattern, {Spin->FloatValue()});
     }
+    case edTimeSpinEdit: return Spin->Text();
+    default: {
+        // A text the spin cannot read is the cell's own (TGridSpin::TakesText).
+        TDateTime Read;
+        return TryStrToTypedDate(Spin->Text(), Read) ? DateToStr(Spin->DateValue()) : Spin->Text();
+    }
+    }
+}
+
+void TExStringGrid::CommitSpinEditor(Integer ACol, Integer ARow)
+{
+    const Integer RealC = RealColIndex(ACol);
+    EditorToCell(RealC, ARow, SpinCellText(RealC, ARow));
 }
 
 void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
 {
     if (FDestroying || ComponentState().Contains(csDestroying))
         return;
+    // An open drop-down closes first, as a click outside it closes it: no
+    // key reaches it once its edit is over.
+    if (IsDropDownEditor(FEditControlType))
+        CloseDropDownOf(FEditControlType);
     // The one rule of every kind: an editor nobody changed writes nothing,
     // so the cell keeps its text byte for byte.
     const bool Write = EditorChanged();
@@ -708,6 +780,9 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
     };
     const TEditorType Kind = FEditControlType;
     if (IsSpinKind(Kind) && FEditSpin) {
+        // It shows, as it closes, the value its cell takes.
+        if (Write)
+            FEditSpin->ShowStoredValue();
         Close(FEditSpin);
         if (Write)
             CommitSpinEditor(ACol, ARow);
@@ -762,12 +837,7 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
     } else if (Kind == edDateTimeEdit && FEditDateTime && DoDatePicker) {
         Close(FEditDateTime);
         const bool Typed = FEditDateTime->EndTyping();
-        const TDateTime V = FEditDateTime->DateTime();
-        const String Value = FEditDateTime->Checked() ? FormatDateTime(FormatSettings.ShortDateFormat +
-                                                                           QStringLiteral(" ") +
-                                                                           FormatSettings.ShortTimeFormat,
-                                                                       V)
-                                                      : String();
+        const String Value = FEditDateTime->Checked() ? DateAndTimeCellText(FEditDateTime->DateTime()) : String();
         if (Write)
             EditorToCell(RealC, ARow, Typed ? Value : FCellCache);
     }
@@ -885,6 +955,19 @@ void TExStringGrid::DatePickerChange(TObject*)
     OnEditChange(this, Col(), Row(), Time ? TimeToStr(FEditDate->Time()) : DateToStr(FEditDate->Date()));
 }
 
+void TExStringGrid::WatchCalendarPresses(TDateTimePicker* Picker)
+{
+    QCalendarWidget* Calendar = Picker->DateTimeEdit()->calendarPopup() ? Picker->DateTimeEdit()->calendarWidget()
+                                                                         : nullptr;
+    if (!Calendar)
+        return;
+    WatchPopupPresses(Calendar->window(), Picker->Handle(), [this, Calendar] {
+        Calendar->window()->close();
+        // The calendar held the mouse: a drag of the press that opened it ends.
+        Perform(WM_CANCELMODE, 0, 0);
+    });
+}
+
 void TExStringGrid::DatePickerCloseUp(TObject*)
 {
     if (OnDatePickerCloseUp)
@@ -895,8 +978,10 @@ void TExStringGrid::DatePickerCloseUp(TObject*)
 
 void TExStringGrid::DatePickerDropDown(TObject*)
 {
-    if (FEditDate)
+    if (FEditDate) {
         StyleDropDownCalendar(FEditDate);
+        WatchCalendarPresses(FEditDate);
+    }
     if (OnDatePickerDropDown)
         OnDatePickerDropDown(this, Row(), Col());
 }

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 bool IsLiveTextKind(TEditorType E)
@@ -86,6 +88,11 @@ void TExStringGrid::WriteEditorTextLive()
         return;
     // The text editor is not redrawn while the cell takes its text.
     QWidget* Editor = InplaceEditor() ? InplaceEditor()->Handle() : nullptr;
+    // Escape and a refused text give the cell its text back.
+    if (Source != InplaceEditor() && !std::exchange(FLiveWritten, true)) {
+        FLiveCell = TPoint(RealColIndex(Col()), Row());
+        FLiveOriginal = Cells(FLiveCell.X, FLiveCell.Y);
+    }
     if (Editor)
         Editor->setUpdatesEnabled(false);
     SetEditText(Col(), Row(), Source->Text());

@@ -120,8 +120,17 @@ public:
     }
     void UpClick(TObject* Sender) override;
     void DownClick(TObject* Sender) override;
+    // A step sets the value, whatever the spin showed (a number past the
+    // range shows as its end): what it shows then is stored.
+    void IncrementStep(bool Page) override;
+    void DecrementStep(bool Page) override;
+    // The value inside its range, in the form its cell takes it (the
+    // integer without leading zeros, the float in the grid's float format,
+    // an ISO date in the short date format).
+    void ShowStoredValue();
 
 protected:
+    void WMKeyDown(TWMKey& Message) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(Char& Key) override;
     void Change() override;
@@ -133,6 +142,8 @@ private:
     // Home and End: the range's end (integers and floats), then OnSpinClick
     // with UpDown false for every spin type.
     void SetToLimit(bool Max);
+    // A changed value as the cell will hold it (ShowStoredValue).
+    void ShowStoredForm();
     // A time spin takes only a time (with or without seconds), a date spin
     // only a date that exists as typed (in the short date format's field
     // order, or ISO), either the text it was opened with or an
@@ -160,6 +171,13 @@ public:
     // grid selects all) or, when a click opened it, under the mouse.
     void PlaceCaret();
 
+    // The grid drops the list as it opens the editor (DirectComboDrop,
+    // DropDownAlwaysVisible): the highlighted item is no choice yet.
+    void DropWithTheEditor();
+    // The editor filled from its cell shows this item: another one from
+    // here on is the user's choice.
+    void NoteFilledItem() { FLastItem = ItemIndex(); }
+
     bool WorkMode = true;
     TNotifyEvent OnReturnKey;
 
@@ -172,15 +190,29 @@ protected:
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void CMEnter(TMessage& Message) override;
     void DoExit() override;
+    void DropDown() override;
+    // The user chose an item: a click on one in the open list, Enter in a
+    // list the user opened, or another item by the keys; each is stored,
+    // the highlighted item too.
+    void Select() override;
 
 private:
+    friend class TComboListWatch;
     bool IsSpecialKey(Word Key, TShiftState Shift) const;
     bool Editable() const { return Style() != csDropDownList; }
     void RaiseComboChange();
     // Enter and the arrow keys: false when the validation failed.
     bool ValidateKey();
     void CursorWalk(Word Key);
+    // The open list's window watched (TComboListWatch).
+    void WatchList();
     TExStringGrid* FGrid;
+    // The user opened the list (Alt+Down, F4, a click): Enter in it picks.
+    bool FListByUser = false;
+    bool FDroppingWithEditor = false;
+    // A click on an item or Enter in the list before Qt reports the choice.
+    bool FPicking = false;
+    Integer FLastItem = -1;
 };
 
 class TGridDatePicker : public TEsgDateTimePicker {
@@ -222,6 +254,7 @@ public:
 
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
+    void DoExit() override;
 
 private:
     // As the date picker's, with the date and time the cell had.
@@ -335,6 +368,19 @@ public:
 
 // The kinds the grid's own text editor edits.
 bool IsGridTextEditor(TEditorType E);
+
+// Ctrl+Home and Ctrl+End are the grid's jump keys in the editors with an
+// edit field (the field does not take them, and Qt handed them on to the
+// grid under the open editor): the edit ends as leaving it ends (the grid
+// takes the focus; a changed value is checked and stored, a refused one
+// keeps the editor and the grid stays), then the grid jumps. False for
+// any other key.
+bool LeavesForGridJump(TExStringGrid* Grid, Word Key, TShiftState Shift);
+
+// A press outside Popup, on the window of the Editor that opened it,
+// closes the pop-up (Close) and then reaches what is under it: a click on
+// another cell ends the edit there (ExGrid_CellEditors.cpp).
+void WatchPopupPresses(QWidget* Popup, QWidget* Editor, std::function<void()> Close);
 
 // An editor's look over the cell at display column ACol: the cell's visual
 // properties with remapped colours; Font and HA (when given) take the

@@ -828,6 +828,9 @@ void TExStringGrid::WMChar(TWMKey& Message)
         FStartEditChar = Ch;
         if (!ClickCell && Ch.unicode() != 0)
             ShowEditorChar(Ch);
+        // The character went to the editor it opened, or nowhere: it types
+        // into no editor opened later.
+        FStartEditChar = Char(0);
     } else if (!Handled) {
         TBaseGrid::WMChar(Message);
     }

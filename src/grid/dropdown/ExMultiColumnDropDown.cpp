@@ -275,6 +275,7 @@ void TExMultiColumnDropDown::DoBeforeDropDown()
         ShowItemIndexRow();
     }
     FOldItemIndex = FItemIndex;
+    FTextAtDrop = GetText();
 }
 
 void TExMultiColumnDropDown::ShowItemIndexRow()
@@ -366,9 +367,12 @@ void TExMultiColumnDropDown::DoHideDropDown(bool Cancel)
         return;
     }
     TExCustomDropDown::DoHideDropDown(Cancel);
-    if (Cancel)
+    if (Cancel) {
+        // The item from before, and the text: one that is no item stays.
         SetItemIndex(FOldItemIndex);
-    else if (FExColGrid && FExColGrid->ConfirmSelection())
+        if (GetText() != FTextAtDrop)
+            SetText(FTextAtDrop);
+    } else if (FExColGrid && FExColGrid->ConfirmSelection())
         SetItemIndex(FExColGrid->Row() - 1);
     FOldItemIndex = FItemIndex;
 }

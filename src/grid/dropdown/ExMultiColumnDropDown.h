@@ -294,6 +294,8 @@ private:
     TExColGrid* FExColGrid = nullptr;
     Integer FItemIndex = -1;
     Integer FOldItemIndex = -1;
+    // The text shown as the list opened: a cancelled list shows it again.
+    String FTextAtDrop;
     Integer FDropDownRowHeight = 22;
     String FLookupEntry;
     bool FShowing = false;

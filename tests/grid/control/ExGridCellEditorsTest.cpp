@@ -1006,22 +1006,6 @@ TEST_F(ExGridCellEditorsTest, CellTextsNotValidForTheKindOpenEditAndClose)
 
 // ---------------------------------------------------------------- left as it was
 
-namespace {
-
-// Every kind whose editor the grid offers (the text editor's kinds, the
-// shared controls, the drop-downs); edNone and edDataCheckBox open none,
-// edCustom's editor is the program's own link.
-std::vector<TEditorType> GridEditorKinds()
-{
-    std::vector<TEditorType> Kinds;
-    for (Integer K = 0; K <= Integer(edMaskEditBtn); ++K)
-        if (K != edNone && K != edDataCheckBox && K != edCustom)
-            Kinds.push_back(TEditorType(K));
-    return Kinds;
-}
-
-} // namespace
-
 // An editor opened on a cell (F2, or a click on the current cell) and left
 // without a keystroke, by Escape, Enter, Tab, a click on another cell or
 // the focus going to another control, leaves every cell's text as it was,

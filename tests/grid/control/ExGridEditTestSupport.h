@@ -22,6 +22,18 @@ public:
     using TExStringGrid::SelectCell;
 };
 
+// Every kind whose editor the grid offers, to the enumeration's end: the
+// text editor's kinds, the shared controls, the drop-downs; edNone and
+// edDataCheckBox open none, edCustom's editor is the program's own link.
+inline std::vector<TEditorType> GridEditorKinds()
+{
+    std::vector<TEditorType> Kinds;
+    for (Integer K = 0; K < EnumTypeInfo(edNormal).Count(); ++K)
+        if (K != edNone && K != edDataCheckBox && K != edCustom)
+            Kinds.push_back(TEditorType(K));
+    return Kinds;
+}
+
 // K sent to the widget that has the focus, and its events run.
 inline void KeyToFocus(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier)
 {

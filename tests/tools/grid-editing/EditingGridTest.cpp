@@ -17,6 +17,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -793,6 +796,166 @@ TEST_F(EditingGridTest, TheDateOpensInItsPickerAndUpStepsIt)
     KeyToFocus(Qt::Key_Return);
     EXPECT_FALSE(Picker->Visible());
     EXPECT_EQ(Grid->Cells(ColChanged, 1), DateToStr(EncodeDate(2026, 3, 13)));
+}
+
+
+// ---------------------------------------------------------------- keys on the cell the user sees
+
+// Keys as the window system gives them: to the window, which hands them
+// to an open pop-up or to the widget with the focus. (The offscreen
+// platform leaves the focus on a closed pop-up's window.)
+void WindowKey(QWidget* Window, Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier)
+{
+    QWindow* To = QGuiApplication::focusWindow();
+    if (!To || !To->isVisible())
+        To = Window->windowHandle();
+    QTest::keyClick(To, K, M);
+    QApplication::processEvents();
+}
+
+// A click away from the open types list, on another row's name: the list
+// closes, the edit of the type ends there (its value as it was) and the
+// arrows then move from the name clicked; by keys (F2 opens the editor and
+// its list) or by the mouse alone. (The editor kept the focus, and Down,
+// Down made row 2's BOOL an INT32.)
+TEST_F(EditingGridTest, AClickAwayFromTheOpenTypesListLeavesTheTypeToTheArrows)
+{
+    for (const bool ByMouse : {false, true}) {
+        SCOPED_TRACE(ByMouse ? "by the mouse" : "by F2");
+        Form = std::make_unique<TForm>(nullptr);
+        Make(0);
+        WindowClick(Mouse().At(ColName, 2, 10, 5));
+        if (ByMouse) {
+            WindowClick(Mouse().At(ColType, 2, 10, 5));
+            WindowClick(Mouse().At(ColType, 2, 10, 5));
+        } else {
+            WindowKey(Form->Handle(), Qt::Key_Right);
+            WindowKey(Form->Handle(), Qt::Key_F2);
+        }
+        TGridCombo* Combo = Grid->Combobox();
+        ASSERT_TRUE(Combo->Visible());
+        ASSERT_TRUE(Combo->DroppedDown());
+        WindowClick(Mouse().At(ColName, 5, 10, 5));
+        EXPECT_FALSE(Combo->DroppedDown());
+        EXPECT_FALSE(Combo->Visible()) << "the edit ended at the click";
+        EXPECT_EQ(Grid->Col(), ColName);
+        EXPECT_EQ(Grid->Row(), 5);
+        WindowKey(Form->Handle(), Qt::Key_Up);
+        WindowKey(Form->Handle(), Qt::Key_Up);
+        EXPECT_EQ(Grid->Row(), 3) << "the arrows move from the cell clicked";
+        WindowClick(Mouse().At(ColName, 1, 10, 5));
+        EXPECT_EQ(Column(ColType), QStringList({"UINT16", "BOOL", "INT32", "STRING", "REAL"}));
+    }
+}
+
+// Escape in the length's spin leaves the length as it was whatever editor
+// was opened before: after a name's text editor it stored the 77 typed.
+TEST_F(EditingGridTest, EscapeInTheLengthKeepsItAfterANamesEditorWasOpened)
+{
+    Make(0);
+    for (const bool AfterName : {false, true}) {
+        SCOPED_TRACE(AfterName ? "after the name's editor" : "first");
+        if (AfterName) {
+            OpenCellEditor(Grid, ColName, 1);
+            ASSERT_TRUE(Grid->EditorMode());
+            KeyToFocus(Qt::Key_Escape);
+        }
+        OpenCellEditor(Grid, ColLength, 3);
+        ASSERT_TRUE(Grid->SpinEdit()->Visible());
+        KeyToFocus(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
+        KeyToFocus(Qt::Key_Escape);
+        EXPECT_EQ(Grid->Cells(ColLength, 3), "4");
+        OpenCellEditor(Grid, ColLength, 3);
+        KeyToFocus(Qt::Key_Up);
+        KeyToFocus(Qt::Key_Escape);
+        EXPECT_EQ(Grid->Cells(ColLength, 3), "4");
+    }
+}
+
+// Ctrl+Home and Ctrl+End in the open length jump as the grid jumps, after
+// the edit ended as a click elsewhere ends it: what was typed is stored,
+// nothing where nothing was. (They wrote the range's ends, then jumped.)
+TEST_F(EditingGridTest, CtrlHomeAndCtrlEndInTheLengthEndTheEditAndJump)
+{
+    Make(0);
+    struct TCase {
+        Qt::Key Key;
+        const char* Typed;
+        const char* Stored;
+        Integer Col, Row;
+    };
+    const TCase Cases[] = {{Qt::Key_Home, "", "4", ColName, 1},
+                           {Qt::Key_End, "", "4", ColChanged, 5},
+                           {Qt::Key_Home, "77", "77", ColName, 1},
+                           {Qt::Key_End, "300", "255", ColChanged, 5}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(std::string(C.Key == Qt::Key_Home ? "Ctrl+Home" : "Ctrl+End") + " after \"" + C.Typed + "\"");
+        Grid->SetCells(ColLength, 3, QStringLiteral("4"));
+        OpenCellEditor(Grid, ColLength, 3);
+        ASSERT_TRUE(Grid->SpinEdit()->Visible());
+        if (*C.Typed) {
+            KeyToFocus(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(C.Typed));
+        }
+        KeyToFocus(C.Key, Qt::ControlModifier);
+        EXPECT_FALSE(Grid->SpinEdit()->Visible());
+        EXPECT_EQ(Grid->Cells(ColLength, 3), QString::fromLatin1(C.Stored));
+        EXPECT_EQ(Grid->Col(), C.Col);
+        EXPECT_EQ(Grid->Row(), C.Row);
+    }
+}
+
+// A length above its range shows as the range's end: Home, End, Up and
+// Down set what shows, and Enter, Tab or a click store it (300 stayed).
+TEST_F(EditingGridTest, AKeyThatSetsTheLengthStoresWhatShowsOverALengthOutsideTheRange)
+{
+    Make(0);
+    struct TCase {
+        Qt::Key Key;
+        const char* Stored;
+    };
+    const TCase Cases[] = {{Qt::Key_Home, "255"}, {Qt::Key_Up, "255"}, {Qt::Key_End, "1"}, {Qt::Key_Down, "254"}};
+    for (const TCase& C : Cases) {
+        for (const TUntypedLeave& Leave : UntypedLeaves) {
+            if (Leave.Key == Qt::Key_Escape)
+                continue;
+            SCOPED_TRACE(std::to_string(C.Key) + ", " + Leave.Name);
+            Grid->SetCells(ColLength, 3, QStringLiteral("300"));
+            OpenCellEditor(Grid, ColLength, 3);
+            ASSERT_TRUE(Grid->SpinEdit()->Visible());
+            KeyToFocus(C.Key);
+            EXPECT_EQ(Grid->SpinEdit()->Text(), QString::fromLatin1(C.Stored)) << "shown";
+            if (Leave.ByClick)
+                ClickCell(ColName, 1);
+            else
+                KeyToFocus(Leave.Key);
+            EXPECT_FALSE(Grid->SpinEdit()->Visible());
+            EXPECT_EQ(Grid->Cells(ColLength, 3), QString::fromLatin1(C.Stored));
+        }
+    }
+}
+
+// A type that is none of the list's: the first item, highlighted in the
+// list, picked by a click is stored as any other pick is; the editor
+// opened and left alone keeps the type (the pick of the highlighted item
+// counted as no change).
+TEST_F(EditingGridTest, AClickOnTheHighlightedFirstTypeStoresItOverATypeOfNoItem)
+{
+    Make(0);
+    Grid->SetCells(ColType, 2, QStringLiteral("NOSUCHTYPE"));
+    ClickCell(ColName, 2);
+    OpenCellEditor(Grid, ColType, 2);
+    TGridCombo* Combo = Grid->Combobox();
+    ASSERT_TRUE(Combo->DroppedDown());
+    QAbstractItemView* View = Combo->ComboBox()->view();
+    const QRect Item = View->visualRect(View->model()->index(0, 0));
+    QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, Item.center());
+    QApplication::processEvents();
+    EXPECT_FALSE(Combo->DroppedDown());
+    EXPECT_EQ(Combo->Text(), "BOOL");
+    WindowClick(Mouse().At(ColName, 4, 10, 5));
+    EXPECT_EQ(Grid->Cells(ColType, 2), "BOOL");
 }
 
 } // namespace editing_grid_test
