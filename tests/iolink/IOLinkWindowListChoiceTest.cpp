@@ -1,7 +1,8 @@
 // The list editors of the IO-Link window as a user ends them: a choice
 // made in the open list and then cancelled with Escape leaves the cell,
 // the port's data and the saved file as they were; a choice taken with
-// Enter or by leaving the cell reaches all three.
+// Enter or by leaving the cell reaches all three. The X11Input cases drive
+// the window with real X events under Xvfb.
 #include "iolink/IOLinkWindowTestSupport.h"
 
 #include "common/X11Input.h"

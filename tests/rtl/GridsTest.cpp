@@ -3,7 +3,9 @@
 
 #include "rtl/SysUtils.h"
 
+#include <QScreen>
 #include <QStringList>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -353,14 +355,26 @@ TEST(GridsTest, TheBorderAndHiddenColumnsShapeTheClientArea)
         EXPECT_NE(G.MouseCoord(X, 30).X, 2) << X;
 }
 
+// While the redraw is switched off the screen keeps what it showed, what
+// the grid asked to repaint meanwhile waiting; switched on, it shows it.
 TEST(GridsTest, RedrawCanBeSwitchedOffAndOn)
 {
     TGridsForm F(3, 3);
+    F.Show();
     TTestGrid& G = *F.Grid;
+    QApplication::processEvents();
+    const auto OnScreen = [&F] {
+        QWindow* Window = F.Form->Handle()->windowHandle();
+        return Window->screen()->grabWindow(Window->winId()).toImage();
+    };
+    const QImage Before = OnScreen();
     G.Perform(WM_SETREDRAW, 0);
-    EXPECT_FALSE(G.Viewport()->updatesEnabled());
+    G.SetColWidths(0, 150);
+    QApplication::processEvents();
+    EXPECT_EQ(OnScreen(), Before);
     G.Perform(WM_SETREDRAW, 1);
-    EXPECT_TRUE(G.Viewport()->updatesEnabled());
+    QApplication::processEvents();
+    EXPECT_NE(OnScreen(), Before);
 }
 
 TEST(GridsTest, VisibleCountsAreTheWholeScrollableLinesInView)
