@@ -1031,6 +1031,10 @@ bool TExStringGrid::TabToNextCell(bool Backward)
     }
     if (!Found)
         FocusCell(StartCol, StartRow);
+    // A step to another line moves without scrolling (FocusCell): an editor
+    // opened on a cell out of view had no size, nor had its list.
+    if (Found && !FocusCellInView())
+        MoveColRow(Col(), Row(), true, true);
     const bool Handed = (HandOn || !Found) && HandTabToParent();
     if (Found && !Handed && FNavigation->AdvanceAutoEdit() && IsEditable(Col(), Row()) &&
         !IsClickControlCell(RealColIndex(Col()), Row()))

@@ -254,9 +254,13 @@ public:
                                   Grid->DateAndTimePicker()->DateTime());
         case edRichEdit: return Grid->RichToString(Grid->InplaceRichEdit());
         case edMemoDropDown: {
+            // The open pop-up's memo shows the lines typed; MemoText takes
+            // them only as the pop-up closes.
+            auto* Memo = Grid->MemoDropDown();
+            TStrings* Shown = Memo->DroppedDown() && Memo->Memo() ? Memo->Memo()->Lines() : Memo->MemoText();
             QStringList Lines;
-            for (Integer I = 0; I < Grid->MemoDropDown()->MemoText()->Count(); ++I)
-                Lines << Grid->MemoDropDown()->MemoText()->Strings(I);
+            for (Integer I = 0; I < Shown->Count(); ++I)
+                Lines << Shown->Strings(I);
             return Lines.join(u'\n');
         }
         case edColorPickerDropDown: return Grid->ColorPickerDropDown()->SelectedColorText();
@@ -693,12 +697,14 @@ TEST_F(ExGridEditorKeys, TheSequencesOfTheFaultsMetByHandKeepTheRules)
 // it, Ctrl+Home and Ctrl+End in a button editor, a date picker or a
 // drop-down that moved the grid under the open editor, a grid drop-down
 // whose cancelled
-// list wrote its cell's text without tags.
+// list wrote its cell's text without tags; a list opened with its editor on
+// a cell Tab had left out of view (a list of no width), the memo pop-up's
+// typed lines (read here from MemoText, which takes them only as it closes).
 TEST_F(ExGridEditorKeys, TheRandomSequencesThatBrokeARuleKeepThem)
 {
     for (const std::uint32_t Seed : {1340001u, 1340059u, 1340113u, 1340260u, 1340474u, 1340492u, 1340516u, 1340603u,
                                      1341287u, 1341451u, 2000227u, 2000421u, 2000625u, 2000742u, 2000814u, 2000873u,
-                                     3002537u}) {
+                                     3000140u, 3000235u, 3002537u}) {
         QStringList Log;
         const String Broken = Run(Seed, 24, Log);
         EndSequence();

@@ -180,6 +180,23 @@ TEST_F(ExGridKeysTest, TabMovesOnlyWithGoTabs)
     EXPECT_TRUE(Grid->Focused());
 }
 
+// Tab past a line's end moved to the next line's first cell without
+// scrolling it into view: an editor opened there had no size.
+TEST_F(ExGridKeysTest, TabToTheNextLineBringsItsFirstCellIntoView)
+{
+    SetOption(goTabs, true);
+    Grid->SetDefaultColWidth(200);
+    At(4, 2);
+    ASSERT_GT(Grid->LeftCol(), 1);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Current(), TPoint(1, 3));
+    EXPECT_EQ(Grid->LeftCol(), 1);
+    EXPECT_GT(Grid->CellRect(1, 3).Width(), 0);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Current(), TPoint(4, 2));
+    EXPECT_GT(Grid->CellRect(4, 2).Width(), 0);
+}
+
 TEST_F(ExGridKeysTest, CursorAdvanceWrapsAtTheEdges)
 {
     struct TCase {
