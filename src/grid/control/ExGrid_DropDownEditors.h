@@ -131,6 +131,7 @@ protected:
     }
     // The grid judges the typed text.
     void TypedTimeEnds() override {}
+    void RestoreText(const String& Value) override { ShowTextNotTyped(Value); }
 
 private:
     String FFilledText;

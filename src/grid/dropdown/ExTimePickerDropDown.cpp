@@ -365,6 +365,13 @@ void TExTimePickerDropDown::TypedTimeEnds()
         SetPlainText(FormatTimeText(Value));
 }
 
+void TExTimePickerDropDown::ShowTextNotTyped(const String& Text)
+{
+    FTyping = false;
+    FRun = TTypedRun();
+    SetPlainText(Text);
+}
+
 void TExTimePickerDropDown::DoExit()
 {
     TypedTimeEnds();

@@ -94,6 +94,9 @@ protected:
     // and no time the typing passed through. The grid's editor leaves the judgement to
     // the grid.
     virtual void TypedTimeEnds();
+    // A text the program puts in (a cell's text given back) ends the typing
+    // without a judgement: no time the user did not type is refused.
+    void ShowTextNotTyped(const String& Text);
 
 private:
     void WatchChanged(TObject* Sender);
