@@ -156,26 +156,28 @@ String Quoted(const String& Text)
 }
 
 // The text of the string item the reader stands on (a shared text, a
-// cell's inline text): its "t", or the first "t" of each of its runs joined.
+// cell's inline text): its "t" and the first "t" of each of its runs, in
+// their order (a plain text may come before the runs; phonetic runs are
+// left out).
 String ItemText(TXmlPartReader& Xml)
 {
     const int Item = Xml.Depth();
-    std::optional<String> Own;
-    String Runs;
+    String Text;
+    bool OwnSeen = false;
     bool InRun = false;
     bool RunHasText = false;
     while (Xml.NextWithin(Item)) {
         if (Xml.Depth() == Item + 1) {
             InRun = Xml.IsNamed("r");
             RunHasText = false;
-            if (Xml.IsNamed("t") && !Own)
-                Own = DecodeWorkbookEscapes(Xml.ElementText());
+            if (Xml.IsNamed("t") && !std::exchange(OwnSeen, true))
+                Text += DecodeWorkbookEscapes(Xml.ElementText());
         } else if (Xml.Depth() == Item + 2 && InRun && !RunHasText && Xml.IsNamed("t")) {
-            Runs += DecodeWorkbookEscapes(Xml.ElementText());
+            Text += DecodeWorkbookEscapes(Xml.ElementText());
             RunHasText = true;
         }
     }
-    return Own ? *Own : Runs;
+    return Text;
 }
 
 // The day number of an ISO 8601 date, date and time or time of day, as a
