@@ -105,6 +105,8 @@ private:
     void OpenInMemory(const QByteArray& Original, int Flags);
     // Closes the package without writing it.
     void Discard();
+    // Raises naming a part the package holds twice.
+    void CheckPartNamesUnique() const;
     // The part opened to inflate, with the size it declares (checked
     // against OfficeMaxPartBytes).
     zip_file* OpenPart(const std::string& Part, quint64& Size) const;

@@ -162,6 +162,45 @@ TEST_F(WorkbookWriterTest, ASheetAddedBesidePrefixedContentTypesGetsItsEntryInTh
         GTEST_SKIP() << NoXmllint;
 }
 
+// A package holding two parts of one name is refused naming the part by
+// the reader and by the writer before anything is written, the file byte
+// for byte: libzip reads the first of them, openpyxl and LibreOffice the
+// last. Before, the reader read the first without a word and the write
+// failed its check as "the workbook written is damaged (File already
+// exists)", blaming what it wrote.
+TEST_F(WorkbookWriterTest, APackageHoldingTwoPartsOfOneNameIsRefusedForIt)
+{
+    const QString Sample = FDir.filePath(QStringLiteral("sample.xlsx"));
+    officefiles::MakeSampleWorkbook(Sample);
+    std::vector<officefiles::TPartPieces> Parts = officefiles::PackageParts(Sample);
+    const TOfficePackage Package(Sample, TOfficePackage::TMode::pmRead);
+    Parts.push_back(officefiles::WholePart(officefiles::DataSheetPart, Package.Read(officefiles::DataSheetPart).replace("42.5", "7")));
+    const QString File = FDir.filePath(QStringLiteral("twice.xlsx"));
+    officefiles::WritePackage(File, Parts);
+    QFile Before(File);
+    ASSERT_TRUE(Before.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = Before.readAll();
+    const QString Refusal = File + QStringLiteral(": the package holds two parts named xl/worksheets/sheet2.xml");
+    const std::pair<const char*, std::function<void()>> Uses[] = {
+        {"read", [&] { officefiles::SheetCells(*OpenWorkbook(File), 1); }},
+        {"written into", [&] { WriteWorkbookSheet(File, QStringLiteral("Data"), {{QStringLiteral("new")}}); }},
+        {"added to", [&] { WriteWorkbookSheet(File, QStringLiteral("Added"), {{QStringLiteral("new")}}); }},
+        {"edited", [&] { TOfficePackage(File, TOfficePackage::TMode::pmEdit); }},
+    };
+    for (const auto& [Use, Run] : Uses) {
+        SCOPED_TRACE(Use);
+        try {
+            Run();
+            ADD_FAILURE() << "not refused";
+        } catch (const EOfficeFileError& E) {
+            EXPECT_EQ(E.Message(), Refusal);
+        }
+        QFile After(File);
+        ASSERT_TRUE(After.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(After.readAll() == Bytes);
+    }
+}
+
 namespace {
 
 // What one reader read of a workbook: why it could not, or its sheets'
