@@ -177,8 +177,8 @@ struct TPartEncoding {
     // The registered name, as messages and the documents give it.
     const char* Name;
     // Its other names, each followed by a blank: of a Unicode form the
-    // names as they are; of a code page its aliases as Python compares
-    // them (lower case, '_' for a run of '-' and '_').
+    // names as they are; of a code page its names in Python, each in a
+    // spelling the three readers read it by (in lower case).
     const char* Aliases;
 };
 // UTF-8, UTF-16, US-ASCII and ISO-8859-1, which expat reads by itself, and

@@ -316,7 +316,7 @@ inline void WriteWorkbookOfTexts(const QString& FileName, const TBookTexts& Book
 }
 
 // Text as the bytes of a code page of one byte a character, given by the
-// character of each byte (textcodec::SingleByteCodePage); a character it
+// character of each byte (textcodec::LibxmlCodePage); a character it
 // lacks is a fault of the test's.
 inline QByteArray InCodePage(const QString& Text, const std::array<int, 256>& Characters)
 {
@@ -354,7 +354,7 @@ inline QByteArray DeclaredIn(const QString& Text, const platform::TPartEncoding&
         return InUtf16(Whole, Name.toUpper() == "UTF-16BE", Name.toUpper() == "UTF-16");
     if (Family == "UTF-8")
         return Whole.toUtf8();
-    const std::optional<std::array<int, 256>> Characters = textcodec::SingleByteCodePage(Encoding.Name);
+    const std::optional<std::array<int, 256>> Characters = textcodec::LibxmlCodePage(Encoding.Name);
     if (!Characters)
         throw std::runtime_error("no such code page");
     return InCodePage(Whole, *Characters);
@@ -403,7 +403,7 @@ inline QString EveryCharacterOf(const platform::TPartEncoding& Encoding)
 {
     if (QByteArray(Encoding.Name).startsWith("UTF"))
         return QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80");
-    const std::optional<std::array<int, 256>> Characters = textcodec::SingleByteCodePage(Encoding.Name);
+    const std::optional<std::array<int, 256>> Characters = textcodec::LibxmlCodePage(Encoding.Name);
     if (!Characters)
         throw std::runtime_error("no such code page");
     QString Text = QStringLiteral("x");

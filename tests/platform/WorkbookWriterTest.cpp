@@ -338,7 +338,7 @@ struct TBookCase {
 QString Misread(const TPartEncoding& Encoding)
 {
     const QByteArray Utf8 = QStringLiteral("été Ünïcödé").toUtf8();
-    const std::optional<std::array<int, 256>> Characters = textcodec::SingleByteCodePage(Encoding.Name);
+    const std::optional<std::array<int, 256>> Characters = textcodec::LibxmlCodePage(Encoding.Name);
     if (!Characters)
         return QString::fromUtf8("\xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9");
     QString Text;
