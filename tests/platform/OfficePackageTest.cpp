@@ -889,47 +889,28 @@ TEST_F(OfficePackageTest, EverySpellingOfACodePageTheOtherReadersReadAlikeIsRead
 namespace {
 
 // A workbook of one sheet per code page of the list, each sheet's part in
-// it declared by its registered name: from A1 down a cell for each byte
-// from 0x7F on that the code page holds a character at (Defined), or for
-// each it leaves undefined; the sheets' names by Sheets.
+// it declared by its registered name: from A1 down a cell for each of the
+// bytes given, the sheets named "S1" on.
 void WriteCodePageBook(const QString& File, const std::vector<std::pair<const TPartEncoding*, QByteArray>>& Sheets)
 {
-    const QString Office = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-    const QString Types = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
-    QString Overrides, Listed, Rels;
-    std::vector<officefiles::TPartPieces> Parts;
-    for (size_t I = 1; I <= Sheets.size(); ++I) {
-        Overrides += QStringLiteral("<Override PartName=\"/xl/worksheets/sheet%1.xml\" ContentType=\"%2worksheet+xml\"/>").arg(I).arg(Types);
-        Listed += QStringLiteral("<sheet name=\"S%1\" sheetId=\"%1\" r:id=\"rId%1\"/>").arg(I);
-        Rels += QStringLiteral("<Relationship Id=\"rId%1\" Type=\"%2/worksheet\" Target=\"worksheets/sheet%1.xml\"/>").arg(I).arg(Office);
-        const auto& [Encoding, Bytes] = Sheets[I - 1];
-        QByteArray Rows;
+    std::vector<std::pair<QString, QString>> Rows;
+    for (const auto& [Encoding, Bytes] : Sheets) {
+        QString Cells;
         for (qsizetype Row = 1; Row <= Bytes.size(); ++Row)
-            Rows += "<row r=\"" + QByteArray::number(Row) + "\"><c r=\"A" + QByteArray::number(Row) +
-                    "\" t=\"inlineStr\"><is><t>" + Bytes[Row - 1] + "</t></is></c></row>";
-        Parts.push_back(officefiles::WholePart("xl/worksheets/sheet" + std::to_string(I) + ".xml",
-                                               "<?xml version=\"1.0\" encoding=\"" + QByteArray(Encoding->Name) +
-                                                   "\"?><worksheet xmlns=\"" + MainNs + "\"><sheetData>" + Rows +
-                                                   "</sheetData></worksheet>"));
+            Cells += QStringLiteral("<row r=\"%1\"><c r=\"A%1\" t=\"inlineStr\"><is><t>%2</t></is></c></row>")
+                         .arg(Row)
+                         .arg(QChar(char16_t(quint8(Bytes[Row - 1]))));
+        Rows.emplace_back(QStringLiteral("S%1").arg(Rows.size() + 1), Cells);
     }
-    const std::pair<std::string, QString> Package[] = {
-        {"[Content_Types].xml",
-         QStringLiteral("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"%1sheet.main+xml\"/>%2</Types>")
-             .arg(Types, Overrides)},
-        {"_rels/.rels", QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                       "<Relationship Id=\"rId1\" Type=\"%1/officeDocument\" Target=\"xl/workbook.xml\"/>"
-                                       "</Relationships>")
-                            .arg(Office)},
-        {"xl/workbook.xml", QStringLiteral("<workbook xmlns=\"%1\" xmlns:r=\"%2\"><sheets>%3</sheets></workbook>")
-                                .arg(QLatin1String(MainNs), Office, Listed)},
-        {"xl/_rels/workbook.xml.rels",
-         QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">%1</Relationships>").arg(Rels)},
-    };
-    for (const auto& [Name, Xml] : Package)
-        Parts.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
+    // Each part's text is ASCII but the bytes of the cells, there as the
+    // characters of their numbers: written as ISO-8859-1, they are those bytes.
+    std::vector<officefiles::TPartPieces> Parts;
+    size_t Sheet = 0;
+    for (const auto& [Part, Text] : officefiles::WorkbookPackageTexts(Rows)) {
+        const char* Encoding = Part.starts_with("xl/worksheets/") ? Sheets[Sheet++].first->Name : "UTF-8";
+        Parts.push_back(officefiles::WholePart(Part, "<?xml version=\"1.0\" encoding=\"" + QByteArray(Encoding) + "\"?>" +
+                                                         Text.toLatin1()));
+    }
     officefiles::WritePackage(File, Parts);
 }
 

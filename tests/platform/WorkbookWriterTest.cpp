@@ -570,45 +570,18 @@ void WriteFormulaBook(const TFormulaBook& Book, std::mt19937& Random)
                               .arg(Stale())
                               .arg(K + 1)
                               .arg(Stale());
-    const QString Office = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-    const QString Types = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
-    const QString Sheet = QStringLiteral("<worksheet xmlns=\"%1\"><sheetData>%2</sheetData></worksheet>");
     QString Chain = QStringLiteral("<calcChain xmlns=\"%1\"><c r=\"A%2\" i=\"1\"/>").arg(SpreadsheetMain).arg(K + 1);
     for (int R = 1; R <= K; ++R)
         Chain += QStringLiteral("<c r=\"B%1\"/>").arg(R);
     Chain += QStringLiteral("<c r=\"C1\"/><c r=\"B1\" i=\"2\"/><c r=\"B2\"/><c r=\"B3\"/></calcChain>");
-    const std::pair<std::string, QString> Parts[] = {
-        {"[Content_Types].xml",
-         QStringLiteral("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"%1sheet.main+xml\"/>"
-                        "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"%1worksheet+xml\"/>"
-                        "<Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"%1worksheet+xml\"/>%2</Types>")
-             .arg(Types, Book.CalcChain ? QStringLiteral("<Override PartName=\"/xl/calcChain.xml\" ContentType=\"%1calcChain+xml\"/>").arg(Types)
-                                        : QString())},
-        {"_rels/.rels", QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                       "<Relationship Id=\"rId1\" Type=\"%1/officeDocument\" Target=\"xl/workbook.xml\"/>"
-                                       "</Relationships>")
-                            .arg(Office)},
-        {"xl/workbook.xml", QStringLiteral("<workbook xmlns=\"%1\" xmlns:r=\"%2\"><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/>"
-                                           "<sheet name=\"Other\" sheetId=\"2\" r:id=\"rId2\"/></sheets>%3</workbook>")
-                                .arg(SpreadsheetMain, Office,
-                                     Book.CalcProperties ? QStringLiteral("<calcPr calcId=\"191029\"/>") : QString())},
-        {"xl/_rels/workbook.xml.rels",
-         QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                        "<Relationship Id=\"rId1\" Type=\"%1/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                        "<Relationship Id=\"rId2\" Type=\"%1/worksheet\" Target=\"worksheets/sheet2.xml\"/>%2</Relationships>")
-             .arg(Office, Book.CalcChain ? QStringLiteral("<Relationship Id=\"rId3\" Type=\"%1/calcChain\" Target=\"calcChain.xml\"/>").arg(Office)
-                                         : QString())},
-        {"xl/worksheets/sheet1.xml", Sheet.arg(SpreadsheetMain, Data)},
-        {"xl/worksheets/sheet2.xml", Sheet.arg(SpreadsheetMain, Other)},
-        {"xl/calcChain.xml", Chain},
-    };
+    std::vector<officefiles::TBookPart> Parts;
+    if (Book.CalcChain)
+        Parts.push_back({QStringLiteral("calcChain.xml"), QStringLiteral("calcChain"), Chain});
     std::vector<officefiles::TPartPieces> Pieces;
-    for (const auto& [Name, Xml] : Parts)
-        if (Name != "xl/calcChain.xml" || Book.CalcChain)
-            Pieces.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
+    for (const auto& [Name, Xml] :
+         officefiles::WorkbookPackageTexts({{QStringLiteral("Data"), Data}, {QStringLiteral("Other"), Other}}, Parts,
+                                           Book.CalcProperties ? QStringLiteral("<calcPr calcId=\"191029\"/>") : QString()))
+        Pieces.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
     officefiles::WritePackage(Book.File, Pieces);
 }
 

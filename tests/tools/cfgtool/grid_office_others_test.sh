@@ -195,55 +195,27 @@ out=$("$CFGTOOL" grid-import xlsx "$WORK/kept.xlsx" --sheets 2>/dev/null)
 [ "$out" = "$(printf "Data\nIt's")" ] || fail "inner apostrophe: sheets: $out"
 
 # ---------------------------------------------------------------- formulas
-# A book whose Data!A3 is =SUM(A1:A2) with its stored result 3, and whose
-# Other!B1 is =Data!A1*2 with 2, in the calculation chain: after 100 is
-# written into A1, no reader shows a stale result, LibreOffice the new ones.
-/usr/bin/python3 - "$WORK/sums.xlsx" <<'PY'
-import sys, zipfile
-MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
-OFFICE = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
-RELS = "http://schemas.openxmlformats.org/package/2006/relationships"
-ML = "application/vnd.openxmlformats-officedocument.spreadsheetml."
-sheet = '<worksheet xmlns="%s"><sheetData>%%s</sheetData></worksheet>' % MAIN
-parts = {
-    "[Content_Types].xml": '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-        '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
-        '<Default Extension="xml" ContentType="application/xml"/>'
-        '<Override PartName="/xl/workbook.xml" ContentType="%ssheet.main+xml"/>'
-        '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="%sworksheet+xml"/>'
-        '<Override PartName="/xl/worksheets/sheet2.xml" ContentType="%sworksheet+xml"/>'
-        '<Override PartName="/xl/calcChain.xml" ContentType="%scalcChain+xml"/></Types>' % (ML, ML, ML, ML),
-    "_rels/.rels": '<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s/officeDocument" '
-        'Target="xl/workbook.xml"/></Relationships>' % (RELS, OFFICE),
-    "xl/workbook.xml": '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="Data" sheetId="1" r:id="rId1"/>'
-        '<sheet name="Other" sheetId="2" r:id="rId2"/></sheets><calcPr calcId="191029"/></workbook>' % (MAIN, OFFICE),
-    "xl/_rels/workbook.xml.rels": '<Relationships xmlns="%s">'
-        '<Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>'
-        '<Relationship Id="rId2" Type="%s/worksheet" Target="worksheets/sheet2.xml"/>'
-        '<Relationship Id="rId3" Type="%s/calcChain" Target="calcChain.xml"/></Relationships>'
-        % (RELS, OFFICE, OFFICE, OFFICE),
-    "xl/calcChain.xml": '<calcChain xmlns="%s"><c r="A3" i="1"/><c r="B1" i="2"/></calcChain>' % MAIN,
-    "xl/worksheets/sheet1.xml": sheet % ('<row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="A2"><v>2</v></c>'
-        '</row><row r="3"><c r="A3"><f>SUM(A1:A2)</f><v>3</v></c></row>'),
-    "xl/worksheets/sheet2.xml": sheet % '<row r="1"><c r="B1"><f>Data!A1*2</f><v>2</v></c></row>',
-}
-with zipfile.ZipFile(sys.argv[1], "w") as book:
-    for name, xml in parts.items():
-        book.writestr(name, xml)
-PY
+# A book whose Data!A3 is =SUM(A1:A2) with its stored result 3, Other!B1
+# =Data!A1*2 with 2 (tests/fixtures/office/make_stored_workbooks.py), in
+# the calculation chain: after 100 is written into A1, no reader shows a
+# stale result, LibreOffice the new ones.
+mkdir -p "$WORK/stored"
+/usr/bin/python3 "$(dirname "$0")/../../fixtures/office/make_stored_workbooks.py" "$WORK/stored" ||
+  fail "formulas: the book cannot be made"
+cp "$WORK/stored/workbook-stored-formulas.xlsx" "$WORK/sums.xlsx"
 printf 'new 1 1 0 0\ncell 0 0 100\n' >"$WORK/hundred.txt"
 out=$("$CFGTOOL" grid-export xlsx "$WORK/hundred.txt" "$WORK/sums.xlsx" --sheet Data 2>&1) || fail "formulas: export: $out"
 out=$("$CFGTOOL" grid-import xlsx "$WORK/sums.xlsx" --sheet Data 2>/dev/null | grep '^celltext')
 [ "$out" = "$(printf 'celltext 0 0 100\ncelltext 0 1 2')" ] || fail "formulas: cfgtool reads: $out"
 if $have_openpyxl; then
-  out=$(/usr/bin/python3 -c 'import sys, openpyxl
+  out=$(/usr/bin/python3 -W ignore -c 'import sys, openpyxl
 book = openpyxl.load_workbook(sys.argv[1], data_only=True)
 print(book["Data"]["A3"].value, book["Other"]["B1"].value)' "$WORK/sums.xlsx" 2>&1)
   [ "$out" = "None None" ] || fail "formulas: openpyxl reads stored results: $out"
 fi
 if libreoffice_sheets "$WORK/lo-sums" "$WORK/sums.xlsx"; then
   out=$(cat "$WORK/lo-sums/sums-Data.csv" "$WORK/lo-sums/sums-Other.csv" 2>&1)
-  [ "$out" = "$(printf '100\n2\n102\n,200')" ] || fail "formulas: LibreOffice shows: $out"
+  [ "$out" = "$(printf '100,200,n100\n2,4,\n102,,\nother,200\n,103')" ] || fail "formulas: LibreOffice shows: $out"
 fi
 
 # ---------------------------------------------------------------- documents
