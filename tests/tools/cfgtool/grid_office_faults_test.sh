@@ -11,7 +11,8 @@
 set -uo pipefail
 CFGTOOL=$1
 WORK=$(mktemp -d "$PWD/office-faults.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+under_tmp=
+trap 'rm -rf "$WORK" ${under_tmp:+"$under_tmp"}' EXIT
 failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 source "$(dirname "$0")/../skips.sh"
@@ -62,27 +63,44 @@ else
   # The system's temporary folder full: the export builds its parts beside
   # the workbook and completes. What the run needs below /tmp (a checkout
   # there, this work folder, the sanitizers' reports) is bound back over the
-  # full tmpfs from the /tmp it covers (the shell's working folder): /tmp
-  # itself stays full wherever the checkout lies.
-  mkdir -p "$WORK/tmpfull"
-  cp "$WORK/old.xlsx" "$WORK/tmpfull/book.xlsx"
+  # full tmpfs from the /tmp it covers (the shell's working folder), with
+  # the mounts in it: /tmp itself stays full wherever the checkout lies.
+  # full_tmp NAME FOLDER [HELD]: the export into FOLDER with /tmp full; with
+  # HELD, a folder beside it holding a mount made in a namespace around the
+  # test's, as a checkout under /tmp holds bind mounts (a bind of its top
+  # folder without them is refused there, "wrong fs type").
   reports=$(sed -n 's/.*log_path=\([^:]*\)\/[^:/]*.*/\1/p' <<<"${ASAN_OPTIONS:-}")
-  unshare -rm sh -c '
-    cd /tmp && mount -t tmpfs -o size=64k tmpfs /tmp || exit 90
-    for kept in "$1" "$3" "$4"; do
-      case $kept in /tmp/?*) top=${kept#/tmp/} top=${top%%/*} ;; *) continue ;; esac
-      [ -d "/tmp/$top" ] || { mkdir "/tmp/$top" && mount --no-canonicalize --bind "$top" "/tmp/$top"; } || exit 90
-    done
-    cd / && dd if=/dev/zero of=/tmp/filler bs=4096 2>/dev/null
-    head -c 4096 /dev/zero 2>/dev/null >/tmp/probe && exit 91
-    TMPDIR=/tmp TMP=/tmp TEMP=/tmp "$1" grid-export xlsx "$2" "$3/book.xlsx" >/dev/null 2>&1; echo $? >"$3/../tmpfull.exit"
-  ' sh "$(realpath "$CFGTOOL")" "$(realpath "$WORK/grid.txt")" "$(realpath "$WORK/tmpfull")" "${reports:+$(realpath -m "$reports")}"
-  case $? in
-    90) fail "full system temporary folder: no tmpfs over /tmp with the run's folders bound back" ;;
-    91) fail "full system temporary folder: /tmp still takes a write (the case tests nothing)" ;;
-    *) [ "$(cat "$WORK/tmpfull.exit")" = 0 ] || fail "full system temporary folder: the export failed"
-       check "full system temporary folder" "$WORK/tmpfull" "$(cat "$WORK/tmpfull.exit")" ;;
-  esac
+  full_tmp() {
+    local name=$1 folder=$2 held=${3:-} outer=()
+    mkdir -p "$folder"
+    cp "$WORK/old.xlsx" "$folder/book.xlsx"
+    if [ -n "$held" ]; then
+      mkdir -p "$held"
+      outer=(unshare -rm sh -c 'mount -t tmpfs tmpfs "$1" || exit 92; shift; exec "$@"' sh "$held")
+    fi
+    "${outer[@]}" unshare -rm sh -c '
+      cd /tmp && mount -t tmpfs -o size=64k tmpfs /tmp || exit 90
+      for kept in "$1" "$2" "$3" "$4"; do
+        case $kept in /tmp/?*) top=${kept#/tmp/} top=${top%%/*} ;; *) continue ;; esac
+        [ -d "/tmp/$top" ] || { mkdir "/tmp/$top" && mount --no-canonicalize --rbind "$top" "/tmp/$top"; } || exit 90
+      done
+      cd / && dd if=/dev/zero of=/tmp/filler bs=4096 2>/dev/null
+      head -c 4096 /dev/zero 2>/dev/null >/tmp/probe && exit 91
+      TMPDIR=/tmp TMP=/tmp TEMP=/tmp "$1" grid-export xlsx "$2" "$3/book.xlsx" >/dev/null 2>&1; echo $? >"$3/../tmpfull.exit"
+    ' sh "$(realpath "$CFGTOOL")" "$(realpath "$WORK/grid.txt")" "$(realpath "$folder")" "${reports:+$(realpath -m "$reports")}"
+    case $? in
+      90) fail "$name: no tmpfs over /tmp with the run's folders bound back" ;;
+      91) fail "$name: /tmp still takes a write (the case tests nothing)" ;;
+      92) fail "$name: no mount can be made in $held" ;;
+      *) [ "$(cat "$folder/../tmpfull.exit")" = 0 ] || fail "$name: the export failed"
+         check "$name" "$folder" "$(cat "$folder/../tmpfull.exit")" ;;
+    esac
+  }
+  full_tmp "full system temporary folder" "$WORK/tmpfull"
+  # The same from a folder under /tmp whose top folder holds a mount.
+  under_tmp=$(mktemp -d /tmp/office-faults.XXXXXX)
+  full_tmp "full system temporary folder, the work folder's top under it holding a mount" "$under_tmp/tmpfull" "$under_tmp/held"
+  rm -rf "$under_tmp"
 
   # The workbook's own folder full, then 4 KB given back, then room.
   for room in 0 4096; do
