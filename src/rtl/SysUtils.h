@@ -321,6 +321,8 @@ bool BeginsIsoDate(const String& Keys, Char Key, const String& FieldOrder);
 // (1976 to 2075 in 2026); a year of more digits as it is. The one window
 // of every date reader and date editor.
 Word ExpandYear(Word Year, Integer Digits);
+// The same read in the year ThisYear.
+Word ExpandYear(Word Year, Integer Digits, Word ThisYear);
 // The date fields of a short date format in their order, each letter once
 // ("DMY", "MDY", "YMD" ...); a format that does not name all three is
 // read day first when its first field letter is "d", year first for "y",

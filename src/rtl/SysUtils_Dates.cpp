@@ -621,9 +621,14 @@ bool BeginsIsoDate(const String& Keys, Char Key, const String& FieldOrder)
 
 Word ExpandYear(Word Year, Integer Digits)
 {
+    return ExpandYear(Year, Digits, CurrentYear());
+}
+
+Word ExpandYear(Word Year, Integer Digits, Word ThisYear)
+{
     if (Digits > 2)
         return Year;
-    const Integer Base = CurrentYear() - 50;
+    const Integer Base = ThisYear - 50;
     Integer Y = Year + Base / 100 * 100;
     if (Y < Base)
         Y += 100;

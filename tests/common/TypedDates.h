@@ -5,7 +5,6 @@
 #include "common/RunSeed.h"
 #include "rtl/SysUtils.h"
 
-#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -59,16 +58,16 @@ inline String WrittenDate(const TFields& F, const String& Order, QChar Separator
     return QString::fromLatin1(Text, Size);
 }
 
-// The years a two-digit year reads as (ExpandYear's window).
+// The years a two-digit year reads as: 50 years back to 49 ahead of this
+// one.
 inline bool InTwoDigitWindow(Word Year)
 {
-    static const Word First = [] {
-        Word Least = 9999;
-        for (Word Digits = 0; Digits < 100; ++Digits)
-            Least = std::min(Least, ExpandYear(Digits, 2));
-        return Least;
+    static const int ThisYear = [] {
+        Word Y, M, D;
+        DecodeDate(Date(), Y, M, D);
+        return int(Y);
     }();
-    return Year >= First && Year < First + 100;
+    return Year >= ThisYear - 50 && Year <= ThisYear + 49;
 }
 
 // The texts a user may type or paste for Day in Order: with a separator

@@ -979,6 +979,72 @@ TEST_F(OfficePackageTest, EveryCodePageOnTheListReadsAsLibreOfficeReadsItOnEvery
     }
 }
 
+// Two bytes of each code page on the list read as the characters its
+// published table gives them: the tests that read every character of a
+// code page write it by the table the reader reads most code pages with,
+// so that without Python to compare with a wrong table read back as
+// written. A code page added to the list without its row here fails.
+TEST_F(OfficePackageTest, EachCodePageReadsTwoOfItsBytesAsItsPublishedTableHasThem)
+{
+    const struct {
+        const char* Name;
+        const char* Bytes;
+        const char16_t* Characters;
+    } Cases[] = {
+        {"ISO-8859-1", "\xA4\xD0", u"\u00A4\u00D0"},
+        {"ISO-8859-2", "\xA1\xA2", u"\u0104\u02D8"},
+        {"ISO-8859-3", "\xA1\xA2", u"\u0126\u02D8"},
+        {"ISO-8859-4", "\xA1\xA2", u"\u0104\u0138"},
+        {"ISO-8859-5", "\xA1\xA2", u"\u0401\u0402"},
+        {"ISO-8859-6", "\xAC\xBB", u"\u060C\u061B"},
+        {"ISO-8859-7", "\xA1\xA2", u"\u2018\u2019"},
+        {"ISO-8859-8", "\xAA\xBA", u"\u00D7\u00F7"},
+        {"ISO-8859-9", "\xD0\xDD", u"\u011E\u0130"},
+        {"ISO-8859-10", "\xA1\xA2", u"\u0104\u0112"},
+        {"ISO-8859-11", "\xA1\xA2", u"\u0E01\u0E02"},
+        {"ISO-8859-13", "\xA1\xA5", u"\u201D\u201E"},
+        {"ISO-8859-14", "\xA1\xA2", u"\u1E02\u1E03"},
+        {"ISO-8859-15", "\xA4\xA6", u"\u20AC\u0160"},
+        {"ISO-8859-16", "\xA1\xA2", u"\u0104\u0105"},
+        {"windows-1250", "\x80\x8C", u"\u20AC\u015A"},
+        {"windows-1251", "\x80\x81", u"\u0402\u0403"},
+        {"windows-1252", "\x83\x8E", u"\u0192\u017D"},
+        {"windows-1253", "\x80\xA1", u"\u20AC\u0385"},
+        {"windows-1254", "\x80\xD0", u"\u20AC\u011E"},
+        {"windows-1256", "\x80\x81", u"\u20AC\u067E"},
+        {"windows-1257", "\x80\x8D", u"\u20AC\u00A8"},
+        {"cp874", "\x80\xA1", u"\u20AC\u0E01"},
+        {"KOI8-R", "\x80\xA4", u"\u2500\u2553"},
+        {"KOI8-U", "\x80\xA4", u"\u2500\u0454"},
+        {"IBM437", "\x80\x9D", u"\u00C7\u00A5"},
+        {"IBM850", "\x80\xD0", u"\u00C7\u00F0"},
+        {"IBM852", "\x80\x85", u"\u00C7\u016F"},
+        {"IBM855", "\x80\x81", u"\u0452\u0402"},
+        {"IBM857", "\x80\x8D", u"\u00C7\u0131"},
+        {"IBM860", "\x80\x84", u"\u00C7\u00E3"},
+        {"IBM861", "\x80\x8B", u"\u00C7\u00D0"},
+        {"IBM862", "\x80\x81", u"\u05D0\u05D1"},
+        {"IBM863", "\x80\x84", u"\u00C7\u00C2"},
+        {"IBM865", "\x80\xAF", u"\u00C7\u00A4"},
+        {"IBM866", "\x80\x81", u"\u0410\u0411"},
+        {"IBM869", "\x86\x88", u"\u0386\u00B7"},
+        {"TIS-620", "\xA1\xA2", u"\u0E01\u0E02"},
+        {"hp-roman8", "\xA1\xA2", u"\u00C0\u00C2"},
+    };
+    QSet<QByteArray> Named;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Named.insert(Case.Name);
+        const QByteArray Part = "<?xml version=\"1.0\" encoding=\"" + QByteArray(Case.Name) + "\"?><r><t>" +
+                                QByteArray(Case.Bytes) + "</t></r>";
+        EXPECT_EQ(Read(Part).Texts, QStringList{QString::fromUtf16(Case.Characters)});
+    }
+    for (const TPartEncoding& Encoding : PartEncodings()) {
+        const QByteArray Name = Encoding.Name;
+        EXPECT_TRUE(Named.contains(Name) || Name.startsWith("UTF") || Name == "US-ASCII") << Name.toStdString();
+    }
+}
+
 // An encoding off the list is refused naming it and the encodings read:
 // those openpyxl refuses (of several bytes a character, UTF-7, a name no
 // one knows) and Windows-1258, which lxml reads composed and openpyxl not.

@@ -177,10 +177,10 @@ TEST_F(DateTimePickerTest, TypedFieldsThatMakeNoDateShowAsTypedAndKeepTheValue)
     QTest::keyClick(Picker->Handle(), Qt::Key_Left);
     QTest::keyClicks(Picker->Handle(), QStringLiteral("3"));
     EXPECT_TRUE(Picker->EndTyping());
-    EXPECT_DOUBLE_EQ(Picker->Date(), EncodeDate(ExpandYear(27, 2), 3, 29));
+    EXPECT_DOUBLE_EQ(Picker->Date(), EncodeDate(2027, 3, 29)) << "27 is 2027 from 1978 to 2076";
     // The program's value drops typed numbers that make none.
     QTest::keyClicks(Picker->Handle(), QStringLiteral("00"));
-    EXPECT_EQ(Shown(), QStringLiteral("29/00/%1").arg(ExpandYear(27, 2)));
+    EXPECT_EQ(Shown(), QStringLiteral("29/00/2027"));
     Picker->SetDateTime(EncodeDate(2026, 3, 12));
     EXPECT_EQ(Shown(), QStringLiteral("12/03/2026"));
     EXPECT_TRUE(Picker->EndTyping());

@@ -176,6 +176,38 @@ TEST(SysUtilsDates, DatesAreReadInTheOrderOfTheShortDateFormat)
     EXPECT_THROW(StrToDate(QStringLiteral("x")), EConvertError);
 }
 
+// A year of one or two digits read in a given year is the one of the
+// hundred years from 50 before it to 49 after it that ends in those
+// digits; a year of more digits is as it is. The expected years are
+// written out, so that a changed window fails; then every year of 1900 to
+// 2200 read in, each of its two-digit years.
+TEST(SysUtilsDates, ATwoDigitYearIsTheOneFromFiftyYearsBackToFortyNineAhead)
+{
+    const struct {
+        Word ThisYear, Year;
+        Integer Digits;
+        Word Expected;
+    } Cases[] = {
+        {2026, 76, 2, 1976}, {2026, 75, 2, 2075}, {2026, 0, 2, 2000},   {2026, 26, 2, 2026},
+        {2026, 99, 2, 1999}, {2026, 70, 2, 2070}, {2026, 5, 1, 2005},   {2026, 27, 2, 2027},
+        {2000, 50, 2, 1950}, {2000, 49, 2, 2049}, {2000, 0, 2, 2000},   {2000, 99, 2, 1999},
+        {2050, 0, 2, 2000},  {2050, 99, 2, 2099}, {2099, 49, 2, 2049},  {2099, 48, 2, 2148},
+        {2099, 0, 2, 2100},  {1950, 0, 2, 1900},  {1950, 99, 2, 1999},  {2026, 70, 3, 70},
+        {2026, 123, 3, 123}, {2026, 1999, 4, 1999},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(ExpandYear(C.Year, C.Digits, C.ThisYear), C.Expected)
+            << C.Year << " of " << C.Digits << " digits in " << C.ThisYear;
+    int Failures = 0;
+    for (Word ThisYear = 1900; ThisYear <= 2200; ++ThisYear)
+        for (Word Year = 0; Year < 100; ++Year) {
+            const Word Read = ExpandYear(Year, 2, ThisYear);
+            if ((Read % 100 != Year || Read + 50 < ThisYear || Read > ThisYear + 49) && ++Failures <= 5)
+                ADD_FAILURE() << Year << " in " << ThisYear << " read as " << Read;
+        }
+    EXPECT_EQ(Failures, 0);
+}
+
 // A date as typed: no field wider than the short date format shows it, an
 // ISO date, or eight digits read in the format's field order, else as
 // YYYYMMDD; so a date of another field order is none.
@@ -226,8 +258,9 @@ TEST(SysUtilsDates, TypedDatesFitTheFormatsFieldsOrAreISO)
         {"dd/mm/yyyy", u'/', "4.3.2026", true, 2026, 3, 4},
         {"dd/mm/yyyy", u'/', "4-3.2026", true, 2026, 3, 4},
         {"dd.mm.yyyy", u'.', "04/03/2026", true, 2026, 3, 4},
-        {"dd/mm/yyyy", u'/', "4.3.70", true, ExpandYear(70, 2), 3, 4},
-        {"yyyy/mm/dd", u'/', "26.3.4", true, ExpandYear(26, 2), 3, 4},
+        // (70 is 2070 and 26 is 2026 from 2021 to 2075.)
+        {"dd/mm/yyyy", u'/', "4.3.70", true, 2070, 3, 4},
+        {"yyyy/mm/dd", u'/', "26.3.4", true, 2026, 3, 4},
         // A year left out where it comes last is this year's.
         {"dd/mm/yyyy", u'/', "15/08", true, ThisYear(), 8, 15},
         {"dd/mm/yyyy", u'/', "15/08/", true, ThisYear(), 8, 15},

@@ -953,7 +953,7 @@ TEST_F(ExGridCellEditorsTest, EveryDateEditorStoresADayTypedAsItStoresItPasted)
         if (Kind != edDateSpinEdit)
             Check(Kind, QStringLiteral("20120315"), QStringLiteral("15/03/2012"));
         Check(Kind, QStringLiteral("2026030"), QStringLiteral("20/02/6030"));
-        Check(Kind, QStringLiteral("4.3.70"), QStringLiteral("04/03/%1").arg(ExpandYear(70, 2)));
+        Check(Kind, QStringLiteral("4.3.70"), QStringLiteral("04/03/2070")); // from 2021 to 2119
     }
     EXPECT_EQ(Failures, 0);
 }
