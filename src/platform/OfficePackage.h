@@ -163,12 +163,21 @@ private:
     bool FEnded = false;
 };
 
+// Whether expat may put off parsing an unfinished tag again until twice its
+// bytes have come (its reparse deferral, of 2.6 and Debian's security
+// updates of 2.5): as the library has it, or set where this build can set
+// it (XmlReparseDeferralSwitchable). A part reads the same either way.
+enum class TReparseDeferral : quint8 { rdLibrary, rdOn, rdOff };
+bool XmlReparseDeferralSwitchable();
+
 // What a part's reader holds at a time: the bytes it hands the parser at
 // once, and the longest tag, comment or processing instruction (read whole)
-// it takes. Other bounds serve tests that split a part into small pieces.
+// it takes. Other bounds, and a deferral set, serve tests that split a part
+// into small pieces.
 struct TXmlPartBounds {
     qsizetype PieceBytes = 64 * 1024;
     qint64 MaxMarkupBytes = qint64(4) << 20;
+    TReparseDeferral Deferral = TReparseDeferral::rdLibrary;
 };
 
 // An encoding a part may be in: those openpyxl, lxml and LibreOffice all

@@ -473,6 +473,8 @@ struct TXmlPartReader::TState {
            const TXmlPartBounds& ABounds)
         : Package(APackage), Part(APart), Bounds(ABounds), Held(std::move(AHeld))
     {
+        for (const QByteArray& Piece : Held)
+            HeldLeft += Piece.size();
     }
     ~TState()
     {
@@ -489,6 +491,7 @@ struct TXmlPartReader::TState {
     std::vector<QByteArray> Held;
     size_t HeldPiece = 0;
     qsizetype HeldAt = 0;
+    qint64 HeldLeft = 0;
     XML_Parser Parser = nullptr;
     // Whether the part's first bytes were read and its encoding set.
     bool EncodingSettled = false;
@@ -504,6 +507,8 @@ struct TXmlPartReader::TState {
     // has taken them, unless it finds damage before it.
     bool LoneSurrogateNext = false;
     qint64 Fed = 0;
+    // The parser was told that the bytes fed end the part, or all of it
+    // that is read (before a lone surrogate).
     bool FinalFed = false;
     bool Suspended = false;
     bool Finished = false;
@@ -727,19 +732,33 @@ void TXmlPartReader::TState::CreateParser()
     XML_SetXmlDeclHandler(Parser, OnDeclaration);
     XML_SetStartDoctypeDeclHandler(Parser, OnDocumentType);
     XML_SetUnknownEncodingHandler(Parser, OnUnknownEncoding, this);
+#ifdef CFG_EXPAT_REPARSE_DEFERRAL
+    if (Bounds.Deferral != TReparseDeferral::rdLibrary)
+        XML_SetReparseDeferralEnabled(Parser, Bounds.Deferral == TReparseDeferral::rdOn ? XML_TRUE : XML_FALSE);
+#endif
 }
 
+bool XmlReparseDeferralSwitchable()
+{
+#ifdef CFG_EXPAT_REPARSE_DEFERRAL
+    return true;
+#else
+    return false;
+#endif
+}
+
+// The piece that ends the part, or what stands before a lone surrogate,
+// goes to the parser as the last (its final call): a parser that puts off
+// parsing a short piece again until more bytes come (expat's reparse
+// deferral) would otherwise hold back its last tags, and they are handed
+// on before the part's checksum is read at its end (Fill).
 qsizetype TXmlPartReader::TState::TakePiece(char* Buffer, qsizetype Size)
 {
-    qsizetype Got = 0;
-    if (Pieces) {
-        Got = Pieces->ReadInto(Buffer, Size);
-    } else {
-        Got = TakeHeld(Buffer, Size);
-    }
+    const qsizetype Got = Pieces ? Pieces->ReadInto(Buffer, Size) : TakeHeld(Buffer, Size);
+    const bool Taken = Pieces ? Pieces->Left() == 0 : HeldLeft == 0;
     const qsizetype Lone = Utf16.Take(Buffer, Got);
-    LoneSurrogateNext = Lone >= 0 || (Got == 0 && !Utf16.End());
-    FinalFed = Got == 0;
+    LoneSurrogateNext = Lone >= 0 || (Taken && !Utf16.End());
+    FinalFed = Taken || LoneSurrogateNext;
     return Lone >= 0 ? Lone : Got;
 }
 
@@ -752,6 +771,7 @@ qsizetype TXmlPartReader::TState::TakeHeld(char* Buffer, qsizetype Size)
         std::memcpy(Buffer + Got, Piece.constData() + HeldAt, size_t(Taken));
         Got += Taken;
         HeldAt += Taken;
+        HeldLeft -= Taken;
         if (HeldAt == Piece.size()) {
             Piece = QByteArray();
             ++HeldPiece;
@@ -788,7 +808,7 @@ void TXmlPartReader::TState::FeedHead()
         return;
     }
     Fed += Head.size();
-    TakeStatus(XML_Parse(Parser, Head.constData(), int(Head.size()), FinalFed && !LoneSurrogateNext));
+    TakeStatus(XML_Parse(Parser, Head.constData(), int(Head.size()), FinalFed));
 }
 
 // An encoding off the list is refused by its name. UTF-8 by another name
@@ -823,22 +843,36 @@ void TXmlPartReader::TState::Feed()
         throw std::bad_alloc();
     const qsizetype Parsed = TakePiece(Buffer, Size);
     Fed += Parsed;
-    TakeStatus(XML_ParseBuffer(Parser, int(Parsed), FinalFed && !LoneSurrogateNext));
+    TakeStatus(XML_ParseBuffer(Parser, int(Parsed), FinalFed));
 }
+
+namespace {
+
+// What the parser refuses only in a final call, where the bytes end
+// early: before a lone surrogate that is the surrogate's damage.
+bool EndsEarly(XML_Error Code)
+{
+    return Code == XML_ERROR_NO_ELEMENTS || Code == XML_ERROR_UNCLOSED_TOKEN || Code == XML_ERROR_PARTIAL_CHAR ||
+           Code == XML_ERROR_UNCLOSED_CDATA_SECTION;
+}
+
+} // namespace
 
 void TXmlPartReader::TState::TakeStatus(XML_Status Status)
 {
     Suspended = Status == XML_STATUS_SUSPENDED;
-    if (Status == XML_STATUS_ERROR) {
+    if (Suspended)
+        return;
+    if (LoneSurrogateNext && !Damage && (Status == XML_STATUS_OK || EndsEarly(XML_GetErrorCode(Parser)))) {
+        Damage = QStringLiteral("is not well-formed XML (it holds a lone surrogate, UTF-16 that does not decode)");
+        Finished = true;
+    } else if (Status == XML_STATUS_ERROR) {
         if (!Damage)
             Damage = ParserDamage();
         Finished = true;
-    } else if (Status == XML_STATUS_OK && LoneSurrogateNext) {
-        Damage = QStringLiteral("is not well-formed XML (it holds a lone surrogate, UTF-16 that does not decode)");
+    } else if (FinalFed) {
         Finished = true;
-    } else if (Status == XML_STATUS_OK && FinalFed) {
-        Finished = true;
-    } else if (Status == XML_STATUS_OK && Fed - XML_GetCurrentByteIndex(Parser) > Bounds.MaxMarkupBytes) {
+    } else if (Fed - XML_GetCurrentByteIndex(Parser) > Bounds.MaxMarkupBytes) {
         Damage = QStringLiteral("holds a tag, comment or processing instruction longer than %1 bytes (line %2, column %3)")
                      .arg(Bounds.MaxMarkupBytes)
                      .arg(XML_GetCurrentLineNumber(Parser))
@@ -880,8 +914,13 @@ bool TXmlPartReader::TState::Fill(const TXmlPartReader& Reader)
         Next = 0;
         if (Damage)
             Reader.Refuse(*Damage);
-        if (Finished)
+        if (Finished) {
+            // A part read as it inflates is sound only once its end passed
+            // the checksum.
+            if (Pieces)
+                Pieces->ReadToEnd();
             return false;
+        }
         if (Suspended)
             TakeStatus(XML_ResumeParser(Parser));
         else

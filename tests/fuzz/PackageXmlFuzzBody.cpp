@@ -261,30 +261,34 @@ qsizetype PieceSize(const QByteArray& Part)
     return 1 + qsizetype(Crc % quint32(std::clamp<qsizetype>(Part.size() - 1, 1, 61)));
 }
 
-} // namespace
-
-void PackageXml(const QByteArray& Bytes)
+// The deferrals a part is read with: expat's reparse deferral off and on
+// where this build can switch it, else as the library has it.
+std::vector<platform::TReparseDeferral> Deferrals()
 {
-    // One input in seven, by its length, is a part whose checksum fails:
-    // however far it reads and whatever else is wrong with it, it is
-    // refused as damaged.
-    const bool WrongChecksum = Bytes.size() % 7 == 3;
-    const QString File = WriteOnePartPackage(Bytes, WrongChecksum);
-    const auto Seen = ElementsSeenByQt(Bytes);
-    const TPartWalk Whole = WalkPart(File, {}, Seen ? &*Seen : nullptr);
-    PackageFuzzExpect(!WrongChecksum || Whole.Refusal.endsWith(QStringLiteral(": part x.xml is damaged (CRC error)")),
-                      "a part that fails its checksum not refused as damaged");
-    // The part handed to the parser in pieces of a few bytes: every pair,
-    // name and markup split between pieces reads the same.
+    using platform::TReparseDeferral;
+    if (platform::XmlReparseDeferralSwitchable())
+        return {TReparseDeferral::rdOff, TReparseDeferral::rdOn};
+    return {TReparseDeferral::rdLibrary};
+}
+
+// The part read again with Deferral: whole, then handed to the parser in
+// pieces of a few bytes (every pair, name and markup split between pieces
+// reads the same), then under a markup bound of a few pieces, which the
+// part can pass: what was read before the refusal is what the whole read
+// gave, and a part that fails its checksum is refused for that whatever
+// the bound.
+void ExpectReadAlike(const QString& File, const QByteArray& Bytes, const TPartWalk& Whole, bool WrongChecksum,
+                     platform::TReparseDeferral Deferral)
+{
+    const platform::TXmlPartBounds Bounds;
+    const TPartWalk Again = WalkPart(File, {Bounds.PieceBytes, Bounds.MaxMarkupBytes, Deferral}, nullptr);
+    PackageFuzzExpect(Again.Refusal == Whole.Refusal && Again.Log == Whole.Log, "a part read otherwise by its deferral");
     const qsizetype Piece = PieceSize(Bytes);
-    const TPartWalk Split = WalkPart(File, {Piece, platform::TXmlPartBounds().MaxMarkupBytes}, nullptr);
+    const TPartWalk Split = WalkPart(File, {Piece, Bounds.MaxMarkupBytes, Deferral}, nullptr);
     PackageFuzzExpect(Split.Refusal == Whole.Refusal, "a part refused otherwise in small pieces");
     PackageFuzzExpect(Split.Log == Whole.Log, "a part read otherwise in small pieces");
-    // A markup bound of a few pieces, which the part can pass: what was read
-    // before the refusal is what the whole read gave, and a part that fails
-    // its checksum is refused for that whatever the bound.
     const qint64 MarkupBound = 64 * Piece;
-    const TPartWalk Bounded = WalkPart(File, {Piece, MarkupBound}, nullptr);
+    const TPartWalk Bounded = WalkPart(File, {Piece, MarkupBound, Deferral}, nullptr);
     const bool BoundRefused = Bounded.Refusal.contains(QStringLiteral("longer than %1 bytes").arg(MarkupBound));
     if (WrongChecksum || BoundRefused)
         PackageFuzzExpect(Whole.Log.startsWith(Bounded.Log), "markup refused after another read");
@@ -292,6 +296,23 @@ void PackageXml(const QByteArray& Bytes)
         PackageFuzzExpect(Bounded.Refusal == Whole.Refusal, "a part refused otherwise under a markup bound");
     if (!WrongChecksum && !BoundRefused)
         PackageFuzzExpect(Bounded.Log == Whole.Log, "a part read otherwise under a markup bound it stays within");
+}
+
+} // namespace
+
+void PackageXml(const QByteArray& Bytes)
+{
+    // One input in seven, by its length, is a part whose checksum fails:
+    // however far it reads and whatever else is wrong with it, it is
+    // refused as damaged, every element before its end handed on.
+    const bool WrongChecksum = Bytes.size() % 7 == 3;
+    const QString File = WriteOnePartPackage(Bytes, WrongChecksum);
+    const auto Seen = ElementsSeenByQt(Bytes);
+    const TPartWalk Whole = WalkPart(File, {}, Seen ? &*Seen : nullptr);
+    PackageFuzzExpect(!WrongChecksum || Whole.Refusal.endsWith(QStringLiteral(": part x.xml is damaged (CRC error)")),
+                      "a part that fails its checksum not refused as damaged");
+    for (const platform::TReparseDeferral Deferral : Deferrals())
+        ExpectReadAlike(File, Bytes, Whole, WrongChecksum, Deferral);
 }
 
 } // namespace fuzzbodies

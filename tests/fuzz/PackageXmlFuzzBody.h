@@ -14,11 +14,13 @@ namespace fuzzbodies {
 // Where Qt's namespace-aware reader reads the part too, every element the
 // walk meets is the one it sees, at its depth, taken for the workbook's
 // name only in the workbook's namespaces, its attributes of the same
-// values. Read again in pieces of a few bytes (shorter than the part from
-// two bytes on), the part gives the same; and under a markup bound of 64
-// such pieces, the same up to where that bound refuses it. A part whose
-// checksum fails (one input in seven) is refused as damaged, whole, in
-// pieces and under the bound alike, whatever else is wrong with it.
+// values. Read again whole, in pieces of a few bytes (shorter than the
+// part from two bytes on), the part gives the same; and under a markup
+// bound of 64 such pieces, the same up to where that bound refuses it;
+// each with expat's reparse deferral off and on where the build can switch
+// it. A part whose checksum fails (one input in seven) is refused as
+// damaged, whole, in pieces and under the bound alike, whatever else is
+// wrong with it, every element before its end handed on.
 void PackageXml(const QByteArray& Bytes);
 
 } // namespace fuzzbodies

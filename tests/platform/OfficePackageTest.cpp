@@ -1193,6 +1193,136 @@ TEST(PartEncodingsTest, EveryNameOnTheListReadsAsItsEncoding)
             EXPECT_EQ(FindPartEncoding(Name), &Encoding) << Name.toStdString() << " of " << Encoding.Name;
 }
 
+namespace {
+
+// Every element of a part in order, as its depth and attributes "n" and
+// "PartName", as far as it reads, and the refusal it ends with.
+struct TPartEvents {
+    QStringList Elements;
+    QString Refusal;
+    bool operator==(const TPartEvents&) const = default;
+};
+
+void PrintTo(const TPartEvents& Events, std::ostream* Out)
+{
+    *Out << Events.Elements.join(u' ').toStdString() << " | " << Events.Refusal.toStdString();
+}
+
+TPartEvents ReadEvents(const QString& File, const TXmlPartBounds& Bounds)
+{
+    TPartEvents Events;
+    try {
+        const TOfficePackage Package(File, TOfficePackage::TMode::pmRead);
+        TXmlPartReader Reader(Package, "x.xml", Bounds);
+        while (Reader.NextWithin(-1))
+            Events.Elements << QString::number(Reader.Depth()) + Reader.Attribute("n") + Reader.Attribute("PartName");
+    } catch (const EOfficeFileError& E) {
+        Events.Refusal = E.Message();
+    }
+    return Events;
+}
+
+// A part and what it yields: its elements as ReadEvents lists them, and
+// the end of its refusal (empty: it reads).
+struct TDeferredPart {
+    const char* What;
+    QByteArray Bytes;
+    QStringList Elements;
+    QString Refusal;
+};
+
+// Parts whose last tags a parser that puts off its reparse held back in
+// pieces: the strict workbook's content types (in pieces of 52 bytes, its
+// checksum wrong, 6 elements of 7 came before "damaged (CRC error)"), a
+// long tag before a short end, a long comment at the end, UTF-16 whose
+// lone surrogate cuts a piece short after a long tag, and UTF-16 ending
+// in a high surrogate.
+std::vector<TDeferredPart> DeferredParts()
+{
+    const QByteArray Long = QByteArray("x").repeated(200);
+    const QString LongText = QString::fromLatin1(Long);
+    const QString Lone = QStringLiteral("is not well-formed XML (it holds a lone surrogate, UTF-16 that does not decode)");
+    return {
+        {"content types",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<ct:Types xmlns:ct=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<ct:Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<ct:Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<ct:Override PartName=\"/xl/workbook.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<ct:Override PartName=\"/xl/worksheets/sheet1.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+         "<ct:Override PartName=\"/xl/sharedStrings.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+         "<ct:Override PartName=\"/xl/styles.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/></ct:Types>",
+         {"0", "1", "1", "1/xl/workbook.xml", "1/xl/worksheets/sheet1.xml", "1/xl/sharedStrings.xml", "1/xl/styles.xml"},
+         {}},
+        {"a long tag, a short end", "<r n=\"r\"><c n=\"a\" v=\"" + Long + "\"/><c n=\"b\"/></r>", {"0r", "1a", "1b"}, {}},
+        {"a long comment at the end", "<r n=\"r\"><c n=\"a\"/></r><!--" + Long + "-->", {"0r", "1a"}, {}},
+        {"UTF-16, a lone surrogate after a long tag",
+         officefiles::InUtf16(QStringLiteral("<r n=\"r\"><c n=\"a\" v=\"") + LongText + QStringLiteral("\"/><c n=\"b\"/>"), false, true) +
+             Unit(0xDC00, false) + officefiles::InUtf16(QStringLiteral("</r>"), false, false),
+         {"0r", "1a", "1b"},
+         Lone},
+        {"UTF-16, a high surrogate at the end",
+         officefiles::InUtf16(QStringLiteral("<r n=\"r\"><c n=\"a\" v=\"") + LongText + QStringLiteral("\"/><c n=\"b\"/>"), true, true) +
+             Unit(0xD83D, true),
+         {"0r", "1a", "1b"},
+         Lone},
+    };
+}
+
+// Each part with its checksum right and wrong, read whole and in pieces of
+// every size from 1 byte to its length with Deferral: the elements and
+// refusal given, the same whole and in pieces; with a wrong checksum every
+// element before "damaged (CRC error)".
+void ExpectReadAlikeInPieces(const QString& File, TReparseDeferral Deferral)
+{
+    const auto Crc = [](const QByteArray& Xml) {
+        return quint32(crc32(0, reinterpret_cast<const Bytef*>(Xml.constData()), uInt(Xml.size())));
+    };
+    for (const TDeferredPart& Part : DeferredParts()) {
+        for (const bool WrongChecksum : {false, true}) {
+            officefiles::WritePackage(File, {officefiles::WholePart("x.xml", Part.Bytes)});
+            if (WrongChecksum)
+                officefiles::DeclarePartCrc(File, "x.xml", ~Crc(Part.Bytes));
+            const QString Refusal = WrongChecksum ? QStringLiteral("is damaged (CRC error)") : Part.Refusal;
+            const TPartEvents Expected{Part.Elements, Refusal.isEmpty() ? QString() : File + QStringLiteral(": part x.xml ") + Refusal};
+            for (qsizetype Piece = 1; Piece <= Part.Bytes.size() + 1; ++Piece) {
+                const qsizetype Bytes = Piece <= Part.Bytes.size() ? Piece : TXmlPartBounds().PieceBytes;
+                EXPECT_EQ(ReadEvents(File, {Bytes, TXmlPartBounds().MaxMarkupBytes, Deferral}), Expected)
+                    << Part.What << (WrongChecksum ? ", its checksum wrong" : "") << ", in pieces of " << Bytes;
+            }
+        }
+    }
+}
+
+} // namespace
+
+// A part yields the same elements, and the same refusal, whole and in
+// pieces of every size, its checksum right or wrong, with the parser as
+// the library has it. Where expat put off its reparse (Debian's security
+// update of 2.5), the last tags of a short last piece were held back and
+// the checksum read after the last byte refused the part before they came.
+TEST_F(OfficePackageTest, APartYieldsTheSameElementsWholeAndInPiecesItsChecksumRightOrWrong)
+{
+    ExpectReadAlikeInPieces(FDir.filePath(QStringLiteral("part.zip")), TReparseDeferral::rdLibrary);
+}
+
+// The same with expat's reparse deferral switched on and off, where this
+// build's expat can switch it.
+TEST_F(OfficePackageTest, APartYieldsTheSameElementsWithTheReparseDeferralOnAndOff)
+{
+    if (!XmlReparseDeferralSwitchable())
+        GTEST_SKIP() << "this expat cannot switch its reparse deferral (XML_SetReparseDeferralEnabled): "
+                        "the parts are read as the library has it only";
+    for (const TReparseDeferral Deferral : {TReparseDeferral::rdOn, TReparseDeferral::rdOff}) {
+        SCOPED_TRACE(Deferral == TReparseDeferral::rdOn ? "deferral on" : "deferral off");
+        ExpectReadAlikeInPieces(FDir.filePath(QStringLiteral("part.zip")), Deferral);
+    }
+}
+
 // The documents list the encodings read, with their other names, as the
 // list the reader checks and its message give them.
 TEST(PartEncodingsTest, TheDocumentsListTheEncodingsRead)
