@@ -276,9 +276,9 @@ std::vector<platform::TReparseDeferral> Deferrals()
 // reads the same), then under a markup bound of a few pieces, which the
 // part can pass: what was read before the refusal is what the whole read
 // gave, and a part that fails its checksum is refused for that whatever
-// the bound.
-void ExpectReadAlike(const QString& File, const QByteArray& Bytes, const TPartWalk& Whole, bool WrongChecksum,
-                     platform::TReparseDeferral Deferral)
+// the bound. The walk under the bound is returned.
+TPartWalk ExpectReadAlike(const QString& File, const QByteArray& Bytes, const TPartWalk& Whole, bool WrongChecksum,
+                          platform::TReparseDeferral Deferral)
 {
     const platform::TXmlPartBounds Bounds;
     const TPartWalk Again = WalkPart(File, {Bounds.PieceBytes, Bounds.MaxMarkupBytes, Deferral}, nullptr);
@@ -296,6 +296,7 @@ void ExpectReadAlike(const QString& File, const QByteArray& Bytes, const TPartWa
         PackageFuzzExpect(Bounded.Refusal == Whole.Refusal, "a part refused otherwise under a markup bound");
     if (!WrongChecksum && !BoundRefused)
         PackageFuzzExpect(Bounded.Log == Whole.Log, "a part read otherwise under a markup bound it stays within");
+    return Bounded;
 }
 
 } // namespace
@@ -311,8 +312,14 @@ void PackageXml(const QByteArray& Bytes)
     const TPartWalk Whole = WalkPart(File, {}, Seen ? &*Seen : nullptr);
     PackageFuzzExpect(!WrongChecksum || Whole.Refusal.endsWith(QStringLiteral(": part x.xml is damaged (CRC error)")),
                       "a part that fails its checksum not refused as damaged");
-    for (const platform::TReparseDeferral Deferral : Deferrals())
-        ExpectReadAlike(File, Bytes, Whole, WrongChecksum, Deferral);
+    // The bound refuses the same whatever the deferral.
+    std::optional<TPartWalk> Bounded;
+    for (const platform::TReparseDeferral Deferral : Deferrals()) {
+        const TPartWalk Walk = ExpectReadAlike(File, Bytes, Whole, WrongChecksum, Deferral);
+        PackageFuzzExpect(!Bounded || (Walk.Log == Bounded->Log && Walk.Refusal == Bounded->Refusal),
+                          "a part read otherwise under a markup bound by its deferral");
+        Bounded = Walk;
+    }
 }
 
 } // namespace fuzzbodies

@@ -18,9 +18,10 @@ namespace fuzzbodies {
 // part from two bytes on), the part gives the same; and under a markup
 // bound of 64 such pieces, the same up to where that bound refuses it;
 // each with expat's reparse deferral off and on where the build can switch
-// it. A part whose checksum fails (one input in seven) is refused as
-// damaged, whole, in pieces and under the bound alike, whatever else is
-// wrong with it, every element before its end handed on.
+// it, the bound refusing alike both ways. A part whose checksum fails (one
+// input in seven) is refused as damaged, whole, in pieces and under the
+// bound alike, whatever else is wrong with it, every element before its
+// end handed on.
 void PackageXml(const QByteArray& Bytes);
 
 } // namespace fuzzbodies
