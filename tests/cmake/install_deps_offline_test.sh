@@ -17,7 +17,7 @@ fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 
 mkdir -p "$work/tree/scripts" "$work/bin"
 cp "$source/scripts/install-deps" "$work/tree/scripts/"
-printf '#!/bin/sh\nprintf "install ok installed"\n' >"$work/bin/dpkg-query"
+printf '#!/bin/sh\nshift 2\nfor p; do echo "$p install ok installed"; done\n' >"$work/bin/dpkg-query"
 chmod +x "$work/bin/dpkg-query"
 
 # A listener that takes connections and never answers, its port in a file.
