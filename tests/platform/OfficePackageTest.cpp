@@ -1016,11 +1016,17 @@ TEST_F(OfficePackageTest, EachCodePageReadsTwoOfItsBytesAsItsPublishedTableHasTh
         {"cp874", "\x80\xA1", u"\u20AC\u0E01"},
         {"KOI8-R", "\x80\xA4", u"\u2500\u2553"},
         {"KOI8-U", "\x80\xA4", u"\u2500\u0454"},
+        {"KOI8-T", "\x80\x81", u"\u049B\u0493"},
+        {"PT154", "\x80\x81", u"\u0496\u0492"},
+        {"RK1048", "\x80\xAA", u"\u0402\u0492"},
+        {"cp737", "\x80\x81", u"\u0391\u0392"},
+        {"IBM775", "\x80\x81", u"\u0106\u00FC"},
         {"IBM437", "\x80\x9D", u"\u00C7\u00A5"},
         {"IBM850", "\x80\xD0", u"\u00C7\u00F0"},
         {"IBM852", "\x80\x85", u"\u00C7\u016F"},
         {"IBM855", "\x80\x81", u"\u0452\u0402"},
         {"IBM857", "\x80\x8D", u"\u00C7\u0131"},
+        {"IBM858", "\x80\xD5", u"\u00C7\u20AC"},
         {"IBM860", "\x80\x84", u"\u00C7\u00E3"},
         {"IBM861", "\x80\x8B", u"\u00C7\u00D0"},
         {"IBM862", "\x80\x81", u"\u05D0\u05D1"},
@@ -1028,8 +1034,10 @@ TEST_F(OfficePackageTest, EachCodePageReadsTwoOfItsBytesAsItsPublishedTableHasTh
         {"IBM865", "\x80\xAF", u"\u00C7\u00A4"},
         {"IBM866", "\x80\x81", u"\u0410\u0411"},
         {"IBM869", "\x86\x88", u"\u0386\u00B7"},
+        {"cp1125", "\x80\xF2", u"\u0410\u0490"},
         {"TIS-620", "\xA1\xA2", u"\u0E01\u0E02"},
         {"hp-roman8", "\xA1\xA2", u"\u00C0\u00C2"},
+        {"maccentraleurope", "\x80\x81", u"\u00C4\u0100"},
     };
     QSet<QByteArray> Named;
     for (const auto& Case : Cases) {
