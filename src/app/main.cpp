@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace {
 
 // The window of that global ("FParGen", "FSetAccess" ...); null when none.
@@ -71,7 +73,11 @@ void Arm_Screenshot()
             return;
         if (TCustomForm* Window = Screenshot_Window()) {
             QCoreApplication::processEvents();
-            Window->Handle()->grab().save(File, "PNG");
+            try {
+                SaveImageToFile(Window->Handle()->grab().toImage(), File, "PNG");
+            } catch (const Exception& E) {
+                std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
+            }
         }
         FDeviravizevFirmWare->Close();
     });

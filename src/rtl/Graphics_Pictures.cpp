@@ -423,6 +423,16 @@ QByteArray TBitmap::SaveToBytes()
     return Out;
 }
 
+void SaveImageToFile(const QImage& Image, const String& FileName, const char* Format)
+{
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    if (!Image.save(&Buffer, Format))
+        throw EInvalidGraphicOperation(QStringLiteral("Cannot encode the picture of \"%1\"").arg(FileName));
+    WriteFileAtomically(FileName, Bytes);
+}
+
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& R) { DrawImage(ACanvas, R, MaskedImage()); }
 
 QImage TBitmap::MaskedImage() const

@@ -222,7 +222,11 @@ int main(int argc, char** argv)
             return;
         QTimer::singleShot(500, [&] {
             QCoreApplication::processEvents();
-            WindowPicture(Form, Open).save(ScreenshotFile, "PNG");
+            try {
+                SaveImageToFile(WindowPicture(Form, Open), ScreenshotFile, "PNG");
+            } catch (const Exception& E) {
+                std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
+            }
             Form->Close();
         });
     });

@@ -103,7 +103,11 @@ int main(int argc, char** argv)
         Grid->Combobox()->SetDroppedDown(true);
         QTimer::singleShot(500, [&] {
             QCoreApplication::processEvents();
-            WindowPicture(Form, Grid->Combobox()).save(ScreenshotFile, "PNG");
+            try {
+                SaveImageToFile(WindowPicture(Form, Grid->Combobox()), ScreenshotFile, "PNG");
+            } catch (const Exception& E) {
+                std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
+            }
             Form->Close();
         });
     });

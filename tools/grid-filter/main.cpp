@@ -114,7 +114,11 @@ int main(int argc, char** argv)
             return;
         QTimer::singleShot(500, [&] {
             QCoreApplication::processEvents();
-            Form->Handle()->grab().toImage().save(ScreenshotFile, "PNG");
+            try {
+                SaveImageToFile(Form->Handle()->grab().toImage(), ScreenshotFile, "PNG");
+            } catch (const Exception& E) {
+                std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
+            }
             Form->Close();
         });
     });

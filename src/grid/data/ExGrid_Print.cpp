@@ -96,8 +96,8 @@ void TGridPrintEngine::PrintOnPrinter(TExStringGrid* Grid, const TGridRect& Rect
         }
         Pr->EndDoc();
     } catch (...) {
-        if (Pr->Printing())
-            Pr->EndDoc();
+        // A printout cut short is no document: a file printed keeps its old bytes.
+        Pr->Abort();
         throw;
     }
 }
