@@ -1,25 +1,9 @@
 #include "shellcore/USettingsFile.h"
 
 #include "platform/XmlDoc.h"
-#include "rtl/Dialogs.h"
 #include "shellcore/UComon.h"
 
-#include <utility>
-
 namespace {
-
-// Said the first time the file cannot be written, not at every later try
-// of the same run (the update step's and the closing's).
-void Settings_Report_Failure(const String& Reason)
-{
-    static bool Reported = false;
-    if (std::exchange(Reported, true))
-        return;
-    MessageDlg(QStringLiteral("The settings could not be saved: the next start will not remember the last "
-                              "configuration, the language or the options.\n") +
-                   Reason,
-               mtError, TMsgDlgButtons{mbOK}, 0);
-}
 
 // Text of the element Child under the element Group of Root; throws when
 // either is missing, so that the caller's guarded step takes its default.
@@ -121,7 +105,7 @@ void Read_Settings()
     }
 }
 
-bool Write_Settings()
+bool Write_Settings(String* Failure)
 {
     try {
         xml::TXMLDocument Doc;
@@ -140,7 +124,8 @@ bool Write_Settings()
         Doc.SaveToFile(Settings_File(), {}, Path_Data);
         return true;
     } catch (const Exception& E) {
-        Settings_Report_Failure(E.Message());
+        if (Failure)
+            *Failure = E.Message();
         return false;
     }
 }
