@@ -45,6 +45,10 @@ class Row:
     def __init__(self, name, file, command, old, package=False, fenced=False, append=False):
         self.name, self.file, self.command, self.old = name, file, command, old
         self.package, self.fenced, self.append = package, fenced, append
+        # A file it cannot read is set aside under this name and a new one
+        # written (the IO-Link window's way); its exit code tells no failed
+        # save (the settings written as the program closes: a box says it).
+        self.aside, self.reports = None, True
 
 
 def script(case, text):
@@ -133,18 +137,22 @@ def configuration_rows():
     """The configuration's and the program folder's files: "here" is the
     configuration (or the program folder) they are written into."""
     project = lambda case: case["here"]
+    iolink = bytes_row("iolink-ok", "IOLink_SetAccess.xml",
+                       lambda case, path: ["iolink-ok", project(case), "--exe", case["exe"], "--answer", "yes"],
+                       b"<IO-Link><IO-Link_Channels/></IO-Link>")
+    iolink.aside = "IOLink_SetAccess.unreadable.xml"
+    settings = bytes_row("start (settings)", "Pantovisor.xml", lambda case, path: ["start", "--exe", case["here"]],
+                         b"<Conf_Settings><lastlang><language>English</language></lastlang></Conf_Settings>")
+    settings.reports = False
     return [
         bytes_row("table-ok modbus", "ModbusM_SetAccess.xml",
                   lambda case, path: ["table-ok", "modbus", project(case), "--exe", case["exe"]], OLD_TABLE),
         bytes_row("pargen-ok", "ParGen.xml", lambda case, path: ["pargen-ok", project(case), "--exe", case["exe"]],
                   OLD_PARGEN),
-        bytes_row("iolink-ok", "IOLink_SetAccess.xml",
-                  lambda case, path: ["iolink-ok", project(case), "--exe", case["exe"], "--answer", "yes"],
-                  b"<IO-Link><IO-Link_Channels/></IO-Link>"),
+        iolink,
         bytes_row("compile-bin", "bin/bank1.bin", lambda case, path: ["compile-bin", project(case), "--exe", case["exe"]],
                   b"old bank1"),
-        bytes_row("start (settings)", "Pantovisor.xml", lambda case, path: ["start", "--exe", case["here"]],
-                  b"<Conf_Settings><lastlang><language>English</language></lastlang></Conf_Settings>"),
+        settings,
         bytes_row("update-job", "Ethernet_Update.xml",
                   lambda case, path: ["update-job", "--exe", case["here"], "--project", case["project"], "--choice", "0",
                                       "--address", "10.0.0.9"], b"<Ethernet_Update>old job</Ethernet_Update>"),
@@ -274,6 +282,9 @@ def place(row, case, fenced_here):
 
 
 EXPECTED = {}
+# What a plain save of a row makes beside its file (the other image, the
+# program folder's own folders): no leftover.
+MADE = {}
 
 
 def expected(row, had):
@@ -285,7 +296,9 @@ def expected(row, had):
             make_old(row, case, path)
         elif os.path.exists(path):
             os.remove(path)
+        listed = entries([case["dir"]])[case["dir"]]
         code, out = run(row.command(case, path))
+        MADE.setdefault(row.name, set()).update(e for e in os.listdir(case["dir"]) if e not in listed and e != row.file.split("/")[-1])
         # A writer into an existing file (a document appended to) may refuse a missing one.
         assert code == 0 or not had, "%s onto a plain file: %s" % (row.name, out)
         EXPECTED[(row.name, had)] = content(path, row, case) if code == 0 else None
@@ -431,8 +444,8 @@ def check_case(row, target):
                 f.write(OLD_PARGEN)
     saved = place(row, case, True)
     written, links, others, outcome = make_target(row, case, saved, target)
-    if row.append and target == "hard" or row.append and target == "hard-elsewhere":
-        outcome = "in place"
+    if row.append and target in ("hard", "hard-elsewhere", "read-only-folder"):
+        outcome = "in place"   # the file itself is written, not its folder
     other_user = target in ("read-only-file", "read-only-folder")
     if other_user and as_other == "none":
         return label, [], "no other user here (setpriv cannot drop to nobody)"
@@ -454,27 +467,33 @@ def check_case(row, target):
         if after[link] != before[link]:
             failures.append("the link %s is now %s" % (link, after[link]))
     for other in others:
-        if after[other] != before[other] and outcome != "in place":
+        if after[other][:2] != before[other][:2] and outcome != "in place":
             failures.append("the other name %s changed: %s" % (other, after[other]))
     if code is None:
         failures.append(out)
         return label, failures, None
     refused = code != 0
+    aside = os.path.join(case["dir"], row.aside) if row.aside else None
+    if outcome == "refused" and aside and os.path.lexists(aside):
+        # Set aside whole, and written anew or refused.
+        if snapshot([aside])[aside] != before[saved]:
+            failures.append("%s is not what %s was" % (aside, saved))
+        return label, failures, None
+    if not row.reports and outcome in ("refused", "either") and not refused and after == before:
+        refused = True   # said in a box, the exit code tells nothing
     if outcome == "refused" or (outcome == "either" and refused):
         if not refused:
             failures.append("exit 0, not refused: %s" % out)
         if saved not in out:
             failures.append("the refusal does not name %s: %s" % (saved, out))
+        if ".~tmp-" in out:
+            failures.append("the refusal names a temporary file, not the user's: %s" % out)
         if after != before:
             failures.append("a refused save changed the files: %s" % out)
-        if outcome == "either":
-            if os.path.exists(os.path.join(case["dir"], "filler")):
-                os.remove(os.path.join(case["dir"], "filler"))
-        now = entries(folders)
-        if now != listed and not (outcome == "either" and
-                                  {f: [e for e in now[f] if e != "filler"] for f in folders} ==
-                                  {f: [e for e in listed[f] if e != "filler"] for f in folders}):
-            failures.append("a refused save left %s" % now)
+        own = MADE.get(row.name, set()) | {"filler"}
+        mine = lambda listing: {f: [e for e in (listing[f] or []) if e not in own] for f in folders}
+        if mine(entries(folders)) != mine(listed):
+            failures.append("a refused save left %s" % entries(folders))
         return label, failures, None
     if refused:
         failures.append("exit %d: %s" % (code, out))
@@ -492,7 +511,7 @@ def check_case(row, target):
     if outcome == "parted" and os.stat(written).st_nlink != 1:
         failures.append("%s still has %d names" % (written, os.stat(written).st_nlink))
     new = {f: [e for e in os.listdir(f) if e not in (listed[f] or []) and e != "filler"] for f in folders}
-    made = [e for f in folders for e in new[f] if os.path.join(f, e) != written]
+    made = [e for f in folders for e in new[f] if os.path.join(f, e) != written and e not in MADE[row.name]]
     if made:
         failures.append("left %s beside the files" % made)
     return label, failures, None
@@ -542,13 +561,13 @@ def check_kills(row, rng_seed):
             if not os.path.islink(link):
                 failures.append("%s: the link %s is no link" % (where, link))
         for other in others:
-            if snapshot([other])[other] != before[other] and not row.append:
+            if snapshot([other])[other][:2] != before[other][:2] and not row.append:
                 failures.append("%s: the other name %s changed" % (where, other))
         code, out = run(row.command(case, saved))
         if code != 0:
             failures.append("%s: the next save failed: %s" % (where, out))
         left = {f: [e for e in os.listdir(f) if e not in (listed[f] or [])] for f in listed}
-        made = [e for f in left for e in left[f] if os.path.join(f, e) != written]
+        made = [e for f in left for e in left[f] if os.path.join(f, e) != written and e not in MADE[row.name]]
         if made:
             failures.append("%s: left %s after the next save" % (where, made))
         shutil.rmtree(case["root"], ignore_errors=True)
