@@ -208,6 +208,7 @@ TEST_F(SaveBinSaveTest, ImagesAreWrittenThroughTheirLinksAndPartedFromTheirOther
     const auto Native = [](const QString& Path) { return QFile::encodeName(Path); };
     Compile_Bin();
     ASSERT_TRUE(QDir().mkpath(PathIn(QStringLiteral("bin"))));
+    ASSERT_TRUE(QDir().mkpath(PathIn(QStringLiteral("mine"))));
     WriteFile(PathIn(QStringLiteral("mine/bank1.bin")), "the user's old image");
     ASSERT_EQ(::chmod(Native(PathIn(QStringLiteral("mine/bank1.bin"))).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("../mine/bank1.bin"), BinFile("bank1.bin")));
@@ -251,7 +252,7 @@ TEST_F(SaveBinSaveTest, AFifoADeviceALoopOrALinkOutIsRefusedNamingTheImage)
              ASSERT_TRUE(QFile::link(PathIn(QStringLiteral("pipe")), P));
          }, "Not a regular file"},
         {"link to /dev/null", [](const QString& P) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), P)); },
-         "Not a regular file"},
+         "outside"},
         {"loop", [](const QString& P) { ASSERT_TRUE(QFile::link(QStringLiteral("bank1.bin"), P)); },
          "Too many levels of symbolic links"},
         {"link out", [](const QString& P) { ASSERT_TRUE(QFile::link(QStringLiteral("/tmp/elsewhere.bin"), P)); },
@@ -268,7 +269,8 @@ TEST_F(SaveBinSaveTest, AFifoADeviceALoopOrALinkOutIsRefusedNamingTheImage)
         EXPECT_TRUE(Message.contains(BinFile("bank1.bin"))) << Message.toStdString();
         EXPECT_TRUE(Message.contains(QLatin1String(C.Reason))) << Message.toStdString();
         EXPECT_EQ(ReadFile(BinFile("bank2.bin")), QByteArray("old bank2"));
-        EXPECT_EQ(BinEntries(), QStringList({"bank1.bin", "bank2.bin"}));
+        EXPECT_EQ(QDir(PathIn(QStringLiteral("bin"))).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({"bank1.bin", "bank2.bin"}));
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/elsewhere.bin")));
     }
 }
