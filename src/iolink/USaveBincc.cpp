@@ -56,6 +56,17 @@ String Bin_Reason(int Error) { return QString::fromLocal8Bit(std::strerror(Error
     throw ESaveBinError(Format("Cannot write \"%s\": %s", {File, Reason}));
 }
 
+// Bytes into a new file at Path, a temporary of the image Image: a
+// failure names the image, the user's file, not the temporary.
+void Bin_Write(const String& Path, const QByteArray& Bytes, const String& Image)
+{
+    try {
+        WriteFileAtomically(Path, Bytes);
+    } catch (const Exception& E) {
+        throw ESaveBinError(String(E.Message()).replace(Path, Image));
+    }
+}
+
 // The "bin" folder of the configuration; a link is followed only when it
 // leads to a folder inside the configuration.
 String Bin_Folder()
@@ -128,11 +139,7 @@ bool Bin_Fill_Stage(const String& Stage, const String& Dir, const std::vector<TB
 {
     for (const TBin_File& F : Files) {
         const String Path = Stage + PathDelim + F.Name;
-        try {
-            WriteFileAtomically(Path, *F.Bytes);
-        } catch (const Exception& E) {
-            Bin_Fail(Dir + PathDelim + F.Name, E.Message());
-        }
+        Bin_Write(Path, *F.Bytes, Dir + PathDelim + F.Name);
         if (F.Existed)
             ::chmod(Bin_Native(Path).constData(), F.Mode);
     }
@@ -195,13 +202,12 @@ void Bin_Replace_In_Place(const String& Dir, const std::vector<TBin_File>& Files
         }
     } Cleanup{Staged};
     for (const TBin_File& F : Files) {
+        // What a killed save left beside a file behind a link, which no
+        // exchange of folders takes away.
+        RemoveStaleTemporaries(Bin_Written_File(Dir, F));
         Staged.push_back(TemporaryFileName(Bin_Written_File(Dir, F)));
         Staged.push_back(TemporaryFileName(Bin_Written_File(Dir, F)));
-        try {
-            WriteFileAtomically(Staged[Staged.size() - 2], *F.Bytes);
-        } catch (const Exception& E) {
-            Bin_Fail(Dir + PathDelim + F.Name, E.Message());
-        }
+        Bin_Write(Staged[Staged.size() - 2], *F.Bytes, Dir + PathDelim + F.Name);
         if (F.Existed)
             ::chmod(Bin_Native(Staged[Staged.size() - 2]).constData(), F.Mode);
     }

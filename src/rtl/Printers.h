@@ -43,6 +43,8 @@ public:
     // Abandons the document.
     void Abort();
     bool Printing() const { return FPrinting; }
+    // Whether it writes a file (CreatePdf) rather than printing on paper.
+    bool PrintsToFile() const { return FFile != nullptr; }
     bool Aborted() const { return FAborted; }
     // Pages begun in the current (or last) document.
     Integer PageNumber() const { return FPageNumber; }

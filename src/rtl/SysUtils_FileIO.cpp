@@ -688,7 +688,8 @@ TMemoryFile::~TMemoryFile() { ::close(FFd); }
 void TMemoryFile::Save(QByteArrayView Tail) const
 {
     struct stat St {};
-    if (::fstat(FFd, &St) != 0)
+    // Read from the start: a printer that prints again writes the file anew.
+    if (::fstat(FFd, &St) != 0 || ::lseek(FFd, 0, SEEK_SET) != 0)
         FileIORaiseCreate(FTarget, FileIOReason(errno));
     const QByteArray Bytes = FileIORead(FTarget, FFd, qsizetype(St.st_size), St.st_size);
     // What the library wrote ends as its format ends: a write of its that

@@ -23,6 +23,7 @@ WRITERS = {
     "QPrinter::setOutputFileName": re.compile(r"\bsetOutputFileName\s*\("),
     "QImage/QPixmap::save to a path": re.compile(r"\.\s*save\s*\(\s*(?!&)([^,()\s][^,()]*(?:\([^()]*\))?[^,()]*)(?:\)|,\s*\"[A-Za-z]+\")"),
     "QSaveFile": re.compile(r"\bQSaveFile\b"),
+    "QTemporaryFile": re.compile(r"\bQTemporaryFile\b(?!>)"),
     "QFile::copy": re.compile(r"\bQFile::copy\s*\("),
     "libxlsxwriter workbook by name": re.compile(r"\bworkbook_new(?:_opt)?\s*\("),
     "libzip archive made by name": re.compile(r"\bzip_open\s*\([^;]*\bZIP_(?:CREATE|TRUNCATE)\b"),
@@ -36,6 +37,9 @@ LAYER_FILES = re.compile(r"\b(?:TTemporaryFile|TMemoryFile)\b")
 EXEMPT = {
     "src/platform/FolderLock.cpp": {
         "open with O_WRONLY/O_RDWR/O_CREAT": (2, "the configuration's lock file, held open while it is open: a lock, no save"),
+    },
+    "src/platform/ProgramFolder.cpp": {
+        "QTemporaryFile": (1, "the probe of whether the program folder can be written, removed at once"),
     },
     "src/shellcore/UComon.cpp": {
         "open with O_WRONLY/O_RDWR/O_CREAT": (1, "a serial port's device"),

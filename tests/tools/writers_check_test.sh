@@ -40,6 +40,7 @@ void Planted(const QString& File, const QImage& Image, const QPixmap& Pixmap, QP
     QFile::copy(File, File + ".bak");
     QFile H(File);
     H.open(QIODevice::ReadWrite);
+    QTemporaryFile I(File + ".XXXXXX");
 }
 CPP
 # kind: the line of the planted file it stands on
@@ -56,6 +57,7 @@ expected=(
   "14: libzip archive made by name"
   "15: QFile::copy"
   "17: QFile/QIODevice opened to write"
+  "18: QTemporaryFile"
 )
 echo 'int Another() { return ::open("x", O_RDWR | O_CREAT, 0644); }' >> "$work/tree/src/platform/FolderLock.cpp"
 cat > "$work/tree/src/grid/data/LayerFileWriter.cpp" <<'CPP'

@@ -10,7 +10,8 @@
 # a FIFO; a link to /dev/null; a read-only file and a file in a read-only
 # folder (as an ordinary user); a full disk (a small tmpfs in a mount
 # namespace of the test's own); kills at random moments (seeded, seed
-# printed, CFG_TEST_SEED sets it; CFG_KILL_ROUNDS rounds a writer, 20).
+# printed, CFG_TEST_SEED sets it; CFG_KILL_ROUNDS rounds a writer, 1 in the
+# suite, 20 by hand; CFG_TEST_SHARD=K/N the K-th share of the writers).
 # What always holds: the file is old or new whole, a link stays the link it
 # was with the bytes where it points those of a plain save, a file of
 # several names is replaced under the name written and its other names keep

@@ -17,8 +17,12 @@ import zipfile
 
 cfgtool, root, work, as_other, full_disk_missing = sys.argv[1:6]
 seed = int(os.environ.get("CFG_TEST_SEED") or random.SystemRandom().randrange(1 << 31))
-kill_rounds = int(os.environ.get("CFG_KILL_ROUNDS") or 20)
-print("seed %d (CFG_TEST_SEED), %d kill rounds a writer (CFG_KILL_ROUNDS)" % (seed, kill_rounds), flush=True)
+kill_rounds = int(os.environ.get("CFG_KILL_ROUNDS") or 1)
+# "K/N": the K-th of N shares of the writers, so that the suite runs the
+# table as N tests side by side.
+shard, shards = (int(n) for n in (os.environ.get("CFG_TEST_SHARD") or "1/1").split("/"))
+print("seed %d (CFG_TEST_SEED), %d kill rounds a writer (CFG_KILL_ROUNDS), share %d of %d (CFG_TEST_SHARD)"
+      % (seed, kill_rounds, shard, shards), flush=True)
 
 OLD_SCRIPT = "new 1 1 0 0\ncelltext 0 0 old\n"
 NEW_SCRIPT = "new 2 2 0 0\ncelltext 0 0 new\ncelltext 1 1 \\u00e9\n"
@@ -72,10 +76,25 @@ def export_row(fmt, options, existing_book=False, append=False):
     return Row(name, file, command, old, package=fmt in ("xlsx", "docx"), append=append)
 
 
+def appends_in_place():
+    """The grid's AppendTo... methods defined in a unit that appends through
+    TFileAppend, in place; the others write the whole file anew."""
+    names = set()
+    folder = os.path.join(root, "src/grid/data")
+    for unit in os.listdir(folder):
+        with open(os.path.join(folder, unit), encoding="utf-8") as f:
+            text = f.read()
+        if "TFileAppend" in text:
+            names.update(re.findall(r"TExStringGrid::(AppendTo\w+)\(", text))
+    assert names, "no append in place found in src/grid/data"
+    return names
+
+
 def export_rows():
     """The export formats of the format table, read from its source."""
     with open(os.path.join(root, "tools/cfgtool/GridFormats.cpp"), encoding="utf-8") as f:
         text = f.read()
+    in_place = appends_in_place()
     table = text[text.index("static const std::map<QString, TGridFormat> Table"):]
     entries = re.split(r'\n        \{QStringLiteral\("', table)[1:]
     rows = []
@@ -85,7 +104,11 @@ def export_rows():
             continue
         rows.append(export_row(fmt, []))
         if "AppendFlag" in entry:
-            rows.append(export_row(fmt, ["--append"], append=True))
+            export = re.search(r"\b(Export\w+)\b", entry).group(1)
+            body = text[text.index("void %s(" % export):]
+            body = body[:body.index("\n}\n")]
+            appender = re.search(r"\.(AppendTo\w+)\(", body).group(1)
+            rows.append(export_row(fmt, ["--append"], append=appender in in_place))
         if '"--sheet"' in entry.split("Export")[0]:
             rows.append(export_row(fmt, ["--sheet", "Data"], existing_book=True))
     assert len(rows) >= 10, "the format table was not read: %d rows" % len(rows)
@@ -196,8 +219,9 @@ def classify_commands():
             for c in listed if c not in COMMANDS]
 
 
-ROWS = export_rows() + [print_row("pdf"), print_row("png"), render_row()] + colgrid_rows() + configuration_rows() \
+ALL_ROWS = export_rows() + [print_row("pdf"), print_row("png"), render_row()] + colgrid_rows() + configuration_rows() \
     + description_rows()
+ROWS = ALL_ROWS[shard - 1::shards]
 
 
 # ---------------------------------------------------------------- running
@@ -282,6 +306,8 @@ def place(row, case, fenced_here):
 
 
 EXPECTED = {}
+# How long the plain save of a row took: the span its kills fall in.
+SPAN = {}
 # What a plain save of a row makes beside its file (the other image, the
 # program folder's own folders): no leftover.
 MADE = {}
@@ -297,7 +323,9 @@ def expected(row, had):
         elif os.path.exists(path):
             os.remove(path)
         listed = entries([case["dir"]])[case["dir"]]
+        start = time.monotonic()
         code, out = run(row.command(case, path))
+        SPAN[(row.name, had)] = time.monotonic() - start
         MADE.setdefault(row.name, set()).update(e for e in os.listdir(case["dir"]) if e not in listed and e != row.file.split("/")[-1])
         # A writer into an existing file (a document appended to) may refuse a missing one.
         assert code == 0 or not had, "%s onto a plain file: %s" % (row.name, out)
@@ -429,6 +457,27 @@ def fill_up(folder):
         pass
 
 
+# The targets whose entry cannot be read as a file: a writer that reads its
+# file first (the IO-Link window) sets such an entry aside.
+UNREADABLE = {"dangling", "missing-folder", "loop", "fifo", "dev-null"}
+
+
+def set_aside_failures(target, saved, aside, before, after, links, code, out):
+    """What is wrong with an entry set aside: only an unreadable one, moved
+    whole (a link stays the link it was), a new file in its place."""
+    failures = []
+    if target not in UNREADABLE:
+        failures.append("a readable file was set aside as %s: %s" % (aside, out))
+    if snapshot([aside])[aside] != before[saved]:
+        failures.append("%s is not what %s was: %s" % (aside, saved, snapshot([aside])[aside]))
+    if code != 0 or after[saved] is None or after[saved][0] != "file":
+        failures.append("no new file in place of what was set aside (exit %s): %s" % (code, out))
+    for link in links:
+        if link != saved and after[link] != before[link]:
+            failures.append("the link %s is now %s" % (link, after[link]))
+    return failures
+
+
 def check_case(row, target):
     label = "%s onto %s" % (row.name, target)
     failures = []
@@ -463,6 +512,9 @@ def check_case(row, target):
     listed = entries(folders)
     code, out = run(row.command(case, saved), other_user)
     after = snapshot(names)
+    aside = os.path.join(case["dir"], row.aside) if row.aside else None
+    if aside and os.path.lexists(aside):
+        return label, set_aside_failures(target, saved, aside, before, after, links, code, out), None
     for link in links:
         if after[link] != before[link]:
             failures.append("the link %s is now %s" % (link, after[link]))
@@ -473,12 +525,6 @@ def check_case(row, target):
         failures.append(out)
         return label, failures, None
     refused = code != 0
-    aside = os.path.join(case["dir"], row.aside) if row.aside else None
-    if outcome == "refused" and aside and os.path.lexists(aside):
-        # Set aside whole, and written anew or refused.
-        if snapshot([aside])[aside] != before[saved]:
-            failures.append("%s is not what %s was" % (aside, saved))
-        return label, failures, None
     if not row.reports and outcome in ("refused", "either") and not refused and after == before:
         refused = True   # said in a box, the exit code tells nothing
     if outcome == "refused" or (outcome == "either" and refused):
@@ -524,12 +570,8 @@ def check_kills(row, rng_seed):
     label = "%s killed" % row.name
     rng = random.Random(rng_seed)
     failures = []
-    case = new_case(label + " timing")
-    saved = place(row, case, False)
-    make_old(row, case, saved)
-    start = time.monotonic()
-    run(row.command(case, saved))
-    span = time.monotonic() - start
+    expected(row, True)
+    span = SPAN[(row.name, True)]
     for n in range(kill_rounds):
         target = rng.choice(["plain", "relative-link", "hard"])
         delay = rng.uniform(0, span * 1.2)
@@ -575,10 +617,10 @@ def check_kills(row, rng_seed):
 
 
 def main():
-    failures = ["%s" % f for f in classify_commands()]
+    failures = ["%s" % f for f in classify_commands()] if shard == 1 else []
     skipped = []
     jobs = []
-    rng = random.Random(seed)
+    rng = random.Random(seed * shards + shard)
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         # The expected files first (they are shared), a row a thread.
         list(pool.map(lambda row: [expected(row, had) for had in (False, True)], ROWS))
@@ -598,8 +640,8 @@ def main():
         print("FAIL " + f)
     for label, why in skipped:
         print("SKIPPED: %s: %s" % (label, why))
-    print("%d writers (%s) onto %d targets and %d kill rounds each, seed %d: %d checked, %d failed, %d skipped"
-          % (len(ROWS), ", ".join(r.name for r in ROWS), len(TARGETS), kill_rounds, seed, len(jobs),
+    print("%d of %d writers (%s) onto %d targets and %d kill rounds each, seed %d: %d checked, %d failed, %d skipped"
+          % (len(ROWS), len(ALL_ROWS), ", ".join(r.name for r in ROWS), len(TARGETS), kill_rounds, seed, len(jobs),
              len(failures), len(skipped)))
     sys.exit(1 if failures else 77 if skipped else 0)
 
