@@ -19,8 +19,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
-
 namespace {
 
 // The window of that global ("FParGen", "FSetAccess" ...); null when none.
@@ -73,11 +71,7 @@ void Arm_Screenshot()
             return;
         if (TCustomForm* Window = Screenshot_Window()) {
             QCoreApplication::processEvents();
-            try {
-                SaveImageToFile(Window->Handle()->grab().toImage(), File, "PNG");
-            } catch (const Exception& E) {
-                std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
-            }
+            SaveScreenshot(Window->Handle()->grab().toImage(), File);
         }
         FDeviravizevFirmWare->Close();
     });

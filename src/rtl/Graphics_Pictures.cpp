@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QPainter>
 
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -431,6 +432,15 @@ void SaveImageToFile(const QImage& Image, const String& FileName, const char* Fo
     if (!Image.save(&Buffer, Format))
         throw EInvalidGraphicOperation(QStringLiteral("Cannot encode the picture of \"%1\"").arg(FileName));
     WriteFileAtomically(FileName, Bytes);
+}
+
+void SaveScreenshot(const QImage& Image, const String& FileName)
+{
+    try {
+        SaveImageToFile(Image, FileName, "PNG");
+    } catch (const Exception& E) {
+        std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
+    }
 }
 
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& R) { DrawImage(ACanvas, R, MaskedImage()); }

@@ -388,6 +388,22 @@ String FileIOTarget(const String& FileName, const String& Fence)
     return Target;
 }
 
+// Bytes written whole at Fd's position; a failure names FileName.
+void FileIOWriteAll(int Fd, QByteArrayView Bytes, const String& FileName)
+{
+    const char* Data = Bytes.data();
+    size_t Left = size_t(Bytes.size());
+    while (Left > 0) {
+        const ssize_t Written = ::write(Fd, Data, Left);
+        if (Written < 0 && errno == EINTR)
+            continue;
+        if (Written <= 0)
+            FileIORaiseCreate(FileName, FileIOReason(Written < 0 ? errno : ENOSPC));
+        Data += Written;
+        Left -= size_t(Written);
+    }
+}
+
 // What Produce makes into a new temporary file beside Target, synced and
 // closed. Old is Target's status when it is a file whose permissions the
 // new one takes.
@@ -398,19 +414,7 @@ void FileIOWriteTemporary(TFileIOTemporary& Temp, const String& FileName, const 
         FileIORaiseCreate(FileName, FileIOReason(Error));
     if (Old && ::fchmod(Temp.Fd(), Old->st_mode & 07777) != 0)
         FileIORaiseCreate(FileName, FileIOReason(errno));
-    Produce([&](QByteArrayView Bytes) {
-        const char* Data = Bytes.data();
-        size_t Left = size_t(Bytes.size());
-        while (Left > 0) {
-            const ssize_t Written = ::write(Temp.Fd(), Data, Left);
-            if (Written < 0 && errno == EINTR)
-                continue;
-            if (Written <= 0)
-                FileIORaiseCreate(FileName, FileIOReason(Written < 0 ? errno : ENOSPC));
-            Data += Written;
-            Left -= size_t(Written);
-        }
-    });
+    Produce([&](QByteArrayView Bytes) { FileIOWriteAll(Temp.Fd(), Bytes, FileName); });
     if (::fsync(Temp.Fd()) != 0)
         FileIORaiseCreate(FileName, FileIOReason(errno));
     if (const int Error = Temp.Close())
@@ -718,14 +722,7 @@ void TTemporaryFile::Fill(QByteArrayView Bytes) const
     TFileIOFd Fd(::open(QFile::encodeName(FPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (Fd.Get() < 0)
         FileIORaiseCreate(FTarget, FileIOReason(errno));
-    for (qsizetype Done = 0; Done < Bytes.size();) {
-        const ssize_t Written = ::write(Fd.Get(), Bytes.data() + Done, size_t(Bytes.size() - Done));
-        if (Written < 0 && errno == EINTR)
-            continue;
-        if (Written <= 0)
-            FileIORaiseCreate(FTarget, FileIOReason(Written < 0 ? errno : ENOSPC));
-        Done += Written;
-    }
+    FileIOWriteAll(Fd.Get(), Bytes, FTarget);
     if (const int Error = Fd.Close())
         FileIORaiseCreate(FTarget, FileIOReason(Error));
 }

@@ -222,11 +222,7 @@ int main(int argc, char** argv)
             return;
         QTimer::singleShot(500, [&] {
             QCoreApplication::processEvents();
-            try {
-                SaveImageToFile(WindowPicture(Form, Open), ScreenshotFile, "PNG");
-            } catch (const Exception& E) {
-                std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
-            }
+            SaveScreenshot(WindowPicture(Form, Open), ScreenshotFile);
             Form->Close();
         });
     });

@@ -103,11 +103,7 @@ int main(int argc, char** argv)
         Grid->Combobox()->SetDroppedDown(true);
         QTimer::singleShot(500, [&] {
             QCoreApplication::processEvents();
-            try {
-                SaveImageToFile(WindowPicture(Form, Grid->Combobox()), ScreenshotFile, "PNG");
-            } catch (const Exception& E) {
-                std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
-            }
+            SaveScreenshot(WindowPicture(Form, Grid->Combobox()), ScreenshotFile);
             Form->Close();
         });
     });

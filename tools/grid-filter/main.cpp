@@ -114,11 +114,7 @@ int main(int argc, char** argv)
             return;
         QTimer::singleShot(500, [&] {
             QCoreApplication::processEvents();
-            try {
-                SaveImageToFile(Form->Handle()->grab().toImage(), ScreenshotFile, "PNG");
-            } catch (const Exception& E) {
-                std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
-            }
+            SaveScreenshot(Form->Handle()->grab().toImage(), ScreenshotFile);
             Form->Close();
         });
     });
