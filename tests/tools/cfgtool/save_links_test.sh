@@ -10,8 +10,11 @@
 # a FIFO; a link to /dev/null; a read-only file and a file in a read-only
 # folder (as an ordinary user); a full disk (a small tmpfs in a mount
 # namespace of the test's own); kills at random moments (seeded, seed
-# printed, CFG_TEST_SEED sets it; CFG_KILL_ROUNDS rounds a writer, 1 in the
-# suite, 20 by hand; CFG_TEST_SHARD=K/N the K-th share of the writers).
+# printed, CFG_TEST_SEED sets it). The suite takes each target onto four
+# writers drawn by the seed and kills six writers once; the whole table,
+# every writer onto every target and 20 kill rounds each, runs by hand:
+#   CFG_SAVE_TABLE=full tests/tools/cfgtool/save_links_test.sh build-test/bin/cfgtool
+# (CFG_KILL_ROUNDS sets the rounds).
 # What always holds: the file is old or new whole, a link stays the link it
 # was with the bytes where it points those of a plain save, a file of
 # several names is replaced under the name written and its other names keep

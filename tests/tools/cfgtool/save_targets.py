@@ -17,12 +17,16 @@ import zipfile
 
 cfgtool, root, work, as_other, full_disk_missing = sys.argv[1:6]
 seed = int(os.environ.get("CFG_TEST_SEED") or random.SystemRandom().randrange(1 << 31))
-kill_rounds = int(os.environ.get("CFG_KILL_ROUNDS") or 1)
-# "K/N": the K-th of N shares of the writers, so that the suite runs the
-# table as N tests side by side.
-shard, shards = (int(n) for n in (os.environ.get("CFG_TEST_SHARD") or "1/1").split("/"))
-print("seed %d (CFG_TEST_SEED), %d kill rounds a writer (CFG_KILL_ROUNDS), share %d of %d (CFG_TEST_SHARD)"
-      % (seed, kill_rounds, shard, shards), flush=True)
+# The whole table by hand (CFG_SAVE_TABLE=full): every writer onto every
+# target, 20 kill rounds a writer. The suite's share, a few hundred CPU
+# seconds less: each target onto WRITERS_A_TARGET writers taken by the
+# seed, every writer onto as many targets, and KILLED_WRITERS writers
+# killed once.
+full = os.environ.get("CFG_SAVE_TABLE") == "full"
+WRITERS_A_TARGET, KILLED_WRITERS = 4, 6
+kill_rounds = int(os.environ.get("CFG_KILL_ROUNDS") or (20 if full else 1))
+print("seed %d (CFG_TEST_SEED), %s (CFG_SAVE_TABLE=full for all), %d kill rounds a writer killed (CFG_KILL_ROUNDS)"
+      % (seed, "the whole table" if full else "%d writers a target" % WRITERS_A_TARGET, kill_rounds), flush=True)
 
 OLD_SCRIPT = "new 1 1 0 0\ncelltext 0 0 old\n"
 NEW_SCRIPT = "new 2 2 0 0\ncelltext 0 0 new\ncelltext 1 1 \\u00e9\n"
@@ -219,9 +223,8 @@ def classify_commands():
             for c in listed if c not in COMMANDS]
 
 
-ALL_ROWS = export_rows() + [print_row("pdf"), print_row("png"), render_row()] + colgrid_rows() + configuration_rows() \
+ROWS = export_rows() + [print_row("pdf"), print_row("png"), render_row()] + colgrid_rows() + configuration_rows() \
     + description_rows()
-ROWS = ALL_ROWS[shard - 1::shards]
 
 
 # ---------------------------------------------------------------- running
@@ -616,20 +619,37 @@ def check_kills(row, rng_seed):
     return label, failures, None
 
 
+def cases_and_killed(rng):
+    """The (writer, target) cases and the writers killed: all of them for
+    the whole table; else each target onto the writers least taken so far
+    (ties by the seed), and a few writers killed."""
+    if full:
+        return [(row, target) for row in ROWS for target in TARGETS], ROWS
+    taken = {row.name: 0 for row in ROWS}
+    cases = []
+    for target in TARGETS:
+        for row in sorted(ROWS, key=lambda r: (taken[r.name], rng.random()))[:WRITERS_A_TARGET]:
+            taken[row.name] += 1
+            cases.append((row, target))
+    return cases, rng.sample(ROWS, KILLED_WRITERS)
+
+
 def main():
-    failures = ["%s" % f for f in classify_commands()] if shard == 1 else []
+    failures = classify_commands()
     skipped = []
     jobs = []
-    rng = random.Random(seed * shards + shard)
+    rng = random.Random(seed)
+    cases, killed = cases_and_killed(rng)
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        # The expected files first (they are shared), a row a thread.
-        list(pool.map(lambda row: [expected(row, had) for had in (False, True)], ROWS))
-        for row in ROWS:
-            for target in TARGETS:
-                if target == "full-disk" and full_disk_missing:
-                    skipped.append(("%s onto full-disk" % row.name, full_disk_missing))
-                    continue
-                jobs.append(pool.submit(check_case, row, target))
+        # The expected files of the writers first (they are shared), a writer a thread.
+        used = list({row.name: row for row, _ in cases}.values())
+        list(pool.map(lambda row: expected(row, True), used + [row for row in killed if row not in used]))
+        for row, target in cases:
+            if target == "full-disk" and full_disk_missing:
+                skipped.append(("%s onto full-disk" % row.name, full_disk_missing))
+                continue
+            jobs.append(pool.submit(check_case, row, target))
+        for row in killed:
             jobs.append(pool.submit(check_kills, row, rng.randrange(1 << 31)))
         for job in jobs:
             label, found, skip = job.result()
@@ -640,9 +660,9 @@ def main():
         print("FAIL " + f)
     for label, why in skipped:
         print("SKIPPED: %s: %s" % (label, why))
-    print("%d of %d writers (%s) onto %d targets and %d kill rounds each, seed %d: %d checked, %d failed, %d skipped"
-          % (len(ROWS), len(ALL_ROWS), ", ".join(r.name for r in ROWS), len(TARGETS), kill_rounds, seed, len(jobs),
-             len(failures), len(skipped)))
+    print("%d writers onto %d targets (%d cases: %s), %d writers killed %d rounds each, seed %d: %d checked, "
+          "%d failed, %d skipped" % (len(ROWS), len(TARGETS), len(cases), "all" if full else "%d a target" % WRITERS_A_TARGET,
+                                     len(killed), kill_rounds, seed, len(jobs), len(failures), len(skipped)))
     sys.exit(1 if failures else 77 if skipped else 0)
 
 
