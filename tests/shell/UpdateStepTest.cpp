@@ -59,6 +59,16 @@ protected:
         QFile F(File);
         return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
     }
+    // In the update dialog: the configuration alone to 127.0.0.1, Update clicked.
+    static void Update_The_Loopback_Gateway()
+    {
+        FBoot->E_IP1->SetText(QStringLiteral("127"));
+        FBoot->E_IP2->SetText(QStringLiteral("0"));
+        FBoot->E_IP3->SetText(QStringLiteral("0"));
+        FBoot->E_IP4->SetText(QStringLiteral("1"));
+        FBoot->CB_Update_Options->SetItemIndex(Update_Configuration);
+        QTest::mouseClick(FBoot->Btn_Update->Handle(), Qt::LeftButton, {}, QPoint(20, 14));
+    }
     void Open_Configuration()
     {
         ASSERT_TRUE(ForceDirectories(Projects(QStringLiteral("Alpha"))));
@@ -131,12 +141,7 @@ TEST_F(UpdateStepTest, UpdateReachesTheLoopbackGatewayAndRunsTheUpdater)
     bool Waited = false;
     bool Stayed = false;
     auto Open = OnModal(FBoot, [&] {
-        FBoot->E_IP1->SetText(QStringLiteral("127"));
-        FBoot->E_IP2->SetText(QStringLiteral("0"));
-        FBoot->E_IP3->SetText(QStringLiteral("0"));
-        FBoot->E_IP4->SetText(QStringLiteral("1"));
-        FBoot->CB_Update_Options->SetItemIndex(Update_Configuration);
-        QTest::mouseClick(FBoot->Btn_Update->Handle(), Qt::LeftButton, {}, QPoint(20, 14));
+        Update_The_Loopback_Gateway();
         Waited = Exists("updater-ended");
         Stayed = FBoot->Modal() && FBoot->ModalResult() == mrNone;
     });
@@ -308,14 +313,7 @@ TEST_F(UpdateStepTest, EverySaveCompletesAfterABackupByHardLinksAndTheBackupKeep
         return !*Open;
     };
     const auto Update = [this] {
-        auto Open = OnModal(FBoot, [] {
-            FBoot->E_IP1->SetText(QStringLiteral("127"));
-            FBoot->E_IP2->SetText(QStringLiteral("0"));
-            FBoot->E_IP3->SetText(QStringLiteral("0"));
-            FBoot->E_IP4->SetText(QStringLiteral("1"));
-            FBoot->CB_Update_Options->SetItemIndex(Update_Configuration);
-            QTest::mouseClick(FBoot->Btn_Update->Handle(), Qt::LeftButton, {}, QPoint(20, 14));
-        });
+        auto Open = OnModal(FBoot, [] { Update_The_Loopback_Gateway(); });
         QTest::mouseClick(Main->Btn_CreateBin->Handle(), Qt::LeftButton, {}, QPoint(20, 18));
         return *Open;
     };
