@@ -71,7 +71,7 @@ void Arm_Screenshot()
             return;
         if (TCustomForm* Window = Screenshot_Window()) {
             QCoreApplication::processEvents();
-            Window->Handle()->grab().save(File, "PNG");
+            SaveScreenshot(Window->Handle()->grab().toImage(), File);
         }
         FDeviravizevFirmWare->Close();
     });

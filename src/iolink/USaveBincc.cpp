@@ -56,6 +56,17 @@ String Bin_Reason(int Error) { return QString::fromLocal8Bit(std::strerror(Error
     throw ESaveBinError(Format("Cannot write \"%s\": %s", {File, Reason}));
 }
 
+// Bytes into a new file at Path, a temporary of the image Image: a
+// failure names the image, the user's file, not the temporary.
+void Bin_Write(const String& Path, const QByteArray& Bytes, const String& Image)
+{
+    try {
+        WriteFileAtomically(Path, Bytes);
+    } catch (const Exception& E) {
+        throw ESaveBinError(String(E.Message()).replace(Path, Image));
+    }
+}
+
 // The "bin" folder of the configuration; a link is followed only when it
 // leads to a folder inside the configuration.
 String Bin_Folder()
@@ -71,10 +82,12 @@ String Bin_Folder()
     return Target;
 }
 
-// One image: its name in the folder and its old file, when there is one.
+// One image: its name in the folder, the file a link of that name leads
+// to (empty for a plain entry), and the old file it replaces, when there is one.
 struct TBin_File {
     String Name;
     const QByteArray* Bytes;
+    String Link_Target = {};
     bool Existed = false;
     mode_t Mode = 0;
 };
@@ -126,11 +139,7 @@ bool Bin_Fill_Stage(const String& Stage, const String& Dir, const std::vector<TB
 {
     for (const TBin_File& F : Files) {
         const String Path = Stage + PathDelim + F.Name;
-        try {
-            WriteFileAtomically(Path, *F.Bytes);
-        } catch (const Exception& E) {
-            Bin_Fail(Dir + PathDelim + F.Name, E.Message());
-        }
+        Bin_Write(Path, *F.Bytes, Dir + PathDelim + F.Name);
         if (F.Existed)
             ::chmod(Bin_Native(Path).constData(), F.Mode);
     }
@@ -172,8 +181,15 @@ bool Bin_Exchange(const String& Stage, const String& Dir)
     Bin_Fail(Dir, Bin_Reason(errno));
 }
 
-// Without a folder exchange: the images are renamed in one after the
-// other, and the old first image is put back when the second fails.
+// Where an image is written: the file its link leads to, or its entry.
+String Bin_Written_File(const String& Dir, const TBin_File& F)
+{
+    return F.Link_Target.isEmpty() ? Dir + PathDelim + F.Name : F.Link_Target;
+}
+
+// Without a folder exchange (or through links, written where they lead):
+// the images are renamed in one after the other, and the old first image
+// is put back when the second fails.
 void Bin_Replace_In_Place(const String& Dir, const std::vector<TBin_File>& Files)
 {
     std::vector<String> Staged;
@@ -186,22 +202,21 @@ void Bin_Replace_In_Place(const String& Dir, const std::vector<TBin_File>& Files
         }
     } Cleanup{Staged};
     for (const TBin_File& F : Files) {
-        Staged.push_back(TemporaryFileName(Dir + PathDelim + F.Name));
-        Staged.push_back(TemporaryFileName(Dir + PathDelim + F.Name));
-        try {
-            WriteFileAtomically(Staged[Staged.size() - 2], *F.Bytes);
-        } catch (const Exception& E) {
-            Bin_Fail(Dir + PathDelim + F.Name, E.Message());
-        }
+        // What a killed save left beside a file behind a link, which no
+        // exchange of folders takes away.
+        RemoveStaleTemporaries(Bin_Written_File(Dir, F));
+        Staged.push_back(TemporaryFileName(Bin_Written_File(Dir, F)));
+        Staged.push_back(TemporaryFileName(Bin_Written_File(Dir, F)));
+        Bin_Write(Staged[Staged.size() - 2], *F.Bytes, Dir + PathDelim + F.Name);
         if (F.Existed)
             ::chmod(Bin_Native(Staged[Staged.size() - 2]).constData(), F.Mode);
     }
     // The old first image is kept aside until the second is in place.
-    const QByteArray First = Bin_Native(Dir + PathDelim + Files[0].Name);
+    const QByteArray First = Bin_Native(Bin_Written_File(Dir, Files[0]));
     if (Files[0].Existed && ::link(First.constData(), Bin_Native(Staged[1]).constData()) != 0)
         Bin_Fail(Dir + PathDelim + Files[0].Name, Bin_Reason(errno));
     for (std::size_t I = 0; I < Files.size(); ++I) {
-        const String Target = Dir + PathDelim + Files[I].Name;
+        const String Target = Bin_Written_File(Dir, Files[I]);
         if (::rename(Bin_Native(Staged[2 * I]).constData(), Bin_Native(Target).constData()) == 0)
             continue;
         const int Error = errno;
@@ -209,8 +224,40 @@ void Bin_Replace_In_Place(const String& Dir, const std::vector<TBin_File>& Files
             ::rename(Bin_Native(Staged[1]).constData(), First.constData());
         else if (I > 0)
             ::unlink(First.constData());
-        Bin_Fail(Target, Bin_Reason(Error));
+        Bin_Fail(Dir + PathDelim + Files[I].Name, Bin_Reason(Error));
     }
+}
+
+// The failure that keeps the image at Path from being written, empty when
+// none: a folder, FIFO or device in its place, an image the user may not
+// write, a link a save refuses (WriteFileAtomically's rules: a loop, a
+// missing folder, a target outside the configuration). F gets the file
+// written and the old mode.
+String Bin_Check_Image(const String& Path, TBin_File& F)
+{
+    struct stat Old {};
+    const QByteArray Native = Bin_Native(Path);
+    if (::lstat(Native.constData(), &Old) != 0)
+        return String();
+    if (S_ISLNK(Old.st_mode)) {
+        try {
+            F.Link_Target = FileToReplace(Path, Path_Project);
+        } catch (const Exception& E) {
+            return E.Message();
+        }
+        F.Existed = ::stat(Bin_Native(F.Link_Target).constData(), &Old) == 0;
+        F.Mode = Old.st_mode & 07777;
+        return String();
+    }
+    F.Existed = true;
+    F.Mode = Old.st_mode & 07777;
+    if (S_ISDIR(Old.st_mode))
+        return Format("Cannot write \"%s\": a folder of that name is in the way", {Path});
+    if (!S_ISREG(Old.st_mode))
+        return Format("Cannot write \"%s\": it is no regular file (a FIFO or a device); it was not replaced", {Path});
+    if (::faccessat(AT_FDCWD, Native.constData(), W_OK, AT_EACCESS) != 0)
+        return Format("Cannot write \"%s\": the file is read-only; it was not replaced", {Path});
+    return String();
 }
 
 } // namespace
@@ -289,13 +336,8 @@ void Save_Bin()
     for (const auto& [Name, Bytes] : {std::pair{"bank1.bin", &Images.Bank1}, std::pair{"bank2.bin", &Images.Bank2}}) {
         const String Path = Bin_Stored_Name(Dir, Name);
         TBin_File F{ExtractFileName(Path), Bytes};
-        struct stat Old {};
-        F.Existed = ::lstat(Bin_Native(Path).constData(), &Old) == 0;
-        F.Mode = Old.st_mode & 07777;
-        if (F.Existed && S_ISDIR(Old.st_mode))
-            Failures << Format("Cannot write \"%s\": a folder of that name is in the way", {Path});
-        else if (F.Existed && ::faccessat(AT_FDCWD, Bin_Native(Path).constData(), W_OK, AT_EACCESS) != 0)
-            Failures << Format("Cannot write \"%s\": the file is read-only; it was not replaced", {Path});
+        if (const String Failure = Bin_Check_Image(Path, F); !Failure.isEmpty())
+            Failures << Failure;
         Files.push_back(F);
     }
     if (!Failures.isEmpty())
@@ -316,7 +358,10 @@ void Save_Bin()
     struct stat OldDir {};
     if (::stat(Bin_Native(Dir).constData(), &OldDir) == 0)
         ::chmod(Bin_Native(Stage->Path()).constData(), OldDir.st_mode & 07777);
-    const bool Carried = Bin_Fill_Stage(Stage->Path(), Dir, Files);
+    // An image behind a link is written where the link leads, which no
+    // exchange of folders reaches.
+    const bool Linked = std::any_of(Files.begin(), Files.end(), [](const TBin_File& F) { return !F.Link_Target.isEmpty(); });
+    const bool Carried = !Linked && Bin_Fill_Stage(Stage->Path(), Dir, Files);
     try {
         SyncFolder(Stage->Path());
     } catch (const Exception& E) {

@@ -2,7 +2,6 @@
 
 #include "rtl/SysUtils.h"
 
-#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -35,11 +34,6 @@ String AppendReason(int Error) { return QString::fromLocal8Bit(std::strerror(Err
     throw EFCreateError(QStringLiteral("Cannot append to file \"%1\". %2").arg(FileName, Reason));
 }
 
-String NotPlainReason(const struct stat& St)
-{
-    return S_ISDIR(St.st_mode) ? AppendReason(EISDIR) : QStringLiteral("Not a regular file");
-}
-
 void AppendPause()
 {
     const timespec Step{0, AppendLockStepMs * 1000000L};
@@ -50,21 +44,8 @@ void AppendPause()
 
 TFileAppend::TFileAppend(const String& FileName) : FFileName(FileName)
 {
-    const QByteArray Path = QFile::encodeName(FileName);
-    // Looked at before it is opened: opening a device may do something.
-    struct stat St {};
-    if (::stat(Path.constData(), &St) != 0)
-        AppendRaiseOpen(FileName, AppendReason(errno));
-    if (!S_ISREG(St.st_mode))
-        AppendRaiseOpen(FileName, NotPlainReason(St));
-    FFd = ::open(Path.constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC);
-    if (FFd < 0)
-        AppendRaiseOpen(FileName, AppendReason(errno));
+    FFd = OpenFileInPlace(FileName, O_RDWR | O_APPEND);
     try {
-        if (::fstat(FFd, &St) != 0)
-            AppendRaiseOpen(FileName, AppendReason(errno));
-        if (!S_ISREG(St.st_mode))
-            AppendRaiseOpen(FileName, NotPlainReason(St));
         for (int Step = 0;; ++Step) {
             if (::flock(FFd, LOCK_EX | LOCK_NB) == 0)
                 break;

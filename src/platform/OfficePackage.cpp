@@ -91,25 +91,6 @@ void* OwnedCopy(const QByteArray& Bytes)
     return Copy;
 }
 
-// Bytes into a new file at Path; errno of the failure, 0.
-int WriteNewFile(const QByteArray& Path, QByteArrayView Bytes)
-{
-    const int Fd = ::open(Path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (Fd < 0)
-        return errno;
-    int Error = 0;
-    for (qsizetype Done = 0; Done < Bytes.size() && Error == 0;) {
-        const ssize_t Written = ::write(Fd, Bytes.data() + Done, size_t(Bytes.size() - Done));
-        if (Written > 0)
-            Done += Written;
-        else if (Written == 0 || errno != EINTR)
-            Error = Written == 0 ? ENOSPC : errno;
-    }
-    if (::close(Fd) != 0 && Error == 0)
-        Error = errno;
-    return Error;
-}
-
 } // namespace
 
 TOfficePackage::TOfficePackage(const String& FileName, TMode Mode) : FFileName(FileName)
@@ -393,8 +374,11 @@ void TOfficePackage::CommitChecked(const String& What, const std::function<void(
     } catch (const Exception& E) {
         Fail(E.Message());
     }
-    if (const int Error = WriteNewFile(QFile::encodeName(Scratch->Path()), Bytes))
-        Fail(QStringLiteral("Cannot write file \"%1\". %2").arg(FFileName, QString::fromLocal8Bit(std::strerror(Error))));
+    try {
+        Scratch->Fill(Bytes);
+    } catch (const Exception& E) {
+        Fail(E.Message());
+    }
     ReplaceWithCheckedPackage(FFileName, Scratch->Path(), What, Check);
 }
 

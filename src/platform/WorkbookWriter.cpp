@@ -348,17 +348,23 @@ void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const Strin
     } catch (const Exception& E) {
         WriterFail(FileName, E.Message());
     }
+    // The library names the file it writes, the temporary one: the user is
+    // told of theirs.
+    const auto Fail = [&](String Reason) {
+        Reason.replace(Scratch->Path(), FileName).replace(Scratch->Folder(), ExtractFileDir(FileName));
+        WriterFail(FileName, Reason);
+    };
     QByteArray Folder = QFile::encodeName(Scratch->Folder());
     lxw_workbook_options Options = {LXW_FALSE, Folder.data(), LXW_FALSE};
     TLibraryLog Log;
     lxw_workbook* Book = workbook_new_opt(QFile::encodeName(Scratch->Path()).constData(), &Options);
     if (!Book)
-        WriterFail(FileName, WithLibraryReasons(QStringLiteral("the workbook cannot be created"), Log));
+        Fail(WithLibraryReasons(QStringLiteral("the workbook cannot be created"), Log));
     const std::string Name = PackageUtf8(SheetName);
     lxw_worksheet* Sheet = workbook_add_worksheet(Book, Name.empty() ? nullptr : Name.c_str());
     if (!Sheet) {
         workbook_close(Book);
-        WriterFail(FileName, WithLibraryReasons(QStringLiteral("the sheet cannot be added"), Log));
+        Fail(WithLibraryReasons(QStringLiteral("the sheet cannot be added"), Log));
     }
     lxw_error Error = LXW_NO_ERROR;
     for (size_t R = 0; R < Rows.size() && Error == LXW_NO_ERROR; ++R)
@@ -372,8 +378,7 @@ void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const Strin
         }
     const lxw_error Closed = workbook_close(Book);
     if (Error != LXW_NO_ERROR || Closed != LXW_NO_ERROR)
-        WriterFail(FileName,
-                   WithLibraryReasons(String::fromUtf8(lxw_strerror(Error != LXW_NO_ERROR ? Error : Closed)), Log));
+        Fail(WithLibraryReasons(String::fromUtf8(lxw_strerror(Error != LXW_NO_ERROR ? Error : Closed)), Log));
     ReplaceWithCheckedPackage(FileName, Scratch->Path(), QStringLiteral("workbook"),
                               [&](const String& Written) { CheckNewWorkbook(Written, Rows); });
 }

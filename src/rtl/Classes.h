@@ -717,7 +717,10 @@ constexpr Word fmShareDenyNone = 0x0040;
 
 // A stream on a file. fmCreate makes the file (or empties it) for reading
 // and writing; the open modes do not truncate. Regular files only: a folder,
-// device or FIFO is refused without waiting ("Not a regular file"). Failures
+// device or FIFO is refused without waiting ("Not a regular file"). The
+// write modes go through the save layer: fmCreate puts a new empty file in
+// place as WriteFileAtomically does, then the stream writes it in place;
+// fmOpenWrite and fmOpenReadWrite change the file in place. Failures
 // raise EFCreateError 'Cannot create file "name". reason' or EFOpenError
 // 'Cannot open file "name". reason'.
 class TFileStream : public TStream {
@@ -733,6 +736,8 @@ public:
     const String& FileName() const { return FFileName; }
 
 private:
+    void OpenToWrite(bool Create, int Access);
+
     String FFileName;
     int FHandle = -1;
 };

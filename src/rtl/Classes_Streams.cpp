@@ -276,22 +276,15 @@ String TStringStream::DataString() const
 
 TFileStream::TFileStream(const String& AFileName, Word Mode) : FFileName(AFileName)
 {
-    const QByteArray Path = QFile::encodeName(AFileName);
     const bool Create = (Mode & fmCreate) == fmCreate;
-    int Flags = O_CLOEXEC;
-    if (Create)
-        Flags |= O_RDWR | O_CREAT | O_TRUNC;
-    else if ((Mode & 3) == fmOpenWrite)
-        Flags |= O_WRONLY;
-    else if ((Mode & 3) == fmOpenReadWrite)
-        Flags |= O_RDWR;
-    else
-        Flags |= O_RDONLY;
-    // An existing file is opened without waiting, so a FIFO is refused
-    // below rather than waited on.
-    if (!Create)
-        Flags |= O_NONBLOCK;
-    FHandle = AFileName.isEmpty() ? -1 : ::open(Path.constData(), Flags, 0666);
+    if (Create || (Mode & 3) != fmOpenRead) {
+        OpenToWrite(Create, (Mode & 3) == fmOpenWrite ? O_WRONLY : O_RDWR);
+        return;
+    }
+    // Opened without waiting, so a FIFO is refused below rather than
+    // waited on.
+    FHandle = AFileName.isEmpty() ? -1
+                                  : ::open(QFile::encodeName(AFileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     int Error = AFileName.isEmpty() ? ENOENT : errno;
     String Reason;
     // A folder opens for reading here, a device or FIFO too, but neither is
@@ -308,10 +301,19 @@ TFileStream::TFileStream(const String& AFileName, Word Mode) : FFileName(AFileNa
         if (Reason.isEmpty())
             Reason = StreamFileErrorReason(Error);
         const String Name = ExpandFileName(AFileName);
-        if (Create)
-            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Name, Reason));
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Name, Reason));
     }
+}
+
+// A new file takes the name as a save's does (links written through, a
+// file of several names parted from the others), empty; then it, or an
+// existing file, is opened in place through the save layer.
+void TFileStream::OpenToWrite(bool Create, int Access)
+{
+    const String Name = ExpandFileName(FFileName);
+    if (Create)
+        WriteFileAtomically(Name, QByteArrayView());
+    FHandle = OpenFileInPlace(Name, Access);
 }
 
 TFileStream::~TFileStream()

@@ -649,6 +649,12 @@ private:
 
 // Lighter grey tones of the image, alpha kept: the look of a disabled picture.
 QImage GrayedImage(const QImage& Source);
+// The image encoded in Format ("PNG") and saved through WriteFileAtomically,
+// raising as it does; EInvalidGraphicOperation when it cannot be encoded.
+void SaveImageToFile(const QImage& Image, const String& FileName, const char* Format);
+// A window's picture saved as a PNG file on the way out (a screenshot for
+// the documentation): a failure is told on standard error, not raised.
+void SaveScreenshot(const QImage& Image, const String& FileName);
 
 // A picture kept as its file's bytes (PNG, JPEG, GIF): checked when
 // loaded, so that a damaged or cut file raises then (PNG and JPEG by their

@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QPainter>
 
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -421,6 +422,25 @@ QByteArray TBitmap::SaveToBytes()
     if (!Img.save(&Buf, "BMP"))
         throw EInvalidGraphicOperation(QStringLiteral("Cannot write the bitmap"));
     return Out;
+}
+
+void SaveImageToFile(const QImage& Image, const String& FileName, const char* Format)
+{
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    if (!Image.save(&Buffer, Format))
+        throw EInvalidGraphicOperation(QStringLiteral("Cannot encode the picture of \"%1\"").arg(FileName));
+    WriteFileAtomically(FileName, Bytes);
+}
+
+void SaveScreenshot(const QImage& Image, const String& FileName)
+{
+    try {
+        SaveImageToFile(Image, FileName, "PNG");
+    } catch (const Exception& E) {
+        std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
+    }
 }
 
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& R) { DrawImage(ACanvas, R, MaskedImage()); }

@@ -296,10 +296,10 @@ void TIniFile::AfterChange()
 {
     try {
         SaveContent();
-    } catch (const EFCreateError&) {
+    } catch (const EFCreateError& E) {
         // The content no longer matches the file: read it again next time.
         FLoaded = false;
-        throw EIniFileException(QStringLiteral("Unable to write to %1").arg(FileName()));
+        throw EIniFileException(QStringLiteral("Unable to write to %1: %2").arg(FileName(), E.Message()));
     }
     FStamp = FileStamp(FileName());
 }

@@ -63,7 +63,8 @@ private:
 
 // Writes every change to the file at once and reads the file again when it
 // was changed by someone else. A failed write raises EIniFileException
-// "Unable to write to <file>" and forgets the change.
+// "Unable to write to <file>: " and the save's own message (its reason), and
+// forgets the change.
 class TIniFile : public TCustomIniFile {
 public:
     explicit TIniFile(const String& AFileName);

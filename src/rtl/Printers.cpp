@@ -1,6 +1,8 @@
 // The printer unit over QPrinter.
 #include "rtl/Printers.h"
 
+#include "rtl/SysUtils.h"
+
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -21,13 +23,18 @@ TPrinter::~TPrinter()
 
 std::unique_ptr<TPrinter> TPrinter::CreatePdf(const String& FileName, double MarginMm, Integer Dpi)
 {
+    // The document is made in memory and put in place whole as it ends, so
+    // a failure or a kill on the way leaves the old file.
+    auto Memory = std::make_unique<TMemoryFile>(FileName);
     auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
     Device->setOutputFormat(QPrinter::PdfFormat);
-    Device->setOutputFileName(FileName);
+    Device->setOutputFileName(Memory->Path());
     Device->setResolution(Dpi);
     Device->setPageSize(QPageSize(QPageSize::A4));
     Device->setPageMargins(QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
-    return std::unique_ptr<TPrinter>(new TPrinter(std::move(Device)));
+    std::unique_ptr<TPrinter> Printer(new TPrinter(std::move(Device)));
+    Printer->FFile = std::move(Memory);
+    return Printer;
 }
 
 TPrinterOrientation TPrinter::Orientation() const
@@ -74,6 +81,10 @@ void TPrinter::EndDoc()
     FCanvas->Release();
     FCanvas->SetDevice(nullptr);
     FPrinting = false;
+    if (FDevice->printerState() == QPrinter::Error)
+        throw EPrinter(QStringLiteral("The printer failed"));
+    if (FFile)
+        FFile->Save("%%EOF\n");
 }
 
 void TPrinter::Abort()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QPrinter;
+class TMemoryFile;
 
 enum TPrinterOrientation { poPortrait, poLandscape };
 
@@ -17,7 +18,9 @@ public:
     // The platform's default printer.
     TPrinter();
     // A printer that writes a PDF file: A4 paper, each page margin MarginMm
-    // millimetres, Dpi dots per inch.
+    // millimetres, Dpi dots per inch. The file is replaced as the document
+    // ends (EndDoc), whole through WriteFileAtomically, and only then; a
+    // target that save would refuse is refused here (EFCreateError).
     static std::unique_ptr<TPrinter> CreatePdf(const String& FileName, double MarginMm = 10, Integer Dpi = 600);
     ~TPrinter();
     TPrinter(const TPrinter&) = delete;
@@ -34,10 +37,14 @@ public:
     // when one is already printed or the printer cannot start.
     void BeginDoc();
     void NewPage();
+    // Ends the document; a printer of a file saves it, raising as
+    // WriteFileAtomically does.
     void EndDoc();
     // Abandons the document.
     void Abort();
     bool Printing() const { return FPrinting; }
+    // Whether it writes a file (CreatePdf) rather than printing on paper.
+    bool PrintsToFile() const { return FFile != nullptr; }
     bool Aborted() const { return FAborted; }
     // Pages begun in the current (or last) document.
     Integer PageNumber() const { return FPageNumber; }
@@ -57,6 +64,7 @@ private:
     explicit TPrinter(std::unique_ptr<QPrinter> Device);
 
     std::unique_ptr<QPrinter> FDevice;
+    std::unique_ptr<TMemoryFile> FFile;
     std::unique_ptr<TCanvas> FCanvas;
     bool FPrinting = false;
     bool FAborted = false;

@@ -482,6 +482,16 @@ void WriteFileAtomically(const String& FileName, QByteArrayView Bytes, const Str
 using TFilePieceWriter = std::function<void(QByteArrayView Piece)>;
 void WriteFileAtomically(const String& FileName, const std::function<void(const TFilePieceWriter& Write)>& Produce,
                          const String& Fence = String());
+// The file a save of FileName would replace after the checks of
+// WriteFileAtomically (FileName, or where its links lead), for a save that
+// puts files in place itself; EFCreateError names FileName and the reason.
+String FileToReplace(const String& FileName, const String& Fence = String());
+// A regular file opened to be changed in place (an append, a stream opened
+// to write), through its links, without waiting on a FIFO: Access is
+// O_WRONLY or O_RDWR, with O_APPEND or not. Every name of a file of several
+// sees the change. The caller closes the descriptor; EFOpenError names the
+// file and the reason.
+int OpenFileInPlace(const String& FileName, int Access);
 // ReadFileBytes of Source, WriteFileAtomically to Target; raises as they do.
 void CopyFileAtomically(const String& Source, const String& Target, const String& Fence = String());
 // A copy that must change together with another file: it is written whole
@@ -553,10 +563,35 @@ public:
     TTemporaryFile& operator=(const TTemporaryFile&) = delete;
     const String& Path() const { return FPath; }
     String Folder() const;
+    // Bytes into the file at Path, made anew; EFCreateError names Target.
+    void Fill(QByteArrayView Bytes) const;
 
 private:
     std::unique_ptr<TTemporaryFolder> FFolder;
     String FPath;
+    String FTarget;
+};
+// A file for a library that writes by name (a printer's document), kept in
+// memory and reached by Path(), so the library's writes cannot fail for
+// the disk; Save puts the bytes in Target through WriteFileAtomically,
+// which sees every failure there. Target is checked as WriteFileAtomically
+// checks it when the file is made, so a refused target costs no work.
+// EFCreateError names Target and the reason.
+class TMemoryFile {
+public:
+    explicit TMemoryFile(const String& Target);
+    ~TMemoryFile();
+    TMemoryFile(const TMemoryFile&) = delete;
+    TMemoryFile& operator=(const TMemoryFile&) = delete;
+    const String& Path() const { return FPath; }
+    // Refused, naming Target, when the bytes do not end with Tail (the end
+    // of the library's format): a write of the library that failed unseen.
+    void Save(QByteArrayView Tail) const;
+
+private:
+    String FTarget;
+    String FPath;
+    int FFd = -1;
 };
 
 // The folder part with its trailing delimiter.

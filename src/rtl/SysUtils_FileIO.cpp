@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -387,6 +388,22 @@ String FileIOTarget(const String& FileName, const String& Fence)
     return Target;
 }
 
+// Bytes written whole at Fd's position; a failure names FileName.
+void FileIOWriteAll(int Fd, QByteArrayView Bytes, const String& FileName)
+{
+    const char* Data = Bytes.data();
+    size_t Left = size_t(Bytes.size());
+    while (Left > 0) {
+        const ssize_t Written = ::write(Fd, Data, Left);
+        if (Written < 0 && errno == EINTR)
+            continue;
+        if (Written <= 0)
+            FileIORaiseCreate(FileName, FileIOReason(Written < 0 ? errno : ENOSPC));
+        Data += Written;
+        Left -= size_t(Written);
+    }
+}
+
 // What Produce makes into a new temporary file beside Target, synced and
 // closed. Old is Target's status when it is a file whose permissions the
 // new one takes.
@@ -397,19 +414,7 @@ void FileIOWriteTemporary(TFileIOTemporary& Temp, const String& FileName, const 
         FileIORaiseCreate(FileName, FileIOReason(Error));
     if (Old && ::fchmod(Temp.Fd(), Old->st_mode & 07777) != 0)
         FileIORaiseCreate(FileName, FileIOReason(errno));
-    Produce([&](QByteArrayView Bytes) {
-        const char* Data = Bytes.data();
-        size_t Left = size_t(Bytes.size());
-        while (Left > 0) {
-            const ssize_t Written = ::write(Temp.Fd(), Data, Left);
-            if (Written < 0 && errno == EINTR)
-                continue;
-            if (Written <= 0)
-                FileIORaiseCreate(FileName, FileIOReason(Written < 0 ? errno : ENOSPC));
-            Data += Written;
-            Left -= size_t(Written);
-        }
-    });
+    Produce([&](QByteArrayView Bytes) { FileIOWriteAll(Temp.Fd(), Bytes, FileName); });
     if (::fsync(Temp.Fd()) != 0)
         FileIORaiseCreate(FileName, FileIOReason(errno));
     if (const int Error = Temp.Close())
@@ -585,10 +590,10 @@ struct TFileIOReplaced {
     const struct stat* Mode() const { return Had ? &Old : nullptr; }
 };
 
-// Refused when a folder stands there, anything but a plain file, a file of
-// more than one name (a new file in its place would leave the other names
-// with the old bytes: the hard link would be broken without a word) or a
-// file the user may not write, which are not the program's to replace.
+// Refused when a folder stands there, anything but a plain file or a file
+// the user may not write, which are not the program's to replace. A file
+// of several names is replaced like any other: this name gets the new
+// file, the others keep the old bytes, as a backup by hard links needs.
 TFileIOReplaced FileIOReplaceable(const String& FileName, const String& Fence)
 {
     if (FileName.isEmpty())
@@ -603,10 +608,6 @@ TFileIOReplaced FileIOReplaceable(const String& FileName, const String& Fence)
         FileIORaiseCreate(FileName, FileIOReason(EISDIR));
     if (!S_ISREG(R.Old.st_mode))
         FileIORaiseCreate(FileName, QStringLiteral("Not a regular file; it was not replaced"));
-    if (R.Old.st_nlink > 1)
-        FileIORaiseCreate(FileName, QStringLiteral("The file has %1 names (hard links); a new file in its place would "
-                                                   "leave the others with the old bytes, so it was not replaced")
-                                        .arg(R.Old.st_nlink));
     if (::faccessat(AT_FDCWD, R.Path.constData(), W_OK, AT_EACCESS) != 0)
         FileIORaiseCreate(FileName, QStringLiteral("The file is read-only; it was not replaced"));
     return R;
@@ -654,6 +655,54 @@ void WriteFileAtomically(const String& FileName, const std::function<void(const 
     FileIOWriteOver(FileName, Target, Target.Mode(), Produce);
 }
 
+String FileToReplace(const String& FileName, const String& Fence) { return FileIOReplaceable(FileName, Fence).Name; }
+
+int OpenFileInPlace(const String& FileName, int Access)
+{
+    const QByteArray Path = QFile::encodeName(FileName);
+    // Looked at before it is opened: opening a device may do something.
+    struct stat St {};
+    if (FileName.isEmpty() || ::stat(Path.constData(), &St) != 0)
+        FileIORaiseOpen(FileName, FileIOReason(FileName.isEmpty() ? ENOENT : errno));
+    if (!S_ISREG(St.st_mode))
+        FileIORaiseOpen(FileName, S_ISDIR(St.st_mode) ? FileIOReason(EISDIR) : QStringLiteral("Not a regular file"));
+    TFileIOFd Fd(::open(Path.constData(), (Access & (O_WRONLY | O_RDWR | O_APPEND)) | O_NONBLOCK | O_CLOEXEC));
+    if (Fd.Get() < 0)
+        FileIORaiseOpen(FileName, FileIOReason(errno));
+    if (::fstat(Fd.Get(), &St) != 0)
+        FileIORaiseOpen(FileName, FileIOReason(errno));
+    if (!S_ISREG(St.st_mode))
+        FileIORaiseOpen(FileName, QStringLiteral("Not a regular file"));
+    return Fd.Release();
+}
+
+TMemoryFile::TMemoryFile(const String& Target) : FTarget(Target)
+{
+    FileIOReplaceable(Target, String());
+    if (!FileIOCanNameUnnamed())
+        FileIORaiseCreate(Target, QStringLiteral("No memory file can be named here (/proc is missing)"));
+    FFd = ::memfd_create("print", MFD_CLOEXEC);
+    if (FFd < 0)
+        FileIORaiseCreate(Target, FileIOReason(errno));
+    FPath = QStringLiteral("/proc/self/fd/%1").arg(FFd);
+}
+
+TMemoryFile::~TMemoryFile() { ::close(FFd); }
+
+void TMemoryFile::Save(QByteArrayView Tail) const
+{
+    struct stat St {};
+    // Read from the start: a printer that prints again writes the file anew.
+    if (::fstat(FFd, &St) != 0 || ::lseek(FFd, 0, SEEK_SET) != 0)
+        FileIORaiseCreate(FTarget, FileIOReason(errno));
+    const QByteArray Bytes = FileIORead(FTarget, FFd, qsizetype(St.st_size), St.st_size);
+    // What the library wrote ends as its format ends: a write of its that
+    // failed unseen left it short.
+    if (Bytes.size() != St.st_size || !Bytes.endsWith(Tail))
+        FileIORaiseCreate(FTarget, QStringLiteral("The document was not written whole; the file was not replaced"));
+    WriteFileAtomically(FTarget, Bytes);
+}
+
 // Beside the file the save replaces (through its links), after the same
 // checks, so that nothing is made for a save that would be refused.
 TTemporaryFile::TTemporaryFile(const String& Target)
@@ -663,9 +712,20 @@ TTemporaryFile::TTemporaryFile(const String& Target)
     RemoveStaleTemporaries(Name);
     FFolder = std::make_unique<TTemporaryFolder>(Name, FileIOTemporaryFileOwns(Own));
     FPath = FFolder->Path() + u'/' + Own;
+    FTarget = Target;
 }
 
 TTemporaryFile::~TTemporaryFile() = default;
+
+void TTemporaryFile::Fill(QByteArrayView Bytes) const
+{
+    TFileIOFd Fd(::open(QFile::encodeName(FPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (Fd.Get() < 0)
+        FileIORaiseCreate(FTarget, FileIOReason(errno));
+    FileIOWriteAll(Fd.Get(), Bytes, FTarget);
+    if (const int Error = Fd.Close())
+        FileIORaiseCreate(FTarget, FileIOReason(Error));
+}
 
 String TTemporaryFile::Folder() const { return FFolder->Path(); }
 

@@ -12,6 +12,8 @@
 #include "shellcore/USettingsFile.h"
 #include "shellcore/UShellForm.h"
 
+#include <utility>
+
 TFDeviravizevFirmWare* FDeviravizevFirmWare = nullptr;
 
 namespace {
@@ -322,7 +324,16 @@ void TFDeviravizevFirmWare::FormClose(TObject*, TCloseAction&)
 
 bool TFDeviravizevFirmWare::Save_Setting()
 {
-    return Write_Settings();
+    String Failure;
+    if (Write_Settings(&Failure))
+        return true;
+    // Said once: closing must go on, and a later failure has the same cause.
+    if (!std::exchange(FSettings_Failure_Said, true))
+        MessageDlg(QStringLiteral("The settings could not be saved: the next start will not remember the last "
+                                  "configuration, the language or the options.\n") +
+                       Failure,
+                   mtError, TMsgDlgButtons{mbOK}, 0);
+    return false;
 }
 
 void TFDeviravizevFirmWare::Set_Files()

@@ -63,7 +63,8 @@ public:
     // The eighteen table paths from Path_Project (empty while none is open).
     void Set_Files();
     // Writes the settings file; false when it could not be written (closing
-    // goes on regardless).
+    // goes on regardless), which the first failure says in a box naming the
+    // file and why.
     bool Save_Setting();
     // Builds the device images and shows the update dialog in its Ethernet
     // mode; a build that fails raises (its message names the cause) and the
@@ -155,6 +156,8 @@ private:
     bool Project_Open() const;
     // Every button of the window, for the dispatch.
     std::vector<TLbButton*> Buttons() const;
+
+    bool FSettings_Failure_Said = false;
 };
 
 extern TFDeviravizevFirmWare* FDeviravizevFirmWare;

@@ -105,7 +105,7 @@ void Read_Settings()
     }
 }
 
-bool Write_Settings()
+bool Write_Settings(String* Failure)
 {
     try {
         xml::TXMLDocument Doc;
@@ -123,7 +123,9 @@ bool Write_Settings()
         // A link is written through only into the data folder.
         Doc.SaveToFile(Settings_File(), {}, Path_Data);
         return true;
-    } catch (const Exception&) {
+    } catch (const Exception& E) {
+        if (Failure)
+            *Failure = E.Message();
         return false;
     }
 }

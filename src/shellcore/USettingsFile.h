@@ -19,5 +19,5 @@ void Read_Settings();
 // Writes the settings file from the globals: root "Conf_Settings" first, no
 // declaration, the elements in their fixed order, flags as "1" or "0". The
 // old file is replaced only by a complete new one; false when the file could
-// not be written.
-bool Write_Settings();
+// not be written, and then Failure (when given) names the file and why.
+bool Write_Settings(String* Failure = nullptr);

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace save_bin_save_test {
 
@@ -195,6 +197,82 @@ TEST_F(SaveBinSaveTest, BinFolderThatCannotBeMadeIsReported)
     WriteFile(PathIn(QStringLiteral("bin")), "a file, not a folder");
     Compile_Bin();
     EXPECT_TRUE(SaveError().contains(PathIn(QStringLiteral("bin"))));
+}
+
+// An image behind a symbolic link is written where the link leads (inside
+// the configuration), the link staying, with the mode of the file it leads
+// to; a dangling link's file is made. An image of several names is
+// replaced under its name in "bin", the other names keeping the old bytes.
+TEST_F(SaveBinSaveTest, ImagesAreWrittenThroughTheirLinksAndPartedFromTheirOtherNames)
+{
+    const auto Native = [](const QString& Path) { return QFile::encodeName(Path); };
+    Compile_Bin();
+    ASSERT_TRUE(QDir().mkpath(PathIn(QStringLiteral("bin"))));
+    ASSERT_TRUE(QDir().mkpath(PathIn(QStringLiteral("mine"))));
+    WriteFile(PathIn(QStringLiteral("mine/bank1.bin")), "the user's old image");
+    ASSERT_EQ(::chmod(Native(PathIn(QStringLiteral("mine/bank1.bin"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("../mine/bank1.bin"), BinFile("bank1.bin")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../mine/bank2.bin"), BinFile("bank2.bin")));
+    Save_Bin();
+    for (const char* Name : {"bank1.bin", "bank2.bin"})
+        EXPECT_TRUE(QFileInfo(BinFile(Name)).isSymLink()) << Name;
+    EXPECT_EQ(ReadFile(PathIn(QStringLiteral("mine/bank1.bin"))), Bin_Bank1());
+    EXPECT_EQ(ReadFile(PathIn(QStringLiteral("mine/bank2.bin"))), Bin_Bank2());
+    struct stat St {};
+    ASSERT_EQ(::stat(Native(PathIn(QStringLiteral("mine/bank1.bin"))).constData(), &St), 0);
+    EXPECT_EQ(St.st_mode & 07777, 0600u);
+    EXPECT_EQ(BinEntries(), QStringList({"bank1.bin", "bank2.bin"}));
+
+    QDir(PathIn(QStringLiteral("bin"))).removeRecursively();
+    WriteOldImages();
+    ASSERT_TRUE(QDir().mkpath(PathIn(QStringLiteral("backup"))));
+    ASSERT_EQ(::link(Native(BinFile("bank1.bin")).constData(), Native(PathIn(QStringLiteral("backup/bank1.bin"))).constData()), 0);
+    Save_Bin();
+    EXPECT_EQ(ReadFile(BinFile("bank1.bin")), Bin_Bank1());
+    EXPECT_EQ(ReadFile(PathIn(QStringLiteral("backup/bank1.bin"))), QByteArray("old bank1"));
+    ASSERT_EQ(::stat(Native(BinFile("bank1.bin")).constData(), &St), 0);
+    EXPECT_EQ(St.st_nlink, 1u);
+}
+
+// What no image is written into, behind its name or its link: a FIFO, a
+// device, a loop, a link out of the configuration. Refused naming the
+// entry and why; both old images stay.
+TEST_F(SaveBinSaveTest, AFifoADeviceALoopOrALinkOutIsRefusedNamingTheImage)
+{
+    const auto Native = [](const QString& Path) { return QFile::encodeName(Path); };
+    Compile_Bin();
+    const struct {
+        const char* Name;
+        std::function<void(const QString&)> Make;
+        const char* Reason;
+    } Cases[] = {
+        {"FIFO", [&](const QString& P) { ASSERT_EQ(::mkfifo(Native(P).constData(), 0600), 0); }, "FIFO"},
+        {"link to a FIFO", [&](const QString& P) {
+             ASSERT_EQ(::mkfifo(Native(PathIn(QStringLiteral("pipe"))).constData(), 0600), 0);
+             ASSERT_TRUE(QFile::link(PathIn(QStringLiteral("pipe")), P));
+         }, "Not a regular file"},
+        {"link to /dev/null", [](const QString& P) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), P)); },
+         "outside"},
+        {"loop", [](const QString& P) { ASSERT_TRUE(QFile::link(QStringLiteral("bank1.bin"), P)); },
+         "Too many levels of symbolic links"},
+        {"link out", [](const QString& P) { ASSERT_TRUE(QFile::link(QStringLiteral("/tmp/elsewhere.bin"), P)); },
+         "outside"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QDir(PathIn(QStringLiteral("bin"))).removeRecursively();
+        QFile::remove(PathIn(QStringLiteral("pipe")));
+        WriteOldImages();
+        ASSERT_TRUE(QFile::remove(BinFile("bank1.bin")));
+        C.Make(BinFile("bank1.bin"));
+        const String Message = SaveError();
+        EXPECT_TRUE(Message.contains(BinFile("bank1.bin"))) << Message.toStdString();
+        EXPECT_TRUE(Message.contains(QLatin1String(C.Reason))) << Message.toStdString();
+        EXPECT_EQ(ReadFile(BinFile("bank2.bin")), QByteArray("old bank2"));
+        EXPECT_EQ(QDir(PathIn(QStringLiteral("bin"))).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({"bank1.bin", "bank2.bin"}));
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/elsewhere.bin")));
+    }
 }
 
 TEST_F(SaveBinSaveTest, NothingBuiltNothingWritten)

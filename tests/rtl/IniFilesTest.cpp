@@ -261,7 +261,10 @@ TEST_F(IniFiles, AFailedWriteLeavesTheOldFileAsItWas)
             Ini.WriteString("S", "K", "a value long enough to pass the limit");
             ADD_FAILURE() << Way.Name;
         } catch (const EIniFileException& E) {
-            EXPECT_EQ(E.Message(), "Unable to write to " + Path()) << Way.Name;
+            // The save's own message follows, naming the file and why.
+            EXPECT_TRUE(E.Message().startsWith("Unable to write to " + Path() + ": Cannot create file \"" + Path() + "\". "))
+                << Way.Name << ": " << E.what();
+            EXPECT_GT(E.Message().size(), 2 * Path().size() + 50) << "no reason given: " << E.what();
         }
         EXPECT_THROW(Mem.UpdateFile(), EFCreateError) << Way.Name;
         Way.Stop();

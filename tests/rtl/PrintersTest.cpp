@@ -5,11 +5,15 @@
 
 #include "common/PdfPages.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +145,45 @@ TEST(Printers, PdfPrinterWritesEveryPage)
     EXPECT_EQ(qGray(Page.pixel(90, 90)), 255);
     EXPECT_EQ(qGray(Page.pixel(210, 210)), 255);
     SetPrinter(std::move(Old));
+}
+
+// A printer of a file refuses at once what a save would refuse, naming the
+// file and why: a FIFO (never waited on) and a link into a missing folder.
+// A file of two names is replaced as the document ends, under the name
+// printed to; its other name keeps the old bytes.
+TEST(Printers, APdfPrinterRefusesAtOnceWhatASaveRefusesAndPartsAFileOfTwoNames)
+{
+    QTemporaryDir Dir;
+    const auto Native = [&](const char* Name) { return QFile::encodeName(Dir.filePath(QLatin1String(Name))); };
+    ASSERT_EQ(::mkfifo(Native("pipe.pdf").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(Dir.filePath(QStringLiteral("none/out.pdf")), Dir.filePath(QStringLiteral("lost.pdf"))));
+    const struct {
+        const char* Name;
+        const char* Reason;
+    } Cases[] = {{"pipe.pdf", "Not a regular file"}, {"lost.pdf", "whose folder cannot be reached"}};
+    for (const auto& C : Cases) {
+        const QString File = Dir.filePath(QLatin1String(C.Name));
+        try {
+            TPrinter::CreatePdf(File);
+            ADD_FAILURE() << C.Name << " was not refused";
+        } catch (const EFCreateError& E) {
+            EXPECT_TRUE(E.Message().contains(File) && E.Message().contains(QLatin1String(C.Reason))) << E.what();
+        }
+    }
+
+    {
+        QFile Old(Dir.filePath(QStringLiteral("out.pdf")));
+        ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+        Old.write("old");
+    }
+    ASSERT_EQ(::link(Native("out.pdf").constData(), Native("backup.pdf").constData()), 0);
+    const std::unique_ptr<TPrinter> Pr = TPrinter::CreatePdf(Dir.filePath(QStringLiteral("out.pdf")), 10, 300);
+    Pr->BeginDoc();
+    Pr->EndDoc();
+    EXPECT_EQ(PdfPageCount(Dir.filePath(QStringLiteral("out.pdf"))), 1);
+    QFile Backup(Dir.filePath(QStringLiteral("backup.pdf")));
+    ASSERT_TRUE(Backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Backup.readAll(), QByteArray("old"));
 }
 
 } // namespace

@@ -674,18 +674,14 @@ TEST_F(SysUtilsFolder, EveryChainOfLinksIsWrittenThroughAndStaysAChainOfLinks)
             EXPECT_TRUE(Entry.startsWith(u'c') && !Entry.contains(QStringLiteral(".~"))) << Entry.toStdString();
 }
 
-// What a save does not replace, whatever leads to it: a file of two names
-// (a new file would part them), a FIFO, a folder, a link that loops. Each
-// is refused naming the name saved to, and every name stays as it was.
-TEST_F(SysUtilsFolder, AFileOfTwoNamesAFifoAFolderOrALoopIsRefusedAndKept)
+// What a save does not replace, whatever leads to it: a FIFO, a folder, a
+// link that loops. Each is refused naming the name saved to, and every
+// name stays as it was.
+TEST_F(SysUtilsFolder, AFifoAFolderOrALoopIsRefusedAndKept)
 {
-    Write("data.csv", "old");
-    ASSERT_EQ(
-        ::link(QFile::encodeName(PathOf("data.csv")).constData(), QFile::encodeName(PathOf("second.csv")).constData()),
-        0);
-    ASSERT_TRUE(QFile::link(PathOf("data.csv"), PathOf("to-data.csv")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(PathOf("pipe")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(PathOf("pipe"), PathOf("to-pipe")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), PathOf("to-null")));
     ASSERT_TRUE(QDir().mkdir(PathOf("folder")));
     ASSERT_TRUE(QFile::link(PathOf("folder"), PathOf("to-folder")));
     ASSERT_TRUE(QFile::link(QStringLiteral("loop-b"), PathOf("loop-a")));
@@ -694,9 +690,8 @@ TEST_F(SysUtilsFolder, AFileOfTwoNamesAFifoAFolderOrALoopIsRefusedAndKept)
     const struct {
         const char* Name;
         const char* Reason;
-    } Cases[] = {{"data.csv", "2 names (hard links)"}, {"second.csv", "2 names (hard links)"},
-                 {"to-data.csv", "2 names (hard links)"}, {"pipe", "Not a regular file"},
-                 {"to-pipe", "Not a regular file"},      {"to-folder", "Is a directory"},
+    } Cases[] = {{"pipe", "Not a regular file"},    {"to-pipe", "Not a regular file"},
+                 {"to-null", "Not a regular file"}, {"to-folder", "Is a directory"},
                  {"loop-a", "Too many levels of symbolic links"}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -707,10 +702,41 @@ TEST_F(SysUtilsFolder, AFileOfTwoNamesAFifoAFolderOrALoopIsRefusedAndKept)
         EXPECT_FALSE(ErrorOf<EFCreateError>([&] { const TTemporaryFile Scratch(Path); }).isEmpty());
     }
     EXPECT_EQ(Entries(), Before);
-    EXPECT_EQ(Read("data.csv"), QByteArray("old"));
-    EXPECT_EQ(Read("second.csv"), QByteArray("old"));
-    for (const char* Link : {"to-data.csv", "to-pipe", "to-folder", "loop-a", "loop-b"})
+    for (const char* Link : {"to-pipe", "to-null", "to-folder", "loop-a", "loop-b"})
         EXPECT_TRUE(QFileInfo(PathOf(QString::fromLatin1(Link))).isSymLink()) << Link;
+}
+
+// A file of several names (a backup by hard links) is replaced under the
+// name saved to, or the name its link leads to, by a new file of one name
+// with the old permissions; its other names, in the folder and elsewhere,
+// keep the old bytes, as a snapshot needs.
+TEST_F(SysUtilsFolder, AFileOfSeveralNamesIsReplacedAndItsOtherNamesKeepTheOldBytes)
+{
+    for (const char* Saved : {"data.csv", "second.csv", "to-data.csv", "snapshot/data.csv"}) {
+        SCOPED_TRACE(Saved);
+        QDir(PathOf("snapshot")).removeRecursively();
+        for (const char* Name : {"data.csv", "second.csv", "to-data.csv"})
+            QFile::remove(PathOf(QLatin1String(Name)));
+        Write("data.csv", "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(PathOf("data.csv")).constData(), 0640), 0);
+        ASSERT_TRUE(QDir().mkdir(PathOf("snapshot")));
+        for (const char* Other : {"second.csv", "snapshot/data.csv"})
+            ASSERT_EQ(::link(QFile::encodeName(PathOf("data.csv")).constData(),
+                             QFile::encodeName(PathOf(QLatin1String(Other))).constData()),
+                      0);
+        ASSERT_TRUE(QFile::link(QStringLiteral("data.csv"), PathOf("to-data.csv")));
+        WriteFileAtomically(PathOf(QLatin1String(Saved)), "new");
+        // The name written: the one saved to, or where its link leads.
+        const QString Written = QByteArrayView(Saved) == "to-data.csv" ? QStringLiteral("data.csv") : QLatin1String(Saved);
+        struct stat St {};
+        ASSERT_EQ(::stat(QFile::encodeName(PathOf(Written)).constData(), &St), 0);
+        EXPECT_EQ(St.st_nlink, 1u);
+        EXPECT_EQ(St.st_mode & 07777, 0640u);
+        for (const char* Name : {"data.csv", "second.csv", "snapshot/data.csv"})
+            EXPECT_EQ(Read(QLatin1String(Name)), QLatin1String(Name) == Written ? QByteArray("new") : QByteArray("old"))
+                << Name;
+        EXPECT_TRUE(QFileInfo(PathOf("to-data.csv")).isSymLink());
+    }
 }
 
 // A link into a folder the user may not write: refused naming the link,

@@ -26,6 +26,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <cstring>
 #include <set>
 #include <span>
 
@@ -467,6 +468,32 @@ TEST_F(MainWindowTest, OptionsConfirmedWithOkAreSavedAndArmTheVersionCheck)
     OnModal(FSoftOptions, [] { FSoftOptions->SetModalResult(mrCancel); });
     Main->Btn_Opz->Click();
     EXPECT_TRUE(SettingsText().isEmpty());
+}
+
+// A settings file that cannot be written (a folder in its place) is said
+// once, in an error box naming the file and why: at the options' OK, and
+// not again at the next OK nor as the window closes by its button.
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsSaidOnceNamingItAndWhy)
+{
+    const String Settings = Dir.path() + QStringLiteral("/Pantovisor.xml");
+    ASSERT_TRUE(QDir().mkdir(Settings));
+    Start();
+    Main->Show();
+    for (int Time = 0; Time < 2; ++Time) {
+        auto Open = OnModal(FSoftOptions, [] { FSoftOptions->SetModalResult(mrOk); });
+        QTest::mouseClick(Main->Btn_Opz->Handle(), Qt::LeftButton, {}, QPoint(25, 25));
+        EXPECT_FALSE(*Open);
+        ASSERT_EQ(1u, Dialogs->Boxes.size()) << "after OK " << Time + 1;
+    }
+    QTest::mouseClick(Main->Btn_Close->Handle(), Qt::LeftButton, {}, QPoint(25, 25));
+    EXPECT_FALSE(Main->Visible());
+    ASSERT_EQ(1u, Dialogs->Boxes.size());
+    EXPECT_EQ(mtError, Dialogs->Boxes[0].DlgType);
+    EXPECT_TRUE(Dialogs->Boxes[0].Text.contains(QLatin1Char('"') + Settings + QLatin1Char('"')))
+        << Dialogs->Boxes[0].Text.toStdString();
+    EXPECT_TRUE(Dialogs->Boxes[0].Text.contains(QString::fromLocal8Bit(std::strerror(EISDIR))))
+        << Dialogs->Boxes[0].Text.toStdString();
+    EXPECT_TRUE(QFileInfo(Settings).isDir());
 }
 
 // With a configuration open the steps reach their windows; a hidden step

@@ -1,15 +1,24 @@
 // The update step from the main window: the images, the update dialog with
-// the real echo to the loopback address, and the start of the updater.
+// the real echo to the loopback address, and the start of the updater; the
+// steps' saves after a backup of the configuration by hard links.
 #include "iolink/UBoot.h"
+#include "iolink/UIO_Link_Set_Access_Form.h"
+#include "protocols/ethernet/USetAccess.h"
 #include "shell/MainWindowFixture.h"
+#include "shell/UParGen.h"
 #include "shellcore/EnglishTexts.h"
 #include "shellcore/UComon.h"
 #include "shellcore/ULanguage.h"
 
+#include <QDirIterator>
+#include <QProcess>
 #include <QTest>
+
+#include <map>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +58,16 @@ protected:
     {
         QFile F(File);
         return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    }
+    // In the update dialog: the configuration alone to 127.0.0.1, Update clicked.
+    static void Update_The_Loopback_Gateway()
+    {
+        FBoot->E_IP1->SetText(QStringLiteral("127"));
+        FBoot->E_IP2->SetText(QStringLiteral("0"));
+        FBoot->E_IP3->SetText(QStringLiteral("0"));
+        FBoot->E_IP4->SetText(QStringLiteral("1"));
+        FBoot->CB_Update_Options->SetItemIndex(Update_Configuration);
+        QTest::mouseClick(FBoot->Btn_Update->Handle(), Qt::LeftButton, {}, QPoint(20, 14));
     }
     void Open_Configuration()
     {
@@ -122,12 +141,7 @@ TEST_F(UpdateStepTest, UpdateReachesTheLoopbackGatewayAndRunsTheUpdater)
     bool Waited = false;
     bool Stayed = false;
     auto Open = OnModal(FBoot, [&] {
-        FBoot->E_IP1->SetText(QStringLiteral("127"));
-        FBoot->E_IP2->SetText(QStringLiteral("0"));
-        FBoot->E_IP3->SetText(QStringLiteral("0"));
-        FBoot->E_IP4->SetText(QStringLiteral("1"));
-        FBoot->CB_Update_Options->SetItemIndex(Update_Configuration);
-        QTest::mouseClick(FBoot->Btn_Update->Handle(), Qt::LeftButton, {}, QPoint(20, 14));
+        Update_The_Loopback_Gateway();
         Waited = Exists("updater-ended");
         Stayed = FBoot->Modal() && FBoot->ModalResult() == mrNone;
     });
@@ -253,5 +267,84 @@ TEST_F(UpdateStepTest, AFreshProgramFolderNamesTheMissingFirmwareAndStartsNothin
 
     // The images were built; the configuration alone is not held up.
     EXPECT_TRUE(Missing_Update_Files(Update_Configuration).isEmpty());
+    QTest::qWait(0);
+}
+
+namespace {
+
+// Every file of a folder and below by its path within: its bytes and names.
+std::map<String, std::pair<QByteArray, nlink_t>> Files_Below(const String& Folder)
+{
+    std::map<String, std::pair<QByteArray, nlink_t>> Files;
+    QDirIterator It(Folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+        const String Path = It.next();
+        QFile F(Path);
+        struct stat St {};
+        if (F.open(QIODevice::ReadOnly) && ::lstat(QFile::encodeName(Path).constData(), &St) == 0)
+            Files[QDir(Folder).relativeFilePath(Path)] = {F.readAll(), St.st_nlink};
+    }
+    return Files;
+}
+
+} // namespace
+
+// After a backup of the configuration by hard links (cp -al, as snapshot
+// tools take them), the user's saves complete: Set Communication's OK, the
+// IO-Link window's OK, a table window's OK and the update (the images and
+// the job, the updater run); each file saved has one name again and the
+// backup keeps the bytes it was taken with.
+TEST_F(UpdateStepTest, EverySaveCompletesAfterABackupByHardLinksAndTheBackupKeepsItsBytes)
+{
+    if (const std::string Why = UpdateStep_Icmp_Unavailable(); !Why.empty())
+        GTEST_SKIP() << Why;
+    Start();
+    Open_Configuration();
+    Script("Ethernet_Update.exe", ": > \"$(dirname \"$0\")/updater-ended\"\n");
+    Main->Show();
+    Main->Btn_Modbus_Set_Access->SetVisible(true);
+    // Each step's window, OK clicked as soon as it shows; whether it closed.
+    const auto Confirm = [this](TLbButton* Step, TShellForm* Window, std::function<void()> Edit) {
+        auto Open = OnModal(Window, [Window, Edit] {
+            Edit();
+            QTest::mouseClick(Window->Btn_OK->Handle(), Qt::LeftButton, {}, QPoint(20, 14));
+        });
+        QTest::mouseClick(Step->Handle(), Qt::LeftButton, {}, QPoint(20, 18));
+        return !*Open;
+    };
+    const auto Update = [this] {
+        auto Open = OnModal(FBoot, [] { Update_The_Loopback_Gateway(); });
+        QTest::mouseClick(Main->Btn_CreateBin->Handle(), Qt::LeftButton, {}, QPoint(20, 18));
+        return *Open;
+    };
+    const auto SaveEverything = [&](const String& Address) {
+        EXPECT_TRUE(Confirm(Main->Btn_Prm_Gen, FParGen, [Address] { FParGen->E_EtherNetIP_IP4->SetText(Address); }));
+        EXPECT_TRUE(Confirm(Main->Btn_IOLink_Set_Access, FIO_Link_Set_Access, [] {}));
+        EXPECT_TRUE(Confirm(Main->Btn_Modbus_Set_Access, FSetAccess, [] {}));
+        EXPECT_TRUE(Update()) << "the update dialog stays open after the update";
+        for (const TMessageBoxRequest& Box : Dialogs->Boxes)
+            ADD_FAILURE() << Box.Text.toStdString();
+    };
+    SaveEverything(QStringLiteral("9"));
+    const String Backup = Projects(QStringLiteral("Alpha.snapshot"));
+    ASSERT_EQ(0, QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-al"), Path_Project, Backup}));
+    const auto Taken = Files_Below(Backup);
+    for (const char* Name : {"ParGen.xml", "IOLink_SetAccess.xml", "ModbusM_SetAccess.xml", "bin/bank1.bin",
+                             "bin/bank2.bin"})
+        ASSERT_EQ(2u, Taken.count(Name) ? Taken.at(Name).second : 0) << Name << ": two names after the backup";
+    ASSERT_TRUE(QFile::remove(Dir.path() + QStringLiteral("/updater-ended")));
+
+    SaveEverything(QStringLiteral("77"));
+    EXPECT_TRUE(Exists("updater-ended"));
+    EXPECT_TRUE(Read(File_ParGen).contains("<EtherNetIP_IP4>77<"));
+    for (const auto& [Name, File] : Files_Below(Path_Project))
+        EXPECT_EQ(1u, File.second) << Name.toStdString() << " shares its bytes with the backup";
+    std::map<String, QByteArray> Kept, Now;
+    for (const auto& [Name, File] : Taken)
+        Kept[Name] = File.first;
+    for (const auto& [Name, File] : Files_Below(Backup))
+        Now[Name] = File.first;
+    EXPECT_EQ(Kept, Now) << "the backup changed";
+    EXPECT_NE(Kept.at(QStringLiteral("ParGen.xml")), Read(File_ParGen));
     QTest::qWait(0);
 }

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace usettings_file_test {
 
@@ -211,6 +214,27 @@ TEST_F(SettingsFileTest, NoWriteThroughALinkOutOfTheDataFolder)
     SetCurrent(Defaults);
     EXPECT_FALSE(Write_Settings());
     EXPECT_EQ(ReadFile(Outside), QByteArray("user's"));
+}
+
+// A file that cannot be written says why, naming it, for the box that
+// tells the user; a file of several names (a backup by hard links) is
+// replaced, the backup keeping its bytes.
+TEST_F(SettingsFileTest, AFailureNamesTheFileAndWhyAndABackupByHardLinksStopsNoSave)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Settings_File()).constData(), 0600), 0);
+    String Failure;
+    EXPECT_FALSE(Write_Settings(&Failure));
+    EXPECT_TRUE(Failure.contains(Settings_File()) && Failure.contains(QStringLiteral("Not a regular file")))
+        << Failure.toStdString();
+    ASSERT_TRUE(QFile::remove(Settings_File()));
+
+    WriteFile(Settings_File(), FullFile);
+    const QString Backup = Dir.filePath(QStringLiteral("backup.xml"));
+    ASSERT_EQ(::link(QFile::encodeName(Settings_File()).constData(), QFile::encodeName(Backup).constData()), 0);
+    SetCurrent(Defaults);
+    EXPECT_TRUE(Write_Settings(&Failure)) << Failure.toStdString();
+    EXPECT_EQ(ReadFile(Backup), FullFile);
+    EXPECT_NE(ReadFile(Settings_File()), FullFile);
 }
 
 } // namespace usettings_file_test

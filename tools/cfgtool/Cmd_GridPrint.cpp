@@ -126,8 +126,7 @@ void PreviewPng(TExStringGrid& Grid, const QString& File, Integer Page)
     if (Page > Grid.PrintPageNum())
         throw EConvertError(
             QStringLiteral("page %1 does not exist, the preview has %2").arg(Page).arg(Grid.PrintPageNum()));
-    if (!Paper.ToImage().save(File, "PNG"))
-        throw EConvertError(QStringLiteral("cannot write %1").arg(File));
+    SaveImageToFile(Paper.ToImage(), File, "PNG");
 }
 
 } // namespace

@@ -65,8 +65,7 @@ public:
         // What the painting reported (a picture refused for its size) is
         // printed with the render.
         QApplication::processEvents();
-        if (!Shot.save(File, "PNG"))
-            throw Exception(QStringLiteral("cannot write %1").arg(File));
+        SaveImageToFile(Shot, File, "PNG");
     }
     void NewGrid()
     {

@@ -40,9 +40,10 @@ int Start(const QStringList& args)
     qputenv(platform::ProgramDirEnv, QDir(exeDir).absolutePath().toLocal8Bit());
     std::unique_ptr<TDialogService> Previous = SetDialogService(std::make_unique<cfgtool::TPrintingDialogs>());
     Create_Forms(Application);
-    SetDialogService(std::move(Previous));
     cfgtool::TellWhenUnlocked();
+    // Closing writes the settings, whose failure a box says: printed too.
     FDeviravizevFirmWare->Close();
+    SetDialogService(std::move(Previous));
     cfgtool::Out(Path_Exe);
     DoneApplication();
     Forget_Forms();

@@ -222,7 +222,7 @@ int main(int argc, char** argv)
             return;
         QTimer::singleShot(500, [&] {
             QCoreApplication::processEvents();
-            WindowPicture(Form, Open).save(ScreenshotFile, "PNG");
+            SaveScreenshot(WindowPicture(Form, Open), ScreenshotFile);
             Form->Close();
         });
     });

@@ -6,9 +6,7 @@
 // mark, a pilcrow, a line break, nothing) stops the build.
 #include "shellcore/ULanguage.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "rtl/SysUtils.h"
 
 #include <cstdio>
 
@@ -49,10 +47,12 @@ int main(int argc, char** argv)
         }
         Bytes += Text_Line(I, Text);
     }
-    QSaveFile File(FileName);
-    if (!QDir().mkpath(QFileInfo(FileName).path()) || !File.open(QIODevice::WriteOnly) ||
-        File.write(Bytes) != Bytes.size() || !File.commit()) {
-        std::fprintf(stderr, "english-lng: cannot write %s: %s\n", argv[1], qPrintable(File.errorString()));
+    try {
+        if (const String Dir = ExtractFileDir(FileName); !Dir.isEmpty())
+            ForceDirectories(Dir);
+        WriteFileAtomically(FileName, Bytes);
+    } catch (const Exception& E) {
+        std::fprintf(stderr, "english-lng: %s\n", qPrintable(E.Message()));
         return 1;
     }
     return 0;

@@ -103,7 +103,7 @@ int main(int argc, char** argv)
         Grid->Combobox()->SetDroppedDown(true);
         QTimer::singleShot(500, [&] {
             QCoreApplication::processEvents();
-            WindowPicture(Form, Grid->Combobox()).save(ScreenshotFile, "PNG");
+            SaveScreenshot(WindowPicture(Form, Grid->Combobox()), ScreenshotFile);
             Form->Close();
         });
     });

@@ -114,7 +114,7 @@ int main(int argc, char** argv)
             return;
         QTimer::singleShot(500, [&] {
             QCoreApplication::processEvents();
-            Form->Handle()->grab().toImage().save(ScreenshotFile, "PNG");
+            SaveScreenshot(Form->Handle()->grab().toImage(), ScreenshotFile);
             Form->Close();
         });
     });

@@ -96,7 +96,11 @@ void TGridPrintEngine::PrintOnPrinter(TExStringGrid* Grid, const TGridRect& Rect
         }
         Pr->EndDoc();
     } catch (...) {
-        if (Pr->Printing())
+        // The printer gets the pages printed so far; a file printed into
+        // keeps its old bytes, since a printout cut short is no document.
+        if (Pr->PrintsToFile())
+            Pr->Abort();
+        else if (Pr->Printing())
             Pr->EndDoc();
         throw;
     }

@@ -171,6 +171,33 @@ TEST_F(ExGridPrintTest, EventsNarrowStopAndBreakPages)
     EXPECT_TRUE(Text(2).contains(QStringLiteral("1,3")));
 }
 
+// A print into a file that fails part-way (an event raises on page 2) puts
+// nothing in place: the old file keeps its bytes and the printer is free;
+// the next print that ends replaces it whole.
+TEST_F(ExGridPrintTest, APrintThatFailsPartWayKeepsTheOldFile)
+{
+    Make(3, 60);
+    {
+        QFile Old(File);
+        ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+        Old.write("the user's old document");
+    }
+    G.OnPrintPage = [](TObject*, TCanvas*, Integer PageNr, Integer, Integer) {
+        if (PageNr == 2)
+            throw EPrinter(QStringLiteral("page 2 refused"));
+    };
+    EXPECT_THROW(G.Print(), EPrinter);
+    EXPECT_FALSE(Printer()->Printing());
+    QFile Kept(File);
+    ASSERT_TRUE(Kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Kept.readAll(), QByteArray("the user's old document"));
+    Kept.close();
+
+    G.OnPrintPage = nullptr;
+    G.Print();
+    EXPECT_EQ(Pages(), 3);
+}
+
 // The drawing run measures the grid as OnPrintStart left it, also where it
 // could take the counting run's measures.
 TEST_F(ExGridPrintTest, ACellChangedWhenPrintingStartsIsMeasuredForTheDrawing)
