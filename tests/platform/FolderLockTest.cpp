@@ -56,6 +56,13 @@ constexpr const char* LockName = ".configuration.lock";
 
 QByteArray Native(const QString& Path) { return QFile::encodeName(Path); }
 
+// A lock file a killed copy of the tests' user (root) left at Path.
+void PutRootsFile(const QString& Path, mode_t Mode)
+{
+    WriteBytes(Path, LeftByKilledCopy());
+    ASSERT_EQ(::chmod(Native(Path).constData(), Mode), 0);
+}
+
 class FolderLock : public ::testing::Test {
 protected:
     void SetUp() override
@@ -87,6 +94,23 @@ protected:
         lockstates::ExpectUsersFilesKept(State, Lock(), Outside);
     }
     void Clear() const { lockstates::Clear(Lock(), Outside); }
+    // A lock file of FileMode, in the folder of FolderMode, for another
+    // user to take: held by this copy (Owners) where Held, else one a killed
+    // copy left. Its bytes, which stay unless the other user takes it.
+    QByteArray PutForAnotherUser(mode_t FolderMode, mode_t FileMode, bool Held, std::unique_ptr<TFolderLock>& Owners)
+    {
+        EXPECT_EQ(::chmod(Native(Folder).constData(), FolderMode), 0);
+        EXPECT_EQ(::chmod(Native(Dir.path()).constData(), 0755), 0);
+        if (Held) {
+            Owners = NewLock();
+            TLockHolder Holder;
+            EXPECT_EQ(Owners->Take(Holder), TResult::lrTaken);
+            EXPECT_EQ(::chmod(Native(Lock()).constData(), FileMode), 0);
+        } else {
+            PutRootsFile(Lock(), FileMode);
+        }
+        return ReadBytes(Lock());
+    }
     // Check over every state in turn; then what the user owns is as it was.
     void ForEveryState(const std::function<void(const TLockState&)>& Check)
     {
@@ -324,13 +348,6 @@ int TakeAsOtherUser(const QString& Folder, qint64 Holding, std::string& Why, boo
         Why);
 }
 
-// A lock file a killed copy of the tests' user (root) left at Path.
-void PutRootsFile(const QString& Path, mode_t Mode)
-{
-    WriteBytes(Path, LeftByKilledCopy());
-    ASSERT_EQ(::chmod(Native(Path).constData(), Mode), 0);
-}
-
 } // namespace
 
 // Another user's lock file, in a folder both may write (mode 0777) and in
@@ -363,18 +380,8 @@ TEST_F(FolderLock, AnotherUsersLockFileIsReplacedOrHeldAsItIsOrTold)
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
-        ASSERT_EQ(::chmod(Native(Folder).constData(), C.FolderMode), 0);
-        ASSERT_EQ(::chmod(Native(Dir.path()).constData(), 0755), 0);
         std::unique_ptr<TFolderLock> Owners;
-        TLockHolder Holder;
-        if (C.HeldByOwner) {
-            Owners = NewLock();
-            ASSERT_EQ(Owners->Take(Holder), TResult::lrTaken);
-            ASSERT_EQ(::chmod(Native(Lock()).constData(), C.FileMode), 0);
-        } else {
-            PutRootsFile(Lock(), C.FileMode);
-        }
-        const QByteArray Before = ReadBytes(Lock());
+        const QByteArray Before = PutForAnotherUser(C.FolderMode, C.FileMode, C.HeldByOwner, Owners);
         std::string Why;
         const int Found = TakeAsOtherUser(Folder, QCoreApplication::applicationPid(), Why);
         if (Found < 0)
@@ -409,18 +416,8 @@ TEST_F(FolderLock, ACopyInAnotherPidNamespaceTakesNoFileItCannotTellIsFree)
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
-        ASSERT_EQ(::chmod(Native(Folder).constData(), 0777), 0);
-        ASSERT_EQ(::chmod(Native(Dir.path()).constData(), 0755), 0);
         std::unique_ptr<TFolderLock> Owners;
-        TLockHolder Holder;
-        if (C.Held) {
-            Owners = NewLock();
-            ASSERT_EQ(Owners->Take(Holder), TResult::lrTaken);
-            ASSERT_EQ(::chmod(Native(Lock()).constData(), C.FileMode), 0);
-        } else {
-            PutRootsFile(Lock(), C.FileMode);
-        }
-        const QByteArray Before = ReadBytes(Lock());
+        const QByteArray Before = PutForAnotherUser(0777, C.FileMode, C.Held, Owners);
         std::string Why;
         const int Found = TakeAsOtherUser(Folder, QCoreApplication::applicationPid(), Why, true);
         if (Found < 0)

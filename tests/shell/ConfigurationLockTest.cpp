@@ -273,11 +273,11 @@ TEST_F(ProgramBesideCfgtool, EverySaveChecksThatThisCopyStillHoldsTheConfigurati
         else
             Save.Window->ShowModal();
         EXPECT_TRUE(*Open) << "the window did not stay open";
-        EXPECT_EQ(QStringList{Held}, Errors());
+        EXPECT_EQ(Held, Errors().join(u'\n'));
     }
     Dialogs->Boxes.clear();
     Click(Main->Btn_CreateBin);
-    EXPECT_EQ(QStringList{Held}, Errors()) << "the update step";
+    EXPECT_EQ(Held, Errors().join(u'\n')) << "the update step";
     EXPECT_EQ(Before, FilesOf(Path_Project));
     EXPECT_TRUE(NamesProcess(Lock, Other->Process()));
 
@@ -302,7 +302,7 @@ TEST_F(ProgramBesideCfgtool, EverySaveChecksThatThisCopyStillHoldsTheConfigurati
         const auto Open = OnModal(FIO_Link_Set_Access, [] { Click(FIO_Link_Set_Access->Btn_OK); });
         Click(Main->Btn_IOLink_Set_Access);
         EXPECT_TRUE(*Open);
-        EXPECT_EQ(QStringList{Lost}, Errors());
+        EXPECT_EQ(Lost, Errors().join(u'\n'));
     }
     EXPECT_EQ(Inserted, ReadBytes(File_IOLink_SetAccess));
     Dialogs->Boxes.clear();
@@ -468,16 +468,10 @@ TEST_F(NoLocks, TheMainWindowSaysBesideTheNameThatTheConfigurationHasNoLock)
     EXPECT_TRUE(Dialogs->Boxes.empty());
     EXPECT_TRUE(Main->L_No_Lock->Visible());
 
-    // A language file with blanks at 208 and 209 (Windows-1252 pilcrows).
     Main->Close();
     Stop();
     ResetShellGlobals();
-    ASSERT_TRUE(ForceDirectories(Dir.path() + QStringLiteral("/LANGUAGE")));
-    WriteFile(Dir.path() + QStringLiteral("/LANGUAGE/Vecchia.lng"),
-              "STR0 = Inizio\r\nSTR208 = \xB6 \xB6\r\nSTR209 = \xB6 \xB6\r\n");
-    WriteFile(Dir.path() + QStringLiteral("/Pantovisor.xml"),
-              "<Conf_Settings><lastlang><language>Vecchia</language></lastlang><lastproj><projectname>Alpha"
-              "</projectname></lastproj></Conf_Settings>");
+    ChooseOldLanguageFile(QStringLiteral("Alpha"));
     Start();
     Main->Show();
     ASSERT_EQ(QStringLiteral("Inizio"), Lang.Strings(0));

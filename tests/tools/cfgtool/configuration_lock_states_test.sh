@@ -162,20 +162,33 @@ inserted() {
   [ "$(sed -n "$((I + 1))p" <<<"$names")" = "${NAMES[$I]}" ]
 }
 
-lost=0 refused=0
-two_writers() {
-  local state=$1 round=$2 i I first out
-  put "$state"
+# writers STATE GUARD [SPREAD]: the two inserts under a guard of GUARD s,
+# started together, or each after a pause of up to SPREAD ms; their exit
+# codes in rc[], their output in out0 and out1.
+writers() {
+  local state=$1 guard=$2 spread=${3:-0} i first pause
   first=$((RANDOM % 2))
   for i in $first $((1 - first)); do
-    run_as "$state" timeout 30 "$CFGTOOL" iolink-insert "$P" ${INSERTS[$i]} --exe "$WORK/exe" \
-      </dev/null >"$WORK/out$i" 2>&1 &
+    pause=0
+    [ "$spread" -gt 0 ] && pause="0.$(printf '%03d' $((RANDOM % spread)))"
+    (
+      sleep "$pause"
+      run_as "$state" timeout "$guard" "$CFGTOOL" iolink-insert "$P" ${INSERTS[$i]} --exe "$WORK/exe" \
+        </dev/null >"$WORK/out$i" 2>&1
+    ) &
     pid[$i]=$!
   done
   for i in 0 1; do
     wait "${pid[$i]}"
     rc[$i]=$?
   done
+}
+
+lost=0 refused=0
+two_writers() {
+  local state=$1 round=$2 I out
+  put "$state"
+  writers "$state" 30
   local wrote=0
   for I in 0 1; do
     out=$(cat "$WORK/out$I")
@@ -245,17 +258,7 @@ for round in $(seq "$MEDDLED"); do
   put none
   run_as none bash "$MEDDLER" "$P" $((SEED + round)) $((1000 + RANDOM % 3000)) >"$WORK/meddled" 2>&1 &
   meddler=$!
-  for i in 0 1; do
-    (
-      sleep "0.$(printf '%03d' $((RANDOM % 800)))"
-      run_as none timeout 60 "$CFGTOOL" iolink-insert "$P" ${INSERTS[$i]} --exe "$WORK/exe" </dev/null >"$WORK/out$i" 2>&1
-    ) &
-    pid[$i]=$!
-  done
-  for i in 0 1; do
-    wait "${pid[$i]}"
-    rc[$i]=$?
-  done
+  writers none 60 800
   wait "$meddler"
   wrote=0
   for I in 0 1; do
