@@ -404,6 +404,8 @@ Boolean TIO_Link_Set_Access_Core::Save_Configuration()
         Error(E.Message());
         return false;
     }
+    if (!Staged_Copies_Kept())
+        return false;
     const Boolean Setting_Aside = FLoad_Failed;
     if (Setting_Aside && !Set_Aside_File())
         return false;

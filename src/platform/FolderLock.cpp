@@ -114,8 +114,8 @@ TLockHolder LockHolderOf(int Fd)
 
 // The holder of a lock on the file St describes, as the system's table of
 // locks names it: for a file this user may not open. The table shows only
-// the processes of this copy's PID namespace, so no entry there says
-// nothing of the file's lock.
+// the processes of this copy's PID namespace, so a file missing from it
+// may still be held.
 TLockHolder LockHolderInTable(const struct stat& St)
 {
     TLockHolder Holder;

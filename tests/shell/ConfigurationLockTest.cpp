@@ -314,6 +314,41 @@ TEST_F(ProgramBesideCfgtool, EverySaveChecksThatThisCopyStillHoldsTheConfigurati
     EXPECT_EQ(PortDescriptions(File_IOLink_SetAccess).value(1), Switch);
 }
 
+// A description inserted in the IO-Link window waits staged for the save;
+// once the lock file was removed, another process's load (cfgtool
+// iolink-check) takes the lock for the while and settles the staged copy
+// as a leftover. The window's OK then saves nothing and says the
+// description must be inserted again. Before, the file was saved naming a
+// description that was not there.
+TEST_F(ProgramBesideCfgtool, ADescriptionSettledByAnotherLoadIsNotNamedBySave)
+{
+    MakeConfiguration(QStringLiteral("Alpha"), LockStates().front());
+    Start();
+    Main->Show();
+    OpenRow(0);
+    ASSERT_EQ(QStringLiteral("Alpha"), Name_Project);
+    Dialogs->Boxes.clear();
+    const auto Open = OnModal(FIO_Link_Set_Access, [this] {
+        iolinkwindow_test::ChooseInCatalog(Sensor);
+        iolinkwindow_test::ClickCell(FIO_Link_Set_Access->ECG_IODD, TFIO_Link_Set_Access::colVendor, 1, true);
+        ASSERT_FALSE(QDir(Path_Project + QStringLiteral("/IODD")).entryList({QStringLiteral("*.staged")}).isEmpty());
+        ASSERT_TRUE(QFile::remove(LockOf(QStringLiteral("Alpha"))));
+        QProcess Check;
+        Check.setProcessEnvironment(toolrun::ToolEnvironment());
+        Check.start(QStringLiteral(CFG_CFGTOOL), {QStringLiteral("iolink-check"), Path_Project, QStringLiteral("--exe"), Dir.path()});
+        ASSERT_TRUE(Check.waitForFinished(60000));
+        EXPECT_TRUE(QDir(Path_Project + QStringLiteral("/IODD")).entryList({QStringLiteral("*.staged")}).isEmpty())
+            << "the load left the staged copy (the case tests nothing)";
+        Click(FIO_Link_Set_Access->Btn_OK);
+    });
+    Click(Main->Btn_IOLink_Set_Access);
+    EXPECT_TRUE(*Open);
+    ASSERT_EQ(1, Errors().size()) << Errors().join(u'\n').toStdString();
+    EXPECT_TRUE(Errors()[0].contains(QStringLiteral("\"") + Sensor + QStringLiteral("\" inserted here was removed meanwhile")))
+        << Errors()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(File_IOLink_SetAccess));
+}
+
 // Two writers, the program's IO-Link window (port 1) and cfgtool's
 // iolink-insert (port 2), while a third process removes the lock file,
 // puts a file, a FIFO, a link or a folder in its place, or holds the
@@ -333,7 +368,11 @@ TEST_F(ProgramBesideCfgtool, WithTheLockFileMeddledWithNoChangeIsLostWithoutAWor
     // What follows the configuration's name in texts 208 and 210.
     const String Held = EnglishText(Configuration_Held_Text).section(QStringLiteral("%s"), 1, 1);
     const String Lost = EnglishText(Configuration_Lost_Text).section(QStringLiteral("%s"), 1, 1);
-    const auto Told = [&](const QString& Text) { return Text.contains(Held) || Text.contains(Lost); };
+    // Or that a description inserted here was settled by the other's load
+    // while this copy's lock was away.
+    const auto Told = [&](const QString& Text) {
+        return Text.contains(Held) || Text.contains(Lost) || Text.contains(QStringLiteral("inserted here was removed meanwhile"));
+    };
     int Both = 0;
     for (int Round = 0; Round < Rounds; ++Round) {
         SCOPED_TRACE(Round);
@@ -395,7 +434,9 @@ TEST_F(ProgramBesideCfgtool, WithTheLockFileMeddledWithNoChangeIsLostWithoutAWor
 // TConfiguration_Save, had only after the check of the lock: no write in
 // the program's sources passes the open configuration's folder
 // (Path_Project) itself, nor writes a file of the configuration without a
-// save's fence. A new save that skips the check fails here.
+// save's fence, and the images are written under one. A new save that
+// skips the check fails here. (A description staged beside its target
+// replaces nothing until the IO-Link save puts it in place, under one.)
 TEST(ConfigurationSaves, EveryWriteIntoAConfigurationTakesItsFenceFromASave)
 {
     const QString Root = testpaths::Fixtures() + QStringLiteral("/../..");

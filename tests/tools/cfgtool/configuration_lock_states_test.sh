@@ -58,6 +58,9 @@ fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 chmod 755 "$WORK"
 HELD_TEXT='is open in another copy of the program'
 LOST_TEXT="lock on the configuration \"project\" was taken away"
+# A description a writer staged, settled by the other's load while its lock
+# was away.
+GONE_TEXT='inserted here was removed meanwhile'
 UNLOCKED_TEXT='Open without a lock'
 HOST=$(/usr/bin/python3 -c 'import socket; print(socket.gethostname())' 2>/dev/null || hostname)
 DEAD=$(sh -c 'echo $$')
@@ -268,7 +271,7 @@ for round in $(seq "$MEDDLED"); do
       wrote=$((wrote + 1))
       inserted || fail "meddled round $round: writer $I ended with exit 0, its insert lost (the meddler: $(tr '\n' ' ' <"$WORK/meddled"))"
     else
-      [ "${rc[$I]}" = 1 ] && grep -qF -e "$HELD_TEXT" -e "$LOST_TEXT" <<<"$out" ||
+      [ "${rc[$I]}" = 1 ] && grep -qF -e "$HELD_TEXT" -e "$LOST_TEXT" -e "$GONE_TEXT" <<<"$out" ||
         fail "meddled round $round: writer $I: exit ${rc[$I]}, not told: $out"
       inserted && fail "meddled round $round: writer $I was refused, yet its insert is there"
       told=$((told + 1))
