@@ -20,7 +20,7 @@
 # A holder says at its end whether it still held the configuration: after
 # its lock file was removed or replaced and a second copy took the lock,
 # "lost: " (exit 1). The folder's own flock kept by another process: a take
-# waits for it (2 s), and past the wait (14 s) counts the lock as held,
+# waits for it (2 s), and past the wait counts the lock as held,
 # naming no holder, and opens nothing unlocked.
 # Usage: configuration_lock_test.sh CFGTOOL ENOLCK_PRELOAD
 set -uo pipefail
@@ -101,26 +101,34 @@ for meddle in 'rm -f "$LOCK"' 'rm -f "$LOCK" && mkfifo "$LOCK"'; do
 done
 
 # The folder's own flock kept by another process, a FIFO under the lock
-# file's name: kept 2 s, the take waits and holds; kept 14 s, past the
-# wait, the configuration counts as held by a holder nobody can name, and
-# the FIFO stays.
+# file's name: kept 2 s, the take waits and holds; kept until the take
+# ends, past the wait, the configuration counts as held by a holder nobody
+# can name, and the FIFO stays.
+# held_by_keeper: waits until the keeper holds the folder's flock.
+held_by_keeper() {
+  while flock -n "$FOLDER" true; do sleep 0.05; done
+}
 rm -f "$LOCK"
 mkfifo "$LOCK"
 flock "$FOLDER" sleep 2 &
 keeper=$!
-sleep 0.3
+held_by_keeper
 second
 [ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "the folder's flock kept 2 s: exit $code: $out"
 wait $keeper
 mkfifo "$LOCK"
-flock "$FOLDER" sleep 14 &
+# Kept until its standard input ends, after the take.
+rm -f "$WORK/keep" && mkfifo "$WORK/keep"
+flock -o "$FOLDER" cat <"$WORK/keep" >/dev/null &
 keeper=$!
-sleep 0.3
+exec 4>"$WORK/keep"
+held_by_keeper
 second
-[ $code = 1 ] && grep -qxF "error: Error! The configuration \"Alpha\" is open in another copy of the program (process ?, ?, on the computer ?), so it was not opened here. Close the configuration in that copy first, then open it here again." <<<"$out" ||
-  fail "the folder's flock kept 14 s: exit $code: $out"
-[ -p "$LOCK" ] || fail "the FIFO was replaced while the folder's flock was kept"
+exec 4>&-
 wait $keeper
+[ $code = 1 ] && grep -qxF "error: Error! The configuration \"Alpha\" is open in another copy of the program (process ?, ?, on the computer ?), so it was not opened here. Close the configuration in that copy first, then open it here again." <<<"$out" ||
+  fail "the folder's flock kept past the wait: exit $code: $out"
+[ -p "$LOCK" ] || fail "the FIFO was replaced while the folder's flock was kept"
 rm -f "$LOCK"
 
 # What a file says counts only while its lock is held: a file naming no
