@@ -47,6 +47,7 @@ ROUNDS=${CFG_LOCK_ROUNDS:-2}
 SEED=${CFG_LOCK_SEED:-$(( $(date +%s%N) % 1000000 ))}
 FIXTURES=$(cd "$(dirname "$0")/../../fixtures/iolink" && pwd)
 source "$(dirname "$0")/../skips.sh"
+source "$(dirname "$0")/holder_checks.sh"
 WORK=$(mktemp -d)
 cleanup() {
   chmod -R u+w "$WORK" 2>/dev/null
@@ -283,20 +284,19 @@ echo "meddled: both wrote in $both of $MEDDLED rounds, $told writer(s) told"
 
 # A writer in a PID namespace of its own, beside a holder (here, as root)
 # whose lock file has mode 000: told, and the file stays.
+held=
 if [ ${#AS[@]} = 0 ]; then
   skip_part "PID namespace: $OTHERS"
 elif ! unshare -p -f --mount-proc true 2>/dev/null; then
   skip_part "PID namespace: unshare -p -f --mount-proc cannot make one here (that takes root)"
 else
   put none
-  rm -f "$WORK/in" && mkfifo "$WORK/in"
-  "$CFGTOOL" hold-configuration "$P" --exe "$WORK/exe" <"$WORK/in" >"$WORK/held.out" 2>&1 &
-  holder=$!
-  exec 3>"$WORK/in"
-  for _ in $(seq 600); do
-    grep -q '^held: ' "$WORK/held.out" && break
-    sleep 0.1
-  done
+  writers_user=("${AS[@]}")
+  AS=()
+  hold_in "$P" "$WORK/exe" && held=yes
+  AS=("${writers_user[@]}")
+fi
+if [ -n "$held" ]; then
   chmod 000 "$LOCK"
   before=$(cat "$LOCK")
   out=$(unshare -p -f --mount-proc "${AS[@]}" timeout 30 "$CFGTOOL" iolink-insert "$P" ${INSERTS[0]} --exe "$WORK/exe" </dev/null 2>&1)
@@ -305,8 +305,8 @@ else
   [ "$(cat "$LOCK" 2>/dev/null)" = "$before" ] || fail "PID namespace: the holder's file was replaced"
   I=0
   inserted && fail "PID namespace: the writer inserted beside the holder"
-  exec 3>&-
-  wait "$holder"
-  grep -q '^still held: ' "$WORK/held.out" || fail "PID namespace: the holder lost its lock: $(cat "$WORK/held.out")"
+  release
+  [ $code = 0 ] && grep -q '^still held: ' "$WORK/held.out" ||
+    fail "PID namespace: the holder lost its lock: exit $code: $(cat "$WORK/held.out")"
 fi
 end_test "$failures" "configuration lock, every state of the lock file: all passed"
