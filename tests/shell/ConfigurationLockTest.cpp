@@ -85,6 +85,15 @@ protected:
     {
         return Projects(Name) + QLatin1Char('/') + QLatin1String(C_Configuration_Lock_File);
     }
+    // The configuration "Alpha", the only one, opened through the open window
+    // of the program started.
+    void OpenAlpha()
+    {
+        MakeConfiguration(QStringLiteral("Alpha"), LockStates().front());
+        Start();
+        Main->Show();
+        OpenRow(0);
+    }
     // Opens the configuration of the open window's row Row by a click and OK.
     void OpenRow(Integer Row)
     {
@@ -222,10 +231,7 @@ void Click(TLbButton* Button)
 // again. Before, every save went through and took back the other's work.
 TEST_F(ProgramBesideCfgtool, EverySaveChecksThatThisCopyStillHoldsTheConfiguration)
 {
-    MakeConfiguration(QStringLiteral("Alpha"), LockStates().front());
-    Start();
-    Main->Show();
-    OpenRow(0);
+    OpenAlpha();
     ASSERT_EQ(QStringLiteral("Alpha"), Name_Project);
     const String Lock = LockOf(QStringLiteral("Alpha"));
     ASSERT_TRUE(QFile::remove(Lock));
@@ -322,10 +328,7 @@ TEST_F(ProgramBesideCfgtool, EverySaveChecksThatThisCopyStillHoldsTheConfigurati
 // description that was not there.
 TEST_F(ProgramBesideCfgtool, ADescriptionSettledByAnotherLoadIsNotNamedBySave)
 {
-    MakeConfiguration(QStringLiteral("Alpha"), LockStates().front());
-    Start();
-    Main->Show();
-    OpenRow(0);
+    OpenAlpha();
     ASSERT_EQ(QStringLiteral("Alpha"), Name_Project);
     Dialogs->Boxes.clear();
     const auto Open = OnModal(FIO_Link_Set_Access, [this] {

@@ -10,10 +10,12 @@ FOLDER=$1
 RANDOM=$2
 END=$(($(date +%s%3N) + $3))
 LOCK="$FOLDER/.configuration.lock"
-# Made beside the folder, then renamed over the lock file's name.
-NEXT="$FOLDER.meddler-next"
-trap 'rm -rf "$NEXT" "$FOLDER.meddler-notes"' EXIT
-printf 'notes\n' >"$FOLDER.meddler-notes"
+# Made in a folder of the meddler's own (it may not write beside the
+# configuration), then renamed over the lock file's name.
+SCRATCH=$(mktemp -d)
+NEXT="$SCRATCH/next"
+trap 'rm -rf "$SCRATCH"' EXIT
+printf 'notes\n' >"$SCRATCH/notes"
 
 # put KIND: KIND in place of whatever the lock file's name holds.
 put() {
@@ -21,12 +23,12 @@ put() {
   case $1 in
     file) printf 'meddler\n' >"$NEXT" ;;
     fifo) mkfifo "$NEXT" ;;
-    link) ln -s "$FOLDER.meddler-notes" "$NEXT" ;;
-    dangling) ln -s "$FOLDER.meddler-nowhere" "$NEXT" ;;
+    link) ln -s "$SCRATCH/notes" "$NEXT" ;;
+    dangling) ln -s "$SCRATCH/nowhere" "$NEXT" ;;
   esac
   # A folder under the name takes no other entry over it.
   [ -d "$LOCK" ] && [ ! -L "$LOCK" ] && rm -rf "$LOCK"
-  mv -Tf "$NEXT" "$LOCK" 2>/dev/null
+  mv -Tf "$NEXT" "$LOCK"
 }
 
 while [ "$(date +%s%3N)" -lt "$END" ]; do
