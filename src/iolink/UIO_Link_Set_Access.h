@@ -306,6 +306,11 @@ private:
     // The file a port's description is read from now: its staged copy
     // while the port names one, else IODD_File_Path; empty when missing.
     String Description_Path(Integer index) const;
+    // On the save's turn, before the file that names them is written:
+    // whether every copy staged is still there (a load of another copy that
+    // held the configuration while this copy's lock was away settles them
+    // as leftovers). False, with an error, when one is gone.
+    Boolean Staged_Copies_Kept();
     // After the save: the copies take their places. False, with an error,
     // when one could not be put in place.
     Boolean Put_Staged_Copies_In_Place();

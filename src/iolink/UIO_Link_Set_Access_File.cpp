@@ -5,6 +5,7 @@
 
 #include "iolink/UIO_Link_Set_Access_Internal.h"
 #include "shellcore/UComon.h"
+#include "shellcore/UConfiguration_Lock.h"
 #include "shellcore/ULanguage.h"
 
 #include <QFileInfo>
@@ -395,6 +396,16 @@ Boolean TIO_Link_Set_Access_Core::Save_Configuration()
             Error(Unsettled);
             return false;
         }
+    // What follows writes into the configuration: while this copy may.
+    std::optional<TConfiguration_Save> Save;
+    try {
+        Save.emplace(Path_Project);
+    } catch (const EConfigurationHeld& E) {
+        Error(E.Message());
+        return false;
+    }
+    if (!Staged_Copies_Kept())
+        return false;
     const Boolean Setting_Aside = FLoad_Failed;
     if (Setting_Aside && !Set_Aside_File())
         return false;
@@ -403,7 +414,7 @@ Boolean TIO_Link_Set_Access_Core::Save_Configuration()
         Build_Configuration(Doc);
         if (File_IOLink_SetAccess.isEmpty())
             throw EXMLError(u"No configuration is open"_s);
-        Doc.SaveToFile(File_IOLink_SetAccess, {}, Path_Project);
+        Doc.SaveToFile(File_IOLink_SetAccess, {}, Save->Fence());
     } catch (const Exception& E) {
         // The file set aside goes back: nothing is lost.
         if (Setting_Aside)

@@ -18,6 +18,9 @@ namespace {
 
 // A copy that could not take its place after the save, or at a load.
 constexpr const char* SIOLinkNotInPlace = "The description \"%s\" that \"%s\" names could not be put in place: %s";
+// A copy staged here that another copy's load removed before the save.
+constexpr const char* SIOLinkStagedGone =
+    "The description \"%s\" inserted here was removed meanwhile, so \"%s\" was not saved: insert it again";
 
 // The digests recorded for the ports of List whose description is Name.
 QStringList IOLinkRecordedDigests(const xml::TXMLNode& List, const String& Name)
@@ -55,6 +58,16 @@ String TIO_Link_Set_Access_Core::Description_Path(Integer index) const
         if (Copy.Name == Ch.IODD_File && Copy.Identity == Ch.Made_With)
             return FileExists(Copy.Staged) ? Copy.Staged : String();
     return IODD_File_Path(Ch.IODD_File);
+}
+
+Boolean TIO_Link_Set_Access_Core::Staged_Copies_Kept()
+{
+    for (const TStagedCopy& Copy : FStaged)
+        if (!FileExists(Copy.Staged)) {
+            Error(Format(SIOLinkStagedGone, {Copy.Name, File_IOLink_SetAccess}));
+            return false;
+        }
+    return true;
 }
 
 Boolean TIO_Link_Set_Access_Core::Put_Staged_Copies_In_Place()

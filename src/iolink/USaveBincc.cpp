@@ -3,6 +3,7 @@
 
 #include "rtl/Dialogs.h"
 #include "shellcore/UComon.h"
+#include "shellcore/UConfiguration_Lock.h"
 #include "shellcore/ULanguage.h"
 
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,30 +107,6 @@ TOwnEntry Bin_Own(const std::vector<TBin_File>& Files)
                });
     };
 }
-
-// Image builds of one configuration replace the pair one after the other:
-// each holds the lock of the folder "bin" lies in while it does, so that
-// neither exchanges the other's stage away. A file system without locks
-// lets them run together.
-class TBin_Lock {
-public:
-    explicit TBin_Lock(const String& Parent)
-        : FFd(::open(Bin_Native(Parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        while (FFd >= 0 && ::flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~TBin_Lock()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    TBin_Lock(const TBin_Lock&) = delete;
-    TBin_Lock& operator=(const TBin_Lock&) = delete;
-
-private:
-    int FFd;
-};
 
 // The images of Files written into Stage with their old files' modes, and
 // every other entry of the old folder Dir carried over as a hard link.
@@ -344,7 +320,13 @@ void Save_Bin()
         throw ESaveBinError(Failures.join(u'\n'));
 
     const QFileInfo DirInfo(Dir);
-    const TBin_Lock Lock(DirInfo.absolutePath());
+    // Image builds of one configuration replace the pair one after the
+    // other, and only while this copy may write the configuration: each
+    // holds its save (the folder's own flock, waited for a bounded while,
+    // and the check of the lock) while it does, so that neither exchanges
+    // the other's stage away. A file system without locks lets them run
+    // together.
+    const TConfiguration_Save Lock(Path_Project);
     // The stage is locked while it is written, so no other save takes it
     // for a leftover.
     const TOwnEntry Own = Bin_Own(Files);

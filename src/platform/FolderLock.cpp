@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -27,10 +25,12 @@ namespace {
 constexpr int LockTakeRounds = 16;
 // What a lock file may name is read no further.
 constexpr std::size_t LockHolderTextLimit = 4096;
-// A take waits at most this long for its turn on the folder: other takes
-// hold it for microseconds, an image build while it replaces the pair. Past
-// it the take goes on without replacing anything.
-constexpr int LockTurnWaitMs = 500;
+// A turn on the folder is waited for as long as an append waits for its
+// file's lock (platform/FileAppend): takes hold it for microseconds, saves
+// while they check their lock and write, a backup or a user's `flock` for
+// what they do. Past it the take counts the lock as held and the save is
+// refused: a turn not had never lets two copies in.
+constexpr int LockTurnWaitMs = 10000;
 constexpr int LockTurnPollMs = 2;
 
 class TLockFd {
@@ -80,31 +80,6 @@ int LockTry(int Fd)
     return 0;
 }
 
-// The folder's own flock, held while a take looks at what the lock file's
-// name holds and replaces it, so that no other take replaces what this one
-// has just taken. Image builds hold the same lock while they replace their
-// pair (iolink/USaveBincc).
-class TLockTurn {
-public:
-    explicit TLockTurn(const QByteArray& Folder)
-        : FFd(::open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        for (int Waited = 0; FFd.Get() >= 0; Waited += LockTurnPollMs) {
-            const int Error = LockTry(FFd.Get());
-            FHad = Error == 0;
-            if (Error != EWOULDBLOCK || Waited >= LockTurnWaitMs)
-                break;
-            const timespec Pause{0, LockTurnPollMs * 1000000L};
-            ::nanosleep(&Pause, nullptr);
-        }
-    }
-    bool Had() const { return FHad; }
-
-private:
-    TLockFd FFd;
-    bool FHad = false;
-};
-
 QByteArray LockHolderText()
 {
     return QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
@@ -137,22 +112,33 @@ TLockHolder LockHolderOf(int Fd)
     return LockHolderGone(Holder) ? TLockHolder() : Holder;
 }
 
-// Whether any process holds a lock on the file St describes, as the
-// system's table of locks says: for a file this user may not open.
-bool LockedByAnyone(const struct stat& St)
+// The holder of a lock on the file St describes, as the system's table of
+// locks names it: for a file this user may not open. The table shows only
+// the processes of this copy's PID namespace, so a file missing from it
+// may still be held.
+TLockHolder LockHolderInTable(const struct stat& St)
 {
-    std::FILE* Table = std::fopen("/proc/locks", "re");
-    if (!Table)
-        return false;
-    char Wanted[64];
-    std::snprintf(Wanted, sizeof Wanted, " %02x:%02x:%lu ", major(St.st_dev), minor(St.st_dev),
-                  static_cast<unsigned long>(St.st_ino));
-    char Line[256];
-    bool Found = false;
-    while (!Found && std::fgets(Line, sizeof Line, Table))
-        Found = std::strstr(Line, Wanted) != nullptr;
-    std::fclose(Table);
-    return Found;
+    TLockHolder Holder;
+    QFile Table(QStringLiteral("/proc/locks"));
+    if (!Table.open(QIODevice::ReadOnly))
+        return Holder;
+    const QByteArray Wanted = QByteArray::number(major(St.st_dev), 16).rightJustified(2, '0') + ':' +
+                              QByteArray::number(minor(St.st_dev), 16).rightJustified(2, '0') + ':' +
+                              QByteArray::number(quint64(St.st_ino));
+    // "1: FLOCK  ADVISORY  WRITE 4242 fe:00:1234 0 EOF"; a waiter's line
+    // has "->" after the number.
+    for (const QByteArray& Line : Table.readAll().split('\n')) {
+        const QList<QByteArray> Fields = Line.simplified().split(' ');
+        if (Fields.size() < 6 || Fields[1] == "->" || Fields[5] != Wanted)
+            continue;
+        Holder.Process = Fields[4].toLongLong();
+        QFile Name(QStringLiteral("/proc/%1/comm").arg(Holder.Process));
+        if (Holder.Process > 0 && Name.open(QIODevice::ReadOnly))
+            Holder.Program = QString::fromUtf8(Name.readAll()).trimmed();
+        Holder.Host = QSysInfo::machineHostName();
+        break;
+    }
+    return Holder;
 }
 
 // A fresh lock file at Path. Every user may read it, so that another user's
@@ -203,7 +189,34 @@ bool LockRemove(const QByteArray& Path, const struct stat& St)
     return (S_ISDIR(Now.st_mode) ? ::rmdir(Path.constData()) : ::unlink(Path.constData())) == 0;
 }
 
+// Whether Path still names the entry St.
+bool LockNamesStill(const QByteArray& Path, const struct stat& St)
+{
+    struct stat Now {};
+    return ::lstat(Path.constData(), &Now) == 0 && SameEntry(Now, St);
+}
+
 } // namespace
+
+TLockTurn::TLockTurn(const String& Folder)
+    : FFd(::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+    for (int Waited = 0; FFd >= 0; Waited += LockTurnPollMs) {
+        const int Error = LockTry(FFd);
+        FHad = Error == 0;
+        FBusy = Error == EWOULDBLOCK && Waited >= LockTurnWaitMs;
+        if (Error != EWOULDBLOCK || FBusy)
+            break;
+        const timespec Pause{0, LockTurnPollMs * 1000000L};
+        ::nanosleep(&Pause, nullptr);
+    }
+}
+
+TLockTurn::~TLockTurn()
+{
+    if (FFd >= 0)
+        ::close(FFd);
+}
 
 TFolderLock::TFolderLock(const String& Folder, const String& Name)
     : FFolder(Folder), FFileName(Folder + QLatin1Char('/') + Name)
@@ -229,8 +242,21 @@ TFolderLock::TResult TFolderLock::Take(TLockHolder& Holder)
 {
     if (FFd >= 0)
         return TResult::lrTaken;
+    const TLockTurn Turn(FFolder);
+    return Take(Turn, Holder);
+}
+
+TFolderLock::TResult TFolderLock::Take(const TLockTurn& Turn, TLockHolder& Holder)
+{
+    if (FFd >= 0)
+        return TResult::lrTaken;
+    // Whoever keeps the turn may be replacing the file: nothing is taken
+    // beside it.
+    if (Turn.Busy()) {
+        Holder = TLockHolder();
+        return TResult::lrHeld;
+    }
     const QByteArray Path = QFile::encodeName(FFileName);
-    const TLockTurn Turn(QFile::encodeName(FFolder));
     for (int Round = 0; Round < LockTakeRounds; ++Round) {
         struct stat St {};
         TLockFd Fd;
@@ -252,11 +278,14 @@ TFolderLock::TResult TFolderLock::Take(TLockHolder& Holder)
                 continue;
         }
         if (Fd.Get() < 0) {
-            // A file this user may not open: its lock is told by the
-            // system's table. What is neither locked nor lockable is put out
-            // of the way where the folder allows.
-            if (S_ISREG(St.st_mode) && LockedByAnyone(St)) {
-                Holder = TLockHolder();
+            // A file this user may not open may be held by anyone: the
+            // system's table names a holder of this PID namespace at most,
+            // so the file is never taken for free. What is neither a file
+            // nor lockable is put out of the way where the folder allows.
+            if (S_ISREG(St.st_mode)) {
+                if (!LockNamesStill(Path, St))
+                    continue;
+                Holder = LockHolderInTable(St);
                 return TResult::lrHeld;
             }
             if (Turn.Had() && LockRemove(Path, St))
@@ -282,6 +311,9 @@ TFolderLock::TResult TFolderLock::Take(TLockHolder& Holder)
         if (!LockStillNamed(Fd.Get(), Path, Held))
             continue;
         if (Writable && Held.st_nlink == 1) {
+            // Readable for every user, as a fresh one is: another user's
+            // copy tells its holder only through a descriptor of its own.
+            (void)::fchmod(Fd.Get(), 0644);
             const QByteArray Text = LockHolderText();
             if (::ftruncate(Fd.Get(), 0) == 0)
                 (void)::pwrite(Fd.Get(), Text.constData(), std::size_t(Text.size()), 0);
@@ -301,6 +333,21 @@ TFolderLock::TResult TFolderLock::Take(TLockHolder& Holder)
     // Others keep taking and giving it up.
     Holder = TLockHolder();
     return TResult::lrHeld;
+}
+
+bool TFolderLock::Intact() const
+{
+    struct stat Held {};
+    return FFd >= 0 && LockStillNamed(FFd, QFile::encodeName(FFileName), Held);
+}
+
+TFolderLock::TResult TFolderLock::Retake(const TLockTurn& Turn, TLockHolder& Holder)
+{
+    // Not this copy's file any more: it stays as it is.
+    if (FFd >= 0)
+        ::close(std::exchange(FFd, -1));
+    FNamed = false;
+    return Take(Turn, Holder);
 }
 
 } // namespace platform

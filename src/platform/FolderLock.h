@@ -11,7 +11,9 @@
 // put out of the way for a fresh file where the folder allows, and a file
 // that cannot be replaced is locked as it is. Takers of one folder take
 // turns on the folder's own flock while they look and replace, so none
-// replaces what another has just taken.
+// replaces what another has just taken; a holder's saves check on the same
+// turn that the name still holds its file (Intact), since anyone may remove
+// or replace it after the take.
 #include "rtl/System.h"
 
 namespace platform {
@@ -23,12 +25,30 @@ struct TLockHolder {
     String Host;
 };
 
+// The folder's own flock, waited for at most as long as the program waits
+// for any other lock. Busy: another process kept it past the wait. Neither
+// had nor busy: the folder's file system gives folders no lock.
+class TLockTurn {
+public:
+    explicit TLockTurn(const String& Folder);
+    ~TLockTurn();
+    TLockTurn(const TLockTurn&) = delete;
+    TLockTurn& operator=(const TLockTurn&) = delete;
+    bool Had() const { return FHad; }
+    bool Busy() const { return FBusy; }
+
+private:
+    int FFd = -1;
+    bool FHad = false;
+    bool FBusy = false;
+};
+
 class TFolderLock {
 public:
     enum class TResult {
         lrTaken,
-        // Another process holds it (Holder tells what its file says, which
-        // may be nothing).
+        // Another process holds it (Holder tells what its file or the
+        // system says, which may be nothing), or the turn stayed busy.
         lrHeld,
         // No lock can be had there: the file system has no locks, or the
         // folder can neither be written nor holds a file that can be locked.
@@ -42,10 +62,17 @@ public:
     TFolderLock(const TFolderLock&) = delete;
     TFolderLock& operator=(const TFolderLock&) = delete;
 
-    // Takes the lock without waiting on its holder (on the takers' turn at
-    // most half a second); opens nothing but a regular file or a folder,
-    // never follows a link, never waits on a FIFO.
+    // Takes the lock without waiting on its holder, on the takers' turn;
+    // opens nothing but a regular file or a folder, never follows a link,
+    // never waits on a FIFO.
     TResult Take(TLockHolder& Holder);
+    // The same on the turn the caller holds on the folder.
+    TResult Take(const TLockTurn& Turn, TLockHolder& Holder);
+    // Whether the lock's name still holds what this lock holds.
+    bool Intact() const;
+    // Lets go of what it held, which the name no longer holds, and takes
+    // the lock again on the caller's turn.
+    TResult Retake(const TLockTurn& Turn, TLockHolder& Holder);
 
 private:
     String FFolder;

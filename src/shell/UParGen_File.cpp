@@ -5,6 +5,7 @@
 #include "platform/XmlDoc.h"
 #include "rtl/Dialogs.h"
 #include "shellcore/UComon.h"
+#include "shellcore/UConfiguration_Lock.h"
 #include "shellcore/ULanguage.h"
 
 namespace {
@@ -157,7 +158,8 @@ void TFParGen::Save_ParGen()
     XML1.AppendComment(QLatin1String(ParGen_Version_Prefix) + QLatin1String(C_SW_Version));
     for (const TParGen_Value& V : ParGen_Values(*this))
         Root.AppendElement(QLatin1String(V.Element)).SetText(ParGen_Text(V));
-    XML1.SaveToFile(File_ParGen, {}, Path_Project);
+    const TConfiguration_Save Save(Path_Project);
+    XML1.SaveToFile(File_ParGen, {}, Save.Fence());
 }
 
 void TFParGen::Btn_OKClick(TObject*)

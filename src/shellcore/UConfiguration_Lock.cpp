@@ -3,16 +3,29 @@
 #include "platform/FolderLock.h"
 #include "shellcore/ULanguage.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
-#include <memory>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
+using platform::TFolderLock;
+
 struct THeldConfiguration {
     String Folder;
+    String Name;
     // None while the configuration is open without a lock.
-    std::unique_ptr<platform::TFolderLock> Lock;
+    std::unique_ptr<TFolderLock> Lock;
+    // The folder's files as this copy took the lock or last wrote them: a
+    // lock taken away is taken again only while they are as they were.
+    QByteArray Stamp;
+    // Its lock was taken away and the files may have changed since: no save
+    // until it is opened again.
+    bool Stale = false;
 };
 
 // The lock of the open configuration, kept until the program ends.
@@ -20,6 +33,13 @@ THeldConfiguration& Held()
 {
     static THeldConfiguration Configuration;
     return Configuration;
+}
+
+// The folder of the save this thread runs, for the saves within it.
+String& Saving_Folder()
+{
+    thread_local String Folder;
+    return Folder;
 }
 
 // The folder as the file system names it, so that one configuration
@@ -35,30 +55,102 @@ String Or_Unknown(const String& Text)
     return Text.isEmpty() ? QStringLiteral("?") : Text;
 }
 
+TConfiguration_Lock_Result Held_By(const String& Name, const platform::TLockHolder& Holder)
+{
+    return {TConfiguration_Lock::clHeld,
+            LangFormat(Configuration_Held_Text,
+                       {Name, Or_Unknown(Holder.Process > 0 ? String::number(Holder.Process) : String()),
+                        Or_Unknown(Holder.Program), Or_Unknown(Holder.Host)})};
+}
+
+// Each file below Folder (links not followed) by name, identity, size and
+// time, in name order: any save in between changes them. Left out are the
+// lock file and what comes and goes beside a holder's work without saving
+// anything: temporary files of saves and staged copies (".~" in the name).
+void Add_Stamp(const String& Folder, const String& Relative, int Depth, QByteArray& Stamp)
+{
+    const QStringList Names =
+        QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const String& Name : Names) {
+        if (Name.contains(QLatin1String(".~")) ||
+            (Relative.isEmpty() && Name == QLatin1String(C_Configuration_Lock_File)))
+            continue;
+        const String Path = Folder + u'/' + Name;
+        struct stat St {};
+        if (::lstat(QFile::encodeName(Path).constData(), &St) != 0)
+            continue;
+        if (S_ISDIR(St.st_mode)) {
+            if (Depth > 0)
+                Add_Stamp(Path, Relative + Name + u'/', Depth - 1, Stamp);
+            continue;
+        }
+        Stamp += (Relative + Name).toUtf8() + ' ' + QByteArray::number(quint64(St.st_ino)) + ' ' +
+                 QByteArray::number(qint64(St.st_size)) + ' ' + QByteArray::number(qint64(St.st_mtim.tv_sec)) +
+                 '.' + QByteArray::number(qint64(St.st_mtim.tv_nsec)) + '\n';
+    }
+}
+
+QByteArray Configuration_Stamp(const String& Folder)
+{
+    // A configuration holds its files, "bin" and the descriptions' folder.
+    constexpr int Depth = 3;
+    QByteArray Stamp;
+    Add_Stamp(Folder, String(), Depth, Stamp);
+    return Stamp;
+}
+
+// Whether the open configuration, whose lock this copy took, may be written
+// now, on Turn: its lock file is still the one held, or nobody else holds
+// the lock and this copy takes it again, the folder's files as it left
+// them. Otherwise the message saying why not.
+TConfiguration_Lock_Result Keep_Held(const platform::TLockTurn& Turn)
+{
+    THeldConfiguration& C = Held();
+    if (!C.Stale && C.Lock->Intact())
+        return {};
+    platform::TLockHolder Holder;
+    if (!C.Stale) {
+        switch (C.Lock->Retake(Turn, Holder)) {
+        case TFolderLock::TResult::lrHeld:
+            return Held_By(C.Name, Holder);
+        case TFolderLock::TResult::lrTaken:
+            if (Configuration_Stamp(C.Folder) == C.Stamp)
+                return {};
+            break;
+        case TFolderLock::TResult::lrUnavailable:
+            break;
+        }
+        C.Stale = true;
+    }
+    return {TConfiguration_Lock::clHeld, LangFormat(Configuration_Lost_Text, {C.Name})};
+}
+
 } // namespace
 
 TConfiguration_Lock_Result Lock_Configuration(const String& Folder, const String& Name)
 {
     const String Same = SameFolder(Folder);
+    const platform::TLockTurn Turn(Same);
     THeldConfiguration& Configuration = Held();
-    if (Configuration.Lock && Configuration.Folder == Same)
+    // Opened again: its windows show what is there now.
+    if (Configuration.Lock && Configuration.Folder == Same && Configuration.Lock->Intact()) {
+        Configuration.Stamp = Configuration_Stamp(Same);
+        Configuration.Stale = false;
         return {};
-    auto Lock = std::make_unique<platform::TFolderLock>(Same, QLatin1String(C_Configuration_Lock_File));
+    }
+    auto Lock = std::make_unique<TFolderLock>(Same, QLatin1String(C_Configuration_Lock_File));
     platform::TLockHolder Holder;
-    switch (Lock->Take(Holder)) {
-    case platform::TFolderLock::TResult::lrTaken:
-        Configuration = {Same, std::move(Lock)};
+    switch (Lock->Take(Turn, Holder)) {
+    case TFolderLock::TResult::lrTaken:
+        Configuration = {Same, Name, std::move(Lock), Configuration_Stamp(Same)};
         return {};
-    case platform::TFolderLock::TResult::lrUnavailable:
-        Configuration = {Same, nullptr};
+    case TFolderLock::TResult::lrUnavailable:
+        Configuration = {Same, Name, nullptr};
         return {TConfiguration_Lock::clUnlocked, String()};
-    case platform::TFolderLock::TResult::lrHeld:
+    case TFolderLock::TResult::lrHeld:
         break;
     }
-    return {TConfiguration_Lock::clHeld,
-            LangFormat(Configuration_Held_Text,
-                       {Name, Or_Unknown(Holder.Process > 0 ? String::number(Holder.Process) : String()),
-                        Or_Unknown(Holder.Program), Or_Unknown(Holder.Host)})};
+    return Held_By(Name, Holder);
 }
 
 bool Configuration_Unlocked()
@@ -67,23 +159,58 @@ bool Configuration_Unlocked()
     return !Configuration.Folder.isEmpty() && !Configuration.Lock;
 }
 
+bool Configuration_Lock_Kept()
+{
+    const THeldConfiguration& Configuration = Held();
+    return Configuration.Lock && !Configuration.Stale && Configuration.Lock->Intact();
+}
+
 void Unlock_Configuration()
 {
     Held() = THeldConfiguration();
 }
 
+TConfiguration_Save::TConfiguration_Save(const String& Folder) : FFolder(Folder), FSame(SameFolder(Folder))
+{
+    if (FSame.isEmpty() || Saving_Folder() == FSame)
+        return;
+    FTurn = std::make_unique<platform::TLockTurn>(FSame);
+    const THeldConfiguration& Configuration = Held();
+    const bool Open_Here = Configuration.Folder == FSame;
+    const String Name = Open_Here ? Configuration.Name : QFileInfo(FSame).fileName();
+    platform::TLockHolder Holder;
+    if (FTurn->Busy())
+        throw EConfigurationHeld(Held_By(Name, Holder).Message);
+    if (Open_Here && Configuration.Lock) {
+        const TConfiguration_Lock_Result Kept = Keep_Held(*FTurn);
+        if (Kept.Outcome == TConfiguration_Lock::clHeld)
+            throw EConfigurationHeld(Kept.Message);
+    } else if (!Open_Here) {
+        FWhile = std::make_unique<TFolderLock>(FSame, QLatin1String(C_Configuration_Lock_File));
+        if (FWhile->Take(*FTurn, Holder) == TFolderLock::TResult::lrHeld)
+            throw EConfigurationHeld(Held_By(Name, Holder).Message);
+    }
+    Saving_Folder() = FSame;
+}
+
+TConfiguration_Save::~TConfiguration_Save()
+{
+    if (!FTurn)
+        return;
+    THeldConfiguration& Configuration = Held();
+    if (Configuration.Lock && Configuration.Folder == FSame)
+        Configuration.Stamp = Configuration_Stamp(FSame);
+    Saving_Folder().clear();
+}
+
 bool Run_Unless_Held_Elsewhere(const String& Folder, const std::function<void()>& Work)
 {
-    const String Same = SameFolder(Folder);
-    const THeldConfiguration& Configuration = Held();
-    if (Same.isEmpty() || (Configuration.Lock && Configuration.Folder == Same)) {
-        Work();
-        return true;
-    }
-    platform::TFolderLock Lock(Same, QLatin1String(C_Configuration_Lock_File));
-    platform::TLockHolder Holder;
-    if (Lock.Take(Holder) == platform::TFolderLock::TResult::lrHeld)
+    std::optional<TConfiguration_Save> Save;
+    try {
+        Save.emplace(Folder);
+    } catch (const EConfigurationHeld&) {
         return false;
+    }
     Work();
     return true;
 }

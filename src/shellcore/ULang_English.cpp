@@ -5,6 +5,10 @@
 // that file against it and each marker against its position.
 #include "shellcore/ULanguage.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace {
 
 const char16_t* const Lang_English_Texts[] = {
@@ -218,7 +222,7 @@ const char16_t* const Lang_English_Texts[] = {
     /* 207 */ u"Cancel open of Configuration",
     /* 208 */ u"Error! The configuration \"%s\" is open in another copy of the program (process %s, %s, on the computer %s), so it was not opened here. Close the configuration in that copy first, then open it here again.",
     /* 209 */ u"Open without a lock: another copy of the program could change this configuration meanwhile.",
-    /* 210 */ u" ",
+    /* 210 */ u"Error! This copy's lock on the configuration \"%s\" was taken away, and the configuration may have changed since, so it was not saved here. Open the configuration here again to go on.",
     /* 211 */ u" ",
     /* 212 */ u" ",
     /* 213 */ u" ",
@@ -3813,6 +3817,23 @@ const char16_t* const Lang_English_Texts[] = {
 } // namespace
 
 static_assert(sizeof(Lang_English_Texts) / sizeof(Lang_English_Texts[0]) == Lang_English_Count);
+
+// The indices the texts once kept blank, some of which this program gave a
+// text: language files made before hold a blank there.
+constexpr std::pair<Integer, Integer> Lang_Once_Blank[] = {
+    {61, 99}, {111, 199}, {208, 299}, {322, 399}, {458, 458}, {1126, 1199}, {1299, 1299}, {1312, 1399},
+    {1438, 1499}, {1506, 1599}, {1694, 1699}, {1734, 1799}, {1812, 1899}, {2004, 2099}, {2161, 2199},
+    {2209, 2299}, {2359, 2399}, {2464, 2499}, {2592, 2599}, {2680, 2699}, {2766, 2799}, {2848, 2899},
+    {2944, 2999}, {3044, 3099}, {3143, 3199}, {3287, 3299}, {3399, 3399}, {3475, 3499}, {3531, 3599},
+    {3646, 3699}, {3751, 3799},
+};
+
+bool Lang_Added_Text(Integer Index)
+{
+    return std::any_of(std::begin(Lang_Once_Blank), std::end(Lang_Once_Blank),
+                       [Index](const auto& Range) { return Index >= Range.first && Index <= Range.second; }) &&
+           Lang_English(Index) != QLatin1String(" ");
+}
 
 String Lang_English(Integer Index)
 {

@@ -40,6 +40,10 @@ void Lang_Apply_Line(const String& Line)
     const qsizetype Quote = Text.indexOf(QChar(Lang_Pilcrow));
     if (Quote >= 0)
         Text.truncate(Quote);
+    // A file made before the program gave the index a text: no blank
+    // message, no blank note.
+    if (Trim(Text).isEmpty() && Lang_Added_Text(Number))
+        return;
     Lang.SetStrings(Number, Text);
 }
 

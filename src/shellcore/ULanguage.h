@@ -11,6 +11,9 @@ inline constexpr Integer Lang_English_Count = 3800;
 
 // The built-in English text of Index; empty outside 0 .. Lang_English_Count - 1.
 String Lang_English(Integer Index);
+// Whether Index holds a text this program added where the texts were once
+// blank: a blank there in a language file keeps the English text.
+bool Lang_Added_Text(Integer Index);
 
 // The text table; after Load_Lang_English or Load_Language it holds exactly
 // Lang_Count entries.

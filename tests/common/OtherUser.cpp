@@ -28,7 +28,7 @@ namespace {
 // Exit codes of the child that say it could not set itself up.
 constexpr int NoOtherUser = 125;
 constexpr int NoOwnNetwork = 124;
-constexpr int NoSmallFileSystem = 123;
+constexpr int NoSetup = 123;
 
 bool WriteProcFile(const char* Name, const std::string& Text)
 {
@@ -56,6 +56,25 @@ bool MountSmallFileSystem(const std::string& Folder, long Bytes)
     const std::string Options = "size=" + std::to_string(Bytes);
     return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
            ::mount("tmpfs", Folder.c_str(), "tmpfs", 0, Options.c_str()) == 0;
+}
+
+// A PID namespace of the child's own, with its own /proc (as unshare -p -f
+// --mount-proc makes it): the child forks the namespace's first process,
+// which goes on, and ends as it ends.
+bool EnterOwnPidNamespace()
+{
+    if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    const pid_t First = fork();
+    if (First < 0)
+        return false;
+    if (First > 0) {
+        int Status = 0;
+        while (waitpid(First, &Status, 0) < 0 && errno == EINTR) {
+        }
+        _exit(WIFEXITED(Status) ? WEXITSTATUS(Status) : NoSetup);
+    }
+    return ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0;
 }
 
 bool LoopbackUp()
@@ -91,9 +110,10 @@ bool BecomeUser(uid_t Uid, gid_t Gid)
 }
 
 // Body in a forked child that first makes what Setup makes (false: it
-// could not) and then becomes the other user where AsOtherUser asks.
+// could not, and SetupWhy says what) and then becomes the other user where
+// AsOtherUser asks.
 int RunChild(const std::function<int()>& Body, bool OwnNetwork, bool AsOtherUser, std::string& Why,
-             const std::function<bool()>& Setup = {})
+             const std::function<bool()>& Setup = {}, const char* SetupWhy = "")
 {
     uid_t Uid = geteuid();
     gid_t Gid = getegid();
@@ -108,7 +128,7 @@ int RunChild(const std::function<int()>& Body, bool OwnNetwork, bool AsOtherUser
         if (OwnNetwork && (::unshare(CLONE_NEWNET) != 0 || !LoopbackUp()))
             _exit(NoOwnNetwork);
         if (Setup && !Setup())
-            _exit(NoSmallFileSystem);
+            _exit(NoSetup);
         if (geteuid() == 0 && Uid != 0 && !BecomeUser(Uid, Gid))
             _exit(NoOtherUser);
         _exit(Body());
@@ -124,8 +144,8 @@ int RunChild(const std::function<int()>& Body, bool OwnNetwork, bool AsOtherUser
         Why = "the child could not become another user";
         return -1;
     }
-    if (WEXITSTATUS(Status) == NoSmallFileSystem) {
-        Why = "the child could not mount a small tmpfs in a mount namespace of its own";
+    if (WEXITSTATUS(Status) == NoSetup) {
+        Why = SetupWhy;
         return -1;
     }
     if (WEXITSTATUS(Status) == NoOwnNetwork) {
@@ -199,7 +219,15 @@ void RunCaseAsOtherUser()
 
 int RunOnSmallFileSystem(const std::string& Folder, long Bytes, const std::function<int()>& Body, std::string& Why)
 {
-    return RunChild(Body, false, false, Why, [&] { return MountSmallFileSystem(Folder, Bytes); });
+    return RunChild(Body, false, false, Why, [&] { return MountSmallFileSystem(Folder, Bytes); },
+                    "the child could not mount a small tmpfs in a mount namespace of its own");
+}
+
+int RunInOwnPidNamespace(const std::function<int()>& Body, std::string& Why)
+{
+    return RunChild(Body, false, true, Why, EnterOwnPidNamespace,
+                    "the child could not make a PID namespace of its own with its own /proc "
+                    "(unshare -p -f --mount-proc; that takes root)");
 }
 
 } // namespace testuser

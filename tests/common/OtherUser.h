@@ -17,6 +17,11 @@ int RunAsOtherUser(const std::function<int()>& Body, std::string& Why);
 // there. Body runs as root, or as the other user when AsOtherUser is set.
 int RunInOwnNetwork(const std::function<int()>& Body, bool AsOtherUser, std::string& Why);
 
+// The same in a PID namespace the child makes for itself (which takes
+// root), with its own /proc: the system's table of locks there shows no
+// process outside it. Body runs as the other user.
+int RunInOwnPidNamespace(const std::function<int()>& Body, std::string& Why);
+
 // For a case that needs the event loop, which a forked child may not run:
 // runs the current case alone in a new process of this test program as the
 // user "nobody" and takes the child's result as the case's (passed, failed

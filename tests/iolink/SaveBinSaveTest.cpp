@@ -3,10 +3,19 @@
 
 #include "common/OtherUser.h"
 #include "iolink/USaveBincc.h"
+#include "shellcore/UConfiguration_Lock.h"
 
 #include <QDir>
+#include <QFile>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -68,6 +77,32 @@ TEST_F(SaveBinSaveTest, ReplacesOldImagesAndKeepsTheStoredLetterCase)
     EXPECT_EQ(ReadFile(PathIn(QStringLiteral("BIN/BANK1.BIN"))), Bin_Bank1());
     EXPECT_EQ(ReadFile(PathIn(QStringLiteral("BIN/bank2.bin"))), Bin_Bank2());
     EXPECT_FALSE(QDir(PathIn(QStringLiteral("bin"))).exists());
+}
+
+// The configuration folder's own flock kept by another process (a backup
+// or sync tool) past the wait the program gives any lock: the build writes
+// nothing and says the configuration is held, as a take does. Before, it
+// waited without end while it held the configuration.
+TEST_F(SaveBinSaveTest, AFolderLockKeptPastTheWaitIsSaidAndNothingIsWritten)
+{
+    WriteOldImages();
+    WriteParGen({{"EtherNetIP_IP4", "9"}});
+    Compile_Bin();
+    const int Keeper = ::open(QFile::encodeName(PathIn(QString())).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(Keeper, 0);
+    ASSERT_EQ(::flock(Keeper, LOCK_EX), 0);
+    // Let go at the latest after 20 s, so that a build that waits for it
+    // without end ends too.
+    std::atomic<bool> Done{false};
+    std::thread Later([&] {
+        for (int Waited = 0; !Done && Waited < 20000; Waited += 50)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::close(Keeper);
+    });
+    EXPECT_THROW(Save_Bin(), EConfigurationHeld);
+    Done = true;
+    Later.join();
+    ExpectOldImages();
 }
 
 TEST_F(SaveBinSaveTest, FailedCompileWritesNothing)

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -55,6 +56,13 @@ constexpr const char* LockName = ".configuration.lock";
 
 QByteArray Native(const QString& Path) { return QFile::encodeName(Path); }
 
+// A lock file a killed copy of the tests' user (root) left at Path.
+void PutRootsFile(const QString& Path, mode_t Mode)
+{
+    WriteBytes(Path, LeftByKilledCopy());
+    ASSERT_EQ(::chmod(Native(Path).constData(), Mode), 0);
+}
+
 class FolderLock : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,6 +94,23 @@ protected:
         lockstates::ExpectUsersFilesKept(State, Lock(), Outside);
     }
     void Clear() const { lockstates::Clear(Lock(), Outside); }
+    // A lock file of FileMode, in the folder of FolderMode, for another
+    // user to take: held by this copy (Owners) where Held, else one a killed
+    // copy left. Its bytes, which stay unless the other user takes it.
+    QByteArray PutForAnotherUser(mode_t FolderMode, mode_t FileMode, bool Held, std::unique_ptr<TFolderLock>& Owners)
+    {
+        EXPECT_EQ(::chmod(Native(Folder).constData(), FolderMode), 0);
+        EXPECT_EQ(::chmod(Native(Dir.path()).constData(), 0755), 0);
+        if (Held) {
+            Owners = NewLock();
+            TLockHolder Holder;
+            EXPECT_EQ(Owners->Take(Holder), TResult::lrTaken);
+            EXPECT_EQ(::chmod(Native(Lock()).constData(), FileMode), 0);
+        } else {
+            PutRootsFile(Lock(), FileMode);
+        }
+        return ReadBytes(Lock());
+    }
     // Check over every state in turn; then what the user owns is as it was.
     void ForEveryState(const std::function<void(const TLockState&)>& Check)
     {
@@ -167,21 +192,123 @@ TEST_F(FolderLock, ASecondNameMadeWhileHeldNeitherLetsASecondInNorSwitchesTheLoc
     EXPECT_EQ(ReadBytes(BackupIn(Outside)), Text);
 }
 
-// The folder's own lock held by another (an image build replacing its
-// pair): a take waits for it a bounded while, then takes what needs no
-// replacing and leaves an odd entry as it is, with no lock.
-TEST_F(FolderLock, ATakeWaitsForTheFoldersLockOnlyAWhile)
+// The folder's own lock kept by another process (a backup or sync tool, a
+// user's `flock DIR cmd`): a take waits for it, and once it is let go
+// within the wait, replaces a FIFO and holds; kept past the wait, the turn
+// is busy and the lock counts as held, the FIFO left as it was. Before, a
+// take waited half a second, then opened unlocked beside the FIFO, and two
+// writers both wrote.
+TEST_F(FolderLock, ATakeWaitsForTheFoldersTurnAndCountsItHeldPastTheWait)
 {
+    ASSERT_EQ(::mkfifo(Native(Lock()).constData(), 0600), 0);
+    const int Keeper = ::open(Native(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(Keeper, 0);
+    ASSERT_EQ(::flock(Keeper, LOCK_EX), 0);
+    std::atomic<bool> LetGo{false};
+    std::thread Later([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        LetGo = true;
+        ::close(Keeper);
+    });
+    TLockHolder Holder;
+    auto Taken = NewLock();
+    EXPECT_EQ(Taken->Take(Holder), TResult::lrTaken);
+    EXPECT_TRUE(LetGo) << "the take did not wait for the turn";
+    EXPECT_TRUE(NamesThisCopy());
+    Later.join();
+    Taken.reset();
+
+    ASSERT_EQ(::mkfifo(Native(Lock()).constData(), 0600), 0);
     const int Busy = ::open(Native(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(Busy, 0);
     ASSERT_EQ(::flock(Busy, LOCK_EX), 0);
-    TLockHolder Holder;
-    EXPECT_EQ(NewLock()->Take(Holder), TResult::lrTaken);
-    ASSERT_EQ(::mkfifo(Native(Lock()).constData(), 0600), 0);
-    EXPECT_EQ(NewLock()->Take(Holder), TResult::lrUnavailable);
-    EXPECT_TRUE(QFileInfo(Lock()).exists());
+    {
+        const platform::TLockTurn Turn(Folder);
+        EXPECT_TRUE(Turn.Busy());
+        EXPECT_FALSE(Turn.Had());
+        Holder.Process = 1;
+        EXPECT_EQ(NewLock()->Take(Turn, Holder), TResult::lrHeld);
+        EXPECT_EQ(Holder.Process, 0);
+        struct stat St {};
+        EXPECT_TRUE(::lstat(Native(Lock()).constData(), &St) == 0 && S_ISFIFO(St.st_mode));
+    }
     ::close(Busy);
     EXPECT_EQ(NewLock()->Take(Holder), TResult::lrTaken);
+}
+
+// Whatever is done to the lock file's name after the take (removed;
+// replaced by a file, a FIFO, a link, a folder; the folder restored from a
+// backup made while held), the holder finds at its next look that the name
+// no longer holds its file. Taken again on the folder's turn, it holds
+// again, as a plain file naming it; where a second copy took the lock
+// meanwhile, the holder is told, naming it. Before, both went on holding.
+TEST_F(FolderLock, WhateverIsDoneToTheNameAfterTheTakeTheHolderFindsOut)
+{
+    const QString Backup = Dir.path() + "/backup";
+    const QString Away = Dir.path() + "/away";
+    const auto ReplaceBy = [this](const std::function<void(const QByteArray&)>& Make) {
+        const QByteArray Next = Native(Folder + "/next");
+        Make(Next);
+        ASSERT_EQ(::rename(Next.constData(), Native(Lock()).constData()), 0);
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Meddle;
+    } Kinds[] = {
+        {"removed", [this] { ASSERT_TRUE(QFile::remove(Lock())); }},
+        {"replaced by a file", [&] { ReplaceBy([](const QByteArray& P) { WriteBytes(QFile::decodeName(P), "x"); }); }},
+        {"replaced by a FIFO", [&] { ReplaceBy([](const QByteArray& P) { ASSERT_EQ(::mkfifo(P.constData(), 0600), 0); }); }},
+        {"replaced by a link", [&] {
+             ReplaceBy([this](const QByteArray& P) { ASSERT_EQ(::symlink(Native(NotesIn(Outside)).constData(), P.constData()), 0); });
+         }},
+        {"replaced by a dangling link", [&] {
+             ReplaceBy([this](const QByteArray& P) { ASSERT_EQ(::symlink(Native(Outside + "/nowhere").constData(), P.constData()), 0); });
+         }},
+        // A folder takes no file's name by a rename.
+        {"replaced by a folder", [this] {
+             ASSERT_TRUE(QFile::remove(Lock()));
+             ASSERT_TRUE(QDir().mkdir(Lock()));
+         }},
+        {"the folder restored from a backup", [&] {
+             ASSERT_TRUE(QDir(Folder).rename(Folder, Away));
+             ASSERT_TRUE(QDir().rename(Backup, Folder));
+         }},
+    };
+    for (const auto& Kind : Kinds) {
+        for (const bool Second : {false, true}) {
+            SCOPED_TRACE(std::string(Kind.Name) + (Second ? ", then a second take" : ""));
+            auto First = NewLock();
+            TLockHolder Holder;
+            ASSERT_EQ(First->Take(Holder), TResult::lrTaken);
+            EXPECT_TRUE(First->Intact());
+            ASSERT_TRUE(QDir().mkpath(Backup));
+            ASSERT_TRUE(QFile::copy(Lock(), Backup + '/' + LockName));
+            Kind.Meddle();
+            EXPECT_FALSE(First->Intact());
+            std::unique_ptr<TFolderLock> Other;
+            if (Second) {
+                Other = NewLock();
+                EXPECT_EQ(Other->Take(Holder), TResult::lrTaken);
+            }
+            {
+                const platform::TLockTurn Turn(Folder);
+                ASSERT_TRUE(Turn.Had());
+                EXPECT_EQ(First->Retake(Turn, Holder), Second ? TResult::lrHeld : TResult::lrTaken);
+            }
+            EXPECT_EQ(First->Intact(), !Second);
+            if (Second)
+                EXPECT_EQ(Holder.Process, QCoreApplication::applicationPid());
+            EXPECT_TRUE(NamesThisCopy());
+            First.reset();
+            Other.reset();
+            EXPECT_FALSE(Named(Lock()));
+            EXPECT_EQ(ReadBytes(NotesIn(Outside)), QByteArray("the user's notes"));
+            QDir(Away).removeRecursively();
+            QDir(Backup).removeRecursively();
+            QDir(Folder).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(Folder));
+        }
+    }
 }
 
 namespace {
@@ -195,10 +322,12 @@ enum TChildFound {
 };
 
 // Takes the lock of Folder as another user (in a child process; "nobody"
-// when the tests run as root); what it found, or -1 with Why.
-int TakeAsOtherUser(const QString& Folder, qint64 Holding, std::string& Why)
+// when the tests run as root), in a PID namespace of its own where asked;
+// what it found, or -1 with Why.
+int TakeAsOtherUser(const QString& Folder, qint64 Holding, std::string& Why, bool OwnPidNamespace = false)
 {
-    return testuser::RunAsOtherUser(
+    const auto Run = OwnPidNamespace ? testuser::RunInOwnPidNamespace : testuser::RunAsOtherUser;
+    return Run(
         [&] {
             TFolderLock Lock(Folder, LockName);
             TLockHolder Holder;
@@ -219,23 +348,19 @@ int TakeAsOtherUser(const QString& Folder, qint64 Holding, std::string& Why)
         Why);
 }
 
-// A lock file a killed copy of the tests' user (root) left at Path.
-void PutRootsFile(const QString& Path, mode_t Mode)
-{
-    WriteBytes(Path, LeftByKilledCopy());
-    ASSERT_EQ(::chmod(Native(Path).constData(), Mode), 0);
-}
-
 } // namespace
 
 // Another user's lock file, in a folder both may write (mode 0777) and in
 // one whose sticky bit keeps each user's files (1777), held and not, as an
 // ordinary user sees it. One the folder lets the user replace is replaced
 // by the user's own; one it does not is held as it is (a holder that cannot
-// name itself is still a holder); one held by its owner's copy is told,
-// also when the user may not even read it (mode 000: the system's table of
-// locks tells). Before, each opened unlocked, and three copies held one
-// configuration at once.
+// name itself is still a holder); one held by its owner's copy is told.
+// One the user may not even read (mode 000) may be held by anyone: it
+// counts as held, named by the system's table of locks where that shows
+// the holder, and stays. Before, each opened unlocked, and three copies
+// held one configuration at once; then a free file of mode 000 was
+// replaced on the word of the table, which shows no holder of another PID
+// namespace.
 TEST_F(FolderLock, AnotherUsersLockFileIsReplacedOrHeldAsItIsOrTold)
 {
     if (::geteuid() != 0)
@@ -247,26 +372,16 @@ TEST_F(FolderLock, AnotherUsersLockFileIsReplacedOrHeldAsItIsOrTold)
         int Expected;
     } Cases[] = {
         {"0644, free, folder 0777", 0777, 0644, false, cfNamesIt | cfSecondHeld},
-        {"000, free, folder 0777", 0777, 0000, false, cfNamesIt | cfSecondHeld},
+        {"000, free, folder 0777", 0777, 0000, false, int(TResult::lrHeld)},
         {"0644, free, sticky folder 1777", 01777, 0644, false, cfSecondHeld},
         {"0644, held, folder 0777", 0777, 0644, true, int(TResult::lrHeld) | cfHolderNamed},
-        {"000, held, folder 0777", 0777, 0000, true, int(TResult::lrHeld)},
+        {"000, held, folder 0777", 0777, 0000, true, int(TResult::lrHeld) | cfHolderNamed},
         {"0644, held, sticky folder 1777", 01777, 0644, true, int(TResult::lrHeld) | cfHolderNamed},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
-        ASSERT_EQ(::chmod(Native(Folder).constData(), C.FolderMode), 0);
-        ASSERT_EQ(::chmod(Native(Dir.path()).constData(), 0755), 0);
         std::unique_ptr<TFolderLock> Owners;
-        TLockHolder Holder;
-        if (C.HeldByOwner) {
-            Owners = NewLock();
-            ASSERT_EQ(Owners->Take(Holder), TResult::lrTaken);
-            ASSERT_EQ(::chmod(Native(Lock()).constData(), C.FileMode), 0);
-        } else {
-            PutRootsFile(Lock(), C.FileMode);
-        }
-        const QByteArray Before = ReadBytes(Lock());
+        const QByteArray Before = PutForAnotherUser(C.FolderMode, C.FileMode, C.HeldByOwner, Owners);
         std::string Why;
         const int Found = TakeAsOtherUser(Folder, QCoreApplication::applicationPid(), Why);
         if (Found < 0)
@@ -274,6 +389,41 @@ TEST_F(FolderLock, AnotherUsersLockFileIsReplacedOrHeldAsItIsOrTold)
         EXPECT_EQ(Found, C.Expected);
         if (!(C.Expected & cfNamesIt))
             EXPECT_EQ(ReadBytes(Lock()), Before);
+        Owners.reset();
+        QFile::remove(Lock());
+    }
+}
+
+// A copy in a PID namespace of its own with its own /proc (a container
+// over a shared volume) sees none of this copy's locks in the system's
+// table: a lock file it may not read (mode 000), held here or free, counts
+// as held there and stays as it is; one it may read tells its lock through
+// a descriptor of its own. Before, a held file of mode 000 was removed
+// beside its holder and the copy wrote beside it.
+TEST_F(FolderLock, ACopyInAnotherPidNamespaceTakesNoFileItCannotTellIsFree)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the tests do not run as root, so they can make neither a PID namespace nor a file of another "
+                        "user";
+    const struct {
+        const char* Name;
+        mode_t FileMode;
+        bool Held;
+    } Cases[] = {
+        {"0644, held", 0644, true},
+        {"000, held", 0000, true},
+        {"000, free", 0000, false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::unique_ptr<TFolderLock> Owners;
+        const QByteArray Before = PutForAnotherUser(0777, C.FileMode, C.Held, Owners);
+        std::string Why;
+        const int Found = TakeAsOtherUser(Folder, QCoreApplication::applicationPid(), Why, true);
+        if (Found < 0)
+            GTEST_SKIP() << Why;
+        EXPECT_EQ(Found & 3, int(TResult::lrHeld));
+        EXPECT_EQ(ReadBytes(Lock()), Before);
         Owners.reset();
         QFile::remove(Lock());
     }

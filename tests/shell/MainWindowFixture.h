@@ -75,6 +75,19 @@ protected:
         F.write(Data);
     }
 
+    // The settings choose "Vecchia.lng", a language file made for texts
+    // that kept 208 and 209 blank (Windows-1252 pilcrows quote a blank),
+    // and name the last configuration Last.
+    void ChooseOldLanguageFile(const String& Last = String()) const
+    {
+        ASSERT_TRUE(QDir().mkpath(Dir.path() + QStringLiteral("/LANGUAGE")));
+        WriteFile(Dir.path() + QStringLiteral("/LANGUAGE/Vecchia.lng"),
+                  "STR0 = Inizio\r\nSTR208 = \xB6 \xB6\r\nSTR209 = \xB6 \xB6\r\n");
+        WriteFile(Dir.path() + QStringLiteral("/Pantovisor.xml"),
+                  "<Conf_Settings><lastlang><language>Vecchia</language></lastlang><lastproj><projectname>" +
+                      Last.toUtf8() + "</projectname></lastproj></Conf_Settings>");
+    }
+
     QTemporaryDir Dir;
     std::unique_ptr<ScopedEnv> ProgramDir;
     std::unique_ptr<TComponent> Owner;

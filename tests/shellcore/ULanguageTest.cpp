@@ -101,8 +101,8 @@ TEST(LangEnglish, HoldsEveryIndexWithBlankFillers)
         EXPECT_FALSE(Lang.Strings(i).isEmpty()) << i;
         blanks += Lang.Strings(i) == QLatin1String(" ");
     }
-    EXPECT_EQ(blanks, 1529);
-    for (int unused : {62, 99, 111, 199, 210, 322, 1126, 1299, 1313, 1510, 3399, 3760})
+    EXPECT_EQ(blanks, 1528);
+    for (int unused : {62, 99, 111, 199, 211, 322, 1126, 1299, 1313, 1510, 3399, 3760})
         EXPECT_EQ(Lang.Strings(unused), QLatin1String(" ")) << unused;
     EXPECT_EQ(Lang_English(-1), QString());
     EXPECT_EQ(Lang_English(3800), QString());
@@ -127,6 +127,8 @@ TEST(LangEnglish, TheMessagesTheTestsExpectKeepTheirWording)
               u"computer %s), so it was not opened here. Close the configuration in that copy first, then open it "
               u"here again."},
         {209, u"Open without a lock: another copy of the program could change this configuration meanwhile."},
+        {210, u"Error! This copy's lock on the configuration \"%s\" was taken away, and the configuration may have "
+              u"changed since, so it was not saved here. Open the configuration here again to go on."},
         {315, u"No Update Available"},
         {316, u"Do you want to change the Language from "},
         {317, u" to "},
@@ -430,6 +432,15 @@ TEST(ReadLangFile, LineRules)
         {"STR12 = \u00B6 kept \u00B6 dropped \u00B6", 12, u" kept "},
         {"STR12 = head\u00B6tail", 12, u"head"},
         {"STR12 = tab\tinside", 12, u"tab\tinside"},
+        // Where the program added a text at an index the texts once kept
+        // blank, a file made before holds a blank there: English stays.
+        {"STR208 = \u00B6 \u00B6", -1, nullptr},
+        {"STR209 = \u00B6\u00B6", -1, nullptr},
+        {"STR210 = \u00B6  \u00B6", -1, nullptr},
+        {"STR61 = \u00B6 \u00B6", -1, nullptr},
+        {"STR1312 = \u00B6\u00B6", -1, nullptr},
+        {"STR209 = Aperta senza blocco", 209, u"Aperta senza blocco"},
+        {"STR62 = \u00B6\u00B6", 62, u""},
         {"STR12 =", -1, nullptr},
         {"STR12 =     ", -1, nullptr},
         {"STR12 = /#/ only a comment", -1, nullptr},

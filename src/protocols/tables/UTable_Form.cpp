@@ -4,6 +4,7 @@
 #include "protocols/tables/UTable_Files.h"
 #include "rtl/Dialogs.h"
 #include "shellcore/UComon.h"
+#include "shellcore/UConfiguration_Lock.h"
 #include "shellcore/ULanguage.h"
 
 #include <QFileInfo>
@@ -590,7 +591,8 @@ void TTable_Form::Btn_OKClick(TObject*)
     try {
         xml::TXMLDocument Doc;
         Build_Document(Doc);
-        Doc.SaveToFile(*FWindow.File, {}, Path_Project);
+        const TConfiguration_Save Save(Path_Project);
+        Doc.SaveToFile(*FWindow.File, {}, Save.Fence());
     } catch (const Exception& E) {
         // The old file stays whole; the rows stay for another try.
         MessageDlg(E.Message(), mtError, TMsgDlgButtons{mbOK}, 0);

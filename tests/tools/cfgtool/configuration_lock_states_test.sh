@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # Two writers never both change one configuration, whatever is under the
 # name of its lock file: none, a file a killed copy left, 0 bytes, 1 MB,
-# another user's file of mode 0644 and of mode 000 in a folder both may
-# write, a file with a second name in a backup (as cp -al leaves it; the
-# configuration's other files keep one name, since a save refuses a file of
-# several names), a link to a file, a
-# dangling link, a FIFO, a socket, an empty folder, a folder with a file in
-# it; and where no lock can be had: the folder read-only, a file system
-# without locks (flock and fcntl answering ENOLCK by a preloaded library).
+# another user's file of mode 0644 in a folder both may write, a file with
+# a second name in a backup (as cp -al leaves it; the configuration's other
+# files keep one name, since a save refuses a file of several names), a
+# link to a file, a dangling link, a FIFO, a socket, an empty folder, a
+# folder with a file in it; and where no lock can be had: the folder
+# read-only, a file system without locks (flock and fcntl answering ENOLCK
+# by a preloaded library). Another user's file of mode 000, which the
+# writers cannot tell is free, counts as held: both are told, and it stays.
+#
+# Nor whatever is done to the lock file after the take: two writers while
+# a third process (lock_meddler.sh) at random moments removes it, puts a
+# file, a FIFO, a link or a folder in its place, or holds the folder's own
+# flock up to 3 s; each writer's insert is in the file, or it was told
+# (text 208 or 210). MEDDLED rounds, seeded as the states.
+#
+# A writer in a PID namespace of its own (unshare -p -f --mount-proc), whose
+# system table of locks shows no holder outside it, is told a holder's
+# file of mode 000 is held and leaves it.
 #
 # For each state, in an order the seed shuffles, ROUNDS times, two
 # `iolink-insert` start together, each into a port of its own: each that
@@ -28,6 +39,7 @@
 #   CFG_LOCK_ROUNDS  rounds of two writers per state (default 2; 20 by hand)
 #   CFG_LOCK_SEED    the seed of the order (default: from the clock; printed)
 #   CFG_LOCK_STATES  the states to run, blank-separated (default: all)
+#   CFG_MEDDLE_ROUNDS  rounds beside the meddler (default 4; 200 by hand)
 set -uo pipefail
 CFGTOOL=$1
 NO_LOCKS=$2
@@ -35,6 +47,7 @@ ROUNDS=${CFG_LOCK_ROUNDS:-2}
 SEED=${CFG_LOCK_SEED:-$(( $(date +%s%N) % 1000000 ))}
 FIXTURES=$(cd "$(dirname "$0")/../../fixtures/iolink" && pwd)
 source "$(dirname "$0")/../skips.sh"
+source "$(dirname "$0")/holder_checks.sh"
 WORK=$(mktemp -d)
 cleanup() {
   chmod -R u+w "$WORK" 2>/dev/null
@@ -45,6 +58,10 @@ failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 chmod 755 "$WORK"
 HELD_TEXT='is open in another copy of the program'
+LOST_TEXT="lock on the configuration \"project\" was taken away"
+# A description a writer staged, settled by the other's load while its lock
+# was away.
+GONE_TEXT='inserted here was removed meanwhile'
 UNLOCKED_TEXT='Open without a lock'
 HOST=$(/usr/bin/python3 -c 'import socket; print(socket.gethostname())' 2>/dev/null || hostname)
 DEAD=$(sh -c 'echo $$')
@@ -132,6 +149,8 @@ left_as_it_was() {
   [ "$(cat "$WORK/notes.txt")" = "the user's notes" ] || fail "$1: the file the link led to changed"
   if [ "$1" = folder ]; then
     [ "$(cat "$LOCK/keep.txt" 2>/dev/null)" = kept ] || fail "$1: the folder's file is gone"
+  elif [ "$1" = other-000 ]; then
+    [ "$(stat -c '%a %u' "$LOCK" 2>/dev/null)" = "0 1" ] || fail "$1: another user's file of mode 000 changed"
   elif [ -e "$LOCK" ] || [ -L "$LOCK" ]; then
     fail "$1: left under the name: $(ls -lad "$LOCK")"
   fi
@@ -147,20 +166,33 @@ inserted() {
   [ "$(sed -n "$((I + 1))p" <<<"$names")" = "${NAMES[$I]}" ]
 }
 
-lost=0 refused=0
-two_writers() {
-  local state=$1 round=$2 i I first out
-  put "$state"
+# writers STATE GUARD [SPREAD]: the two inserts under a guard of GUARD s,
+# started together, or each after a pause of up to SPREAD ms; their exit
+# codes in rc[], their output in out0 and out1.
+writers() {
+  local state=$1 guard=$2 spread=${3:-0} i first pause
   first=$((RANDOM % 2))
   for i in $first $((1 - first)); do
-    run_as "$state" timeout 30 "$CFGTOOL" iolink-insert "$P" ${INSERTS[$i]} --exe "$WORK/exe" \
-      </dev/null >"$WORK/out$i" 2>&1 &
+    pause=0
+    [ "$spread" -gt 0 ] && pause="0.$(printf '%03d' $((RANDOM % spread)))"
+    (
+      sleep "$pause"
+      run_as "$state" timeout "$guard" "$CFGTOOL" iolink-insert "$P" ${INSERTS[$i]} --exe "$WORK/exe" \
+        </dev/null >"$WORK/out$i" 2>&1
+    ) &
     pid[$i]=$!
   done
   for i in 0 1; do
     wait "${pid[$i]}"
     rc[$i]=$?
   done
+}
+
+lost=0 refused=0
+two_writers() {
+  local state=$1 round=$2 I out
+  put "$state"
+  writers "$state" 30
   local wrote=0
   for I in 0 1; do
     out=$(cat "$WORK/out$I")
@@ -189,6 +221,8 @@ two_writers() {
   if [ "$state" = read-only ]; then
     [ "$wrote" = 0 ] && cmp -s "$P/IOLink_SetAccess.xml" "$WORK/pristine/IOLink_SetAccess.xml" ||
       fail "$state round $round: a read-only folder was written"
+  elif [ "$state" = other-000 ]; then
+    [ "$wrote" = 0 ] || fail "$state round $round: a file the writers cannot tell is free was taken"
   elif [ "$wrote" = 0 ] && [ "$state" != no-locks ]; then
     fail "$state round $round: neither writer wrote"
   fi
@@ -219,4 +253,60 @@ for state in "${STATES[@]}"; do
   echo "$state: both wrote in $both of $ROUNDS rounds"
 done
 echo "no locks: in $ROUNDS rounds $lost insert(s) lost and $refused writer(s) failed on what the other did, each told it had no lock"
+
+# Beside the meddler: two writers started at random moments while it works.
+MEDDLER="$(dirname "$0")/lock_meddler.sh"
+MEDDLED=${CFG_MEDDLE_ROUNDS:-4}
+both=0 told=0
+for round in $(seq "$MEDDLED"); do
+  put none
+  run_as none bash "$MEDDLER" "$P" $((SEED + round)) $((1000 + RANDOM % 3000)) >"$WORK/meddled" 2>&1 &
+  meddler=$!
+  writers none 60 800
+  wait "$meddler"
+  wrote=0
+  for I in 0 1; do
+    out=$(cat "$WORK/out$I")
+    grep -qF "$UNLOCKED_TEXT" <<<"$out" && fail "meddled round $round: writer $I opened without a lock: $out"
+    if [ "${rc[$I]}" = 0 ]; then
+      wrote=$((wrote + 1))
+      inserted || fail "meddled round $round: writer $I ended with exit 0, its insert lost (the meddler: $(tr '\n' ' ' <"$WORK/meddled"))"
+    else
+      [ "${rc[$I]}" = 1 ] && grep -qF -e "$HELD_TEXT" -e "$LOST_TEXT" -e "$GONE_TEXT" <<<"$out" ||
+        fail "meddled round $round: writer $I: exit ${rc[$I]}, not told: $out"
+      inserted && fail "meddled round $round: writer $I was refused, yet its insert is there"
+      told=$((told + 1))
+    fi
+  done
+  [ "$wrote" = 2 ] && both=$((both + 1))
+done
+echo "meddled: both wrote in $both of $MEDDLED rounds, $told writer(s) told"
+
+# A writer in a PID namespace of its own, beside a holder (here, as root)
+# whose lock file has mode 000: told, and the file stays.
+held=
+if [ ${#AS[@]} = 0 ]; then
+  skip_part "PID namespace: $OTHERS"
+elif ! unshare -p -f --mount-proc true 2>/dev/null; then
+  skip_part "PID namespace: unshare -p -f --mount-proc cannot make one here (that takes root)"
+else
+  put none
+  writers_user=("${AS[@]}")
+  AS=()
+  hold_in "$P" "$WORK/exe" && held=yes
+  AS=("${writers_user[@]}")
+fi
+if [ -n "$held" ]; then
+  chmod 000 "$LOCK"
+  before=$(cat "$LOCK")
+  out=$(unshare -p -f --mount-proc "${AS[@]}" timeout 30 "$CFGTOOL" iolink-insert "$P" ${INSERTS[0]} --exe "$WORK/exe" </dev/null 2>&1)
+  code=$?
+  [ $code = 1 ] && grep -qF "$HELD_TEXT" <<<"$out" || fail "PID namespace: a writer beside a holder of a file of mode 000: exit $code: $out"
+  [ "$(cat "$LOCK" 2>/dev/null)" = "$before" ] || fail "PID namespace: the holder's file was replaced"
+  I=0
+  inserted && fail "PID namespace: the writer inserted beside the holder"
+  release
+  [ $code = 0 ] && grep -q '^still held: ' "$WORK/held.out" ||
+    fail "PID namespace: the holder lost its lock: exit $code: $(cat "$WORK/held.out")"
+fi
 end_test "$failures" "configuration lock, every state of the lock file: all passed"

@@ -17,6 +17,11 @@
 # process's load, and settled once nobody holds the folder. The start with
 # a last configuration another copy holds prints the program's box and
 # ends; one it opens without a lock says so on standard error.
+# A holder says at its end whether it still held the configuration: after
+# its lock file was removed or replaced and a second copy took the lock,
+# "lost: " (exit 1). The folder's own flock kept by another process: a take
+# waits for it (2 s), and past the wait counts the lock as held,
+# naming no holder, and opens nothing unlocked.
 # Usage: configuration_lock_test.sh CFGTOOL ENOLCK_PRELOAD
 set -uo pipefail
 CFGTOOL=$1
@@ -71,6 +76,7 @@ second
 # The first copy lets go: its lock file goes, and the next copy holds it.
 release
 [ $code = 0 ] || fail "the first copy's exit code"
+grep -qx "still held: $FOLDER" "$WORK/held.out" || fail "the first copy's end: $(cat "$WORK/held.out")"
 [ ! -e "$LOCK" ] || fail "the lock file stays after the holder let go"
 second
 [ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "after the holder let go: exit $code: $out"
@@ -81,6 +87,49 @@ kill_holder
 [ -f "$LOCK" ] || fail "the killed holder left no lock file (the case tests nothing)"
 second
 [ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "a killed holder's lock: exit $code: $out"
+
+# A holder whose lock file was removed, or replaced by a FIFO, and a second
+# copy that takes the lock meanwhile: the holder is told at its end.
+for meddle in 'rm -f "$LOCK"' 'rm -f "$LOCK" && mkfifo "$LOCK"'; do
+  hold || exit 1
+  eval "$meddle"
+  second
+  [ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "$meddle, then a second copy: exit $code: $out"
+  release
+  [ $code = 1 ] && grep -qx "lost: $FOLDER" "$WORK/held.out" ||
+    fail "$meddle: the holder not told at its end: exit $code: $(cat "$WORK/held.out")"
+done
+
+# The folder's own flock kept by another process, a FIFO under the lock
+# file's name: kept 2 s, the take waits and holds; kept until the take
+# ends, past the wait, the configuration counts as held by a holder nobody
+# can name, and the FIFO stays.
+# held_by_keeper: waits until the keeper holds the folder's flock.
+held_by_keeper() {
+  while flock -n "$FOLDER" true; do sleep 0.05; done
+}
+rm -f "$LOCK"
+mkfifo "$LOCK"
+flock "$FOLDER" sleep 2 &
+keeper=$!
+held_by_keeper
+second
+[ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "the folder's flock kept 2 s: exit $code: $out"
+wait $keeper
+mkfifo "$LOCK"
+# Kept until its standard input ends, after the take.
+rm -f "$WORK/keep" && mkfifo "$WORK/keep"
+flock -o "$FOLDER" cat <"$WORK/keep" >/dev/null &
+keeper=$!
+exec 4>"$WORK/keep"
+held_by_keeper
+second
+exec 4>&-
+wait $keeper
+[ $code = 1 ] && grep -qxF "error: Error! The configuration \"Alpha\" is open in another copy of the program (process ?, ?, on the computer ?), so it was not opened here. Close the configuration in that copy first, then open it here again." <<<"$out" ||
+  fail "the folder's flock kept past the wait: exit $code: $out"
+[ -p "$LOCK" ] || fail "the FIFO was replaced while the folder's flock was kept"
+rm -f "$LOCK"
 
 # What a file says counts only while its lock is held: a file naming no
 # holder, a live process of this host (this script's) or another host is
