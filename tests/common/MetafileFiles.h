@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <initializer_list>
+#include <vector>
 
 namespace metafilefiles {
 
@@ -348,7 +349,7 @@ inline QByteArray WmfOfBlits()
 // each its header and bitmap after the fields; Fields counts the 32-bit
 // words after the bounds up to the bitmap's offsets, which come last but
 // the ones given in After.
-inline QByteArray EmfBlit(quint32 Type, std::initializer_list<qint32> Fields, std::initializer_list<qint32> After = {})
+inline QByteArray EmfBlit(quint32 Type, const std::vector<qint32>& Fields, const std::vector<qint32>& After = {})
 {
     const QByteArray Dib = TwoPixelDib();
     const int HeaderBytes = 40;

@@ -2,6 +2,7 @@
 // (common/MetafileFiles.h), loaded through TPicture and drawn scaled.
 // Suites: GraphicsMetafile; GraphicsMetafileCache (one image a size for
 // the same bytes).
+#include "rtl/EmfRecords.h"
 #include "rtl/Graphics.h"
 
 #include "ImageCacheTest.h"
@@ -310,16 +311,17 @@ TEST(GraphicsMetafile, ADamagedEmfDrawsNothing)
 namespace {
 
 // The fields of an EMF its drawing reads itself: the header's type, size,
-// frame and signature, and each record's size and (text) options; the rest
-// is the converter's.
+// frame, signature and description, and each record's type, size and (text)
+// options; the rest is the converter's.
 std::vector<qsizetype> EmfFieldsReadByItsCheck(const QByteArray& Emf)
 {
-    std::vector<qsizetype> Offsets{0, 4, 24, 28, 32, 36, 40};
+    std::vector<qsizetype> Offsets{0, 4, 24, 28, 32, 36, 40, 60, 64};
     for (qsizetype At = 88; At + 8 <= Emf.size();) {
-        const quint32 Type = qFromLittleEndian<quint32>(Emf.constData() + At);
+        const TEmfRecordKind* Kind = FindEmfRecordKind(qFromLittleEndian<quint32>(Emf.constData() + At));
+        Offsets.push_back(At);
         Offsets.push_back(At + 4);
-        if (Type == 83 || Type == 84)
-            Offsets.push_back(At + 52);
+        if (Kind && Kind->OptionsAt > 0)
+            Offsets.push_back(At + Kind->OptionsAt);
         At += qFromLittleEndian<quint32>(Emf.constData() + At + 4);
     }
     return Offsets;
