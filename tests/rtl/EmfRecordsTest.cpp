@@ -347,9 +347,10 @@ TEST(EmfRecords, MutatedPicturesOfEveryKindReachTheConverterOnlyByTheRule)
 
 // Every short case drawn: no record read past its end takes the converter
 // to its font look-up (FcFini stays uncalled), and each picture is
-// converted (its rectangle drawn: none is refused for its other records). The issue's picture
-// too, a 12-byte ExtTextOutA before a comment holding the glyph option
-// where the converter read the text's options.
+// converted (its rectangle drawn: none is refused for its other records).
+// The picture that aborted grid-run too, a 12-byte ExtTextOutA before a
+// comment holding the glyph option where the converter read the text's
+// options.
 TEST_F(EmfRecordsDrawn, ShortRecordsOfEveryKindReachNoFontLookUp)
 {
     std::mt19937 Random(RunSeed("EmfRecords.ShortDrawn"));
@@ -367,9 +368,9 @@ TEST_F(EmfRecordsDrawn, ShortRecordsOfEveryKindReachNoFontLookUp)
             ++Pictures;
         }
     }
-    QFile Issue(testpaths::Fixture(QStringLiteral("pictures/regress/emf-short-text-record.emf")));
-    ASSERT_TRUE(Issue.open(QIODevice::ReadOnly));
-    Drawn(Issue.readAll());
+    QFile Found(testpaths::Fixture(QStringLiteral("pictures/regress/emf-short-text-record.emf")));
+    ASSERT_TRUE(Found.open(QIODevice::ReadOnly));
+    Drawn(Found.readAll());
     EXPECT_EQ(FontConfigShutdownsRefused(), Before);
     // The rectangle's outline, drawn by the converter, in each picture of a
     // record left out.
