@@ -64,6 +64,7 @@ void WriteMetafileSeeds(const QString& Folder)
     WriteSeed(Folder, QStringLiteral("emf-blits.wmf"), WmfOfBlits());
     WriteSeed(Folder, QStringLiteral("emf-record-kinds.emf"), EmfOfRecordKinds());
     WriteSeed(Folder, QStringLiteral("emf-text-and-transforms.emf"), EmfOfTextAndTransforms());
+    WriteSeed(Folder, QStringLiteral("emf-objects-not-drawn-with.wmf"), WmfOfObjectsNotDrawnWith());
 }
 
 void PrintHandedOn(const QString& Folder)

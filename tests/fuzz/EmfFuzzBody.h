@@ -15,7 +15,8 @@ void EmfDraw(const QByteArray& Bytes);
 
 // The metafiles of the project's record writers (common/MetafileFiles.h)
 // as seeds: a placeable and a standard WMF with every kind of record the
-// player draws, an EMF of shapes and one of text.
+// player reads, an EMF of shapes and one of text. (An EMF of every record
+// kind is committed: tests/fixtures/pictures/emf-kinds.)
 void WriteMetafileSeeds(const QString& Folder);
 
 // Prints how many files of Folder reach the converter (PlayableEmf), the

@@ -178,6 +178,20 @@ TEST(GraphicsMetafile, ABitmapDeclaringMoreRowsThanItHoldsIsLeftOut)
     }
 }
 
+// A palette, the two pattern brushes and a region each take a place in the
+// object table and change nothing when selected: the brush after them is
+// found at its own slot, and a slot freed is the next one taken.
+TEST(GraphicsMetafile, ObjectsTheWmfPlayerDrawsNothingWithKeepTheirPlaces)
+{
+    TMetafile M;
+    M.LoadFromBytes(WmfOfObjectsNotDrawnWith());
+    ASSERT_EQ(TSize(M.Width(), M.Height()), TSize(200, 100));
+    const QImage I = Drawn(&M, 200, 100);
+    EXPECT_EQ(I.pixelColor(20, 80), QColor(255, 0, 0)) << "the brush selected before them";
+    EXPECT_EQ(I.pixelColor(180, 80), QColor(0, 0, 255)) << "the brush after them, at slot 5";
+    EXPECT_EQ(I.pixelColor(100, 50), QColor(0, 255, 0)) << "the brush made in the palette's freed slot";
+}
+
 TEST(GraphicsMetafile, AWmfFileLoadsByItsContent)
 {
     QTemporaryDir Dir;
@@ -374,7 +388,8 @@ TEST(GraphicsMetafile, FieldsAboutTheIntegerLimitsReadWithoutOverflow)
     };
     LoadAndDraw(WmfOfPolygonCountsPastTheLimit());
     int Files = 0;
-    for (const QByteArray& Wmf : {WmfOfAHugeBitmapHeader(), SamplePicture(), WmfOfEveryRecord(), WmfOfBlits()})
+    for (const QByteArray& Wmf :
+         {WmfOfAHugeBitmapHeader(), SamplePicture(), WmfOfEveryRecord(), WmfOfBlits(), WmfOfObjectsNotDrawnWith()})
         Files += limitfields::ForEachLimitField(Wmf, limitfields::EveryOffset(Wmf, 2), false, LoadAndDraw);
     for (const QByteArray& Emf : {SampleEmf(), EmfOfRecordKinds(), EmfOfTextAndTransforms()})
         Files += limitfields::ForEachLimitField(Emf, EmfFieldsReadByItsCheck(Emf), false, LoadAndDraw);
