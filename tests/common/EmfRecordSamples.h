@@ -106,8 +106,8 @@ inline QByteArray MonoDib()
     return TEmfFields().Ints({40, 8, 2}).Shorts({1, 1}).Ints({0, 8, 0, 0, 2, 0, 0, 0x00FFFFFF, 0x55, 0xAA}).Bytes;
 }
 
-// A brush or pen record of handle Index over a DIB after Fixed bytes of
-// fields: usage, then the DIB's offsets.
+// Before's fields, then where Dib's header and bits start and how long
+// each is, Dib following at Fixed bytes into the record.
 inline TEmfFields WithDib(TEmfFields Before, int Fixed, const QByteArray& Dib, int HeaderBytes)
 {
     return Before.Ints({Fixed, HeaderBytes, Fixed + HeaderBytes, int(Dib.size()) - HeaderBytes}).Raw(Dib);
@@ -138,7 +138,7 @@ inline TEmfFields Font()
     return TEmfFields().Ints({3, -18, 0, 0, 0, 400, 0, 0}).Raw(Utf16(QStringLiteral("DejaVu Sans")).leftJustified(64, '\0'));
 }
 
-// A colour space of Filename's characters of CharBytes each.
+// A colour space whose file name holds 260 characters of CharBytes each.
 inline TEmfFields ColourSpace(int CharBytes)
 {
     const int Size = 20 + 36 + 12 + 260 * CharBytes;
