@@ -4,6 +4,7 @@
 // EMF drawn. Every read is checked against the data, so a damaged WMF draws
 // what it can and stops; a damaged EMF draws nothing.
 #include "rtl/AnsiCodePage.h"
+#include "rtl/EmfRecords.h"
 #include "rtl/Graphics_Internal.h"
 #include "rtl/LazyLibrary.h"
 #include "rtl/SysUtils.h"
@@ -559,49 +560,12 @@ void TWmfPlayer::Play(quint16 Function, const TWords& W)
 
 // ---------------------------------------------------------------- EMF
 
-// Record types the drawing looks at.
-enum : quint32 { EmrEof = 14, EmrGdiComment = 70, EmrExtTextOutA = 83, EmrExtTextOutW = 84 };
-constexpr int EmfHeaderSize = 88;
 constexpr int EmfFrameAt = 24;
-constexpr int ExtTextOutOptionsAt = 52;
-constexpr quint32 EtoGlyphIndex = 0x10;
-
-void PutU32(QByteArray& Data, int Offset, quint32 Value)
-{
-    for (int I = 0; I < 4; ++I)
-        Data[Offset + I] = char((Value >> (8 * I)) & 0xFF);
-}
-
-// The EMF up to its end record, every record inside the data; nothing when
-// a record leaves it or the end is missing. Text given as glyph numbers
-// becomes a comment: the converter would look its font up and then shut
-// down the font configuration the whole program draws its text with.
-std::optional<QByteArray> PlayableEmf(const QByteArray& Data)
-{
-    if (!TMetafile::IsEnhancedMetafile(Data))
-        return std::nullopt;
-    QByteArray Emf = Data;
-    const TWords W(Data, 0, int(Data.size()));
-    for (int At = 0;;) {
-        const quint32 Type = W.U32(At);
-        const quint32 Size = W.U32(At + 4);
-        if (Size < 8 || Size % 4 || Size > quint32(W.Size() - At) || (At == 0 && Size < EmfHeaderSize))
-            return std::nullopt;
-        if ((Type == EmrExtTextOutA || Type == EmrExtTextOutW) && Size > ExtTextOutOptionsAt + 4 &&
-            (W.U32(At + ExtTextOutOptionsAt) & EtoGlyphIndex)) {
-            PutU32(Emf, At, EmrGdiComment);
-            PutU32(Emf, At + 8, Size - 12);
-        }
-        At += int(Size);
-        if (Type == EmrEof)
-            return Emf.left(At);
-    }
-}
 
 constexpr TSymbolName Libemf2svg("libemf2svg.so.1");
 constexpr auto emf2svg = LazyFunction<Libemf2svg, "emf2svg", decltype(&::emf2svg)>;
 
-QByteArray EmfToSvg(QByteArray Emf, TSize Size)
+QByteArray EmfToSvg(const TPlayableEmf& Emf, TSize Size)
 {
     generatorOptions Options{};
     char NoNamespace[] = "";
@@ -611,7 +575,9 @@ QByteArray EmfToSvg(QByteArray Emf, TSize Size)
     Options.imgHeight = Size.cy;
     char* Out = nullptr;
     size_t Length = 0;
-    const int Done = emf2svg(Emf.data(), size_t(Emf.size()), &Out, &Length, &Options);
+    // The converter takes the bytes as writable but only reads them.
+    QByteArray Bytes = Emf.Bytes();
+    const int Done = emf2svg(Bytes.data(), size_t(Bytes.size()), &Out, &Length, &Options);
     const QByteArray Svg = Done && Out ? QByteArray(Out, qsizetype(Length)) : QByteArray();
     std::free(Out);
     return Svg;
@@ -621,7 +587,7 @@ QByteArray EmfToSvg(QByteArray Emf, TSize Size)
 // library is missing.
 QImage EmfImage(const QByteArray& Data, TSize Size)
 {
-    const std::optional<QByteArray> Emf = PlayableEmf(Data);
+    const std::optional<TPlayableEmf> Emf = PlayableEmf(Data);
     if (!Emf)
         return QImage();
     QByteArray Svg;

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <initializer_list>
+#include <vector>
 
 namespace metafilefiles {
 
@@ -344,11 +345,45 @@ inline QByteArray WmfOfBlits()
     return W.Standard();
 }
 
+// A standard WMF of 200 x 100 units of the objects the player keeps a
+// place for but draws nothing with: red brush 0, palette 1, bitmap pattern
+// brush 2, pattern brush 3, region 4, blue brush 5. The left half is
+// filled with brush 0 after selecting 1 to 4, the right half with 5; then
+// 1 is deleted, a lime brush takes its place and fills the middle.
+inline QByteArray WmfOfObjectsNotDrawnWith()
+{
+    TWmfWriter W;
+    W.Record(0x020B, {0, 0});
+    W.Record(0x020C, {100, 200});
+    NullPen(W);                                                          // pen: slot 0 until
+    W.Record(0x012D, {0});                                               // selected, then freed
+    W.Record(0x01F0, {0});
+    Brush(W, clRed);                                                     // 0
+    W.RecordBytes(0x00F7, QByteArray::fromHex("00030200" "ff000000" "0000ff00")); // 1: palette of two
+    W.RecordBytes(0x0142, QByteArray::fromHex("00000000") + TwoPixelDib());      // 2: bitmap brush
+    W.RecordBytes(0x01F9, QByteArray::fromHex("0000" "0800" "0800" "0200" "0101" "00000000")
+                              + QByteArray(18, '\0') + QByteArray::fromHex("55aa55aa55aa55aa55aa55aa55aa55aa")); // 3
+    W.RecordBytes(0x06FF, QByteArray::fromHex("0000" "0600" "00000000" "2200" "0100" "0000"
+                                              "0a000a00" "5a005a00" "0200" "0a00" "5a00" "0a00" "5a00" "0200")); // 4: region
+    Brush(W, clBlue);                                                    // 5
+    W.Record(0x012D, {0});
+    for (const qint16 Slot : {1, 2, 3, 4})
+        W.Record(0x012D, {Slot});
+    W.Record(0x041B, {100, 100, 0, 0});                                  // rectangle: bottom, right, top, left
+    W.Record(0x012D, {5});
+    W.Record(0x041B, {100, 200, 0, 100});
+    W.Record(0x01F0, {1});
+    Brush(W, clLime);                                                    // 1 again
+    W.Record(0x012D, {1});
+    W.Record(0x041B, {60, 120, 40, 80});
+    return W.Standard();
+}
+
 // An EMF record of the bitmap kinds: BitBlt, StretchBlt and StretchDIBits,
 // each its header and bitmap after the fields; Fields counts the 32-bit
 // words after the bounds up to the bitmap's offsets, which come last but
 // the ones given in After.
-inline QByteArray EmfBlit(quint32 Type, std::initializer_list<qint32> Fields, std::initializer_list<qint32> After = {})
+inline QByteArray EmfBlit(quint32 Type, const std::vector<qint32>& Fields, const std::vector<qint32>& After = {})
 {
     const QByteArray Dib = TwoPixelDib();
     const int HeaderBytes = 40;

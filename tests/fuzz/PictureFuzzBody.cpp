@@ -1,5 +1,7 @@
 #include "PictureFuzzBody.h"
 
+#include "FuzzFinding.h"
+
 #include "common/PictureFiles.h"
 #include "rtl/Graphics.h"
 
@@ -7,8 +9,6 @@
 #include <QFile>
 #include <QImageWriter>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -21,12 +21,6 @@ namespace {
 constexpr std::size_t ImagesBound = 64 * 1024;
 // Pictures of at most this many pixels are drawn at their own size too.
 constexpr Int64 SmallPixels = 256 * 256;
-
-[[noreturn]] void Finding(const char* What)
-{
-    std::fprintf(stderr, "fuzz finding: %s\n", What);
-    std::abort();
-}
 
 void DrawInto(TGraphic& G, int Width, int Height)
 {

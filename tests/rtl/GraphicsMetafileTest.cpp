@@ -2,6 +2,7 @@
 // (common/MetafileFiles.h), loaded through TPicture and drawn scaled.
 // Suites: GraphicsMetafile; GraphicsMetafileCache (one image a size for
 // the same bytes).
+#include "rtl/EmfRecords.h"
 #include "rtl/Graphics.h"
 
 #include "ImageCacheTest.h"
@@ -177,6 +178,20 @@ TEST(GraphicsMetafile, ABitmapDeclaringMoreRowsThanItHoldsIsLeftOut)
     }
 }
 
+// A palette, the two pattern brushes and a region each take a place in the
+// object table and change nothing when selected: the brush after them is
+// found at its own slot, and a slot freed is the next one taken.
+TEST(GraphicsMetafile, ObjectsTheWmfPlayerDrawsNothingWithKeepTheirPlaces)
+{
+    TMetafile M;
+    M.LoadFromBytes(WmfOfObjectsNotDrawnWith());
+    ASSERT_EQ(TSize(M.Width(), M.Height()), TSize(200, 100));
+    const QImage I = Drawn(&M, 200, 100);
+    EXPECT_EQ(I.pixelColor(20, 80), QColor(255, 0, 0)) << "the brush selected before them";
+    EXPECT_EQ(I.pixelColor(180, 80), QColor(0, 0, 255)) << "the brush after them, at slot 5";
+    EXPECT_EQ(I.pixelColor(100, 50), QColor(0, 255, 0)) << "the brush made in the palette's freed slot";
+}
+
 TEST(GraphicsMetafile, AWmfFileLoadsByItsContent)
 {
     QTemporaryDir Dir;
@@ -310,16 +325,17 @@ TEST(GraphicsMetafile, ADamagedEmfDrawsNothing)
 namespace {
 
 // The fields of an EMF its drawing reads itself: the header's type, size,
-// frame and signature, and each record's size and (text) options; the rest
-// is the converter's.
+// frame, signature and description, and each record's type, size and (text)
+// options; the rest is the converter's.
 std::vector<qsizetype> EmfFieldsReadByItsCheck(const QByteArray& Emf)
 {
-    std::vector<qsizetype> Offsets{0, 4, 24, 28, 32, 36, 40};
+    std::vector<qsizetype> Offsets{0, 4, 24, 28, 32, 36, 40, 60, 64};
     for (qsizetype At = 88; At + 8 <= Emf.size();) {
-        const quint32 Type = qFromLittleEndian<quint32>(Emf.constData() + At);
+        const TEmfRecordKind* Kind = FindEmfRecordKind(qFromLittleEndian<quint32>(Emf.constData() + At));
+        Offsets.push_back(At);
         Offsets.push_back(At + 4);
-        if (Type == 83 || Type == 84)
-            Offsets.push_back(At + 52);
+        if (Kind && Kind->OptionsAt > 0)
+            Offsets.push_back(At + Kind->OptionsAt);
         At += qFromLittleEndian<quint32>(Emf.constData() + At + 4);
     }
     return Offsets;
@@ -372,7 +388,8 @@ TEST(GraphicsMetafile, FieldsAboutTheIntegerLimitsReadWithoutOverflow)
     };
     LoadAndDraw(WmfOfPolygonCountsPastTheLimit());
     int Files = 0;
-    for (const QByteArray& Wmf : {WmfOfAHugeBitmapHeader(), SamplePicture(), WmfOfEveryRecord(), WmfOfBlits()})
+    for (const QByteArray& Wmf :
+         {WmfOfAHugeBitmapHeader(), SamplePicture(), WmfOfEveryRecord(), WmfOfBlits(), WmfOfObjectsNotDrawnWith()})
         Files += limitfields::ForEachLimitField(Wmf, limitfields::EveryOffset(Wmf, 2), false, LoadAndDraw);
     for (const QByteArray& Emf : {SampleEmf(), EmfOfRecordKinds(), EmfOfTextAndTransforms()})
         Files += limitfields::ForEachLimitField(Emf, EmfFieldsReadByItsCheck(Emf), false, LoadAndDraw);

@@ -1,0 +1,52 @@
+#pragma once
+// The record kinds of an enhanced metafile (EMF), the size of each kind's
+// fixed part, and the EMF as the converter (libemf2svg) may be given it.
+// The converter reads a record's fixed fields without checking them against
+// the record's size: in a record shorter than its fixed part it reads the
+// bytes of the records after it as that record's fields.
+#include "rtl/System.h"
+
+#include <QByteArray>
+
+#include <optional>
+#include <span>
+#include <utility>
+
+struct TEmfRecordKind {
+    quint32 Type;
+    // The format's name of the kind, without "EMR_".
+    const char* Name;
+    // Bytes from the record's type to its variable part.
+    Integer FixedSize;
+    // A text record: where its options are (0 for other kinds). Text
+    // without a rectangle (ETO_NO_RECT) has a fixed part 16 bytes shorter.
+    Integer OptionsAt = 0;
+};
+
+// Every kind the format defines (types 1 to 122 but three unused numbers),
+// by type.
+std::span<const TEmfRecordKind> EmfRecordKinds();
+// Nullptr for a type the format does not define.
+const TEmfRecordKind* FindEmfRecordKind(quint32 Type);
+
+// EMF bytes the converter may read: made only by PlayableEmf, taken only by
+// the conversion.
+class TPlayableEmf {
+public:
+    const QByteArray& Bytes() const { return FBytes; }
+
+private:
+    explicit TPlayableEmf(QByteArray ABytes) : FBytes(std::move(ABytes)) {}
+    friend std::optional<TPlayableEmf> PlayableEmf(const QByteArray& Data);
+
+    QByteArray FBytes;
+};
+
+// The EMF up to its end record, nothing when its header is short, a
+// record's size is off the 4-byte grid or runs past the data, or the end
+// record is missing or short. A record shorter than its kind's fixed part,
+// and text given as glyph numbers, is left out (the header then counts the
+// records and bytes that remain): to map glyph numbers the converter looks
+// the font up and shuts the font configuration down. The header names no
+// description.
+std::optional<TPlayableEmf> PlayableEmf(const QByteArray& Data);
