@@ -374,17 +374,6 @@ TExpected InsertEffect(TGridUnderTest& T, TArgs A)
     return TRowEffect::Inserted(A[0] >= 0 && A[0] < Held ? Held : A[0], A[1] & 15, A[2] & 1);
 }
 
-// A new row count keeps the rows past a lower count; with the floating
-// footer shown over the last row, it also carries the last row's cells to
-// the new last row and calculates them again, which the model does not
-// follow.
-TExpected CountEffect(TGridUnderTest& T, TArgs A)
-{
-    const TFloatingFooter& Footer = *T.Grid->FloatingFooter();
-    if (Footer.Visible() && Footer.FooterStyle() == fsFixedLastRow)
-        return TCall::Changing;
-    return TRowEffect::Counted(A[0] & 31);
-}
 
 // Every data row, from the fixed rows to the last row shown.
 struct TDataRows {
@@ -418,7 +407,7 @@ const std::vector<TOperation>& Operations()
          [](TGridUnderTest& T, TArgs A) { T.Grid->SwapRows(A[0], A[1]); }},
         {"addrow", Effect([](TArgs) { return TRowEffect::Added(); }),
          [](TGridUnderTest& T, TArgs) { T.Grid->AddRow(); }},
-        {"rowcount", CountEffect,
+        {"rowcount", Effect([](TArgs A) { return TRowEffect::Counted(A[0] & 31); }),
          [](TGridUnderTest& T, TArgs A) { T.Grid->SetRowCount(A[0] & 31); }},
         {"fixedrows", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->SetFixedRows(A[0] & 3); }},
         {"clearrows", Effect([](TArgs A) { return TRowEffect::Cleared(A[0], A[1]); }),
@@ -802,6 +791,14 @@ std::vector<TSeed> Seeds()
                     {{"fixedfooters", {1}}, {"floatingfooter", {1, 0}}, {"footercalc", {2, 1}},
                      {"insertrows", {3, 2, 0}}, {"rowcount", {5}}, {"addrow", {}}, {"removedata", {}},
                      {"insertrows", {2, 1, 0}}, {"floatingfooter", {0, 0}}, {"fixedfooters", {0}}}});
+    // The floating footer counting its rows, through hides by index and by
+    // list, their return and new counts: its row stays last with its texts
+    // and kinds, every row comes back.
+    List.push_back({"footer-counting-through-hides-and-counts", Plain,
+                    {{"floatingfooter", {1, 0}}, {"footercalc", {1, 3}}, {"footercalc", {2, 1}},
+                     {"insertrows", {2, 1, 0}}, {"hiderowlist", {1, 5, 1}}, {"rowcount", {12}},
+                     {"unhiderowlist", {}}, {"hiderows", {2, 3}}, {"rowcount", {4}}, {"unhiderowsall", {}},
+                     {"filter", {3, 0}}, {"narrowdown", {1, 0}}, {"removeallfilters", {}}}});
     // A long sequence: every seed above in turn on one grid, so that the
     // calls meet what the earlier ones left.
     TSeed Long{"long-every-sequence", Plain, {}};

@@ -2700,7 +2700,8 @@ protected:
     void NoteShownRowsGone(Integer ShownBefore, Integer Gone);
     // The row that stood for none goes: rows came in beside it.
     void DropNoRowShown(Integer ARow);
-    // Hidden rows past the last real row numbered on from the rows before.
+    // Hidden rows past the last real row, or after the floating footer's
+    // row, numbered on from the rows before (the footer's row last).
     void CloseRowGaps();
     // Moves the rows after the range up; hidden rows keep their indices.
     void RemoveDisplayRows(Integer RowIndex, Integer RCount);
@@ -2771,6 +2772,8 @@ protected:
     Integer FFilterLevel = 0;
     std::unique_ptr<TGridItems> FGridItems;
     bool FNoRowShown = false;
+    // The floating footer is off while rows move (SetFooterAside).
+    bool FFooterAside = false;
 
     // Structure.
     bool FFixedRowAlways = false;
@@ -3614,6 +3617,11 @@ private:
     // shown) and on again.
     bool SetFooterAside();
     void PutFooterBack(bool Footer);
+    // While the floating footer shows, the last shown row is its row: no
+    // hiding takes it, it is the last real row (showing the footer numbers
+    // rows hidden after it before it, CloseRowGaps), and every row that
+    // comes back lands before it.
+    bool FooterRowShown() const;
     void RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTopRow);
     void ShiftColumnTables(Integer From, Integer Count);
     // Removes the display rows (ascending) with their cells' objects, in one
