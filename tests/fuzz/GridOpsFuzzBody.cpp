@@ -46,8 +46,8 @@ public:
 };
 
 // The fixed count a grid must keep: the one last asked for, or the one a
-// filter level remembered when the level is taken back; no other call
-// changes it, whatever it does to the rows.
+// filter level remembered (or asked since) when the level is taken back; no
+// other call changes it, whatever it does to the rows.
 struct TFixedRowsModel {
     Integer Count = 0;
     // The count the last filter level remembered, -1 before one.
@@ -629,8 +629,12 @@ QStringList FixedRowFaults(TGridUnderTest& T)
 void FollowFixedRows(TGridUnderTest& T, const TOperation& Op, TArgs A, const TFixedStep& Step, bool Refused)
 {
     TFixedRowsModel& M = T.Fixed;
-    if (Step.Asked && !Refused)
+    // An asked count is also the one the filter levels give back.
+    if (Step.Asked && !Refused) {
         M.Count = *Step.Asked;
+        if (M.Remembered >= 0)
+            M.Remembered = *Step.Asked;
+    }
     if (Step.LoweredBelow && !Refused)
         M.Count = std::min(M.Count, *Step.LoweredBelow);
     if (Step.Restores && M.Remembered >= 0)

@@ -2848,8 +2848,8 @@ protected:
     Integer FClickedRow = -1;
     Integer FComboIdx = -1;
     Integer FFilterCol = -1;
-    // FixedRows when the filter was last applied (-1 before), and the last
-    // narrowing text.
+    // FixedRows when the filter was last applied or asked since (-1 before
+    // a filter), and the last narrowing text.
     Integer FFilterFixedRows = -1;
     // The conditions read for the filter's pass over the rows; null outside it.
     const TFilterPass* FFilterPass = nullptr;
@@ -3349,6 +3349,9 @@ private:
     void TakeRowsFromCount(Integer Value, bool InPlace);
     // Count as the fixed count, the part the rows cannot carry yet held.
     void SetFixedRowsHeld(Integer Count);
+    // SetFixedRows without making the count the one the filter levels give
+    // back.
+    void ApplyFixedRows(Integer Value);
     // The stored fixed rows, those held included: the first data row.
     Integer KeptFixedRows() const;
     void CreateSubObjects();

@@ -49,7 +49,7 @@ void TExStringGrid::SetRowCount(Integer Value)
     }
     TBaseGrid::SetRowCount(Value);
     if (FFixedRowAlways && FFixedRowsMin < RowCount())
-        SetFixedRows(FFixedRowsMin);
+        ApplyFixedRows(FFixedRowsMin);
     GiveBackFixedRows();
     FMaxRowCount = std::max(FMaxRowCount, Value);
     FNormalRowCount = Value;
@@ -100,8 +100,18 @@ void TExStringGrid::SetFixedCount(bool Rows, Integer Asked)
         (Rows ? FFixedRowsMin : FFixedColsMin) = Asked;
 }
 
-// A count the base grid refuses leaves the held one as it was.
+// An asked count is also the one the filter levels give back as they are
+// taken away: asked while a narrowing shows no data row, it is kept (with
+// FixedRowAlways, which narrowing sets) for when the rows come back.
 void TExStringGrid::SetFixedRows(Integer Value)
+{
+    ApplyFixedRows(Value);
+    if (FFilterFixedRows >= 0)
+        FFilterFixedRows = Value;
+}
+
+// A count the base grid refuses leaves the held one as it was.
+void TExStringGrid::ApplyFixedRows(Integer Value)
 {
     SetFixedCount(true, Value);
     FFixedRowsHeld = 0;
@@ -148,7 +158,7 @@ void TExStringGrid::GiveBackFixedRows()
 void TExStringGrid::SetFixedRowsHeld(Integer Count)
 {
     const bool Carried = FFixedRowAlways || Count < RowCount();
-    SetFixedRows(Carried ? Count : RowCount() - 1);
+    ApplyFixedRows(Carried ? Count : RowCount() - 1);
     if (!Carried)
         FFixedRowsHeld = Count;
 }
