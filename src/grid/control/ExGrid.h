@@ -3295,7 +3295,9 @@ private:
     void ShowSpinEditor(TRect R, const String& Text);
     // The spin's type and its value read from the cell's text.
     void SpinValueFromCell(const String& Text);
-    void ShowComboEditor(TRect R, Integer ACol, Integer ARow, const String& Text);
+    // True where it shows the item SetComboSelection named for a text of no
+    // item: that is the list's value.
+    bool ShowComboEditor(TRect R, Integer ACol, Integer ARow, const String& Text);
     void ShowDatePicker(TRect R, const String& Text);
     void ShowCustomEditor(TRect R, Integer ACol, Integer ARow, TColor C);
     // The rich editor over the cell, the cell's rich text loaded.
