@@ -165,17 +165,13 @@ bool FooterCalculates(TExStringGrid& G)
            !G.NoRowShown();
 }
 
-// A cell holding a calculation kind of the footer reads as its text and
-// the kind ("=3"); in the calculating footer's row as the kind alone, the
-// text there being the calculation's. So a footer row that loses its kinds
-// or leaves the last place shows.
+// A cell of the calculating footer's row that holds a calculation kind
+// reads as empty: its text is the calculation's. Moved out of that row, it
+// reads as its text, so a footer row that leaves the last place shows.
 QString CellImage(const QString& Text, const TObject* Object, bool Calculated)
 {
-    const auto* Props = dynamic_cast<const TCellProperties*>(Object);
-    const TColumnCalcType Kind = Props ? Props->CalcType() : acNONE;
-    if (Kind == acNONE)
-        return Text;
-    return (Calculated ? QString() : Text) + QStringLiteral("=%1").arg(int(Kind));
+    const auto* Props = Calculated ? dynamic_cast<const TCellProperties*>(Object) : nullptr;
+    return Props && Props->CalcType() != acNONE ? QString() : Text;
 }
 
 // What a text written into a cell by real row reads as in the rows' images.
@@ -183,20 +179,10 @@ QString WrittenImage(TExStringGrid& G, const TCellWrite& W)
 {
     if (W.Col < 0 || W.Col >= G.AllColCount() || W.RealRow < 0)
         return W.Text;
-    if (!G.IsHiddenRow(W.RealRow)) {
-        const Integer D = G.DisplRowIndex(W.RealRow);
-        if (D >= G.ShownRowCount())
-            return W.Text;
-        const bool Calculated = FooterCalculates(G) && D == G.ShownRowCount() - 1;
-        return CellImage(W.Text, G.GridObjects(W.Col, D), Calculated);
-    }
-    // Read as the rows stand: rows hidden by list are not made items.
-    const TObject* Object = nullptr;
-    G.GridItems()->ForEachHidden([&](Integer Idx, Integer, Integer, const TStringGrid::TSlotRow* Row) {
-        if (Idx == W.RealRow && Row && std::size_t(W.Col) < Row->size())
-            Object = (*Row)[std::size_t(W.Col)].Object;
-    });
-    return CellImage(W.Text, Object, false);
+    const Integer D = G.IsHiddenRow(W.RealRow) ? -1 : G.DisplRowIndex(W.RealRow);
+    if (!FooterCalculates(G) || D != G.ShownRowCount() - 1)
+        return W.Text;
+    return CellImage(W.Text, G.GridObjects(W.Col, D), true);
 }
 
 // Enough lines to see what went wrong.
@@ -232,9 +218,7 @@ std::vector<TRowImage> RowImages(TExStringGrid& G)
         TRowImage Row;
         Row.Hidden = true;
         for (Integer C = 0; C < Cols; ++C)
-            Row.Cells << (std::size_t(C) < Slots.size()
-                              ? CellImage(Slots[std::size_t(C)].Text, Slots[std::size_t(C)].Object, false)
-                              : QString());
+            Row.Cells << (std::size_t(C) < Slots.size() ? Slots[std::size_t(C)].Text : QString());
         const TCellType Mark = Slots.empty() ? ctEmpty : MarkOf(G, Slots.front().Object);
         Row.Node = Mark == ctNode;
         Row.Summary = Mark == ctSummary;

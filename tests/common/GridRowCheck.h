@@ -136,9 +136,8 @@ private:
 using TExpected = std::variant<TCall, TRowEffect>;
 
 // The grid's rows by real row, the one standing for none left out, a shown
-// floating footer's row last (rows hidden after it come back before it). A
-// cell holding a calculation kind of the footer reads as its text and the
-// kind ("=3"), one in the calculating footer's row as the kind alone.
+// floating footer's row last (rows hidden after it come back before it);
+// the calculating footer's cells of a calculation kind read as empty.
 std::vector<TRowImage> RowImages(TExStringGrid& Grid);
 
 // A plain model of the rows: the texts of every row by real row, the rows

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -196,18 +197,27 @@ void EditCell(TGridUnderTest& T, TArgs A, const QString& New)
         T.Undo->RegisterChange(A[0], A[1], Old, New);
 }
 
+// The shown rows a paste takes for data: not a shown footer row of the
+// fixed-last-row style, which a paste never writes.
+Integer DataRowEnd(TExStringGrid& G)
+{
+    const TFloatingFooter& Footer = *G.FloatingFooter();
+    const bool FooterRow = Footer.Visible() && Footer.FooterStyle() == fsFixedLastRow && G.ShownRowCount() > 0;
+    return G.ShownRowCount() - (FooterRow ? 1 : 0);
+}
+
 // A block of display cells inside the grid's data (no fixed cell) by the
 // arguments; none when the grid has no data cell.
 std::optional<TGridRect> DataBlock(TExStringGrid& G, TArgs A)
 {
     const Integer Cols = G.ColCount() - G.FixedCols();
-    const Integer Rows = G.ShownRowCount() - G.FixedRows();
+    const Integer Rows = DataRowEnd(G) - G.FixedRows();
     if (Cols <= 0 || Rows <= 0)
         return std::nullopt;
     const Integer Left = G.FixedCols() + Integer(std::uint8_t(A[0])) % Cols;
     const Integer Top = G.FixedRows() + Integer(std::uint8_t(A[1])) % Rows;
     const Integer Right = Left + Integer(std::uint8_t(A[2]) & 15) % (G.ColCount() - Left);
-    const Integer Bottom = Top + Integer(std::uint8_t(A[2]) >> 4) % (G.ShownRowCount() - Top);
+    const Integer Bottom = Top + Integer(std::uint8_t(A[2]) >> 4) % (DataRowEnd(G) - Top);
     return TGridRect{Left, Top, Right, Bottom};
 }
 
@@ -281,6 +291,10 @@ TExpected PasteTextEffect(TGridUnderTest& T, TArgs A)
     if (S.Left < 0 || S.Top < 0)
         return TRowEffect::Written({});
     const auto& Rows = PastedText(A[2] >> 2).Rows;
+    // A paste that reaches a shown footer row lands its lines after the
+    // data, which the model does not follow.
+    if (S.Top + Integer(Rows.size()) > DataRowEnd(G) && DataRowEnd(G) < G.RowCount())
+        return TCall::Changing;
     for (std::size_t R = 0; R < Rows.size() && S.Top + Integer(R) < G.RowCount(); ++R)
         for (std::size_t C = 0; C < Rows[R].size() && S.Left + Integer(C) < G.ColCount(); ++C)
             Cells.push_back({int(G.RealColIndex(S.Left + Integer(C))), int(G.RealRowIndex(S.Top + Integer(R))),
@@ -645,10 +659,34 @@ void FollowFixedRows(TGridUnderTest& T, const TOperation& Op, TArgs A, const TFi
         M.Narrowed = FilterCondition(A[1]);
 }
 
+// The floating footer's calculation kind of every column, kept in its row.
+std::vector<TColumnCalcType> FooterKinds(TExStringGrid& G)
+{
+    std::vector<TColumnCalcType> Kinds;
+    for (Integer C = 0; C < G.AllColCount(); ++C)
+        Kinds.push_back(G.FloatingFooter()->GetColumnCalc(C));
+    return Kinds;
+}
+
+// The calls after which a shown footer's row is still the last row with
+// its kinds: those that hide, show, narrow or filter rows, insert rows
+// before it or count them anew, and the fixed rows and hidden columns.
+bool KeepsFooterRow(const char* Name)
+{
+    static const std::set<std::string> Names = {
+        "hiderows", "hiderowsex", "unhiderows", "unhiderow", "unhiderowsall", "hiderowlist", "unhiderowlist",
+        "contract", "expand", "nodestate", "contractall", "expandall", "filter", "filteroff", "removelastfilter",
+        "removeallfilters", "narrowdown", "rowcount", "insertrows", "addrow", "moverows", "fixedrows", "hidecols",
+        "unhidecolsall"};
+    return Names.count(Name) > 0;
+}
+
 void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op, TArgs A)
 {
     const TExpected Expected = Op.Kind(T, A);
     const TFixedStep Step = FixedStep(T, Op, A);
+    const bool Footer = T.Grid->FloatingFooter()->Visible() && KeepsFooterRow(Op.Name);
+    const std::vector<TColumnCalcType> Kinds = FooterKinds(*T.Grid);
     bool Refused = false;
     try {
         Op.Call(T, A);
@@ -657,7 +695,9 @@ void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op
         Refused = true;
     }
     FollowFixedRows(T, Op, A, Step, Refused);
-    const QStringList Faults = gridrowcheck::Faults(*T.Grid) + Model.After(Expected) + FixedRowFaults(T);
+    QStringList Faults = gridrowcheck::Faults(*T.Grid) + Model.After(Expected) + FixedRowFaults(T);
+    if (Footer && FooterKinds(*T.Grid) != Kinds)
+        Faults << QStringLiteral("the floating footer's row lost its calculation kinds");
     if (!Faults.isEmpty())
         Finding(QStringLiteral("after %1 %2 %3 %4: %5").arg(QLatin1String(Op.Name)).arg(A[0]).arg(A[1]).arg(A[2])
                     .arg(Faults.join(QStringLiteral("; "))));
