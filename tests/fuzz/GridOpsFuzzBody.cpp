@@ -681,12 +681,33 @@ bool KeepsFooterRow(const char* Name)
     return Names.count(Name) > 0;
 }
 
+// Every row's texts, in no order: shown and hidden alike.
+std::vector<QStringList> RowTexts(TExStringGrid& G)
+{
+    std::vector<QStringList> Rows;
+    for (const gridrowcheck::TRowImage& Row : gridrowcheck::RowImages(G))
+        Rows.push_back(Row.Cells);
+    std::sort(Rows.begin(), Rows.end());
+    return Rows;
+}
+
+// A shown footer over a grid that shows no row has no row of its own; the
+// last row a call brings back becomes it, and the rows' images put it last
+// (before, its real row): the rows keep their texts, not their order.
+bool FooterRowCame(TExStringGrid& G, bool NoFooterRow, const TExpected& Expected)
+{
+    return NoFooterRow && G.FloatingFooter()->Visible() && !G.NoRowShown() &&
+           std::holds_alternative<TCall>(Expected) && std::get<TCall>(Expected) == TCall::InPlace;
+}
+
 void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op, TArgs A)
 {
-    const TExpected Expected = Op.Kind(T, A);
+    TExpected Expected = Op.Kind(T, A);
     const TFixedStep Step = FixedStep(T, Op, A);
     const bool Footer = T.Grid->FloatingFooter()->Visible() && KeepsFooterRow(Op.Name);
     const std::vector<TColumnCalcType> Kinds = FooterKinds(*T.Grid);
+    const bool NoFooterRow = T.Grid->FloatingFooter()->Visible() && T.Grid->NoRowShown();
+    const std::vector<QStringList> Texts = NoFooterRow ? RowTexts(*T.Grid) : std::vector<QStringList>{};
     bool Refused = false;
     try {
         Op.Call(T, A);
@@ -695,7 +716,13 @@ void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op
         Refused = true;
     }
     FollowFixedRows(T, Op, A, Step, Refused);
-    QStringList Faults = gridrowcheck::Faults(*T.Grid) + Model.After(Expected) + FixedRowFaults(T);
+    QStringList Faults;
+    if (FooterRowCame(*T.Grid, NoFooterRow, Expected)) {
+        Expected = TCall::Changing;
+        if (RowTexts(*T.Grid) != Texts)
+            Faults << QStringLiteral("a row changed as the footer took a row");
+    }
+    Faults += gridrowcheck::Faults(*T.Grid) + Model.After(Expected) + FixedRowFaults(T);
     if (Footer && FooterKinds(*T.Grid) != Kinds)
         Faults << QStringLiteral("the floating footer's row lost its calculation kinds");
     if (!Faults.isEmpty())
