@@ -3,6 +3,7 @@
 #include "grid/control/ExGrid.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -155,6 +156,35 @@ TCellType MarkOf(TExStringGrid& G, TObject* Object)
     return Graphic ? Graphic->CellType() : ctEmpty;
 }
 
+// The floating footer calculates into its row: the shown footer row of
+// the fixed-last-row style with its calculation on.
+bool FooterCalculates(TExStringGrid& G)
+{
+    const TFloatingFooter& Footer = *G.FloatingFooter();
+    return Footer.Visible() && Footer.FooterStyle() == fsFixedLastRow && Footer.EnableCalculation() &&
+           !G.NoRowShown();
+}
+
+// A cell of the calculating footer's row that holds a calculation kind
+// reads as empty: its text is the calculation's. Moved out of that row, it
+// reads as its text, so a footer row that leaves the last place shows.
+QString CellImage(const QString& Text, const TObject* Object, bool Calculated)
+{
+    const auto* Props = Calculated ? dynamic_cast<const TCellProperties*>(Object) : nullptr;
+    return Props && Props->CalcType() != acNONE ? QString() : Text;
+}
+
+// What a text written into a cell by real row reads as in the rows' images.
+QString WrittenImage(TExStringGrid& G, const TCellWrite& W)
+{
+    if (W.Col < 0 || W.Col >= G.AllColCount() || W.RealRow < 0)
+        return W.Text;
+    const Integer D = G.IsHiddenRow(W.RealRow) ? -1 : G.DisplRowIndex(W.RealRow);
+    if (!FooterCalculates(G) || D != G.ShownRowCount() - 1)
+        return W.Text;
+    return CellImage(W.Text, G.GridObjects(W.Col, D), true);
+}
+
 // Enough lines to see what went wrong.
 void Add(QStringList& Out, const QString& Line)
 {
@@ -168,15 +198,19 @@ void Add(QStringList& Out, const QString& Line)
 std::vector<TRowImage> RowImages(TExStringGrid& G)
 {
     const Integer Cols = G.AllColCount();
+    const bool Footer = G.FloatingFooter()->Visible() && !G.NoRowShown();
+    const Integer FooterRow = Footer ? G.ShownRowCount() - 1 : -1;
+    const bool Calculated = FooterCalculates(G);
     std::vector<std::pair<Integer, TRowImage>> Rows;
     for (Integer D = 0; D < G.ShownRowCount(); ++D) {
         TRowImage Row;
         for (Integer C = 0; C < Cols; ++C)
-            Row.Cells << G.GridCells(C, D);
+            Row.Cells << CellImage(G.GridCells(C, D), G.GridObjects(C, D), Calculated && D == FooterRow);
         Row.Node = G.IsNode(D);
         Row.Summary = G.IsSummary(D);
         Row.Real = G.RealRowIndex(D);
-        Rows.emplace_back(Row.Real, std::move(Row));
+        // Every row that comes back lands before the footer's.
+        Rows.emplace_back(D == FooterRow ? std::numeric_limits<Integer>::max() : Row.Real, std::move(Row));
     }
     G.GridItems()->ForEachHidden([&](Integer Idx, Integer, Integer, const TStringGrid::TSlotRow* Cells) {
         static const TStringGrid::TSlotRow None;
@@ -622,7 +656,7 @@ struct TRowModel::TRowsState {
     void MoveBlock(int From, int To, int Count)
     {
         if (From == To || Count == 0 || From < 0 || Count < 0 || From + Count > RowCount() || To < 0 ||
-            To > RowCount() || (To >= From && To <= From + Count))
+            To > RowCount() || (To >= From && To <= From + Count) || (Footer && !None && From + Count == RowCount()))
             return;
         const std::vector<TMaybeRow> Lines(Shown.begin() + From, Shown.begin() + From + Count);
         Remove(From, Count);
@@ -644,6 +678,10 @@ struct TRowModel::TRowsState {
         for (int R = std::max(At, 0); R <= std::min(At + Count - 1, RowCount() - 1); ++R)
             Shown[std::size_t(R)] = EmptyRow();
     }
+    // A shown footer's row leaves the rows and comes back as the last one,
+    // the last real row too: the rows past a lower count go to the store,
+    // as without it, and leave the real rows; the rows of a higher count
+    // come after the last data row, the hidden rows after it moving down.
     void SetCount(int Value)
     {
         const int Old = RowCount();
@@ -652,16 +690,31 @@ struct TRowModel::TRowsState {
             None = false;
         if (New == Old)
             return;
-        if (New < Old) {
-            Kept.insert(Kept.begin(), Shown.begin() + New, Shown.end());
-            Shown.resize(std::size_t(New));
-        }
-        while (RowCount() < New)
-            Shown.push_back(TakeKept());
+        std::optional<TMaybeRow> FooterRow;
+        std::vector<int> Past;
+        int Landing = 0;
         if (Footer) {
-            TMaybeRow FooterRow = std::exchange(StoreRow(Old - 1), EmptyRow());
-            Shown.back() = std::move(FooterRow);
+            for (int D = New - 1; D < Old - 1; ++D)
+                Past.push_back(RealOf(D));
+            Landing = Old > 1 ? RealOf(Old - 2) + 1 : 0;
+            FooterRow = std::move(Shown.back());
+            Shown.pop_back();
         }
+        const int Rows = New - (FooterRow ? 1 : 0);
+        if (Rows < RowCount()) {
+            Kept.insert(Kept.begin(), Shown.begin() + Rows, Shown.end());
+            Shown.resize(std::size_t(Rows));
+        }
+        while (RowCount() < Rows)
+            Shown.push_back(TakeKept());
+        if (!FooterRow)
+            return;
+        Shown.push_back(std::move(*FooterRow));
+        // The footer's row stays the last real row.
+        if (Past.empty())
+            MoveHidden(Landing, New - Old);
+        else
+            DropReals(Past);
     }
     void Write(const std::vector<TCellWrite>& Cells)
     {
@@ -753,7 +806,13 @@ QStringList TRowModel::After(const TRowEffect& Effect)
     case TRowEffect::TKind::Swapped: Want.Swap(A, B); break;
     case TRowEffect::TKind::Cleared: Want.Clear(A, B); break;
     case TRowEffect::TKind::Counted: Want.SetCount(A); break;
-    case TRowEffect::TKind::Written: Want.Write(Effect.FCells); break;
+    case TRowEffect::TKind::Written: {
+        std::vector<TCellWrite> Cells = Effect.FCells;
+        for (TCellWrite& W : Cells)
+            W.Text = WrittenImage(FGrid, W);
+        Want.Write(Cells);
+        break;
+    }
     }
     const std::vector<TRowImage> Now = RowImages(FGrid);
     const QStringList Out = Want.Differences(Now, FGrid.NoRowShown());

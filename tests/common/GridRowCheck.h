@@ -98,8 +98,8 @@ public:
     // hidden rows keep their real rows.
     static TRowEffect Moved(int From, int To);
     // MoveRows: Count shown rows from From before shown row To (a target
-    // inside the block or right after it moves nothing), as the block
-    // removed and inserted there.
+    // inside the block or right after it, or a block holding a shown
+    // footer's row, moves nothing), as the block removed and inserted there.
     static TRowEffect MovedBlock(int From, int To, int Count);
     // SwapRows: the two shown rows exchanged; the hidden rows keep their
     // real rows.
@@ -108,8 +108,10 @@ public:
     static TRowEffect Cleared(int At, int Count);
     // SetRowCount: the rows past a lower count go to the store, before the
     // rows it kept already; a higher count brings kept rows back first,
-    // then empty ones; a shown footer row stays the last row. The hidden
-    // rows keep their real rows.
+    // then empty ones. The hidden rows keep their real rows; but a shown
+    // footer's row leaves the rows and comes back as the last one, the last
+    // real row too: the rows hidden after rows past a lower count move up
+    // by them, those after the last data row down by the rows coming.
     static TRowEffect Counted(int Count);
     // The cells written hold their texts; every other cell is as it was.
     static TRowEffect Written(std::vector<TCellWrite> Cells);
@@ -133,7 +135,9 @@ private:
 // What a call does to the rows: its kind, or the effect it names.
 using TExpected = std::variant<TCall, TRowEffect>;
 
-// The grid's rows by real row, the one standing for none left out.
+// The grid's rows by real row, the one standing for none left out, a shown
+// floating footer's row last (rows hidden after it come back before it);
+// the calculating footer's cells of a calculation kind read as empty.
 std::vector<TRowImage> RowImages(TExStringGrid& Grid);
 
 // A plain model of the rows: the texts of every row by real row, the rows

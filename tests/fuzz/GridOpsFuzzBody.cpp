@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,8 @@ public:
 };
 
 // The fixed count a grid must keep: the one last asked for, or the one a
-// filter level remembered when the level is taken back; no other call
-// changes it, whatever it does to the rows.
+// filter level remembered (or asked since) when the level is taken back; no
+// other call changes it, whatever it does to the rows.
 struct TFixedRowsModel {
     Integer Count = 0;
     // The count the last filter level remembered, -1 before one.
@@ -196,18 +197,27 @@ void EditCell(TGridUnderTest& T, TArgs A, const QString& New)
         T.Undo->RegisterChange(A[0], A[1], Old, New);
 }
 
+// The shown rows a paste takes for data: not a shown footer row of the
+// fixed-last-row style, which a paste never writes.
+Integer DataRowEnd(TExStringGrid& G)
+{
+    const TFloatingFooter& Footer = *G.FloatingFooter();
+    const bool FooterRow = Footer.Visible() && Footer.FooterStyle() == fsFixedLastRow && G.ShownRowCount() > 0;
+    return G.ShownRowCount() - (FooterRow ? 1 : 0);
+}
+
 // A block of display cells inside the grid's data (no fixed cell) by the
 // arguments; none when the grid has no data cell.
 std::optional<TGridRect> DataBlock(TExStringGrid& G, TArgs A)
 {
     const Integer Cols = G.ColCount() - G.FixedCols();
-    const Integer Rows = G.ShownRowCount() - G.FixedRows();
+    const Integer Rows = DataRowEnd(G) - G.FixedRows();
     if (Cols <= 0 || Rows <= 0)
         return std::nullopt;
     const Integer Left = G.FixedCols() + Integer(std::uint8_t(A[0])) % Cols;
     const Integer Top = G.FixedRows() + Integer(std::uint8_t(A[1])) % Rows;
     const Integer Right = Left + Integer(std::uint8_t(A[2]) & 15) % (G.ColCount() - Left);
-    const Integer Bottom = Top + Integer(std::uint8_t(A[2]) >> 4) % (G.ShownRowCount() - Top);
+    const Integer Bottom = Top + Integer(std::uint8_t(A[2]) >> 4) % (DataRowEnd(G) - Top);
     return TGridRect{Left, Top, Right, Bottom};
 }
 
@@ -281,6 +291,10 @@ TExpected PasteTextEffect(TGridUnderTest& T, TArgs A)
     if (S.Left < 0 || S.Top < 0)
         return TRowEffect::Written({});
     const auto& Rows = PastedText(A[2] >> 2).Rows;
+    // A paste that reaches a shown footer row lands its lines after the
+    // data, which the model does not follow.
+    if (S.Top + Integer(Rows.size()) > DataRowEnd(G) && DataRowEnd(G) < G.RowCount())
+        return TCall::Changing;
     for (std::size_t R = 0; R < Rows.size() && S.Top + Integer(R) < G.RowCount(); ++R)
         for (std::size_t C = 0; C < Rows[R].size() && S.Left + Integer(C) < G.ColCount(); ++C)
             Cells.push_back({int(G.RealColIndex(S.Left + Integer(C))), int(G.RealRowIndex(S.Top + Integer(R))),
@@ -374,17 +388,6 @@ TExpected InsertEffect(TGridUnderTest& T, TArgs A)
     return TRowEffect::Inserted(A[0] >= 0 && A[0] < Held ? Held : A[0], A[1] & 15, A[2] & 1);
 }
 
-// A new row count keeps the rows past a lower count; with the floating
-// footer shown over the last row, it also carries the last row's cells to
-// the new last row and calculates them again, which the model does not
-// follow.
-TExpected CountEffect(TGridUnderTest& T, TArgs A)
-{
-    const TFloatingFooter& Footer = *T.Grid->FloatingFooter();
-    if (Footer.Visible() && Footer.FooterStyle() == fsFixedLastRow)
-        return TCall::Changing;
-    return TRowEffect::Counted(A[0] & 31);
-}
 
 // Every data row, from the fixed rows to the last row shown.
 struct TDataRows {
@@ -418,7 +421,7 @@ const std::vector<TOperation>& Operations()
          [](TGridUnderTest& T, TArgs A) { T.Grid->SwapRows(A[0], A[1]); }},
         {"addrow", Effect([](TArgs) { return TRowEffect::Added(); }),
          [](TGridUnderTest& T, TArgs) { T.Grid->AddRow(); }},
-        {"rowcount", CountEffect,
+        {"rowcount", Effect([](TArgs A) { return TRowEffect::Counted(A[0] & 31); }),
          [](TGridUnderTest& T, TArgs A) { T.Grid->SetRowCount(A[0] & 31); }},
         {"fixedrows", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->SetFixedRows(A[0] & 3); }},
         {"clearrows", Effect([](TArgs A) { return TRowEffect::Cleared(A[0], A[1]); }),
@@ -640,8 +643,12 @@ QStringList FixedRowFaults(TGridUnderTest& T)
 void FollowFixedRows(TGridUnderTest& T, const TOperation& Op, TArgs A, const TFixedStep& Step, bool Refused)
 {
     TFixedRowsModel& M = T.Fixed;
-    if (Step.Asked && !Refused)
+    // An asked count is also the one the filter levels give back.
+    if (Step.Asked && !Refused) {
         M.Count = *Step.Asked;
+        if (M.Remembered >= 0)
+            M.Remembered = *Step.Asked;
+    }
     if (Step.LoweredBelow && !Refused)
         M.Count = std::min(M.Count, *Step.LoweredBelow);
     if (Step.Restores && M.Remembered >= 0)
@@ -652,10 +659,55 @@ void FollowFixedRows(TGridUnderTest& T, const TOperation& Op, TArgs A, const TFi
         M.Narrowed = FilterCondition(A[1]);
 }
 
+// The floating footer's calculation kind of every column, kept in its row.
+std::vector<TColumnCalcType> FooterKinds(TExStringGrid& G)
+{
+    std::vector<TColumnCalcType> Kinds;
+    for (Integer C = 0; C < G.AllColCount(); ++C)
+        Kinds.push_back(G.FloatingFooter()->GetColumnCalc(C));
+    return Kinds;
+}
+
+// The calls after which a shown footer's row is still the last row with
+// its kinds: those that hide, show, narrow or filter rows, insert rows
+// before it or count them anew, and the fixed rows and hidden columns.
+bool KeepsFooterRow(const char* Name)
+{
+    static const std::set<std::string> Names = {
+        "hiderows", "hiderowsex", "unhiderows", "unhiderow", "unhiderowsall", "hiderowlist", "unhiderowlist",
+        "contract", "expand", "nodestate", "contractall", "expandall", "filter", "filteroff", "removelastfilter",
+        "removeallfilters", "narrowdown", "rowcount", "insertrows", "addrow", "moverows", "fixedrows", "hidecols",
+        "unhidecolsall"};
+    return Names.count(Name) > 0;
+}
+
+// Every row's texts, in no order: shown and hidden alike.
+std::vector<QStringList> RowTexts(TExStringGrid& G)
+{
+    std::vector<QStringList> Rows;
+    for (const gridrowcheck::TRowImage& Row : gridrowcheck::RowImages(G))
+        Rows.push_back(Row.Cells);
+    std::sort(Rows.begin(), Rows.end());
+    return Rows;
+}
+
+// A shown footer over a grid that shows no row has no row of its own; the
+// last row a call brings back becomes it, and the rows' images put it last
+// (before, its real row): the rows keep their texts, not their order.
+bool FooterRowCame(TExStringGrid& G, bool NoFooterRow, const TExpected& Expected)
+{
+    return NoFooterRow && G.FloatingFooter()->Visible() && !G.NoRowShown() &&
+           std::holds_alternative<TCall>(Expected) && std::get<TCall>(Expected) == TCall::InPlace;
+}
+
 void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op, TArgs A)
 {
-    const TExpected Expected = Op.Kind(T, A);
+    TExpected Expected = Op.Kind(T, A);
     const TFixedStep Step = FixedStep(T, Op, A);
+    const bool Footer = T.Grid->FloatingFooter()->Visible() && KeepsFooterRow(Op.Name);
+    const std::vector<TColumnCalcType> Kinds = FooterKinds(*T.Grid);
+    const bool NoFooterRow = T.Grid->FloatingFooter()->Visible() && T.Grid->NoRowShown();
+    const std::vector<QStringList> Texts = NoFooterRow ? RowTexts(*T.Grid) : std::vector<QStringList>{};
     bool Refused = false;
     try {
         Op.Call(T, A);
@@ -664,7 +716,15 @@ void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op
         Refused = true;
     }
     FollowFixedRows(T, Op, A, Step, Refused);
-    const QStringList Faults = gridrowcheck::Faults(*T.Grid) + Model.After(Expected) + FixedRowFaults(T);
+    QStringList Faults;
+    if (FooterRowCame(*T.Grid, NoFooterRow, Expected)) {
+        Expected = TCall::Changing;
+        if (RowTexts(*T.Grid) != Texts)
+            Faults << QStringLiteral("a row changed as the footer took a row");
+    }
+    Faults += gridrowcheck::Faults(*T.Grid) + Model.After(Expected) + FixedRowFaults(T);
+    if (Footer && FooterKinds(*T.Grid) != Kinds)
+        Faults << QStringLiteral("the floating footer's row lost its calculation kinds");
     if (!Faults.isEmpty())
         Finding(QStringLiteral("after %1 %2 %3 %4: %5").arg(QLatin1String(Op.Name)).arg(A[0]).arg(A[1]).arg(A[2])
                     .arg(Faults.join(QStringLiteral("; "))));
@@ -802,6 +862,14 @@ std::vector<TSeed> Seeds()
                     {{"fixedfooters", {1}}, {"floatingfooter", {1, 0}}, {"footercalc", {2, 1}},
                      {"insertrows", {3, 2, 0}}, {"rowcount", {5}}, {"addrow", {}}, {"removedata", {}},
                      {"insertrows", {2, 1, 0}}, {"floatingfooter", {0, 0}}, {"fixedfooters", {0}}}});
+    // The floating footer counting its rows, through hides by index and by
+    // list, their return and new counts: its row stays last with its texts
+    // and kinds, every row comes back.
+    List.push_back({"footer-counting-through-hides-and-counts", Plain,
+                    {{"floatingfooter", {1, 0}}, {"footercalc", {1, 3}}, {"footercalc", {2, 1}},
+                     {"insertrows", {2, 1, 0}}, {"hiderowlist", {1, 5, 1}}, {"rowcount", {12}},
+                     {"unhiderowlist", {}}, {"hiderows", {2, 3}}, {"rowcount", {4}}, {"unhiderowsall", {}},
+                     {"filter", {3, 0}}, {"narrowdown", {1, 0}}, {"removeallfilters", {}}}});
     // A long sequence: every seed above in turn on one grid, so that the
     // calls meet what the earlier ones left.
     TSeed Long{"long-every-sequence", Plain, {}};

@@ -4,6 +4,8 @@
 #include "rtl/Forms.h"
 #include "rtl/Themes.h"
 
+#include <QComboBox>
+
 // ---------------------------------------------------------------- TEsgCustomCombo
 
 TEsgCustomCombo::TEsgCustomCombo(TComponent* AOwner)
@@ -347,4 +349,30 @@ void TEsgCustomCombo::DrawButtonBorder(TCanvas* Canvas)
 {
     DrawDropButtonBorder(Canvas, ClientWidth(), ClientHeight(), FButtonWidth, FMouseInControl || Focused(), false,
                          false);
+}
+
+// ---------------------------------------------------------------- TEsgUnlistedCombo
+
+// Qt's text of no selection. Qt chooses the first item where that text
+// goes empty while none is chosen: the text first, then no item.
+void TEsgUnlistedCombo::ShowUnlisted(const String& Value)
+{
+    ComboBox()->setPlaceholderText(Value);
+    SetItemIndex(-1);
+}
+
+void TEsgUnlistedCombo::ForgetUnlisted()
+{
+    if (ItemIndex() >= 0)
+        ComboBox()->setPlaceholderText(String());
+}
+
+bool TEsgUnlistedCombo::ShowsUnlisted() const
+{
+    return !ComboBox()->isEditable() && ComboBox()->currentIndex() < 0;
+}
+
+String TEsgUnlistedCombo::GetText() const
+{
+    return ShowsUnlisted() ? ComboBox()->placeholderText() : TEsgComboBox::GetText();
 }

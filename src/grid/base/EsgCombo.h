@@ -252,3 +252,18 @@ class TEsgComboBox : public TEsgCustomCombo {
 public:
     explicit TEsgComboBox(TComponent* AOwner) : TEsgCustomCombo(AOwner) {}
 };
+
+// A list that shows a text outside its items, with no item chosen, where
+// a list box would show none; its Text is that text then.
+class TEsgUnlistedCombo : public TEsgComboBox {
+public:
+    using TEsgComboBox::TEsgComboBox;
+    // Value shown, no item chosen.
+    void ShowUnlisted(const String& Value);
+    // No text of its own while an item is chosen.
+    void ForgetUnlisted();
+
+protected:
+    String GetText() const override;
+    bool ShowsUnlisted() const;
+};

@@ -2700,7 +2700,8 @@ protected:
     void NoteShownRowsGone(Integer ShownBefore, Integer Gone);
     // The row that stood for none goes: rows came in beside it.
     void DropNoRowShown(Integer ARow);
-    // Hidden rows past the last real row numbered on from the rows before.
+    // Hidden rows past the last real row, or after the floating footer's
+    // row, numbered on from the rows before (the footer's row last).
     void CloseRowGaps();
     // Moves the rows after the range up; hidden rows keep their indices.
     void RemoveDisplayRows(Integer RowIndex, Integer RCount);
@@ -2771,6 +2772,8 @@ protected:
     Integer FFilterLevel = 0;
     std::unique_ptr<TGridItems> FGridItems;
     bool FNoRowShown = false;
+    // The floating footer is off while rows move (SetFooterAside).
+    bool FFooterAside = false;
 
     // Structure.
     bool FFixedRowAlways = false;
@@ -2845,8 +2848,8 @@ protected:
     Integer FClickedRow = -1;
     Integer FComboIdx = -1;
     Integer FFilterCol = -1;
-    // FixedRows when the filter was last applied (-1 before), and the last
-    // narrowing text.
+    // FixedRows when the filter was last applied or asked since (-1 before
+    // a filter), and the last narrowing text.
     Integer FFilterFixedRows = -1;
     // The conditions read for the filter's pass over the rows; null outside it.
     const TFilterPass* FFilterPass = nullptr;
@@ -3292,7 +3295,9 @@ private:
     void ShowSpinEditor(TRect R, const String& Text);
     // The spin's type and its value read from the cell's text.
     void SpinValueFromCell(const String& Text);
-    void ShowComboEditor(TRect R, Integer ACol, Integer ARow, const String& Text);
+    // True where it shows the item SetComboSelection named for a text of no
+    // item: that is the list's value.
+    bool ShowComboEditor(TRect R, Integer ACol, Integer ARow, const String& Text);
     void ShowDatePicker(TRect R, const String& Text);
     void ShowCustomEditor(TRect R, Integer ACol, Integer ARow, TColor C);
     // The rich editor over the cell, the cell's rich text loaded.
@@ -3346,6 +3351,9 @@ private:
     void TakeRowsFromCount(Integer Value, bool InPlace);
     // Count as the fixed count, the part the rows cannot carry yet held.
     void SetFixedRowsHeld(Integer Count);
+    // SetFixedRows without making the count the one the filter levels give
+    // back.
+    void ApplyFixedRows(Integer Value);
     // The stored fixed rows, those held included: the first data row.
     Integer KeptFixedRows() const;
     void CreateSubObjects();
@@ -3614,6 +3622,11 @@ private:
     // shown) and on again.
     bool SetFooterAside();
     void PutFooterBack(bool Footer);
+    // While the floating footer shows, the last shown row is its row: no
+    // hiding takes it, it is the last real row (showing the footer numbers
+    // rows hidden after it before it, CloseRowGaps), and every row that
+    // comes back lands before it.
+    bool FooterRowShown() const;
     void RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTopRow);
     void ShiftColumnTables(Integer From, Integer Count);
     // Removes the display rows (ascending) with their cells' objects, in one

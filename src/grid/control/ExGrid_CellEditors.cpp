@@ -204,7 +204,14 @@ protected:
         if ((T != QEvent::KeyPress && T != QEvent::ShortcutOverride) || Watched != FView)
             return false;
         auto* Key = static_cast<QKeyEvent*>(E);
-        FCombo->FPicking = (Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter) && FCombo->FListByUser;
+        const bool Enter = Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter;
+        FCombo->FPicking = Enter && FCombo->FListByUser;
+        // Enter closes the list over no item too (Qt's keeps it open).
+        if (Enter && !FView->currentIndex().isValid()) {
+            if (T == QEvent::KeyPress)
+                FCombo->SetDroppedDown(false);
+            return true;
+        }
         if (T != QEvent::KeyPress || (Key->key() != Qt::Key_Tab && Key->key() != Qt::Key_Backtab))
             return false;
         FCombo->SetDroppedDown(false);
@@ -490,9 +497,39 @@ void TGridSpin::DoExit()
 
 // ---------------------------------------------------------------- TGridCombo
 
-TGridCombo::TGridCombo(TComponent* AOwner) : TEsgComboBox(AOwner), FGrid(OwningGrid(AOwner))
+TGridCombo::TGridCombo(TComponent* AOwner) : TEsgUnlistedCombo(AOwner), FGrid(OwningGrid(AOwner))
 {
     SetButtonWidth(16);
+}
+
+void TGridCombo::ShowValue(const String& Value)
+{
+    if (Editable()) {
+        SetText(Value);
+        return;
+    }
+    const Integer Item = ItemOf(Value);
+    if (Item < 0) {
+        ShowUnlisted(Value);
+        return;
+    }
+    SetItemIndex(Item);
+    ForgetUnlisted();
+}
+
+void TGridCombo::SetEditable(bool Value)
+{
+    SetStyle(Value ? csDropDown : csDropDownList);
+    if (Value)
+        ComboBox()->setCompleter(nullptr);
+}
+
+Integer TGridCombo::ItemOf(const String& Value) const
+{
+    for (Integer I = 0; I < Items()->Count(); ++I)
+        if (Items()->Strings(I) == Value)
+            return I;
+    return -1;
 }
 
 bool TGridCombo::IsSpecialKey(Word Key, TShiftState Shift) const
@@ -518,10 +555,7 @@ bool TGridCombo::ValidateKey()
     }
     String Current;
     FGrid->GetCurrentCell(Current);
-    if (Editable())
-        SetText(Current);
-    else
-        SetItemIndex(Items()->IndexOf(Current));
+    ShowValue(Current);
     return true;
 }
 
@@ -561,9 +595,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift)
         Grid->CancelEditorValue();
         String Current;
         Grid->GetCurrentCell(Current);
-        SetText(Current);
-        if (Items()->IndexOf(Current) >= 0)
-            SetItemIndex(Items()->IndexOf(Current));
+        ShowValue(Current);
         Grid->HideInplaceEdit();
         GridTakesFocus(Grid);
         Key = 0;
@@ -788,6 +820,10 @@ void TGridCombo::DropDown()
 {
     FListByUser = !FDroppingWithEditor;
     FPicking = false;
+    // Over a text of no item the open list highlights none (Qt's list
+    // would take its first as it takes the focus, and Enter would pick it).
+    if (ItemIndex() < 0)
+        ComboBox()->view()->setCurrentIndex(QModelIndex());
     if (FGrid)
         WatchList();
     TEsgComboBox::DropDown();

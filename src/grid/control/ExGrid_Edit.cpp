@@ -323,6 +323,7 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
     if (FEditControlType != edCustom)
         FLastValidation = true;
     const String Text = GetEditText(ACol, ARow);
+    bool NamedItem = false;
     switch (FEditControlType) {
     case edSpinEdit:
     case edFloatSpinEdit:
@@ -351,7 +352,7 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
     }
     case edComboEdit:
     case edComboList:
-        ShowComboEditor(R, ACol, ARow, Text);
+        NamedItem = ShowComboEditor(R, ACol, ARow, Text);
         break;
     case edEditBtn:
     case edNumericEditBtn:
@@ -440,7 +441,7 @@ void TExStringGrid::ShowEditControl(Integer ACol, Integer ARow)
     FStartEditChar = Char(0);
     FEditorFilled = EditorShownValue();
     FEditorLastShown = FEditorFilled;
-    FEditorTouched = false;
+    FEditorTouched = NamedItem;
     FEditorFilling = false;
     // A click on a spin arrow of the cell opened it: that step is the user's.
     if (IsSpinKind(FEditControlType) && FEditSpin) {
@@ -603,36 +604,28 @@ void TExStringGrid::SpinValueFromCell(const String& Text)
 // The combo is the cell's height: here its list is a window of its own,
 // below the cell (above where the screen has no room), DropDownCount rows
 // high, not part of the combo's height.
-void TExStringGrid::ShowComboEditor(TRect R, Integer ACol, Integer ARow, const String& Text)
+bool TExStringGrid::ShowComboEditor(TRect R, Integer ACol, Integer ARow, const String& Text)
 {
     TGridCombo* Combo = GetComboEdit();
     Combo->SetBounds(R.Left, R.Top, 0, 0);
     Combo->SetDroppedDown(false);
-    Combo->SetStyle(FEditControlType == edComboEdit ? csDropDown : csDropDownList);
+    Combo->SetEditable(FEditControlType == edComboEdit);
     Combo->SetDropDownCount(FControlLook->DropDownCount());
     const bool FlatLook = FLook == glSoft || FLook == glQVX || FLook == glXP || FLook == glListView ||
                           FLook == glVista || FLook == glWin7 || FLook == glOffice2007;
     Combo->SetFlat(FlatLook);
     Combo->SetEtched(FlatLook);
     PresentEditor(Combo, R, Combo->Color(), ACol, ARow);
-    bool RaiseFirst = false;
-    if (FEditControlType == edComboEdit) {
-        Combo->SetText(Text);
-        if (FComboIdx != -1 && Combo->Items()->IndexOf(Text) < 0)
-            Combo->SetItemIndex(FComboIdx);
+    // A cell's text of no item (none of exactly its text) shows as it is,
+    // no item chosen, unless the program named the item for it.
+    const String Cell = FEditControlType == edComboEdit ? Text : Cells(RealColIndex(ACol), ARow);
+    const bool Named = FComboIdx != -1 && Combo->ItemOf(Cell) < 0;
+    if (Named)
+        Combo->SetItemIndex(FComboIdx);
+    else
+        Combo->ShowValue(Combo->ItemOf(Cell) >= 0 ? Cell : Text);
+    if (FEditControlType == edComboEdit)
         Combo->SetMaxLength(FMaxComboLength);
-    } else {
-        const Integer Idx = Combo->Items()->IndexOf(Cells(RealColIndex(ACol), ARow));
-        if (Idx >= 0) {
-            Combo->SetItemIndex(Idx);
-        } else if (FComboIdx == -1) {
-            const Integer EditIdx = Combo->Items()->IndexOf(Text);
-            Combo->SetItemIndex(EditIdx >= 0 ? EditIdx : 0);
-            RaiseFirst = EditIdx < 0 && Combo->Items()->Count() > 0;
-        } else {
-            Combo->SetItemIndex(FComboIdx);
-        }
-    }
     if (FNavigation->AutoComboDropSize())
         Combo->SizeDropDownWidth();
     else if (Combo->DropWidth() > 0)
@@ -644,13 +637,7 @@ void TExStringGrid::ShowComboEditor(TRect R, Integer ACol, Integer ARow, const S
         DoSelectionChanged(Col(), Row(), Col(), Row());
     if (Combo->Focused())
         Combo->PlaceCaret();
-    if (RaiseFirst) {
-        const String First = Combo->Items()->Strings(0);
-        if (OnComboChange)
-            OnComboChange(this, ACol, ARow, 0, First);
-        if (OnComboObjectChange)
-            OnComboObjectChange(this, ACol, ARow, 0, First, Combo->Items()->Objects(0));
-    }
+    return Named;
 }
 
 void TExStringGrid::ShowDatePicker(TRect, const String& Text)

@@ -161,9 +161,19 @@ private:
     bool FStrayTyped = false;
 };
 
-class TGridCombo : public TEsgComboBox {
+class TGridCombo : public TEsgUnlistedCombo {
 public:
     explicit TGridCombo(TComponent* AOwner);
+    // Value in the edit field; in a list the item of exactly that text, or
+    // Value itself with no item chosen: the cell's text the list shows is
+    // what Enter keeps.
+    void ShowValue(const String& Value);
+    // The item of exactly that text, -1 for none.
+    Integer ItemOf(const String& Value) const;
+    // An edit field without Qt's own completion, which ignores case and
+    // turns the text into an item's as the field is left: the grid
+    // completes by its Lookup.
+    void SetEditable(bool Value);
     // Lookup completion.
     void DoChange();
     void SizeDropDownWidth();

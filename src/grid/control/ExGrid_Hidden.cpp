@@ -561,6 +561,13 @@ TGridItem* TExStringGrid::SaveRowToItem(Integer ADisplRow, Integer AIdx, Integer
                        : FGridItems->Insert(AtIndex, AIdx, ALevel, AHeight, std::move(Row));
 }
 
+// ---------------------------------------------------------------- the floating footer's row
+
+bool TExStringGrid::FooterRowShown() const
+{
+    return FFloatingFooter->Visible() && !FNoRowShown;
+}
+
 // ---------------------------------------------------------------- the row that stands for none
 
 void TExStringGrid::SlotTextWritten(Integer ARow)
@@ -590,13 +597,16 @@ void TExStringGrid::DropNoRowShown(Integer ARow)
 }
 
 // Rows hidden when the count was lowered below them stand for real rows
-// past the last one. Numbered on from the rows before them, they come back
-// in their order among the rows.
+// past the last one, rows hidden after the row the floating footer took
+// after that row. Numbered on from the rows before them, the footer's row
+// last, they come back in their order among the rows.
 void TExStringGrid::CloseRowGaps()
 {
-    if (FGridItems->CountBelow(AllRowCount()) == NumHiddenRows())
+    const bool Footer = FooterRowShown();
+    const Integer Last = Footer ? RealRowIndex(RowCount() - 1) : AllRowCount();
+    if (FGridItems->CountBelow(Last) == NumHiddenRows())
         return;
-    std::vector<Integer> Shown(static_cast<std::size_t>(ShownRowCount()));
+    std::vector<Integer> Shown(static_cast<std::size_t>(ShownRowCount() - (Footer ? 1 : 0)));
     std::iota(Shown.begin(), Shown.end(), 0);
     const std::vector<Integer> ShownReal = RealRowsOf(Shown);
     std::vector<TGridItem*> Items;
@@ -614,12 +624,14 @@ void TExStringGrid::CloseRowGaps()
 
 // The rows of the range still shown, with their display rows, taken before
 // any new item changes the conversions. Below rows hidden when the count
-// was lowered below them lie real rows that are none.
+// was lowered below them lie real rows that are none. The floating
+// footer's row is no row to hide.
 std::vector<std::pair<Integer, Integer>> TExStringGrid::ShownRows(Integer FromRow, Integer ToRow) const
 {
+    const Integer Hideable = ShownRowCount() - (FooterRowShown() ? 1 : 0);
     std::vector<std::pair<Integer, Integer>> Shown;
     for (Integer R = FromRow; R <= ToRow; ++R)
-        if (!IsHiddenRow(R) && DisplRowIndex(R) < ShownRowCount())
+        if (!IsHiddenRow(R) && DisplRowIndex(R) < Hideable)
             Shown.emplace_back(R, DisplRowIndex(R));
     return Shown;
 }
@@ -907,10 +919,12 @@ void TExStringGrid::HideRowList(TIntList* RowList)
 
 void TExStringGrid::HideRowList(std::vector<Integer> Rows)
 {
-    // Display rows that exist, ascending, each once.
+    // Display rows that exist, ascending, each once; not the floating
+    // footer's row.
+    const Integer Hideable = ShownRowCount() - (FooterRowShown() ? 1 : 0);
     std::size_t Taken = 0;
     for (const Integer R : Rows)
-        if (R >= 0 && R < ShownRowCount() && (Taken == 0 || R > Rows[Taken - 1]))
+        if (R >= 0 && R < Hideable && (Taken == 0 || R > Rows[Taken - 1]))
             Rows[Taken++] = R;
     Rows.resize(Taken);
     const Integer ShownBefore = ShownRowCount();
@@ -930,7 +944,8 @@ void TExStringGrid::HideRowList(std::vector<Integer> Rows)
     ++FFilterLevel;
     for (Integer R = FirstMoved; R < OldCount - Gone; ++R)
         RenumberCellProperties(R);
-    TakeRowsFromCount(OldCount - Gone, false);
+    // The rows closed up: the footer's row, if shown, is last already.
+    TakeRowsFromCount(OldCount - Gone, true);
     NoteShownRowsGone(ShownBefore, Gone);
     CellControlsUpdate(false);
 }
@@ -965,7 +980,8 @@ void TExStringGrid::UnHideRowList()
     for (Integer R = OldCount; R < OldCount + Integer(Items.size()); ++R)
         for (auto& Slot : TakeSlotRow(R))
             FreeCellObject(Slot.Object);
-    SetRowCount(OldCount + Integer(Items.size()));
+    // The merge below puts every row, the footer's last.
+    SetRowCountInPlace(OldCount + Integer(Items.size()));
     // The row that stood for none, if any, is written over.
     FNoRowShown = false;
     std::vector<Integer> Heights(std::size_t(RowCount()), DefaultRowHeight());
@@ -994,12 +1010,12 @@ void TExStringGrid::UnHideRowList()
 
 // The last level's rows, still as they left the store, go back the same
 // way: each lands at its real row among the rows still hidden, the shown
-// rows move down around them in one pass. Not with a row that stands for
-// none, the floating footer's row or rows the store keeps beyond the count:
-// the items take those.
+// rows move down around them in one pass (the footer's row, the last real
+// row, stays last). Not with a row that stands for none or rows the store
+// keeps beyond the count: the items take those.
 bool TExStringGrid::BringBackListedRows(Integer Level)
 {
-    if (FNoRowShown || FFloatingFooter->Visible() || SlotRowExtent() > RowCount())
+    if (FNoRowShown || SlotRowExtent() > RowCount())
         return false;
     std::optional<TGridItems::TListedRows> Listed = FGridItems->TakeLastLevel(Level);
     if (!Listed)
@@ -1016,7 +1032,7 @@ bool TExStringGrid::BringBackListedRows(Integer Level)
     PutRowHeights(std::move(Listed->Heights), At);
     for (Integer R = At.front(); R < OldCount + Back; ++R)
         RenumberCellProperties(R);
-    SetRowCount(OldCount + Back);
+    SetRowCountInPlace(OldCount + Back);
     CellControlsUpdate(false);
     return true;
 }

@@ -318,32 +318,23 @@ void TControlEdit::KeyPress(Char& Key)
 
 void TControlCombo::WMGetDlgCode(TWMGetDlgCode& Message)
 {
-    TEsgComboBox::WMGetDlgCode(Message);
+    TEsgUnlistedCombo::WMGetDlgCode(Message);
     Message.Result |= DLGC_WANTTAB;
 }
 
 void TControlCombo::KeyPress(Char& Key)
 {
     if (!EndsControlEdit(this, Key))
-        TEsgComboBox::KeyPress(Key);
+        TEsgUnlistedCombo::KeyPress(Key);
 }
 
 // A list cannot select a text outside its items; it shows it as the text
 // of no selection instead.
-bool TControlCombo::ShowsUnlistedText() const
-{
-    return !ComboBox()->isEditable() && ComboBox()->currentIndex() < 0;
-}
-
-String TControlCombo::GetText() const
-{
-    if (ShowsUnlistedText())
-        return ComboBox()->placeholderText();
-    return TEsgComboBox::GetText();
-}
-
 void TControlCombo::TextChanged()
 {
-    TEsgComboBox::TextChanged();
-    ComboBox()->setPlaceholderText(ShowsUnlistedText() ? TControl::GetText() : String());
+    TEsgUnlistedCombo::TextChanged();
+    if (ShowsUnlisted())
+        ShowUnlisted(TControl::GetText());
+    else
+        ForgetUnlisted();
 }

@@ -20,18 +20,14 @@ protected:
 
 // The combo box of COMBO controls, with the same Enter and Tab. As a list
 // it still shows a value that is not among its items.
-class TControlCombo : public TEsgComboBox {
+class TControlCombo : public TEsgUnlistedCombo {
 public:
-    explicit TControlCombo(TComponent* AOwner) : TEsgComboBox(AOwner) {}
+    explicit TControlCombo(TComponent* AOwner) : TEsgUnlistedCombo(AOwner) {}
 
 protected:
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void KeyPress(Char& Key) override;
-    String GetText() const override;
     void TextChanged() override;
-
-private:
-    bool ShowsUnlistedText() const;
 };
 
 // Opens a link the user clicked; answers whether it was opened.

@@ -161,20 +161,25 @@ void TExStringGrid::SetRowCountInPlace(Integer Value)
 }
 
 // A shown floating footer is switched off while rows move, so that its row
-// is not held last, and on again after; a hidden one is left alone, as
-// switching it repaints the grid and its panel for nothing.
+// is not held last, and on again after, without showing anew (its row is
+// the last one still); a hidden one is left alone, as switching it
+// repaints the grid and its panel for nothing.
 bool TExStringGrid::SetFooterAside()
 {
     const bool Footer = FFloatingFooter->Visible();
-    if (Footer)
+    if (Footer) {
+        FFooterAside = true;
         FFloatingFooter->SetVisible(false);
+    }
     return Footer;
 }
 
 void TExStringGrid::PutFooterBack(bool Footer)
 {
-    if (Footer)
-        FFloatingFooter->SetVisible(true);
+    if (!Footer)
+        return;
+    FFloatingFooter->SetVisible(true);
+    FFooterAside = false;
 }
 
 void TExStringGrid::RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTopRow)

@@ -26,15 +26,30 @@ private:
 
 // ---------------------------------------------------------------- counts
 
-// Every row of a new count is a row.
+// Every row of a new count is a row. The floating footer's row leaves the
+// store and comes back as the new last row, no row written over: it stays
+// the last real row, the data rows past a lower count going out of the
+// real rows (rows hidden after them move up), those of a higher count
+// coming after the last data row (rows hidden after it move down).
 void TExStringGrid::SetRowCount(Integer Value)
 {
     if (Value != RowCount())
         FNoRowShown = false;
     const Integer OldCount = RowCount();
+    const bool Footer = FFloatingFooter->Visible() && std::max(Value, 1) != OldCount;
+    TStringGrid::TSlotRow FooterRow;
+    std::vector<Integer> Past;
+    Integer Landing = 0;
+    if (Footer) {
+        for (Integer D = std::max(Value, 1) - 1; D < OldCount - 1; ++D)
+            Past.push_back(RealRowIndex(D));
+        Landing = OldCount > 1 ? RealRowIndex(OldCount - 2) + 1 : 0;
+        FooterRow = TakeSlotRow(OldCount - 1);
+        DeleteSlotRows(OldCount - 1, 1);
+    }
     TBaseGrid::SetRowCount(Value);
     if (FFixedRowAlways && FFixedRowsMin < RowCount())
-        SetFixedRows(FFixedRowsMin);
+        ApplyFixedRows(FFixedRowsMin);
     GiveBackFixedRows();
     FMaxRowCount = std::max(FMaxRowCount, Value);
     FNormalRowCount = Value;
@@ -42,9 +57,13 @@ void TExStringGrid::SetRowCount(Integer Value)
     UpdateVScrollProportional();
     UpdateHScrollProportional();
     UpdateScrollBarAlways(false);
-    if (FFloatingFooter->Visible() && OldCount != RowCount()) {
-        // The footer row stays the last row; its objects go with it.
-        PlaceSlotRow(RowCount() - 1, TakeSlotRow(OldCount - 1));
+    if (Footer) {
+        InsertSlotRows(RowCount() - 1, 1);
+        PlaceSlotRow(RowCount() - 1, std::move(FooterRow));
+        if (Past.empty())
+            FGridItems->RowsInserted(Landing, RowCount() - OldCount);
+        else
+            RenumberAfterRemoval(Past);
         CalcFooter(-1);
     }
 }
@@ -81,8 +100,18 @@ void TExStringGrid::SetFixedCount(bool Rows, Integer Asked)
         (Rows ? FFixedRowsMin : FFixedColsMin) = Asked;
 }
 
-// A count the base grid refuses leaves the held one as it was.
+// An asked count is also the one the filter levels give back as they are
+// taken away: asked while a narrowing shows no data row, it is kept (with
+// FixedRowAlways, which narrowing sets) for when the rows come back.
 void TExStringGrid::SetFixedRows(Integer Value)
+{
+    ApplyFixedRows(Value);
+    if (FFilterFixedRows >= 0)
+        FFilterFixedRows = Value;
+}
+
+// A count the base grid refuses leaves the held one as it was.
+void TExStringGrid::ApplyFixedRows(Integer Value)
 {
     SetFixedCount(true, Value);
     FFixedRowsHeld = 0;
@@ -129,7 +158,7 @@ void TExStringGrid::GiveBackFixedRows()
 void TExStringGrid::SetFixedRowsHeld(Integer Count)
 {
     const bool Carried = FFixedRowAlways || Count < RowCount();
-    SetFixedRows(Carried ? Count : RowCount() - 1);
+    ApplyFixedRows(Carried ? Count : RowCount() - 1);
     if (!Carried)
         FFixedRowsHeld = Count;
 }
@@ -265,14 +294,16 @@ void TExStringGrid::MoveRow(Integer FromIndex, Integer ToIndex)
     CellControlsUpdate(false);
 }
 
-// A target inside the block or right after it moves nothing.
+// A target inside the block or right after it moves nothing, nor does a
+// block holding the floating footer's row, which stays the last row.
 void TExStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
 {
     if (FromIndex == ToIndex || Count == 0)
         return;
     if (FromIndex < 0 || Count < 0 || FromIndex + Count > RowCount() || ToIndex < 0 || ToIndex > RowCount())
         GridIndexError();
-    if (ToIndex >= FromIndex && ToIndex <= FromIndex + Count)
+    if ((ToIndex >= FromIndex && ToIndex <= FromIndex + Count) ||
+        (FooterRowShown() && FromIndex + Count == RowCount()))
         return;
     std::vector<TStringGrid::TSlotRow> Lines;
     for (Integer R = FromIndex; R < FromIndex + Count; ++R)
@@ -291,6 +322,8 @@ void TExStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
         PlaceSlotRow(At + I, std::move(Lines[std::size_t(I)]));
     Heights.insert(Heights.begin() + At, Moved.begin(), Moved.end());
     SetRowHeightList(Heights);
+    // The insertion summed empty rows.
+    CalcFooter(-1);
 }
 
 void TExStringGrid::SwapCells(TGridCoord FromCell, TGridCoord ToCell)

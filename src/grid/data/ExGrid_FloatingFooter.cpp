@@ -51,6 +51,9 @@ void TFloatingFooter::SetVisible(bool Value)
         G->FFooterPanel->SetVisible(Value);
         if (Changes)
             G->SetFixedFooters(Value && FFooterStyle == fsFixedLastRow ? 1 : 0);
+        // Its row is the last real row: the sums run up to the row before.
+        if (Changes && Value && !G->FFooterAside)
+            G->CloseRowGaps();
         ApplyHideLastRow();
         G->Invalidate();
     }

@@ -46,25 +46,65 @@ TEST_F(ExGridChooseEditorTest, ListComboOpensOnTheCellTextsItem)
     EXPECT_EQ(Grid->EditControl(), edComboList);
 }
 
-TEST_F(ExGridChooseEditorTest, ListComboWithoutMatchSelectsTheFirstItemAndReportsItOnce)
+// Over a text none of its items (nor one differing in case only) the list
+// shows that text with no item chosen, which closing keeps (it showed the
+// first item and kept the text); a pick is stored. An item the program
+// names for such a text is shown and stored.
+TEST_F(ExGridChooseEditorTest, ListComboWithoutMatchShowsTheCellTextAndNoItem)
 {
     ListComboInColumn2();
-    Open(2, 2);
-    EXPECT_EQ(Grid->Combobox()->ItemIndex(), 0);
-    ASSERT_EQ(Changes.size(), 1u);
-    EXPECT_EQ(Changes[0].Col, 2);
-    EXPECT_EQ(Changes[0].Row, 2);
-    EXPECT_EQ(Changes[0].Index, 0);
-    EXPECT_EQ(Changes[0].Item, "Alpha");
-    // Closing without a pick keeps the cell's text (it stored the first
-    // item); a pick is stored.
-    Grid->HideInplaceEdit();
-    EXPECT_EQ(Grid->Cells(2, 2), "22");
-    EXPECT_FALSE(Grid->Combobox()->Visible());
+    Grid->SetCells(2, 3, QStringLiteral("beta"));
+    for (const Integer R : {2, 3}) {
+        const String Cell = Grid->Cells(2, R);
+        Open(2, R);
+        EXPECT_EQ(Grid->Combobox()->ItemIndex(), -1);
+        EXPECT_EQ(Grid->Combobox()->Text(), Cell);
+        EXPECT_EQ(Grid->Combobox()->ComboBox()->placeholderText(), Cell) << "the text it paints";
+        Grid->HideInplaceEdit();
+        EXPECT_EQ(Grid->Cells(2, R), Cell);
+        EXPECT_FALSE(Grid->Combobox()->Visible());
+    }
+    EXPECT_TRUE(Changes.empty());
     Open(2, 2);
     Key(Qt::Key_Down);
     Grid->HideInplaceEdit();
-    EXPECT_EQ(Grid->Cells(2, 2), "Beta");
+    EXPECT_EQ(Grid->Cells(2, 2), "Alpha");
+    ASSERT_TRUE(Grid->SetComboSelectionString("Gamma"));
+    Open(2, 3);
+    EXPECT_EQ(Grid->Combobox()->Text(), "Gamma");
+    Grid->HideInplaceEdit();
+    EXPECT_EQ(Grid->Cells(2, 3), "Gamma");
+}
+
+// A list that opens its drop-down with its editor, over a text of no item:
+// the editor shows that text and the open list no item; Enter closes the
+// list, Enter again the edit, the cell as it was. An item chosen in the
+// open list is what Enter stores.
+TEST_F(ExGridChooseEditorTest, AListOpenedWithItsEditorKeepsATextOfNoItemThroughEnter)
+{
+    ListComboInColumn2();
+    Grid->ControlLook()->SetDropDownAlwaysVisible(true);
+    Grid->SetCells(2, 2, QStringLiteral("Delta"));
+    Open(2, 2);
+    TGridCombo* Combo = Grid->Combobox();
+    ASSERT_TRUE(Combo->DroppedDown());
+    EXPECT_EQ(Combo->Text(), "Delta");
+    EXPECT_FALSE(Combo->ComboBox()->view()->currentIndex().isValid());
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(Combo->DroppedDown());
+    EXPECT_TRUE(Combo->Visible()) << "the first Enter closes the list";
+    EXPECT_EQ(Combo->Text(), "Delta");
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(Combo->Visible());
+    EXPECT_EQ(Grid->Cells(2, 2), "Delta");
+    Grid->MoveToCell(2, 2);
+    Open(2, 2);
+    ASSERT_TRUE(Combo->DroppedDown());
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Combo->Text(), "Alpha");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Grid->Cells(2, 2), "Alpha");
 }
 
 TEST_F(ExGridChooseEditorTest, ComboSelectionStringThatIsNoItemKeepsTheIndex)

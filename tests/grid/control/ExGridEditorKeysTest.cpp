@@ -7,7 +7,9 @@
 //      editor showed as it closed;
 //  (b) once the user left an editor (a click on another cell or outside
 //      the grid), the edit is over: no key changes the cell it left;
-//  (c) Escape leaves the cell as it was when its editor opened.
+//  (c) Escape leaves the cell as it was when its editor opened;
+//  (d) a list that leaves its cell as it was showed the cell's text as it
+//      closed: what it shows is what Enter stores.
 // A sequence that breaks one is printed with its seed and its steps.
 // CFG_EDITOR_KEYS_SEQUENCES and CFG_EDITOR_KEYS_SEED run more sequences
 // (docs/records.md, "Editor keys and clicks").
@@ -58,6 +60,15 @@ const QStringList& OddTexts()
                                       "<b>bold</b>",
                                       QString::fromUtf8("\xc3\x84rger \xe2\x98\x83 \xe6\x97\xa5\xe6\x9c\xac"),
                                       QString(300, u'w')};
+    return Texts;
+}
+
+// The texts a list's cell may hold: none of its items, one in another
+// case, with blanks or tags around it, an item itself.
+const QStringList& ListTexts()
+{
+    static const QStringList Texts = {"NOSUCHTYPE", "int16", " BOOL", "REAL ", "<b>REAL</b>", "", "150",
+                                      "2026-03-04", "INT16", "STRING"};
     return Texts;
 }
 
@@ -421,7 +432,10 @@ public:
 
     // One sequence: the cells filled, the steps made; empty when every rule
     // held, else what broke.
-    String Run(std::uint32_t Seed, Integer Steps, QStringList& Log, const TWrittenSequence* Script = nullptr);
+    // Lists: every cell a list that opens its drop-down with its editor,
+    // over the texts of ListTexts.
+    String Run(std::uint32_t Seed, Integer Steps, QStringList& Log, const TWrittenSequence* Script = nullptr,
+               bool Lists = false);
     // The grid of a sequence goes, pop-ups first.
     void EndSequence()
     {
@@ -459,12 +473,13 @@ bool IsTyping(const TStep& S)
            ((S.K >= Qt::Key_0 && S.K <= Qt::Key_9) || (S.K >= Qt::Key_A && S.K <= Qt::Key_Z));
 }
 
-String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log, const TWrittenSequence* Script)
+String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log, const TWrittenSequence* Script,
+                             bool Lists)
 {
     std::mt19937 Random(Seed);
     MakeGrid();
     // A written sequence opens its lists itself.
-    const bool ListsOpenWithTheEditor = Random() % 2 && !Script;
+    const bool ListsOpenWithTheEditor = (Random() % 2 && !Script) || Lists;
     const bool Tabs = Random() % 2 && !Script;
     Grid->ControlLook()->SetDropDownAlwaysVisible(ListsOpenWithTheEditor);
     Grid->SetOptions(Tabs ? Grid->Options() + TGridOptions{goTabs} : Grid->Options() - TGridOptions{goTabs});
@@ -475,6 +490,11 @@ String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log
         for (Integer C = 1; C <= DataCols; ++C)
             Grid->SetCells(C, R, OddTexts()[std::uniform_int_distribution<qsizetype>(0, OddTexts().size() - 1)(Random)]);
     Written.clear();
+    for (std::size_t I = 0; Lists && I < Order.size(); ++I) {
+        Written.push_back(Random() % 2 ? edComboList : edComboEdit);
+        Grid->SetCells(Integer(I % DataCols) + 1, Integer(I / DataCols) + 1,
+                       ListTexts()[std::uniform_int_distribution<qsizetype>(0, ListTexts().size() - 1)(Random)]);
+    }
     if (Script) {
         for (std::size_t I = 0; I < Script->Cells.size(); ++I) {
             Written.push_back(Script->Cells[I].first);
@@ -579,6 +599,8 @@ String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log
                     return QStringLiteral("(a) %1 showed \"%2\" as it closed; the cell holds \"%3\"").arg(EditorName(), AtClose, Now);
                 if (!Escape && T == TTouched::Maybe && !Kept && !Took)
                     return QStringLiteral("(a) %1 showed \"%2\" as it closed; the cell holds \"%3\"").arg(EditorName(), AtClose, Now);
+                if (!Escape && IsCombo(Edit.Kind) && Kept && !Took && AtClose != StripHTMLTags(Edit.Before))
+                    return QStringLiteral("(d) %1 showed \"%2\" as it closed; the cell kept \"%3\"").arg(EditorName(), AtClose, Now);
                 Edit.Open = false;
             } else if (S.What == TStep::ClickOther) {
                 return QStringLiteral("(b) ") + EditorName() +
@@ -621,7 +643,7 @@ String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log
 // Runs Count sequences from seed First on: the rules held in each, or the
 // first that broke one is printed with its steps. With CFG_EDITOR_KEYS_ALL
 // set, every sequence runs and each one that broke a rule gives a line.
-void RunSequences(ExGridEditorKeys& T, std::uint32_t First, Integer Count, Integer Steps)
+void RunSequences(ExGridEditorKeys& T, std::uint32_t First, Integer Count, Integer Steps, bool Lists = false)
 {
     const bool All = qEnvironmentVariableIsSet("CFG_EDITOR_KEYS_ALL");
     Integer Broke = 0;
@@ -630,7 +652,7 @@ void RunSequences(ExGridEditorKeys& T, std::uint32_t First, Integer Count, Integ
         if (All)
             std::cerr << "sequence " << Seed << std::endl;
         QStringList Log;
-        const String Broken = T.Run(Seed, Steps, Log);
+        const String Broken = T.Run(Seed, Steps, Log, nullptr, Lists);
         T.EndSequence();
         if (Broken.isEmpty())
             continue;
@@ -722,6 +744,19 @@ TEST_F(ExGridEditorKeys, RandomKeysAndClicksKeepTheEditorRules)
     const std::uint32_t First = SeedFromEnvironment(1340000);
     std::cout << "editor keys: sequences from seed " << First << "\n";
     RunSequences(*this, First, Ok ? Count : 30, 24);
+}
+
+// Lists only, each opening its drop-down with its editor, over texts none
+// of their items, items in another case or with blanks or tags, and items:
+// every Enter (every close but Escape) stores what the list showed, or
+// leaves the cell as it was where the list showed the cell's text.
+TEST_F(ExGridEditorKeys, ListsOpeningWithTheEditorStoreWhatTheyShow)
+{
+    bool Ok = false;
+    const Integer Count = qEnvironmentVariable("CFG_EDITOR_KEYS_SEQUENCES").toInt(&Ok);
+    const std::uint32_t First = SeedFromEnvironment(1420000);
+    std::cout << "editor keys, lists: sequences from seed " << First << "\n";
+    RunSequences(*this, First, Ok ? Count : 30, 24, true);
 }
 
 } // namespace editor_keys_test

@@ -330,12 +330,17 @@ TEST_F(ExGridRowsTest, UnHideRowListAtLevelOneBringsBackRowsHiddenByIndex)
 }
 
 // The floating footer's row stays the last row: rows hidden after it come
-// back before it.
+// back before it. Shown, the footer makes its row the last real row, so
+// that its sums run over every row before it: the rows hidden after it are
+// real rows 1 and 2 then.
 TEST_F(ExGridRowsTest, RowsHiddenAfterTheFooterRowComeBackBeforeIt)
 {
     G.HideRows(2, 3);
     G.FloatingFooter()->SetVisible(true);
-    G.UnHideRows(2, 3);
+    EXPECT_EQ(G.RealRowIndex(1), 3);
+    EXPECT_EQ(G.AllCells(1, 1), "C");
+    EXPECT_EQ(G.AllCells(1, 2), "D");
+    G.UnHideRows(1, 2);
     EXPECT_EQ(F.Column(1), "A C D B");
     EXPECT_EQ(Heights(), "20 22 23 21");
 }

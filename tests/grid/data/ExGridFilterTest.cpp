@@ -350,6 +350,41 @@ TEST_F(ExGridFilterTest, NarrowingStacksALevelPerCharacterAndGoesBackOne)
     EXPECT_EQ(G->NumHiddenRows(), 0);
 }
 
+// A fixed count asked while a narrowing shows no data row is kept for when
+// the rows come back (narrowing keeps one row that is not fixed, as
+// FixedRowAlways does), one asked while it shows rows stays when the levels
+// go; without FixedRowAlways a filter that shows no data row refuses it with
+// the grid's error.
+TEST_F(ExGridFilterTest, AFixedCountAskedWhileNarrowedComesBackWithTheRows)
+{
+    SetRows({"abc", "abd", "ax", "b"});
+    G->NarrowDown(QStringLiteral("z"), 1);
+    ASSERT_EQ(G->RowCount(), 1);
+    G->SetFixedRows(2);
+    EXPECT_EQ(G->FixedRows(), 1) << "one row, not fixed";
+    G->NarrowDown(String(), 1);
+    EXPECT_EQ(G->FixedRows(), 2);
+    EXPECT_EQ(Shown(), QStringLiteral("abd ax b"));
+
+    G->NarrowDown(QStringLiteral("a"), 1);
+    G->NarrowDown(QStringLiteral("ab"), 1);
+    G->SetFixedRows(1);
+    G->NarrowDown(QStringLiteral("a"), 1);
+    EXPECT_EQ(G->FixedRows(), 1);
+    G->NarrowDown(String(), 1);
+    EXPECT_EQ(G->FixedRows(), 1);
+    EXPECT_EQ(Shown(), QStringLiteral("abc abd ax b"));
+
+    G->SetFixedRowAlways(false);
+    AddCondition(1, QStringLiteral("zzz"), foNONE);
+    G->SetFilterActive(true);
+    ASSERT_EQ(G->RowCount(), 1);
+    EXPECT_THROW(G->SetFixedRows(2), EInvalidGridOperation);
+    G->SetFilterActive(false);
+    EXPECT_EQ(G->FixedRows(), 1);
+    EXPECT_EQ(Shown(), QStringLiteral("abc abd ax b"));
+}
+
 TEST_F(ExGridFilterTest, NarrowingOnTheRowOrWithABlank)
 {
     SetRows({"k|xa by", "k|ab", "A B|z", "q|Q"});

@@ -1,0 +1,452 @@
+// The floating footer's row through every call that hides, narrows,
+// filters or brings rows back and through new row counts: the footer's row
+// stays the last row with its texts, calculation kinds and calculated
+// values, and every row comes back as it was, also rows hidden before the
+// footer showed. The calls are the grid's functions that change the row
+// count or hide or show rows; a source check finds them, so that a new one
+// joins the table.
+// Suites: ExGridFooterRow.
+#include "grid/control/ExGridTestForm.h"
+
+#include "common/GridRowCheck.h"
+#include "common/TestPaths.h"
+#include "grid/control/ExGrid_FilterLists.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <functional>
+#include <map>
+#include <set>
+
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace ex_grid_footer_row_test {
+
+namespace {
+
+class TFooterGrid : public TExStringGrid {
+public:
+    using TExStringGrid::TExStringGrid;
+    using TExStringGrid::FDropCheckList;
+    using TExStringGrid::FDropList;
+    using TExStringGrid::FFilterCol;
+    using TExStringGrid::FilterCheckListDone;
+    using TExStringGrid::FilterDropListSelect;
+};
+
+constexpr Integer Rows = 10;
+
+// Ten rows of four columns, one fixed: column 0 keys each row ("r3"),
+// column 1 holds "a" or "b" (even and odd rows), column 2 the row's number,
+// column 3 "x3".
+void FillRows(TExStringGrid& G)
+{
+    G.SetColCount(4);
+    G.SetRowCount(Rows);
+    G.SetFixedRows(1);
+    for (Integer R = 0; R < Rows; ++R) {
+        G.SetCells(0, R, QStringLiteral("r%1").arg(R));
+        G.SetCells(1, R, QLatin1String(R % 2 ? "b" : "a"));
+        G.SetCells(2, R, QString::number(R));
+        G.SetCells(3, R, QStringLiteral("x%1").arg(R));
+    }
+}
+
+// The footer shown over the last shown row: "Total" and "F1", the sum of
+// column 2 and the count in column 3.
+void ShowFooter(TExStringGrid& G, TFooterStyle Style)
+{
+    TFloatingFooter& F = *G.FloatingFooter();
+    F.SetFooterStyle(Style);
+    F.SetVisible(true);
+    const Integer Last = G.RowCount() - 1;
+    G.SetCells(0, Last, QStringLiteral("Total"));
+    G.SetCells(1, Last, QStringLiteral("F1"));
+    F.SetColumnCalc(2, acSUM);
+    F.SetColumnCalc(3, acCOUNT);
+}
+
+// The last row's cells, each with its calculation kind ("10.00=1").
+QStringList FooterCells(TExStringGrid& G)
+{
+    const Integer Last = G.RowCount() - 1;
+    TFloatingFooter& F = *G.FloatingFooter();
+    QStringList Cells;
+    for (Integer C = 0; C < G.AllColCount(); ++C)
+        Cells << G.Cells(C, Last) + QStringLiteral("=%1").arg(int(F.GetColumnCalc(C)));
+    return Cells;
+}
+
+std::string FooterRow(TExStringGrid& G)
+{
+    return FooterCells(G).join(QStringLiteral(" | ")).toStdString();
+}
+
+std::string ShownKeys(TExStringGrid& G)
+{
+    QStringList Keys;
+    for (Integer R = 0; R < G.RowCount(); ++R)
+        Keys << G.Cells(0, R);
+    return Keys.join(u' ').toStdString();
+}
+
+// Each row's cells (calculation kinds with them) by its key, shown or
+// hidden.
+std::map<std::string, std::string> RowsByKey(TExStringGrid& G)
+{
+    std::map<std::string, std::string> Held;
+    for (const gridrowcheck::TRowImage& Row : gridrowcheck::RowImages(G))
+        Held[Row.Cells.value(0).toStdString()] = Row.Cells.join(u'|').toStdString();
+    return Held;
+}
+
+std::string Faults(TExStringGrid& G)
+{
+    return gridrowcheck::Faults(G).join(QStringLiteral("; ")).toStdString();
+}
+
+// A call of the grid's, or a run of them.
+using TCalls = std::function<void(TFooterGrid&)>;
+
+// The column's drop-down list open, as the grid's mouse handling fills it.
+void OpenFilterList(TFooterGrid& G, TCustomListBox* List)
+{
+    G.SetFilterDropDownAuto(true);
+    G.FFilterCol = 1;
+    G.GetFilterList(1, G.FilterList());
+    List->Items()->Assign(G.FilterList());
+}
+
+void AddFilter(TExStringGrid& G, Integer Column, const String& Condition)
+{
+    TFilterData* F = G.Filter()->Add();
+    F->SetColumn(SmallInt(Column));
+    F->SetCondition(Condition);
+}
+
+TIntList* ListOf(std::initializer_list<Integer> Rows)
+{
+    static TIntList List(0, 0);
+    List.Clear();
+    for (const Integer R : Rows)
+        List.Add(R);
+    return &List;
+}
+
+// One way rows go and come back: what it does before the footer shows (rows
+// hidden then come back before the footer's row), how it hides or lowers,
+// how the rows come back, the keys then shown, and the grid's functions it
+// runs through (the source check's names).
+struct TPath {
+    const char* Name;
+    TCalls Before;
+    TCalls Hide;
+    TCalls Back;
+    std::string ShownAtEnd;
+    std::vector<const char*> Reaches;
+    // Rows are hidden, and the calculated values stay (the footer counts
+    // hidden rows); a lower count sums fewer rows.
+    bool Hides = true;
+    TFooterStyle Style = fsFixedLastRow;
+};
+
+const std::string EveryRow = "r0 r1 r2 r3 r4 r5 r6 r7 r8 Total";
+const std::string RowsHiddenFirst = "r0 r1 r2 r3 r4 r5 r6 r8 r9 Total";
+
+const std::vector<TPath>& Paths()
+{
+    static const std::vector<TPath> List = {
+        {"a list of rows and the list back", {},
+         [](TFooterGrid& G) { G.HideRowList(ListOf({2, 4})); },
+         [](TFooterGrid& G) { G.UnHideRowList(); }, EveryRow,
+         {"HideRowList", "TakeRowsFromCount", "UnHideRowList", "BringBackListedRows", "SetRowCount"}},
+        {"a list that names every row, the footer's too", {},
+         [](TFooterGrid& G) { G.HideRowList(ListOf({1, 2, 3, 4, 5, 6, 7, 8, 9})); },
+         [](TFooterGrid& G) { G.UnHideRowList(); }, EveryRow, {"HideRowList", "UnHideRowList"}},
+        {"a list asked for as items, merged back", {},
+         [](TFooterGrid& G) {
+             G.HideRowList(ListOf({2, 4, 5}));
+             TIntList* Hidden = nullptr;
+             G.IsHiddenRow(4, Hidden);
+             delete Hidden;
+         },
+         [](TFooterGrid& G) { G.UnHideRowList(); }, EveryRow, {"HideRowList", "UnHideRowList"}},
+        {"rows by index and the range back", {}, [](TFooterGrid& G) { G.HideRows(2, 3); },
+         [](TFooterGrid& G) { G.UnHideRows(2, 3); }, EveryRow, {"HideRows", "UnHideRows", "BringBackRows"}},
+        {"a range past the footer's row, every row back", {}, [](TFooterGrid& G) { G.HideRows(3, 40); },
+         [](TFooterGrid& G) { G.UnHideRowsAll(); }, EveryRow, {"HideRows", "UnHideRowsAll"}},
+        {"rows one by one and back one by one", {},
+         [](TFooterGrid& G) {
+             G.HideRow(4);
+             G.HideRow(2);
+             G.HideRow(9);
+         },
+         [](TFooterGrid& G) {
+             G.UnHideRow(4);
+             G.UnHideRow(2);
+         },
+         EveryRow, {"HideRows", "UnHideRow"}},
+        {"rows without their height, every row back", {}, [](TFooterGrid& G) { G.HideRowsEx(2, 9); },
+         [](TFooterGrid& G) { G.UnHideRowsAll(); }, EveryRow, {"HideRowsEx", "RemoveDisplayRows", "UnHideRowsAll"}},
+        {"a filter on and off", {},
+         [](TFooterGrid& G) {
+             AddFilter(G, 1, QStringLiteral("a"));
+             G.SetFilterActive(true);
+         },
+         [](TFooterGrid& G) { G.SetFilterActive(false); }, EveryRow,
+         {"SetFilterActive", "ApplyFilter", "RestoreAfterFilterLevel"}},
+        {"a filter of another footer style, its level taken back", {},
+         [](TFooterGrid& G) {
+             AddFilter(G, 1, QStringLiteral("b"));
+             G.SetFilterActive(true);
+         },
+         [](TFooterGrid& G) { G.RemoveLastFilter(); }, EveryRow, {"RemoveLastFilter"}, true, fsColumnPreview},
+        {"the filter's test of single rows", {},
+         [](TFooterGrid& G) {
+             AddFilter(G, 3, QStringLiteral("x5"));
+             for (const Integer R : {4, 2})
+                 G.FilterRow(R);
+         },
+         [](TFooterGrid& G) { G.UnHideRowsAll(); }, EveryRow, {"FilterRow"}},
+        {"narrowing typed and deleted", {},
+         [](TFooterGrid& G) {
+             G.NarrowDown(QStringLiteral("x"), 3);
+             G.NarrowDown(QStringLiteral("x3"), 3);
+         },
+         [](TFooterGrid& G) {
+             G.NarrowDown(QStringLiteral("x"), 3);
+             G.NarrowDown(String(), 3);
+         },
+         EveryRow, {"NarrowDown"}},
+        {"narrowing that shows no data row, every level taken away", {},
+         [](TFooterGrid& G) {
+             G.NarrowDown(QStringLiteral("z"), 1);
+             G.NarrowDown(QStringLiteral("zz"), 1);
+         },
+         [](TFooterGrid& G) { G.RemoveAllFilters(); }, EveryRow, {"NarrowDown", "RemoveAllFilters"}},
+        {"a value chosen in the filter drop-down, then (All)", {},
+         [](TFooterGrid& G) {
+             OpenFilterList(G, G.FDropList);
+             G.FilterDropListSelect(G.FDropList, 1);
+         },
+         [](TFooterGrid& G) {
+             OpenFilterList(G, G.FDropList);
+             G.FilterDropListSelect(G.FDropList, 0);
+         },
+         EveryRow, {"FilterDropListSelect"}},
+        {"a value checked in the filter list, then none", {},
+         [](TFooterGrid& G) {
+             OpenFilterList(G, G.FDropCheckList);
+             G.FDropCheckList->SetChecked(2, true);
+             G.FilterCheckListDone(G.FDropCheckList, 2);
+         },
+         [](TFooterGrid& G) {
+             OpenFilterList(G, G.FDropCheckList);
+             G.FilterCheckListDone(G.FDropCheckList, 0);
+             G.SetFilterActive(false);
+         },
+         EveryRow, {"FilterCheckListDone"}},
+        {"nodes contracted and expanded", {},
+         [](TFooterGrid& G) {
+             G.AddNode(1, 4);
+             G.AddNode(5, 3);
+             G.ContractAll();
+         },
+         [](TFooterGrid& G) { G.ExpandAll(); }, EveryRow, {}},
+        {"a lower count and the count again", {}, [](TFooterGrid& G) { G.SetRowCount(4); },
+         [](TFooterGrid& G) { G.SetRowCount(Rows); }, EveryRow, {"SetRowCount"}, false},
+        {"a row appended and the count lowered again", {}, [](TFooterGrid& G) { G.AppendRow(); },
+         [](TFooterGrid& G) { G.SetRowCount(Rows); }, EveryRow, {"AppendRow"}, false},
+        {"a block moved and moved back; one holding the footer's row moves nothing", {},
+         [](TFooterGrid& G) {
+             G.MoveRows(2, 6, 2);
+             G.MoveRows(7, 2, 3);
+         },
+         [](TFooterGrid& G) { G.MoveRows(4, 2, 2); }, EveryRow, {"MoveRows"}, false},
+        {"rows hidden before the footer showed, back by index",
+         [](TFooterGrid& G) { G.HideRows(7, 9); }, [](TFooterGrid& G) { G.HideRows(1, 2); },
+         [](TFooterGrid& G) { G.UnHideRowsAll(); }, "r0 r1 r2 r3 r4 r5 r7 r8 r9 Total",
+         {"HideRows", "UnHideRowsAll"}},
+        {"rows listed before the footer showed, every level taken back",
+         [](TFooterGrid& G) { G.HideRowList(ListOf({8, 9})); }, [](TFooterGrid& G) { G.HideRowList(ListOf({2})); },
+         [](TFooterGrid& G) { G.RemoveAllFilters(); }, RowsHiddenFirst, {"HideRowList", "RemoveAllFilters"}},
+        {"rows listed before the footer showed, as items, the list back",
+         [](TFooterGrid& G) {
+             G.HideRowList(ListOf({8, 9}));
+             TIntList* Hidden = nullptr;
+             G.IsHiddenRow(8, Hidden);
+             delete Hidden;
+         },
+         [](TFooterGrid& G) { G.HideRows(3, 3); }, [](TFooterGrid& G) { G.UnHideRowList(); }, RowsHiddenFirst,
+         {"UnHideRowList"}},
+        {"rows hidden before the footer showed, past a lower count",
+         [](TFooterGrid& G) { G.HideRows(8, 9); }, [](TFooterGrid& G) { G.SetRowCount(5); },
+         [](TFooterGrid& G) {
+             G.SetRowCount(8);
+             G.UnHideRowsAll();
+         },
+         RowsHiddenFirst, {"SetRowCount", "UnHideRowsAll"}, false},
+    };
+    return List;
+}
+
+// The functions of the grid that change the row count or hide or show
+// rows, found in the sources: those that call the base grid's count and
+// those that call them, in the count's, the hidden rows' and the filter's
+// units (the row insertions and removals between them). One a footer's
+// row can never meet: while it shows, no row stands for none.
+std::set<QString> RowChangingFunctions(const QStringList& Units, const QStringList& Between)
+{
+    const QString Root = QDir(testpaths::Fixtures()).filePath(QStringLiteral("../../src/grid/"));
+    // The names each function calls, by its name; an inline one of the
+    // class counts.
+    std::map<QString, std::set<QString>> Called;
+    static const QRegularExpression Call(QStringLiteral("(?<![\\w:])((?:TBaseGrid::)?\\w+)\\("));
+    const auto Note = [](std::set<QString>& Names, const QString& Body) {
+        for (auto It = Call.globalMatch(Body); It.hasNext();)
+            Names.insert(It.next().captured(1));
+    };
+    std::set<QString> InUnits;
+    static const QRegularExpression Head(QStringLiteral("^\\w[^;]*\\bTExStringGrid::(\\w+)\\([^;]*$"));
+    for (const QString& Unit : Units + Between) {
+        QFile File(Root + Unit);
+        EXPECT_TRUE(File.open(QIODevice::ReadOnly)) << qPrintable(File.fileName());
+        const QStringList Lines = QString::fromUtf8(File.readAll()).split(u'\n');
+        for (qsizetype I = 0; I < Lines.size(); ++I) {
+            const QRegularExpressionMatch M = Head.match(Lines[I]);
+            if (!M.hasMatch())
+                continue;
+            std::set<QString>& Names = Called[M.captured(1)];
+            for (++I; I < Lines.size() && Lines[I] != u'}'; ++I)
+                Note(Names, Lines[I]);
+            if (Units.contains(Unit))
+                InUnits.insert(M.captured(1));
+        }
+    }
+    QFile Header(Root + QStringLiteral("control/ExGrid.h"));
+    EXPECT_TRUE(Header.open(QIODevice::ReadOnly));
+    static const QRegularExpression Inline(QStringLiteral("^\\s+(?:virtual )?\\w[\\w:<> ]*\\b(\\w+)\\([^)]*\\)[^{;]*\\{(.*)\\}\\s*$"),
+                                           QRegularExpression::MultilineOption);
+    for (auto It = Inline.globalMatch(QString::fromUtf8(Header.readAll())); It.hasNext();) {
+        const QRegularExpressionMatch M = It.next();
+        Note(Called[M.captured(1)], M.captured(2));
+    }
+    std::set<QString> Changing{QStringLiteral("TBaseGrid::SetRowCount")};
+    for (bool Grew = true; Grew;) {
+        Grew = false;
+        for (const auto& [Name, Names] : Called)
+            if (!Changing.count(Name) &&
+                std::any_of(Names.begin(), Names.end(), [&](const QString& N) { return Changing.count(N) > 0; }))
+                Grew = Changing.insert(Name).second || Grew;
+    }
+    std::set<QString> Found;
+    for (const QString& Name : Changing)
+        if (InUnits.count(Name))
+            Found.insert(Name);
+    return Found;
+}
+
+class ExGridFooterRow : public ::testing::Test {
+protected:
+    void Make()
+    {
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetClientWidth(400);
+        Form->SetClientHeight(300);
+        G = new TFooterGrid(Form.get());
+        G->SetParent(Form.get());
+        G->SetBounds(0, 0, 380, 280);
+        FillRows(*G);
+    }
+
+    std::unique_ptr<TForm> Form;
+    TFooterGrid* G = nullptr;
+};
+
+} // namespace
+
+// Six rows, the footer over the last one, the list of rows 2 and 4 hidden
+// and brought back: all six come back in their order, the footer's row last
+// with its texts, kinds and sums.
+TEST_F(ExGridFooterRow, AListOfTwoRowsOfSixComesBackUnderTheFooter)
+{
+    Make();
+    G->SetRowCount(6);
+    ShowFooter(*G, fsFixedLastRow);
+    const std::string Footer = FooterRow(*G);
+    EXPECT_EQ(ShownKeys(*G), "r0 r1 r2 r3 r4 Total");
+    EXPECT_EQ(Footer, "Total=0 | F1=0 | 10.00=1 | 4=3");
+    G->HideRowList(ListOf({2, 4}));
+    EXPECT_EQ(ShownKeys(*G), "r0 r1 r3 Total");
+    EXPECT_EQ(FooterRow(*G), Footer);
+    G->UnHideRowList();
+    EXPECT_EQ(ShownKeys(*G), "r0 r1 r2 r3 r4 Total");
+    EXPECT_EQ(FooterRow(*G), Footer);
+    EXPECT_EQ(G->NumHiddenRows(), 0);
+    EXPECT_EQ(Faults(*G), "");
+}
+
+// Every path in turn on a grid of its own: while rows are out, the last
+// shown row is the footer's with its texts and kinds (and, where rows are
+// only hidden, its sums: the footer counts hidden rows); once they are
+// back every row holds what it held, in its place, the footer's row last.
+// The objects of the footer's cells are freed with the grid (the leak
+// check of the test build).
+TEST_F(ExGridFooterRow, EveryPathKeepsTheFooterRowLastAndGivesEveryRowBack)
+{
+    for (const TPath& P : Paths()) {
+        SCOPED_TRACE(P.Name);
+        try {
+            Make();
+            if (P.Before)
+                P.Before(*G);
+            ShowFooter(*G, P.Style);
+            const QStringList Footer = FooterCells(*G);
+            const std::map<std::string, std::string> Before = RowsByKey(*G);
+            EXPECT_EQ(Faults(*G), "");
+            const Integer Shown = G->RowCount();
+            P.Hide(*G);
+            if (P.Hides)
+                EXPECT_LT(G->RowCount(), Shown) << "no row went";
+            EXPECT_EQ(G->Cells(0, G->RowCount() - 1), QStringLiteral("Total")) << ShownKeys(*G);
+            // A lower count sums fewer rows.
+            const qsizetype Kept = P.Hides ? Footer.size() : 2;
+            EXPECT_EQ(FooterCells(*G).mid(0, Kept).join(u' ').toStdString(), Footer.mid(0, Kept).join(u' ').toStdString());
+            EXPECT_EQ(Faults(*G), "");
+            P.Back(*G);
+            EXPECT_EQ(ShownKeys(*G), P.ShownAtEnd);
+            EXPECT_EQ(FooterCells(*G).join(u' ').toStdString(), Footer.join(u' ').toStdString());
+            EXPECT_EQ(G->NumHiddenRows(), 0);
+            EXPECT_EQ(RowsByKey(*G), Before);
+            EXPECT_EQ(Faults(*G), "");
+        } catch (const Exception& E) {
+            ADD_FAILURE() << "raised " << E.Message().toStdString();
+        }
+        Form.reset();
+    }
+}
+
+// The table above holds every function of the count's, the hidden rows'
+// and the filter's units that changes the row count or hides or shows rows
+// (found in the sources), so that a new one is tried with the footer shown.
+TEST_F(ExGridFooterRow, EveryFunctionThatChangesTheRowsIsOnAPathOfTheTable)
+{
+    const std::set<QString> Found = RowChangingFunctions(
+        {"control/ExGrid_Structure.cpp", "control/ExGrid_Hidden.cpp", "data/ExGrid_Filter.cpp"},
+        {"control/ExGrid_Rows.cpp", "control/ExGrid_Nodes.cpp"});
+    // No row stands for none while the footer's row shows.
+    const std::set<QString> NeverMet{QStringLiteral("DropNoRowShown")};
+    std::set<QString> Reached;
+    for (const TPath& P : Paths())
+        for (const char* Name : P.Reaches)
+            Reached.insert(QLatin1String(Name));
+    EXPECT_GE(Found.size(), 20u) << "the source check found too few functions to be reading the units";
+    for (const QString& Name : Found)
+        EXPECT_TRUE(Reached.count(Name) || NeverMet.count(Name))
+            << Name.toStdString() << " changes the rows and is on no path of the footer's table";
+    for (const QString& Name : Reached)
+        EXPECT_TRUE(Found.count(Name)) << Name.toStdString() << " is named by the table but changes no rows";
+}
+
+} // namespace ex_grid_footer_row_test
