@@ -260,12 +260,15 @@ inline void WritePackage(const QString& FileName, const std::vector<TPartPieces>
 }
 
 // The texts of a workbook of one sheet, without their declarations: the
-// sheet's name, the rows of its sheetData ("<row ...>...</row>") and the
-// shared texts ("<t>...</t>" each, the inside of an "si"), all as XML.
+// sheet's name, the rows of its sheetData ("<row ...>...</row>"), the
+// shared texts ("<t>...</t>" each, the inside of an "si") and the inside
+// of a styles part ("<numFmts>...</numFmts><cellXfs>...</cellXfs>"; no
+// styles part when empty), all as XML.
 struct TBookTexts {
     QString SheetName = QStringLiteral("S");
     QString SheetData;
     QStringList Shared;
+    QString Styles;
 };
 
 // Writes the workbook, each part's text made bytes by Encode (which puts
@@ -289,8 +292,10 @@ inline void WriteWorkbookOfTexts(const QString& FileName, const TBookTexts& Book
                         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
                         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"%1sheet.main+xml\"/>"
                         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"%1worksheet+xml\"/>"
-                        "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"%1sharedStrings+xml\"/></Types>")
-             .arg(Types)},
+                        "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"%1sharedStrings+xml\"/>%2</Types>")
+             .arg(Types, Book.Styles.isEmpty() ? QString()
+                                               : QStringLiteral("<Override PartName=\"/xl/styles.xml\" "
+                                                                "ContentType=\"%1styles+xml\"/>").arg(Types))},
         {"_rels/.rels", QStringLiteral("<Relationships xmlns=\"%1\"><Relationship Id=\"rId1\" Type=\"%2/officeDocument\" "
                                        "Target=\"xl/workbook.xml\"/></Relationships>")
                             .arg(Rels, Office)},
@@ -300,8 +305,11 @@ inline void WriteWorkbookOfTexts(const QString& FileName, const TBookTexts& Book
         {"xl/_rels/workbook.xml.rels",
          QStringLiteral("<Relationships xmlns=\"%1\"><Relationship Id=\"rId1\" Type=\"%2/worksheet\" "
                         "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"%2/sharedStrings\" "
-                        "Target=\"sharedStrings.xml\"/></Relationships>")
-             .arg(Rels, Office)},
+                        "Target=\"sharedStrings.xml\"/>%3</Relationships>")
+             .arg(Rels, Office,
+                  Book.Styles.isEmpty() ? QString()
+                                        : QStringLiteral("<Relationship Id=\"rId3\" Type=\"%1/styles\" Target=\"styles.xml\"/>")
+                                              .arg(Office))},
         {"xl/sharedStrings.xml", QStringLiteral("<sst xmlns=\"%1\" count=\"%2\" uniqueCount=\"%2\">%3</sst>")
                                      .arg(Main)
                                      .arg(Book.Shared.size())
@@ -312,6 +320,9 @@ inline void WriteWorkbookOfTexts(const QString& FileName, const TBookTexts& Book
     std::vector<TPartPieces> Parts;
     for (const auto& [Part, Text] : Texts)
         Parts.push_back(WholePart(Part, Encode(Part, Text)));
+    if (!Book.Styles.isEmpty())
+        Parts.push_back(WholePart("xl/styles.xml",
+                                  Encode("xl/styles.xml", QStringLiteral("<styleSheet xmlns=\"%1\">%2</styleSheet>").arg(Main, Book.Styles))));
     WritePackage(FileName, Parts);
 }
 
