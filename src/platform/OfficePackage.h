@@ -69,7 +69,7 @@ public:
     // The same in pieces of PieceBytes or less, in order, for a reader
     // that lets each piece go once it has taken it: the part is held
     // whole only until its reading begins.
-    std::vector<QByteArray> ReadPieces(const std::string& Part, qsizetype PieceBytes = qsizetype(1) << 20) const;
+    std::vector<QByteArray> ReadPieces(const std::string& Part, qsizetype PieceBytes = qsizetype(64) << 10) const;
     // Inflates the part to its end, keeping nothing: raises as Read does.
     // For a part read as a stream after its first bytes were taken, whose
     // damage shows only at its end.
