@@ -337,6 +337,29 @@ struct TSheetEntry {
 // relationship is missing, empty for a sheet that is no worksheet.
 using TSheetTargets = std::map<String, std::optional<std::string>>;
 
+// A whole number as a package writes it, digits alone (at most Most of
+// them), read in place: a row, a style, a shared text's index. Any other
+// text as Read reads it.
+template <typename TRead> qint64 WholeNumber(QByteArrayView Text, qsizetype Most, TRead&& Read)
+{
+    if (Text.isEmpty() || Text.size() > Most)
+        return Read();
+    qint64 Value = 0;
+    for (const char C : Text) {
+        if (C < '0' || C > '9')
+            return Read();
+        Value = Value * 10 + (C - '0');
+    }
+    return Value;
+}
+
+// The same as QByteArrayView's toInt reads it (0 for none: a cell
+// without a style).
+int IntOf(QByteArrayView Text)
+{
+    return Text.isEmpty() ? 0 : int(WholeNumber(Text, 9, [&] { return Text.toInt(); }));
+}
+
 // A cell's type ("t"); another one reads as a number.
 enum class TCellType { ctNumber, ctShared, ctString, ctInline, ctDate, ctError, ctBoolean };
 
@@ -602,7 +625,7 @@ void TOpenXmlWorkbook::BeginHanding(TSheetPass& Pass)
 void TOpenXmlWorkbook::ReadRow(TXmlPartReader& Xml, int& Row, TSheetPass& Pass)
 {
     const QByteArrayView RowRef = Xml.AttributeUtf8("r");
-    Row = !RowRef.isNull() ? RowRef.toInt() : Row + 1;
+    Row = !RowRef.isNull() ? IntOf(RowRef) : Row + 1;
     if (Row < 1 || Row > WorkbookMaxRows)
         Fail(QStringLiteral("row %1 is out of range").arg(textcodec::MessageText(RowRef)));
     int Col = 0;
@@ -639,7 +662,7 @@ void TOpenXmlWorkbook::ReadCell(TXmlPartReader& Xml, int Col, int Row, IWorkbook
 {
     TCellXml Node;
     Node.Type = CellTypeOf(Xml.AttributeUtf8("t"));
-    Node.Style = Xml.AttributeUtf8("s").toInt();
+    Node.Style = IntOf(Xml.AttributeUtf8("s"));
     bool ValueSeen = false;
     bool InlineSeen = false;
     while (Xml.NextWithin(3)) {
@@ -676,8 +699,8 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, i
     const auto Ref = [&] { return ColumnLetters(Col) + String::number(Row); };
     switch (Node.Type) {
     case TCellType::ctShared: {
-        bool Ok = false;
-        const qint64 Index = Value.trimmed().toLongLong(&Ok);
+        bool Ok = true;
+        const qint64 Index = WholeNumber(Value, 18, [&] { return Value.trimmed().toLongLong(&Ok); });
         if (!FShared)
             FShared = std::make_unique<TSharedTextPart>(FPackage, FSharedStringsPart, std::exchange(FSharedPieces, {}));
         std::optional<String> Shared = Ok && Index >= 0 ? FShared->Text(Index) : std::nullopt;
