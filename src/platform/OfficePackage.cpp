@@ -1,6 +1,7 @@
 #include "platform/OfficePackage.h"
 
 #include "rtl/LazyLibrary.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -128,6 +129,7 @@ TOfficePackage::TOfficePackage(const String& FileName, TMode Mode) : FFileName(F
         // The parts an edit leaves are copied as they are, a damaged one
         // with its checksum: the file is refused for it before anything.
         try {
+            CheckPartNamesUnique();
             for (const std::string& Part : PartNames())
                 CheckPart(Part);
         } catch (...) {
@@ -141,6 +143,26 @@ TOfficePackage::TOfficePackage(const String& FileName, TMode Mode) : FFileName(F
                     &Error);
     if (!FZip)
         Fail(ZipErrorText(Error));
+    try {
+        CheckPartNamesUnique();
+    } catch (...) {
+        Discard();
+        throw;
+    }
+}
+
+// Of two parts of one name libzip finds the first and other readers the
+// last: such a package is refused for it (libzip's consistency check,
+// which a written package passes, would call it "File already exists").
+void TOfficePackage::CheckPartNamesUnique() const
+{
+    const zip_int64_t Count = zip_get_num_entries(FZip, 0);
+    for (zip_int64_t I = 0; I < Count; ++I)
+        if (const char* Name = zip_get_name(FZip, zip_uint64_t(I), 0)) {
+            const zip_int64_t Found = zip_name_locate(FZip, Name, 0);
+            if (Found >= 0 && Found != I)
+                Fail(QStringLiteral("the package holds two parts named %1").arg(textcodec::MessageText(QByteArrayView(Name))));
+        }
 }
 
 void TOfficePackage::OpenInMemory(const QByteArray& Original, int Flags)

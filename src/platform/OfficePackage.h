@@ -105,6 +105,8 @@ private:
     void OpenInMemory(const QByteArray& Original, int Flags);
     // Closes the package without writing it.
     void Discard();
+    // Raises naming a part the package holds twice.
+    void CheckPartNamesUnique() const;
     // The part opened to inflate, with the size it declares (checked
     // against OfficeMaxPartBytes).
     zip_file* OpenPart(const std::string& Part, quint64& Size) const;
@@ -175,8 +177,8 @@ struct TPartEncoding {
     // The registered name, as messages and the documents give it.
     const char* Name;
     // Its other names, each followed by a blank: of a Unicode form the
-    // names as they are; of a code page its aliases as Python compares
-    // them (lower case, '_' for a run of '-' and '_').
+    // names as they are; of a code page its names in Python, each in a
+    // spelling the three readers read it by (in lower case).
     const char* Aliases;
 };
 // UTF-8, UTF-16, US-ASCII and ISO-8859-1, which expat reads by itself, and

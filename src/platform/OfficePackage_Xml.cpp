@@ -116,18 +116,22 @@ bool IsNameAt(const char* Bytes, qsizetype Size, const char* Name)
 }
 
 // The encodings each of openpyxl (Python's codecs and expat), lxml and
-// LibreOffice (libxml2, on iconv and ICU) reads alike. "UTF8", which
-// Python takes for a code page of one byte, lxml and LibreOffice take for
-// UTF-8. Left out: the encodings openpyxl does not read (those of several
-// bytes a character, UTF-32, EBCDIC) and those the three read otherwise:
+// LibreOffice (libxml2, on iconv and ICU) reads alike, every byte of a code
+// page the same character. "UTF8", which Python takes for a code page of
+// one byte, lxml and LibreOffice take for UTF-8. Left out: the encodings
+// openpyxl does not read (those of several bytes a character, UTF-32,
+// EBCDIC) and those the three read otherwise by their usual names:
 // Windows-1255 and Windows-1258, whose letters wait for their marks in
-// iconv and not in Python, and Mac Roman, two of whose characters differ.
-// The Unicode forms are known by their names as they are, in any case. A
-// code page's other names are Python's aliases of it that libxml2 knows
-// too, as Python compares them (NameKey: in any case, a run of '-' and
-// '_' one separator); a spelling is read when libxml2 also takes it for
-// that code page (LibxmlReadsAs): iconv knows "ISO-8859-16" and
-// "ISO_8859-16" but not "ISO_8859_16", which ICU does not know at all.
+// iconv and not in Python, and Mac Roman and Mac Cyrillic, some of whose
+// characters iconv has elsewhere. The Unicode forms are known by their
+// names as they are, in any case. A code page's names are those of
+// Python's names of it that libxml2 takes for the same characters, each
+// in a spelling it takes ("cp-gr", which iconv knows, not "cp_gr", which
+// ICU reads otherwise); a name is matched as Python compares names
+// (NameKey: in any case, a run of '-' and '_' one separator), and a
+// spelling read when libxml2 also takes it for that code page
+// (LibxmlReadsAs): iconv knows "ISO-8859-16" and "ISO_8859-16" but not
+// "ISO_8859_16", which ICU does not know at all.
 constexpr TPartEncoding Encodings[] = {
     {"UTF-8", "UTF8 "},
     {"UTF-16", "UTF-16BE UTF-16LE "},
@@ -147,7 +151,7 @@ constexpr TPartEncoding Encodings[] = {
     {"ISO-8859-13", "latin7 l7 iso8859_13 iso_8859_13 "},
     {"ISO-8859-14", "latin8 l8 iso8859_14 iso_8859_14 iso_8859_14_1998 iso_ir_199 iso_celtic "},
     {"ISO-8859-15", "latin9 l9 iso8859_15 iso_8859_15 "},
-    {"ISO-8859-16", "latin10 l10 iso8859_16 iso_8859_16 iso_ir_226 "},
+    {"ISO-8859-16", "latin10 l10 iso8859-16 iso_8859-16 iso-ir-226 "},
     {"windows-1250", "cp1250 "},
     {"windows-1251", "cp1251 "},
     {"windows-1252", "cp1252 "},
@@ -158,20 +162,28 @@ constexpr TPartEncoding Encodings[] = {
     {"cp874", ""},
     {"KOI8-R", "cskoi8r "},
     {"KOI8-U", ""},
+    {"KOI8-T", ""},
+    {"PT154", ""},
+    {"RK1048", "strk1048-2002 "},
     {"IBM437", "cp437 cspc8codepage437 "},
+    {"cp737", ""},
+    {"IBM775", "cp775 cspc775baltic "},
     {"IBM850", "cp850 cspc850multilingual "},
     {"IBM852", "cp852 cspcp852 "},
     {"IBM855", "cp855 csibm855 "},
     {"IBM857", "cp857 csibm857 "},
+    {"IBM858", "cp858 "},
     {"IBM860", "cp860 csibm860 "},
     {"IBM861", "cp861 "},
     {"IBM862", "cp862 cspc862latinhebrew "},
     {"IBM863", "cp863 csibm863 "},
     {"IBM865", "cp865 csibm865 "},
     {"IBM866", "cp866 csibm866 "},
-    {"IBM869", "cp869 cp_gr csibm869 "},
-    {"TIS-620", "tis620 iso_ir_166 "},
+    {"IBM869", "cp869 cp-gr csibm869 "},
+    {"cp1125", "ruscii "},
+    {"TIS-620", "tis620 iso-ir-166 "},
     {"hp-roman8", "roman8 r8 "},
+    {"maccentraleurope", ""},
 };
 
 bool IsUtf8(const TPartEncoding& Encoding)
@@ -222,14 +234,16 @@ QByteArray NameKey(QByteArrayView Name)
     return Key;
 }
 
-// The characters of a code page on the list as the reader decodes them,
-// by its registered name, found once; null where iconv lacks it.
+// The characters of a code page on the list as the reader decodes them:
+// as libxml2 takes its registered name (iconv's table, or ICU's for a name
+// only ICU knows, as "maccentraleurope"), found once; null where neither
+// knows it.
 const std::array<int, 256>* CodePageCharacters(const TPartEncoding& Encoding)
 {
     static std::array<std::once_flag, std::size(Encodings)> Found;
     static std::array<std::optional<std::array<int, 256>>, std::size(Encodings)> Known;
     const size_t Index = size_t(&Encoding - Encodings);
-    std::call_once(Found[Index], [&] { Known[Index] = textcodec::SingleByteCodePage(Encoding.Name); });
+    std::call_once(Found[Index], [&] { Known[Index] = textcodec::LibxmlCodePage(Encoding.Name); });
     return Known[Index] ? &*Known[Index] : nullptr;
 }
 

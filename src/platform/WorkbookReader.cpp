@@ -156,26 +156,28 @@ String Quoted(const String& Text)
 }
 
 // The text of the string item the reader stands on (a shared text, a
-// cell's inline text): its "t", or the first "t" of each of its runs joined.
+// cell's inline text): its "t" and the first "t" of each of its runs, in
+// their order (a plain text may come before the runs; phonetic runs are
+// left out).
 String ItemText(TXmlPartReader& Xml)
 {
     const int Item = Xml.Depth();
-    std::optional<String> Own;
-    String Runs;
+    String Text;
+    bool OwnSeen = false;
     bool InRun = false;
     bool RunHasText = false;
     while (Xml.NextWithin(Item)) {
         if (Xml.Depth() == Item + 1) {
             InRun = Xml.IsNamed("r");
             RunHasText = false;
-            if (Xml.IsNamed("t") && !Own)
-                Own = DecodeWorkbookEscapes(Xml.ElementText());
+            if (Xml.IsNamed("t") && !std::exchange(OwnSeen, true))
+                Text += DecodeWorkbookEscapes(Xml.ElementText());
         } else if (Xml.Depth() == Item + 2 && InRun && !RunHasText && Xml.IsNamed("t")) {
-            Runs += DecodeWorkbookEscapes(Xml.ElementText());
+            Text += DecodeWorkbookEscapes(Xml.ElementText());
             RunHasText = true;
         }
     }
-    return Own ? *Own : Runs;
+    return Text;
 }
 
 // The day number of an ISO 8601 date, date and time or time of day, as a
@@ -480,8 +482,9 @@ private:
     bool FDate1904 = false;
     // Opened at the first cell of a shared text.
     std::unique_ptr<TSharedTextPart> FShared;
-    // The value of the cell being read.
+    // The value and the formula of the cell being read.
     std::string FValue;
+    std::string FFormula;
 };
 
 TOpenXmlWorkbook::TOpenXmlWorkbook(const String& FileName)
@@ -665,23 +668,36 @@ void TOpenXmlWorkbook::ReadCell(TXmlPartReader& Xml, int Col, int Row, IWorkbook
     Node.Style = IntOf(Xml.AttributeUtf8("s"));
     bool ValueSeen = false;
     bool InlineSeen = false;
+    bool FormulaSeen = false;
     while (Xml.NextWithin(3)) {
-        if (Xml.Depth() == 4 && Xml.IsNamed("v") && !ValueSeen) {
+        if (Xml.Depth() != 4)
+            continue;
+        // Each kept past the reader's next step.
+        if (Xml.IsNamed("v") && !ValueSeen) {
             ValueSeen = true;
-            // Kept past the reader's next step.
             const QByteArrayView Value = Xml.ElementUtf8();
             FValue.assign(Value.data(), size_t(Value.size()));
             Node.Value = QByteArrayView(FValue.data(), qsizetype(FValue.size()));
-        } else if (Xml.Depth() == 4 && Xml.IsNamed("is") && !InlineSeen) {
+        } else if (Xml.IsNamed("is") && !InlineSeen) {
             InlineSeen = true;
             Node.Inline = ItemText(Xml);
+        } else if (Xml.IsNamed("f") && !FormulaSeen) {
+            FormulaSeen = true;
+            const QByteArrayView Formula = Xml.ElementUtf8();
+            FFormula.assign(Formula.data(), size_t(Formula.size()));
         }
     }
-    if (std::optional<TWorkbookCell> Cell = CellValue(Node, Col, Row)) {
-        Cell->Col = Col;
-        Cell->Row = Row;
-        Sink.Cell(*Cell);
-    }
+    std::optional<TWorkbookCell> Cell = CellValue(Node, Col, Row);
+    if (!Cell && FormulaSeen && Sink.TakesFormulasWithoutResult())
+        Cell.emplace();
+    if (!Cell)
+        return;
+    Cell->Col = Col;
+    Cell->Row = Row;
+    Cell->IsFormula = FormulaSeen;
+    if (FormulaSeen)
+        Cell->Formula = QByteArrayView(FFormula.data(), qsizetype(FFormula.size()));
+    Sink.Cell(*Cell);
 }
 
 // A cell without a stored value is empty: a formula whose writer left the

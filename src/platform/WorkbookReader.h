@@ -69,6 +69,10 @@ struct TWorkbookCell {
     // A number's value as a package wrote it ("0.25"), valid while the
     // sink's Cell runs; empty for other kinds and in legacy workbooks.
     QByteArrayView Written;
+    // A package's cell of a formula ("f"), its text as written, valid
+    // while the sink's Cell runs; false in legacy workbooks.
+    bool IsFormula = false;
+    QByteArrayView Formula;
 };
 
 // What a reader hands a sheet's cells to, as it reads them.
@@ -86,12 +90,18 @@ public:
     // file's order: perhaps out of row order, a place perhaps twice (the
     // first counts, as the grid keeps it).
     virtual void Cell(const TWorkbookCell& Cell) = 0;
+    // Whether a package's formula cell without a stored result comes too,
+    // as an empty text: for the writer's check of the formulas it kept; a
+    // grid has no value to take from it.
+    virtual bool TakesFormulasWithoutResult() const { return false; }
 };
 
 // A sink of two functions, either of them perhaps empty.
 struct TSheetVisitor : IWorkbookSheetSink {
     std::function<void(const TCellRange&)> OnRange;
     std::function<void(const TWorkbookCell&)> OnCell;
+    bool FormulasWithoutResult = false;
+    bool TakesFormulasWithoutResult() const override { return FormulasWithoutResult; }
     void Range(const TCellRange& Given) override
     {
         if (OnRange)

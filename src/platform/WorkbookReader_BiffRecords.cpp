@@ -195,11 +195,12 @@ String TCompoundFile::EntryName(quint32 Index) const
 // The entries directly in the root storage: the tree of siblings below
 // the root entry's child ([MS-CFB] section "Red-Black Tree", whose colours
 // are not needed to walk it). A tree that loops or points nowhere is damaged.
+// The root's own name is not read: nothing hangs on it, and some writers
+// leave out its terminator ("R" in 2 bytes), which other readers take.
 std::vector<quint32> TCompoundFile::RootChildren() const
 {
     if (Byte(Entry(0)[0x42]) != CfbRoot)
         Fail(QStringLiteral("its directory has no root entry"));
-    EntryName(0);
     std::vector<bool> Seen(size_t(FDirectory.size() / CfbEntrySize));
     std::vector<quint32> Children;
     std::vector<quint32> ToVisit{U32(Entry(0), 0x4C)};

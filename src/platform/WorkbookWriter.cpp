@@ -16,6 +16,7 @@
 #include <bit>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace platform {
@@ -196,17 +197,21 @@ void CheckSheetHolds(IWorkbookReader& Reader, int Sheet, const TTextRows& Rows, 
 
 // Every cell of a workbook that a write into one of its sheets leaves, as
 // our reader reads it: the cells of the other sheets, and of that sheet
-// those outside the rows written (each row as far as it goes). Each cell
-// is kept as its place and a hash of what it holds, so that a workbook of
-// millions of cells costs a few bytes a cell.
+// those outside the rows written (each row as far as it goes); a formula's
+// cell as it reads once the write has dropped its stored result (its
+// formula, an empty text). Each cell is kept as its place and a hash of
+// what it holds, so that a workbook of millions of cells costs a few bytes
+// a cell.
 class TKeptCells {
 public:
     // Written: the index of the sheet written, or -1 when it is added.
     TKeptCells(IWorkbookReader& Reader, int Written, const TTextRows& Rows) : FNames(Reader.SheetNames())
     {
         for (int Sheet = 0; Sheet < FNames.size(); ++Sheet)
-            ReadSheet(Reader, Sheet, Sheet == Written ? &Rows : nullptr);
+            ReadSheet(Reader, Sheet, Sheet == Written ? &Rows : nullptr, true);
     }
+    // Whether a cell of the workbook holds a formula.
+    bool HoldsFormulas() const { return FFormulas; }
     // Raises naming the first cell of Before that Reader does not read
     // back as it was (Written as when it was read), or the sheet whose name
     // changed.
@@ -218,7 +223,7 @@ public:
                 PackageDamaged(QStringLiteral("sheet %1 is not listed as it was").arg(Before.FNames[Sheet]));
         TKeptCells After;
         for (int Sheet = 0; Sheet < Before.FNames.size(); ++Sheet)
-            After.ReadSheet(Reader, Sheet, Sheet == Written ? &Rows : nullptr);
+            After.ReadSheet(Reader, Sheet, Sheet == Written ? &Rows : nullptr, false);
         const auto Differ = std::mismatch(Before.FCells.begin(), Before.FCells.end(), After.FCells.begin(), After.FCells.end());
         if (Differ.first == Before.FCells.end() && Differ.second == After.FCells.end())
             return;
@@ -239,8 +244,18 @@ private:
     };
     TKeptCells() = default;
 
-    // Rows: those written into this sheet, whose places are left out.
-    void ReadSheet(IWorkbookReader& Reader, int Sheet, const TTextRows* Rows)
+    // What a cell holds, hashed; a formula's cell as it reads without its
+    // stored result where ResultDropped.
+    static size_t Held(const TWorkbookCell& Cell, bool ResultDropped)
+    {
+        const bool Computed = Cell.IsFormula && ResultDropped;
+        return qHashMulti(0, Cell.IsFormula, Cell.Formula, int(Computed ? TWorkbookValueKind::wvText : Cell.Kind),
+                          Computed ? String() : Cell.Text, Computed ? quint64(0) : std::bit_cast<quint64>(Cell.Number));
+    }
+
+    // Rows: those written into this sheet, whose places are left out;
+    // ResultsDropped: the formulas' stored results as the write leaves them.
+    void ReadSheet(IWorkbookReader& Reader, int Sheet, const TTextRows* Rows, bool ResultsDropped)
     {
         const auto Written = [&](const TWorkbookCell& Cell) {
             return Rows && size_t(Cell.Row - 1) < Rows->size() && size_t(Cell.Col - 1) < (*Rows)[size_t(Cell.Row - 1)].size();
@@ -249,15 +264,16 @@ private:
         const size_t First = FCells.size();
         TCellRange Given;
         TSheetVisitor Visitor;
+        Visitor.FormulasWithoutResult = true;
         Visitor.OnRange = [&](const TCellRange& Range) {
             if (!Grows(Range, Given))
                 FCells.resize(First);
             Given = Range;
         };
         Visitor.OnCell = [&](const TWorkbookCell& Cell) {
+            FFormulas |= Cell.IsFormula;
             if (!Written(Cell))
-                FCells.push_back({Sheet, Cell.Row, Cell.Col,
-                                  qHashMulti(0, int(Cell.Kind), Cell.Text, std::bit_cast<quint64>(Cell.Number))});
+                FCells.push_back({Sheet, Cell.Row, Cell.Col, Held(Cell, ResultsDropped)});
         };
         Reader.ReadSheet(Sheet, Visitor);
         const auto Place = [](const TCell& A, const TCell& B) { return std::tie(A.Row, A.Col) < std::tie(B.Row, B.Col); };
@@ -269,6 +285,7 @@ private:
 
     QStringList FNames;
     std::vector<TCell> FCells;
+    bool FFormulas = false;
 };
 
 // The workbook library ignores failed writes of its parts: every part of
@@ -364,6 +381,8 @@ void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const Strin
 namespace {
 
 const char* const WorksheetContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+const char* const CalcChainContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml";
+const char* const ContentTypesPart = "[Content_Types].xml";
 
 // The namespaces of a workbook's parts in its two forms; a sheet is added
 // in the form of the workbook it joins.
@@ -450,7 +469,10 @@ private:
     // What the cell's format shows, by the package's styles.
     TFormatShows CellShows(const pugi::xml_node& Cell);
     void UpdateDimension(pugi::xml_node Worksheet, pugi::xml_node SheetData);
+    void DropFormulaResults(const std::string& SheetPart, pugi::xml_node Worksheet);
     void DropCalcChain();
+    void CalculateOnLoad();
+    pugi::xml_document& ContentTypes();
 
     String FFileName;
     String FSheetName;
@@ -461,7 +483,9 @@ private:
     int FWrittenSheet = -1;
     pugi::xml_document FWorkbook;
     pugi::xml_document FWorkbookRels;
-    bool FFormulaOverwritten = false;
+    // Read at its first need, written when it changed.
+    std::optional<pugi::xml_document> FTypes;
+    bool FTypesChanged = false;
     bool FStylesRead = false;
     std::vector<TCellFormat> FStyleFormats;
     // The part of a sheet added here (libzip reads only parts it holds).
@@ -502,11 +526,15 @@ void TSheetEditor::Write(const TTextRows& Rows)
     if (!IsNamed(Sheet.document_element(), "worksheet"))
         Fail(QStringLiteral("sheet %1 is no worksheet").arg(FSheetName));
     WriteCells(Sheet.document_element(), Rows);
+    if (FKept->HoldsFormulas())
+        DropFormulaResults(SheetPart, Sheet.document_element());
     WriteXml(SheetPart, Sheet);
-    if (FFormulaOverwritten)
-        DropCalcChain();
+    DropCalcChain();
+    CalculateOnLoad();
     WriteXml(FWorkbookPart, FWorkbook);
     WriteXml(RelationshipsPart(FWorkbookPart), FWorkbookRels);
+    if (FTypesChanged)
+        WriteXml(ContentTypesPart, *FTypes);
     FPackage.CommitChecked(QStringLiteral("workbook"), [&](const String& Written) {
         const TOfficePackage Package(Written, TOfficePackage::TMode::pmRead);
         for (const std::string& Part : FChanged)
@@ -600,12 +628,12 @@ std::string TSheetEditor::AddSheet(pugi::xml_node Sheets)
     }
     Sheet.append_attribute((Prefix + ":id").c_str()) = RelId.c_str();
 
-    pugi::xml_document Types = FPackage.ReadXml("[Content_Types].xml");
-    pugi::xml_node Override = Types.document_element().append_child(NameLike(Types.document_element(), "Override").c_str());
+    pugi::xml_node Types = ContentTypes().document_element();
+    pugi::xml_node Override = Types.append_child(NameLike(Types, "Override").c_str());
     const std::string Part = PartFolder(FWorkbookPart) + Target;
     Override.append_attribute("PartName") = ("/" + Part).c_str();
     Override.append_attribute("ContentType") = WorksheetContentType;
-    WriteXml("[Content_Types].xml", Types);
+    FTypesChanged = true;
     FAddedSheet = QByteArray("<worksheet xmlns=\"") + Form.Main + "\" xmlns:r=\"" + Form.Relationships +
                   "\"><dimension ref=\"A1\"/><sheetData/></worksheet>";
     return Part;
@@ -678,7 +706,6 @@ void TSheetEditor::SetCellText(pugi::xml_node Cell, const String& Text)
 {
     for (pugi::xml_node Child = Cell.first_child(); Child;) {
         const pugi::xml_node Next = Child.next_sibling();
-        FFormulaOverwritten |= IsNamed(Child, "f");
         if (IsNamed(Child, "f") || IsNamed(Child, "v") || IsNamed(Child, "is"))
             Cell.remove_child(Child);
         Child = Next;
@@ -733,26 +760,107 @@ void TSheetEditor::UpdateDimension(pugi::xml_node Worksheet, pugi::xml_node Shee
     Dimension.append_attribute("ref") = Ref.toStdString().c_str();
 }
 
-// Formulas that were overwritten may no longer be in the calculation chain.
+pugi::xml_document& TSheetEditor::ContentTypes()
+{
+    if (!FTypes)
+        FTypes = FPackage.ReadXml(ContentTypesPart);
+    return *FTypes;
+}
+
+// Each formula's cell keeps its formula and loses its stored result: the
+// value, an inline text and the type that described them. False when no
+// cell had one.
+bool DropResultsIn(pugi::xml_node Worksheet)
+{
+    bool Dropped = false;
+    for (pugi::xml_node Row : ChildNamed(Worksheet, "sheetData").children())
+        for (pugi::xml_node Cell : Row.children()) {
+            if (!IsNamed(Row, "row") || !IsNamed(Cell, "c") || !ChildNamed(Cell, "f"))
+                continue;
+            for (pugi::xml_node Child = Cell.first_child(); Child;) {
+                const pugi::xml_node Next = Child.next_sibling();
+                if (IsNamed(Child, "v") || IsNamed(Child, "is"))
+                    Dropped |= Cell.remove_child(Child);
+                Child = Next;
+            }
+            Dropped |= Cell.remove_attribute("t");
+        }
+    return Dropped;
+}
+
+// A spreadsheet shows a formula's stored result without computing it
+// (LibreOffice even where the workbook asks for a full calculation on
+// load): a stored result may be stale once a cell it depends on was
+// written, in this sheet or another, so every worksheet's formulas lose
+// theirs and are computed when the book is opened. Worksheet: the tree
+// of SheetPart, the sheet written.
+void TSheetEditor::DropFormulaResults(const std::string& SheetPart, pugi::xml_node Worksheet)
+{
+    DropResultsIn(Worksheet);
+    std::set<std::string> Done{SheetPart};
+    for (const pugi::xml_node Rel : FWorkbookRels.document_element().children()) {
+        if (!EndsWith(Rel.attribute("Type").value(), "/worksheet"))
+            continue;
+        const std::string Part = ResolvePartTarget(PartFolder(FWorkbookPart), Rel.attribute("Target").value());
+        if (!Done.insert(Part).second || !FPackage.Has(Part))
+            continue;
+        pugi::xml_document Sheet = FPackage.ReadXml(Part);
+        if (DropResultsIn(Sheet.document_element()))
+            WriteXml(Part, Sheet);
+    }
+}
+
+// The calculation chain lists the formulas' cells in the order they were
+// last computed; it goes with their results, its relationship and content
+// type with it (a spreadsheet builds it anew).
 void TSheetEditor::DropCalcChain()
 {
+    std::set<std::string> Chains;
     pugi::xml_node Rels = FWorkbookRels.document_element();
     for (pugi::xml_node Rel = Rels.first_child(); Rel;) {
         const pugi::xml_node Next = Rel.next_sibling();
         if (EndsWith(Rel.attribute("Type").value(), "/calcChain")) {
-            FPackage.Remove(ResolvePartTarget(PartFolder(FWorkbookPart), Rel.attribute("Target").value()));
+            Chains.insert(ResolvePartTarget(PartFolder(FWorkbookPart), Rel.attribute("Target").value()));
             Rels.remove_child(Rel);
         }
         Rel = Next;
     }
-    pugi::xml_document Types = FPackage.ReadXml("[Content_Types].xml");
-    for (pugi::xml_node Override = Types.document_element().first_child(); Override;) {
-        const pugi::xml_node Next = Override.next_sibling();
-        if (std::strstr(Override.attribute("PartName").value(), "calcChain"))
-            Types.document_element().remove_child(Override);
-        Override = Next;
+    if (FPackage.Has(ContentTypesPart)) {
+        pugi::xml_node Types = ContentTypes().document_element();
+        for (pugi::xml_node Override = Types.first_child(); Override;) {
+            const pugi::xml_node Next = Override.next_sibling();
+            const std::string Part = ResolvePartTarget("", Override.attribute("PartName").value());
+            if (IsNamed(Override, "Override") &&
+                (std::strcmp(Override.attribute("ContentType").value(), CalcChainContentType) == 0 || Chains.count(Part))) {
+                Chains.insert(Part);
+                FTypesChanged |= Types.remove_child(Override);
+            }
+            Override = Next;
+        }
     }
-    WriteXml("[Content_Types].xml", Types);
+    for (const std::string& Part : Chains)
+        FPackage.Remove(Part);
+}
+
+// Spreadsheets that honour it compute every formula as the book opens.
+// The element goes where the workbook's schema puts it, after the ones
+// named here.
+void TSheetEditor::CalculateOnLoad()
+{
+    pugi::xml_node Book = FWorkbook.document_element();
+    pugi::xml_node Calc = ChildNamed(Book, "calcPr");
+    if (!Calc) {
+        pugi::xml_node Before;
+        for (pugi::xml_node Child : Book.children())
+            for (const char* Name : {"fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets",
+                                     "functionGroups", "externalReferences", "definedNames"})
+                if (IsNamed(Child, Name))
+                    Before = Child;
+        const std::string Name = NameLike(Book, "calcPr");
+        Calc = Before ? Book.insert_child_after(Name.c_str(), Before) : Book.prepend_child(Name.c_str());
+    }
+    Calc.remove_attribute("fullCalcOnLoad");
+    Calc.append_attribute("fullCalcOnLoad") = "1";
 }
 
 } // namespace

@@ -271,6 +271,65 @@ struct TBookTexts {
     QString Styles;
 };
 
+// A part of a workbook package beside its sheets, in "xl/": its name, the
+// workbook's relationship type to it and its content type ("sharedStrings"
+// for both), and its text.
+struct TBookPart {
+    QString Name;
+    QString Kind;
+    QString Text;
+};
+
+// The parts of a workbook package, each as its text without a declaration
+// and in order: the content types, the package's and the workbook's
+// relationships, the workbook of the sheets (each a name and its rows,
+// "<row ...>...</row>") with After after its sheets, the Parts, and the
+// sheets' parts ("xl/worksheets/sheet1.xml" on).
+inline std::vector<std::pair<std::string, QString>> WorkbookPackageTexts(const std::vector<std::pair<QString, QString>>& Sheets,
+                                                                         const std::vector<TBookPart>& Parts = {},
+                                                                         const QString& After = {})
+{
+    const QString Main = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+    const QString Office = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+    const QString Rels = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+    const QString Types = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
+    QString Overrides, Listed, Related;
+    const auto Relate = [&](const QString& Part, const QString& Kind) {
+        Overrides += QStringLiteral("<Override PartName=\"/xl/%1\" ContentType=\"%2%3+xml\"/>").arg(Part, Types, Kind);
+        Related += QStringLiteral("<Relationship Id=\"rId%1\" Type=\"%2/%3\" Target=\"%4\"/>")
+                       .arg(Related.count(QStringLiteral("<Relationship ")) + 1)
+                       .arg(Office, Kind, Part);
+    };
+    std::vector<std::pair<std::string, QString>> SheetParts;
+    for (size_t I = 1; I <= Sheets.size(); ++I) {
+        Relate(QStringLiteral("worksheets/sheet%1.xml").arg(I), QStringLiteral("worksheet"));
+        Listed += QStringLiteral("<sheet name=\"%1\" sheetId=\"%2\" r:id=\"rId%2\"/>").arg(Sheets[I - 1].first).arg(I);
+        SheetParts.emplace_back("xl/worksheets/sheet" + std::to_string(I) + ".xml",
+                                QStringLiteral("<worksheet xmlns=\"%1\"><sheetData>%2</sheetData></worksheet>")
+                                    .arg(Main, Sheets[I - 1].second));
+    }
+    for (const TBookPart& Part : Parts)
+        Relate(Part.Name, Part.Kind);
+    std::vector<std::pair<std::string, QString>> Texts = {
+        {"[Content_Types].xml",
+         QStringLiteral("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"%1sheet.main+xml\"/>%2</Types>")
+             .arg(Types, Overrides)},
+        {"_rels/.rels", QStringLiteral("<Relationships xmlns=\"%1\"><Relationship Id=\"rId1\" Type=\"%2/officeDocument\" "
+                                       "Target=\"xl/workbook.xml\"/></Relationships>")
+                            .arg(Rels, Office)},
+        {"xl/workbook.xml", QStringLiteral("<workbook xmlns=\"%1\" xmlns:r=\"%2\"><sheets>%3</sheets>%4</workbook>")
+                                .arg(Main, Office, Listed, After)},
+        {"xl/_rels/workbook.xml.rels", QStringLiteral("<Relationships xmlns=\"%1\">%2</Relationships>").arg(Rels, Related)},
+    };
+    for (const TBookPart& Part : Parts)
+        Texts.emplace_back("xl/" + Part.Name.toStdString(), Part.Text);
+    Texts.insert(Texts.end(), SheetParts.begin(), SheetParts.end());
+    return Texts;
+}
+
 // Writes the workbook, each part's text made bytes by Encode (which puts
 // its declaration, mark and encoding): the content types, the package's
 // and the workbook's relationships, the workbook, the shared texts and
@@ -278,56 +337,27 @@ struct TBookTexts {
 inline void WriteWorkbookOfTexts(const QString& FileName, const TBookTexts& Book,
                                  const std::function<QByteArray(const std::string& Part, const QString& Text)>& Encode)
 {
-    const QString Main = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
-    const QString Office = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-    const QString Rels = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
-    const QString Types = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
     QString Shared;
     for (const QString& Text : Book.Shared)
         Shared += QStringLiteral("<si>") + Text + QStringLiteral("</si>");
-    const std::pair<std::string, QString> Texts[] = {
-        {"[Content_Types].xml",
-         QStringLiteral("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"%1sheet.main+xml\"/>"
-                        "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"%1worksheet+xml\"/>"
-                        "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"%1sharedStrings+xml\"/>%2</Types>")
-             .arg(Types, Book.Styles.isEmpty() ? QString()
-                                               : QStringLiteral("<Override PartName=\"/xl/styles.xml\" "
-                                                                "ContentType=\"%1styles+xml\"/>").arg(Types))},
-        {"_rels/.rels", QStringLiteral("<Relationships xmlns=\"%1\"><Relationship Id=\"rId1\" Type=\"%2/officeDocument\" "
-                                       "Target=\"xl/workbook.xml\"/></Relationships>")
-                            .arg(Rels, Office)},
-        {"xl/workbook.xml", QStringLiteral("<workbook xmlns=\"%1\" xmlns:r=\"%2\"><sheets><sheet name=\"%3\" sheetId=\"1\" "
-                                           "r:id=\"rId1\"/></sheets></workbook>")
-                                .arg(Main, Office, Book.SheetName)},
-        {"xl/_rels/workbook.xml.rels",
-         QStringLiteral("<Relationships xmlns=\"%1\"><Relationship Id=\"rId1\" Type=\"%2/worksheet\" "
-                        "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"%2/sharedStrings\" "
-                        "Target=\"sharedStrings.xml\"/>%3</Relationships>")
-             .arg(Rels, Office,
-                  Book.Styles.isEmpty() ? QString()
-                                        : QStringLiteral("<Relationship Id=\"rId3\" Type=\"%1/styles\" Target=\"styles.xml\"/>")
-                                              .arg(Office))},
-        {"xl/sharedStrings.xml", QStringLiteral("<sst xmlns=\"%1\" count=\"%2\" uniqueCount=\"%2\">%3</sst>")
-                                     .arg(Main)
-                                     .arg(Book.Shared.size())
-                                     .arg(Shared)},
-        {"xl/worksheets/sheet1.xml",
-         QStringLiteral("<worksheet xmlns=\"%1\"><sheetData>%2</sheetData></worksheet>").arg(Main, Book.SheetData)},
-    };
-    std::vector<TPartPieces> Parts;
-    for (const auto& [Part, Text] : Texts)
-        Parts.push_back(WholePart(Part, Encode(Part, Text)));
+    const TBookPart SharedTexts{QStringLiteral("sharedStrings.xml"), QStringLiteral("sharedStrings"),
+                                QStringLiteral("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                                               "count=\"%1\" uniqueCount=\"%1\">%2</sst>")
+                                    .arg(Book.Shared.size())
+                                    .arg(Shared)};
+    std::vector<TBookPart> BookParts{SharedTexts};
     if (!Book.Styles.isEmpty())
-        Parts.push_back(WholePart("xl/styles.xml",
-                                  Encode("xl/styles.xml", QStringLiteral("<styleSheet xmlns=\"%1\">%2</styleSheet>").arg(Main, Book.Styles))));
+        BookParts.push_back({QStringLiteral("styles.xml"), QStringLiteral("styles"),
+                             QStringLiteral("<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">%1</styleSheet>")
+                                 .arg(Book.Styles)});
+    std::vector<TPartPieces> Parts;
+    for (const auto& [Part, Text] : WorkbookPackageTexts({{Book.SheetName, Book.SheetData}}, BookParts))
+        Parts.push_back(WholePart(Part, Encode(Part, Text)));
     WritePackage(FileName, Parts);
 }
 
 // Text as the bytes of a code page of one byte a character, given by the
-// character of each byte (textcodec::SingleByteCodePage); a character it
+// character of each byte (textcodec::LibxmlCodePage); a character it
 // lacks is a fault of the test's.
 inline QByteArray InCodePage(const QString& Text, const std::array<int, 256>& Characters)
 {
@@ -365,7 +395,7 @@ inline QByteArray DeclaredIn(const QString& Text, const platform::TPartEncoding&
         return InUtf16(Whole, Name.toUpper() == "UTF-16BE", Name.toUpper() == "UTF-16");
     if (Family == "UTF-8")
         return Whole.toUtf8();
-    const std::optional<std::array<int, 256>> Characters = textcodec::SingleByteCodePage(Encoding.Name);
+    const std::optional<std::array<int, 256>> Characters = textcodec::LibxmlCodePage(Encoding.Name);
     if (!Characters)
         throw std::runtime_error("no such code page");
     return InCodePage(Whole, *Characters);
@@ -414,7 +444,7 @@ inline QString EveryCharacterOf(const platform::TPartEncoding& Encoding)
 {
     if (QByteArray(Encoding.Name).startsWith("UTF"))
         return QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80");
-    const std::optional<std::array<int, 256>> Characters = textcodec::SingleByteCodePage(Encoding.Name);
+    const std::optional<std::array<int, 256>> Characters = textcodec::LibxmlCodePage(Encoding.Name);
     if (!Characters)
         throw std::runtime_error("no such code page");
     QString Text = QStringLiteral("x");

@@ -57,6 +57,7 @@ std::map<std::string, TFuzzBody> FuzzBodiesByTarget(const QString& Fixtures)
         {"gridtext", GridText},
         {"gridbin", GridBin},
         {"workbook", Workbook},
+        {"workbookwrite", WorkbookWrite},
         {"packagexml", PackageXml},
         {"gridops", GridOps},
     };

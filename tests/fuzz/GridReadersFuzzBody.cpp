@@ -6,6 +6,7 @@
 
 #include "grid/control/ExGrid.h"
 #include "platform/WorkbookReader.h"
+#include "platform/WorkbookWriter.h"
 #include "rtl/Forms.h"
 
 #include <QDir>
@@ -15,10 +16,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace fuzzbodies {
@@ -341,6 +345,153 @@ void Workbook(const QByteArray& Bytes)
     TFuzzGrid Target;
     Target.Grid->SetSaveFixedCells(true);
     LoadsOrLeaves(*Target.Grid, RefusedGridStays, [&] { Target.Grid->LoadFromXLS(File); });
+}
+
+namespace {
+
+// A cell as the write's invariant compares it; a formula's cell without a
+// stored result reads as an empty text with its formula.
+struct TBookCell {
+    int Kind = 0;
+    String Text;
+    quint64 Number = 0;
+    bool IsFormula = false;
+    QByteArray Formula;
+    bool operator==(const TBookCell&) const = default;
+};
+// A sheet's cells by row and column, as the grid takes them: of a place
+// given twice the first, all anew when the range begins anew.
+using TSheetRead = std::map<std::pair<int, int>, TBookCell>;
+struct TBookRead {
+    QStringList Names;
+    std::vector<TSheetRead> Sheets;
+};
+
+// Every sheet of the book, formulas' cells without a stored result too;
+// nullopt when the reader refuses it.
+std::optional<TBookRead> ReadWholeBook(const QString& File)
+{
+    try {
+        const auto Reader = platform::OpenWorkbook(File);
+        TBookRead Book;
+        Book.Names = Reader->SheetNames();
+        for (int Sheet = 0; Sheet < Book.Names.size(); ++Sheet) {
+            TSheetRead& Cells = Book.Sheets.emplace_back();
+            platform::TCellRange Given;
+            platform::TSheetVisitor Visitor;
+            Visitor.FormulasWithoutResult = true;
+            Visitor.OnRange = [&](const platform::TCellRange& Range) {
+                if (!platform::Grows(Range, Given))
+                    Cells.clear();
+                Given = Range;
+            };
+            Visitor.OnCell = [&](const platform::TWorkbookCell& Cell) {
+                Cells.emplace(std::pair(Cell.Row, Cell.Col),
+                              TBookCell{int(Cell.Kind), Cell.Text, std::bit_cast<quint64>(Cell.Number), Cell.IsFormula,
+                                        Cell.Formula.toByteArray()});
+            };
+            Reader->ReadSheet(Sheet, Visitor);
+        }
+        return Book;
+    } catch (const EOfficeFileError&) {
+        return std::nullopt;
+    }
+}
+
+// The cell once a write dropped the stored results: a formula's as its
+// formula alone.
+TBookCell WithoutResult(TBookCell Cell)
+{
+    if (Cell.IsFormula)
+        Cell = {int(platform::TWorkbookValueKind::wvText), String(), 0, true, Cell.Formula};
+    return Cell;
+}
+
+QByteArray BookBytes(const QString& File)
+{
+    QFile In(File);
+    GridFuzzExpect(In.open(QIODevice::ReadOnly), "the workbook cannot be read back");
+    return In.readAll();
+}
+
+// What the write puts from A1: a text, a number, an empty text (no cell),
+// a text of two lines.
+const platform::TTextRows WrittenRows = {{QStringLiteral("w"), QStringLiteral("2.5"), QString()},
+                                         {QString(), QStringLiteral("two\nlines")}};
+
+bool IsWrittenPlace(int Row, int Col)
+{
+    return size_t(Row - 1) < WrittenRows.size() && size_t(Col - 1) < WrittenRows[size_t(Row - 1)].size();
+}
+
+// Whether the sheet holds the rows written in their places: "2.5" as that
+// number, or as a text where the cell's format shows a date; an empty text
+// no cell.
+bool HoldsWrittenRows(const TSheetRead& Cells)
+{
+    using platform::TWorkbookValueKind;
+    for (size_t Row = 0; Row < WrittenRows.size(); ++Row)
+        for (size_t Col = 0; Col < WrittenRows[Row].size(); ++Col) {
+            const String& Text = WrittenRows[Row][Col];
+            const auto Cell = Cells.find(std::pair(int(Row) + 1, int(Col) + 1));
+            if (Text.isEmpty()) {
+                if (Cell != Cells.end())
+                    return false;
+                continue;
+            }
+            const bool AsNumber = Text == u"2.5" && Cell != Cells.end() &&
+                                  Cell->second.Kind == int(TWorkbookValueKind::wvNumber) &&
+                                  Cell->second.Number == std::bit_cast<quint64>(2.5);
+            if (!AsNumber && (Cell == Cells.end() || Cell->second.Kind != int(TWorkbookValueKind::wvText) ||
+                              Cell->second.Text != Text || Cell->second.IsFormula))
+                return false;
+        }
+    return true;
+}
+
+// The cells of a sheet but the places written.
+TSheetRead Unwritten(const TSheetRead& Cells, bool Written)
+{
+    TSheetRead Left;
+    for (const auto& [Place, Cell] : Cells)
+        if (!Written || !IsWrittenPlace(Place.first, Place.second))
+            Left.emplace(Place, Cell);
+    return Left;
+}
+
+} // namespace
+
+void WorkbookWrite(const QByteArray& Bytes)
+{
+    const QByteArray Book = AsConsistentPackage(Bytes);
+    const QString File = WriteInput(QStringLiteral("write.xlsx"), Book);
+    const std::optional<TBookRead> Before = ReadWholeBook(File);
+    // Into the first sheet or a sheet added, by a bit of the input.
+    const bool IntoFirst = Before && !Before->Names.isEmpty() && (qHash(Bytes) & 1);
+    const String SheetName = IntoFirst ? Before->Names.first() : QStringLiteral("Fuzz");
+    try {
+        platform::WriteWorkbookSheet(File, SheetName, WrittenRows);
+    } catch (const EOfficeFileError&) {
+        GridFuzzExpect(BookBytes(File) == Book, "a refused write changed the file");
+        return;
+    }
+    GridFuzzExpect(Before.has_value(), "a book the reader refuses was written into");
+    const std::optional<TBookRead> After = ReadWholeBook(File);
+    GridFuzzExpect(After.has_value(), "the book written is refused by the reader");
+    const int Written = platform::FindSheet(Before->Names, SheetName);
+    GridFuzzExpect(After->Names.mid(0, Before->Names.size()) == Before->Names &&
+                       After->Names.size() == Before->Names.size() + (Written < 0 ? 1 : 0),
+                   "the sheets are not listed as they were");
+    for (int Sheet = 0; Sheet < Before->Names.size(); ++Sheet) {
+        TSheetRead Kept;
+        for (const auto& [Place, Cell] : Unwritten(Before->Sheets[size_t(Sheet)], Sheet == Written))
+            Kept.emplace(Place, WithoutResult(Cell));
+        GridFuzzExpect(Unwritten(After->Sheets[size_t(Sheet)], Sheet == Written) == Kept,
+                       "an old cell does not read as it was, a formula's without its result");
+    }
+    const int Into = Written >= 0 ? Written : int(Before->Names.size());
+    GridFuzzExpect(HoldsWrittenRows(After->Sheets[size_t(Into)]), "the rows written do not read back");
+    GridFuzzExpect(Written >= 0 || Unwritten(After->Sheets[size_t(Into)], true).empty(), "the sheet added holds more");
 }
 
 void WriteSeeds(const QString& Folder)

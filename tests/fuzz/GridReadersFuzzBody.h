@@ -31,6 +31,11 @@ void GridBin(const QByteArray& Bytes);
 // most mutations, also those that change a part's length, reach the
 // readers of the sheets, shared texts and styles.
 void Workbook(const QByteArray& Bytes);
+// The same package written into by the workbook export, into its first
+// sheet or a sheet added: every old cell reads back as it was but those
+// written (a formula's without its stored result), the rows written as
+// written; or the write is refused and the file is as it was.
+void WorkbookWrite(const QByteArray& Bytes);
 
 // With the environment variable CFG_FUZZ_WRITE_SEEDS naming a folder, the
 // grid's own writers put seed files for every target there.

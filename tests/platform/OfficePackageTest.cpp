@@ -412,19 +412,24 @@ std::vector<std::pair<QByteArray, const char*>> DamagedParts()
 } // namespace
 
 // Every kind of damage is refused naming the part, where it is and what is
-// wrong, in a few lines; a document type and an encoding off the list are
-// refused by name, a long name cut. An encoding's name of 400 characters
-// was quoted to 300 of them, then the list of encodings read.
+// wrong, in a few lines besides the list of the encodings read that the
+// refusal of one off it ends with; a document type and an encoding off the
+// list are refused by name, a long name cut. An encoding's name of 400
+// characters was quoted to 300 of them, then the list of encodings read.
 TEST_F(OfficePackageTest, DamageIsRefusedNamingThePart)
 {
     const auto Cases = DamagedParts();
     const QString Start = FDir.filePath(QStringLiteral("part.zip")) + QStringLiteral(": part x.xml ");
+    QStringList Read;
+    for (const TPartEncoding& Encoding : PartEncodings())
+        Read << QLatin1String(Encoding.Name);
+    const QString List = Read.join(QStringLiteral(", "));
     for (const auto& [Xml, Reason] : Cases) {
         SCOPED_TRACE(Xml.left(80).toStdString());
         const QString Message = Refusal(Xml);
         EXPECT_TRUE(Message.startsWith(Start)) << Message.toStdString();
         EXPECT_TRUE(Message.contains(QLatin1String(Reason))) << Message.toStdString();
-        EXPECT_LT(Message.size() - Start.size(), 600) << Message.toStdString();
+        EXPECT_LT(Message.size() - Start.size() - (Message.endsWith(List) ? List.size() : 0), 200) << Message.toStdString();
     }
 }
 
@@ -632,34 +637,100 @@ TEST_F(OfficePackageTest, PartsReadInEveryListedEncodingAsOpenpyxlAndLxmlReadThe
 
 namespace {
 
-// Python's own names of each code page on the list (its aliases and
-// codec modules, as Python compares them), by the registered name; empty
-// without Python.
-std::map<QByteArray, QList<QByteArray>> PythonAliases()
+// A code page of one byte a character as Python has it: its codec's
+// name, its other names (aliases and codec modules, as Python compares
+// them), each byte's character (-1 where undefined), and the code page on
+// the list it is, if any.
+struct TPythonCodePage {
+    QByteArray Codec;
+    QList<QByteArray> Names;
+    std::array<int, 256> Characters{};
+    const TPartEncoding* Listed = nullptr;
+};
+
+// Every code page of one byte a character that Python reads, ASCII where
+// ASCII is (EBCDIC and the like are none of XML's), and those of the list;
+// empty without Python.
+std::vector<TPythonCodePage> PythonCodePages()
 {
-    QStringList Names;
+    QStringList Listed;
     for (const TPartEncoding& Encoding : PartEncodings())
         if (!QByteArray(Encoding.Name).startsWith("UTF"))
-            Names << QLatin1String(Encoding.Name);
-    const std::optional<QByteArray> Printed =
-        officefiles::RunPython(QStringLiteral("import sys, codecs, encodings.aliases\n"
-                                              "def codec(n):\n"
-                                              "    try:\n"
-                                              "        return codecs.lookup(n).name\n"
-                                              "    except LookupError:\n"
-                                              "        return None\n"
-                                              "for name in sys.argv[1:]:\n"
-                                              "    own = codec(name)\n"
-                                              "    names = {n for k, v in encodings.aliases.aliases.items()\n"
-                                              "             if codec(v) == own for n in (k, v)}\n"
-                                              "    print(name, ' '.join(sorted(names)))\n"),
-                               Names);
-    std::map<QByteArray, QList<QByteArray>> Aliases;
-    for (const QByteArray& Line : Printed.value_or(QByteArray()).split('\n'))
-        if (QList<QByteArray> Words = Line.split(' '); Words.size() > 1)
-            Aliases[Words.takeFirst()] = Words;
-    return Aliases;
+            Listed << QLatin1String(Encoding.Name);
+    const std::optional<QByteArray> Printed = officefiles::RunPython(
+        QStringLiteral("import sys, codecs, encodings, encodings.aliases, importlib, pkgutil\n"
+                       "def codec(n):\n"
+                       "    try:\n"
+                       "        return codecs.lookup(n).name\n"
+                       "    except LookupError:\n"
+                       "        return None\n"
+                       "def one_byte(m):\n"
+                       "    try:\n"
+                       "        t = getattr(importlib.import_module('encodings.' + m), 'decoding_table', None)\n"
+                       "    except Exception:\n"
+                       "        return False\n"
+                       "    return isinstance(t, str) and len(t) == 256 and all(t[b] == chr(b) for b in range(128))\n"
+                       "def char(own, b):\n"
+                       "    try:\n"
+                       "        c = bytes([b]).decode(own)\n"
+                       "    except Exception:\n"
+                       "        return -1\n"
+                       "    return ord(c) if len(c) == 1 else -1\n"
+                       "listed = {codec(n): n for n in sys.argv[1:]}\n"
+                       "found = set(listed) | {codec(m) for _, m, _ in pkgutil.iter_modules(encodings.__path__) if one_byte(m)}\n"
+                       "for own in sorted(found - {None}):\n"
+                       "    names = {n for k, v in encodings.aliases.aliases.items() if codec(v) == own for n in (k, v)}\n"
+                       "    print(own, listed.get(own, '-'), ' '.join(str(char(own, b)) for b in range(256)),\n"
+                       "          ' '.join(sorted(names | {own})), sep='|')\n"),
+        Listed);
+    std::vector<TPythonCodePage> Pages;
+    for (const QByteArray& Line : Printed.value_or(QByteArray()).split('\n')) {
+        const QList<QByteArray> Fields = Line.split('|');
+        if (Fields.size() != 4)
+            continue;
+        TPythonCodePage& Page = Pages.emplace_back();
+        Page.Codec = Fields[0];
+        for (const TPartEncoding& Encoding : PartEncodings())
+            if (Fields[1] == Encoding.Name)
+                Page.Listed = &Encoding;
+        const QList<QByteArray> Characters = Fields[2].split(' ');
+        for (size_t Byte = 0; Byte < Page.Characters.size() && qsizetype(Byte) < Characters.size(); ++Byte)
+            Page.Characters[Byte] = Characters[qsizetype(Byte)].toInt();
+        Page.Names = Fields[3].split(' ');
+    }
+    return Pages;
 }
+
+// The characters of a code page a test compares the readers in: each one
+// above the C1 controls (which no writer puts into a cell) and DEL (ICU's
+// tables of the IBM code pages, which lxml reads some names by, hold it at
+// another byte), after an "x".
+QString ComparedCharacters(const std::array<int, 256>& Characters)
+{
+    QString Text = QStringLiteral("x");
+    for (int Byte = 0x7F; Byte < 0x100; ++Byte)
+        if (const int C = Characters[size_t(Byte)]; C >= 0xA0 || C == 0x7F)
+            Text += QChar(char16_t(C));
+    return Text;
+}
+
+// The code pages left out whole, though each byte reads alike by some
+// spellings of their names: by their usual names (iconv's, which lxml and
+// LibreOffice read them by) a text reads otherwise than Python reads it.
+// Windows-1255 and Windows-1258: iconv holds a letter back for a mark
+// after it and joins them; Mac Roman and Mac Cyrillic: iconv has a
+// character elsewhere. Each by its codec, the name, and the bytes.
+struct TLeftOutWhole {
+    const char* Codec;
+    const char* Name;
+    QByteArray Bytes;
+};
+const TLeftOutWhole LeftOutWhole[] = {
+    {"cp1255", "windows-1255", "\xE0\xC8"},
+    {"cp1258", "windows-1258", "a\xCC"},
+    {"mac-roman", "macintosh", "\xC6"},
+    {"mac-cyrillic", "maccyrillic", "\xFF"},
+};
 
 // Whether Python's expat (openpyxl's sheets and shared texts) and lxml
 // (its workbook part) read each part as the text after its "x"; empty
@@ -727,43 +798,48 @@ QList<QByteArray> SpellingsAround(const QByteArray& Name, std::mt19937& Random)
 
 // A code page is read by every spelling of its names that openpyxl
 // (Python's expat and codecs) and lxml both read as it, and by no other:
-// spellings generated from the names on the list and from Python's own
-// names of each code page (case, '-' or '_', a separator more or less, one
-// at the end; the seed printed), each part read by the reader and by the
-// two. Before, "latin-1", "iso8859-15", "latin9", "windows_1252", "koi8_r"
-// and "cp874" were refused, which both read.
+// every code page of one byte a character Python has, the list's or not,
+// spellings generated from its names on the list and Python's (case, '-'
+// or '_', a separator more or less, one at the end; the seed printed), each
+// part holding each of the code page's characters (ComparedCharacters, as
+// Python has them) read by the reader and by the two. So the list holds
+// every code page the two read alike on every byte. Before, "latin-1",
+// "iso8859-15", "latin9", "windows_1252", "koi8_r" and "cp874" were
+// refused, which both read, and so were cp737, cp775, cp858, cp1125,
+// KOI8-T, PT154, RK1048 and Mac Central European, which all three read
+// alike (LibreOffice: EveryCodePageOnTheListReadsAsLibreOfficeReadsItOnEveryByte).
 TEST_F(OfficePackageTest, EverySpellingOfACodePageTheOtherReadersReadAlikeIsReadAndNoOther)
 {
-    const std::map<QByteArray, QList<QByteArray>> Python = PythonAliases();
-    if (Python.empty())
+    const std::vector<TPythonCodePage> Pages = PythonCodePages();
+    if (Pages.empty())
         GTEST_SKIP() << "python3 is not installed: the spellings are not compared with its readers";
     std::mt19937 Random = officefiles::EncodingRandom("spellings");
     struct TCase {
         QByteArray Spelling;
         bool Read;
+        bool LeftOut;
     };
     std::vector<TCase> Cases;
     std::vector<std::pair<QByteArray, QString>> Parts;
     std::vector<officefiles::TPartPieces> Package;
-    for (const TPartEncoding& Encoding : PartEncodings()) {
-        if (QByteArray(Encoding.Name).startsWith("UTF"))
-            continue;
-        QList<QByteArray> Names = officefiles::EncodingNames(Encoding);
-        if (const auto Own = Python.find(Encoding.Name); Own != Python.end())
-            Names += Own->second;
-        // DEL too, which ICU's tables of the IBM code pages, that lxml
-        // reads a name iconv does not know by, hold at another byte.
-        const QString Text = officefiles::EveryCharacterOf(Encoding) + QChar(0x7F);
+    for (const TPythonCodePage& Page : Pages) {
+        QList<QByteArray> Names = Page.Names;
+        if (Page.Listed)
+            Names = officefiles::EncodingNames(*Page.Listed) + Names;
+        const bool LeftOut = std::any_of(std::begin(LeftOutWhole), std::end(LeftOutWhole),
+                                         [&](const TLeftOutWhole& Whole) { return Page.Codec == Whole.Codec; });
+        const QString Text = ComparedCharacters(Page.Characters);
         QSet<QByteArray> Seen;
         for (const QByteArray& Name : Names)
             for (const QByteArray& Spelling : SpellingsAround(Name, Random)) {
                 if (Seen.contains(Spelling))
                     continue;
                 Seen.insert(Spelling);
-                const QByteArray Part = officefiles::DeclaredIn(QStringLiteral("<r><t>") + Text + QStringLiteral("</t></r>"),
-                                                                Encoding, Spelling);
+                const QString Xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"") + QLatin1String(Spelling) +
+                                    QStringLiteral("\"?><r><t>") + Text + QStringLiteral("</t></r>");
+                const QByteArray Part = officefiles::InCodePage(Xml, Page.Characters);
                 Package.push_back(officefiles::WholePart("p" + std::to_string(Cases.size()) + ".xml", Part));
-                Cases.push_back({Spelling, false});
+                Cases.push_back({Spelling, false, LeftOut});
                 Parts.emplace_back(Part, Text);
             }
     }
@@ -786,12 +862,121 @@ TEST_F(OfficePackageTest, EverySpellingOfACodePageTheOtherReadersReadAlikeIsRead
     ASSERT_EQ(Other.size(), Cases.size());
     size_t Read = 0;
     for (size_t I = 0; I < Cases.size(); ++I) {
-        EXPECT_EQ(Cases[I].Read, Other[I]) << Cases[I].Spelling.toStdString() << (Other[I] ? " is read by both" : " is not");
+        if (Cases[I].LeftOut)
+            EXPECT_FALSE(Cases[I].Read) << Cases[I].Spelling.toStdString() << " of a code page left out is read";
+        else
+            EXPECT_EQ(Cases[I].Read, Other[I]) << Cases[I].Spelling.toStdString() << (Other[I] ? " is read by both" : " is not");
         Read += Cases[I].Read;
     }
-    std::printf("%zu spellings, %zu of them read\n", Cases.size(), Read);
-    for (const char* Named : {"latin-1", "iso8859-15", "latin9", "windows_1252", "koi8_r", "cp874"})
+    std::printf("%zu code pages, %zu spellings, %zu of them read\n", Pages.size(), Cases.size(), Read);
+    for (const char* Named : {"latin-1", "iso8859-15", "latin9", "windows_1252", "koi8_r", "cp874", "cp737", "ibm775", "cp858",
+                              "cp1125", "KOI8-T", "pt154", "rk1048", "MacCentralEurope"})
         EXPECT_NE(FindPartEncoding(Named), nullptr) << Named;
+    // Why those are left out: their text reads otherwise.
+    std::vector<std::pair<QByteArray, QString>> Marked;
+    for (const TLeftOutWhole& Whole : LeftOutWhole) {
+        const auto Page = std::find_if(Pages.begin(), Pages.end(), [&](const TPythonCodePage& P) { return P.Codec == Whole.Codec; });
+        ASSERT_NE(Page, Pages.end()) << Whole.Codec;
+        QString Text;
+        for (const char Byte : Whole.Bytes)
+            Text += QChar(char16_t(Page->Characters[quint8(Byte)]));
+        Marked.emplace_back("<?xml version=\"1.0\" encoding=\"" + QByteArray(Whole.Name) + "\"?><r><t>" + Whole.Bytes + "</t></r>",
+                            Text);
+    }
+    EXPECT_EQ(ReadAlikeByPythonAndLxml(Marked), std::vector<bool>(std::size(LeftOutWhole), false));
+}
+
+namespace {
+
+// A workbook of one sheet per code page of the list, each sheet's part in
+// it declared by its registered name: from A1 down a cell for each of the
+// bytes given, the sheets named "S1" on.
+void WriteCodePageBook(const QString& File, const std::vector<std::pair<const TPartEncoding*, QByteArray>>& Sheets)
+{
+    std::vector<std::pair<QString, QString>> Rows;
+    for (const auto& [Encoding, Bytes] : Sheets) {
+        QString Cells;
+        for (qsizetype Row = 1; Row <= Bytes.size(); ++Row)
+            Cells += QStringLiteral("<row r=\"%1\"><c r=\"A%1\" t=\"inlineStr\"><is><t>%2</t></is></c></row>")
+                         .arg(Row)
+                         .arg(QChar(char16_t(quint8(Bytes[Row - 1]))));
+        Rows.emplace_back(QStringLiteral("S%1").arg(Rows.size() + 1), Cells);
+    }
+    // Each part's text is ASCII but the bytes of the cells, there as the
+    // characters of their numbers: written as ISO-8859-1, they are those bytes.
+    std::vector<officefiles::TPartPieces> Parts;
+    size_t Sheet = 0;
+    for (const auto& [Part, Text] : officefiles::WorkbookPackageTexts(Rows)) {
+        const char* Encoding = Part.starts_with("xl/worksheets/") ? Sheets[Sheet++].first->Name : "UTF-8";
+        Parts.push_back(officefiles::WholePart(Part, "<?xml version=\"1.0\" encoding=\"" + QByteArray(Encoding) + "\"?>" +
+                                                         Text.toLatin1()));
+    }
+    officefiles::WritePackage(File, Parts);
+}
+
+} // namespace
+
+// Every code page on the list reads each byte as LibreOffice reads it: a
+// workbook of a sheet for each code page, a cell for each byte from 0x7F
+// on that it holds a character at, in its registered name; and a sheet of
+// the bytes it leaves undefined, which our reader refuses and LibreOffice
+// shows nothing of but control characters (it shows a sheet it cannot
+// read empty). With the spellings' test above, what all three read alike
+// on every byte. Before, cp737, cp775, cp858, cp1125, KOI8-T, PT154,
+// RK1048 and Mac Central European were refused, which all three read
+// alike.
+TEST_F(OfficePackageTest, EveryCodePageOnTheListReadsAsLibreOfficeReadsItOnEveryByte)
+{
+    std::vector<std::pair<const TPartEncoding*, QByteArray>> Sheets;
+    std::vector<bool> Undefined;
+    for (const TPartEncoding& Encoding : PartEncodings()) {
+        if (QByteArray(Encoding.Name).startsWith("UTF"))
+            continue;
+        const std::optional<std::array<int, 256>> Characters = textcodec::LibxmlCodePage(Encoding.Name);
+        ASSERT_TRUE(Characters) << Encoding.Name;
+        QByteArray Bytes[2];  // held, left undefined
+        for (int Byte = 0x7F; Byte < 0x100; ++Byte)
+            Bytes[(*Characters)[size_t(Byte)] < 0] += char(Byte);
+        for (int Left = 0; Left < 2; ++Left)
+            if (!Bytes[Left].isEmpty()) {
+                Sheets.emplace_back(&Encoding, Bytes[Left]);
+                Undefined.push_back(Left);
+            }
+    }
+    const QString File = FDir.filePath(QStringLiteral("codepages.xlsx"));
+    WriteCodePageBook(File, Sheets);
+    const auto Reader = OpenWorkbook(File);
+    std::vector<QStringList> Ours(Sheets.size());
+    for (size_t I = 0; I < Sheets.size(); ++I) {
+        SCOPED_TRACE(std::string(Sheets[I].first->Name) + (Undefined[I] ? ", undefined bytes" : ""));
+        try {
+            for (const auto& [Place, Cell] : officefiles::SheetCells(*Reader, int(I)))
+                Ours[I] << Cell.Text;
+            EXPECT_FALSE(Undefined[I]) << "read";
+            EXPECT_EQ(Ours[I].size(), Sheets[I].second.size());
+        } catch (const EOfficeFileError& E) {
+            EXPECT_TRUE(Undefined[I]) << E.Message().toStdString();
+        }
+    }
+    QString Why;
+    const officefiles::TShownSheets Shown = officefiles::ShownByLibreOffice({File}, FDir.filePath(QStringLiteral("office")), Why);
+    if (Shown.empty())
+        GTEST_SKIP() << Why.toStdString();
+    const auto& Book = Shown.at(QStringLiteral("codepages"));
+    for (size_t I = 0; I < Sheets.size(); ++I) {
+        SCOPED_TRACE(std::string(Sheets[I].first->Name) + (Undefined[I] ? ", undefined bytes" : ""));
+        QStringList Office;
+        if (const auto Sheet = Book.find(QStringLiteral("S%1").arg(I + 1)); Sheet != Book.end())
+            for (const QStringList& Row : Sheet->second)
+                Office << Row.value(0);
+        if (!Undefined[I]) {
+            EXPECT_EQ(Office, Ours[I]);
+            continue;
+        }
+        for (const QString& Text : Office)
+            for (const QChar C : Text)
+                EXPECT_TRUE(C.unicode() >= 0x80 && C.unicode() < 0xA0) << "LibreOffice shows U+" << std::hex << int(C.unicode());
+    }
 }
 
 // An encoding off the list is refused naming it and the encodings read:
@@ -929,6 +1114,17 @@ TEST_F(OfficePackageTest, APartHeldInPiecesReadsAsItsStream)
                 EXPECT_EQ(Listed(ReadFile(File, {Fed, TXmlPartBounds().MaxMarkupBytes}, Held)), Listed(Stream))
                     << "held in pieces of " << Held << ", fed in pieces of " << Fed;
     }
+}
+
+// Every name the list gives an encoding, as it is spelled there (and in
+// the documents), reads as that encoding. "cp_gr" was listed and refused
+// (ICU, which libxml2 reads that spelling by, has two of the code page's
+// characters elsewhere); "cp-gr", which iconv knows, reads.
+TEST(PartEncodingsTest, EveryNameOnTheListReadsAsItsEncoding)
+{
+    for (const TPartEncoding& Encoding : PartEncodings())
+        for (const QByteArray& Name : officefiles::EncodingNames(Encoding))
+            EXPECT_EQ(FindPartEncoding(Name), &Encoding) << Name.toStdString() << " of " << Encoding.Name;
 }
 
 // The documents list the encodings read, with their other names, as the

@@ -4,7 +4,7 @@
 // - cell addresses: WorkbookAddressTest.*;
 // - packages (.xlsx): SheetsActiveSheetAndUsedRange, ValuesByKind,
 //   RunsInlineStrings..., CellsBeyondTheDimensionAreRead, RepeatedAndUnordered...,
-//   IsoDateCells..., SharedStringRunsAreJoined, EscapesAreDecoded...,
+//   IsoDateCells..., TextsOfAPlainTextAndRuns..., EscapesAreDecoded...,
 //   FormulasWithoutStoredResultReadEmpty, DatesOfThe1904System...,
 //   OnlyTheWorkbooksNamespacesAreReadInEitherForm;
 // - dates and durations of both kinds as xlwt, openpyxl and LibreOffice
@@ -14,7 +14,8 @@
 //   LegacyBooleans..., LegacyFormulaResults... (two), LegacySheetsWithASecondExtent...,
 //   LegacySharedTexts..., CompoundFilesWithSeveralWorkbookEntries...,
 //   OlderLegacyFormats..., LegacyChartSubstreams..., LegacyWorkbooksOpen...,
-//   Biff5WorkbookReadsInItsCodePage, Biff5BytesTheCodePageLeavesUndefined...;
+//   Biff5WorkbookReadsInItsCodePage, ALegacyWorkbookReadsWhateverItsRootEntryIsNamed,
+//   Biff5BytesTheCodePageLeavesUndefined...;
 // - damaged legacy records refused by name (fixtures under
 //   tests/fixtures/grid/regress): DamagedLegacyRecordsAreRefusedByName,
 //   EveryRecordTheReaderActsOnIsNamedInItsDamage, EveryDamagedSharedText...,
@@ -382,14 +383,86 @@ TEST_F(WorkbookReaderTest, IsoDateCellsReadAsTheDatesTheyAre)
     }
 }
 
-TEST_F(WorkbookReaderTest, SharedStringRunsAreJoined)
+namespace {
+
+// Column A of the first sheet of each book as openpyxl and as xlrd read
+// it, one line each a book: "openpyxl" or "xlrd", then each cell's text in
+// hex (the empty text as "-"), or "refused"; nullopt without them.
+std::optional<QByteArray> ColumnAAsOpenpyxlAndXlrdReadIt(const QStringList& Files)
 {
-    const QString File = Sample();
-    officefiles::EditPart(File, "xl/sharedStrings.xml", [](QByteArray Xml) {
-        return Xml.replace("<si><t>Text</t></si>", "<si><r><t>Te</t></r><r><rPr><b/></rPr><t>xt!</t></r></si>");
-    });
+    return officefiles::RunPython(QStringLiteral("import sys, warnings, openpyxl, xlrd\nwarnings.simplefilter('ignore')\n"
+                                                 "def shown(texts):\n"
+                                                 "    return ' '.join(t.encode().hex() or '-' for t in texts)\n"
+                                                 "for f in sys.argv[1:]:\n"
+                                                 "    try:\n"
+                                                 "        s = openpyxl.load_workbook(f).worksheets[0]\n"
+                                                 "        print('openpyxl', shown(str(r[0].value) for r in s.iter_rows()))\n"
+                                                 "    except Exception:\n"
+                                                 "        print('openpyxl refused')\n"
+                                                 "    try:\n"
+                                                 "        s = xlrd.open_workbook(f).sheet_by_index(0)\n"
+                                                 "        print('xlrd', shown(str(v) for v in s.col_values(0)))\n"
+                                                 "    except Exception:\n"
+                                                 "        print('xlrd refused')\n"),
+                                  Files);
+}
+
+// Texts as ColumnAAsOpenpyxlAndXlrdReadIt prints them.
+QByteArray ShownInHex(const QStringList& Texts)
+{
+    QByteArrayList Shown;
+    for (const QString& Text : Texts)
+        Shown << (Text.isEmpty() ? QByteArray("-") : Text.toUtf8().toHex());
+    return Shown.join(' ');
+}
+
+} // namespace
+
+// A shared text and an inline one of a plain text followed by runs read
+// whole, the plain text and each run's text in their order, phonetic runs
+// and their properties left out: as openpyxl and xlrd read them, in every
+// shape the schema allows (a plain text, then runs, then phonetic runs).
+// Before, a plain text followed by runs read as the plain text alone,
+// without a word.
+TEST_F(WorkbookReaderTest, TextsOfAPlainTextAndRunsReadWholeAsOpenpyxlAndXlrdReadThem)
+{
+    const std::pair<const char*, const char*> Shapes[] = {
+        {"<t>tval</t><r><t>rval1</t></r><r><t>rval2</t></r>", "tvalrval1rval2"},
+        {"<r><t>Te</t></r><r><rPr><b/></rPr><t>xt!</t></r>", "Text!"},
+        {"<t>plain</t>", "plain"},
+        {"<t>x</t><rPh sb=\"0\" eb=\"1\"><t>ph</t></rPh>", "x"},
+        {"<t>a</t><r><t>b</t></r><rPh sb=\"0\" eb=\"1\"><t>ph</t></rPh><phoneticPr fontId=\"1\"/>", "ab"},
+        {"<t xml:space=\"preserve\">le ad </t><r><rPr><i/></rPr><t xml:space=\"preserve\"> run</t></r>", "le ad  run"},
+        {"<t/><r><t>only</t></r>", "only"},
+        {"<t>one</t><r><t>&#x20AC;&amp;</t></r>", "one\u20AC&"},
+    };
+    officefiles::TBookTexts Book;
+    QStringList Expected;
+    for (int I = 0; I < int(std::size(Shapes)); ++I) {
+        Book.Shared << QLatin1String(Shapes[I].first);
+        Book.SheetData += QStringLiteral("<row r=\"%1\"><c r=\"A%1\" t=\"s\"><v>%2</v></c></row>").arg(I + 1).arg(I);
+        Expected << QString::fromUtf8(Shapes[I].second);
+    }
+    const int Inline = int(Expected.size());
+    for (int I = 0; I < int(std::size(Shapes)); ++I) {
+        Book.SheetData += QStringLiteral("<row r=\"%1\"><c r=\"A%1\" t=\"inlineStr\"><is>%2</is></c></row>")
+                              .arg(Inline + I + 1)
+                              .arg(QLatin1String(Shapes[I].first));
+        Expected << QString::fromUtf8(Shapes[I].second);
+    }
+    const QString File = Path(QStringLiteral("runs.xlsx"));
+    officefiles::WriteWorkbookOfTexts(File, Book, [](const std::string&, const QString& Xml) { return Xml.toUtf8(); });
     auto Reader = OpenWorkbook(File);
-    EXPECT_EQ(ReadAll(*Reader, 1).at({2, 2}).Text, "Text!");
+    const TCellMap Cells = ReadAll(*Reader, 0);
+    QStringList Read;
+    for (int Row = 1; Row <= int(Expected.size()); ++Row)
+        Read << (Cells.count({1, Row}) ? Cells.at({1, Row}).Text : QStringLiteral("(none)"));
+    EXPECT_EQ(Read, Expected);
+
+    const std::optional<QByteArray> Others = ColumnAAsOpenpyxlAndXlrdReadIt({File});
+    if (!Others)
+        GTEST_SKIP() << "python3-openpyxl or python3-xlrd is not installed: the texts are not compared with theirs";
+    EXPECT_EQ(Others->trimmed().toStdString(), ("openpyxl " + ShownInHex(Expected) + "\nxlrd " + ShownInHex(Expected)).toStdString());
 }
 
 // The escapes of characters XML cannot hold ("_xHHHH_", a literal one
@@ -753,12 +826,7 @@ TEST_F(WorkbookReaderTest, DamagedLegacyRecordsAreRefusedByName)
          "the number format (FORMAT) at byte 486 of the workbook stream claims more characters than it holds"},
         {testpaths::Fixture(QStringLiteral("grid/regress/workbook-boundsheet-count-beyond-record")),
          "the sheet name (BOUNDSHEET) at byte 970 of the workbook stream claims more characters than it holds"},
-        // A directory entry's name longer than its field (found by the fuzz
-        // target: the library before converted it into a buffer of the
-        // field's size).
-        {testpaths::Fixture(QStringLiteral("grid/regress/workbook-directory-name-length")),
-         "directory entry 1 has a name of 26980 bytes"},
-        {Patched("missing-string.xls", Formulas,
+                {Patched("missing-string.xls", Formulas,
                  [&](QByteArray& B) { B[RecordAt(B, 0x0207, QByteArray("\x0B\0\0Hello", 8)) + 1] = 0x7F; }),
          "cell C1 of sheet Calc: the text its formula gave is missing"},
         {Patched("cut-string.xls", Formulas,
@@ -1322,6 +1390,77 @@ TEST_F(WorkbookReaderTest, Biff5WorkbookReadsInItsCodePage)
         EXPECT_EQ(Cell.Text, QString::fromUtf8(E.Text));
     }
     EXPECT_EQ(ReadAll(*Reader, 1).at({1, 1}).Text, "ok");
+}
+
+// A legacy workbook reads whatever the root entry of its compound file
+// names itself, as the same workbook with its root named as usual, and as
+// xlrd reads it: "R" in 2 bytes without its terminator (as a JavaScript
+// spreadsheet library writes BIFF5 files), a name without its NUL, none,
+// a length of 3 bytes (which xlrd refuses as no UTF-16 and LibreOffice
+// reads), and one of 26,980 bytes past its field (a finding of the fuzz
+// target, kept). The root's name carries nothing the reader needs; before,
+// each was refused ("directory entry 1 has a damaged name").
+TEST_F(WorkbookReaderTest, ALegacyWorkbookReadsWhateverItsRootEntryIsNamed)
+{
+    const QString Biff5 = testpaths::Fixture(QStringLiteral("office/biff5.xls"));
+    const QString Found = testpaths::Fixture(QStringLiteral("grid/regress/workbook-directory-name-length"));
+    const QByteArray RootName = QByteArray("R\0o\0o\0t\0 \0E\0n\0t\0r\0y\0\0\0", 22);
+    // From a file whose directory begins in the sector the header names,
+    // of 512 bytes.
+    const auto Named = [&](const QString& Name, const QString& From, const QByteArray& Units, quint16 Length) {
+        return Patched(Name.toLatin1().constData(), From, [&](QByteArray& B) {
+            const qsizetype At = (qFromLittleEndian<quint32>(B.constData() + 0x30) + 1) * 512;
+            ASSERT_LT(At + 0x42, B.size());
+            B.replace(At, 64, Units.leftJustified(64, '\0'));
+            B[At + 0x40] = char(Length & 0xFF);
+            B[At + 0x41] = char(Length >> 8);
+        });
+    };
+    struct TCase {
+        QString File;
+        QString AsUsual;
+        bool XlrdReads;
+    };
+    const TCase Cases[] = {
+        {Named("root-R.xls", Biff5, QByteArray("R\0", 2), 2), Biff5, true},
+        {Named("root-without-nul.xls", Biff5, RootName.chopped(2), 20), Biff5, true},
+        {Named("root-unnamed.xls", Biff5, QByteArray(), 0), Biff5, true},
+        {Named("root-odd-length.xls", Biff5, QByteArray("R\0", 2), 3), Biff5, false},
+        {Found, Named("found-as-usual.xls", Found, RootName, 22), true},
+    };
+    const auto Whole = [](const QString& File) {
+        QStringList Read;
+        const auto Reader = OpenWorkbook(File);
+        for (int Sheet = 0; Sheet < Reader->SheetNames().size(); ++Sheet)
+            for (const auto& [Place, Cell] : ReadAll(*Reader, Sheet))
+                Read << QStringLiteral("%1!%2%3 %4 %5 %6")
+                            .arg(Reader->SheetNames()[Sheet], ColumnLetters(Place.first))
+                            .arg(Place.second)
+                            .arg(int(Cell.Kind))
+                            .arg(Cell.Number)
+                            .arg(Cell.Text);
+        return Read;
+    };
+    QStringList Files;
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.File.toStdString());
+        ASSERT_EQ(Refusal(Case.File), "");
+        const QStringList Usual = Whole(Case.AsUsual);
+        EXPECT_GT(Usual.size(), 2);
+        EXPECT_EQ(Whole(Case.File), Usual);
+        Files << Case.File << Case.AsUsual;
+    }
+    const std::optional<QByteArray> Others = ColumnAAsOpenpyxlAndXlrdReadIt(Files);
+    if (!Others)
+        GTEST_SKIP() << "python3-openpyxl or python3-xlrd is not installed: the workbooks are not compared with xlrd";
+    const QByteArrayList Lines = Others->trimmed().split('\n');
+    ASSERT_EQ(Lines.size(), 4 * qsizetype(std::size(Cases)));
+    for (size_t I = 0; I < std::size(Cases); ++I) {
+        const QByteArray& Usual = Lines[qsizetype(4 * I + 3)];
+        EXPECT_TRUE(Usual.startsWith("xlrd ") && Usual != "xlrd refused") << Usual.toStdString();
+        EXPECT_EQ(Lines[qsizetype(4 * I + 1)], Cases[I].XlrdReads ? Usual : QByteArray("xlrd refused"))
+            << Cases[I].File.toStdString();
+    }
 }
 
 // Elements and attributes of a namespace other than the workbook's are not

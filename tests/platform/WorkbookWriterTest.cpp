@@ -4,6 +4,7 @@
 #include "platform/WorkbookWriter.h"
 
 #include "common/OfficeFiles.h"
+#include "common/RunSeed.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -162,6 +163,45 @@ TEST_F(WorkbookWriterTest, ASheetAddedBesidePrefixedContentTypesGetsItsEntryInTh
         GTEST_SKIP() << NoXmllint;
 }
 
+// A package holding two parts of one name is refused naming the part by
+// the reader and by the writer before anything is written, the file byte
+// for byte: libzip reads the first of them, openpyxl and LibreOffice the
+// last. Before, the reader read the first without a word and the write
+// failed its check as "the workbook written is damaged (File already
+// exists)", blaming what it wrote.
+TEST_F(WorkbookWriterTest, APackageHoldingTwoPartsOfOneNameIsRefusedForIt)
+{
+    const QString Sample = FDir.filePath(QStringLiteral("sample.xlsx"));
+    officefiles::MakeSampleWorkbook(Sample);
+    std::vector<officefiles::TPartPieces> Parts = officefiles::PackageParts(Sample);
+    const TOfficePackage Package(Sample, TOfficePackage::TMode::pmRead);
+    Parts.push_back(officefiles::WholePart(officefiles::DataSheetPart, Package.Read(officefiles::DataSheetPart).replace("42.5", "7")));
+    const QString File = FDir.filePath(QStringLiteral("twice.xlsx"));
+    officefiles::WritePackage(File, Parts);
+    QFile Before(File);
+    ASSERT_TRUE(Before.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = Before.readAll();
+    const QString Refusal = File + QStringLiteral(": the package holds two parts named xl/worksheets/sheet2.xml");
+    const std::pair<const char*, std::function<void()>> Uses[] = {
+        {"read", [&] { officefiles::SheetCells(*OpenWorkbook(File), 1); }},
+        {"written into", [&] { WriteWorkbookSheet(File, QStringLiteral("Data"), {{QStringLiteral("new")}}); }},
+        {"added to", [&] { WriteWorkbookSheet(File, QStringLiteral("Added"), {{QStringLiteral("new")}}); }},
+        {"edited", [&] { TOfficePackage(File, TOfficePackage::TMode::pmEdit); }},
+    };
+    for (const auto& [Use, Run] : Uses) {
+        SCOPED_TRACE(Use);
+        try {
+            Run();
+            ADD_FAILURE() << "not refused";
+        } catch (const EOfficeFileError& E) {
+            EXPECT_EQ(E.Message(), Refusal);
+        }
+        QFile After(File);
+        ASSERT_TRUE(After.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(After.readAll() == Bytes);
+    }
+}
+
 namespace {
 
 // What one reader read of a workbook: why it could not, or its sheets'
@@ -189,21 +229,22 @@ TBookRead ReadByOurReader(const QString& File)
     return Read;
 }
 
-// Each workbook as openpyxl reads it, in one run; empty without it.
-std::vector<TBookRead> ReadByOpenpyxl(const QStringList& Files)
+// Each workbook as openpyxl reads it, in one run (a formula as its text,
+// or as its stored result where DataOnly); empty without it.
+std::vector<TBookRead> ReadByOpenpyxl(const QStringList& Files, bool DataOnly = false)
 {
     const std::optional<QByteArray> Printed = officefiles::RunPython(
         QStringLiteral("import sys, json, warnings, openpyxl\nwarnings.simplefilter('ignore')\n"
-                       "for f in sys.argv[1:]:\n"
+                       "for f in sys.argv[2:]:\n"
                        "    try:\n"
-                       "        book = openpyxl.load_workbook(f)\n"
+                       "        book = openpyxl.load_workbook(f, data_only=sys.argv[1] == 'values')\n"
                        "        read = {'names': book.sheetnames, 'cells': {s.title: {c.coordinate: repr(c.value)\n"
                        "                for row in s.iter_rows() for c in row if c.value is not None}\n"
                        "                for s in book.worksheets}}\n"
                        "    except Exception as e:\n"
                        "        read = {'refused': repr(e)}\n"
                        "    print(json.dumps(read))\n"),
-        Files);
+        QStringList{DataOnly ? QStringLiteral("values") : QStringLiteral("formulas")} + Files);
     std::vector<TBookRead> Reads;
     for (const QByteArray& Line : Printed.value_or(QByteArray()).split('\n')) {
         if (Line.isEmpty())
@@ -297,7 +338,7 @@ struct TBookCase {
 QString Misread(const TPartEncoding& Encoding)
 {
     const QByteArray Utf8 = QStringLiteral("été Ünïcödé").toUtf8();
-    const std::optional<std::array<int, 256>> Characters = textcodec::SingleByteCodePage(Encoding.Name);
+    const std::optional<std::array<int, 256>> Characters = textcodec::LibxmlCodePage(Encoding.Name);
     if (!Characters)
         return QString::fromUtf8("\xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9");
     QString Text;
@@ -480,6 +521,211 @@ TEST_F(WorkbookWriterTest, EveryOldCellReadsBackAfterAWriteIntoABookInAnyEncodin
         EXPECT_EQ(FirstChange(Office[3 * K], Office[3 * K + 2], Book.SheetName, {QStringLiteral("A1")}, false).toStdString(), "");
     }
     std::printf("%zu workbooks, each written twice; %zu shown by LibreOffice\n", Books.size(), Office.empty() ? 0 : Sample.size());
+    if (!NotRun.isEmpty())
+        GTEST_SKIP() << NotRun.join(QStringLiteral("; ")).toStdString();
+}
+
+namespace {
+
+// A book of formulas whose stored results are stale, as a spreadsheet
+// leaves them when another program writes the cells they depend on: sheet
+// "Data" holds numbers in A1:A<K>, their sum below them, B1:B<K> a shared
+// formula doubling each, C1 a text formula; sheet "Other" a text in A1 and
+// formulas over Data's cells in B1:B3, one over Data's sum. A calculation
+// chain and a calculation element where the case has them.
+struct TFormulaBook {
+    QString File;
+    std::vector<int> Numbers;
+    bool CalcChain = false;
+    bool CalcProperties = false;
+    // The write: into "Data", a number from A1 down each; into "Other" a
+    // text at A1.
+    QString Sheet;
+    TTextRows Rows;
+};
+
+const QString SpreadsheetMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+
+void WriteFormulaBook(const TFormulaBook& Book, std::mt19937& Random)
+{
+    const auto Stale = [&] { return QString::number(int(Random() % 1000) + 5000); };
+    const int K = int(Book.Numbers.size());
+    QString Data;
+    for (int R = 1; R <= K; ++R) {
+        Data += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>%2</v></c>").arg(R).arg(Book.Numbers[size_t(R - 1)]);
+        Data += R == 1 ? QStringLiteral("<c r=\"B1\"><f t=\"shared\" ref=\"B1:B%1\" si=\"0\">A1*2</f><v>%2</v></c>"
+                                        "<c r=\"C1\" t=\"str\"><f>\"n\"&amp;A1</f><v>n%2</v></c>")
+                             .arg(K)
+                             .arg(Stale())
+                       : QStringLiteral("<c r=\"B%1\"><f t=\"shared\" si=\"0\"/><v>%2</v></c>").arg(R).arg(Stale());
+        Data += QStringLiteral("</row>");
+    }
+    Data += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><f>SUM(A1:A%2)</f><v>%3</v></c></row>").arg(K + 1).arg(K).arg(Stale());
+    const QString Other = QStringLiteral("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>keep</t></is></c>"
+                                         "<c r=\"B1\"><f>Data!A1*2</f><v>%1</v></c></row>"
+                                         "<row r=\"2\"><c r=\"B2\"><f>SUM(Data!A1:A%2)</f><v>%3</v></c></row>"
+                                         "<row r=\"3\"><c r=\"B3\"><f>Data!A%4+1</f><v>%5</v></c></row>")
+                              .arg(Stale())
+                              .arg(K)
+                              .arg(Stale())
+                              .arg(K + 1)
+                              .arg(Stale());
+    QString Chain = QStringLiteral("<calcChain xmlns=\"%1\"><c r=\"A%2\" i=\"1\"/>").arg(SpreadsheetMain).arg(K + 1);
+    for (int R = 1; R <= K; ++R)
+        Chain += QStringLiteral("<c r=\"B%1\"/>").arg(R);
+    Chain += QStringLiteral("<c r=\"C1\"/><c r=\"B1\" i=\"2\"/><c r=\"B2\"/><c r=\"B3\"/></calcChain>");
+    std::vector<officefiles::TBookPart> Parts;
+    if (Book.CalcChain)
+        Parts.push_back({QStringLiteral("calcChain.xml"), QStringLiteral("calcChain"), Chain});
+    std::vector<officefiles::TPartPieces> Pieces;
+    for (const auto& [Name, Xml] :
+         officefiles::WorkbookPackageTexts({{QStringLiteral("Data"), Data}, {QStringLiteral("Other"), Other}}, Parts,
+                                           Book.CalcProperties ? QStringLiteral("<calcPr calcId=\"191029\"/>") : QString()))
+        Pieces.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
+    officefiles::WritePackage(Book.File, Pieces);
+}
+
+// Each sheet's cells as a spreadsheet computes them after the write
+// ("Data" by place, then "Other"), whole numbers as it shows them.
+std::map<QString, std::map<QString, QString>> ComputedCells(const TFormulaBook& Book)
+{
+    std::vector<int> A = Book.Numbers;
+    if (Book.Sheet == u"Data")
+        for (size_t R = 0; R < Book.Rows.size(); ++R)
+            A[R] = Book.Rows[R][0].toInt();
+    const int K = int(A.size());
+    const int Sum = std::accumulate(A.begin(), A.end(), 0);
+    std::map<QString, std::map<QString, QString>> Cells;
+    for (int R = 1; R <= K; ++R) {
+        Cells[QStringLiteral("Data")][QStringLiteral("A%1").arg(R)] = QString::number(A[size_t(R - 1)]);
+        Cells[QStringLiteral("Data")][QStringLiteral("B%1").arg(R)] = QString::number(2 * A[size_t(R - 1)]);
+    }
+    Cells[QStringLiteral("Data")][QStringLiteral("C1")] = QStringLiteral("n%1").arg(A[0]);
+    Cells[QStringLiteral("Data")][QStringLiteral("A%1").arg(K + 1)] = QString::number(Sum);
+    Cells[QStringLiteral("Other")] = {{QStringLiteral("A1"), Book.Sheet == u"Other" ? Book.Rows[0][0] : QStringLiteral("keep")},
+                                      {QStringLiteral("B1"), QString::number(2 * A[0])},
+                                      {QStringLiteral("B2"), QString::number(Sum)},
+                                      {QStringLiteral("B3"), QString::number(Sum + 1)}};
+    return Cells;
+}
+
+// A number or a text of the model as ReadByOurReader gives it.
+QString AsOurReaderReadsIt(const QString& Value)
+{
+    bool Number = false;
+    Value.toInt(&Number);
+    return Number ? QStringLiteral("%1 %2 ").arg(int(TWorkbookValueKind::wvNumber)).arg(Value)
+                  : QStringLiteral("%1 0 %2").arg(int(TWorkbookValueKind::wvText)).arg(Value);
+}
+
+// What a reader read at Sheet!Place; empty for nothing.
+QString ReadAt(const TBookRead& Read, const QString& Sheet, const QString& Place)
+{
+    const auto Cells = Read.Cells.find(Sheet);
+    if (Cells == Read.Cells.end())
+        return QString();
+    const auto Cell = Cells->second.find(Place);
+    return Cell == Cells->second.end() ? QString() : Cell->second;
+}
+
+// The places of the book's formulas, by sheet.
+std::map<QString, QStringList> FormulaPlaces(const TFormulaBook& Book)
+{
+    const int K = int(Book.Numbers.size());
+    QStringList Data{QStringLiteral("C1"), QStringLiteral("A%1").arg(K + 1)};
+    for (int R = 1; R <= K; ++R)
+        Data << QStringLiteral("B%1").arg(R);
+    return {{QStringLiteral("Data"), Data}, {QStringLiteral("Other"), {QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3")}}};
+}
+
+} // namespace
+
+// A write into a book of formulas drops the stored result of every formula
+// of every sheet, the calculation chain with them, and asks for a full
+// calculation on load: books generated (the seed printed and settable by
+// CFG_TEST_SEED), each with stale results, a chain and a calculation
+// element or not, written into its sheet of numbers (some of them) or its
+// other sheet. LibreOffice shows every formula as it computes it from the
+// cells the write left (the sums of the new numbers, across the sheets
+// too); openpyxl reads no stored result and every formula as it was; our
+// reader reads a formula's cell as empty, as one without a stored result,
+// and every other cell as the model has it. Before, the stale results
+// stayed: LibreOffice, openpyxl and our reader showed them.
+TEST_F(WorkbookWriterTest, AWriteDropsEveryStoredFormulaResultSoSpreadsheetsComputeTheNewOnes)
+{
+    std::mt19937 Random(RunSeed("formula books"));
+    std::vector<TFormulaBook> Books(8);
+    QStringList Files;
+    for (size_t I = 0; I < Books.size(); ++I) {
+        TFormulaBook& Book = Books[I];
+        Book.File = FDir.filePath(QStringLiteral("formulas-%1.xlsx").arg(I));
+        Book.Numbers.resize(2 + Random() % 4);
+        for (int& Number : Book.Numbers)
+            Number = int(Random() % 200) - 100;
+        Book.CalcChain = Random() % 2;
+        Book.CalcProperties = Random() % 2;
+        Book.Sheet = I % 4 == 3 ? QStringLiteral("Other") : QStringLiteral("Data");
+        if (Book.Sheet == u"Other")
+            Book.Rows = {{QStringLiteral("changed")}};
+        else
+            for (size_t R = 0, Count = 1 + Random() % Book.Numbers.size(); R < Count; ++R)
+                Book.Rows.push_back({QString::number(int(Random() % 1000))});
+        WriteFormulaBook(Book, Random);
+        WriteWorkbookSheet(Book.File, Book.Sheet, Book.Rows);
+        Files << Book.File;
+    }
+    for (const TFormulaBook& Book : Books) {
+        SCOPED_TRACE(Book.File.toStdString());
+        const std::map<QString, QStringList> Formulas = FormulaPlaces(Book);
+        const TBookRead Ours = ReadByOurReader(Book.File);
+        ASSERT_FALSE(Ours.Refused) << Ours.Refused->toStdString();
+        for (const auto& [Sheet, Cells] : ComputedCells(Book))
+            for (const auto& [Place, Value] : Cells) {
+                const QString Read = ReadAt(Ours, Sheet, Place);
+                if (Formulas.at(Sheet).contains(Place))
+                    EXPECT_EQ(Read, QString()) << Sheet.toStdString() << "!" << Place.toStdString();
+                else
+                    EXPECT_EQ(Read, AsOurReaderReadsIt(Value)) << Sheet.toStdString() << "!" << Place.toStdString();
+            }
+        const TOfficePackage Package(Book.File, TOfficePackage::TMode::pmRead);
+        EXPECT_FALSE(Package.Has("xl/calcChain.xml"));
+        EXPECT_FALSE(Package.Read("[Content_Types].xml").contains("calcChain"));
+        EXPECT_FALSE(Package.Read("xl/_rels/workbook.xml.rels").contains("calcChain"));
+        EXPECT_EQ(ElementsOf(Package.Read("xl/workbook.xml")).filter(QStringLiteral("calcPr")),
+                  QStringList{u'{' + SpreadsheetMain +
+                              (Book.CalcProperties ? QStringLiteral("}calcPr calcId=191029 fullCalcOnLoad=1")
+                                                   : QStringLiteral("}calcPr fullCalcOnLoad=1"))});
+    }
+
+    QStringList NotRun;
+    const std::vector<TBookRead> Values = ReadByOpenpyxl(Files, true);
+    const std::vector<TBookRead> Formulas = ReadByOpenpyxl(Files);
+    if (Values.empty() || Formulas.empty())
+        NotRun << QStringLiteral("python3-openpyxl is not installed: the workbooks are not read by it");
+    for (size_t I = 0; I < Values.size() && I < Formulas.size(); ++I) {
+        const TFormulaBook& Book = Books[I];
+        SCOPED_TRACE(Book.File.toStdString());
+        ASSERT_FALSE(Values[I].Refused || Formulas[I].Refused);
+        const int K = int(Book.Numbers.size());
+        for (const auto& [Sheet, Places] : FormulaPlaces(Book))
+            for (const QString& Place : Places) {
+                EXPECT_EQ(ReadAt(Values[I], Sheet, Place), QString()) << Sheet.toStdString() << "!" << Place.toStdString();
+                EXPECT_TRUE(ReadAt(Formulas[I], Sheet, Place).startsWith(QStringLiteral("'="))) << Place.toStdString();
+            }
+        EXPECT_EQ(ReadAt(Formulas[I], QStringLiteral("Data"), QStringLiteral("A%1").arg(K + 1)), QStringLiteral("'=SUM(A1:A%1)'").arg(K));
+        EXPECT_EQ(ReadAt(Formulas[I], QStringLiteral("Other"), QStringLiteral("B2")), QStringLiteral("'=SUM(Data!A1:A%1)'").arg(K));
+        EXPECT_EQ(ReadAt(Formulas[I], QStringLiteral("Data"), QStringLiteral("C1")), QStringLiteral("'=\"n\"&A1'"));
+    }
+
+    QString Why;
+    const std::vector<TBookRead> Office = ShownByLibreOffice(Files, FDir.filePath(QStringLiteral("office")), Why);
+    if (Office.empty())
+        NotRun << Why;
+    for (size_t I = 0; I < Office.size(); ++I) {
+        SCOPED_TRACE(Books[I].File.toStdString());
+        ASSERT_FALSE(Office[I].Refused) << "LibreOffice shows nothing of it";
+        EXPECT_EQ(Office[I].Cells, ComputedCells(Books[I]));
+    }
     if (!NotRun.isEmpty())
         GTEST_SKIP() << NotRun.join(QStringLiteral("; ")).toStdString();
 }

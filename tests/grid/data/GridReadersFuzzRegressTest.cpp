@@ -19,12 +19,16 @@ TEST(GridReadersFuzz, SeedsAndRegressionInputsKeepEveryInvariant)
     const std::pair<const char*, void (*)(const QByteArray&)> Bodies[] = {
         {"gridxml", fuzzbodies::GridXml}, {"gridcsv", fuzzbodies::GridCsv}, {"gridtext", fuzzbodies::GridText},
         {"gridbin", fuzzbodies::GridBin}, {"workbook", fuzzbodies::Workbook},
+        {"workbookwrite", fuzzbodies::WorkbookWrite},
     };
     const QDir Regress(testpaths::Fixture(QStringLiteral("grid/regress")));
     for (const auto& [Prefix, Body] : Bodies) {
         const QStringList Pattern{QLatin1String(Prefix) + QStringLiteral("-*")};
         QStringList Inputs;
-        for (const QString& Name : QDir(Seeds.path()).entryList(Pattern, QDir::Files))
+        // The workbook writer's seeds are the reader's packages.
+        const QStringList SeedPattern =
+            QByteArrayView(Prefix) == "workbookwrite" ? QStringList{QStringLiteral("workbook-*.xlsx")} : Pattern;
+        for (const QString& Name : QDir(Seeds.path()).entryList(SeedPattern, QDir::Files))
             Inputs << Seeds.filePath(Name);
         for (const QString& Name : Regress.entryList(Pattern, QDir::Files))
             Inputs << Regress.filePath(Name);

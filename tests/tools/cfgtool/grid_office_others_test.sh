@@ -6,7 +6,8 @@
 # workbook but for case is that sheet, written and read by that name; a
 # sheet name with an apostrophe at an end refused with the rule it breaks,
 # the file left byte for byte; and every line end of a cell, a lone CR too,
-# a line break in a document.
+# a line break in a document; a book written into keeps no stale formula
+# result.
 # Usage: grid_office_others_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
@@ -192,6 +193,30 @@ EOF
 "$CFGTOOL" grid-export xlsx "$WORK/second.txt" "$WORK/kept.xlsx" --sheet "It's" >/dev/null 2>&1 || fail "inner apostrophe refused"
 out=$("$CFGTOOL" grid-import xlsx "$WORK/kept.xlsx" --sheets 2>/dev/null)
 [ "$out" = "$(printf "Data\nIt's")" ] || fail "inner apostrophe: sheets: $out"
+
+# ---------------------------------------------------------------- formulas
+# A book whose Data!A3 is =SUM(A1:A2) with its stored result 3, Other!B1
+# =Data!A1*2 with 2 (tests/fixtures/office/make_stored_workbooks.py), in
+# the calculation chain: after 100 is written into A1, no reader shows a
+# stale result, LibreOffice the new ones.
+mkdir -p "$WORK/stored"
+/usr/bin/python3 "$(dirname "$0")/../../fixtures/office/make_stored_workbooks.py" "$WORK/stored" ||
+  fail "formulas: the book cannot be made"
+cp "$WORK/stored/workbook-stored-formulas.xlsx" "$WORK/sums.xlsx"
+printf 'new 1 1 0 0\ncell 0 0 100\n' >"$WORK/hundred.txt"
+out=$("$CFGTOOL" grid-export xlsx "$WORK/hundred.txt" "$WORK/sums.xlsx" --sheet Data 2>&1) || fail "formulas: export: $out"
+out=$("$CFGTOOL" grid-import xlsx "$WORK/sums.xlsx" --sheet Data 2>/dev/null | grep '^celltext')
+[ "$out" = "$(printf 'celltext 0 0 100\ncelltext 0 1 2')" ] || fail "formulas: cfgtool reads: $out"
+if $have_openpyxl; then
+  out=$(/usr/bin/python3 -W ignore -c 'import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1], data_only=True)
+print(book["Data"]["A3"].value, book["Other"]["B1"].value)' "$WORK/sums.xlsx" 2>&1)
+  [ "$out" = "None None" ] || fail "formulas: openpyxl reads stored results: $out"
+fi
+if libreoffice_sheets "$WORK/lo-sums" "$WORK/sums.xlsx"; then
+  out=$(cat "$WORK/lo-sums/sums-Data.csv" "$WORK/lo-sums/sums-Other.csv" 2>&1)
+  [ "$out" = "$(printf '100,200,n100\n2,4,\n102,,\nother,200\n,103')" ] || fail "formulas: LibreOffice shows: $out"
+fi
 
 # ---------------------------------------------------------------- documents
 # Each line end of a cell, a lone CR too, is one line break of the table's
