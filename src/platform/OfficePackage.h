@@ -164,10 +164,12 @@ private:
 };
 
 // What a part's reader holds at a time: the bytes it hands the parser at
-// once, and the longest tag, comment or processing instruction (read whole)
-// it takes. Other bounds serve tests that split a part into small pieces.
+// once (the parser's buffer is about their size: a small sheet's import
+// holds little beside its cells), and the longest tag, comment or
+// processing instruction (read whole) it takes. Other bounds serve tests
+// that split a part into small pieces.
 struct TXmlPartBounds {
-    qsizetype PieceBytes = 64 * 1024;
+    qsizetype PieceBytes = 16 * 1024;
     qint64 MaxMarkupBytes = qint64(4) << 20;
 };
 

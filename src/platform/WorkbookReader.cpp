@@ -322,7 +322,8 @@ private:
         qint64 Index = -1;
         String Text;
     };
-    static constexpr size_t MadeKept = 1024;
+    // A few columns of a few dozen repeated texts each.
+    static constexpr size_t MadeKept = 256;
 
     // Null once the part has ended.
     std::unique_ptr<TXmlPartReader> FXml;

@@ -11,8 +11,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <random>
 #include <utility>
