@@ -22,7 +22,19 @@
 // after (bench::ResidentUseOf): peak_mb is the load's peak resident size
 // less the resident size before it (the grid's cells included),
 // mem_beyond_grid_mb the peak less the resident size after it (what the
-// load needed beyond what the grid keeps).
+// load needed beyond what the grid keeps), peak_data_mb the peak with the
+// files' pages (the code) mapped in before, as the program has them.
+//
+// Generated sheets, their parts written here, of 10,000, 100,000 and
+// 1,000,000 cells (`.../mixed/CELLS`: two integers, two decimals, two
+// shared texts, two inline texts, two dates in a date style a row; and the
+// bad inputs `dates`, `shared`, `inline`, every cell of one kind): the
+// grid's import (`GridLoadSheet`) beside libzip and expat reading the
+// styles, the shared texts and the sheet and keeping every cell as the
+// text the grid shows (`ExpatKeepSheet`; checked cell for cell against
+// the grid's once, as the sheet is written), and the CSV import of the
+// same cells (`GridLoadSheetCsv`); each run on a heap given back to the
+// system, its page faults counted (page_faults).
 #include "BenchSupport.h"
 #include "HeadlessGrid.h"
 
@@ -40,12 +52,17 @@
 #include <libxml/xmlreader.h>
 #include <zip.h>
 
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -363,9 +380,29 @@ void BM_WorkbookReadSheetExpatMixed(benchmark::State& State)
 }
 BENCHMARK(BM_WorkbookReadSheetExpatMixed)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
+// Maps in every page of the files the process has mapped (its code, the
+// libraries'), as the parent has them: a child process faults them in
+// anew as its code runs, several pages a fault, which no run of the
+// program pays for more than once.
+void MapFilePages()
+{
+    std::FILE* Maps = std::fopen("/proc/self/maps", "r");
+    if (!Maps)
+        return;
+    char Line[4096];
+    while (std::fgets(Line, sizeof Line, Maps)) {
+        unsigned long Start = 0, End = 0;
+        char Path[4096] = "";
+        if (std::sscanf(Line, "%lx-%lx %*s %*s %*s %*s %4095s", &Start, &End, Path) == 3 && Path[0] == '/')
+            madvise(reinterpret_cast<void*>(Start), End - Start, MADV_POPULATE_READ);
+    }
+    std::fclose(Maps);
+}
+
 // What Load needs, in megabytes (bench::ResidentUseOf), measured in a child
-// process: -1 each when it cannot be measured.
-bench::TResidentUse MemoryOfLoad(const std::function<void(TExStringGrid&)>& Load)
+// process, the files' pages mapped in before when CodeMapped: -1 each when
+// it cannot be measured.
+bench::TResidentUse MemoryOfLoad(const std::function<void(TExStringGrid&)>& Load, bool CodeMapped = false)
 {
     int Pipe[2];
     if (pipe(Pipe) != 0)
@@ -376,6 +413,8 @@ bench::TResidentUse MemoryOfLoad(const std::function<void(TExStringGrid&)>& Load
         bench::TResidentUse Use;
         {
             bench::THeadlessGrid Target;
+            if (CodeMapped)
+                MapFilePages();
             Use = bench::ResidentUseOf([&] { Load(*Target.Grid); });
             for (double* Bytes : {&Use.Peak, &Use.BeyondKept})
                 if (*Bytes >= 0)
@@ -394,24 +433,61 @@ bench::TResidentUse MemoryOfLoad(const std::function<void(TExStringGrid&)>& Load
     return Use;
 }
 
-void GridLoad(benchmark::State& State, const std::function<void(TExStringGrid&, const TWorkbookSource&)>& Load,
-              bool Mixed = false)
+// The page faults of the timed work (the minor ones: pages first touched),
+// counted around it, for each run on average.
+struct TPageFaults {
+    static long Now()
+    {
+        rusage Usage{};
+        getrusage(RUSAGE_SELF, &Usage);
+        return Usage.ru_minflt + Usage.ru_majflt;
+    }
+    void Begin() { Started = Now(); }
+    void End() { Total += Now() - Started; }
+    double PerRun(const benchmark::State& State) const
+    {
+        return State.iterations() > 0 ? double(Total) / double(State.iterations()) : 0;
+    }
+    long Started = 0;
+    long Total = 0;
+};
+
+// Load into a new grid, which must then hold Rows rows of WorkbookCols
+// columns; its memory measured after the timed runs. With FreshHeap the
+// free heap goes back to the system before each run, so that each run
+// touches its memory first, as an import into a program that has not
+// imported before.
+void GridLoad(benchmark::State& State, Integer Rows, const std::function<void(TExStringGrid&)>& Load,
+              bool FreshHeap = false)
 {
-    const TWorkbookSource& Source = SourceOf(Integer(State.range(0)), Mixed);
+    TPageFaults Faults;
     for (auto _ : State) {
         State.PauseTiming();
         auto Target = std::make_unique<bench::THeadlessGrid>();
+        if (FreshHeap)
+            malloc_trim(0);
         State.ResumeTiming();
-        Load(*Target->Grid, Source);
-        if (Target->Grid->RowCount() != Source.Rows || Target->Grid->ColCount() != WorkbookCols)
+        Faults.Begin();
+        Load(*Target->Grid);
+        Faults.End();
+        if (Target->Grid->RowCount() != Rows || Target->Grid->ColCount() != WorkbookCols)
             State.SkipWithError("the grid did not load every cell");
         State.PauseTiming();
         Target.reset();
         State.ResumeTiming();
     }
-    const bench::TResidentUse Use = MemoryOfLoad([&](TExStringGrid& G) { Load(G, Source); });
+    State.counters["page_faults"] = Faults.PerRun(State);
+    const bench::TResidentUse Use = MemoryOfLoad(Load);
     State.counters["mem_beyond_grid_mb"] = Use.BeyondKept;
     State.counters["peak_mb"] = Use.Peak;
+    State.counters["peak_data_mb"] = MemoryOfLoad(Load, true).Peak;
+}
+
+void GridLoad(benchmark::State& State, const std::function<void(TExStringGrid&, const TWorkbookSource&)>& Load,
+              bool Mixed = false)
+{
+    const TWorkbookSource& Source = SourceOf(Integer(State.range(0)), Mixed);
+    GridLoad(State, Source.Rows, [&](TExStringGrid& G) { Load(G, Source); });
 }
 
 void BM_GridLoadWorkbook(benchmark::State& State)
@@ -470,5 +546,465 @@ void BM_GridLoadCsvOfWorkbookMixed(benchmark::State& State)
     GridLoad(State, [](TExStringGrid& G, const TWorkbookSource& Source) { G.LoadFromCSV(Source.Csv()); }, true);
 }
 BENCHMARK(BM_GridLoadCsvOfWorkbookMixed)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- generated sheets
+//
+// Sheets as spreadsheet programs write them, their parts written here (the
+// grid's own export writes no inline texts and no date styles): the mixed
+// sheet of 10 columns (two integers, two decimals, two shared texts, one
+// repeated and one of its row, two inline texts, two dates in a
+// "yyyy-mm-dd" style), and the bad inputs of one kind in every cell (dates,
+// distinct shared texts, inline texts). Sizes count cells.
+
+enum class TSheetKind { skMixed, skDates, skSharedTexts, skInlineTexts };
+
+constexpr int MixedRepeatedTexts = 100;
+// Serial 61 is 1900-03-01; the dates of the sheet of dates go up two days
+// a cell (a million cells end in the year 7375).
+constexpr qint64 FirstDateSerial = 61;
+
+// What cell Index (row by row) of Kind holds: its element's type and style
+// attributes and its inside, appended to Xml after its address.
+void AppendCellXml(std::string& Xml, TSheetKind Kind, qint64 Index, qint64 SharedBase)
+{
+    const qint64 Row = Index / WorkbookCols;
+    const auto Value = [&](const char* Attributes, const std::string& Text) {
+        Xml += Attributes;
+        Xml += "><v>";
+        Xml += Text;
+        Xml += "</v></c>";
+    };
+    const auto Inline = [&](const std::string& Text) {
+        Xml += " t=\"inlineStr\"><is><t>";
+        Xml += Text;
+        Xml += "</t></is></c>";
+    };
+    switch (Kind) {
+    case TSheetKind::skDates: return Value(" s=\"1\"", std::to_string(FirstDateSerial + 2 * Index));
+    case TSheetKind::skSharedTexts: return Value(" t=\"s\"", std::to_string(Index));
+    case TSheetKind::skInlineTexts: return Inline("inline " + std::to_string(Index));
+    case TSheetKind::skMixed: break;
+    }
+    switch (Index % WorkbookCols) {
+    case 0: return Value("", std::to_string(Row * 7919 % 1000003));
+    case 1: return Value("", std::to_string(-Row * 31));
+    case 2: return Value("", std::to_string(Row) + ".25");
+    case 3: return Value("", "-" + std::to_string(Row * 3) + ".125");
+    case 4: return Value(" t=\"s\"", std::to_string(Row % MixedRepeatedTexts));
+    case 5: return Value(" t=\"s\"", std::to_string(SharedBase + Row));
+    case 6: return Inline("note " + std::to_string(Row));
+    case 7: return Inline("remark " + std::to_string(Row % 977) + " &amp; more");
+    case 8: return Value(" s=\"1\"", std::to_string(36526 + Row % 10000));
+    default: return Value(" s=\"1\"", std::to_string(45000 + Row * 7 % 3000));
+    }
+}
+
+// The shared texts a sheet of Kind and Rows rows refers to.
+std::string SharedTextsXml(TSheetKind Kind, qint64 Rows)
+{
+    std::string Items;
+    const auto Item = [&](const std::string& Text) { Items += "<si><t>" + Text + "</t></si>"; };
+    if (Kind == TSheetKind::skMixed) {
+        for (int I = 0; I < MixedRepeatedTexts; ++I)
+            Item("category " + std::to_string(I));
+        for (qint64 Row = 0; Row < Rows; ++Row)
+            Item("item " + std::to_string(Row));
+    } else if (Kind == TSheetKind::skSharedTexts) {
+        for (qint64 I = 0; I < Rows * WorkbookCols; ++I)
+            Item("text " + std::to_string(I));
+    }
+    return "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + Items + "</sst>";
+}
+
+std::string SheetXml(TSheetKind Kind, qint64 Rows)
+{
+    std::string Xml = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                      "<dimension ref=\"A1:" +
+                      platform::ColumnLetters(WorkbookCols).toStdString() + std::to_string(Rows) + "\"/><sheetData>";
+    for (qint64 Row = 0; Row < Rows; ++Row) {
+        Xml += "<row r=\"" + std::to_string(Row + 1) + "\">";
+        for (int Col = 0; Col < WorkbookCols; ++Col) {
+            Xml += "<c r=\"" + platform::ColumnLetters(Col + 1).toStdString() + std::to_string(Row + 1) + "\"";
+            AppendCellXml(Xml, Kind, Row * WorkbookCols + Col, MixedRepeatedTexts);
+        }
+        Xml += "</row>";
+    }
+    return Xml + "</sheetData></worksheet>";
+}
+
+// The parts of a workbook of one sheet, its styles a general one (0) and a
+// date style "yyyy-mm-dd" (1).
+std::vector<std::pair<const char*, std::string>> GeneratedParts(TSheetKind Kind, qint64 Rows)
+{
+    const std::string Main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string Office = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string Rels = "http://schemas.openxmlformats.org/package/2006/relationships";
+    const std::string Types = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    const auto Relationship = [&](const char* Id, const char* Type, const char* Target) {
+        return "<Relationship Id=\"" + std::string(Id) + "\" Type=\"" + Office + "/" + Type + "\" Target=\"" + Target +
+               "\"/>";
+    };
+    return {
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + Types + "sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" + Types + "worksheet+xml\"/>"
+         "<Override PartName=\"/xl/styles.xml\" ContentType=\"" + Types + "styles+xml\"/>"
+         "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"" + Types + "sharedStrings+xml\"/></Types>"},
+        {"_rels/.rels", "<Relationships xmlns=\"" + Rels + "\">" +
+                            Relationship("rId1", "officeDocument", "xl/workbook.xml") + "</Relationships>"},
+        {"xl/workbook.xml", "<workbook xmlns=\"" + Main + "\" xmlns:r=\"" + Office +
+                                "\"><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"" + Rels + "\">" + Relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
+             Relationship("rId2", "styles", "styles.xml") + Relationship("rId3", "sharedStrings", "sharedStrings.xml") +
+             "</Relationships>"},
+        {"xl/styles.xml",
+         "<styleSheet xmlns=\"" + Main +
+             "\"><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/></numFmts>"
+             "<fonts count=\"1\"><font/></fonts><fills count=\"1\"><fill/></fills><borders count=\"1\"><border/></borders>"
+             "<cellStyleXfs count=\"1\"><xf/></cellStyleXfs><cellXfs count=\"2\"><xf numFmtId=\"0\"/>"
+             "<xf numFmtId=\"164\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>"},
+        {"xl/sharedStrings.xml", SharedTextsXml(Kind, Rows)},
+        {"xl/worksheets/sheet1.xml", SheetXml(Kind, Rows)},
+    };
+}
+
+// Writes the package with libzip, every part deflated.
+void WriteGeneratedWorkbook(const String& FileName, TSheetKind Kind, qint64 Rows)
+{
+    const auto Parts = GeneratedParts(Kind, Rows);
+    int Error = 0;
+    zip_t* Zip = zip_open(QFile::encodeName(FileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &Error);
+    if (!Zip)
+        throw std::runtime_error("the generated workbook cannot be written");
+    for (const auto& [Name, Text] : Parts) {
+        zip_source_t* Source = zip_source_buffer(Zip, Text.data(), Text.size(), 0);
+        if (!Source || zip_file_add(Zip, Name, Source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(Source);
+            zip_discard(Zip);
+            throw std::runtime_error("a part of the generated workbook cannot be added");
+        }
+    }
+    if (zip_close(Zip) != 0) {
+        zip_discard(Zip);
+        throw std::runtime_error("the generated workbook cannot be written");
+    }
+}
+
+// ---------------------------------------------------------------- the peer that keeps every cell
+
+// What the grid shows of a day number (days since 1899-12-30) of a whole
+// day: the short date form "dd/mm/yyyy".
+QString PeerDateText(qint64 Days)
+{
+    using namespace std::chrono;
+    const year_month_day Date{sys_days{days{Days - 25569}}};
+    const auto Two = [](unsigned N, char16_t* At) {
+        At[0] = char16_t(u'0' + N / 10);
+        At[1] = char16_t(u'0' + N % 10);
+    };
+    char16_t Text[10];
+    Two(unsigned(Date.day()), Text);
+    Text[2] = FormatSettings.DateSeparator.unicode();
+    Two(unsigned(Date.month()), Text + 3);
+    Text[5] = Text[2];
+    const int Year = int(Date.year());
+    Two(unsigned(Year / 100), Text + 6);
+    Two(unsigned(Year % 100), Text + 8);
+    return QString(reinterpret_cast<const QChar*>(Text), 10);
+}
+
+const char* LocalOf(const XML_Char* Name)
+{
+    const char* Local = std::strrchr(Name, '|');
+    return Local ? Local + 1 : Name;
+}
+
+const char* AttributeOf(const XML_Char** Attributes, const char* Name)
+{
+    for (; *Attributes; Attributes += 2)
+        if (std::strcmp(Attributes[0], Name) == 0)
+            return Attributes[1];
+    return nullptr;
+}
+
+// The cell formats of the styles part: which show dates (a built-in date
+// format, or a code of days or years).
+struct TPeerStyles {
+    static void OnStart(void* User, const XML_Char* Name, const XML_Char** Attributes)
+    {
+        auto& S = *static_cast<TPeerStyles*>(User);
+        const char* Local = LocalOf(Name);
+        if (std::strcmp(Local, "numFmt") == 0) {
+            const char* Id = AttributeOf(Attributes, "numFmtId");
+            const char* Code = AttributeOf(Attributes, "formatCode");
+            if (Id && Code && std::strpbrk(Code, "dDyY"))
+                S.DateFormats.push_back(std::atoi(Id));
+        } else if (std::strcmp(Local, "cellXfs") == 0) {
+            S.InCellFormats = true;
+        } else if (S.InCellFormats && std::strcmp(Local, "xf") == 0) {
+            const char* Id = AttributeOf(Attributes, "numFmtId");
+            const int Format = Id ? std::atoi(Id) : 0;
+            S.IsDate.push_back((Format >= 14 && Format <= 17) || Format == 22 ||
+                               std::find(S.DateFormats.begin(), S.DateFormats.end(), Format) != S.DateFormats.end());
+        }
+    }
+    static void OnEnd(void* User, const XML_Char* Name)
+    {
+        if (std::strcmp(LocalOf(Name), "cellXfs") == 0)
+            static_cast<TPeerStyles*>(User)->InCellFormats = false;
+    }
+    static void OnText(void*, const XML_Char*, int) {}
+    std::vector<int> DateFormats;
+    std::vector<bool> IsDate;
+    bool InCellFormats = false;
+};
+
+// Each "si"'s text as a QString, its "t" elements joined.
+struct TPeerSharedTexts {
+    static void OnStart(void* User, const XML_Char* Name, const XML_Char**)
+    {
+        auto& S = *static_cast<TPeerSharedTexts*>(User);
+        const char* Local = LocalOf(Name);
+        if (std::strcmp(Local, "si") == 0)
+            S.Item.clear();
+        S.InText = std::strcmp(Local, "t") == 0;
+    }
+    static void OnEnd(void* User, const XML_Char* Name)
+    {
+        auto& S = *static_cast<TPeerSharedTexts*>(User);
+        S.InText = false;
+        if (std::strcmp(LocalOf(Name), "si") == 0)
+            S.Texts.push_back(QString::fromUtf8(S.Item.data(), qsizetype(S.Item.size())));
+    }
+    static void OnText(void* User, const XML_Char* Text, int Size)
+    {
+        auto& S = *static_cast<TPeerSharedTexts*>(User);
+        if (S.InText)
+            S.Item.append(Text, size_t(Size));
+    }
+    std::string Item;
+    std::vector<QString> Texts;
+    bool InText = false;
+};
+
+// Every cell of the sheet kept as the text the grid shows, row by row in a
+// store of the dimension's size: a shared text's cell shares its text, an
+// inline text's and a number's are made of their bytes, a date's is its
+// day as the short date form.
+struct TPeerSheet {
+    enum class TType { ptNumber, ptShared, ptInline };
+    static void OnStart(void* User, const XML_Char* Name, const XML_Char** Attributes)
+    {
+        auto& S = *static_cast<TPeerSheet*>(User);
+        const char* Local = LocalOf(Name);
+        if (std::strcmp(Local, "c") == 0) {
+            S.TakeCell(Attributes);
+        } else if (std::strcmp(Local, "v") == 0 || std::strcmp(Local, "t") == 0) {
+            S.InValue = true;
+        } else if (std::strcmp(Local, "dimension") == 0) {
+            int LastCol = 0, LastRow = 0;
+            const char* Ref = AttributeOf(Attributes, "ref");
+            const char* Last = Ref ? std::strchr(Ref, ':') : nullptr;
+            if (Last && platform::ParseCellAddress(QByteArrayView(Last + 1), LastCol, LastRow)) {
+                S.Cols = LastCol;
+                S.Cells.resize(size_t(LastCol) * size_t(LastRow));
+            }
+        }
+    }
+    static void OnEnd(void* User, const XML_Char* Name)
+    {
+        auto& S = *static_cast<TPeerSheet*>(User);
+        S.InValue = false;
+        if (std::strcmp(LocalOf(Name), "c") == 0)
+            S.KeepCell();
+    }
+    static void OnText(void* User, const XML_Char* Text, int Size)
+    {
+        auto& S = *static_cast<TPeerSheet*>(User);
+        if (S.InValue)
+            S.Value.append(Text, size_t(Size));
+    }
+
+    void TakeCell(const XML_Char** Attributes)
+    {
+        Value.clear();
+        Type = TType::ptNumber;
+        Date = false;
+        for (; *Attributes; Attributes += 2) {
+            const char* Attribute = Attributes[0];
+            const char* Given = Attributes[1];
+            if (std::strcmp(Attribute, "r") == 0) {
+                Col = 0;
+                for (; *Given >= 'A' && *Given <= 'Z'; ++Given)
+                    Col = Col * 26 + (*Given - 'A' + 1);
+                Row = std::atoi(Given);
+            } else if (std::strcmp(Attribute, "t") == 0) {
+                Type = std::strcmp(Given, "s") == 0 ? TType::ptShared : TType::ptInline;
+            } else if (std::strcmp(Attribute, "s") == 0) {
+                const size_t Style = size_t(std::atoi(Given));
+                Date = Style < Styles->IsDate.size() && Styles->IsDate[Style];
+            }
+        }
+    }
+    void KeepCell()
+    {
+        const size_t At = size_t(Row - 1) * size_t(Cols) + size_t(Col - 1);
+        if (Row < 1 || Col < 1 || Col > Cols || At >= Cells.size())
+            return;
+        QString& Cell = Cells[At];
+        if (Type == TType::ptShared) {
+            const size_t Index = size_t(std::strtoul(Value.c_str(), nullptr, 10));
+            Cell = Index < Shared->size() ? (*Shared)[Index] : QString();
+        } else if (Type == TType::ptInline) {
+            Cell = QString::fromUtf8(Value.data(), qsizetype(Value.size()));
+        } else if (const double Serial = std::strtod(Value.c_str(), nullptr); Date && Serial >= 61) {
+            Cell = PeerDateText(qint64(Serial));
+        } else {
+            Cell = QString::fromLatin1(Value.data(), qsizetype(Value.size()));
+        }
+    }
+
+    const TPeerStyles* Styles = nullptr;
+    const std::vector<QString>* Shared = nullptr;
+    std::string Value;
+    bool InValue = false;
+    TType Type = TType::ptNumber;
+    bool Date = false;
+    int Col = 0;
+    int Row = 0;
+    int Cols = 0;
+    std::vector<QString> Cells;
+};
+
+// One part of the package parsed by expat with the handlers of T.
+template <typename T> bool ParsePartWithExpat(zip_t* Zip, const char* Part, T& Handlers)
+{
+    zip_file_t* File = zip_fopen(Zip, Part, 0);
+    const bool Parsed = File && ParseWithExpat(File, &Handlers, T::OnStart, T::OnEnd, T::OnText);
+    if (File)
+        zip_fclose(File);
+    return Parsed;
+}
+
+// The peer's whole import: libzip and expat reading the styles, the shared
+// texts and the sheet, every cell kept. Empty cells when a part does not
+// read.
+std::vector<QString> KeepSheetWithExpat(const String& FileName)
+{
+    int Error = 0;
+    zip_t* Zip = zip_open(QFile::encodeName(FileName).constData(), ZIP_RDONLY, &Error);
+    if (!Zip)
+        return {};
+    TPeerStyles Styles;
+    TPeerSharedTexts Shared;
+    TPeerSheet Sheet;
+    Sheet.Styles = &Styles;
+    Sheet.Shared = &Shared.Texts;
+    const bool Read = ParsePartWithExpat(Zip, "xl/styles.xml", Styles) &&
+                      ParsePartWithExpat(Zip, "xl/sharedStrings.xml", Shared) &&
+                      ParsePartWithExpat(Zip, "xl/worksheets/sheet1.xml", Sheet);
+    zip_close(Zip);
+    return Read ? std::move(Sheet.Cells) : std::vector<QString>();
+}
+
+// ---------------------------------------------------------------- the generated sheets' pairs
+
+// A generated workbook, the CSV file of the same cells, and whether the
+// grid's import shows every cell as the peer keeps it (checked once, as the
+// sheet is written; the fault named, else empty).
+struct TGeneratedSheet {
+    TGeneratedSheet(TSheetKind Kind, qint64 Cells) : Rows(Cells / WorkbookCols)
+    {
+        WriteGeneratedWorkbook(Workbook(), Kind, Rows);
+        bench::THeadlessGrid Loaded;
+        Loaded.Grid->LoadFromXLS(Workbook());
+        Loaded.Grid->SaveToCSV(Csv());
+        Fault = FirstDifference(*Loaded.Grid, KeepSheetWithExpat(Workbook()));
+    }
+    String Workbook() const { return Folder.filePath(QStringLiteral("sheet.xlsx")); }
+    String Csv() const { return Folder.filePath(QStringLiteral("sheet.csv")); }
+
+    static std::string FirstDifference(TExStringGrid& Grid, const std::vector<QString>& Kept)
+    {
+        if (Kept.size() != size_t(Grid.RowCount()) * size_t(Grid.ColCount()))
+            return "the peer kept " + std::to_string(Kept.size()) + " cells";
+        for (Integer Row = 0; Row < Grid.RowCount(); ++Row)
+            for (Integer Col = 0; Col < Grid.ColCount(); ++Col)
+                if (Grid.Cells(Col, Row) != Kept[size_t(Row * Grid.ColCount() + Col)])
+                    return "the peer keeps " + Kept[size_t(Row * Grid.ColCount() + Col)].toStdString() + " where the grid shows " +
+                           Grid.Cells(Col, Row).toStdString();
+        return {};
+    }
+
+    qint64 Rows;
+    QTemporaryDir Folder;
+    std::string Fault;
+};
+
+// Every sheet made is kept for the run: the cases of a pair interleave.
+const TGeneratedSheet& GeneratedSheet(TSheetKind Kind, qint64 Cells)
+{
+    bench::EnsureApplication();
+    auto& Made = bench::Once<std::map<std::pair<TSheetKind, qint64>, std::unique_ptr<TGeneratedSheet>>>();
+    auto& Sheet = Made[{Kind, Cells}];
+    if (!Sheet)
+        Sheet = std::make_unique<TGeneratedSheet>(Kind, Cells);
+    return *Sheet;
+}
+
+void CellSizes(benchmark::internal::Benchmark* Case)
+{
+    Case->Arg(10000)->Arg(100000)->Arg(bench::FixedSize(1000000, 20000));
+}
+
+void BM_GridLoadSheet(benchmark::State& State, TSheetKind Kind)
+{
+    const TGeneratedSheet& Sheet = GeneratedSheet(Kind, State.range(0));
+    if (!Sheet.Fault.empty())
+        State.SkipWithError(Sheet.Fault.c_str());
+    GridLoad(State, Integer(Sheet.Rows), [&](TExStringGrid& G) { G.LoadFromXLS(Sheet.Workbook()); }, true);
+}
+
+void BM_GridLoadSheetCsv(benchmark::State& State, TSheetKind Kind)
+{
+    const TGeneratedSheet& Sheet = GeneratedSheet(Kind, State.range(0));
+    GridLoad(State, Integer(Sheet.Rows), [&](TExStringGrid& G) { G.LoadFromCSV(Sheet.Csv()); }, true);
+}
+
+void BM_ExpatKeepSheet(benchmark::State& State, TSheetKind Kind)
+{
+    const TGeneratedSheet& Sheet = GeneratedSheet(Kind, State.range(0));
+    if (!Sheet.Fault.empty())
+        State.SkipWithError(Sheet.Fault.c_str());
+    TPageFaults Faults;
+    for (auto _ : State) {
+        State.PauseTiming();
+        malloc_trim(0);
+        State.ResumeTiming();
+        Faults.Begin();
+        std::vector<QString> Kept = KeepSheetWithExpat(Sheet.Workbook());
+        Faults.End();
+        if (Kept.size() != size_t(State.range(0)))
+            State.SkipWithError("the peer did not keep every cell");
+        State.PauseTiming();
+        Kept = {};
+        State.ResumeTiming();
+    }
+    State.counters["page_faults"] = Faults.PerRun(State);
+}
+
+#define CFG_SHEET_PAIR(Name, Kind)                                                                                     \
+    BENCHMARK_CAPTURE(BM_GridLoadSheet, Name, Kind)->Apply(CellSizes)->Unit(benchmark::kMillisecond);                  \
+    BENCHMARK_CAPTURE(BM_ExpatKeepSheet, Name, Kind)->Apply(CellSizes)->Unit(benchmark::kMillisecond);                 \
+    BENCHMARK_CAPTURE(BM_GridLoadSheetCsv, Name, Kind)->Apply(CellSizes)->Unit(benchmark::kMillisecond)
+CFG_SHEET_PAIR(mixed, TSheetKind::skMixed);
+CFG_SHEET_PAIR(dates, TSheetKind::skDates);
+CFG_SHEET_PAIR(shared, TSheetKind::skSharedTexts);
+CFG_SHEET_PAIR(inline, TSheetKind::skInlineTexts);
+#undef CFG_SHEET_PAIR
 
 } // namespace

@@ -69,7 +69,7 @@ public:
     // The same in pieces of PieceBytes or less, in order, for a reader
     // that lets each piece go once it has taken it: the part is held
     // whole only until its reading begins.
-    std::vector<QByteArray> ReadPieces(const std::string& Part, qsizetype PieceBytes = qsizetype(1) << 20) const;
+    std::vector<QByteArray> ReadPieces(const std::string& Part, qsizetype PieceBytes = qsizetype(64) << 10) const;
     // Inflates the part to its end, keeping nothing: raises as Read does.
     // For a part read as a stream after its first bytes were taken, whose
     // damage shows only at its end.
@@ -171,11 +171,12 @@ enum class TReparseDeferral : quint8 { rdLibrary, rdOn, rdOff };
 bool XmlReparseDeferralSwitchable();
 
 // What a part's reader holds at a time: the bytes it hands the parser at
-// once, and the longest tag, comment or processing instruction (read whole)
-// it takes. Other bounds, and a deferral set, serve tests that split a part
-// into small pieces.
+// once (the parser's buffer is about their size: a small sheet's import
+// holds little beside its cells), and the longest tag, comment or
+// processing instruction (read whole) it takes. Other bounds, and a
+// deferral set, serve tests that split a part into small pieces.
 struct TXmlPartBounds {
-    qsizetype PieceBytes = 64 * 1024;
+    qsizetype PieceBytes = 16 * 1024;
     qint64 MaxMarkupBytes = qint64(4) << 20;
     TReparseDeferral Deferral = TReparseDeferral::rdLibrary;
 };

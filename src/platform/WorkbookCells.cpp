@@ -2,6 +2,7 @@
 
 #include "platform/OfficePackage.h"
 
+#include <charconv>
 #include <cmath>
 #include <map>
 
@@ -326,6 +327,51 @@ std::optional<String> ElapsedText(double Days, const TCellFormat& Format)
     return Text;
 }
 
+namespace {
+
+// "-"? digits ("." digits)? ([eE] [+-]? digits)?
+bool IsPlainDecimal(QByteArrayView Text)
+{
+    const char* At = Text.data();
+    const char* End = At + Text.size();
+    const auto Digits = [&] {
+        const char* From = At;
+        while (At != End && *At >= '0' && *At <= '9')
+            ++At;
+        return At != From;
+    };
+    if (At != End && *At == '-')
+        ++At;
+    if (!Digits())
+        return false;
+    if (At != End && *At == '.' && (++At, !Digits()))
+        return false;
+    if (At != End && (*At == 'e' || *At == 'E')) {
+        ++At;
+        if (At != End && (*At == '+' || *At == '-'))
+            ++At;
+        if (!Digits())
+            return false;
+    }
+    return At == End;
+}
+
+} // namespace
+
+double WorkbookNumberValue(QByteArrayView Written, bool& Ok)
+{
+    double Number = 0;
+    if (IsPlainDecimal(Written)) {
+        const char* End = Written.data() + Written.size();
+        const auto [Stop, Error] = std::from_chars(Written.data(), End, Number);
+        if (Error == std::errc() && Stop == End) {
+            Ok = true;
+            return Number;
+        }
+    }
+    return Written.toDouble(&Ok);
+}
+
 TWorkbookCell NumberCell(double Number)
 {
     TWorkbookCell Cell;
@@ -410,7 +456,11 @@ bool IsPlainXmlCharacter(QChar C)
 
 String DecodeWorkbookEscapes(const String& Text)
 {
-    if (!Text.contains(QLatin1StringView("_x")))
+    // Most texts hold no "_": found by the quick search for one character.
+    qsizetype Underscore = Text.indexOf(u'_');
+    while (Underscore >= 0 && !IsEscapeAt(Text, Underscore))
+        Underscore = Text.indexOf(u'_', Underscore + 1);
+    if (Underscore < 0)
         return Text;
     String Decoded;
     Decoded.reserve(Text.size());

@@ -67,6 +67,11 @@ std::optional<double> WorkbookTimeOfDay(double Serial);
 // large to count in seconds, or a format that shows no elapsed time.
 std::optional<String> ElapsedText(double Days, const TCellFormat& Format);
 
+// A number cell's value as a package writes it, read as QByteArrayView's
+// toDouble reads it (Ok false where that refuses it): the plain decimal
+// form ("-12.25", "1E-3": a minus, digits, places, an exponent) directly,
+// any other through toDouble.
+double WorkbookNumberValue(QByteArrayView Written, bool& Ok);
 TWorkbookCell NumberCell(double Number);
 // The text of a number cell as FloatToStr gives it: the number as the
 // package wrote it, its point the user's decimal separator, where that is

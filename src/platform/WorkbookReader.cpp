@@ -281,21 +281,24 @@ bool ReadWorkbookPart(const TOfficePackage& Package, const std::string& Part, TW
 }
 
 // The shared texts as far as the cells have asked for them: read on from
-// their part's bytes (read whole before, null when the package lacks the
-// part) when a cell asks for one beyond (no more than twice the part's
-// bytes).
+// their part's bytes (read whole before, in pieces each let go once read;
+// none when the package lacks the part) when a cell asks for one beyond
+// (no more than twice the part's bytes).
 class TSharedTextPart {
 public:
-    TSharedTextPart(const TOfficePackage& Package, const std::string& Part, const QByteArray& Bytes)
+    TSharedTextPart(const TOfficePackage& Package, const std::string& Part,
+                    std::optional<std::vector<QByteArray>> Pieces)
     {
         if (Part.empty())
             return;
-        FXml = Bytes.isNull() ? std::make_unique<TXmlPartReader>(Package, Part)
-                              : std::make_unique<TXmlPartReader>(Package, Part, Bytes);
+        FXml = !Pieces ? std::make_unique<TXmlPartReader>(Package, Part)
+                       : std::make_unique<TXmlPartReader>(Package, Part, std::move(*Pieces));
         if (!FXml->NextWithin(-1))
             FXml.reset();
     }
-    // nullopt beyond the table.
+    // nullopt beyond the table. A text asked for again while it is among
+    // the last ones made (kept by index) is the same string: the cells of
+    // a text repeated down a sheet share it.
     std::optional<String> Text(qint64 Index)
     {
         while (Index >= FTable.Count() && FXml) {
@@ -306,13 +309,26 @@ public:
         }
         if (Index >= FTable.Count())
             return std::nullopt;
-        return FTable.Text(qsizetype(Index));
+        if (FMade.empty())
+            FMade.resize(MadeKept);
+        TMadeText& Made = FMade[size_t(Index) % MadeKept];
+        if (Made.Index != Index)
+            Made = {Index, FTable.Text(qsizetype(Index))};
+        return Made.Text;
     }
 
 private:
+    struct TMadeText {
+        qint64 Index = -1;
+        String Text;
+    };
+    // A few columns of a few dozen repeated texts each.
+    static constexpr size_t MadeKept = 256;
+
     // Null once the part has ended.
     std::unique_ptr<TXmlPartReader> FXml;
     TTextTable FTable;
+    std::vector<TMadeText> FMade;
 };
 
 struct TSheetEntry {
@@ -324,14 +340,40 @@ struct TSheetEntry {
 // relationship is missing, empty for a sheet that is no worksheet.
 using TSheetTargets = std::map<String, std::optional<std::string>>;
 
+// A whole number as a package writes it, digits alone (at most Most of
+// them), read in place: a row, a style, a shared text's index. Any other
+// text as Read reads it.
+template <typename TRead> qint64 WholeNumber(QByteArrayView Text, qsizetype Most, TRead&& Read)
+{
+    if (Text.isEmpty() || Text.size() > Most)
+        return Read();
+    qint64 Value = 0;
+    for (const char C : Text) {
+        if (C < '0' || C > '9')
+            return Read();
+        Value = Value * 10 + (C - '0');
+    }
+    return Value;
+}
+
+// The same as QByteArrayView's toInt reads it (0 for none: a cell
+// without a style).
+int IntOf(QByteArrayView Text)
+{
+    return Text.isEmpty() ? 0 : int(WholeNumber(Text, 9, [&] { return Text.toInt(); }));
+}
+
 // A cell's type ("t"); another one reads as a number.
 enum class TCellType { ctNumber, ctShared, ctString, ctInline, ctDate, ctError, ctBoolean };
 
 TCellType CellTypeOf(QByteArrayView Type)
 {
-    static const std::pair<const char*, TCellType> Types[] = {
+    static const std::pair<QByteArrayView, TCellType> Types[] = {
         {"s", TCellType::ctShared}, {"str", TCellType::ctString}, {"inlineStr", TCellType::ctInline},
         {"d", TCellType::ctDate},   {"e", TCellType::ctError},    {"b", TCellType::ctBoolean}};
+    // Most cells are numbers, without a type.
+    if (Type.isEmpty())
+        return TCellType::ctNumber;
     for (const auto& [Name, Kind] : Types)
         if (Type == Name)
             return Kind;
@@ -434,8 +476,9 @@ private:
     std::string FStylesPart;
     bool FStylesRead = false;
     bool FSharedRead = false;
-    // The shared texts' part, read whole at the first sheet.
-    QByteArray FSharedBytes;
+    // The shared texts' part, read whole at the first sheet, until the
+    // first cell of a shared text takes it.
+    std::optional<std::vector<QByteArray>> FSharedPieces;
     std::vector<TCellFormat> FStyleFormats;
     bool FDate1904 = false;
     // Opened at the first cell of a shared text.
@@ -540,14 +583,15 @@ void TOpenXmlWorkbook::ReadSheet(int Sheet, IWorkbookSheetSink& Sink)
 // A part's checksum is compared only at its end, and the cells go to the
 // sink as the sheet is read: the sheet's part and the shared texts (read
 // only as far as the cells ask) are inflated whole once for a reading,
-// their checksums compared on that pass (TOfficePackage::Read), and read
-// from those bytes, so that damage anywhere in them is refused before any
-// cell. The sheet's bytes go piece by piece as they are read: at its end
-// the reading holds none of them beside the cells it handed on.
+// their checksums compared on that pass (TOfficePackage::ReadPieces), and
+// read from those bytes, so that damage anywhere in them is refused before
+// any cell. The bytes are held in pieces let go as they are read: at the
+// sheet's end the reading holds none of them beside the cells it handed
+// on.
 void TOpenXmlWorkbook::ReadSharedTexts()
 {
     if (!std::exchange(FSharedRead, true) && !FSharedStringsPart.empty() && FPackage.Has(FSharedStringsPart))
-        FSharedBytes = FPackage.Read(FSharedStringsPart);
+        FSharedPieces = FPackage.ReadPieces(FSharedStringsPart);
 }
 
 bool TOpenXmlWorkbook::PassSheet(const TSheetEntry& Sheet, TSheetPass& Pass)
@@ -585,7 +629,7 @@ void TOpenXmlWorkbook::BeginHanding(TSheetPass& Pass)
 void TOpenXmlWorkbook::ReadRow(TXmlPartReader& Xml, int& Row, TSheetPass& Pass)
 {
     const QByteArrayView RowRef = Xml.AttributeUtf8("r");
-    Row = !RowRef.isNull() ? RowRef.toInt() : Row + 1;
+    Row = !RowRef.isNull() ? IntOf(RowRef) : Row + 1;
     if (Row < 1 || Row > WorkbookMaxRows)
         Fail(QStringLiteral("row %1 is out of range").arg(textcodec::MessageText(RowRef)));
     int Col = 0;
@@ -622,7 +666,7 @@ void TOpenXmlWorkbook::ReadCell(TXmlPartReader& Xml, int Col, int Row, IWorkbook
 {
     TCellXml Node;
     Node.Type = CellTypeOf(Xml.AttributeUtf8("t"));
-    Node.Style = Xml.AttributeUtf8("s").toInt();
+    Node.Style = IntOf(Xml.AttributeUtf8("s"));
     bool ValueSeen = false;
     bool InlineSeen = false;
     bool FormulaSeen = false;
@@ -672,10 +716,10 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, i
     const auto Ref = [&] { return ColumnLetters(Col) + String::number(Row); };
     switch (Node.Type) {
     case TCellType::ctShared: {
-        bool Ok = false;
-        const qint64 Index = Value.trimmed().toLongLong(&Ok);
+        bool Ok = true;
+        const qint64 Index = WholeNumber(Value, 18, [&] { return Value.trimmed().toLongLong(&Ok); });
         if (!FShared)
-            FShared = std::make_unique<TSharedTextPart>(FPackage, FSharedStringsPart, FSharedBytes);
+            FShared = std::make_unique<TSharedTextPart>(FPackage, FSharedStringsPart, std::exchange(FSharedPieces, {}));
         std::optional<String> Shared = Ok && Index >= 0 ? FShared->Text(Index) : std::nullopt;
         if (!Shared)
             Fail(QStringLiteral("cell %1: shared string %2 points nowhere").arg(Ref(), textcodec::MessageText(Value)));
@@ -703,7 +747,7 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, i
         break;
     default: {
         bool Ok = false;
-        double Number = Value.toDouble(&Ok);
+        double Number = WorkbookNumberValue(Value, Ok);
         // The bytes' reader takes no "NaN" or "inf", which a text's does.
         if (!Ok)
             Number = String::fromUtf8(Value).trimmed().toDouble(&Ok);

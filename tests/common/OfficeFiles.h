@@ -260,12 +260,15 @@ inline void WritePackage(const QString& FileName, const std::vector<TPartPieces>
 }
 
 // The texts of a workbook of one sheet, without their declarations: the
-// sheet's name, the rows of its sheetData ("<row ...>...</row>") and the
-// shared texts ("<t>...</t>" each, the inside of an "si"), all as XML.
+// sheet's name, the rows of its sheetData ("<row ...>...</row>"), the
+// shared texts ("<t>...</t>" each, the inside of an "si") and the inside
+// of a styles part ("<numFmts>...</numFmts><cellXfs>...</cellXfs>"; no
+// styles part when empty), all as XML.
 struct TBookTexts {
     QString SheetName = QStringLiteral("S");
     QString SheetData;
     QStringList Shared;
+    QString Styles;
 };
 
 // A part of a workbook package beside its sheets, in "xl/": its name, the
@@ -342,8 +345,13 @@ inline void WriteWorkbookOfTexts(const QString& FileName, const TBookTexts& Book
                                                "count=\"%1\" uniqueCount=\"%1\">%2</sst>")
                                     .arg(Book.Shared.size())
                                     .arg(Shared)};
+    std::vector<TBookPart> BookParts{SharedTexts};
+    if (!Book.Styles.isEmpty())
+        BookParts.push_back({QStringLiteral("styles.xml"), QStringLiteral("styles"),
+                             QStringLiteral("<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">%1</styleSheet>")
+                                 .arg(Book.Styles)});
     std::vector<TPartPieces> Parts;
-    for (const auto& [Part, Text] : WorkbookPackageTexts({{Book.SheetName, Book.SheetData}}, {SharedTexts}))
+    for (const auto& [Part, Text] : WorkbookPackageTexts({{Book.SheetName, Book.SheetData}}, BookParts))
         Parts.push_back(WholePart(Part, Encode(Part, Text)));
     WritePackage(FileName, Parts);
 }

@@ -312,8 +312,8 @@ TEST_F(OfficePackageTest, Utf16PartsAndMarkedUtf8PartsRead)
     EXPECT_EQ(Read("\xEF\xBB\xBF<r><c>x</c></r>").Texts, QStringList{"x"});
 }
 
-// Characters beyond the BMP in a UTF-16 part of several of the 64 KB
-// pieces it is inflated in, some pairs split between two pieces, read
+// Characters beyond the BMP in a UTF-16 part of several of the pieces it
+// is inflated in, some pairs split between two pieces, read
 // whole in both byte orders (a piece's half of a pair was "?" before).
 TEST_F(OfficePackageTest, Utf16PairsSplitBetweenPiecesReadWhole)
 {
@@ -325,7 +325,7 @@ TEST_F(OfficePackageTest, Utf16PairsSplitBetweenPiecesReadWhole)
         EXPECT_EQ(Read.Texts.first(), Faces) << Big;
         // A lone high surrogate where a piece ends, a letter beginning the next.
         QByteArray Lone = officefiles::InUtf16(QStringLiteral("<r><c>"), Big, true);
-        while (Lone.size() < 64 * 1024 - 2)
+        while (Lone.size() < 4 * TXmlPartBounds().PieceBytes - 2)
             Lone += Unit(u'x', Big);
         Lone += Unit(0xD83D, Big) + Unit(u'A', Big) + officefiles::InUtf16(QStringLiteral("</c></r>"), Big, true).mid(2);
         EXPECT_TRUE(Refusal(Lone).contains(QLatin1String("lone surrogate"))) << Big;

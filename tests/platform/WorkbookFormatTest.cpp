@@ -3,6 +3,7 @@
 // elapsed times. How a read cell takes its format: WorkbookReaderTest.cpp.
 #include "platform/WorkbookCells.h"
 
+#include "common/RunSeed.h"
 #include "common/ScopedFormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -179,6 +182,89 @@ TEST(WorkbookFormatTest, ANumberCellsTextIsFloatToStrsHoweverItWasWritten)
         EXPECT_FALSE(IsFloatToStrForm(Odd)) << Odd;
     for (const char* Plain : {"0", "1.5", "-2.25", "0.0001", "123456789012345", "0.123456789012345", "45366.75"})
         EXPECT_TRUE(IsFloatToStrForm(Plain)) << Plain;
+}
+
+// A number cell's value is the one QByteArrayView::toDouble reads, bit for
+// bit, and refused where toDouble refuses it, also where the plain decimal
+// form is read without it: the odd texts (signs, points without digits,
+// blanks, exponents beyond a double, subnormals, the last digits that
+// round either way) and generated ones, numbers printed in every form and
+// strings of digits, points, signs and exponents.
+TEST(WorkbookFormatTest, ANumberCellsValueIsTheOneToDoubleReads)
+{
+    std::vector<QByteArray> Texts = {
+        "", "-", ".", "-.", "1.", ".5", "-.5", "5.", "+1", "--1", "1..2", "1.2.3", "1e", "1e+", "1E-", "e5", "-e5",
+        "1e400", "-1e400", "1e-400", "4.9E-324", "2.4E-324", "2.5E-324", "1e-310", "2.2250738585072011E-308",
+        "1.7976931348623157E308", "1.7976931348623158E308", "1.7976931348623159E308", "9007199254740993",
+        "0x10", "inf", "-inf", "nan", "NaN", " 1", "1 ", "1,5", "007", "-0", "0.0", "-0.0", "1E+0", "1e-0",
+        "00000000000000000000000000001.5", "0.30000000000000004", "123456789012345678901234567890",
+        "1.00000000000000011102230246251565404236316680908203125", "1.00000000000000011102230246251565404236316680908203126"};
+    std::mt19937 Random(RunSeed("WorkbookFormatTest.ANumberCellsValueIsTheOneToDoubleReads"));
+    const auto Pick = [&](int Count) { return int(Random() % unsigned(Count)); };
+    char Buffer[128];
+    for (int I = 0; I < 20000; ++I) {
+        const double Value = std::ldexp(double(Random()) / 4294967296.0 - 0.5, Pick(2100) - 1075);
+        const int Form = Pick(4);
+        const int Digits = Pick(20);
+        if (Form == 0)
+            std::snprintf(Buffer, sizeof Buffer, "%.*g", Digits, Value);
+        else if (Form == 1)
+            std::snprintf(Buffer, sizeof Buffer, "%.*E", Digits, Value);
+        else if (Form == 2)
+            std::snprintf(Buffer, sizeof Buffer, "%.*f", Digits, std::fmod(Value, 1e12));
+        else
+            *std::to_chars(Buffer, Buffer + sizeof Buffer - 1, Value).ptr = '\0';
+        Texts.emplace_back(Buffer);
+        // A string of the characters of a number, in any order.
+        QByteArray Chars;
+        for (int Length = Pick(12); Length > 0; --Length)
+            Chars += "0123456789.-+eE"[Pick(15)];
+        Texts.push_back(Chars);
+    }
+    for (const QByteArray& Text : Texts) {
+        bool Expected = false;
+        bool Read = false;
+        const double Want = QByteArrayView(Text).toDouble(&Expected);
+        const double Got = WorkbookNumberValue(Text, Read);
+        ASSERT_EQ(Read, Expected) << Text.toStdString();
+        if (Expected)
+            ASSERT_EQ(std::memcmp(&Got, &Want, sizeof Got), 0) << Text.toStdString() << ": " << Got << " for " << Want;
+    }
+}
+
+// The escapes of a workbook's texts decoded as the rule says, whether the
+// text holds none, "_" without one, or escapes among other underscores:
+// generated texts of the characters an escape is made of, set beside a
+// decoding written out here.
+TEST(WorkbookFormatTest, EscapesDecodeWhereverAnUnderscoreStands)
+{
+    const auto IsHex = [](QChar C) { return QByteArrayView("0123456789abcdefABCDEF").contains(char(C.unicode())); };
+    const auto Decoded = [&](const QString& Text) {
+        QString Out;
+        for (qsizetype I = 0; I < Text.size();) {
+            const bool Escape = I + 7 <= Text.size() && Text[I] == u'_' && Text[I + 1] == u'x' && Text[I + 6] == u'_' &&
+                                IsHex(Text[I + 2]) && IsHex(Text[I + 3]) && IsHex(Text[I + 4]) && IsHex(Text[I + 5]);
+            if (Escape) {
+                Out += QChar(char16_t(Text.mid(I + 2, 4).toUShort(nullptr, 16)));
+                I += 7;
+            } else {
+                Out += Text[I++];
+            }
+        }
+        return Out;
+    };
+    std::mt19937 Random(RunSeed("WorkbookFormatTest.EscapesDecodeWhereverAnUnderscoreStands"));
+    const QString Pieces[] = {"_", "x", "_x", "0", "4", "1", "5", "F", "f", "g", "_x0041_", "_x005F_", "_x00e9_", " "};
+    qsizetype WithEscape = 0;
+    for (int I = 0; I < 20000; ++I) {
+        QString Text;
+        for (int Count = int(Random() % 9); Count > 0; --Count)
+            Text += Pieces[Random() % std::size(Pieces)];
+        const QString Want = Decoded(Text);
+        WithEscape += Want != Text;
+        ASSERT_EQ(DecodeWorkbookEscapes(Text), Want) << Text.toStdString();
+    }
+    EXPECT_GT(WithEscape, 1000);
 }
 
 } // namespace workbook_format_test

@@ -1507,6 +1507,49 @@ TEST_F(WorkbookReaderTest, OnlyTheWorkbooksNamespacesAreReadInEitherForm)
     }
 }
 
+// A row, a style and a shared text's index read as whole numbers in any
+// form a package may write them, as Qt's readers read them (digits alone
+// are read in place): zeros before them, a sign, blanks, more digits than
+// a number holds, other characters, none.
+TEST_F(WorkbookReaderTest, RowsStylesAndSharedIndicesReadInAnyWrittenForm)
+{
+    const char* const Forms[] = {"1",   "01",  "0001", "+1",         " 1",         "1 ",
+                                 "-1",  "1e0", "0x1",  "2147483649", "4294967297", "99999999999999999999",
+                                 "1.0", "",    "\xD9\xA1"};
+    const auto Written = [&](const QByteArray& SheetData) {
+        officefiles::TBookTexts Book;
+        Book.Styles = "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/></numFmts>"
+                      "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs>";
+        Book.Shared = QStringList{"<t>zero</t>", "<t>one</t>"};
+        Book.SheetData = QString::fromUtf8(SheetData);
+        const QString File = Path("forms.xlsx");
+        officefiles::WriteWorkbookOfTexts(File, Book, [](const std::string&, const QString& Xml) { return Xml.toUtf8(); });
+        return File;
+    };
+    for (const char* Form : Forms) {
+        SCOPED_TRACE(Form);
+        const QByteArrayView Text(Form);
+        const QByteArray Quoted = "\"" + QByteArray(Form) + "\"";
+        const TCellMap Styled =
+            ReadAll(*OpenWorkbook(Written("<row r=\"1\"><c r=\"A1\" s=" + Quoted + "><v>45000</v></c></row>")), 0);
+        EXPECT_EQ(Styled.at({1, 1}).Kind, Text.toInt() == 1 ? TWorkbookValueKind::wvDate : TWorkbookValueKind::wvNumber);
+
+        bool IndexRead = false;
+        const qint64 Index = Text.trimmed().toLongLong(&IndexRead);
+        const QString Shared = Written("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>" + QByteArray(Form) + "</v></c></row>");
+        const bool Points = Text.isEmpty() || (IndexRead && Index >= 0 && Index <= 1);
+        EXPECT_EQ(Refusal(Shared).find("points nowhere") == std::string::npos, Points) << Refusal(Shared);
+        if (Points && !Text.isEmpty())
+            EXPECT_EQ(ReadAll(*OpenWorkbook(Shared), 0).at({1, 1}).Text, Index == 0 ? "zero" : "one");
+
+        const int Row = Text.toInt();
+        const QString Placed = Written("<row r=" + Quoted + "><c><v>7</v></c></row>");
+        EXPECT_EQ(Refusal(Placed).find("out of range") != std::string::npos, Row < 1) << Refusal(Placed);
+        if (Row >= 1)
+            EXPECT_EQ(ReadAll(*OpenWorkbook(Placed), 0).count({1, Row}), 1u);
+    }
+}
+
 // Every bad input ends in EOfficeFileError naming the file, never a crash.
 TEST_F(WorkbookReaderTest, BadInputRaisesNamingTheFile)
 {

@@ -24,12 +24,12 @@ String WorkbookDateText(double Days)
     return DateTimeToStr(Days);
 }
 
-String WorkbookValueText(const platform::TWorkbookCell& Cell)
+String WorkbookValueText(const platform::TWorkbookCell& Cell, const TWorkbookDateTexts& Dates)
 {
     switch (Cell.Kind) {
     case platform::TWorkbookValueKind::wvNumber: return platform::WorkbookNumberText(Cell);
     case platform::TWorkbookValueKind::wvBoolean: return Cell.Number != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    case platform::TWorkbookValueKind::wvDate: return WorkbookDateText(Cell.Number);
+    case platform::TWorkbookValueKind::wvDate: return Dates.Text(Cell.Number);
     default: return Cell.Text;
     }
 }
@@ -132,7 +132,7 @@ public:
             Advance();
         }
         if (FGiven.Mark(Cell.Col, Cell.Row) && Cell.Kind != platform::TWorkbookValueKind::wvError)
-            Put(Cell.Col, Cell.Row, WorkbookValueText(Cell));
+            Put(Cell.Col, Cell.Row, WorkbookValueText(Cell, FDates));
     }
 
     // What a message of damage found while reading says of the grid: the
@@ -210,12 +210,100 @@ private:
     int FNextCol = 0;
     int FNextRow = 0;
     TGivenPlaces FGiven;
+    const TWorkbookDateTexts FDates;
     // The place of the last cell the reader handed on; row 0 before one.
     int FLastCol = 0;
     int FLastRow = 0;
 };
 
 } // namespace
+
+// ---------------------------------------------------------------- date texts
+
+// The parts of the short date form as FormatDateTime reads them (ASCII
+// letters in either case, a run of one letter a field): d, dd, m, mm, y
+// to yyyy, the separators '/' and ':', texts in quotes and any other
+// character but a letter of a name, a time or a nested form, which leave
+// the form to the general formatting.
+bool TWorkbookDateTexts::TakeForm(const String& Form)
+{
+    const auto Literal = [&](const String& Text) {
+        if (FParts.empty() || FParts.back().Field != 0)
+            FParts.push_back({});
+        FParts.back().Literal += Text;
+    };
+    for (qsizetype I = 0; I < Form.size();) {
+        const QChar Starter = Form[I];
+        if (Starter.unicode() > 0x7F)
+            return false;
+        qsizetype Count = 1;
+        while (I + Count < Form.size() && Form[I + Count] == Starter)
+            ++Count;
+        const char Token = char(Starter.toUpper().unicode());
+        if (Token == 'Y' || ((Token == 'M' || Token == 'D') && Count <= 2)) {
+            const char Field = Token == 'Y' ? (Count <= 2 ? 'y' : 'Y') : char(Starter.toLower().unicode());
+            FParts.push_back({Field, Field == 'Y' ? 4 : Field == 'y' ? 2 : int(Count), String()});
+            I += Count;
+        } else if (QByteArrayView("DMHNSZTCA").contains(Token)) {
+            return false;
+        } else if (Starter == u'\'' || Starter == u'"') {
+            const qsizetype Close = Form.indexOf(Starter, I + 1);
+            const qsizetype End = Close < 0 ? Form.size() : Close;
+            Literal(Form.mid(I + 1, End - I - 1));
+            I = End + 1;
+        } else {
+            Literal(Starter == u'/'   ? String(FormatSettings.DateSeparator)
+                    : Starter == u':' ? String(FormatSettings.TimeSeparator)
+                                      : String(Starter));
+            ++I;
+        }
+    }
+    return true;
+}
+
+TWorkbookDateTexts::TWorkbookDateTexts()
+{
+    FTaken = TakeForm(FormatSettings.ShortDateFormat);
+}
+
+String TWorkbookDateTexts::Text(double Days) const
+{
+    // 9999-12-31, the last whole day a date cell holds.
+    constexpr double LastDay = 2958465;
+    if (!FTaken || Days < 1 || Days > LastDay || Days != std::floor(Days))
+        return WorkbookDateText(Days);
+    Word Year = 0, Month = 0, Day = 0;
+    DecodeDate(Days, Year, Month, Day);
+    // Each number's digits, counted first: the text is made in its length.
+    const auto Digits = [](const TPart& Part, int Value) {
+        return std::max(Part.Digits, Value >= 1000 ? 4 : Value >= 100 ? 3 : Value >= 10 ? 2 : 1);
+    };
+    const auto ValueOf = [&](const TPart& Part) -> int {
+        switch (Part.Field) {
+        case 'd': return Day;
+        case 'm': return Month;
+        case 'y': return Year % 100;
+        default: return Year;
+        }
+    };
+    qsizetype Length = 0;
+    for (const TPart& Part : FParts)
+        Length += Part.Field == 0 ? Part.Literal.size() : Digits(Part, ValueOf(Part));
+    String Text(Length, Qt::Uninitialized);
+    QChar* Out = Text.data();
+    for (const TPart& Part : FParts) {
+        if (Part.Field == 0) {
+            Out = std::copy(Part.Literal.cbegin(), Part.Literal.cend(), Out);
+            continue;
+        }
+        int Value = ValueOf(Part);
+        QChar* End = Out + Digits(Part, Value);
+        for (QChar* At = End; At != Out; Value /= 10)
+            *--At = QChar(u'0' + Value % 10);
+        Out = End;
+    }
+    return Text;
+}
 
 std::unique_ptr<platform::IWorkbookReader> TGridOffice::OpenWorkbook(const String& FileName)
 {

@@ -15,6 +15,33 @@ class ITableSource;
 class TTableBudget;
 } // namespace platform
 
+// The text of a workbook's date cell as the grid shows it: a day number
+// below 1 as its time (TimeToStr), a whole day as its date (DateToStr),
+// another as both (DateTimeToStr). The short date form is taken apart
+// once for a whole sheet: where it is made of day, month and year numbers,
+// separators and quoted texts alone, a whole day is written from its
+// parts; any other form, and any other value, goes through the general
+// formatting. Of the settings (FormatSettings) as they are when it is made.
+class TWorkbookDateTexts {
+public:
+    TWorkbookDateTexts();
+    String Text(double Days) const;
+
+private:
+    // A number of the date ('d', 'm', 'y' for two digits, 'Y' for four)
+    // with its least digits, or a Literal text (Field 0).
+    struct TPart {
+        char Field = 0;
+        int Digits = 0;
+        String Literal;
+    };
+    bool TakeForm(const String& Form);
+
+    std::vector<TPart> FParts;
+    // Whether the form was taken apart (else every date is formatted).
+    bool FTaken = false;
+};
+
 class TGridOffice {
 public:
     explicit TGridOffice(TExStringGrid& AGrid) : G(AGrid) {}

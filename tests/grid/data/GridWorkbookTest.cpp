@@ -3,12 +3,17 @@
 #include "GridTextTestSupport.h"
 
 #include "common/OfficeFiles.h"
+#include "common/RunSeed.h"
 #include "common/ScopedFormatSettings.h"
 #include "common/TestPaths.h"
+#include "grid/data/ExGrid_Office.h"
 #include "rtl/Forms.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -217,6 +222,173 @@ TEST_F(GridWorkbookTest, LateDatesAndDateCellsHoldingNoDateLoadAsTheyShow)
         G.SetSaveFixedCells(true);
         G.LoadFromXLS(File);
         EXPECT_EQ(Texts(), Expected);
+    }
+}
+
+namespace {
+
+// What the grid shows of a date cell's day number by the general
+// formatting: a time of day, a date, or both.
+String GeneralDateText(double Days)
+{
+    if (Days >= 0 && Days < 1)
+        return TimeToStr(Days);
+    return Days == std::floor(Days) ? DateToStr(Days) : DateTimeToStr(Days);
+}
+
+} // namespace
+
+// A date cell's text, written from its parts where the short date form is
+// made of day, month and year numbers, separators and quoted texts, is
+// the general formatting's: generated short date forms (those numbers, the
+// letters of names, times and nested forms, quotes, other characters,
+// letters beyond ASCII that read as a form's letters in upper case),
+// separators, and days from 1899-12-31 to 9999-12-31, whole, with a time,
+// and times of day.
+TEST(GridWorkbookDates, DateTextsAreTheGeneralFormattingsInEveryShortDateForm)
+{
+    const char16_t* const Pieces[] = {u"d", u"dd", u"m", u"mm", u"y", u"yy", u"yyy", u"yyyy", u"yyyyy", u"D", u"MM",
+                                      u"YYYY", u"dD", u"/", u"-", u".", u":", u" ", u"'d m'", u"\"y", u"e", u"x",
+                                      u"ddd", u"mmm", u"dddd", u"ddddd", u"hh", u"nn", u"ss", u"z", u"am/pm", u"c",
+                                      u"t", u"\u017F", u"\u0131", u"\u00E9"};
+    std::mt19937 Random(RunSeed("GridWorkbookDates.DateTextsAreTheGeneralFormattingsInEveryShortDateForm"));
+    const auto Pick = [&](unsigned Count) { return Random() % Count; };
+    TScopedFormatSettings Settings;
+    int Taken = 0;
+    for (int Form = 0; Form < 400; ++Form) {
+        String Short;
+        for (unsigned Count = 1 + Pick(6); Count > 0; --Count)
+            Short += QString::fromUtf16(Pieces[Pick(std::size(Pieces))]);
+        Settings->ShortDateFormat = Short;
+        Settings->DateSeparator = QStringLiteral("/-.")[Pick(3)];
+        Settings->TimeSeparator = QStringLiteral(":.")[Pick(2)];
+        const TWorkbookDateTexts Dates;
+        for (int Day = 0; Day < 100; ++Day) {
+            double Days = double(1 + Pick(2958465));
+            if (Day % 4 == 1)
+                Days += double(Pick(86400)) / 86400;
+            else if (Day % 4 == 2)
+                Days = double(Pick(86400)) / 86400;
+            ASSERT_EQ(Dates.Text(Days), GeneralDateText(Days)) << Short.toStdString() << " at " << Days;
+        }
+        for (const double Edge : {0.0, 1.0, 60.0, 61.0, 2958465.0, 2958465.5})
+            ASSERT_EQ(Dates.Text(Edge), GeneralDateText(Edge)) << Short.toStdString() << " at " << Edge;
+        Taken += !Short.contains(u'h') && !Short.contains(u'c');
+    }
+    EXPECT_GT(Taken, 100);
+}
+
+// Every cell of a generated sheet loads as its value shows: numbers in
+// every form a package may write them (FloatToStr's text of the number),
+// shared texts among thousands (repeated near and far), inline texts with
+// escapes and underscores, Booleans, dates, times and dates with a time in
+// a date style, serials beyond the last day or on the day that never was,
+// and empty places; under two short date forms.
+TEST_F(GridWorkbookTest, EveryCellOfAGeneratedSheetLoadsAsItsValueShows)
+{
+    std::mt19937 Random(RunSeed("GridWorkbookTest.EveryCellOfAGeneratedSheetLoadsAsItsValueShows"));
+    const auto Pick = [&](unsigned Count) { return Random() % Count; };
+    // Texts of pieces that make no escape where they meet, each piece as
+    // it is written and as it reads.
+    const std::pair<const char*, const char16_t*> TextPieces[] = {
+        {"no", u"no"}, {"zz", u"zz"}, {"_", u"_"}, {"_x", u"_x"}, {"_x0041_", u"A"}, {"_x005F_x0042_", u"_x0042_"},
+        {"\xC3\xA9", u"\u00E9"}, {"&amp;", u"&"}, {"&lt;", u"<"}, {"1", u"1"}};
+    const auto MakeText = [&](QString& Written, QString& Read) {
+        for (unsigned Count = 1 + Pick(5); Count > 0; --Count) {
+            const auto& [Xml, Shown] = TextPieces[Pick(std::size(TextPieces))];
+            Written += QString::fromUtf8(Xml);
+            Read += QString::fromUtf16(Shown);
+        }
+    };
+    officefiles::TBookTexts Book;
+    Book.Styles = "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/></numFmts>"
+                  "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\" applyNumberFormat=\"1\"/></cellXfs>";
+    QStringList SharedRead;
+    for (int I = 0; I < 3000; ++I) {
+        QString Written, Read;
+        MakeText(Written, Read);
+        Book.Shared << "<t>" + Written + "</t>";
+        SharedRead << Read + QString::number(I);
+        Book.Shared.last().insert(Book.Shared.last().size() - 4, QString::number(I));
+    }
+    constexpr int Rows = 300, Cols = 12;
+    // The cell's expected text, made by the general routines when it is
+    // loaded (a date's text depends on the settings then).
+    std::vector<std::function<String()>> Expected(size_t(Rows * Cols), [] { return String(); });
+    for (int Row = 1; Row <= Rows; ++Row) {
+        Book.SheetData += QStringLiteral("<row r=\"%1\">").arg(Row);
+        for (int Col = 1; Col <= Cols; ++Col) {
+            const QString Ref = platform::ColumnLetters(Col) + QString::number(Row);
+            std::function<String()>& Want = Expected[size_t((Row - 1) * Cols + Col - 1)];
+            char Number[64];
+            // The range's corners hold a cell: the sheet has no dimension.
+            const bool Corner = (Row == 1 && Col == 1) || (Row == Rows && Col == Cols);
+            switch (Corner ? 3 : Pick(7)) {
+            case 0: {
+                const char* const Forms[] = {"%.*g", "%.*E", "%.*f"};
+                const double Value = std::ldexp(double(Random()) / 4294967296.0 - 0.5, int(Pick(120)) - 60);
+                std::snprintf(Number, sizeof Number, Forms[Pick(3)], int(Pick(18)), Value);
+                Book.SheetData += QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(Ref, QString::fromLatin1(Number));
+                Want = [Value = std::strtod(Number, nullptr)] { return FloatToStr(Value); };
+                break;
+            }
+            case 1: {
+                // Near indices again and again, and any of the table.
+                const int Index = Pick(2) ? int(Pick(50)) + Row % 7 : int(Pick(3000));
+                Book.SheetData += QStringLiteral("<c r=\"%1\" t=\"s\"><v>%2</v></c>").arg(Ref).arg(Index);
+                Want = [Text = SharedRead[Index]] { return Text; };
+                break;
+            }
+            case 2: {
+                QString Written, Read;
+                MakeText(Written, Read);
+                Book.SheetData += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t>%2</t></is></c>").arg(Ref, Written);
+                Want = [Read] { return Read; };
+                break;
+            }
+            case 3: {
+                const bool True = Pick(2);
+                Book.SheetData += QStringLiteral("<c r=\"%1\" t=\"b\"><v>%2</v></c>").arg(Ref).arg(int(True));
+                Want = [True] { return String(True ? "True" : "False"); };
+                break;
+            }
+            case 4: {
+                // Whole days, days with a time, times of day, the day that
+                // never was (serials from 60 to 61: a number) and serials
+                // past 9999-12-31.
+                const unsigned Kind = Pick(5);
+                double Serial = Kind == 3 ? 60 + double(Pick(86400)) / 86400
+                                          : Kind == 4 ? 2958466 + Pick(1000) : 1 + Pick(2958465);
+                if (Kind == 1)
+                    Serial += double(Pick(86399)) / 86400;
+                else if (Kind == 2)
+                    Serial = double(Pick(86400)) / 86400;
+                std::snprintf(Number, sizeof Number, "%.17g", Serial);
+                Book.SheetData += QStringLiteral("<c r=\"%1\" s=\"1\"><v>%2</v></c>").arg(Ref, QString::fromLatin1(Number));
+                const bool IsDay = Serial < 60 || (Serial >= 61 && Serial < 2958466);
+                const double Days = Serial < 60 && Serial >= 1 ? Serial + 1 : Serial;
+                Want = [Days, Serial, IsDay] { return IsDay ? GeneralDateText(Days) : FloatToStr(Serial); };
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        Book.SheetData += "</row>";
+    }
+    const String File = Path("generated.xlsx");
+    officefiles::WriteWorkbookOfTexts(File, Book, [](const std::string&, const QString& Xml) { return Xml.toUtf8(); });
+    TScopedFormatSettings Settings;
+    for (const char* Short : {"dd/mm/yyyy", "yyyy-m-d"}) {
+        Settings->ShortDateFormat = Short;
+        G.SetSaveFixedCells(true);
+        G.LoadFromXLS(File);
+        ASSERT_EQ(G.RowCount(), Rows);
+        ASSERT_EQ(G.ColCount(), Cols);
+        for (int Row = 0; Row < Rows; ++Row)
+            for (int Col = 0; Col < Cols; ++Col)
+                ASSERT_EQ(G.Cells(Col, Row), Expected[size_t(Row * Cols + Col)]())
+                    << platform::ColumnLetters(Col + 1).toStdString() << Row + 1 << " under " << Short;
     }
 }
 
