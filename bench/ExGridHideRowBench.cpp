@@ -8,7 +8,9 @@
 // those events (the repaint they ask for), as a user waits for both. The
 // grid's rows come back by UnHideRowsAll and the view's by setRowHidden
 // (false) of each, untimed. Each run checks every shown row's texts
-// against the rows it hid.
+// against the rows it hid. The `Run` pairs hide rows in order instead
+// (arguments: the rows, the step, 1 from the top or 0 from the bottom):
+// every row (step 1) or every tenth, from the first or from the last.
 #include "BenchSupport.h"
 
 #include "grid/control/ExGrid.h"
@@ -40,6 +42,24 @@ std::vector<Integer> RowsToHide(Integer Rows, Integer Calls)
     for (Integer I = 1; I <= Calls; ++I)
         Hide.push_back(Integer(Int64(I) * HideStride % Rows));
     return Hide;
+}
+
+// Every Step-th row, from the first row down or from the last row up.
+std::vector<Integer> RowsInOrder(Integer Rows, Integer Step, bool FromTop)
+{
+    std::vector<Integer> Hide;
+    for (Integer R = 0; R < Rows; R += Step)
+        Hide.push_back(R);
+    if (!FromTop)
+        std::reverse(Hide.begin(), Hide.end());
+    return Hide;
+}
+
+std::vector<Integer> RowsOfCase(const benchmark::State& State)
+{
+    const auto Rows = Integer(State.range(0));
+    return State.range(2) < 0 ? RowsToHide(Rows, Integer(State.range(1)))
+                              : RowsInOrder(Rows, Integer(State.range(1)), State.range(2) == 1);
 }
 
 // The rows left shown, ascending.
@@ -104,7 +124,7 @@ void HandleEventsTimed(benchmark::State& State, bool Timed)
 void HideRowEach(benchmark::State& State, bool Painted)
 {
     const auto Rows = Integer(State.range(0));
-    const std::vector<Integer> Hide = RowsToHide(Rows, Integer(State.range(1)));
+    const std::vector<Integer> Hide = RowsOfCase(State);
     const std::vector<Integer> Left = RowsLeft(Rows, Hide);
     THideRowGrid& Subject = bench::OnceOfSize<THideRowGrid>(Rows);
     TExStringGrid& G = *Subject.Grid;
@@ -113,8 +133,8 @@ void HideRowEach(benchmark::State& State, bool Painted)
         for (const Integer R : Hide)
             G.HideRow(R);
         HandleEventsTimed(State, Painted);
-        Kept = Kept && G.RowCount() == Integer(Left.size()) && G.NumHiddenRows() == Integer(Hide.size());
-        for (Integer D = 0; Kept && D < G.RowCount(); ++D)
+        Kept = Kept && G.ShownRowCount() == Integer(Left.size()) && G.NumHiddenRows() == Integer(Hide.size());
+        for (Integer D = 0; Kept && D < G.ShownRowCount(); ++D)
             Kept = G.RealRowIndex(D) == Left[std::size_t(D)] && Subject.Shows(D, Left[std::size_t(D)]);
         G.UnHideRowsAll();
         for (Integer D = 0; Kept && D < Rows; ++D)
@@ -129,7 +149,7 @@ void HideRowEach(benchmark::State& State, bool Painted)
 void SetRowHiddenEach(benchmark::State& State, bool Painted)
 {
     const auto Rows = Integer(State.range(0));
-    const std::vector<Integer> Hide = RowsToHide(Rows, Integer(State.range(1)));
+    const std::vector<Integer> Hide = RowsOfCase(State);
     THideRowView& Subject = bench::OnceOfSize<THideRowView>(Rows);
     QTableView& V = Subject.View;
     bool Kept = true;
@@ -153,7 +173,16 @@ void HideCounts(benchmark::internal::Benchmark* Case)
 {
     for (const Integer Rows : {Integer(1000), Integer(10000), bench::GridRows})
         for (const Integer Calls : {Rows / 100, Rows / 10})
-            Case->Args({Rows, Calls});
+            Case->Args({Rows, Calls, -1});
+}
+
+// Every row and every tenth, from the top and from the bottom.
+void HideRuns(benchmark::internal::Benchmark* Case)
+{
+    for (const Integer Step : {1, 10})
+        for (const Integer FromTop : {0, 1})
+            for (const Integer Rows : {Integer(10000), bench::GridRows})
+                Case->Args({Rows, Step, FromTop});
 }
 
 void BM_ExGridHideRowEach(benchmark::State& State) { HideRowEach(State, false); }
@@ -165,5 +194,15 @@ BENCHMARK(BM_ExGridHideRowEach)->Apply(HideCounts)->Iterations(10)->Unit(benchma
 BENCHMARK(BM_TableViewSetRowHiddenEach)->Apply(HideCounts)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExGridHideRowEachPainted)->Apply(HideCounts)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableViewSetRowHiddenEachPainted)->Apply(HideCounts)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_ExGridHideRowRun(benchmark::State& State) { HideRowEach(State, false); }
+void BM_TableViewSetRowHiddenRun(benchmark::State& State) { SetRowHiddenEach(State, false); }
+void BM_ExGridHideRowRunPainted(benchmark::State& State) { HideRowEach(State, true); }
+void BM_TableViewSetRowHiddenRunPainted(benchmark::State& State) { SetRowHiddenEach(State, true); }
+
+BENCHMARK(BM_ExGridHideRowRun)->Apply(HideRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableViewSetRowHiddenRun)->Apply(HideRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridHideRowRunPainted)->Apply(HideRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableViewSetRowHiddenRunPainted)->Apply(HideRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

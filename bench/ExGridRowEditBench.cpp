@@ -9,6 +9,9 @@
 // - appending rows one at a time with their texts (AddRow, appendRow);
 // - inserting 1,000 single rows in the middle (InsertRows(Row, 1),
 //   insertRow);
+// - inserting 2,000 and 20,000 single rows at one place of a 1,000-row
+//   grid, each before the rows inserted there before: in the middle, or
+//   below the data (arguments: the rows inserted, 1 below the data);
 // - pasting 1,000 lines in insert mode in the middle (InsertTextBlock; the
 //   model inserts a row a line and sets its items);
 // - pasting 1,000 and 10,000 lines in insert mode in the middle of 100,000
@@ -252,6 +255,61 @@ void BM_ModelInsertRowEach(benchmark::State& State)
         State.SkipWithError("rows not in step");
 }
 BENCHMARK(BM_ModelInsertRowEach)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
+
+constexpr Integer OnePlaceRows = 1000;
+
+Integer OnePlace(const benchmark::State& State)
+{
+    return State.range(1) == 1 ? OnePlaceRows : OnePlaceRows / 2;
+}
+
+void BM_ExGridInsertRowAtOnePlace(benchmark::State& State)
+{
+    const auto Inserts = Integer(State.range(0));
+    const Integer At = OnePlace(State);
+    TExStringGrid& G = *bench::OnceOfSize<TEditGrid>(OnePlaceRows).Grid;
+    for (auto _ : State) {
+        for (Integer I = 0; I < Inserts; ++I)
+            G.InsertRows(At, 1);
+        State.PauseTiming();
+        const bool Inserted = G.RowCount() == OnePlaceRows + Inserts && G.Cells(0, At + Inserts - 1).isEmpty() &&
+                              (At == OnePlaceRows || G.Cells(0, At + Inserts) == bench::GridText(0, At));
+        G.RemoveRows(At, Inserts);
+        State.ResumeTiming();
+        if (!Inserted)
+            State.SkipWithError("rows not inserted");
+    }
+    if (!GridRowsIntact(G, OnePlaceRows))
+        State.SkipWithError("rows not in step");
+}
+
+void BM_ModelInsertRowAtOnePlace(benchmark::State& State)
+{
+    const auto Inserts = Integer(State.range(0));
+    const Integer At = OnePlace(State);
+    QStandardItemModel& M = bench::OnceOfSize<TEditModel>(OnePlaceRows).Model;
+    for (auto _ : State) {
+        for (Integer I = 0; I < Inserts; ++I)
+            M.insertRow(int(At));
+        State.PauseTiming();
+        const bool Inserted = M.rowCount() == OnePlaceRows + Inserts;
+        M.removeRows(int(At), int(Inserts));
+        State.ResumeTiming();
+        if (!Inserted)
+            State.SkipWithError("rows not inserted");
+    }
+    if (!ModelRowsIntact(M, OnePlaceRows))
+        State.SkipWithError("rows not in step");
+}
+
+void OnePlaceCounts(benchmark::internal::Benchmark* Case)
+{
+    for (const Integer Below : {0, 1})
+        for (const Integer Inserts : {2000, 20000})
+            Case->Args({Inserts, Below});
+}
+BENCHMARK(BM_ExGridInsertRowAtOnePlace)->Apply(OnePlaceCounts)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelInsertRowAtOnePlace)->Apply(OnePlaceCounts)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Lines of 10 tab-separated fields each, the clipboard's CR LF after each.
 const String& PasteLines(Integer Lines)

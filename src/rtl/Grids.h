@@ -788,7 +788,11 @@ private:
         void Put(std::size_t Row, TSlotRow Line);
         std::unique_ptr<TSlotRow> TakeHolder(std::size_t Row);
         void PutHolder(std::size_t Row, std::unique_ptr<TSlotRow> Line);
-        void Swap(std::size_t Row1, std::size_t Row2) { std::swap(FRows[Row1], FRows[Row2]); }
+        void Swap(std::size_t Row1, std::size_t Row2)
+        {
+            std::swap(FRows[Row1], FRows[Row2]);
+            MayHoldCells(std::max(Row1, Row2));
+        }
         void Insert(std::size_t At, std::size_t Count);
         void InsertSet(const std::vector<Integer>& Rows);
         void Erase(std::size_t At, std::size_t End);
@@ -796,20 +800,31 @@ private:
         std::vector<TSlotRow*> TakeSet(const std::vector<Integer>& Rows, std::size_t End);
         void PutSet(std::vector<TSlotRow*> Lines, const std::vector<Integer>& At, std::size_t End);
         // The row at From goes to To, the rows between shift by one.
-        void Move(Integer From, Integer To) { MoveEntry(FRows, From, To); }
+        void Move(Integer From, Integer To)
+        {
+            MoveEntry(FRows, From, To);
+            MayHoldCells(std::size_t(std::max(From, To)));
+        }
         template <class F>
         void ForEachRow(F&& Edit)
         {
             for (TSlotRow* Line : FRows)
                 if (Line)
                     Edit(*Line);
+            MayHoldCells(FRows.size());
         }
 
     private:
         void Free(std::size_t From, std::size_t End);
         bool HoldCellsFrom(std::size_t At) const;
+        // Row may hold cells now.
+        void MayHoldCells(std::size_t Row) { FHeldEnd = std::max(FHeldEnd, Row + 1); }
 
         std::vector<TSlotRow*> FRows;
+        // No row from here on holds cells; lowered to the last row that
+        // does when asked, so that rows inserted at one place one at a
+        // time do not walk the empty ones inserted there before.
+        mutable std::size_t FHeldEnd = 0;
     };
 
     TSlotRows FData;

@@ -153,6 +153,7 @@ TStringGrid::TSlotRow& TStringGrid::TSlotRows::Writable(std::size_t Row)
     TSlotRow*& Line = FRows[Row];
     if (!Line)
         Line = new TSlotRow;
+    MayHoldCells(Row);
     return *Line;
 }
 
@@ -166,6 +167,7 @@ void TStringGrid::TSlotRows::Resize(std::size_t Rows)
     if (Rows < FRows.size())
         Free(Rows, FRows.size());
     FRows.resize(Rows, nullptr);
+    FHeldEnd = std::min(FHeldEnd, Rows);
 }
 
 // The row's holder stays for the row put back or written next: rows taken
@@ -182,9 +184,10 @@ void TStringGrid::TSlotRows::Put(std::size_t Row, TSlotRow Line)
     // An empty line beyond the store does not grow it.
     if (Row >= FRows.size() && Line.empty())
         return;
-    if (Row < FRows.size() && FRows[Row])
+    if (Row < FRows.size() && FRows[Row]) {
         *FRows[Row] = std::move(Line);
-    else if (!Line.empty() || Line.capacity() > 0)
+        MayHoldCells(Row);
+    } else if (!Line.empty() || Line.capacity() > 0)
         Writable(Row) = std::move(Line);
 }
 
@@ -196,9 +199,10 @@ std::unique_ptr<TStringGrid::TSlotRow> TStringGrid::TSlotRows::TakeHolder(std::s
 
 void TStringGrid::TSlotRows::PutHolder(std::size_t Row, std::unique_ptr<TSlotRow> Line)
 {
-    if (Row < FRows.size() && !FRows[Row])
+    if (Row < FRows.size() && !FRows[Row]) {
         FRows[Row] = Line.release();
-    else
+        MayHoldCells(Row);
+    } else
         Put(Row, std::move(*Line));
 }
 
@@ -213,16 +217,22 @@ bool HoldsCells(const TStringGrid::TSlotRow* Line)
 
 // Rows from At on that hold nothing are as good as the empty rows wanted:
 // nothing need move, and rows shown again after they were hidden land in
-// the holders they left.
+// the holders they left. The bound comes down over the empty rows it
+// passes, so that each is passed once until a row is written after it.
 bool TStringGrid::TSlotRows::HoldCellsFrom(std::size_t At) const
 {
-    return At < FRows.size() && std::any_of(FRows.begin() + std::ptrdiff_t(At), FRows.end(), HoldsCells);
+    FHeldEnd = std::min(FHeldEnd, FRows.size());
+    while (FHeldEnd > At && !HoldsCells(FRows[FHeldEnd - 1]))
+        --FHeldEnd;
+    return FHeldEnd > At;
 }
 
 void TStringGrid::TSlotRows::Insert(std::size_t At, std::size_t Count)
 {
-    if (HoldCellsFrom(At))
-        FRows.insert(FRows.begin() + std::ptrdiff_t(At), Count, nullptr);
+    if (!HoldCellsFrom(At))
+        return;
+    FRows.insert(FRows.begin() + std::ptrdiff_t(At), Count, nullptr);
+    FHeldEnd += Count;
 }
 
 void TStringGrid::TSlotRows::InsertSet(const std::vector<Integer>& Rows)
@@ -233,9 +243,7 @@ void TStringGrid::TSlotRows::InsertSet(const std::vector<Integer>& Rows)
     // so that the store does not grow by the rows opened each time rows
     // hidden come back, and their holders serve the rows opened, as the
     // rows that come back would have landed in them.
-    std::size_t Held = FRows.size();
-    while (!HoldsCells(FRows[Held - 1]))
-        --Held;
+    const std::size_t Held = FHeldEnd;
     std::vector<TSlotRow*> Spare(FRows.begin() + std::ptrdiff_t(Held), FRows.end());
     FRows.resize(Held);
     const auto Inside = std::lower_bound(Rows.begin(), Rows.end(), Integer(Held));
@@ -248,12 +256,14 @@ void TStringGrid::TSlotRows::InsertSet(const std::vector<Integer>& Rows)
     }
     for (TSlotRow* Line : Spare)
         delete Line;
+    MayHoldCells(FRows.size());
 }
 
 void TStringGrid::TSlotRows::Erase(std::size_t At, std::size_t End)
 {
     Free(At, End);
     FRows.erase(FRows.begin() + std::ptrdiff_t(At), FRows.begin() + std::ptrdiff_t(End));
+    FHeldEnd -= std::min(FHeldEnd, End) - std::min(FHeldEnd, At);
 }
 
 void TStringGrid::TSlotRows::EraseSet(const std::vector<Integer>& Rows)
@@ -262,6 +272,7 @@ void TStringGrid::TSlotRows::EraseSet(const std::vector<Integer>& Rows)
         if (std::size_t(R) < FRows.size())
             Free(std::size_t(R), std::size_t(R) + 1);
     EraseIndices(FRows, Rows);
+    FHeldEnd = FRows.size();
 }
 
 std::vector<TStringGrid::TSlotRow*> TStringGrid::TSlotRows::TakeSet(const std::vector<Integer>& Rows, std::size_t End)
@@ -279,6 +290,7 @@ std::vector<TStringGrid::TSlotRow*> TStringGrid::TSlotRows::TakeSet(const std::v
         FRows.resize(End, nullptr);
         FRows.insert(FRows.end(), Beyond.begin(), Beyond.end());
     }
+    FHeldEnd = FRows.size();
     return Taken;
 }
 
@@ -287,6 +299,7 @@ void TStringGrid::TSlotRows::PutSet(std::vector<TSlotRow*> Lines, const std::vec
     if (FRows.size() < End)
         FRows.resize(End, nullptr);
     MergeIndices(FRows, std::move(Lines), At);
+    FHeldEnd = FRows.size();
 }
 
 // ---------------------------------------------------------------- TStringGrid

@@ -48,6 +48,7 @@
 #include "grid/control/ExGrid_Settings.h"
 #include "rtl/ActiveX.h"
 #include "rtl/Controls_Drag.h"
+#include "rtl/GapVector.h"
 #include "rtl/ImgList.h"
 #include "rtl/Menus.h"
 #include "rtl/StdCtrls.h"
@@ -410,7 +411,7 @@ public:
     template <class F>
     void ForEachRow(F&& Edit)
     {
-        for (TGridItem* Item : FItems)
+        for (TGridItem* Item : FItems.Plain())
             Edit(Item->Row());
         for (TListedRows& Listed : FListed)
             for (TStringGrid::TSlotRow* Row : Listed.Rows)
@@ -423,7 +424,7 @@ public:
     template <class F>
     void ForEachHidden(F&& Visit) const
     {
-        for (const TGridItem* Item : FItems)
+        for (const TGridItem* Item : FItems.Plain())
             Visit(Item->Idx(), Item->Level(), Item->Height(), &Item->Row());
         for (const TListedRows& L : FListed)
             for (std::size_t I = 0; I < L.Idx.size(); ++I)
@@ -467,21 +468,28 @@ private:
     void MakeItems();
     void DropItems();
     void DropListed();
-    // Every Idx, ascending; then those from 0 on, once each.
-    const std::vector<Integer>& SortedIdx() const;
+    // One list of listed rows, and nothing else, is its own index.
+    bool OneListed() const { return FItems.empty() && FListed.size() == 1; }
+    // The index made anew where it was dropped.
+    void BuildIndex() const;
+    // Ask(every Idx, ascending), from the one list of listed rows or the
+    // index.
+    template <class F>
+    auto AskSorted(F&& Ask) const;
     void SortByIdx() const;
     // Renumbers the index (and the listed rows) as Renumber renumbers a
     // list of Idx; with Repeats (a removed row hidden too) from the items.
     void RenumberAfter(const std::function<void(std::vector<Integer>&)>& Renumber, bool Repeats);
-    const std::vector<Integer>& DistinctIdx() const;
 
-    // Owned, held by plain pointer so that an item goes in among many by
-    // one block move: hiding rows one by one keeps the collection sorted.
-    std::vector<TGridItem*> FItems;
+    // Owned, held by plain pointer, in lists that keep their room where
+    // the last item went in: hiding rows one by one up or down the grid
+    // keeps the collection and the index sorted and moves only the items
+    // between two calls.
+    TGapVector<TGridItem*> FItems;
     std::vector<TListedRows> FListed;
     std::size_t FListedCount = 0;
-    mutable std::vector<Integer> FSortedIdx;  // every Idx, ascending, unless one list of listed rows is all
-    mutable std::vector<TGridItem*> FSortedItems;  // the item of each, null for a listed row
+    mutable TGapVector<Integer> FSortedIdx;  // every Idx, ascending, unless one list of listed rows is all
+    mutable TGapVector<TGridItem*> FSortedItems;  // the item of each, null for a listed row
     mutable std::vector<Integer> FDistinctIdx;  // from 0 on, once each, where the sorted ones are not so already
     mutable bool FSortedDistinct = false;
     mutable bool FIndexValid = false;

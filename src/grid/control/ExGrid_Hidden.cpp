@@ -20,6 +20,38 @@ bool IsHideableColumn(Integer c)
     return c >= 0 && c < HideableColumns;
 }
 
+// The place of the first entry not below Value in an ascending list.
+template <class TList>
+std::size_t LowerBound(const TList& List, Integer Value)
+{
+    std::size_t Lo = 0, Hi = List.size();
+    while (Lo < Hi) {
+        const std::size_t Mid = (Lo + Hi) / 2;
+        if (List[Mid] < Value)
+            Lo = Mid + 1;
+        else
+            Hi = Mid;
+    }
+    return Lo;
+}
+
+// The (Row + 1)-th row, from 0 on, that none of Hidden (ascending, each
+// once, none below 0) is: Hidden[j] - j grows with j, so the count of
+// hidden rows before it is found by bisection.
+template <class TList>
+Integer NthRowNotIn(const TList& Hidden, Integer Row)
+{
+    std::size_t Lo = 0, Hi = Hidden.size();
+    while (Lo < Hi) {
+        const std::size_t Mid = (Lo + Hi) / 2;
+        if (Hidden[Mid] - Integer(Mid) <= Row)
+            Lo = Mid + 1;
+        else
+            Hi = Mid;
+    }
+    return Row + Integer(Lo);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the row list of an item
@@ -122,7 +154,7 @@ TGridItem* TGridItems::Insert(int Index, Integer AIdx, Integer ALevel, Integer A
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
     MakeItems();
     auto Item = std::make_unique<TGridItem>(this, AIdx, ALevel, AHeight, std::move(ARow));
-    FItems.insert(FItems.begin() + Index, Item.get());
+    FItems.Insert(std::size_t(Index), Item.get());
     IdxAdded(Item.get());
     return Item.release();
 }
@@ -137,27 +169,29 @@ void TGridItems::IdxAdded(TGridItem* Item)
         Changed();
         return;
     }
-    const auto At = std::lower_bound(FSortedIdx.begin(), FSortedIdx.end(), AIdx);
-    if (At != FSortedIdx.end() && *At == AIdx) {
+    const std::size_t At = LowerBound(FSortedIdx, AIdx);
+    if (At < FSortedIdx.size() && FSortedIdx[At] == AIdx) {
         Changed();
         return;
     }
-    FSortedItems.insert(FSortedItems.begin() + (At - FSortedIdx.begin()), Item);
-    FSortedIdx.insert(At, AIdx);
+    FSortedItems.Insert(At, Item);
+    FSortedIdx.Insert(At, AIdx);
 }
 
 bool TGridItems::IndexKeptInStep() const
 {
-    return FIndexValid && !(FItems.empty() && FListed.size() == 1);
+    return FIndexValid && !OneListed();
 }
 
 void TGridItems::SyncItems() const
 {
     if (!std::exchange(FItemsBehind, false))
         return;
-    for (std::size_t I = 0; I < FSortedIdx.size(); ++I)
-        if (TGridItem* Item = FSortedItems[I])
-            Item->FIdx = FSortedIdx[I];
+    const std::vector<Integer>& Idx = FSortedIdx.Plain();
+    const std::vector<TGridItem*>& Items = FSortedItems.Plain();
+    for (std::size_t I = 0; I < Idx.size(); ++I)
+        if (TGridItem* Item = Items[I])
+            Item->FIdx = Idx[I];
 }
 
 namespace {
@@ -197,15 +231,16 @@ void TGridItems::RenumberAfter(const std::function<void(std::vector<Integer>&)>&
     if (Repeats) {
         MakeItems();
         Changed();
-        SortedIdx();
-        Renumber(FSortedIdx);
+        BuildIndex();
+        Renumber(FSortedIdx.Plain());
         FItemsBehind = true;
         Changed();
         return;
     }
-    SortedIdx();
+    if (!OneListed())
+        BuildIndex();
     if (IndexKeptInStep()) {
-        Renumber(FSortedIdx);
+        Renumber(FSortedIdx.Plain());
         FItemsBehind = !FItems.empty();
     }
     for (TListedRows& Listed : FListed)
@@ -244,10 +279,11 @@ void TGridItems::FreeItems(std::vector<int> Indices)
     Changed();
     std::sort(Indices.begin(), Indices.end());
     Indices.erase(std::unique(Indices.begin(), Indices.end()), Indices.end());
+    std::vector<TGridItem*>& Items = FItems.Plain();
     for (const int I : Indices)
-        if (I >= 0 && std::size_t(I) < FItems.size())
-            delete std::exchange(FItems[std::size_t(I)], nullptr);
-    EraseIndices(FItems, std::vector<Integer>(Indices.begin(), Indices.end()));
+        if (I >= 0 && std::size_t(I) < Items.size())
+            delete std::exchange(Items[std::size_t(I)], nullptr);
+    EraseIndices(Items, std::vector<Integer>(Indices.begin(), Indices.end()));
 }
 
 void TGridItems::FreeItems(const std::vector<TGridItem*>& Freed)
@@ -255,7 +291,7 @@ void TGridItems::FreeItems(const std::vector<TGridItem*>& Freed)
     Changed();
     std::vector<TGridItem*> Sorted = Freed;
     std::sort(Sorted.begin(), Sorted.end());
-    std::erase_if(FItems, [&](TGridItem* Item) {
+    std::erase_if(FItems.Plain(), [&](TGridItem* Item) {
         if (!std::binary_search(Sorted.begin(), Sorted.end(), Item))
             return false;
         delete Item;
@@ -272,9 +308,10 @@ void TGridItems::Clear()
 
 void TGridItems::DropItems()
 {
-    for (TGridItem* Item : FItems)
+    std::vector<TGridItem*>& Items = FItems.Plain();
+    for (TGridItem* Item : Items)
         delete Item;
-    FItems.clear();
+    Items.clear();
 }
 
 void TGridItems::DropListed()
@@ -301,7 +338,7 @@ std::optional<TGridItems::TListedRows> TGridItems::TakeLastLevel(Integer Level)
         return std::nullopt;
     const auto HasLevel = [Level](const auto& Hidden) { return Hidden.Level == Level; };
     if (std::any_of(FListed.begin(), FListed.end() - 1, HasLevel) ||
-        std::any_of(FItems.begin(), FItems.end(), [Level](const auto& Item) { return Item->Level() == Level; }))
+        std::any_of(FItems.Plain().begin(), FItems.Plain().end(), [Level](const auto& Item) { return Item->Level() == Level; }))
         return std::nullopt;
     TListedRows Rows = std::move(FListed.back());
     FListed.pop_back();
@@ -317,106 +354,103 @@ void TGridItems::MakeItems()
         return;
     Changed();
     std::vector<TListedRows> Listed = std::exchange(FListed, {});
-    FItems.reserve(FItems.size() + FListedCount);
+    std::vector<TGridItem*>& Items = FItems.Plain();
+    Items.reserve(Items.size() + FListedCount);
     FListedCount = 0;
     for (TListedRows& L : Listed)
         for (std::size_t I = 0; I < L.Idx.size(); ++I) {
             std::unique_ptr<TStringGrid::TSlotRow> Row(L.Rows[I]);
             // The room is reserved: the push takes the item without fail.
-            FItems.push_back(new TGridItem(this, L.Idx[I], L.Level, L.Heights[I],
+            Items.push_back(new TGridItem(this, L.Idx[I], L.Level, L.Heights[I],
                                            Row ? std::move(Row) : std::make_unique<TStringGrid::TSlotRow>()));
         }
 }
 
-// One list of listed rows, and nothing else, is its own index.
-const std::vector<Integer>& TGridItems::SortedIdx() const
+void TGridItems::BuildIndex() const
 {
-    if (FItems.empty() && FListed.size() == 1)
-        return FListed.front().Idx;
     if (FIndexValid)
-        return FSortedIdx;
-    FSortedIdx.clear();
-    FSortedItems.clear();
-    FSortedIdx.reserve(std::size_t(Count()));
-    FSortedItems.reserve(std::size_t(Count()));
-    for (TGridItem* Item : FItems) {
-        FSortedIdx.push_back(Item->FIdx);
-        FSortedItems.push_back(Item);
+        return;
+    std::vector<Integer>& Idx = FSortedIdx.Plain();
+    std::vector<TGridItem*>& Items = FSortedItems.Plain();
+    Idx.clear();
+    Items.clear();
+    Idx.reserve(std::size_t(Count()));
+    Items.reserve(std::size_t(Count()));
+    for (TGridItem* Item : FItems.Plain()) {
+        Idx.push_back(Item->FIdx);
+        Items.push_back(Item);
     }
     for (const TListedRows& L : FListed) {
-        FSortedIdx.insert(FSortedIdx.end(), L.Idx.begin(), L.Idx.end());
-        FSortedItems.insert(FSortedItems.end(), L.Idx.size(), nullptr);
+        Idx.insert(Idx.end(), L.Idx.begin(), L.Idx.end());
+        Items.insert(Items.end(), L.Idx.size(), nullptr);
     }
     // Rows hidden by list, and by index, come in ascending order.
-    if (!std::is_sorted(FSortedIdx.begin(), FSortedIdx.end()))
+    if (!std::is_sorted(Idx.begin(), Idx.end()))
         SortByIdx();
     // Indices below 0 stand for no row; mostly there are none, nor repeats.
-    FSortedDistinct = (FSortedIdx.empty() || FSortedIdx.front() >= 0) &&
-                      std::adjacent_find(FSortedIdx.begin(), FSortedIdx.end()) == FSortedIdx.end();
+    FSortedDistinct = (Idx.empty() || Idx.front() >= 0) && std::adjacent_find(Idx.begin(), Idx.end()) == Idx.end();
     FDistinctIdx.clear();
     if (!FSortedDistinct) {
-        FDistinctIdx.assign(std::lower_bound(FSortedIdx.begin(), FSortedIdx.end(), 0), FSortedIdx.end());
+        FDistinctIdx.assign(std::lower_bound(Idx.begin(), Idx.end(), 0), Idx.end());
         FDistinctIdx.erase(std::unique(FDistinctIdx.begin(), FDistinctIdx.end()), FDistinctIdx.end());
     }
     FIndexValid = true;
-    return FSortedIdx;
+}
+
+template <class F>
+auto TGridItems::AskSorted(F&& Ask) const
+{
+    if (OneListed())
+        return Ask(FListed.front().Idx);
+    BuildIndex();
+    return Ask(FSortedIdx);
 }
 
 // The index and its items in ascending Idx, those of one Idx in the order
 // they stood.
 void TGridItems::SortByIdx() const
 {
-    std::vector<std::size_t> Order(FSortedIdx.size());
+    std::vector<Integer>& SortedIdx = FSortedIdx.Plain();
+    std::vector<TGridItem*>& SortedItems = FSortedItems.Plain();
+    std::vector<std::size_t> Order(SortedIdx.size());
     std::iota(Order.begin(), Order.end(), 0);
     std::stable_sort(Order.begin(), Order.end(),
-                     [this](std::size_t A, std::size_t B) { return FSortedIdx[A] < FSortedIdx[B]; });
+                     [&](std::size_t A, std::size_t B) { return SortedIdx[A] < SortedIdx[B]; });
     std::vector<Integer> Idx;
     std::vector<TGridItem*> Items;
     Idx.reserve(Order.size());
     Items.reserve(Order.size());
     for (const std::size_t I : Order) {
-        Idx.push_back(FSortedIdx[I]);
-        Items.push_back(FSortedItems[I]);
+        Idx.push_back(SortedIdx[I]);
+        Items.push_back(SortedItems[I]);
     }
-    FSortedIdx = std::move(Idx);
-    FSortedItems = std::move(Items);
-}
-
-// Listed rows are real rows, ascending, each once.
-const std::vector<Integer>& TGridItems::DistinctIdx() const
-{
-    const std::vector<Integer>& Sorted = SortedIdx();
-    return &Sorted != &FSortedIdx || FSortedDistinct ? Sorted : FDistinctIdx;
+    SortedIdx.swap(Idx);
+    SortedItems.swap(Items);
 }
 
 Integer TGridItems::CountBelow(Integer ARow) const
 {
-    const std::vector<Integer>& Sorted = SortedIdx();
-    return Integer(std::lower_bound(Sorted.begin(), Sorted.end(), ARow) - Sorted.begin());
+    return AskSorted([ARow](const auto& Sorted) { return Integer(LowerBound(Sorted, ARow)); });
 }
 
 bool TGridItems::HasIdx(Integer ARow) const
 {
-    const std::vector<Integer>& Sorted = SortedIdx();
-    return std::binary_search(Sorted.begin(), Sorted.end(), ARow);
+    return AskSorted([ARow](const auto& Sorted) {
+        const std::size_t At = LowerBound(Sorted, ARow);
+        return At < Sorted.size() && Sorted[At] == ARow;
+    });
 }
 
-// The rows below the answer that are free number exactly ARow: with the
-// hidden rows distinct and ascending, Idx[j] - j grows with j, so the count
-// of hidden rows before the answer is found by bisection.
+// Listed rows are real rows, ascending, each once; the index has repeats
+// or rows below 0 only where FDistinctIdx stands beside it.
 Integer TGridItems::NthFreeRow(Integer ARow) const
 {
-    const std::vector<Integer>& Distinct = DistinctIdx();
     ARow = std::max(ARow, 0);
-    std::size_t Lo = 0, Hi = Distinct.size();
-    while (Lo < Hi) {
-        const std::size_t Mid = (Lo + Hi) / 2;
-        if (Distinct[Mid] - Integer(Mid) <= ARow)
-            Lo = Mid + 1;
-        else
-            Hi = Mid;
-    }
-    return ARow + Integer(Lo);
+    return AskSorted([&](const auto& Sorted) {
+        if (!OneListed() && !FSortedDistinct)
+            return NthRowNotIn(FDistinctIdx, ARow);
+        return NthRowNotIn(Sorted, ARow);
+    });
 }
 
 // ---------------------------------------------------------------- the all-columns bracket

@@ -5,8 +5,11 @@
 // row holds its own cells and hidden state (AllCells, IsHiddenRow), the
 // shown rows are the model's in order both ways (Cells, RealRowIndex,
 // DisplRowIndex), and the rows are consistent (gridrowcheck::Faults).
-// The seed is printed; CFG_HIDDEN_MODEL_SEED and CFG_HIDDEN_MODEL_RUNS run
-// other and longer sequences by hand.
+// The second test mixes in runs: rows hidden one by one from a place up
+// or down the grid, and rows inserted one at a time at one place, written
+// only when the run is over (the store holds the empty rows inserted
+// before each insert). The seed is printed; CFG_HIDDEN_MODEL_SEED and
+// CFG_HIDDEN_MODEL_RUNS run other and longer sequences by hand.
 #include "ExGridTestForm.h"
 
 #include "common/GridRowCheck.h"
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 namespace ex_grid_hidden_model_test {
@@ -237,6 +241,58 @@ protected:
         }
     }
 
+    // Rows hidden one by one from a place towards the top or the bottom,
+    // every Stride-th row; or rows inserted one at a time at one place.
+    QString RunStep()
+    {
+        TTestExGrid& G = Grid();
+        const int All = int(M.Rows.size());
+        if (Random.bounded(2) == 0) {
+            const int Stride = Pick(1, 3) * (Random.bounded(2) == 0 ? 1 : -1);
+            const int From = Pick(0, std::max(All - 1, 0));
+            const int Calls = Pick(1, 8);
+            for (int I = 0, R = From; I < Calls && R >= 0 && R < All; ++I, R += Stride) {
+                G.HideRow(R);
+                M.HideRows(R, R);
+            }
+            return QStringLiteral("HideRow from %1 by %2, %3 calls").arg(From).arg(Stride).arg(Calls);
+        }
+        const int At = Pick(0, M.Shown());
+        const int Count = Pick(1, 6);
+        for (int I = 0; I < Count; ++I) {
+            G.InsertRows(At, 1, true);
+            M.InsertBeforeShown(At, {NewRow()});
+        }
+        for (int I = 0; I < Count; ++I)
+            Write(At + I, M.Rows[std::size_t(M.RealOfShown(At + I))]);
+        return QStringLiteral("InsertRows(%1, 1) %2 times").arg(At).arg(Count);
+    }
+
+    // Steps from Next, each checked against the model; the cells by real
+    // row at the end.
+    void CheckSequences(const std::function<QString()>& Next)
+    {
+        const quint32 First = Seed();
+        std::printf("ExGridHiddenModelTest: seed %u, %d sequences (CFG_HIDDEN_MODEL_SEED, CFG_HIDDEN_MODEL_RUNS)\n",
+                    First, Runs());
+        RecordProperty("seed", int(First));
+        for (int Run = 0; Run < Runs(); ++Run) {
+            Random.seed(First + quint32(Run));
+            Start(Pick(1, 24));
+            QStringList Steps;
+            for (int S = 0; S < 50; ++S) {
+                Steps << Next();
+                const QStringList Faults = Differences();
+                ASSERT_TRUE(Faults.isEmpty()) << "seed " << First + quint32(Run) << ", after "
+                                              << Steps.join(QStringLiteral("; ")).toStdString() << ":\n"
+                                              << Faults.join(u'\n').toStdString();
+            }
+            const QStringList Faults = CellsByRealRow();
+            ASSERT_TRUE(Faults.isEmpty()) << "seed " << First + quint32(Run) << ":\n"
+                                          << Faults.join(u'\n').toStdString();
+        }
+    }
+
     // What differs between the grid and the model, one line each. Hidden
     // rows are read as they stand (ForEachHidden): reading them by AllCells
     // would make items of the rows a filter keeps as a list.
@@ -320,24 +376,12 @@ protected:
 
 TEST_F(ExGridHiddenModelTest, EveryRowKeepsItsCellsAndHiddenStateThroughRandomSequences)
 {
-    const quint32 First = Seed();
-    std::printf("ExGridHiddenModelTest: seed %u, %d sequences (CFG_HIDDEN_MODEL_SEED, CFG_HIDDEN_MODEL_RUNS)\n", First,
-                Runs());
-    RecordProperty("seed", int(First));
-    for (int Run = 0; Run < Runs(); ++Run) {
-        Random.seed(First + quint32(Run));
-        Start(Pick(1, 24));
-        QStringList Steps;
-        for (int S = 0; S < 50; ++S) {
-            Steps << Step();
-            const QStringList Faults = Differences();
-            ASSERT_TRUE(Faults.isEmpty()) << "seed " << First + quint32(Run) << ", after "
-                                          << Steps.join(QStringLiteral("; ")).toStdString() << ":\n"
-                                          << Faults.join(u'\n').toStdString();
-        }
-        const QStringList Faults = CellsByRealRow();
-        ASSERT_TRUE(Faults.isEmpty()) << "seed " << First + quint32(Run) << ":\n" << Faults.join(u'\n').toStdString();
-    }
+    CheckSequences([this] { return Step(); });
+}
+
+TEST_F(ExGridHiddenModelTest, RunsOfHidesUpOrDownAndInsertsAtOnePlaceKeepEveryRow)
+{
+    CheckSequences([this] { return Random.bounded(5) < 3 ? RunStep() : Step(); });
 }
 
 } // namespace
