@@ -100,7 +100,7 @@ check page-of-pdf 1 'error: --page is for a PNG preview; a PDF file holds every 
 check page-beyond 1 "error: page 40 does not exist, the preview has 3" "$CFGTOOL" grid-print "$G" "$WORK/p40.png" --page 40
 [ -e "$WORK/p40.png" ] && { echo "FAIL page-beyond wrote a file"; failures=$((failures + 1)); }
 check page-zero 1 "error: page 0 does not exist" "$CFGTOOL" grid-print "$G" "$WORK/p0.png" --page 0
-check unwritable 1 "error: Printer is not ready" "$CFGTOOL" grid-print "$G" "$WORK/none/g.pdf"
+check unwritable 1 "error: Cannot create file \"$WORK/none/g.pdf\". No such file or directory" "$CFGTOOL" grid-print "$G" "$WORK/none/g.pdf"
 # A malformed option stops the script as grid-run does.
 check page-not-number 2 '' "$CFGTOOL" grid-print "$G" "$WORK/p.png" --page two
 # The script's own failure is kept after a successful print.
