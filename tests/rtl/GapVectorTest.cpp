@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -94,8 +95,7 @@ private:
     {
         if (Anywhere)
             return int(Random.bounded(Limit));
-        Place += Walk;
-        Place = Place < 0 ? 0 : Place >= Limit ? Limit - 1 : Place;
+        Place = std::clamp(Place + Walk, 0, Limit - 1);
         return Place;
     }
 
