@@ -1,5 +1,6 @@
 // Workbooks into the grid: sheet names, the used range with and without
-// fixed cells, value texts, and the messages of bad files.
+// fixed cells, value texts, and the messages of bad files; the date texts
+// of every short date form (GridWorkbookDates).
 #include "GridTextTestSupport.h"
 
 #include "common/OfficeFiles.h"
