@@ -22,15 +22,12 @@ import os
 import re
 import sys
 
+from doc_names_test import documents, read, report
+
 LINK = re.compile(r"\[[^\]\n]*\]\(([^)\s]*)\)")
 HEADING = re.compile(r"^#+\s+(.*?)\s*#*\s*$")
 INDEX_HEADING = "The last run of each kind"
 INDEX_CELLS = 5
-
-
-def read(root, name):
-    with open(os.path.join(root, name), encoding="utf-8") as f:
-        return f.read()
 
 
 def without_fences(text):
@@ -111,16 +108,12 @@ def index_faults(root, doc):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "."
-    docs = sys.argv[2:] or ["README.md"] + sorted(
-        "docs/" + f for f in os.listdir(os.path.join(root, "docs")) if f.endswith(".md"))
+    docs = sys.argv[2:] or documents(root)
     faults = []
     for doc in docs:
         faults += link_faults(root, doc)
         faults += index_faults(root, doc)
-    for fault in faults:
-        print(fault)
-    print(f"the links of {len(docs)} documents checked, {len(faults)} faults")
-    return 1 if faults else 0
+    return report(faults, f"the links of {len(docs)} documents checked")
 
 
 if __name__ == "__main__":
