@@ -420,6 +420,14 @@ def suite_faults(tree, sources):
             yield f"{f}: suite `{suite}` is neither the file's name nor named in its opening comment"
 
 
+def report(faults, checked):
+    """Prints each fault and what was checked; the exit code, 1 on a fault."""
+    for fault in faults:
+        print(fault)
+    print(f"{checked}, {len(faults)} faults")
+    return 1 if faults else 0
+
+
 def main():
     if sys.argv[1:2] == ["--list"]:
         print("\n".join(tree_files(sys.argv[2] if len(sys.argv) > 2 else ".")))
@@ -431,10 +439,7 @@ def main():
     sources = [f for f in files if f.endswith(".cpp")] if files else test_sources(tree)
     faults, checked = name_faults(tree, docs)
     faults += suite_faults(tree, sources)
-    for fault in faults:
-        print(fault)
-    print(f"{checked} names and the suites of {len(sources)} test sources checked, {len(faults)} faults")
-    return 1 if faults else 0
+    return report(faults, f"{checked} names and the suites of {len(sources)} test sources checked")
 
 
 if __name__ == "__main__":
