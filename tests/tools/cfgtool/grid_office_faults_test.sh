@@ -152,7 +152,7 @@ else
       rm "$mnt/filler"; cp -a "$mnt/." "$mnt/../after"
     ' sh "$CFGTOOL" "$WORK/$edit/mnt" "$WORK/old.${file##*.}" "$file" "${args[@]}"
     [ "$(cat "$WORK/$edit/out.exit")" = 1 ] || fail "$edit on a full folder: exit $(cat "$WORK/$edit/out.exit")"
-    grep -q "Cannot write file \"$WORK/$edit/mnt/$file\". No space left on device\$" "$WORK/$edit/out" ||
+    grep -q "Cannot create file \"$WORK/$edit/mnt/$file\". No space left on device\$" "$WORK/$edit/out" ||
       fail "$edit on a full folder says: $(cat "$WORK/$edit/out")"
     ! grep -q -e '\.~' -e 'Unknown error' "$WORK/$edit/out" || fail "$edit on a full folder names a temporary file"
     cmp -s "$WORK/$edit/after/$file" "$WORK/old.${file##*.}" || fail "$edit on a full folder changed the file"

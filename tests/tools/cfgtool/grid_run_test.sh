@@ -329,7 +329,7 @@ run bad-progress 2 'progress 1 1 $FF0000
 run bad-colour 2 'color 1 1 $xyz
 ' ""
 run unwritable-render 1 'render /nonexistent-dir/grid.png
-' "error: cannot write /nonexistent-dir/grid.png"
+' 'error: Cannot create file "/nonexistent-dir/grid.png". No such file or directory'
 
 # Grouped rows, some hidden, contracted and expanded once wrote before the
 # grid's row table and ended the program. The rows keep their real places:
