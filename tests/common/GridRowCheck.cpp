@@ -643,9 +643,14 @@ struct TRowModel::TRowsState {
         if (Shown.empty())
             Shown.push_back(TakeKept());
     }
+    // No move or swap takes or reaches the fixed last row of a shown footer.
+    bool FooterRowIn(int Row1, int Row2) const
+    {
+        return Footer && FooterLast && (Row1 == RowCount() - 1 || Row2 == RowCount() - 1);
+    }
     void Move(int From, int To)
     {
-        if (Footer && FooterLast && To == RowCount() - 1)
+        if (FooterRowIn(From, To))
             return;
         if (From < 0 || From >= RowCount() || To < 0 || To >= RowCount() || From == To)
             return;
@@ -667,7 +672,7 @@ struct TRowModel::TRowsState {
     }
     void Swap(int Row1, int Row2)
     {
-        if (Row1 == Row2 || Row1 < 0 || Row2 < 0 || Row1 >= RowCount() || Row2 >= RowCount())
+        if (Row1 == Row2 || Row1 < 0 || Row2 < 0 || Row1 >= RowCount() || Row2 >= RowCount() || FooterRowIn(Row1, Row2))
             return;
         std::swap(Shown[std::size_t(Row1)], Shown[std::size_t(Row2)]);
     }

@@ -94,15 +94,16 @@ public:
     // before it. A grid left without rows holds one: the first row the
     // store kept beyond the count, or an empty one.
     static TRowEffect Removed(int At, int Count);
-    // MoveRow: shown row From at To, the rows between one place on; the
-    // hidden rows keep their real rows.
+    // MoveRow: shown row From at To, the rows between one place on (none
+    // moves from or to a shown fixed-last-row footer's row); the hidden rows
+    // keep their real rows.
     static TRowEffect Moved(int From, int To);
     // MoveRows: Count shown rows from From before shown row To (a target
     // inside the block or right after it, or a block holding a shown
     // footer's row, moves nothing), as the block removed and inserted there.
     static TRowEffect MovedBlock(int From, int To, int Count);
-    // SwapRows: the two shown rows exchanged; the hidden rows keep their
-    // real rows.
+    // SwapRows: the two shown rows exchanged (nothing where one is a shown
+    // fixed-last-row footer's row); the hidden rows keep their real rows.
     static TRowEffect Swapped(int Row1, int Row2);
     // ClearRows: every cell of Count shown rows from At on empty.
     static TRowEffect Cleared(int At, int Count);

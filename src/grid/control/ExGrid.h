@@ -2581,7 +2581,8 @@ protected:
     // The resize handler put on the owner form: the grid follows the form,
     // then the form's former handler runs.
     void OwnerFormResize(TObject* Sender);
-    // The fixed last row of a visible floating footer, where no row moves.
+    // The fixed last row of a visible floating footer, which no row move or
+    // swap takes or reaches: its cells hold the calculation kinds and texts.
     bool IsFooterRowTarget(Integer ARow) const;
     // Auto sizing workers (ExGrid_Sizing.cpp).
     void AutoSizeColInternal(Integer ACol, bool GrowOnly);

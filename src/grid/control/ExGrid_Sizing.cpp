@@ -353,6 +353,8 @@ void TExStringGrid::SwapRows(Integer ARow1, Integer ARow2)
         return;
     CheckCoord(0, ARow1);
     CheckCoord(0, ARow2);
+    if (IsFooterRowTarget(ARow1) || IsFooterRowTarget(ARow2))
+        return;
     TStringGrid::TSlotRow First = TakeSlotRow(ARow1);
     PlaceSlotRow(ARow1, TakeSlotRow(ARow2));
     PlaceSlotRow(ARow2, std::move(First));

@@ -284,7 +284,7 @@ void TExStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex)
 
 void TExStringGrid::MoveRow(Integer FromIndex, Integer ToIndex)
 {
-    if (IsFooterRowTarget(ToIndex))
+    if (IsFooterRowTarget(FromIndex) || IsFooterRowTarget(ToIndex))
         return;
     TBaseGrid::MoveRow(FromIndex, ToIndex);
     for (Integer I = 0; I < FControlList->Count(); ++I) {

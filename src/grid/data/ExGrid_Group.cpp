@@ -320,7 +320,9 @@ TExStringGrid::TGroupTexts TExStringGrid::TakeGroupsApart()
     const std::vector<Integer> ShownReal = RealRowsOf(Shown);
     // Hidden rows of the groups lie between the fixed rows and the footer rows.
     const Integer Above = First > 0 ? ShownReal[std::size_t(First - 1)] : -1;
-    const Integer Below = FixedFooters() > 0 ? ShownReal[std::size_t(End)] : std::numeric_limits<Integer>::max();
+    // More footer rows than rows shown: every shown row is one of them.
+    const Integer Below = FixedFooters() > 0 && !ShownReal.empty() ? ShownReal[std::size_t(std::max<Integer>(End, 0))]
+                                                                   : std::numeric_limits<Integer>::max();
     std::vector<TGridItem*> Hidden;
     for (int I = 0; I < FGridItems->Count(); ++I)
         Hidden.push_back(FGridItems->Items(I));

@@ -2,9 +2,9 @@
 // filters or brings rows back and through new row counts: the footer's row
 // stays the last row with its texts, calculation kinds and calculated
 // values, and every row comes back as it was, also rows hidden before the
-// footer showed. The calls are the grid's functions that change the row
-// count or hide or show rows; a source check finds them, so that a new one
-// joins the table.
+// footer showed; no swap or move takes the footer's row. The calls are the
+// grid's functions that change the row count or hide or show rows; a source
+// check finds them, so that a new one joins the table.
 // Suites: ExGridFooterRow.
 #include "grid/control/ExGridTestForm.h"
 
@@ -385,6 +385,40 @@ TEST_F(ExGridFooterRow, AListOfTwoRowsOfSixComesBackUnderTheFooter)
     EXPECT_EQ(FooterRow(*G), Footer);
     EXPECT_EQ(G->NumHiddenRows(), 0);
     EXPECT_EQ(Faults(*G), "");
+}
+
+// Every swap and move of two rows of six under a calculating footer: one
+// that takes the footer's row, from or to it, does nothing (its cells and
+// kinds would leave the last row and the calculation text become a data
+// row's); between data rows each still swaps or moves.
+TEST_F(ExGridFooterRow, NoSwapOrMoveTakesTheFooterRow)
+{
+    constexpr Integer Six = 6;
+    const QStringList Keys{"r0", "r1", "r2", "r3", "r4", "Total"};
+    const std::vector<std::pair<const char*, std::function<void(TExStringGrid&, Integer, Integer)>>> Calls = {
+        {"SwapRows", [](TExStringGrid& Grid, Integer A, Integer B) { Grid.SwapRows(A, B); }},
+        {"MoveRow", [](TExStringGrid& Grid, Integer A, Integer B) { Grid.MoveRow(A, B); }}};
+    for (const auto& [Name, Call] : Calls)
+        for (Integer A = 0; A < Six; ++A)
+            for (Integer B = 0; B < Six; ++B) {
+                SCOPED_TRACE(QStringLiteral("%1(%2, %3)").arg(QLatin1String(Name)).arg(A).arg(B).toStdString());
+                Make();
+                G->SetRowCount(Six);
+                ShowFooter(*G, fsFixedLastRow);
+                const std::string Footer = FooterRow(*G);
+                Call(*G, A, B);
+                QStringList Want = Keys;
+                if (A != Six - 1 && B != Six - 1) {
+                    if (QLatin1String(Name) == QLatin1String("SwapRows"))
+                        Want.swapItemsAt(A, B);
+                    else
+                        Want.move(A, B);
+                }
+                EXPECT_EQ(ShownKeys(*G), Want.join(u' ').toStdString());
+                EXPECT_EQ(FooterRow(*G), Footer);
+                EXPECT_EQ(Faults(*G), "");
+                Form.reset();
+            }
 }
 
 // Every path in turn on a grid of its own: while rows are out, the last

@@ -186,6 +186,23 @@ TEST_F(ExGridGroupTest, UnGroupRestoresTheColumnAndRemovesTheGroupRows)
         EXPECT_NE(G.Colors(2, R), clRed) << R;
 }
 
+// Every data row of a grouped grid removed, then more footer rows asked
+// than rows shown: taking the grouping apart finds no row between the fixed
+// and the footer rows and gives the column back.
+TEST_F(ExGridGroupTest, UnGroupUnderMoreFooterRowsThanRowsShown)
+{
+    Rows({"B|1|p", "A|2|q", "B|3|r"});
+    G.Group(2);
+    G.RemoveRows(G.FixedRows(), G.RowCount() - G.FixedRows());
+    G.SetFixedFooters(G.RowCount() + 1);
+    G.UnGroup();
+    EXPECT_EQ(G.GroupColumn(), -1);
+    EXPECT_EQ(G.ColCount(), 4);
+    EXPECT_EQ(G.Cells(1, 0), "H1");
+    EXPECT_EQ(G.Cells(2, 0), "H2");
+    EXPECT_EQ(gridrowcheck::Faults(G).join(u';').toStdString(), "");
+}
+
 TEST_F(ExGridGroupTest, TheGroupColumnSetter)
 {
     Rows({"A|1|", "B|2|"});
