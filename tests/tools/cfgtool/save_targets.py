@@ -134,17 +134,17 @@ def render_row():
 
 
 def colgrid_rows():
-    def spec(case, text):
-        path = os.path.join(case["root"], "spec-%d.cols" % len(text))
+    def columns_file(case, text):
+        path = os.path.join(case["root"], "columns-%d.cols" % len(text))
         with open(path, "w") as f:
             f.write(text)
         return path
 
     def stream(case, path, text=COLUMNS):
-        return ["colgrid", spec(case, text), "--save-stream", path]
+        return ["colgrid", columns_file(case, text), "--save-stream", path]
 
     def positions(case, path, move=True):
-        return ["colgrid", spec(case, COLUMNS), "--save-positions", path, "Grid"] + (["--move", "0", "2"] if move else [])
+        return ["colgrid", columns_file(case, COLUMNS), "--save-positions", path, "Grid"] + (["--move", "0", "2"] if move else [])
 
     return [Row("colgrid --save-stream", "cols.stream", stream, lambda case, path: run(stream(case, path, OLD_COLUMNS))),
             Row("colgrid --save-positions", "pos.ini", positions,
