@@ -126,6 +126,10 @@ public:
     Integer NormalRows = 0;
     Integer OldRow = 0;
 
+    // The footer rows the sort leaves in place: counted before the frame
+    // hid the floating footer, which lowers the count while hidden.
+    Integer FooterRows() const { return Has(fpFooter) ? FixedFooters : G.FFixedFooters; }
+
     // The spare rows go before the current row is set; they share their
     // cell objects with real rows, so they are dropped, not freed.
     void DropSpareRows()
@@ -201,7 +205,7 @@ void TExStringGrid::QSort()
     FSortIndexes->Clear();
     TSortFrame Frame(*this, TSortFrame::fpSpareRows | TSortFrame::fpCellsAside | TSortFrame::fpFooter |
                                 TSortFrame::fpKeys | TSortFrame::fpSearchFooter);
-    QuickSortRange(Col, TBaseGrid::FixedRows(), Frame.NormalRows - FFixedFooters - 1);
+    QuickSortRange(Col, TBaseGrid::FixedRows(), Frame.NormalRows - Frame.FooterRows() - 1);
     if (!FMouseActions->DisjunctRowSelect()) {
         Frame.SetCurrentRow();
         if (FNavigation->MoveRowOnSort())
@@ -220,7 +224,7 @@ void TExStringGrid::QSortIndexed()
         throw EExGridError(QStringLiteral("No indexes specified for indexed sort"));
     TSortFrame Frame(*this, TSortFrame::fpSpareRows | TSortFrame::fpCellsAside | TSortFrame::fpFooter |
                                 TSortFrame::fpKeys);
-    QuickSortIndexedRange(TBaseGrid::FixedRows(), Frame.NormalRows - FFixedFooters - 1);
+    QuickSortIndexedRange(TBaseGrid::FixedRows(), Frame.NormalRows - Frame.FooterRows() - 1);
     Frame.SetCurrentRow();
 }
 

@@ -2,7 +2,13 @@
 // functions it uses.
 #include "ExGridTestForm.h"
 
+#include "common/GridRowCheck.h"
+#include "common/RunSeed.h"
+
 #include <cmath>
+#include <functional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -152,4 +158,104 @@ TEST_F(ExGridFooterTest, ColumnFunctionsOverARange)
     EXPECT_DOUBLE_EQ(G.ColumnSum(2, 4, 2), 0);
     EXPECT_DOUBLE_EQ(G.ColumnAvg(2, 4, 2), 0);
     EXPECT_DOUBLE_EQ(G.ColumnStdDev(2, 4, 2), 0);
+}
+
+namespace {
+
+// A call that puts the rows in another order; the floating footer's row
+// sits it out.
+struct TReordering {
+    const char* Name;
+    std::function<void(TExStringGrid&, Integer)> Run;
+};
+
+const TReordering Reorderings[] = {
+    {"QSort", [](TExStringGrid& G, Integer Col) {
+         G.SortSettings()->SetColumn(Col);
+         G.QSort();
+     }},
+    {"QSort descending", [](TExStringGrid& G, Integer Col) {
+         G.SortSettings()->SetColumn(Col);
+         G.SortSettings()->SetDirection(sdDescending);
+         G.QSort();
+     }},
+    {"SortByColumn", [](TExStringGrid& G, Integer Col) { G.SortByColumn(Col); }},
+    {"QSortIndexed", [](TExStringGrid& G, Integer Col) {
+         G.SortIndexes()->AddIndex(Col, true);
+         G.QSortIndexed();
+     }},
+    {"Group", [](TExStringGrid& G, Integer Col) { G.Group(Col); }},
+};
+
+// The last row's texts and each column's calculation kind; a calculated
+// cell reads as empty (its text is the calculation's). Column Without is
+// left out.
+struct TFooterImage {
+    QStringList Texts;
+    std::vector<TColumnCalcType> Kinds;
+    bool operator==(const TFooterImage&) const = default;
+};
+
+TFooterImage FooterImage(TExStringGrid& G, Integer Without = -1)
+{
+    TFooterImage Image;
+    const Integer Last = G.RowCount() - 1;
+    for (Integer C = 0; C < G.AllColCount(); ++C) {
+        if (C == Without)
+            continue;
+        const TColumnCalcType Kind = G.FloatingFooter()->GetColumnCalc(C);
+        Image.Texts << (Kind == acNONE ? G.GridCells(C, Last) : QString());
+        Image.Kinds.push_back(Kind);
+    }
+    return Image;
+}
+
+std::string Shown(const TFooterImage& Image)
+{
+    QStringList Kinds;
+    for (const TColumnCalcType Kind : Image.Kinds)
+        Kinds << QString::number(int(Kind));
+    return (Image.Texts.join(u'|') + QStringLiteral(" kinds ") + Kinds.join(u',')).toStdString();
+}
+
+// Texts that sort before, between and after one another, numbers too.
+QString AnyText(std::mt19937& Random)
+{
+    static const char* const Texts[] = {"", "a", "b", "zz", "1", "2", "10", "A"};
+    return QString::fromLatin1(Texts[Random() % std::size(Texts)]);
+}
+
+} // namespace
+
+// Over generated grids (fixed rows, data rows and footer texts that sort
+// anywhere among them, calculation kinds in some columns), every call that
+// reorders rows leaves the floating footer's row last with its texts and
+// its columns' kinds (less a grouped column), and the grid's rows sound.
+TEST(ExGridFooterReorderTest, TheFooterRowStaysLastWithItsTextsAndKinds)
+{
+    std::mt19937 Random(RunSeed("ExGridFooterReorderTest"));
+    constexpr int Rounds = 40;
+    for (const TReordering& Call : Reorderings)
+        for (int Round = 0; Round < Rounds; ++Round) {
+            TExGridForm F;
+            TTestExGrid& G = *F.Grid;
+            G.SetColCount(4);
+            G.SetRowCount(2 + Integer(Random() % 9));
+            G.SetFixedRows(Integer(Random() % 2));
+            G.SetFixedCols(1);
+            for (Integer R = 0; R < G.RowCount(); ++R)
+                for (Integer C = 0; C < 4; ++C)
+                    G.SetCells(C, R, C == 0 ? QStringLiteral("r%1").arg(R) : AnyText(Random));
+            G.FloatingFooter()->SetVisible(true);
+            for (Integer C = 1; C < 4; ++C)
+                if (Random() % 2)
+                    G.FloatingFooter()->SetColumnCalc(C, TColumnCalcType(1 + Random() % 5));
+            const Integer Col = 1 + Integer(Random() % 3);
+            const TFooterImage Whole = FooterImage(G), Less = FooterImage(G, Col);
+            Call.Run(G, Col);
+            // Grouping takes the column out where there are rows to group.
+            const TFooterImage& Before = G.AllColCount() < 4 ? Less : Whole;
+            EXPECT_EQ(Shown(FooterImage(G)), Shown(Before)) << Call.Name << " on column " << Col << ", round " << Round;
+            EXPECT_EQ(gridrowcheck::Faults(G), QStringList()) << Call.Name << ", round " << Round;
+        }
 }
