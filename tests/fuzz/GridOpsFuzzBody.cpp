@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
@@ -106,6 +107,10 @@ struct TOperation {
     // The call takes a text from the input: as many bytes after its own as
     // its last argument (unsigned) says, as UTF-8.
     bool TakesText = false;
+    // A call that moves cells: the real column whose floating footer cell
+    // each real column's footer cell is after it, by its arguments and the
+    // grid before it (the footer's cells stay in the footer's row).
+    std::function<std::vector<Integer>(TGridUnderTest&, TArgs)> FooterColumns = {};
 };
 
 template <TCall Kind>
@@ -399,6 +404,47 @@ TDataRows DataRows(const TExStringGrid& G)
     return {G.FixedRows(), std::max<Integer>(0, G.RowCount() - G.FixedRows())};
 }
 
+// A cell by one argument: its real column by the low two bits, its display
+// row by the rest, a negative row the last (the floating footer's row).
+TGridCoord CellOf(TExStringGrid& G, std::int8_t Arg)
+{
+    const Integer Row = Arg >> 2;
+    return {(Arg & 3) % std::max<Integer>(G.AllColCount(), 1), Row < 0 ? G.RowCount() - 1 : Row};
+}
+
+std::vector<Integer> SameColumns(TGridUnderTest& T, TArgs)
+{
+    std::vector<Integer> Columns(std::size_t(T.Grid->AllColCount()));
+    std::iota(Columns.begin(), Columns.end(), 0);
+    return Columns;
+}
+
+std::vector<Integer> SwappedColumns(TGridUnderTest& T, Integer A, Integer B)
+{
+    std::vector<Integer> Columns = SameColumns(T, nullptr);
+    if (A >= 0 && B >= 0 && A < Integer(Columns.size()) && B < Integer(Columns.size()))
+        std::swap(Columns[std::size_t(A)], Columns[std::size_t(B)]);
+    return Columns;
+}
+
+std::vector<Integer> SwappedCells(TGridUnderTest& T, TArgs A)
+{
+    const TGridCoord From = CellOf(*T.Grid, A[0]), To = CellOf(*T.Grid, A[1]);
+    const Integer Footer = T.Grid->RowCount() - 1;
+    return From.Y == Footer && To.Y == Footer ? SwappedColumns(T, From.X, To.X) : SameColumns(T, A);
+}
+
+std::vector<Integer> MovedColumns(TGridUnderTest& T, TArgs A)
+{
+    std::vector<Integer> Columns = SameColumns(T, A);
+    const Integer From = A[0] & 3, To = A[1] & 3;
+    if (From >= Integer(Columns.size()) || To >= Integer(Columns.size()))
+        return Columns;
+    Columns.erase(Columns.begin() + From);
+    Columns.insert(Columns.begin() + To, From);
+    return Columns;
+}
+
 // Clearing the narrowing text drops the hidden rows no level brings back.
 TExpected NarrowingKind(TGridUnderTest&, TArgs A)
 {
@@ -516,6 +562,25 @@ const std::vector<TOperation>& Operations()
         {"footercalc", Changing, [](TGridUnderTest& T, TArgs A) {
              T.Grid->FloatingFooter()->SetColumnCalc(A[0], TColumnCalcType(unsigned(A[1]) % 10));
          }},
+        // The calls that move cells, with the floating footer's row within
+        // reach.
+        {"swapcells", Changing, [](TGridUnderTest& T, TArgs A) {
+             T.Grid->SwapCells(CellOf(*T.Grid, A[0]), CellOf(*T.Grid, A[1]));
+         }, false, SwappedCells},
+        {"swapcolumns", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->SwapColumns(A[0] & 3, A[1] & 3); }, false,
+         [](TGridUnderTest& T, TArgs A) { return SwappedColumns(T, A[0] & 3, A[1] & 3); }},
+        {"movecolumn", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->MoveColumn(A[0] & 3, A[1] & 3); }, false,
+         MovedColumns},
+        {"quicksort", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->QuickSort(A[0] & 3, A[1], A[2]); }, false,
+         SameColumns},
+        {"quicksortindexed", Changing, [](TGridUnderTest& T, TArgs A) {
+             T.Grid->SortIndexes()->Clear();
+             T.Grid->SortIndexes()->AddIndex(A[0] & 3, A[2] & 1);
+             T.Grid->QuickSortIndexed(A[1], A[2]);
+         }, false, SameColumns},
+        {"sortline", Changing, [](TGridUnderTest& T, TArgs A) {
+             T.Grid->SortLine(A[0] & 3, CellOf(*T.Grid, A[1]).Y, CellOf(*T.Grid, A[2]).Y);
+         }, false, SameColumns},
     };
     return Table;
 }
@@ -681,6 +746,36 @@ bool KeepsFooterRow(const char* Name)
     return Names.count(Name) > 0;
 }
 
+// The floating footer's row as the model reads it where its cells are the
+// real columns' (no column hidden): each column's text (none where it
+// calculates) and calculation kind.
+using TFooterCells = std::vector<std::pair<QString, TColumnCalcType>>;
+
+bool FooterCellsShown(TExStringGrid& G)
+{
+    return G.FloatingFooter()->Visible() && G.FloatingFooter()->FooterStyle() == fsFixedLastRow && !G.NoRowShown() &&
+           G.NumHiddenColumns() == 0;
+}
+
+TFooterCells FooterCells(TExStringGrid& G)
+{
+    TFooterCells Cells;
+    const Integer Last = G.RowCount() - 1;
+    for (Integer C = 0; C < G.AllColCount(); ++C) {
+        const TColumnCalcType Kind = G.FloatingFooter()->GetColumnCalc(C);
+        Cells.emplace_back(Kind == acNONE ? G.GridCells(C, Last) : QString(), Kind);
+    }
+    return Cells;
+}
+
+TFooterCells InColumns(const TFooterCells& Cells, const std::vector<Integer>& Columns)
+{
+    TFooterCells Moved;
+    for (const Integer C : Columns)
+        Moved.push_back(Cells[std::size_t(C)]);
+    return Moved;
+}
+
 // Every row's texts, in no order: shown and hidden alike.
 std::vector<QStringList> RowTexts(TExStringGrid& G)
 {
@@ -708,6 +803,9 @@ void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op
     const std::vector<TColumnCalcType> Kinds = FooterKinds(*T.Grid);
     const bool NoFooterRow = T.Grid->FloatingFooter()->Visible() && T.Grid->NoRowShown();
     const std::vector<QStringList> Texts = NoFooterRow ? RowTexts(*T.Grid) : std::vector<QStringList>{};
+    const bool CellsFollow = Op.FooterColumns && FooterCellsShown(*T.Grid);
+    const TFooterCells Cells = CellsFollow ? FooterCells(*T.Grid) : TFooterCells{};
+    const std::vector<Integer> Columns = CellsFollow ? Op.FooterColumns(T, A) : std::vector<Integer>{};
     bool Refused = false;
     try {
         Op.Call(T, A);
@@ -725,6 +823,8 @@ void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op
     Faults += gridrowcheck::Faults(*T.Grid) + Model.After(Expected) + FixedRowFaults(T);
     if (Footer && FooterKinds(*T.Grid) != Kinds)
         Faults << QStringLiteral("the floating footer's row lost its calculation kinds");
+    if (CellsFollow && FooterCells(*T.Grid) != (Refused ? Cells : InColumns(Cells, Columns)))
+        Faults << QStringLiteral("the floating footer's cells left its row or their columns");
     if (!Faults.isEmpty())
         Finding(QStringLiteral("after %1 %2 %3 %4: %5").arg(QLatin1String(Op.Name)).arg(A[0]).arg(A[1]).arg(A[2])
                     .arg(Faults.join(QStringLiteral("; "))));
@@ -870,6 +970,14 @@ std::vector<TSeed> Seeds()
                      {"insertrows", {2, 1, 0}}, {"hiderowlist", {1, 5, 1}}, {"rowcount", {12}},
                      {"unhiderowlist", {}}, {"hiderows", {2, 3}}, {"rowcount", {4}}, {"unhiderowsall", {}},
                      {"filter", {3, 0}}, {"narrowdown", {1, 0}}, {"removeallfilters", {}}}});
+    // Cells moved with the floating footer calculating: swapped from and
+    // into its row (by a negative row) and inside it, columns swapped and
+    // moved, sorts of ranges over its row.
+    List.push_back({"footer-cells-moved", Plain,
+                    {{"floatingfooter", {1, 0}}, {"footercalc", {2, 1}}, {"footercalc", {3, 3}},
+                     {"swapcells", {-2, 13}}, {"swapcells", {9, -1}}, {"swapcells", {-2, -3}},
+                     {"swapcolumns", {1, 2}}, {"movecolumn", {3, 1}}, {"quicksort", {1, 0, 40}},
+                     {"quicksortindexed", {2, 1, 40}}, {"sortline", {1, 8, -1}}}});
     // A long sequence: every seed above in turn on one grid, so that the
     // calls meet what the earlier ones left.
     TSeed Long{"long-every-sequence", Plain, {}};

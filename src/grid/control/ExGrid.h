@@ -2584,6 +2584,7 @@ protected:
     // The fixed last row of a visible floating footer, which no row move or
     // swap takes or reaches: its cells hold the calculation kinds and texts.
     bool IsFooterRowTarget(Integer ARow) const;
+    Integer LastSortableRow() const;
     // Auto sizing workers (ExGrid_Sizing.cpp).
     void AutoSizeColInternal(Integer ACol, bool GrowOnly);
     void AutoSizeRowInternal(Integer ARow, bool GrowOnly, Integer Padding);

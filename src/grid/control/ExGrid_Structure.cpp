@@ -326,14 +326,13 @@ void TExStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
     CalcFooter(-1);
 }
 
+// A cell of the floating footer's row, which holds its column's calculation
+// kind, changes places only with another cell of that row.
 void TExStringGrid::SwapCells(TGridCoord FromCell, TGridCoord ToCell)
 {
-    const String Text = GetGridCell(FromCell.X, FromCell.Y);
-    TCellProperties* Object = GetGridObject(FromCell.X, FromCell.Y);
-    SetGridCell(FromCell.X, FromCell.Y, GetGridCell(ToCell.X, ToCell.Y));
-    SetGridObject(FromCell.X, FromCell.Y, GetGridObject(ToCell.X, ToCell.Y));
-    SetGridCell(ToCell.X, ToCell.Y, Text);
-    SetGridObject(ToCell.X, ToCell.Y, Object);
+    if (IsFooterRowTarget(FromCell.Y) != IsFooterRowTarget(ToCell.Y))
+        return;
+    ExchangeGridCells(FromCell.X, FromCell.Y, ToCell.X, ToCell.Y);
 }
 
 void TExStringGrid::AppendRow()

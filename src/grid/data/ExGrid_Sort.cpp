@@ -279,23 +279,32 @@ void TExStringGrid::QUnSort()
     UnSortRange(0, RowCount() - 1);
 }
 
+// The last row a sort of a range asked by the grid's user reaches: not the
+// floating footer's row.
+Integer TExStringGrid::LastSortableRow() const
+{
+    return RowCount() - (IsFooterRowTarget(RowCount() - 1) ? 2 : 1);
+}
+
 void TExStringGrid::QuickSort(Integer Col, Integer Left, Integer Right)
 {
     if (Col < 0 || Col >= TotalColCount())
         return;
+    const Integer Last = LastSortableRow();
     TSortFrame Frame(*this, TSortFrame::fpSpareRows | TSortFrame::fpKeys);
-    QuickSortRange(Col, std::max(Left, 0), std::min(Right, Frame.NormalRows - 1));
+    QuickSortRange(Col, std::max(Left, 0), std::min(Right, Last));
 }
 
 void TExStringGrid::QuickSortIndexed(Integer Left, Integer Right)
 {
+    const Integer Last = LastSortableRow();
     TSortFrame Frame(*this, TSortFrame::fpSpareRows | TSortFrame::fpKeys);
-    QuickSortIndexedRange(std::max(Left, 0), std::min(Right, Frame.NormalRows - 1));
+    QuickSortIndexedRange(std::max(Left, 0), std::min(Right, Last));
 }
 
 bool TExStringGrid::SortLine(Integer Col, Integer ARow1, Integer ARow2)
 {
-    if (ARow1 < 0 || ARow2 < 0 || ARow1 >= RowCount() || ARow2 >= RowCount())
+    if (ARow1 < 0 || ARow2 < 0 || std::max(ARow1, ARow2) > LastSortableRow())
         return false;
     const bool Ascending = FSortSettings->Direction() == sdAscending;
     for (Integer C = std::max(Col, 0); C < TotalColCount(); ++C) {

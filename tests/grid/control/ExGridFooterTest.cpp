@@ -225,6 +225,24 @@ QString AnyText(std::mt19937& Random)
     return QString::fromLatin1(Texts[Random() % std::size(Texts)]);
 }
 
+// Four columns (one fixed), up to one fixed row, 1 to 9 data rows and the
+// floating footer's row shown, texts that sort anywhere among them, and
+// calculation kinds in some columns.
+void MakeAnyFooterGrid(TExStringGrid& G, std::mt19937& Random)
+{
+    G.SetColCount(4);
+    G.SetRowCount(2 + Integer(Random() % 9));
+    G.SetFixedRows(Integer(Random() % 2));
+    G.SetFixedCols(1);
+    for (Integer R = 0; R < G.RowCount(); ++R)
+        for (Integer C = 0; C < 4; ++C)
+            G.SetCells(C, R, C == 0 ? QStringLiteral("r%1").arg(R) : AnyText(Random));
+    G.FloatingFooter()->SetVisible(true);
+    for (Integer C = 1; C < 4; ++C)
+        if (Random() % 2)
+            G.FloatingFooter()->SetColumnCalc(C, TColumnCalcType(1 + Random() % 5));
+}
+
 } // namespace
 
 // Over generated grids (fixed rows, data rows and footer texts that sort
@@ -239,17 +257,7 @@ TEST(ExGridFooterReorderTest, TheFooterRowStaysLastWithItsTextsAndKinds)
         for (int Round = 0; Round < Rounds; ++Round) {
             TExGridForm F;
             TTestExGrid& G = *F.Grid;
-            G.SetColCount(4);
-            G.SetRowCount(2 + Integer(Random() % 9));
-            G.SetFixedRows(Integer(Random() % 2));
-            G.SetFixedCols(1);
-            for (Integer R = 0; R < G.RowCount(); ++R)
-                for (Integer C = 0; C < 4; ++C)
-                    G.SetCells(C, R, C == 0 ? QStringLiteral("r%1").arg(R) : AnyText(Random));
-            G.FloatingFooter()->SetVisible(true);
-            for (Integer C = 1; C < 4; ++C)
-                if (Random() % 2)
-                    G.FloatingFooter()->SetColumnCalc(C, TColumnCalcType(1 + Random() % 5));
+            MakeAnyFooterGrid(G, Random);
             const Integer Col = 1 + Integer(Random() % 3);
             const TFooterImage Whole = FooterImage(G), Less = FooterImage(G, Col);
             Call.Run(G, Col);
@@ -257,5 +265,120 @@ TEST(ExGridFooterReorderTest, TheFooterRowStaysLastWithItsTextsAndKinds)
             const TFooterImage& Before = G.AllColCount() < 4 ? Less : Whole;
             EXPECT_EQ(Shown(FooterImage(G)), Shown(Before)) << Call.Name << " on column " << Col << ", round " << Round;
             EXPECT_EQ(gridrowcheck::Faults(G), QStringList()) << Call.Name << ", round " << Round;
+        }
+}
+
+namespace {
+
+// A call that moves cells, by random arguments over a grid of four columns
+// whose last row is the floating footer's; it answers the columns the
+// footer's cells should be in after it: new column C holds old column
+// Columns[C].
+struct TCellMove {
+    const char* Name;
+    std::function<std::vector<Integer>(TExStringGrid&, std::mt19937&)> Run;
+};
+
+const std::vector<Integer> SameColumns{0, 1, 2, 3};
+
+Integer AnyDataRow(TExStringGrid& G, std::mt19937& Random)
+{
+    return Integer(Random() % std::size_t(G.RowCount() - 1));
+}
+
+Integer AnyColumn(std::mt19937& Random)
+{
+    return Integer(Random() % 4);
+}
+
+std::vector<Integer> Swapped(Integer A, Integer B)
+{
+    std::vector<Integer> Columns = SameColumns;
+    std::swap(Columns[std::size_t(A)], Columns[std::size_t(B)]);
+    return Columns;
+}
+
+const TCellMove CellMoves[] = {
+    {"SwapCells from the footer row", [](TExStringGrid& G, std::mt19937& Random) {
+         G.SwapCells({AnyColumn(Random), G.RowCount() - 1}, {AnyColumn(Random), AnyDataRow(G, Random)});
+         return SameColumns;
+     }},
+    {"SwapCells into the footer row", [](TExStringGrid& G, std::mt19937& Random) {
+         G.SwapCells({AnyColumn(Random), AnyDataRow(G, Random)}, {AnyColumn(Random), G.RowCount() - 1});
+         return SameColumns;
+     }},
+    {"SwapCells inside the footer row", [](TExStringGrid& G, std::mt19937& Random) {
+         const Integer A = AnyColumn(Random), B = AnyColumn(Random);
+         G.SwapCells({A, G.RowCount() - 1}, {B, G.RowCount() - 1});
+         return Swapped(A, B);
+     }},
+    {"QuickSort over every row", [](TExStringGrid& G, std::mt19937& Random) {
+         G.QuickSort(1 + Integer(Random() % 3), 0, G.RowCount() + 2);
+         return SameColumns;
+     }},
+    {"QuickSortIndexed over every row", [](TExStringGrid& G, std::mt19937& Random) {
+         G.SortIndexes()->AddIndex(1 + Integer(Random() % 3), Random() % 2);
+         G.QuickSortIndexed(0, G.RowCount() + 2);
+         return SameColumns;
+     }},
+    {"SortLine with the footer row", [](TExStringGrid& G, std::mt19937& Random) {
+         G.SortSettings()->SetDirection(Random() % 2 ? sdAscending : sdDescending);
+         G.SortLine(1, AnyDataRow(G, Random), G.RowCount() - 1);
+         return SameColumns;
+     }},
+    {"SwapColumns", [](TExStringGrid& G, std::mt19937& Random) {
+         const Integer A = AnyColumn(Random), B = AnyColumn(Random);
+         G.SwapColumns(A, B);
+         return Swapped(A, B);
+     }},
+    {"MoveColumn", [](TExStringGrid& G, std::mt19937& Random) {
+         const Integer From = AnyColumn(Random), To = AnyColumn(Random);
+         G.MoveColumn(From, To);
+         std::vector<Integer> Columns = SameColumns;
+         Columns.erase(Columns.begin() + From);
+         Columns.insert(Columns.begin() + To, From);
+         return Columns;
+     }},
+};
+
+// The cells of rows above the last hold no calculation kind.
+QStringList KindsInDataRows(TExStringGrid& G)
+{
+    QStringList Out;
+    for (Integer R = 0; R + 1 < G.RowCount(); ++R)
+        for (Integer C = 0; C < G.AllColCount(); ++C)
+            if (G.HasCellProperties(C, R) && G.CellProperties(C, R)->CalcType() != acNONE)
+                Out << QStringLiteral("%1,%2").arg(C).arg(R);
+    return Out;
+}
+
+TFooterImage InColumns(const TFooterImage& Image, const std::vector<Integer>& Columns)
+{
+    TFooterImage Moved;
+    for (const Integer C : Columns) {
+        Moved.Texts << Image.Texts[C];
+        Moved.Kinds.push_back(Image.Kinds[std::size_t(C)]);
+    }
+    return Moved;
+}
+
+} // namespace
+
+// Over generated grids, every call that moves cells keeps the floating
+// footer's cells, their texts and calculation kinds, in the footer's row
+// (moved along with their columns), and no data cell takes a kind.
+TEST(ExGridFooterCellsTest, TheFooterCellsStayInTheFooterRow)
+{
+    std::mt19937 Random(RunSeed("ExGridFooterCellsTest"));
+    constexpr int Rounds = 40;
+    for (const TCellMove& Move : CellMoves)
+        for (int Round = 0; Round < Rounds; ++Round) {
+            TExGridForm F;
+            TTestExGrid& G = *F.Grid;
+            MakeAnyFooterGrid(G, Random);
+            const TFooterImage Before = FooterImage(G);
+            const std::vector<Integer> Columns = Move.Run(G, Random);
+            EXPECT_EQ(Shown(FooterImage(G)), Shown(InColumns(Before, Columns))) << Move.Name << ", round " << Round;
+            EXPECT_EQ(KindsInDataRows(G), QStringList()) << Move.Name << ", round " << Round;
         }
 }
