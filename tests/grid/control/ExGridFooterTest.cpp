@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -243,6 +244,21 @@ void MakeAnyFooterGrid(TExStringGrid& G, std::mt19937& Random)
             G.FloatingFooter()->SetColumnCalc(C, TColumnCalcType(1 + Random() % 5));
 }
 
+// Each call of Calls on new generated grids, checked by Check (the call, the
+// grid, the random source, the round's name).
+template <class TCalls, class TCheck>
+void OnGeneratedGrids(const char* Run, const TCalls& Calls, TCheck Check)
+{
+    std::mt19937 Random(RunSeed(Run));
+    constexpr int Rounds = 40;
+    for (const auto& Call : Calls)
+        for (int Round = 0; Round < Rounds; ++Round) {
+            TExGridForm F;
+            MakeAnyFooterGrid(*F.Grid, Random);
+            Check(Call, *F.Grid, Random, std::string(Call.Name) + ", round " + std::to_string(Round));
+        }
+}
+
 } // namespace
 
 // Over generated grids (fixed rows, data rows and footer texts that sort
@@ -251,21 +267,16 @@ void MakeAnyFooterGrid(TExStringGrid& G, std::mt19937& Random)
 // its columns' kinds (less a grouped column), and the grid's rows sound.
 TEST(ExGridFooterReorderTest, TheFooterRowStaysLastWithItsTextsAndKinds)
 {
-    std::mt19937 Random(RunSeed("ExGridFooterReorderTest"));
-    constexpr int Rounds = 40;
-    for (const TReordering& Call : Reorderings)
-        for (int Round = 0; Round < Rounds; ++Round) {
-            TExGridForm F;
-            TTestExGrid& G = *F.Grid;
-            MakeAnyFooterGrid(G, Random);
-            const Integer Col = 1 + Integer(Random() % 3);
-            const TFooterImage Whole = FooterImage(G), Less = FooterImage(G, Col);
-            Call.Run(G, Col);
-            // Grouping takes the column out where there are rows to group.
-            const TFooterImage& Before = G.AllColCount() < 4 ? Less : Whole;
-            EXPECT_EQ(Shown(FooterImage(G)), Shown(Before)) << Call.Name << " on column " << Col << ", round " << Round;
-            EXPECT_EQ(gridrowcheck::Faults(G), QStringList()) << Call.Name << ", round " << Round;
-        }
+    OnGeneratedGrids("ExGridFooterReorderTest", Reorderings,
+                     [](const TReordering& Call, TExStringGrid& G, std::mt19937& Random, const std::string& Round) {
+                         const Integer Col = 1 + Integer(Random() % 3);
+                         const TFooterImage Whole = FooterImage(G), Less = FooterImage(G, Col);
+                         Call.Run(G, Col);
+                         // Grouping takes the column out where there are rows to group.
+                         const TFooterImage& Before = G.AllColCount() < 4 ? Less : Whole;
+                         EXPECT_EQ(Shown(FooterImage(G)), Shown(Before)) << Round << ", column " << Col;
+                         EXPECT_EQ(gridrowcheck::Faults(G), QStringList()) << Round;
+                     });
 }
 
 namespace {
@@ -369,16 +380,11 @@ TFooterImage InColumns(const TFooterImage& Image, const std::vector<Integer>& Co
 // (moved along with their columns), and no data cell takes a kind.
 TEST(ExGridFooterCellsTest, TheFooterCellsStayInTheFooterRow)
 {
-    std::mt19937 Random(RunSeed("ExGridFooterCellsTest"));
-    constexpr int Rounds = 40;
-    for (const TCellMove& Move : CellMoves)
-        for (int Round = 0; Round < Rounds; ++Round) {
-            TExGridForm F;
-            TTestExGrid& G = *F.Grid;
-            MakeAnyFooterGrid(G, Random);
-            const TFooterImage Before = FooterImage(G);
-            const std::vector<Integer> Columns = Move.Run(G, Random);
-            EXPECT_EQ(Shown(FooterImage(G)), Shown(InColumns(Before, Columns))) << Move.Name << ", round " << Round;
-            EXPECT_EQ(KindsInDataRows(G), QStringList()) << Move.Name << ", round " << Round;
-        }
+    OnGeneratedGrids("ExGridFooterCellsTest", CellMoves,
+                     [](const TCellMove& Move, TExStringGrid& G, std::mt19937& Random, const std::string& Round) {
+                         const TFooterImage Before = FooterImage(G);
+                         const std::vector<Integer> Columns = Move.Run(G, Random);
+                         EXPECT_EQ(Shown(FooterImage(G)), Shown(InColumns(Before, Columns))) << Round;
+                         EXPECT_EQ(KindsInDataRows(G), QStringList()) << Round;
+                     });
 }
