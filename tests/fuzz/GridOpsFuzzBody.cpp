@@ -445,6 +445,15 @@ std::vector<Integer> MovedColumns(TGridUnderTest& T, TArgs A)
     return Columns;
 }
 
+// A group value of a kind the floating footer calculates makes the
+// column's footer cell calculate too, where the footer shows: its text
+// goes, which the model does not follow.
+TExpected GroupCalcKind(TGridUnderTest& T, TArgs A)
+{
+    const bool FooterKind = A[1] >= 1 && A[1] <= 5 && A[0] >= 0 && A[0] < T.Grid->AllColCount();
+    return FooterKind && T.Grid->FloatingFooter()->Visible() ? TCall::Changing : TCall::GroupValues;
+}
+
 // Clearing the narrowing text drops the hidden rows no level brings back.
 TExpected NarrowingKind(TGridUnderTest&, TArgs A)
 {
@@ -497,7 +506,7 @@ const std::vector<TOperation>& Operations()
         {"ungroup", Always<TCall::UnGrouped>, [](TGridUnderTest& T, TArgs) { T.Grid->UnGroup(); }},
         {"subgroup", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->SubGroup(A[0]); }},
         {"subungroup", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->SubUnGroup(A[0]); }},
-        {"groupcalc", Always<TCall::GroupValues>, [](TGridUnderTest& T, TArgs A) { T.Grid->GroupCalc(A[0], A[1]); }},
+        {"groupcalc", GroupCalcKind, [](TGridUnderTest& T, TArgs A) { T.Grid->GroupCalc(A[0], A[1]); }},
         {"sort", Always<TCall::Sorted>, [](TGridUnderTest& T, TArgs A) {
              T.Grid->SortSettings()->SetColumn(A[0]);
              T.Grid->SortSettings()->SetDirection(A[1] & 1 ? sdDescending : sdAscending);

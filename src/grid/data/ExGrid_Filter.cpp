@@ -245,9 +245,11 @@ void TExStringGrid::FilterRow(Integer ARow)
 
 void TExStringGrid::ApplyFilter()
 {
-    // Fixed rows held while no data row is shown stay out of the test.
-    FFilterFixedRows = std::max(FixedRows(), KeptFixedRows());
-    const Integer First = FFilterFixedRows;
+    // Fixed rows held while no data row is shown stay out of the test. The
+    // level gives back the count in force: with FixedRowAlways the one last
+    // asked, which the rows may not carry now.
+    const Integer First = std::max(FixedRows(), KeptFixedRows());
+    FFilterFixedRows = std::max(First, FFixedRowAlways ? FFixedRowsMin : 0);
     const Integer Last = ShownRowCount() - FFixedFooters - 1;
     const Integer Total = Last - First + 1;
     auto Progress = [&](Integer Count) {

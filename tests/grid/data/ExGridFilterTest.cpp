@@ -385,6 +385,24 @@ TEST_F(ExGridFilterTest, AFixedCountAskedWhileNarrowedComesBackWithTheRows)
     EXPECT_EQ(Shown(), QStringLiteral("abc abd ax b"));
 }
 
+// Every data row removed under two fixed rows, a filter, a narrowing (which
+// sets FixedRowAlways while the rows cannot carry the count) and the levels
+// taken away: the count asked comes back with the rows.
+TEST_F(ExGridFilterTest, TheCountHeldThroughANarrowingOverNoDataRowComesBack)
+{
+    SetRows({"a", "b", "c"});
+    G->SetFixedRows(2);
+    G->RemoveRows(2, G->RowCount() - 2);
+    AddCondition(1, QStringLiteral("a"), foNONE);
+    G->SetFilterActive(true);
+    // Not one character on the last narrowing: the levels go first.
+    G->NarrowDown(QStringLiteral("ab"), 1);
+    G->RemoveAllFilters();
+    EXPECT_EQ(G->FixedRows(), 1) << "two rows keep one that is not fixed";
+    G->SetRowCount(5);
+    EXPECT_EQ(G->FixedRows(), 2);
+}
+
 TEST_F(ExGridFilterTest, NarrowingOnTheRowOrWithABlank)
 {
     SetRows({"k|xa by", "k|ab", "A B|z", "q|Q"});
