@@ -1,5 +1,6 @@
 // The floating footer's calculation into the last row and the column
-// functions it uses.
+// functions it uses; its row and cells through reorderings and cell moves.
+// Suites: ExGridFooterTest; ExGridFooterReorderTest; ExGridFooterCellsTest.
 #include "ExGridTestForm.h"
 
 #include "common/GridRowCheck.h"
