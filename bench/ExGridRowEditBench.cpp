@@ -10,8 +10,8 @@
 // - inserting 1,000 single rows in the middle (InsertRows(Row, 1),
 //   insertRow);
 // - inserting 2,000 and 20,000 single rows at one place of a 1,000-row
-//   grid, each before the rows inserted there before: in the middle, or
-//   below the data (arguments: the rows inserted, 1 below the data);
+//   grid, each before the rows inserted there before: in the middle, below
+//   the data or at the top (arguments: the rows inserted, then 0, 1 or 2);
 // - pasting 1,000 lines in insert mode in the middle (InsertTextBlock; the
 //   model inserts a row a line and sets its items);
 // - pasting 1,000 and 10,000 lines in insert mode in the middle of 100,000
@@ -260,7 +260,14 @@ constexpr Integer OnePlaceRows = 1000;
 
 Integer OnePlace(const benchmark::State& State)
 {
-    return State.range(1) == 1 ? OnePlaceRows : OnePlaceRows / 2;
+    switch (State.range(1)) {
+    case 1:
+        return OnePlaceRows;
+    case 2:
+        return 0;
+    default:
+        return OnePlaceRows / 2;
+    }
 }
 
 void BM_ExGridInsertRowAtOnePlace(benchmark::State& State)
@@ -304,9 +311,9 @@ void BM_ModelInsertRowAtOnePlace(benchmark::State& State)
 
 void OnePlaceCounts(benchmark::internal::Benchmark* Case)
 {
-    for (const Integer Below : {0, 1})
+    for (const Integer Place : {0, 1, 2})
         for (const Integer Inserts : {2000, 20000})
-            Case->Args({Inserts, Below});
+            Case->Args({Inserts, Place});
 }
 BENCHMARK(BM_ExGridInsertRowAtOnePlace)->Apply(OnePlaceCounts)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModelInsertRowAtOnePlace)->Apply(OnePlaceCounts)->Iterations(3)->Unit(benchmark::kMillisecond);

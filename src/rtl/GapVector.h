@@ -19,17 +19,63 @@ public:
     void Insert(std::size_t At, T Value)
     {
         if (FGap == 0)
-            Widen(At);
+            Widen(At, 1);
         else
             MoveGap(At);
         FData[FGapAt++] = std::move(Value);
         --FGap;
     }
 
-    void Erase(std::size_t At)
+    // Count copies of Value before the entry at At.
+    void Insert(std::size_t At, std::size_t Count, const T& Value)
+    {
+        if (FGap < Count)
+            Widen(At, Count);
+        else
+            MoveGap(At);
+        std::fill_n(FData.begin() + std::ptrdiff_t(FGapAt), Count, Value);
+        FGapAt += Count;
+        FGap -= Count;
+    }
+
+    void Erase(std::size_t At) { Erase(At, 1); }
+
+    // Count entries from At on.
+    void Erase(std::size_t At, std::size_t Count)
     {
         MoveGap(At);
-        ++FGap;
+        FGap += Count;
+        // Room beyond the entries themselves goes, so that erases in one
+        // place and entries added at the end do not grow the list for good;
+        // it takes as many erases as it moves entries.
+        if (FGap > std::max<std::size_t>(64, size()))
+            Plain();
+    }
+
+    // The entries at the places Gone (ascending) go, the last first, so
+    // that the room walks down over them once; places repeated, below 0
+    // or past the end are passed over.
+    template <class TIndices>
+    void EraseSet(const TIndices& Gone)
+    {
+        std::size_t Below = size();
+        for (auto G = Gone.rbegin(); G != Gone.rend(); ++G)
+            if (*G >= 0 && std::size_t(*G) < Below)
+                Erase(Below = std::size_t(*G));
+    }
+
+    std::size_t capacity() const { return FData.capacity() - FGap; }
+    void reserve(std::size_t Size) { FData.reserve(Size + FGap); }
+
+    // Entries go or come at the end (Value); the room stays where it is
+    // unless the entries that go reach into it.
+    void Resize(std::size_t Size, const T& Value = T())
+    {
+        if (Size < size()) {
+            MoveGap(std::min(FGapAt, Size));
+            FData.resize(Size + FGap);
+        } else
+            FData.resize(FData.size() + (Size - size()), Value);
     }
 
     // The entries in order in one vector; the room goes, so that the next
@@ -64,12 +110,12 @@ private:
         FGapAt = At;
     }
 
-    // Room for an eighth of the entries again, at At: edits one at a time
-    // cost a constant share of a move of the list each.
-    void Widen(std::size_t At)
+    // Room for an eighth of the entries again (Least at least), at At:
+    // edits one at a time cost a constant share of a move of the list each.
+    void Widen(std::size_t At, std::size_t Least)
     {
         Plain();
-        const std::size_t Room = std::max<std::size_t>(16, FData.size() / 8);
+        const std::size_t Room = std::max({std::size_t(16), FData.size() / 8, Least});
         FData.insert(FData.begin() + std::ptrdiff_t(At), Room, T());
         FGapAt = At;
         FGap = Room;

@@ -12,7 +12,7 @@ namespace {
 // (the loops over the rows run for every cell written and painted).
 class TGridsExtents {
 public:
-    TGridsExtents(const std::vector<Integer>& Sizes, Integer Line) : FSizes(Sizes), FLine(Line) {}
+    TGridsExtents(const TGapVector<Integer>& Sizes, Integer Line) : FSizes(Sizes), FLine(Line) {}
     Integer operator()(Integer Index) const
     {
         const Integer V = FSizes[std::size_t(Index)];
@@ -20,7 +20,7 @@ public:
     }
 
 private:
-    const std::vector<Integer>& FSizes;
+    const TGapVector<Integer>& FSizes;
     Integer FLine;
 };
 
@@ -39,8 +39,8 @@ Integer MovedIndex(Integer Index, Integer From, Integer To)
 
 TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner, NewGridWidget())
 {
-    FColWidths.assign(std::size_t(FColCount), FDefaultColWidth);
-    FRowHeights.assign(std::size_t(FRowCount), FDefaultRowHeight);
+    FColWidths.Resize(std::size_t(FColCount), FDefaultColWidth);
+    FRowHeights.Resize(std::size_t(FRowCount), FDefaultRowHeight);
     SetUpGridWidget();
     SetTabStop(true);
     SetParentColor(false);
@@ -76,8 +76,8 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount)
     FRowCount = NewRowCount;
     FFixedCols = std::min(FFixedCols, NewColCount - 1);
     FFixedRows = std::min(FFixedRows, NewRowCount - 1);
-    FColWidths.resize(std::size_t(NewColCount), FDefaultColWidth);
-    FRowHeights.resize(std::size_t(NewRowCount), FDefaultRowHeight);
+    FColWidths.Resize(std::size_t(NewColCount), FDefaultColWidth);
+    FRowHeights.Resize(std::size_t(NewRowCount), FDefaultRowHeight);
     // Told first, so that what follows sees the fixed rows as held.
     if (FFixedRows < OldFixedRows)
         FixedRowsLowered(OldFixedRows);
@@ -137,14 +137,14 @@ void TCustomGrid::SetFixedRows(Integer Value)
 void TCustomGrid::SetDefaultColWidth(Integer Value)
 {
     FDefaultColWidth = Value;
-    std::fill(FColWidths.begin(), FColWidths.end(), Value);
+    std::ranges::fill(FColWidths.Plain(), Value);
     ColWidthsChanged();
 }
 
 void TCustomGrid::SetDefaultRowHeight(Integer Value)
 {
     FDefaultRowHeight = Value;
-    std::fill(FRowHeights.begin(), FRowHeights.end(), Value);
+    std::ranges::fill(FRowHeights.Plain(), Value);
     RowHeightsChanged();
 }
 
@@ -184,28 +184,32 @@ void TCustomGrid::SetRowHeights(Integer Index, Integer Value)
 
 void TCustomGrid::SetRowHeightList(const std::vector<Integer>& Heights)
 {
-    std::copy_n(Heights.begin(), std::min(Heights.size(), FRowHeights.size()), FRowHeights.begin());
+    std::copy_n(Heights.begin(), std::min(Heights.size(), FRowHeights.size()), FRowHeights.Plain().begin());
     LayoutChanged();
 }
 
 std::vector<Integer> TCustomGrid::TakeRowHeights(const std::vector<Integer>& Rows)
 {
-    std::vector<Integer> Taken = SplitIndices(FRowHeights, Rows.begin(), Rows.end());
+    std::vector<Integer>& Heights = FRowHeights.Plain();
+    std::vector<Integer> Taken = SplitIndices(Heights, Rows.begin(), Rows.end());
     // A grid keeps one row at least: a count lowered to none stays at one.
-    if (FRowHeights.empty())
-        FRowHeights.push_back(FDefaultRowHeight);
+    if (Heights.empty())
+        Heights.push_back(FDefaultRowHeight);
     return Taken;
 }
 
 void TCustomGrid::PutRowHeights(std::vector<Integer> Heights, const std::vector<Integer>& At)
 {
-    MergeIndices(FRowHeights, std::move(Heights), At);
+    if (Heights.size() == 1 && At.size() == 1)
+        FRowHeights.Insert(std::size_t(At.front()), Heights.front());
+    else
+        MergeIndices(FRowHeights.Plain(), std::move(Heights), At);
 }
 
 void TCustomGrid::EraseRowHeights(const std::vector<Integer>& Rows)
 {
-    EraseIndices(FRowHeights, Rows);
-    FRowHeights.resize(std::size_t(FRowCount), 0);
+    FRowHeights.EraseSet(Rows);
+    FRowHeights.Resize(std::size_t(FRowCount), 0);
     // A grid keeps its one row: its count stays, and lays nothing out.
     if (FRowCount == 1)
         LayoutChanged();
@@ -215,8 +219,8 @@ void TCustomGrid::OpenRowHeights(Integer At, Integer Count, Integer Height)
 {
     Count = std::clamp<Integer>(Count, 0, Integer(FRowHeights.size()));
     At = std::clamp<Integer>(At, 0, Integer(FRowHeights.size()) - Count);
-    FRowHeights.resize(FRowHeights.size() - std::size_t(Count));
-    FRowHeights.insert(FRowHeights.begin() + At, std::size_t(Count), Height);
+    FRowHeights.Resize(FRowHeights.size() - std::size_t(Count));
+    FRowHeights.Insert(std::size_t(At), std::size_t(Count), Height);
     LayoutChanged();
 }
 
@@ -671,7 +675,7 @@ TGridCoord TCustomGrid::NextTabCell(bool Backward) const
 
 void TCustomGrid::MoveLineSize(bool Rows, Integer FromIndex, Integer ToIndex)
 {
-    MoveEntry(Rows ? FRowHeights : FColWidths, FromIndex, ToIndex);
+    MoveEntry((Rows ? FRowHeights : FColWidths).Plain(), FromIndex, ToIndex);
     auto Follow = [&](Integer& V) { V = MovedIndex(V, FromIndex, ToIndex); };
     if (Rows) {
         Follow(FCurrent.Y);

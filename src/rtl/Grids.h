@@ -9,6 +9,7 @@
 // TDrawGrid adds the events, TStringGrid one text and one object per cell.
 // docs/runtime.md describes the layout and the behaviour.
 #include "rtl/Controls.h"
+#include "rtl/GapVector.h"
 #include "rtl/Mask.h"
 #include "rtl/StdCtrls.h"
 
@@ -402,7 +403,7 @@ protected:
 
     // Every row's height at once, with one layout update: a list shorter
     // than RowCount leaves the other rows as they are.
-    const std::vector<Integer>& RowHeightList() const { return FRowHeights; }
+    const std::vector<Integer>& RowHeightList() const { return FRowHeights.Plain(); }
     void SetRowHeightList(const std::vector<Integer>& Heights);
     // After the row count grew by Count: the heights it added move to At
     // as Height, the rows from At keep theirs (one move of the later ones).
@@ -576,8 +577,11 @@ private:
     Integer FFixedRows = 1;
     Integer FDefaultColWidth = 64;
     Integer FDefaultRowHeight = 24;
-    std::vector<Integer> FColWidths;
-    std::vector<Integer> FRowHeights;
+    // Kept with their free room where the last edit went: rows hidden,
+    // shown or inserted one at a time at one place move no other row's
+    // height.
+    TGapVector<Integer> FColWidths;
+    TGapVector<Integer> FRowHeights;
     Integer FGridLineWidth = 1;
     TGridCoord FTopLeft{1, 1};
     TGridCoord FCurrent{1, 1};
@@ -802,13 +806,13 @@ private:
         // The row at From goes to To, the rows between shift by one.
         void Move(Integer From, Integer To)
         {
-            MoveEntry(FRows, From, To);
+            MoveEntry(FRows.Plain(), From, To);
             MayHoldCells(std::size_t(std::max(From, To)));
         }
         template <class F>
         void ForEachRow(F&& Edit)
         {
-            for (TSlotRow* Line : FRows)
+            for (TSlotRow* Line : FRows.Plain())
                 if (Line)
                     Edit(*Line);
             MayHoldCells(FRows.size());
@@ -820,7 +824,9 @@ private:
         // Row may hold cells now.
         void MayHoldCells(std::size_t Row) { FHeldEnd = std::max(FHeldEnd, Row + 1); }
 
-        std::vector<TSlotRow*> FRows;
+        // Free room where the last edit went: rows hidden or inserted one
+        // at a time going up or down the grid move no other row.
+        TGapVector<TSlotRow*> FRows;
         // No row from here on holds cells; lowered to the last row that
         // does when asked, so that rows inserted at one place one at a
         // time do not walk the empty ones inserted there before.

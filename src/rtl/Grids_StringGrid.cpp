@@ -166,7 +166,7 @@ void TStringGrid::TSlotRows::Resize(std::size_t Rows)
 {
     if (Rows < FRows.size())
         Free(Rows, FRows.size());
-    FRows.resize(Rows, nullptr);
+    FRows.Resize(Rows, nullptr);
     FHeldEnd = std::min(FHeldEnd, Rows);
 }
 
@@ -231,7 +231,7 @@ void TStringGrid::TSlotRows::Insert(std::size_t At, std::size_t Count)
 {
     if (!HoldCellsFrom(At))
         return;
-    FRows.insert(FRows.begin() + std::ptrdiff_t(At), Count, nullptr);
+    FRows.Insert(At, Count, nullptr);
     FHeldEnd += Count;
 }
 
@@ -244,15 +244,18 @@ void TStringGrid::TSlotRows::InsertSet(const std::vector<Integer>& Rows)
     // hidden come back, and their holders serve the rows opened, as the
     // rows that come back would have landed in them.
     const std::size_t Held = FHeldEnd;
-    std::vector<TSlotRow*> Spare(FRows.begin() + std::ptrdiff_t(Held), FRows.end());
-    FRows.resize(Held);
+    std::vector<TSlotRow*> Spare;
+    for (std::size_t R = Held; R < FRows.size(); ++R)
+        Spare.push_back(FRows[R]);
+    FRows.Resize(Held);
+    // Each opening, the first first, numbered by the openings before it:
+    // the room walks down the rows once.
     const auto Inside = std::lower_bound(Rows.begin(), Rows.end(), Integer(Held));
-    InsertAtIndices(FRows, {Rows.begin(), Inside}, static_cast<TSlotRow*>(nullptr));
-    for (auto At = Rows.begin(); At != Inside && !Spare.empty(); ++At) {
-        // An opening is numbered afterwards by the openings before it.
-        TSlotRow*& Line = FRows[std::size_t(*At) + std::size_t(At - Rows.begin())];
-        Line = Spare.back();
-        Spare.pop_back();
+    for (auto At = Rows.begin(); At != Inside; ++At) {
+        TSlotRow* Line = Spare.empty() ? nullptr : Spare.back();
+        if (!Spare.empty())
+            Spare.pop_back();
+        FRows.Insert(std::size_t(*At) + std::size_t(At - Rows.begin()), Line);
     }
     for (TSlotRow* Line : Spare)
         delete Line;
@@ -262,7 +265,7 @@ void TStringGrid::TSlotRows::InsertSet(const std::vector<Integer>& Rows)
 void TStringGrid::TSlotRows::Erase(std::size_t At, std::size_t End)
 {
     Free(At, End);
-    FRows.erase(FRows.begin() + std::ptrdiff_t(At), FRows.begin() + std::ptrdiff_t(End));
+    FRows.Erase(At, End - At);
     FHeldEnd -= std::min(FHeldEnd, End) - std::min(FHeldEnd, At);
 }
 
@@ -271,24 +274,25 @@ void TStringGrid::TSlotRows::EraseSet(const std::vector<Integer>& Rows)
     for (const Integer R : Rows)
         if (std::size_t(R) < FRows.size())
             Free(std::size_t(R), std::size_t(R) + 1);
-    EraseIndices(FRows, Rows);
+    FRows.EraseSet(Rows);
     FHeldEnd = FRows.size();
 }
 
 std::vector<TStringGrid::TSlotRow*> TStringGrid::TSlotRows::TakeSet(const std::vector<Integer>& Rows, std::size_t End)
 {
+    std::vector<TSlotRow*>& Lines = FRows.Plain();
     std::vector<TSlotRow*> Beyond;
-    if (FRows.size() > End) {
-        Beyond.assign(FRows.begin() + std::ptrdiff_t(End), FRows.end());
-        FRows.resize(End);
+    if (Lines.size() > End) {
+        Beyond.assign(Lines.begin() + std::ptrdiff_t(End), Lines.end());
+        Lines.resize(End);
     }
     // Rows past the store were never written.
-    const auto Inside = std::lower_bound(Rows.begin(), Rows.end(), Integer(FRows.size()));
-    std::vector<TSlotRow*> Taken = SplitIndices(FRows, Rows.begin(), Inside);
+    const auto Inside = std::lower_bound(Rows.begin(), Rows.end(), Integer(Lines.size()));
+    std::vector<TSlotRow*> Taken = SplitIndices(Lines, Rows.begin(), Inside);
     Taken.resize(Rows.size(), nullptr);
     if (!Beyond.empty()) {
-        FRows.resize(End, nullptr);
-        FRows.insert(FRows.end(), Beyond.begin(), Beyond.end());
+        Lines.resize(End, nullptr);
+        Lines.insert(Lines.end(), Beyond.begin(), Beyond.end());
     }
     FHeldEnd = FRows.size();
     return Taken;
@@ -297,8 +301,8 @@ std::vector<TStringGrid::TSlotRow*> TStringGrid::TSlotRows::TakeSet(const std::v
 void TStringGrid::TSlotRows::PutSet(std::vector<TSlotRow*> Lines, const std::vector<Integer>& At, std::size_t End)
 {
     if (FRows.size() < End)
-        FRows.resize(End, nullptr);
-    MergeIndices(FRows, std::move(Lines), At);
+        FRows.Resize(End, nullptr);
+    MergeIndices(FRows.Plain(), std::move(Lines), At);
     FHeldEnd = FRows.size();
 }
 

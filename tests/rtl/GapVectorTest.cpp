@@ -1,8 +1,9 @@
-// TGapVector against a plain vector over random sequences of inserts,
-// erases, writes and whole-list passes, in runs at one place and runs
-// walking up or down as rows hidden one by one go, and anywhere: after
-// every call both hold the same entries in the same order. The seed is
-// printed; CFG_GAP_VECTOR_SEED runs another sequence by hand.
+// TGapVector against a plain vector over random sequences of inserts
+// (one or many), erases (one or a set), resizes, writes and whole-list
+// passes, in runs at one place and runs walking up or down as rows hidden
+// one by one go, and anywhere: after every call both hold the same
+// entries in the same order. The seed is printed; CFG_GAP_VECTOR_SEED
+// runs another sequence by hand.
 #include "rtl/GapVector.h"
 
 #include <QRandomGenerator>
@@ -44,7 +45,7 @@ public:
     std::string Step()
     {
         const int Size = int(Plain.size());
-        switch (Random.bounded(8)) {
+        switch (Random.bounded(11)) {
         case 0:
         case 1: {
             const int At = Near(Size + 1);
@@ -77,6 +78,31 @@ public:
                 Plain.pop_back();
             }
             return "Plain(), last dropped";
+        case 8: {
+            const int At = Near(Size + 1);
+            const int Count = int(Random.bounded(40));
+            Gap.Insert(std::size_t(At), std::size_t(Count), Next);
+            Plain.insert(Plain.begin() + At, std::size_t(Count), Next++);
+            return "Insert(" + std::to_string(At) + ", " + std::to_string(Count) + ")";
+        }
+        case 9: {
+            // A few rows near the run's place, ascending, each once.
+            std::vector<int> Rows;
+            for (int I = int(Random.bounded(5)); Size > 0 && I > 0; --I)
+                Rows.push_back(Near(Size));
+            std::sort(Rows.begin(), Rows.end());
+            Rows.erase(std::unique(Rows.begin(), Rows.end()), Rows.end());
+            Gap.EraseSet(Rows);
+            for (auto R = Rows.rbegin(); R != Rows.rend(); ++R)
+                Plain.erase(Plain.begin() + *R);
+            return "EraseSet(" + std::to_string(Rows.size()) + " entries)";
+        }
+        case 10: {
+            const int To = std::max(0, Size + int(Random.bounded(41)) - 20);
+            Gap.Resize(std::size_t(To), Next);
+            Plain.resize(std::size_t(To), Next++);
+            return "Resize(" + std::to_string(To) + ")";
+        }
         default:
             // A new run: at one place, walking up or down, or anywhere.
             Place = int(Random.bounded(Size + 1));

@@ -1,15 +1,17 @@
 // Random sequences of hides, shows, filters, filter levels taken back,
 // removals and insertions on a small grid, each call checked against a
-// plain model of the rows: a list in real order of each row's key, digit
-// and whether it is hidden, at which level. After every call every real
-// row holds its own cells and hidden state (AllCells, IsHiddenRow), the
-// shown rows are the model's in order both ways (Cells, RealRowIndex,
-// DisplRowIndex), and the rows are consistent (gridrowcheck::Faults).
-// The second test mixes in runs: rows hidden one by one from a place up
-// or down the grid, and rows inserted one at a time at one place, written
-// only when the run is over (the store holds the empty rows inserted
-// before each insert). The seed is printed; CFG_HIDDEN_MODEL_SEED and
-// CFG_HIDDEN_MODEL_RUNS run other and longer sequences by hand.
+// plain model of the rows: a list in real order of each row's key, digit,
+// height and whether it is hidden, at which level. After every call every
+// real row holds its own cells and hidden state (AllCells, IsHiddenRow),
+// the shown rows are the model's in order both ways (Cells, RealRowIndex,
+// DisplRowIndex) with their heights, and the rows are consistent
+// (gridrowcheck::Faults). The second test mixes in runs: rows hidden one
+// by one from a place up or down the grid, and rows inserted one at a
+// time at one place, written only when the run is over (the store holds
+// the empty rows inserted before each insert); the third mixes in moves
+// and sorts of the shown rows, which leave the hidden rows where they are.
+// The seed is printed; CFG_HIDDEN_MODEL_SEED and CFG_HIDDEN_MODEL_RUNS run
+// other and longer sequences by hand.
 #include "ExGridTestForm.h"
 
 #include "common/GridRowCheck.h"
@@ -35,6 +37,9 @@ struct TModelRow {
     bool Hidden = false;
     // The filter level it was hidden at; 0 for a row hidden by index.
     int Level = 0;
+    int Height = 0;
+
+    TModelRow HiddenAt(int ALevel) const { return {Key, Digit, true, ALevel, Height}; }
 };
 
 // The grid's rows as the hiding rules have them, by real row.
@@ -60,7 +65,7 @@ public:
     {
         for (int R = std::max(From, 0); R <= std::min(To, int(Rows.size()) - 1); ++R)
             if (!Rows[std::size_t(R)].Hidden)
-                Rows[std::size_t(R)] = {Rows[std::size_t(R)].Key, Rows[std::size_t(R)].Digit, true, 0};
+                Rows[std::size_t(R)] = Rows[std::size_t(R)].HiddenAt(0);
     }
     // Only when From is hidden, every hidden row of the range, at any level.
     void UnHideRows(int From, int To)
@@ -80,7 +85,7 @@ public:
     {
         for (TModelRow& R : Rows)
             if (!R.Hidden && !(Above ? R.Digit > Limit : R.Digit < Limit))
-                R = {R.Key, R.Digit, true, FilterLevel};
+                R = R.HiddenAt(FilterLevel);
         ++FilterLevel;
     }
     // The rows of the last level come back.
@@ -115,6 +120,30 @@ public:
         const int Real = RealOfShown(std::clamp(At, 0, Shown()));
         Rows.insert(Rows.begin() + Real, New.begin(), New.end());
     }
+    // The block of Count shown rows from From goes before shown row To as
+    // counted before the move: out of the rows, and in again as inserted.
+    void MoveShownBlock(int From, int To, int Count)
+    {
+        std::vector<TModelRow> Block;
+        for (int D = From; D < From + Count; ++D)
+            Block.push_back(Rows[std::size_t(RealOfShown(D))]);
+        RemoveShown(From, Count);
+        InsertBeforeShown(To < From ? To : To - Count, Block);
+    }
+    // The shown rows take the order Reorder gives them, in the places of
+    // shown rows: the hidden rows stay where they are.
+    void ReorderShown(const std::function<void(std::vector<TModelRow>&)>& Reorder)
+    {
+        std::vector<TModelRow> Shown;
+        for (const TModelRow& R : Rows)
+            if (!R.Hidden)
+                Shown.push_back(R);
+        Reorder(Shown);
+        auto Next = Shown.begin();
+        for (TModelRow& R : Rows)
+            if (!R.Hidden)
+                R = *Next++;
+    }
 };
 
 class ExGridHiddenModelTest : public ::testing::Test {
@@ -136,7 +165,12 @@ protected:
         }
     }
 
-    TModelRow NewRow() { return {QStringLiteral("k%1").arg(NextKey++), int(Random.bounded(10)), false, 0}; }
+    // Keys of one length, so that any text order sorts them alike.
+    TModelRow NewRow()
+    {
+        return {QStringLiteral("k%1").arg(NextKey++, 4, 10, QLatin1Char('0')), int(Random.bounded(10)), false, 0,
+                Pick(12, 40)};
+    }
 
     TTestExGrid& Grid() { return *F->Grid; }
 
@@ -146,6 +180,7 @@ protected:
         G.SetCells(KeyCol, Displ, Row.Key);
         G.SetCells(DigitCol, Displ, QString::number(Row.Digit));
         G.SetCells(2, Displ, Row.Key + QStringLiteral(".2"));
+        G.SetRowHeights(Displ, Row.Height);
     }
 
     int Pick(int From, int To) { return From + int(Random.bounded(To - From + 1)); }
@@ -268,6 +303,44 @@ protected:
         return QStringLiteral("InsertRows(%1, 1) %2 times").arg(At).arg(Count);
     }
 
+    // A move of one shown row or a block of them, or a sort of the shown
+    // rows by key.
+    QString ReorderStep()
+    {
+        TTestExGrid& G = Grid();
+        const int Shown = M.Shown();
+        if (Shown < 2)
+            return QStringLiteral("(none)");
+        switch (Random.bounded(3)) {
+        case 0: {
+            const int From = Pick(0, Shown - 1), To = Pick(0, Shown - 1);
+            G.MoveRow(From, To);
+            M.ReorderShown([&](std::vector<TModelRow>& Rows) {
+                const TModelRow Moved = Rows[std::size_t(From)];
+                Rows.erase(Rows.begin() + From);
+                Rows.insert(Rows.begin() + To, Moved);
+            });
+            return QStringLiteral("MoveRow(%1, %2)").arg(From).arg(To);
+        }
+        case 1: {
+            const int From = Pick(0, Shown - 1), Count = Pick(1, Shown - From), To = Pick(0, Shown);
+            G.MoveRows(From, To, Count);
+            if (To < From || To > From + Count)
+                M.MoveShownBlock(From, To, Count);
+            return QStringLiteral("MoveRows(%1, %2, %3)").arg(From).arg(To).arg(Count);
+        }
+        default: {
+            const bool Up = Random.bounded(2) == 0;
+            G.Sort(KeyCol, Up ? sdAscending : sdDescending);
+            M.ReorderShown([&](std::vector<TModelRow>& Rows) {
+                std::sort(Rows.begin(), Rows.end(),
+                          [&](const TModelRow& A, const TModelRow& B) { return Up ? A.Key < B.Key : B.Key < A.Key; });
+            });
+            return QStringLiteral("Sort(key, %1)").arg(Up ? "ascending" : "descending");
+        }
+        }
+    }
+
     // Steps from Next, each checked against the model; the cells by real
     // row at the end.
     void CheckSequences(const std::function<QString()>& Next)
@@ -337,6 +410,12 @@ protected:
                               .arg(G.RealRowIndex(D))
                               .arg(Texts)
                               .arg(R);
+            if (G.RowHeights(D) != Row.Height)
+                Faults << QStringLiteral("shown row %1 (%2) is %3 high, not %4")
+                              .arg(D)
+                              .arg(Row.Key)
+                              .arg(G.RowHeights(D))
+                              .arg(Row.Height);
             ++D;
         }
         return Faults;
@@ -382,6 +461,14 @@ TEST_F(ExGridHiddenModelTest, EveryRowKeepsItsCellsAndHiddenStateThroughRandomSe
 TEST_F(ExGridHiddenModelTest, RunsOfHidesUpOrDownAndInsertsAtOnePlaceKeepEveryRow)
 {
     CheckSequences([this] { return Random.bounded(5) < 3 ? RunStep() : Step(); });
+}
+
+TEST_F(ExGridHiddenModelTest, MovesAndSortsAmongHiddenRowsKeepEveryRowAndHeight)
+{
+    CheckSequences([this] {
+        const quint32 Kind = Random.bounded(6);
+        return Kind < 2 ? ReorderStep() : Kind < 4 ? RunStep() : Step();
+    });
 }
 
 } // namespace
