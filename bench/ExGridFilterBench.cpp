@@ -5,8 +5,9 @@
 // switched on and back off. The proxy filters the text column with
 // setFilterWildcard and the number column with a filterAcceptsRow that
 // compares the item's double; each change is followed by rowCount().
-// The first filter, on 10,000 and 100,000 rows (the argument; the first
-// rows of the same cells): each run switches the filter on in a grid filled anew
+// The first filter, on 10,000 and 100,000 rows, and the number column's on
+// 1,000,000 where large runs are wanted (the argument; the first rows of
+// the same cells): each run switches the filter on in a grid filled anew
 // and sets it in a proxy made anew over the model (both untimed), so that
 // the filter timed is the grid's, and the proxy's, first; and each run
 // starts from a heap whose free memory went back to the system, as a new
@@ -38,14 +39,15 @@ constexpr double NumberLimit = 500000;
 
 // The cells of one data row: random words in TextCol, random numbers with
 // two decimals in NumberCol, "R<row>C<col>" elsewhere; the same every run.
+// Rows beyond DataRows are drawn on when a large case asks, after them, so
+// the first rows are the same at every size.
 struct TFilterBenchData {
-    TFilterBenchData()
+    TFilterBenchData() { Grow(DataRows); }
+    void Grow(Integer Rows)
     {
-        std::mt19937 Random(20261211);
-        std::uniform_int_distribution<int> Letter(0, 25), Length(4, 10), Cents(0, 99999999);
-        Words.reserve(DataRows);
-        Numbers.reserve(DataRows);
-        for (Integer R = 0; R < DataRows; ++R) {
+        Words.reserve(std::size_t(Rows));
+        Numbers.reserve(std::size_t(Rows));
+        for (Integer R = Integer(Words.size()); R < Rows; ++R) {
             String Word;
             for (int I = Length(Random); I > 0; --I)
                 Word += QChar(u'a' + Letter(Random));
@@ -62,13 +64,17 @@ struct TFilterBenchData {
         return QStringLiteral("R%1C%2").arg(R).arg(C);
     }
 
+    std::mt19937 Random{20261211};
+    std::uniform_int_distribution<int> Letter{0, 25}, Length{4, 10}, Cents{0, 99999999};
     std::vector<String> Words;
     std::vector<double> Numbers;
 };
 
-const TFilterBenchData& Data()
+// The cells of at least Rows rows.
+const TFilterBenchData& Data(Integer Rows = DataRows)
 {
-    static const TFilterBenchData D;
+    static TFilterBenchData D;
+    D.Grow(Rows);
     return D;
 }
 
@@ -82,9 +88,10 @@ struct TFilterGrid {
         Grid->SetBounds(0, 0, 800, 600);
         Grid->SetColCount(Cols);
         Grid->SetRowCount(Rows + 1);
+        const TFilterBenchData& Cells = Data(Rows);
         for (Integer R = 0; R < Rows; ++R)
             for (Integer C = 0; C < Cols; ++C)
-                Grid->SetCells(C, R + 1, Data().Cell(C, R));
+                Grid->SetCells(C, R + 1, Cells.Cell(C, R));
     }
 
     std::unique_ptr<TForm> Form;
@@ -128,13 +135,14 @@ private:
 struct TFilterModel {
     explicit TFilterModel(Integer Rows) : Model(Rows, Cols)
     {
+        const TFilterBenchData& Cells = Data(Rows);
         for (Integer R = 0; R < Rows; ++R)
             for (Integer C = 0; C < Cols; ++C) {
                 auto* Item = new QStandardItem;
                 if (C == NumberCol)
-                    Item->setData(Data().Numbers[std::size_t(R)], Qt::DisplayRole);
+                    Item->setData(Cells.Numbers[std::size_t(R)], Qt::DisplayRole);
                 else
-                    Item->setText(Data().Cell(C, R));
+                    Item->setText(Cells.Cell(C, R));
                 Model.setItem(R, C, Item);
             }
         TextProxy.setSourceModel(&Model);
@@ -293,12 +301,12 @@ void BM_ExGridFirstFilterNumber(benchmark::State& State)
 {
     RunGridFirstFilter(State, NumberCol, QStringLiteral(">500000"));
 }
-BENCHMARK(BM_ExGridFirstFilterNumber)->Arg(10000)->Arg(DataRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridFirstFilterNumber)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ProxyFirstFilterNumber(benchmark::State& State)
 {
     RunProxyFirstFilter<TNumberProxy>(State, [](TNumberProxy& P) { P.SetActive(true); });
 }
-BENCHMARK(BM_ProxyFirstFilterNumber)->Arg(10000)->Arg(DataRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProxyFirstFilterNumber)->Apply(bench::RowSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "grid/control/ExGrid.h"
 
 #include "common/GridRowWatch.h"
+#include "common/ScopedFormatSettings.h"
 #include "grid/control/ExGrid_FilterLists.h"
 
 #include "rtl/Forms.h"
@@ -15,11 +16,17 @@
 #include <QApplication>
 #include <QCursor>
 #include <QListWidget>
+#include <QRandomGenerator>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace ex_grid_filter_test {
@@ -40,6 +47,101 @@ public:
         return CompareText.isEmpty() ? TExStringGrid::GetCompareCell(ACol, ARow) : CompareText;
     }
 };
+
+// A data row of the generated number grids: the texts of columns 1 and 2
+// and the numbers they stand for.
+struct TNumberRow {
+    String Text[2];
+    double Number[2] = {};
+};
+using TNumberRows = std::vector<TNumberRow>;
+
+// Canonical ("-1234.5", a point for the decimal separator) written with the
+// one in use.
+String WithDecimalSeparator(const String& Canonical)
+{
+    String Text = Canonical;
+    return Text.replace(u'.', FormatSettings.DecimalSeparator);
+}
+
+// A number of up to 9 significant digits, half of them with decimals;
+// now and then signed, between blanks, or led by zeros beyond the digits a
+// double holds exactly.
+std::pair<String, double> RandomNumberCell(QRandomGenerator& Random)
+{
+    const qint64 Units = Random.bounded(qint64(-2000000), qint64(2000000));
+    const String Canonical = Random.bounded(2) == 0 ? QString::number(Units) : QString::number(Units / 100.0, 'f', 2);
+    const double Number = Canonical.toDouble();
+    String Text = WithDecimalSeparator(Canonical);
+    switch (Random.bounded(8)) {
+    case 0: Text = QStringLiteral(" ") + Text; break;
+    case 1: Text += QStringLiteral("  "); break;
+    case 2: Text = Units >= 0 ? QStringLiteral("+") + Text : Text; break;
+    case 3: Text = Units >= 0 ? QStringLiteral("0000000000000000000") + Text : Text; break;
+    default: break;
+    }
+    return {Text, Number};
+}
+
+TNumberRows RandomNumberRows(QRandomGenerator& Random, int Count)
+{
+    TNumberRows Rows(static_cast<std::size_t>(Count));
+    for (TNumberRow& Row : Rows)
+        for (int C = 0; C < 2; ++C)
+            std::tie(Row.Text[C], Row.Number[C]) = RandomNumberCell(Random);
+    return Rows;
+}
+
+// One comparison of a number column, or a range of two (">=A&<B").
+struct TNumberCondition {
+    Integer Column = 1;
+    String Operator;
+    String Operand, Upper;
+    double Number = 0, UpperNumber = 0;
+
+    String Text() const
+    {
+        return Upper.isEmpty() ? Operator + Operand : QStringLiteral(">=%1&<%2").arg(Operand, Upper);
+    }
+    bool Passes(const TNumberRow& Row) const
+    {
+        const double V = Row.Number[Column - 1];
+        if (!Upper.isEmpty())
+            return V >= Number && V < UpperNumber;
+        if (Operator == u">")
+            return V > Number;
+        if (Operator == u">=")
+            return V >= Number;
+        if (Operator == u"<")
+            return V < Number;
+        return V <= Number;
+    }
+};
+
+// Operands of the cells' kind, a third of them a number of a row, so that
+// some equal a cell.
+TNumberCondition RandomNumberCondition(QRandomGenerator& Random, const TNumberRows& Rows)
+{
+    static const char* const Operators[] = {">", ">=", "<", "<=", "range"};
+    TNumberCondition Condition;
+    Condition.Column = 1 + Integer(Random.bounded(2));
+    Condition.Operator = QString::fromLatin1(Operators[Random.bounded(5)]);
+    auto Operand = [&](String& Text, double& Number) {
+        std::tie(Text, Number) = RandomNumberCell(Random);
+        if (!Rows.empty() && Random.bounded(3) == 0)
+            Number = Rows[Random.bounded(quint32(Rows.size()))].Number[Condition.Column - 1];
+        Text = WithDecimalSeparator(QString::number(Number, 'f', 2));
+    };
+    Operand(Condition.Operand, Condition.Number);
+    if (Condition.Operator == u"range") {
+        Operand(Condition.Upper, Condition.UpperNumber);
+        if (Condition.UpperNumber < Condition.Number) {
+            std::swap(Condition.Upper, Condition.Operand);
+            std::swap(Condition.UpperNumber, Condition.Number);
+        }
+    }
+    return Condition;
+}
 
 // A grid with a header row and one fixed column; the data rows hold the
 // texts of Rows in columns 1 and 2 ("a|x" fills column 1 with a and 2 with x).
@@ -74,6 +176,41 @@ protected:
         for (Integer R = G->FixedRows(); R < G->RowCount() - G->FixedFooters(); ++R)
             Texts << G->Cells(C, R);
         return Texts.join(u' ');
+    }
+
+    void SetNumberRows(const TNumberRows& Rows)
+    {
+        G->SetRowCount(Integer(Rows.size()) + 1);
+        for (std::size_t R = 0; R < Rows.size(); ++R) {
+            G->SetCells(0, Integer(R) + 1, QString::number(R + 1));
+            G->SetCells(1, Integer(R) + 1, Rows[R].Text[0]);
+            G->SetCells(2, Integer(R) + 1, Rows[R].Text[1]);
+        }
+    }
+
+    // The shown data rows, each "key|text|text", below the header row (the
+    // first row also while no data row is shown and its fixed count is
+    // held); none where the grid shows the row that stands for none.
+    std::vector<std::string> ShownRows() const
+    {
+        std::vector<std::string> Texts;
+        if (G->NoRowShown())
+            return Texts;
+        for (Integer R = 1; R < G->RowCount() - G->FixedFooters(); ++R)
+            Texts.push_back((G->Cells(0, R) + u'|' + G->Cells(1, R) + u'|' + G->Cells(2, R)).toStdString());
+        return Texts;
+    }
+
+    // The rows Pass lets through of those not hidden by index, as ShownRows gives them.
+    static std::vector<std::string> RowsOf(const TNumberRows& Rows, const std::vector<bool>& ByIndex,
+                                           const std::function<bool(const TNumberRow&)>& Pass)
+    {
+        std::vector<std::string> Texts;
+        for (std::size_t R = 0; R < Rows.size(); ++R)
+            if (!ByIndex[R] && Pass(Rows[R]))
+                Texts.push_back(
+                    (QString::number(R + 1) + u'|' + Rows[R].Text[0] + u'|' + Rows[R].Text[1]).toStdString());
+        return Texts;
     }
 
     TFilterData* AddCondition(Integer Column, const String& Condition, TFilterOperation Operation)
@@ -261,6 +398,61 @@ TEST_F(ExGridFilterTest, ProgressIsReportedPerTestedRowAndAtTheEnd)
     G->OnFilterProgress = [&](TObject*, SmallInt Value) { Progress << Value; };
     G->ApplyFilter();
     EXPECT_EQ(Progress, (QList<SmallInt>{33, 67, 100, 100}));
+}
+
+// Generated grids of numbers in columns 1 and 2, some rows hidden by index,
+// one or two number conditions: the rows shown are, in order and with their
+// cells, the rows not hidden whose numbers pass as plain comparisons of
+// doubles say, under either decimal separator; switched off, every row not
+// hidden is back. The numbers come plain, signed, with blanks around and
+// with more digits than a double holds exactly. The seed is printed;
+// CFG_FILTER_GRID_SEED and CFG_FILTER_GRID_ROUNDS run others by hand.
+TEST_F(ExGridFilterTest, NumberConditionsShowTheRowsWhoseNumbersPassAsComparedNumbers)
+{
+    bool Ok = false;
+    const quint32 Given = qEnvironmentVariable("CFG_FILTER_GRID_SEED").toUInt(&Ok);
+    const quint32 Seed = Ok ? Given : 20261215;
+    const int Rounds = qEnvironmentVariableIntValue("CFG_FILTER_GRID_ROUNDS", &Ok);
+    std::printf("NumberConditionsShowTheRowsWhoseNumbersPass: seed %u (CFG_FILTER_GRID_SEED, CFG_FILTER_GRID_ROUNDS)\n",
+                Seed);
+    QRandomGenerator Random(Seed);
+    TScopedFormatSettings Locale;
+    for (int Round = 0; Round < (Ok ? Rounds : 120); ++Round) {
+        const bool Comma = Round % 2 == 1;
+        Locale->DecimalSeparator = Comma ? u',' : u'.';
+        Locale->ThousandSeparator = Comma ? u'.' : u',';
+        const TNumberRows Rows = RandomNumberRows(Random, 1 + int(Random.bounded(Round % 10 == 0 ? 400 : 40)));
+        SetNumberRows(Rows);
+        std::vector<bool> ByIndex(Rows.size());
+        for (int R = int(Rows.size()) - 1; R >= 0; --R)
+            if (Random.bounded(8) == 0) {
+                G->HideRow(R + 1);
+                ByIndex[std::size_t(R)] = true;
+            }
+        G->Filter()->Clear();
+        const TNumberCondition First = RandomNumberCondition(Random, Rows), Second = RandomNumberCondition(Random, Rows);
+        const bool Two = Random.bounded(2) == 0;
+        const TFilterOperation Join = Random.bounded(2) == 0 ? foAND : foOR;
+        AddCondition(First.Column, First.Text(), foNONE);
+        if (Two)
+            AddCondition(Second.Column, Second.Text(), Join);
+        const std::string Case = (First.Text() + (Two ? (Join == foAND ? " and " : " or ") + Second.Text() : "") +
+                                  ", round " + QString::number(Round) + ", seed " + QString::number(Seed))
+                                     .toStdString();
+        auto Passes = [&](const TNumberRow& Row) {
+            const bool A = First.Passes(Row), B = Second.Passes(Row);
+            return !Two ? A : Join == foAND ? A && B : A || B;
+        };
+        G->SetFilterActive(true);
+        ASSERT_EQ(ShownRows(), RowsOf(Rows, ByIndex, Passes)) << Case;
+        // Rows hidden by index are of level 0: the first level switched
+        // off brings them back with its own.
+        if (G->FilterLevel() == 1)
+            std::fill(ByIndex.begin(), ByIndex.end(), false);
+        G->SetFilterActive(false);
+        ASSERT_EQ(ShownRows(), RowsOf(Rows, ByIndex, [](const TNumberRow&) { return true; })) << Case;
+        G->UnHideRowsAll();
+    }
 }
 
 // ---------------------------------------------------------------- levels
