@@ -247,8 +247,7 @@ void TCustomGrid::SizeChanged(Integer, Integer) {}
 
 void TCustomGrid::LayoutChanged()
 {
-    UpdateScrollRange();
-    ClampTopLeft();
+    ClampTopLeft(UpdateScrollRange());
     InvalidateGrid();
     UpdateEdit();
 }
@@ -547,12 +546,13 @@ void TCustomGrid::MoveTopLeft(Integer ALeft, Integer ATop)
     TopLeftChanged();
 }
 
-void TCustomGrid::ClampTopLeft()
+void TCustomGrid::ClampTopLeft(const std::optional<TGridCoord>& MaxFirst)
 {
     // After the view or the sizes changed: no empty space after the last
     // column (row) where more of them fit.
-    MoveTopLeft(std::min(FTopLeft.X, AxisMaxFirst(false, AxisClient(false))),
-                std::min(FTopLeft.Y, AxisMaxFirst(true, AxisClient(true))));
+    const TGridCoord Max =
+        MaxFirst ? *MaxFirst : TGridCoord{AxisMaxFirst(false, AxisClient(false)), AxisMaxFirst(true, AxisClient(true))};
+    MoveTopLeft(std::min(FTopLeft.X, Max.X), std::min(FTopLeft.Y, Max.Y));
 }
 
 void TCustomGrid::ClampInView(TGridCoord Coord)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -530,7 +531,8 @@ private:
     void LayoutChanged();
     void MoveTopLeft(Integer ALeft, Integer ATop);
     void ClampInView(TGridCoord Coord);
-    void ClampTopLeft();
+    // MaxFirst: the last first column and row, where known already.
+    void ClampTopLeft(const std::optional<TGridCoord>& MaxFirst = std::nullopt);
     void AdjustToCounts(Integer OldColCount, Integer OldRowCount);
     void ChangeSize(Integer NewColCount, Integer NewRowCount);
     void MoveCurrent(Integer ACol, Integer ARow, bool MoveAnchor, bool Show);
@@ -544,8 +546,12 @@ private:
     void SetUpGridWidget();
     void ApplyBorder();
     void PaintFrameColor();
-    void UpdateScrollRange();
+    // The last first column and row the bars were settled with, if they
+    // settled.
+    std::optional<TGridCoord> UpdateScrollRange();
     void UpdateScrollPos();
+    // MaxFirst: the last first column and row the scroll range allows.
+    void UpdateScrollPos(TGridCoord MaxFirst);
     void ModifyScrollBar(Integer Bar, Integer ScrollCode, Integer Pos);
     Integer ScrollBarExtent(Integer Bar) const;
     void ClientAreaResized();

@@ -413,8 +413,7 @@ void TCustomGrid::ClientAreaResized()
 void TCustomGrid::WMSize(TWMSize& Message)
 {
     TCustomControl::WMSize(Message);
-    UpdateScrollRange();
-    ClampTopLeft();
+    ClampTopLeft(UpdateScrollRange());
     UpdateEdit();
     InvalidateGrid();
 }
@@ -429,22 +428,26 @@ void TCustomGrid::SetScrollBars(TScrollStyle Value)
     LayoutChanged();
 }
 
-void TCustomGrid::UpdateScrollRange()
+std::optional<TGridCoord> TCustomGrid::UpdateScrollRange()
 {
     if (!FArea || FUpdatingScroll)
-        return;
+        return std::nullopt;
     FUpdatingScroll = true;
     // Which bars are needed depends on the space the other one leaves.
     const bool WantV = FScrollBars == ssVertical || FScrollBars == ssBoth;
     const bool WantH = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
     bool V = false, H = false;
-    for (int Pass = 0; Pass < 3; ++Pass) {
+    // The first column and row the last pass found; once the bars settle
+    // they are the scroll range's too.
+    TGridCoord MaxFirst;
+    bool Settled = false;
+    for (int Pass = 0; Pass < 3 && !Settled; ++Pass) {
         FVertBarShown = V;
         FHorzBarShown = H;
-        const bool NeedV = WantV && AxisMaxFirst(true, AxisClient(true)) > FFixedRows;
-        const bool NeedH = WantH && AxisMaxFirst(false, AxisClient(false)) > FFixedCols;
-        if (NeedV == V && NeedH == H)
-            break;
+        MaxFirst = {AxisMaxFirst(false, AxisClient(false)), AxisMaxFirst(true, AxisClient(true))};
+        const bool NeedV = WantV && MaxFirst.Y > FFixedRows;
+        const bool NeedH = WantH && MaxFirst.X > FFixedCols;
+        Settled = NeedV == V && NeedH == H;
         V = NeedV;
         H = NeedH;
     }
@@ -459,17 +462,28 @@ void TCustomGrid::UpdateScrollRange()
     if (FArea->horizontalScrollBarPolicy() != Policy(H))
         FArea->setHorizontalScrollBarPolicy(Policy(H));
     FUpdatingScroll = false;
-    UpdateScrollPos();
+    if (!Settled) {
+        UpdateScrollPos();
+        return std::nullopt;
+    }
+    UpdateScrollPos(MaxFirst);
+    return MaxFirst;
 }
 
 void TCustomGrid::UpdateScrollPos()
+{
+    if (FArea)
+        UpdateScrollPos({AxisMaxFirst(false, AxisClient(false)), AxisMaxFirst(true, AxisClient(true))});
+}
+
+void TCustomGrid::UpdateScrollPos(TGridCoord MaxFirst)
 {
     if (!FArea)
         return;
     for (bool Rows : {false, true}) {
         const Integer Bar = Rows ? SB_VERT : SB_HORZ;
         const Integer Fixed = AxisFixed(Rows);
-        const Integer Range = AxisMaxFirst(Rows, AxisClient(Rows)) - Fixed;
+        const Integer Range = (Rows ? MaxFirst.Y : MaxFirst.X) - Fixed;
         const Integer Pos = Range > 0 ? std::clamp(MulDiv(AxisFirst(Rows) - Fixed, 127, Range), 0, 127) : 0;
         if (FArea->Info[Bar].Pos != Pos) {
             FArea->Info[Bar].Pos = Pos;

@@ -493,6 +493,9 @@ void TExStringGrid::SetBorderColor(TColor Value)
 
 void TExStringGrid::UpdateScrollBarAlways(bool Force)
 {
+    // Nothing to show or hide: no walk over the rows in view.
+    if (FScrollBarAlways == saNone && !Force)
+        return;
     const bool RowsFit = VisibleRowCount() + TBaseGrid::FixedRows() >= RowCount();
     const bool ColsFit = VisibleColCount() + TBaseGrid::FixedCols() >= ColCount();
     if (FScrollBarAlways != saNone) {
