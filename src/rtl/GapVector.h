@@ -6,6 +6,7 @@
 // as one block (Plain), the room moved to the end first.
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 template <class T>
@@ -62,6 +63,16 @@ public:
         for (auto G = Gone.rbegin(); G != Gone.rend(); ++G)
             if (*G >= 0 && std::size_t(*G) < Below)
                 Erase(Below = std::size_t(*G));
+    }
+
+    // The entries before the room and those after it, each one block, so
+    // that a walk over many reads them without asking, entry by entry,
+    // which side of the room it lies on.
+    std::span<const T> Front() const { return {FData.data(), std::min(FGapAt, size())}; }
+    std::span<const T> Back() const
+    {
+        const std::size_t Split = Front().size();
+        return {FData.data() + Split + FGap, size() - Split};
     }
 
     std::size_t capacity() const { return FData.capacity() - FGap; }

@@ -13,10 +13,44 @@ namespace {
 class TGridsExtents {
 public:
     TGridsExtents(const TGapVector<Integer>& Sizes, Integer Line) : FSizes(Sizes), FLine(Line) {}
-    Integer operator()(Integer Index) const
+    Integer operator()(Integer Index) const { return Of(FSizes[std::size_t(Index)]); }
+    // The extent of a line of Size.
+    Integer Of(Integer Size) const { return Size < 0 ? 0 : Size + FLine; }
+
+    // Take(size) for each line from From up to End while it says yes; the
+    // line it said no to, or End. The walks that lay the view out read
+    // each side of the sizes' free room as one block.
+    template <class F>
+    Integer Up(Integer From, Integer End, F&& Take) const
     {
-        const Integer V = FSizes[std::size_t(Index)];
-        return V < 0 ? 0 : V + FLine;
+        const auto Front = FSizes.Front();
+        const auto Back = FSizes.Back();
+        const auto Split = Integer(Front.size());
+        Integer I = From;
+        for (; I < std::min(End, Split); ++I)
+            if (!Take(Front[std::size_t(I)]))
+                return I;
+        for (; I < End; ++I)
+            if (!Take(Back[std::size_t(I - Split)]))
+                return I;
+        return I;
+    }
+
+    // The same from From down to Last; Last - 1 when it said yes to all.
+    template <class F>
+    Integer Down(Integer From, Integer Last, F&& Take) const
+    {
+        const auto Front = FSizes.Front();
+        const auto Back = FSizes.Back();
+        const auto Split = Integer(Front.size());
+        Integer I = From;
+        for (; I >= std::max(Last, Split); --I)
+            if (!Take(Back[std::size_t(I - Split)]))
+                return I;
+        for (; I >= Last; --I)
+            if (!Take(Front[std::size_t(I)]))
+                return I;
+        return I;
     }
 
 private:
@@ -342,8 +376,12 @@ Integer TCustomGrid::AxisPos(bool Rows, Integer Index) const
     if (Index < First)
         return -1;
     P = AxisFixedExtent(Rows);
-    for (Integer I = First; I < Index && P < Client; ++I)
-        P += Ext(I);
+    Ext.Up(First, Index, [&](Integer Size) {
+        if (P >= Client)
+            return false;
+        P += Ext.Of(Size);
+        return true;
+    });
     return P < Client ? P : -1;
 }
 
@@ -372,18 +410,19 @@ Integer TCustomGrid::AxisMaxFirst(bool Rows, Integer Client) const
     const TGridsExtents Ext(Rows ? FRowHeights : FColWidths, AxisLineWidth(Rows));
     const Integer Fixed = AxisFixed(Rows);
     const Integer Avail = Client - AxisFixedExtent(Rows);
-    Integer First = AxisCount(Rows) - 1;
-    if (First <= Fixed)
+    const Integer Last = AxisCount(Rows) - 1;
+    if (Last <= Fixed)
         return Fixed;
-    Integer Used = AxisSize(Rows, First);
-    while (First > Fixed) {
-        const Integer Add = Ext(First - 1);
+    Integer Used = AxisSize(Rows, Last);
+    // The lines before the last that fit with it.
+    const Integer Unfit = Ext.Down(Last - 1, Fixed, [&](Integer Size) {
+        const Integer Add = Ext.Of(Size);
         if (Used + Add > Avail)
-            break;
+            return false;
         Used += Add;
-        --First;
-    }
-    return First;
+        return true;
+    });
+    return Unfit + 1;
 }
 
 Integer TCustomGrid::AxisVisibleCount(bool Rows) const
@@ -391,14 +430,14 @@ Integer TCustomGrid::AxisVisibleCount(bool Rows) const
     const TGridsExtents Ext(Rows ? FRowHeights : FColWidths, AxisLineWidth(Rows));
     const Integer Client = AxisClient(Rows);
     Integer P = AxisFixedExtent(Rows);
-    Integer Count = 0;
-    for (Integer I = AxisFirst(Rows); I < AxisCount(Rows); ++I) {
-        if (P + AxisSize(Rows, I) > Client)
-            break;
-        ++Count;
-        P += Ext(I);
-    }
-    return Count;
+    const Integer First = AxisFirst(Rows);
+    const Integer Unfit = Ext.Up(First, AxisCount(Rows), [&](Integer Size) {
+        if (P + std::max(Size, 0) > Client)
+            return false;
+        P += Ext.Of(Size);
+        return true;
+    });
+    return Unfit - First;
 }
 
 Integer TCustomGrid::AxisDragTarget(bool Rows, Integer P) const

@@ -34,6 +34,11 @@ std::string Mismatch(const TGapVector<int>& Gap, const std::vector<int>& Plain)
     for (std::size_t I = 0; I < Plain.size(); ++I)
         if (Gap[I] != Plain[I])
             return "entry " + std::to_string(I) + " is " + std::to_string(Gap[I]) + ", not " + std::to_string(Plain[I]);
+    // The two blocks a walk reads hold the entries in order too.
+    std::vector<int> Blocks(Gap.Front().begin(), Gap.Front().end());
+    Blocks.insert(Blocks.end(), Gap.Back().begin(), Gap.Back().end());
+    if (Blocks != Plain)
+        return "Front() and Back() differ";
     return {};
 }
 

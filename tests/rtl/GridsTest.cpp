@@ -1,6 +1,7 @@
 // The grid's model: counts, cells, moves, geometry and index errors.
 #include "GridsTestForm.h"
 
+#include "common/RunSeed.h"
 #include "rtl/SysUtils.h"
 
 #include <QScreen>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -395,6 +398,131 @@ TEST(GridsTest, VisibleCountsAreTheWholeScrollableLinesInView)
     const Integer V = G.VisibleColCount();
     EXPECT_TRUE(G.FullyVisible(G.LeftCol() + V - 1, 0));
     EXPECT_FALSE(G.FullyVisible(G.LeftCol() + V, 0));
+}
+
+// The layout read from a plain list of row heights, as the grid's view
+// must show it: a negative height takes no space and no line.
+struct THeightsModel {
+    std::vector<Integer> Heights;
+    Integer Line = 1;
+    Integer Fixed = 1;
+
+    Integer Ext(Integer Row) const
+    {
+        const Integer H = Heights[std::size_t(Row)];
+        return H < 0 ? 0 : H + Line;
+    }
+    Integer FixedExtent() const
+    {
+        Integer P = 0;
+        for (Integer R = 0; R < Fixed; ++R)
+            P += Ext(R);
+        return P;
+    }
+    Integer MaxFirst(Integer Client) const
+    {
+        const Integer Last = Integer(Heights.size()) - 1;
+        if (Last <= Fixed)
+            return Fixed;
+        const Integer Avail = Client - FixedExtent();
+        Integer Used = std::max(Heights.back(), 0);
+        Integer First = Last;
+        while (First > Fixed && Used + Ext(First - 1) <= Avail)
+            Used += Ext(--First);
+        return First;
+    }
+    Integer VisibleCount(Integer Top, Integer Client) const
+    {
+        Integer P = FixedExtent();
+        Integer R = Top;
+        while (R < Integer(Heights.size()) && P + std::max(Heights[std::size_t(R)], 0) <= Client)
+            P += Ext(R++);
+        return R - Top;
+    }
+    // The row's top in view, or -1 where it starts at or past the client's end.
+    Integer Top(Integer Top, Integer Row, Integer Client) const
+    {
+        Integer P = FixedExtent();
+        for (Integer R = Top; R < Row; ++R)
+            P += Ext(R);
+        return P < Client ? P : -1;
+    }
+};
+
+// Rows' heights put in, taken out and written in runs at one place and
+// anywhere, so that the heights' free room lies before, inside and after
+// the rows in view and the last rows: the rows in view, their tops, the
+// last first row and the bar agree with the plain list after every step.
+TEST(GridsTest, TheViewsWalksAgreeWithAPlainListOfHeightsWhereverTheListsRoomLies)
+{
+    std::mt19937 Random(RunSeed("TheViewsWalksAgreeWithAPlainListOfHeights"));
+    const auto Below = [&](Integer N) { return Integer(Random() % unsigned(N)); };
+    const std::vector<Integer> Sizes = {-1, 0, 3, 17, 24, 40, 90};
+    const auto Size = [&] { return Sizes[std::size_t(Below(Integer(Sizes.size())))]; };
+    TGridsForm F(4, 120);
+    F.Show();
+    TTestGrid& G = *F.Grid;
+    THeightsModel M;
+    M.Line = G.GridLineWidth();
+    for (Integer R = 0; R < G.RowCount(); ++R) {
+        M.Heights.push_back(Size());
+        G.SetRowHeights(R, M.Heights.back());
+    }
+    Integer Place = 0;
+    std::string Steps;
+    for (int Step = 0; Step < 1500; ++Step) {
+        const auto Count = Integer(M.Heights.size());
+        // Runs at one place walk by at most one row a step.
+        Place = Below(4) == 0 ? Below(Count) : std::clamp(Place + Below(3) - 1, 1, Count - 1);
+        const bool Layout = Below(4) != 0;
+        switch (Layout ? Below(3) : 3) {
+        case 0: {
+            const Integer H = Size();
+            G.SetRowCount(Count + 1);
+            G.OpenRowHeights(Place, 1, H);
+            M.Heights.insert(M.Heights.begin() + Place, H);
+            Steps += "open " + std::to_string(Place) + "; ";
+            break;
+        }
+        case 1:
+            if (Count <= 40)
+                continue;
+            G.EraseRowHeights({Place});
+            G.SetRowCount(Count - 1);
+            M.Heights.erase(M.Heights.begin() + Place);
+            Steps += "erase " + std::to_string(Place) + "; ";
+            break;
+        case 2: {
+            // From the last row, a layout change clamps the view to the
+            // last first row exactly.
+            G.SetTopRow(Count - 1);
+            const Integer H = M.Heights[std::size_t(Place)] == 24 ? 3 : 24;
+            G.SetRowHeights(Place, H);
+            M.Heights[std::size_t(Place)] = H;
+            Steps += "write " + std::to_string(Place) + " from the end; ";
+            ASSERT_EQ(G.TopRow(), M.MaxFirst(G.ClientRect().Height())) << Steps;
+            break;
+        }
+        default:
+            G.SetTopRow(std::max(Place, 1));
+            Steps += "top " + std::to_string(G.TopRow()) + "; ";
+        }
+        const Integer Client = G.ClientRect().Height();
+        const Integer Top = G.TopRow();
+        ASSERT_EQ(G.RowCount(), Integer(M.Heights.size())) << Steps;
+        if (Layout)
+            ASSERT_LE(Top, M.MaxFirst(Client)) << Steps;
+        ASSERT_EQ(G.ScrollBarVisible(SB_VERT), M.MaxFirst(Client) > M.Fixed) << Steps;
+        ASSERT_EQ(G.VisibleRowCount(), M.VisibleCount(Top, Client)) << Steps;
+        for (Integer R = Top; R < std::min(Top + 30, G.RowCount()); ++R) {
+            const Integer Y = M.Top(Top, R, Client);
+            const TRect Cell = G.CellRect(0, R);
+            if (Y < 0)
+                ASSERT_TRUE(IsRectEmpty(Cell)) << "row " << R << " after " << Steps;
+            else if (M.Heights[std::size_t(R)] >= 0)
+                ASSERT_EQ(Cell.Top, Y) << "row " << R << " after " << Steps;
+        }
+    }
 }
 
 TEST(GridsTest, SelectionIsTheAnchorAndTheCurrentCellOrdered)

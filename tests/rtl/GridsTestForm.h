@@ -25,6 +25,8 @@ public:
     using TCustomGrid::MoveColRow;
     using TCustomGrid::MoveColumn;
     using TCustomGrid::MoveRow;
+    using TCustomGrid::EraseRowHeights;
+    using TCustomGrid::OpenRowHeights;
     using TStringGrid::DeleteColumn;
     using TStringGrid::DeleteRow;
     using TStringGrid::CopySlotRow;
