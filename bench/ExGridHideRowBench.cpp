@@ -111,8 +111,9 @@ struct THideRowView {
     QTableView View;
 };
 
-// The events handled inside the timing, or after it.
-void HandleEventsTimed(benchmark::State& State, bool Timed)
+// The events handled inside the timing, or after it; out of line, so that
+// an instruction count can take it alone (callgrind's --toggle-collect).
+[[gnu::noinline]] void HandleEventsTimed(benchmark::State& State, bool Timed)
 {
     if (!Timed)
         State.PauseTiming();
