@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -451,6 +452,75 @@ TEST_F(ExGridFilterTest, NumberConditionsShowTheRowsWhoseNumbersPassAsComparedNu
             std::fill(ByIndex.begin(), ByIndex.end(), false);
         G->SetFilterActive(false);
         ASSERT_EQ(ShownRows(), RowsOf(Rows, ByIndex, [](const TNumberRow&) { return true; })) << Case;
+        G->UnHideRowsAll();
+    }
+}
+
+// A cell of the generated edge grids: a number, the condition's bound
+// itself, or a text no plain number reads as.
+String RandomEdgeCell(QRandomGenerator& Random, const String& Bound)
+{
+    static const char* const NoNumbers[] = {"", " ", "abc", "12a", "-", "+", ".", "5.", ".5", "1.2.3", "1e5", "--3"};
+    switch (Random.bounded(4)) {
+    case 0: return Bound;
+    case 1: return WithDecimalSeparator(QString::fromLatin1(NoNumbers[Random.bounded(quint32(std::size(NoNumbers)))]));
+    default: return RandomNumberCell(Random).first;
+    }
+}
+
+// Generated grids of up to 300 rows with cells of numbers, of a
+// condition's bound itself and of texts no plain number reads as (empty,
+// blank, letters, lone signs and separators), some with cell properties,
+// some rows hidden by index before: the pass over the rows shows the rows
+// not hidden whose texts pass the conditions as the test of one text
+// (MatchFilterCondition) says. The seed is printed; CFG_TEST_SEED runs another.
+TEST_F(ExGridFilterTest, APassOverManyRowsShowsTheRowsWhoseTextsPassTheTestOfOneText)
+{
+    bool Ok = false;
+    const quint32 Given = qEnvironmentVariable("CFG_TEST_SEED").toUInt(&Ok);
+    const quint32 Seed = Ok ? Given : 20261216;
+    std::printf("APassOverManyRowsShowsTheRowsWhoseTextsPassTheTestOfOneText: seed %u (CFG_TEST_SEED)\n", Seed);
+    QRandomGenerator Random(Seed);
+    TScopedFormatSettings Locale;
+    for (int Round = 0; Round < 60; ++Round) {
+        const bool Comma = Round % 2 == 1;
+        Locale->DecimalSeparator = Comma ? u',' : u'.';
+        Locale->ThousandSeparator = Comma ? u'.' : u',';
+        TNumberRows Rows(1 + Random.bounded(300u));
+        const TNumberCondition First = RandomNumberCondition(Random, Rows), Second = RandomNumberCondition(Random, Rows);
+        const bool Two = Random.bounded(2) == 0;
+        const TFilterOperation Join = Random.bounded(2) == 0 ? foAND : foOR;
+        for (TNumberRow& Row : Rows)
+            for (int C = 0; C < 2; ++C)
+                Row.Text[C] = RandomEdgeCell(Random, (C == First.Column - 1 ? First : Second).Operand);
+        G->FreeAllCellProperties();
+        SetNumberRows(Rows);
+        for (std::size_t R = 0; R < Rows.size(); ++R)
+            if (Random.bounded(10) == 0)
+                G->CellProperties(1 + Integer(Random.bounded(2)), Integer(R) + 1);
+        std::vector<bool> ByIndex(Rows.size());
+        for (int R = int(Rows.size()) - 1; R >= 0; --R)
+            if (Random.bounded(8) == 0) {
+                G->HideRow(R + 1);
+                ByIndex[std::size_t(R)] = true;
+            }
+        G->Filter()->Clear();
+        const bool CaseSensitive = AddCondition(First.Column, First.Text(), foNONE)->CaseSensitive();
+        if (Two)
+            AddCondition(Second.Column, Second.Text(), Join);
+        const std::string Case = (First.Text() + (Two ? (Join == foAND ? " and " : " or ") + Second.Text() : "") +
+                                  ", round " + QString::number(Round) + ", seed " + QString::number(Seed))
+                                     .toStdString();
+        auto TextPasses = [&](const TNumberCondition& Condition, const TNumberRow& Row) {
+            return MatchFilterCondition(Condition.Text(), Trim(Row.Text[Condition.Column - 1]), CaseSensitive);
+        };
+        auto Passes = [&](const TNumberRow& Row) {
+            const bool A = TextPasses(First, Row), B = TextPasses(Second, Row);
+            return !Two ? A : Join == foAND ? A && B : A || B;
+        };
+        G->SetFilterActive(true);
+        ASSERT_EQ(ShownRows(), RowsOf(Rows, ByIndex, Passes)) << Case;
+        G->SetFilterActive(false);
         G->UnHideRowsAll();
     }
 }
