@@ -2,7 +2,9 @@
 
 #include "platform/OfficePackage.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <map>
 
@@ -446,6 +448,32 @@ TWorkbookCell FormattedCell(double Number, const TCellFormat& Format, bool Date1
         break;
     }
     return Cell;
+}
+
+void TTextTable::Append(const String& Text)
+{
+    const bool Wide = std::any_of(Text.begin(), Text.end(), [](QChar C) { return C.unicode() > 0xFF; });
+    const qsizetype Start = FBytes.size();
+    if (Wide) {
+        FBytes.append(reinterpret_cast<const char*>(Text.utf16()), Text.size() * qsizetype(sizeof(char16_t)));
+    } else {
+        FBytes.resize(Start + Text.size());
+        std::transform(Text.begin(), Text.end(), FBytes.begin() + Start, [](QChar C) { return char(C.unicode()); });
+    }
+    FEnds.push_back(quint32(FBytes.size()));
+    FWide.push_back(Wide);
+}
+
+String TTextTable::Text(qsizetype Index) const
+{
+    const qsizetype Start = Index > 0 ? qsizetype(FEnds[size_t(Index - 1)]) : 0;
+    const qsizetype Size = qsizetype(FEnds[size_t(Index)]) - Start;
+    if (!FWide[size_t(Index)])
+        return String::fromLatin1(FBytes.constData() + Start, Size);
+    // The units may stand at an odd byte: copied, never read in place.
+    String Text(Size / qsizetype(sizeof(char16_t)), Qt::Uninitialized);
+    std::memcpy(Text.data(), FBytes.constData() + Start, size_t(Size));
+    return Text;
 }
 
 bool IsPlainXmlCharacter(QChar C)

@@ -92,26 +92,21 @@ bool IsFloatToStrForm(QByteArrayView Text);
 // no date, time or duration.
 TWorkbookCell FormattedCell(double Number, const TCellFormat& Format, bool Date1904);
 
-// Texts kept as one run of characters with their ends: a table of many
-// short texts (a workbook's shared texts) takes little more than its
-// characters. At most 4 G characters, beyond any file the grid reads.
+// Texts kept as one run of bytes with their ends: a table of many short
+// texts (a workbook's shared texts) takes little more than its characters,
+// a text of Latin-1 characters alone one byte a character, any other its
+// UTF-16 units as they are. At most 4 GB, beyond any file the grid reads.
 class TTextTable {
 public:
-    void Append(const String& Text)
-    {
-        FTexts += Text;
-        FEnds.push_back(quint32(FTexts.size()));
-    }
+    void Append(const String& Text);
     qsizetype Count() const { return qsizetype(FEnds.size()); }
-    String Text(qsizetype Index) const
-    {
-        const qsizetype Start = Index > 0 ? qsizetype(FEnds[size_t(Index - 1)]) : 0;
-        return FTexts.mid(Start, qsizetype(FEnds[size_t(Index)]) - Start);
-    }
+    String Text(qsizetype Index) const;
 
 private:
-    String FTexts;
+    QByteArray FBytes;
     std::vector<quint32> FEnds;
+    // Whether each text is kept in UTF-16 units.
+    std::vector<bool> FWide;
 };
 
 // Whether XML 1.0 holds the character as it is (a CR is read back as LF).

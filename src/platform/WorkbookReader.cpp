@@ -298,20 +298,22 @@ public:
     }
     // nullopt beyond the table. A text asked for again while it is among
     // the last ones made (kept by index) is the same string: the cells of
-    // a text repeated down a sheet share it.
+    // a text repeated down a sheet share it. A text just read is kept
+    // among them as read, so the cell that asked for it takes that string
+    // rather than a copy from the table.
     std::optional<String> Text(qint64 Index)
     {
+        if (FMade.empty())
+            FMade.resize(MadeKept);
         while (Index >= FTable.Count() && FXml) {
             if (!FXml->NextWithin(0))
                 FXml.reset();
             else if (FXml->Depth() == 1 && FXml->IsNamed("si"))
-                FTable.Append(ItemText(*FXml));
+                ReadItem();
         }
         if (Index >= FTable.Count())
             return std::nullopt;
-        if (FMade.empty())
-            FMade.resize(MadeKept);
-        TMadeText& Made = FMade[size_t(Index) % MadeKept];
+        TMadeText& Made = MadeOf(Index);
         if (Made.Index != Index)
             Made = {Index, FTable.Text(qsizetype(Index))};
         return Made.Text;
@@ -324,6 +326,15 @@ private:
     };
     // A few columns of a few dozen repeated texts each.
     static constexpr size_t MadeKept = 256;
+
+    TMadeText& MadeOf(qint64 Index) { return FMade[size_t(Index) % MadeKept]; }
+    void ReadItem()
+    {
+        const qint64 Index = FTable.Count();
+        String Text = ItemText(*FXml);
+        FTable.Append(Text);
+        MadeOf(Index) = {Index, std::move(Text)};
+    }
 
     // Null once the part has ended.
     std::unique_ptr<TXmlPartReader> FXml;

@@ -1,6 +1,7 @@
 // The number formats of a workbook's cells (`platform/WorkbookCells.h`):
 // which formats show a date, a time or an elapsed time, and the texts of
 // elapsed times. How a read cell takes its format: WorkbookReaderTest.cpp.
+// The table of texts a workbook's shared texts are kept in: TextTableTest.
 #include "platform/WorkbookCells.h"
 
 #include "common/RunSeed.h"
@@ -265,6 +266,41 @@ TEST(WorkbookFormatTest, EscapesDecodeWhereverAnUnderscoreStands)
         ASSERT_EQ(DecodeWorkbookEscapes(Text), Want) << Text.toStdString();
     }
     EXPECT_GT(WithEscape, 1000);
+}
+
+// The table of texts gives back each text as appended, whatever its
+// characters: none, Latin-1 alone (kept a byte each), beyond it, beyond the
+// BMP, a lone surrogate, long, the same again; an earlier index asked for
+// between the appends as well as at the end.
+TEST(TextTableTest, EveryIndexGivesBackItsText)
+{
+    std::mt19937 Random(RunSeed("TextTableTest.EveryIndexGivesBackItsText"));
+    const auto Below = [&](int N) { return int(Random() % unsigned(N)); };
+    const std::vector<QString> Pieces = {QStringLiteral("a"),      QStringLiteral(" "),      QString(QChar(0)),
+                                         QStringLiteral("\u00E9"), QStringLiteral("\u00FF"), QStringLiteral("\u0100"),
+                                         QStringLiteral("\u4E2D"), QStringLiteral("\U0001F600"),
+                                         QString(QChar(0xD800)),   QString(QChar(0xDFFF))};
+    TTextTable Table;
+    std::vector<QString> Appended;
+    for (int I = 0; I < 5000; ++I) {
+        QString Text;
+        if (Below(8) == 0 && !Appended.empty()) {
+            Text = Appended[size_t(Below(int(Appended.size())))];
+        } else {
+            const int Length = Below(10) == 0 ? Below(5000) : Below(12);
+            // Most texts of Latin-1 alone, the rest of any piece.
+            const int Kinds = Below(2) == 0 ? 5 : int(Pieces.size());
+            for (int C = 0; C < Length; ++C)
+                Text += Pieces[size_t(Below(Kinds))];
+        }
+        Table.Append(Text);
+        Appended.push_back(Text);
+        ASSERT_EQ(Table.Count(), qsizetype(Appended.size()));
+        const size_t Earlier = size_t(Below(int(Appended.size())));
+        ASSERT_EQ(Table.Text(qsizetype(Earlier)), Appended[Earlier]) << "index " << Earlier;
+    }
+    for (size_t Index = 0; Index < Appended.size(); ++Index)
+        ASSERT_EQ(Table.Text(qsizetype(Index)), Appended[Index]) << "index " << Index;
 }
 
 } // namespace workbook_format_test

@@ -6,7 +6,8 @@
 //   RunsInlineStrings..., CellsBeyondTheDimensionAreRead, RepeatedAndUnordered...,
 //   IsoDateCells..., TextsOfAPlainTextAndRuns..., EscapesAreDecoded...,
 //   FormulasWithoutStoredResultReadEmpty, DatesOfThe1904System...,
-//   OnlyTheWorkbooksNamespacesAreReadInEitherForm;
+//   OnlyTheWorkbooksNamespacesAreReadInEitherForm,
+//   SharedTextsReadAsWrittenInWhateverOrder... (generated);
 // - dates and durations of both kinds as xlwt, openpyxl and LibreOffice
 //   write them: DatesToTheLastDay... (two), DateCellsHoldingNoDate...,
 //   DurationsReadAsTheyShow...;
@@ -34,6 +35,7 @@
 
 #include "common/CostLimits.h"
 #include "common/OfficeFiles.h"
+#include "common/RunSeed.h"
 #include "common/TestPaths.h"
 
 #include <QDir>
@@ -1547,6 +1549,80 @@ TEST_F(WorkbookReaderTest, RowsStylesAndSharedIndicesReadInAnyWrittenForm)
         EXPECT_EQ(Refusal(Placed).find("out of range") != std::string::npos, Row < 1) << Refusal(Placed);
         if (Row >= 1)
             EXPECT_EQ(ReadAll(*OpenWorkbook(Placed), 0).count({1, Row}), 1u);
+    }
+}
+
+// Shared texts of every shape (empty, long, beyond ASCII and the BMP, of
+// runs, repeated under another index, more of them than the reader keeps
+// made) read as written, whichever order the cells ask for them in: on
+// from the last, far ahead, back to one just made, back to one long gone,
+// the same again.
+TEST_F(WorkbookReaderTest, SharedTextsReadAsWrittenInWhateverOrderCellsAskForThem)
+{
+    std::mt19937 Random(RunSeed("WorkbookReaderTest.SharedTextsReadAsWrittenInWhateverOrderCellsAskForThem"));
+    const auto Below = [&](int N) { return int(std::uniform_int_distribution<int>(0, N - 1)(Random)); };
+    const QStringList Letters = {"a", "b", "X", "Z", " ", "0", "9", "&", "<", ">", "'", "\"",
+                                 QStringLiteral("\u00E9"), QStringLiteral("\u0416"), QStringLiteral("\u4E2D"),
+                                 QStringLiteral("\U0001F600")};
+    const auto Word = [&](int Length) {
+        QString Text;
+        while (Text.size() < Length)
+            Text += Letters[Below(int(Letters.size()))];
+        return Text;
+    };
+    QStringList Items;
+    std::vector<QString> Expected;
+    for (int I = 0; I < 700; ++I) {
+        QString Text;
+        switch (Below(6)) {
+        case 0: break;
+        case 1: Text = Word(1 + Below(8)); break;
+        case 2: Text = Word(300 + Below(3000)); break;
+        case 3: Text = Expected.empty() ? Word(3) : Expected[size_t(Below(int(Expected.size())))]; break;
+        default: Text = Word(2 + Below(40)); break;
+        }
+        Expected.push_back(Text);
+        const qsizetype Split = Below(int(Text.size()) + 1);
+        // A surrogate pair stays whole within one run.
+        const bool InPair = Split > 0 && Split < Text.size() && Text[Split].isLowSurrogate();
+        if (Below(4) == 0 && !InPair)
+            Items << QStringLiteral("<r><t>%1</t></r><r><rPr/><t xml:space=\"preserve\">%2</t></r>")
+                         .arg(Text.left(Split).toHtmlEscaped(), Text.mid(Split).toHtmlEscaped());
+        else
+            Items << QStringLiteral("<t>%1</t>").arg(Text.toHtmlEscaped());
+    }
+    std::vector<int> Asked;
+    for (int Next = 0; Asked.size() < 3000;) {
+        switch (Below(6)) {
+        case 0: Asked.push_back(Below(int(Expected.size()))); break;
+        case 1: Asked.push_back(std::max(0, Next - 1 - Below(300))); break;
+        case 2: Asked.push_back(Asked.empty() ? 0 : Asked.back()); break;
+        case 3: Next = std::min(int(Expected.size()) - 1, Next + Below(400)); [[fallthrough]];
+        default: Asked.push_back(Next); Next = (Next + 1) % int(Expected.size()); break;
+        }
+    }
+    constexpr int Cols = 7;
+    QString SheetData;
+    for (size_t Cell = 0; Cell < Asked.size(); ++Cell) {
+        const int Row = int(Cell / Cols) + 1;
+        if (Cell % Cols == 0)
+            SheetData += (Row > 1 ? QStringLiteral("</row>") : QString()) + QStringLiteral("<row r=\"%1\">").arg(Row);
+        SheetData += QStringLiteral("<c r=\"%1%2\" t=\"s\"><v>%3</v></c>")
+                         .arg(ColumnLetters(int(Cell % Cols) + 1)).arg(Row).arg(Asked[Cell]);
+    }
+    officefiles::TBookTexts Book;
+    Book.Shared = Items;
+    Book.SheetData = SheetData + QStringLiteral("</row>");
+    const QString File = Path(QStringLiteral("shared.xlsx"));
+    officefiles::WriteWorkbookOfTexts(File, Book, [](const std::string&, const QString& Xml) { return Xml.toUtf8(); });
+
+    const TCellMap Cells = ReadAll(*OpenWorkbook(File), 0);
+    ASSERT_EQ(Cells.size(), Asked.size());
+    for (size_t Cell = 0; Cell < Asked.size(); ++Cell) {
+        const auto Read = Cells.find({int(Cell % Cols) + 1, int(Cell / Cols) + 1});
+        ASSERT_NE(Read, Cells.end()) << "cell " << Cell;
+        ASSERT_EQ(Read->second.Text, Expected[size_t(Asked[Cell])])
+            << "cell " << Cell << " asks for shared text " << Asked[Cell];
     }
 }
 
