@@ -214,6 +214,18 @@ protected:
         return Texts;
     }
 
+    // About one data row in eight hidden by index, from the bottom; which.
+    std::vector<bool> HideRandomRowsByIndex(QRandomGenerator& Random, std::size_t Count)
+    {
+        std::vector<bool> ByIndex(Count);
+        for (int R = int(Count) - 1; R >= 0; --R)
+            if (Random.bounded(8) == 0) {
+                G->HideRow(R + 1);
+                ByIndex[std::size_t(R)] = true;
+            }
+        return ByIndex;
+    }
+
     TFilterData* AddCondition(Integer Column, const String& Condition, TFilterOperation Operation)
     {
         TFilterData* F = G->Filter()->Add();
@@ -424,12 +436,7 @@ TEST_F(ExGridFilterTest, NumberConditionsShowTheRowsWhoseNumbersPassAsComparedNu
         Locale->ThousandSeparator = Comma ? u'.' : u',';
         const TNumberRows Rows = RandomNumberRows(Random, 1 + int(Random.bounded(Round % 10 == 0 ? 400 : 40)));
         SetNumberRows(Rows);
-        std::vector<bool> ByIndex(Rows.size());
-        for (int R = int(Rows.size()) - 1; R >= 0; --R)
-            if (Random.bounded(8) == 0) {
-                G->HideRow(R + 1);
-                ByIndex[std::size_t(R)] = true;
-            }
+        std::vector<bool> ByIndex = HideRandomRowsByIndex(Random, Rows.size());
         G->Filter()->Clear();
         const TNumberCondition First = RandomNumberCondition(Random, Rows), Second = RandomNumberCondition(Random, Rows);
         const bool Two = Random.bounded(2) == 0;
@@ -498,12 +505,7 @@ TEST_F(ExGridFilterTest, APassOverManyRowsShowsTheRowsWhoseTextsPassTheTestOfOne
         for (std::size_t R = 0; R < Rows.size(); ++R)
             if (Random.bounded(10) == 0)
                 G->CellProperties(1 + Integer(Random.bounded(2)), Integer(R) + 1);
-        std::vector<bool> ByIndex(Rows.size());
-        for (int R = int(Rows.size()) - 1; R >= 0; --R)
-            if (Random.bounded(8) == 0) {
-                G->HideRow(R + 1);
-                ByIndex[std::size_t(R)] = true;
-            }
+        std::vector<bool> ByIndex = HideRandomRowsByIndex(Random, Rows.size());
         G->Filter()->Clear();
         const bool CaseSensitive = AddCondition(First.Column, First.Text(), foNONE)->CaseSensitive();
         if (Two)
