@@ -83,13 +83,12 @@ String Bin_Folder()
 }
 
 // One image: its name in the folder, the file a link of that name leads
-// to (empty for a plain entry), and the old file it replaces, when there is one.
+// to (empty for a plain entry), and whether there is an old file it replaces.
 struct TBin_File {
     String Name;
     const QByteArray* Bytes;
     String Link_Target = {};
     bool Existed = false;
-    mode_t Mode = 0;
 };
 
 // What a stage folder holds of the program's: the images and their
@@ -108,17 +107,44 @@ TOwnEntry Bin_Own(const std::vector<TBin_File>& Files)
     };
 }
 
-// The images of Files written into Stage with their old files' modes, and
-// every other entry of the old folder Dir carried over as a hard link.
+// Where an image is written: the file its link leads to, or its entry.
+String Bin_Written_File(const String& Dir, const TBin_File& F)
+{
+    return F.Link_Target.isEmpty() ? Dir + PathDelim + F.Name : F.Link_Target;
+}
+
+// Keep (KeepFileAttributes, KeepFileOwner) run on Made, which takes the
+// place of Old; a failure names the user's file Image.
+void Bin_Keep(void (*Keep)(const String&, const String&), const String& Old, const String& Made, const String& Image)
+{
+    try {
+        Keep(Old, Made);
+    } catch (const Exception& E) {
+        throw ESaveBinError(String(E.Message()).replace(Made, Image));
+    }
+}
+
+// The image F written at Path, a temporary of the image in Dir, with the
+// old image's attributes where there is one; a new image in a folder
+// there was takes the folder's owner and group, as the folder's others.
+void Bin_Write_Image(const String& Path, const String& Dir, const TBin_File& F)
+{
+    const String Image = Dir + PathDelim + F.Name;
+    const String Written = Bin_Written_File(Dir, F);
+    Bin_Write(Path, *F.Bytes, Image);
+    if (F.Existed)
+        Bin_Keep(KeepFileAttributes, Written, Path, Image);
+    else if (DirectoryExists(ExtractFileDir(Written)))
+        Bin_Keep(KeepFileOwner, ExtractFileDir(Written), Path, Image);
+}
+
+// The images of Files written into Stage with their old files' attributes,
+// and every other entry of the old folder Dir carried over as a hard link.
 // False when something of the old folder cannot be carried over.
 bool Bin_Fill_Stage(const String& Stage, const String& Dir, const std::vector<TBin_File>& Files)
 {
-    for (const TBin_File& F : Files) {
-        const String Path = Stage + PathDelim + F.Name;
-        Bin_Write(Path, *F.Bytes, Dir + PathDelim + F.Name);
-        if (F.Existed)
-            ::chmod(Bin_Native(Path).constData(), F.Mode);
-    }
+    for (const TBin_File& F : Files)
+        Bin_Write_Image(Stage + PathDelim + F.Name, Dir, F);
     if (!DirectoryExists(Dir))
         return true;
     for (const QFileInfo& Entry : QDir(Dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
@@ -157,12 +183,6 @@ bool Bin_Exchange(const String& Stage, const String& Dir)
     Bin_Fail(Dir, Bin_Reason(errno));
 }
 
-// Where an image is written: the file its link leads to, or its entry.
-String Bin_Written_File(const String& Dir, const TBin_File& F)
-{
-    return F.Link_Target.isEmpty() ? Dir + PathDelim + F.Name : F.Link_Target;
-}
-
 // Without a folder exchange (or through links, written where they lead):
 // the images are renamed in one after the other, and the old first image
 // is put back when the second fails.
@@ -183,9 +203,7 @@ void Bin_Replace_In_Place(const String& Dir, const std::vector<TBin_File>& Files
         RemoveStaleTemporaries(Bin_Written_File(Dir, F));
         Staged.push_back(TemporaryFileName(Bin_Written_File(Dir, F)));
         Staged.push_back(TemporaryFileName(Bin_Written_File(Dir, F)));
-        Bin_Write(Staged[Staged.size() - 2], *F.Bytes, Dir + PathDelim + F.Name);
-        if (F.Existed)
-            ::chmod(Bin_Native(Staged[Staged.size() - 2]).constData(), F.Mode);
+        Bin_Write_Image(Staged[Staged.size() - 2], Dir, F);
     }
     // The old first image is kept aside until the second is in place.
     const QByteArray First = Bin_Native(Bin_Written_File(Dir, Files[0]));
@@ -208,7 +226,7 @@ void Bin_Replace_In_Place(const String& Dir, const std::vector<TBin_File>& Files
 // none: a folder, FIFO or device in its place, an image the user may not
 // write, a link a save refuses (WriteFileAtomically's rules: a loop, a
 // missing folder, a target outside the configuration). F gets the file
-// written and the old mode.
+// written and whether there is one.
 String Bin_Check_Image(const String& Path, TBin_File& F)
 {
     struct stat Old {};
@@ -222,11 +240,9 @@ String Bin_Check_Image(const String& Path, TBin_File& F)
             return E.Message();
         }
         F.Existed = ::stat(Bin_Native(F.Link_Target).constData(), &Old) == 0;
-        F.Mode = Old.st_mode & 07777;
         return String();
     }
     F.Existed = true;
-    F.Mode = Old.st_mode & 07777;
     if (S_ISDIR(Old.st_mode))
         return Format("Cannot write \"%s\": a folder of that name is in the way", {Path});
     if (!S_ISREG(Old.st_mode))
@@ -337,13 +353,14 @@ void Save_Bin()
     } catch (const Exception& E) {
         Bin_Fail(Dir, E.Message());
     }
-    struct stat OldDir {};
-    if (::stat(Bin_Native(Dir).constData(), &OldDir) == 0)
-        ::chmod(Bin_Native(Stage->Path()).constData(), OldDir.st_mode & 07777);
     // An image behind a link is written where the link leads, which no
     // exchange of folders reaches.
     const bool Linked = std::any_of(Files.begin(), Files.end(), [](const TBin_File& F) { return !F.Link_Target.isEmpty(); });
     const bool Carried = !Linked && Bin_Fill_Stage(Stage->Path(), Dir, Files);
+    // The stage becomes the folder: it takes the old folder's attributes
+    // once it is filled (a folder the owner may not write is one still).
+    if (Carried && DirectoryExists(Dir))
+        Bin_Keep(KeepFileAttributes, Dir, Stage->Path(), Dir);
     try {
         SyncFolder(Stage->Path());
     } catch (const Exception& E) {

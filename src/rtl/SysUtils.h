@@ -465,8 +465,12 @@ QByteArray ReadFileHead(const String& FileName, qsizetype Count);
 // Leftovers of interrupted earlier saves go first (RemoveStaleTemporaries);
 // the temporary file of a save still running stays. On
 // any failure the old file is as it was and nothing is left behind;
-// EFCreateError names the file and the reason. An existing
-// file keeps its permissions; one the user may not write is refused, and
+// EFCreateError names the file and the reason. The new file takes the
+// replaced one's owner where the process may (root) and group where it may
+// (root, a member of the group), its access list and mode, the set-ID bits
+// only where owner and group are both kept (KeepFileAttributes); where the
+// owner cannot be kept the file is replaced all the same and is the
+// saver's. A file the user may not write is refused, and
 // so are a file of more than one name (a new file would part the names), a
 // FIFO, a device and a folder. A symbolic link, or a chain of them, is
 // written through to the name it leads to, also to a file not yet made
@@ -486,6 +490,15 @@ void WriteFileAtomically(const String& FileName, const std::function<void(const 
 // WriteFileAtomically (FileName, or where its links lead), for a save that
 // puts files in place itself; EFCreateError names FileName and the reason.
 String FileToReplace(const String& FileName, const String& Fence = String());
+// Gives Made, a file or folder the program made to take Old's place (an
+// image or the image folder), Old's attributes as a save gives them: the
+// owner and group where the process may, the access lists (a folder's
+// default list too) and the mode, a file's set-ID bits only where owner and
+// group are both kept, a folder's set-group-ID bit where its group is.
+// KeepFileOwner gives Made the owner and group alone (an image new in a
+// folder that is replaced takes the folder's). EFCreateError names Made.
+void KeepFileAttributes(const String& Old, const String& Made);
+void KeepFileOwner(const String& Old, const String& Made);
 // A regular file opened to be changed in place (an append, a stream opened
 // to write), through its links, without waiting on a FIFO: Access is
 // O_WRONLY or O_RDWR, with O_APPEND or not. Every name of a file of several

@@ -19,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -136,17 +137,17 @@ public:
     // A new file for Target, locked: unnamed in Target's folder where the
     // file system makes one (named only as it is put in place, so a kill
     // before leaves nothing), else "<Target>.~tmp-<random>" made
-    // exclusively. errno of the failure, 0.
-    int Create(const QByteArray& Target)
+    // exclusively, with Mode (less the umask). errno of the failure, 0.
+    int Create(const QByteArray& Target, mode_t Mode)
     {
         if (FileIOCanNameUnnamed()) {
-            FFd.Reset(::open(FileIOFolderOf(Target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+            FFd.Reset(::open(FileIOFolderOf(Target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Mode));
             if (FFd.Get() >= 0) {
                 Hold();
                 return 0;
             }
         }
-        return CreateNamed(Target);
+        return CreateNamed(Target, Mode);
     }
     int Fd() const { return FFd.Get(); }
     // Closes the file; the lock is held on until it is put in place or gone.
@@ -166,11 +167,11 @@ public:
     }
 
 private:
-    int CreateNamed(const QByteArray& Target)
+    int CreateNamed(const QByteArray& Target, mode_t Mode)
     {
         for (int Attempt = 0; Attempt < 16; ++Attempt) {
             const QByteArray Path = FileIOTemporaryPath(Target);
-            FFd.Reset(::open(Path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            FFd.Reset(::open(Path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode));
             if (FFd.Get() < 0 && errno != EEXIST)
                 return errno;
             if (FFd.Get() < 0)
@@ -404,17 +405,124 @@ void FileIOWriteAll(int Fd, QByteArrayView Bytes, const String& FileName)
     }
 }
 
-// What Produce makes into a new temporary file beside Target, synced and
-// closed. Old is Target's status when it is a file whose permissions the
-// new one takes.
-void FileIOWriteTemporary(TFileIOTemporary& Temp, const String& FileName, const QByteArray& Target,
-                          const std::function<void(const TFilePieceWriter&)>& Produce, const struct stat* Old)
+// What a file keeps besides its bytes when it is replaced: its status
+// (owner, group, mode) and its access lists as the system stores them (the
+// extended attributes the ACL tools read and write), empty where it has
+// none; a folder's default list too, which its new entries inherit.
+struct TFileIOAttributes {
+    struct stat St {};
+    QByteArray Access;
+    QByteArray Default;
+};
+
+constexpr const char* FileIOAccessList = "system.posix_acl_access";
+constexpr const char* FileIODefaultList = "system.posix_acl_default";
+
+// The list Name of the file at Path into List (empty when it has none, or
+// its file system keeps none); errno of a failure to read it, 0.
+int FileIOListOf(const QByteArray& Path, const char* Name, QByteArray& List)
 {
-    if (const int Error = Temp.Create(Target))
+    List.clear();
+    for (;;) {
+        const ssize_t Size = ::getxattr(Path.constData(), Name, nullptr, 0);
+        if (Size < 0)
+            return errno == ENODATA || errno == ENOTSUP ? 0 : errno;
+        List.resize(Size);
+        const ssize_t Got = ::getxattr(Path.constData(), Name, List.data(), std::size_t(Size));
+        if (Got >= 0) {
+            List.truncate(Got);
+            return 0;
+        }
+        // Grown since it was measured: measured again.
+        if (errno != ERANGE)
+            return errno;
+    }
+}
+
+// The attributes of the file or folder at Path (links followed); errno of
+// a failure, 0.
+int FileIOAttributesOf(const QByteArray& Path, TFileIOAttributes& Old)
+{
+    if (::stat(Path.constData(), &Old.St) != 0)
+        return errno;
+    if (const int Error = FileIOListOf(Path, FileIOAccessList, Old.Access))
+        return Error;
+    Old.Default.clear();
+    return S_ISDIR(Old.St.st_mode) ? FileIOListOf(Path, FileIODefaultList, Old.Default) : 0;
+}
+
+// The list Name of the file open as Fd made List: set, or removed where
+// List is empty (the new file inherited one from its folder that the old
+// file did not have). errno of a failure, 0.
+int FileIOKeepList(int Fd, const char* Name, const QByteArray& List)
+{
+    if (!List.isEmpty())
+        return ::fsetxattr(Fd, Name, List.constData(), std::size_t(List.size()), 0) == 0 ? 0 : errno;
+    return ::fremovexattr(Fd, Name) == 0 || errno == ENODATA || errno == ENOTSUP ? 0 : errno;
+}
+
+// The file or folder open as Fd given the owner and group of Old where the
+// process may: both (root), else the group (a member of it). Now is its
+// status after. errno of a failure, 0.
+int FileIOKeepOwner(int Fd, const struct stat& Old, struct stat& Now)
+{
+    if (::fstat(Fd, &Now) != 0)
+        return errno;
+    if (Now.st_uid == Old.st_uid && Now.st_gid == Old.st_gid)
+        return 0;
+    if (::fchown(Fd, Old.st_uid, Old.st_gid) != 0) {
+        if (errno != EPERM)
+            return errno;
+        if (Now.st_gid != Old.st_gid && ::fchown(Fd, uid_t(-1), Old.st_gid) != 0 && errno != EPERM)
+            return errno;
+    }
+    return ::fstat(Fd, &Now) == 0 ? 0 : errno;
+}
+
+// The mode a new file or folder (status Now) takes of Old's: all of it, but
+// a file's set-ID bits only where owner and group are both kept, so that no
+// set-ID file is made for another owner; a folder's set-group-ID bit, which
+// only hands its group on to new entries, where the group is kept.
+mode_t FileIOKeptMode(const struct stat& Old, const struct stat& Now)
+{
+    const bool Group = Now.st_gid == Old.st_gid;
+    mode_t Mode = Old.st_mode & 01777;
+    if (Group && Now.st_uid == Old.st_uid)
+        Mode |= Old.st_mode & (S_ISUID | S_ISGID);
+    else if (Group && S_ISDIR(Old.st_mode))
+        Mode |= Old.st_mode & S_ISGID;
+    return Mode;
+}
+
+// Gives the new file or folder open as Fd the attributes Old of what it
+// replaces: owner and group where the process may (FileIOKeepOwner), the
+// access lists, and the mode (FileIOKeptMode). errno of a failure, 0.
+int FileIOKeepAttributes(int Fd, const TFileIOAttributes& Old)
+{
+    struct stat Now {};
+    if (const int Error = FileIOKeepOwner(Fd, Old.St, Now))
+        return Error;
+    if (const int Error = FileIOKeepList(Fd, FileIOAccessList, Old.Access))
+        return Error;
+    if (S_ISDIR(Now.st_mode))
+        if (const int Error = FileIOKeepList(Fd, FileIODefaultList, Old.Default))
+            return Error;
+    return ::fchmod(Fd, FileIOKeptMode(Old.St, Now)) == 0 ? 0 : errno;
+}
+
+// What Produce makes into a new temporary file beside Target, synced and
+// closed. Old holds the attributes of the file replaced, which the new one
+// takes once its bytes are written (a write by a user other than root would
+// clear set-ID bits); until then it is the saver's alone.
+void FileIOWriteTemporary(TFileIOTemporary& Temp, const String& FileName, const QByteArray& Target,
+                          const std::function<void(const TFilePieceWriter&)>& Produce, const TFileIOAttributes* Old)
+{
+    if (const int Error = Temp.Create(Target, Old ? 0600 : 0666))
         FileIORaiseCreate(FileName, FileIOReason(Error));
-    if (Old && ::fchmod(Temp.Fd(), Old->st_mode & 07777) != 0)
-        FileIORaiseCreate(FileName, FileIOReason(errno));
     Produce([&](QByteArrayView Bytes) { FileIOWriteAll(Temp.Fd(), Bytes, FileName); });
+    if (Old)
+        if (const int Error = FileIOKeepAttributes(Temp.Fd(), *Old))
+            FileIORaiseCreate(FileName, FileIOReason(Error));
     if (::fsync(Temp.Fd()) != 0)
         FileIORaiseCreate(FileName, FileIOReason(errno));
     if (const int Error = Temp.Close())
@@ -580,14 +688,14 @@ void WriteFileAtomically(const String& FileName, QByteArrayView Bytes, const Str
 
 namespace {
 
-// The file a save of FileName replaces (FileIOTarget) and its status.
+// The file a save of FileName replaces (FileIOTarget) and its attributes.
 struct TFileIOReplaced {
     String Name;
     QByteArray Path;
-    struct stat Old {};
+    TFileIOAttributes Old;
     bool Had = false;
-    // The status whose permissions the new file takes: an existing file's.
-    const struct stat* Mode() const { return Had ? &Old : nullptr; }
+    // The attributes the new file takes: an existing file's.
+    const TFileIOAttributes* Kept() const { return Had ? &Old : nullptr; }
 };
 
 // Refused when a folder stands there, anything but a plain file or a file
@@ -601,15 +709,17 @@ TFileIOReplaced FileIOReplaceable(const String& FileName, const String& Fence)
     TFileIOReplaced R;
     R.Name = FileIOTarget(FileName, Fence);
     R.Path = QFile::encodeName(R.Name);
-    R.Had = ::stat(R.Path.constData(), &R.Old) == 0;
+    R.Had = ::stat(R.Path.constData(), &R.Old.St) == 0;
     if (!R.Had)
         return R;
-    if (S_ISDIR(R.Old.st_mode))
+    if (S_ISDIR(R.Old.St.st_mode))
         FileIORaiseCreate(FileName, FileIOReason(EISDIR));
-    if (!S_ISREG(R.Old.st_mode))
+    if (!S_ISREG(R.Old.St.st_mode))
         FileIORaiseCreate(FileName, QStringLiteral("Not a regular file; it was not replaced"));
     if (::faccessat(AT_FDCWD, R.Path.constData(), W_OK, AT_EACCESS) != 0)
         FileIORaiseCreate(FileName, QStringLiteral("The file is read-only; it was not replaced"));
+    if (const int Error = FileIOListOf(R.Path, FileIOAccessList, R.Old.Access))
+        FileIORaiseCreate(FileName, FileIOReason(Error));
     return R;
 }
 
@@ -622,14 +732,14 @@ void FileIOSyncFolderOf(const String& FileName, const String& Target)
     }
 }
 
-// Produce's bytes through a temporary file over Into, with the permissions
-// of Mode when given; failures name FileName.
-void FileIOWriteOver(const String& FileName, const TFileIOReplaced& Into, const struct stat* Mode,
+// Produce's bytes through a temporary file over Into, with the attributes
+// Old when given; failures name FileName.
+void FileIOWriteOver(const String& FileName, const TFileIOReplaced& Into, const TFileIOAttributes* Old,
                      const std::function<void(const TFilePieceWriter&)>& Produce)
 {
     RemoveStaleTemporaries(Into.Name);
     TFileIOTemporary Temp;
-    FileIOWriteTemporary(Temp, FileName, Into.Path, Produce, Mode);
+    FileIOWriteTemporary(Temp, FileName, Into.Path, Produce, Old);
     if (const int Error = Temp.PutInPlace(Into.Path))
         FileIORaiseCreate(FileName, FileIOReason(Error));
     FileIOSyncFolderOf(FileName, Into.Name);
@@ -652,10 +762,43 @@ void WriteFileAtomically(const String& FileName, const std::function<void(const 
                          const String& Fence)
 {
     const TFileIOReplaced Target = FileIOReplaceable(FileName, Fence);
-    FileIOWriteOver(FileName, Target, Target.Mode(), Produce);
+    FileIOWriteOver(FileName, Target, Target.Kept(), Produce);
 }
 
 String FileToReplace(const String& FileName, const String& Fence) { return FileIOReplaceable(FileName, Fence).Name; }
+
+namespace {
+
+// Made opened to be given attributes: not through a link, not waiting.
+int FileIOOpenMade(const String& Made)
+{
+    const int Fd = ::open(QFile::encodeName(Made).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0)
+        FileIORaiseCreate(Made, FileIOReason(errno));
+    return Fd;
+}
+
+} // namespace
+
+void KeepFileAttributes(const String& Old, const String& Made)
+{
+    TFileIOAttributes Attributes;
+    if (const int Error = FileIOAttributesOf(QFile::encodeName(Old), Attributes))
+        FileIORaiseCreate(Made, FileIOReason(Error));
+    const TFileIOFd Fd(FileIOOpenMade(Made));
+    if (const int Error = FileIOKeepAttributes(Fd.Get(), Attributes))
+        FileIORaiseCreate(Made, FileIOReason(Error));
+}
+
+void KeepFileOwner(const String& Old, const String& Made)
+{
+    struct stat Was {}, Now {};
+    if (::stat(QFile::encodeName(Old).constData(), &Was) != 0)
+        FileIORaiseCreate(Made, FileIOReason(errno));
+    const TFileIOFd Fd(FileIOOpenMade(Made));
+    if (const int Error = FileIOKeepOwner(Fd.Get(), Was, Now))
+        FileIORaiseCreate(Made, FileIOReason(Error));
+}
 
 int OpenFileInPlace(const String& FileName, int Access)
 {
@@ -765,7 +908,7 @@ String StageFileCopy(const String& Source, const String& Target, const String& F
     const QByteArray Bytes = ReadFileBytes(Source);
     const String Name = Replaced.Name + QStringLiteral(".~") + FileIOStagedDigitsOf(Bytes) + FileIOStagedSuffix;
     const TFileIOReplaced Staged = FileIOReplaceable(Name, Fence);
-    FileIOWriteOver(Target, Staged, Replaced.Mode(), [&Bytes](const TFilePieceWriter& Write) { Write(Bytes); });
+    FileIOWriteOver(Target, Staged, Replaced.Kept(), [&Bytes](const TFilePieceWriter& Write) { Write(Bytes); });
     return Staged.Name;
 }
 

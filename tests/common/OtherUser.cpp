@@ -178,6 +178,18 @@ int RunAsOtherUser(const std::function<int()>& Body, std::string& Why)
     return RunChild(Body, false, true, Why);
 }
 
+int RunAsIds(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const std::function<int()>& Body,
+             std::string& Why)
+{
+    if (geteuid() != 0) {
+        Why = "the tests do not run as root, who alone can become users of the test's choosing";
+        return -1;
+    }
+    return RunChild(Body, false, false, Why, [&] {
+        return setgroups(Groups.size(), Groups.data()) == 0 && setgid(Gid) == 0 && setuid(Uid) == 0;
+    }, "the child could not become the user and groups asked");
+}
+
 int RunInOwnNetwork(const std::function<int()>& Body, bool AsOtherUser, std::string& Why)
 {
     return RunChild(Body, true, AsOtherUser, Why);

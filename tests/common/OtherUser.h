@@ -3,6 +3,9 @@
 // to root, so a test of what a user may not write needs someone else.
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 namespace testuser {
 
@@ -11,6 +14,12 @@ namespace testuser {
 // result), or -1 with Why set when that cannot be done. Body may use only
 // what a forked child may: no threads, no event loop.
 int RunAsOtherUser(const std::function<int()>& Body, std::string& Why);
+
+// The same as the user Uid with the group Gid and the further Groups
+// (numbers: no account need exist), which only root can become; -1 with
+// Why set when the tests do not run as root.
+int RunAsIds(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const std::function<int()>& Body,
+             std::string& Why);
 
 // The same in a network namespace the child makes for itself (which takes
 // root), holding only its loopback, up: no other address has a route

@@ -1,6 +1,7 @@
 // Writing the two images: the "bin" folder, failures and old images.
 #include "SaveBinTestSupport.h"
 
+#include "common/FileAttributes.h"
 #include "common/OtherUser.h"
 #include "iolink/USaveBincc.h"
 #include "shellcore/UConfiguration_Lock.h"
@@ -186,6 +187,80 @@ TEST_F(SaveBinSaveTest, ThePairIsReplacedAsOneKeepingWhatElseIsThere)
     EXPECT_EQ(ReadFile(BinFile("bank1.bin")), Bin_Bank1());
     EXPECT_EQ(ReadFile(BinFile("bank2.bin")), Bin_Bank2());
     EXPECT_EQ(BinEntries(), QStringList({"bank1.bin", "bank2.bin", "bank2.bin.~x1", "keep", "notes.txt"}));
+}
+
+// A configuration of an ordinary user built by root (a build under sudo):
+// the "bin" folder (2775, a default access list) and the images (0640 with
+// an access list, 4777) keep owner, group, mode and lists, an image new in
+// the folder is the folder owner's, and the user's own next build succeeds.
+// Then another member of the folder's group builds: the images stay in the
+// group, a 0660 image readable by it, the set-ID bit of the one not kept
+// for its new owner.
+TEST_F(SaveBinSaveTest, ImagesOfAnotherUserKeepTheirOwnerGroupModeAndAccessLists)
+{
+    constexpr uid_t User = 61001, Member = 61002;
+    constexpr gid_t Team = 61000;
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the configuration of another user and its builders need root";
+    if (const std::string Missing = fileattr::AclMissing(PathIn(QString())); !Missing.empty())
+        GTEST_SKIP() << Missing;
+    using fileattr::LookOf;
+    const auto Own = [](const QString& Path, uid_t Uid, gid_t Gid, mode_t Mode) {
+        ASSERT_EQ(::chown(QFile::encodeName(Path).constData(), Uid, Gid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(Path).constData(), Mode), 0);
+    };
+    WriteOldImages();
+    WriteParGen({{"EtherNetIP_IP4", "9"}});
+    Own(PathIn(QString()), User, Team, 02775);
+    Own(File_ParGen, User, User, 0644);
+    Own(PathIn(QStringLiteral("bin")), User, Team, 02775);
+    ASSERT_TRUE(fileattr::SetAcl(PathIn(QStringLiteral("bin")), {"-m", "d:u:61009:r"}));
+    Own(BinFile("bank1.bin"), User, Team, 0640);
+    ASSERT_TRUE(fileattr::SetAcl(BinFile("bank1.bin"), {"-m", "u:61009:r"}));
+    Own(BinFile("bank2.bin"), User, User, 04777);
+    const fileattr::TFileLook Folder = LookOf(PathIn(QStringLiteral("bin")));
+    const fileattr::TFileLook First = LookOf(BinFile("bank1.bin"));
+    const fileattr::TFileLook Second = LookOf(BinFile("bank2.bin"));
+    Compile_Bin();
+    Save_Bin();
+    EXPECT_EQ(ReadFile(BinFile("bank1.bin")), Bin_Bank1());
+    EXPECT_EQ(LookOf(PathIn(QStringLiteral("bin"))).Text(), Folder.Text());
+    EXPECT_EQ(LookOf(BinFile("bank1.bin")).Text(), First.Text());
+    EXPECT_EQ(LookOf(BinFile("bank2.bin")).Text(), Second.Text());
+
+    // An image new in the folder: the folder owner's and group's.
+    ASSERT_TRUE(QFile::remove(BinFile("bank2.bin")));
+    Save_Bin();
+    const fileattr::TFileLook Made = LookOf(BinFile("bank2.bin"));
+    EXPECT_EQ(Made.Owner, User);
+    EXPECT_EQ(Made.Group, Team);
+    EXPECT_EQ(Made.Mode & 06000, 0u) << Made.Text();
+
+    std::string Why;
+    const auto BuildAs = [&](uid_t Uid, std::vector<gid_t> Groups) {
+        return testuser::RunAsIds(Uid, Groups.front(), Groups, [] {
+            try {
+                Save_Bin();
+                return 0;
+            } catch (const Exception&) {
+                return 1;
+            }
+        }, Why);
+    };
+    EXPECT_EQ(BuildAs(User, {User, Team}), 0) << Why;
+    EXPECT_EQ(LookOf(BinFile("bank1.bin")).Text(), First.Text());
+
+    Own(BinFile("bank1.bin"), User, Team, 02660);
+    Own(BinFile("bank2.bin"), User, Team, 0664);
+    ASSERT_EQ(BuildAs(Member, {Member, Team}), 0) << Why;
+    const fileattr::TFileLook ByMember = LookOf(BinFile("bank1.bin"));
+    EXPECT_EQ(ByMember.Owner, Member);
+    EXPECT_EQ(ByMember.Group, Team);
+    EXPECT_EQ(ByMember.Mode & 07777, 0660u) << ByMember.Text();
+    const fileattr::TFileLook FolderByMember = LookOf(PathIn(QStringLiteral("bin")));
+    EXPECT_EQ(FolderByMember.Group, Team);
+    EXPECT_EQ(FolderByMember.Mode & 07777, 02775u) << FolderByMember.Text();
+    EXPECT_EQ(FolderByMember.Acl, Folder.Acl);
 }
 
 // A "bin" that leads out of the configuration is not written into, nor is

@@ -3381,9 +3381,10 @@ private:
     void ApplyColumnOrder(const QStringList& Texts);
     void HideColumnsOf(const QStringList& Flags);
     void ApplyColumnWidths(const QStringList& Texts);
-    // The INI file or registry key of ColumnSize; none while designing,
-    // without Key or Section, or when the store cannot be read.
-    std::unique_ptr<TCustomIniFile> OpenColumnStore();
+    // The INI file or registry key of ColumnSize; none while designing or
+    // without Key or Section. A store that cannot be read is none to a load
+    // and raises to a save (ToSave), naming the file and why.
+    std::unique_ptr<TCustomIniFile> OpenColumnStore(bool ToSave);
     // Cell graphics and check boxes.
     TCellGraphic* RowCheckBoxGraphic(Integer ARow);
     void FreeOwnGraphic(Integer ACol, Integer ARow);

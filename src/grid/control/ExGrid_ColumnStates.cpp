@@ -160,7 +160,12 @@ void TExStringGrid::ApplyColumnWidths(const QStringList& Texts)
 
 // ---------------------------------------------------------------- the column store
 
-std::unique_ptr<TCustomIniFile> TExStringGrid::OpenColumnStore()
+// The store ColumnSize names, read; none while designing or without a key
+// and section. One that cannot be read (a folder, a FIFO, which is never
+// waited on, a file the user may not read) reads as empty to a load, which
+// keeps the widths it has, and is refused to a save naming the file and
+// why: written, it would replace what could not be read.
+std::unique_ptr<TCustomIniFile> TExStringGrid::OpenColumnStore(bool ToSave)
 {
     if (IsDesigning() || FColumnSize->Key().isEmpty() || FColumnSize->Section().isEmpty())
         return nullptr;
@@ -169,14 +174,15 @@ std::unique_ptr<TCustomIniFile> TExStringGrid::OpenColumnStore()
             return std::make_unique<TMemIniFile>(FColumnSize->Key());
         return std::make_unique<TRegIniFile>(FColumnSize->Key());
     } catch (const Exception&) {
-        // An unreadable store reads as empty.
+        if (ToSave)
+            throw;
         return nullptr;
     }
 }
 
 void TExStringGrid::SaveColSizes()
 {
-    const std::unique_ptr<TCustomIniFile> Store = OpenColumnStore();
+    const std::unique_ptr<TCustomIniFile> Store = OpenColumnStore(true);
     if (!Store)
         return;
     for (Integer I = 0; I < ColCount(); ++I)
@@ -186,7 +192,7 @@ void TExStringGrid::SaveColSizes()
 
 void TExStringGrid::LoadColSizes()
 {
-    const std::unique_ptr<TCustomIniFile> Store = OpenColumnStore();
+    const std::unique_ptr<TCustomIniFile> Store = OpenColumnStore(false);
     if (!Store)
         return;
     for (Integer I = 0; I < ColCount(); ++I) {
@@ -198,7 +204,7 @@ void TExStringGrid::LoadColSizes()
 
 void TExStringGrid::SaveColPositions()
 {
-    const std::unique_ptr<TCustomIniFile> Store = OpenColumnStore();
+    const std::unique_ptr<TCustomIniFile> Store = OpenColumnStore(true);
     if (!Store)
         return;
     for (Integer I = 0; I < FColumnOrder->Count(); ++I)
@@ -209,7 +215,7 @@ void TExStringGrid::SaveColPositions()
 // Stored positions are applied only when they name every column once.
 void TExStringGrid::LoadColPositions()
 {
-    const std::unique_ptr<TCustomIniFile> Store = OpenColumnStore();
+    const std::unique_ptr<TCustomIniFile> Store = OpenColumnStore(false);
     if (!Store || Store->ReadInteger(FColumnSize->Section(), PosKey(0), -1) == -1)
         return;
     std::vector<Integer> Entries;

@@ -195,6 +195,32 @@ if ! grep -q '^Col1=80' "$ini_dir/cols.ini" 2>/dev/null; then
   failures=$((failures + 1))
 fi
 
+# A column store that cannot be read (a FIFO, a folder, a file the user may
+# not read) is refused to a save, naming the file and why, and left as it
+# is; a FIFO is never waited on. The unreadable file is tried as an
+# ordinary user where the tests run as root, who reads any file.
+mkfifo "$ini_dir/fifo.ini"
+mkdir "$ini_dir/folder.ini"
+printf '[Other]\nKept=1\n' > "$ini_dir/unreadable.ini"
+chmod 0222 "$ini_dir/unreadable.ini"
+chmod 0777 "$ini_dir"
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+for store in fifo.ini folder.ini unreadable.ini; do
+  out=$(printf 'new 2 1 0 0\ncolsize %s Grid\nsavecolsizes\n' "$ini_dir/$store" |
+        timeout 120 "${as_user[@]}" "$CFGTOOL" grid-run - 2>&1)
+  rc=$?
+  if [ "$rc" != 1 ] || ! grep -qF "error: Cannot open file \"$ini_dir/$store\"." <<<"$out"; then
+    echo "FAIL savecolsizes onto $store: exit $rc (wanted 1, a message naming the file): $out"
+    failures=$((failures + 1))
+  fi
+done
+[ -p "$ini_dir/fifo.ini" ] && [ -d "$ini_dir/folder.ini" ] && [ -z "$(ls -A "$ini_dir/folder.ini")" ] ||
+  { echo "FAIL savecolsizes: the FIFO or the folder changed"; failures=$((failures + 1)); }
+chmod 0644 "$ini_dir/unreadable.ini"
+[ "$(cat "$ini_dir/unreadable.ini")" = $'[Other]\nKept=1' ] ||
+  { echo "FAIL savecolsizes: the unreadable store changed"; failures=$((failures + 1)); }
+
 # A selection beyond the rows is refused with the grid's message.
 run select-range 1 'new 4 4 1 1
 selectrange 1 1 2 2

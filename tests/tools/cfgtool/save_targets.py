@@ -10,10 +10,14 @@ import random
 import re
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import time
 import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import save_trace  # noqa: E402
 
 cfgtool, root, work, as_other, full_disk_missing = sys.argv[1:6]
 seed = int(os.environ.get("CFG_TEST_SEED") or random.SystemRandom().randrange(1 << 31))
@@ -25,6 +29,12 @@ seed = int(os.environ.get("CFG_TEST_SEED") or random.SystemRandom().randrange(1 
 full = os.environ.get("CFG_SAVE_TABLE") == "full"
 WRITERS_A_TARGET, KILLED_WRITERS = 4, 6
 kill_rounds = int(os.environ.get("CFG_KILL_ROUNDS") or (20 if full else 1))
+# Every run of a case is traced: the rule against writers of their own.
+TRACE_MISSING = "" if shutil.which("strace") else "strace is not installed: no case's system calls are read"
+ACL_MISSING = "" if shutil.which("getfacl") and shutil.which("setfacl") else \
+    "getfacl and setfacl (Debian package acl) are not installed: access lists are not compared"
+TRACES = os.path.join(work, "traces")
+os.makedirs(TRACES, exist_ok=True)
 print("seed %d (CFG_TEST_SEED), %s (CFG_SAVE_TABLE=full for all), %d kill rounds a writer killed (CFG_KILL_ROUNDS)"
       % (seed, "the whole table" if full else "%d writers a target" % WRITERS_A_TARGET, kill_rounds), flush=True)
 
@@ -133,6 +143,14 @@ def render_row():
     return Row("grid-run render", "out.png", command, lambda case, path: run(command(case, path, OLD_SCRIPT)))
 
 
+def colsizes_row():
+    """The string grid's column widths saved to the INI file it names."""
+    def command(case, path, text=NEW_SCRIPT):
+        return ["grid-run", script(case, text + "colsize %s Grid\nsavecolsizes\n" % path)]
+
+    return Row("grid-run savecolsizes", "cols.ini", command, lambda case, path: run(command(case, path, OLD_SCRIPT)))
+
+
 def colgrid_rows():
     def columns_file(case, text):
         path = os.path.join(case["root"], "columns-%d.cols" % len(text))
@@ -223,21 +241,169 @@ def classify_commands():
             for c in listed if c not in COMMANDS]
 
 
-ROWS = export_rows() + [print_row("pdf"), print_row("png"), render_row()] + colgrid_rows() + configuration_rows() \
-    + description_rows()
+ROWS = export_rows() + [print_row("pdf"), print_row("png"), render_row(), colsizes_row()] + colgrid_rows() \
+    + configuration_rows() + description_rows()
 
 
 # ---------------------------------------------------------------- running
 
 
-def run(command, other=False, timeout=60):
-    prefix = as_other.split() if other and as_other else []
+def run(command, prefix=(), timeout=60, trace=None):
+    """The exit code and output of cfgtool with command, started with prefix
+    (another user's); with trace, under strace logging to that file."""
+    full, env = list(prefix) + [cfgtool] + command, None
+    if trace:
+        full, env, timeout = save_trace.traced(trace) + full, save_trace.traced_env(), timeout * 3
     try:
-        done = subprocess.run(prefix + [cfgtool] + command, capture_output=True, timeout=timeout,
-                              stdin=subprocess.DEVNULL)
+        done = subprocess.run(full, capture_output=True, timeout=timeout, stdin=subprocess.DEVNULL, env=env)
     except subprocess.TimeoutExpired:
         return None, "did not end in %d s" % timeout
     return done.returncode, (done.stdout + done.stderr).decode("utf-8", "replace")
+
+
+def run_traced(row, case, command, prefix=()):
+    """run, traced where strace is: the exit code, the output and what the
+    trace shows changed under the case's folder other than by the save
+    layer's steps."""
+    if TRACE_MISSING:
+        return run(command, prefix) + ([],)
+    log = os.path.join(TRACES, os.path.basename(case["root"]) + ".log")
+    code, out = run(command, prefix, trace=log)
+    found = save_trace.violations(log, [case["root"]], os.getcwd(), row.name, row.append)
+    if not found:
+        os.remove(log)
+    return code, out, ["a change not the save layer's: %s" % f for f in found]
+
+
+# ---------------------------------------------------------------- attributes
+
+# An ordinary user, another member of its team and the team (numbers of the
+# test's own: no account needs to exist).
+USER, MEMBER, TEAM = 61001, 61002, 61000
+
+
+class Saver:
+    """Who runs a case: the command prefix and the ids the rules look at."""
+
+    def __init__(self, prefix, uid, gid, groups):
+        self.prefix, self.uid, self.gid, self.groups = list(prefix), uid, gid, set(groups) | {gid}
+
+
+def saver_of(prefix):
+    """The saver a command prefix makes (setpriv's ids), the tests' own without one."""
+    if not prefix:
+        return Saver([], os.geteuid(), os.getegid(), os.getgroups())
+    text = " ".join(prefix)
+    ids = dict(re.findall(r"--re([ug]id)=(\d+)", text))
+    groups = re.findall(r"--groups=([\d,]+)", text)
+    return Saver(prefix, int(ids["uid"]), int(ids["gid"]), [int(g) for g in groups[0].split(",")] if groups else [])
+
+
+def as_ids(uid, gid, groups):
+    return ["setpriv", "--reuid=%d" % uid, "--regid=%d" % gid, "--groups=" + ",".join(map(str, groups))]
+
+
+def acl_lists(top):
+    """getfacl's entries of every entry under top, by path (comment lines
+    left out: owner, group and flags are in the status)."""
+    if ACL_MISSING:
+        return {}
+    done = subprocess.run(["getfacl", "-R", "-P", "-n", "-p", "--", top], capture_output=True, text=True,
+                          errors="surrogateescape")
+    lists, path = {}, None
+    for line in done.stdout.splitlines():
+        if line.startswith("# file: "):
+            path = save_trace.unquote(line[len("# file: "):])
+            lists[path] = []
+        elif line and not line.startswith("#") and path:
+            lists[path].append(line)
+    return {p: tuple(entries) for p, entries in lists.items()}
+
+
+def tree_look(top):
+    """Every entry under top (top too) as stat and getfacl show it: kind,
+    owner, group, mode with the set-ID bits, inode, access list."""
+    acls = acl_lists(top)
+    looks = {}
+    for folder, dirs, files in os.walk(top):
+        names = files + [d for d in dirs if os.path.islink(os.path.join(folder, d))]
+        for path in [folder] + [os.path.join(folder, n) for n in names]:
+            try:
+                st = os.lstat(path)
+            except FileNotFoundError:
+                continue
+            looks[path] = {"kind": stat.S_IFMT(st.st_mode), "uid": st.st_uid, "gid": st.st_gid,
+                           "mode": st.st_mode & 0o7777, "ino": st.st_ino, "acl": acls.get(path)}
+    return looks
+
+
+def look_text(look):
+    return "%d:%d %04o [%s]" % (look["uid"], look["gid"], look["mode"], " ".join(look["acl"] or ()))
+
+
+def replaced_look(old, saver, folder):
+    """What the rules give the file or folder that replaced old, made by
+    saver in folder: the owner kept where the saver may (root), else the
+    saver's; the group kept where it may (root, a member), else what a new
+    file of the saver's gets there; mode and access list kept; a file's
+    set-ID bits only where owner and group are both kept, a folder's
+    set-group-ID bit where its group is."""
+    want = dict(old)
+    if saver.uid != 0:
+        want["uid"] = saver.uid
+    if saver.uid != 0 and old["gid"] not in saver.groups:
+        want["gid"] = folder["gid"] if folder and folder["mode"] & stat.S_ISGID else saver.gid
+    keep = old["mode"] & 0o1777
+    if want["uid"] == old["uid"] and want["gid"] == old["gid"]:
+        keep |= old["mode"] & 0o6000
+    elif want["gid"] == old["gid"] and old["kind"] == stat.S_IFDIR:
+        keep |= old["mode"] & stat.S_ISGID
+    want["mode"] = keep
+    return want
+
+
+def attribute_failures(before, after, saver):
+    """Every entry there before and after keeps its attributes, or, where a
+    new one replaced it, has what the rules give; nothing new is set-ID."""
+    failures = []
+    for path, old in sorted(before.items()):
+        new = after.get(path)
+        if new is None or stat.S_IFLNK in (new["kind"], old["kind"]):
+            continue
+        want = old if new["ino"] == old["ino"] else replaced_look(old, saver, after.get(os.path.dirname(path)))
+        if any(new[f] != want[f] for f in ("kind", "uid", "gid", "mode", "acl")):
+            failures.append("%s %s: %s, wanted %s (was %s)" % (
+                "replaced" if new["ino"] != old["ino"] else "kept", path, look_text(new), look_text(want),
+                look_text(old)))
+    for path, new in sorted(after.items()):
+        if path not in before and new["kind"] == stat.S_IFREG and new["mode"] & 0o6000:
+            failures.append("%s made with set-ID bits: %s" % (path, look_text(new)))
+    return failures
+
+
+def give_to_user(case, target, written, rng):
+    """Everything of the case an ordinary user's: for "users-file" its own
+    (folders 2775, the file written of a mode drawn from 0640, 0600, 4777 and
+    6755), for "team-file" with the team's group (folders 2775, files 0660,
+    the file written 0660 or 2660); the file written with an access list
+    or none. What was drawn is said."""
+    group = USER if target == "users-file" else TEAM
+    for folder, dirs, files in os.walk(case["root"]):
+        os.chown(folder, USER, group)
+        os.chmod(folder, 0o2775)
+        for name in files + [d for d in dirs if os.path.islink(os.path.join(folder, d))]:
+            path = os.path.join(folder, name)
+            os.lchown(path, USER, group)
+            if not os.path.islink(path):
+                os.chmod(path, 0o664 if target == "users-file" else 0o660)
+    mode = rng.choice([0o640, 0o600, 0o4777, 0o6755] if target == "users-file" else [0o660, 0o2660])
+    os.chmod(written, mode)
+    acl = not ACL_MISSING and rng.random() < 0.5
+    if acl:
+        # Without a new mask: the mode drawn stays the file's.
+        subprocess.run(["setfacl", "-n", "-m", "u:61009:r,g:61008:rw", "--", written], check=True)
+        os.chmod(written, mode)
+    return "%04o%s" % (mode, " with an access list" if acl else "")
 
 
 def content(path, row, case):
@@ -309,6 +475,8 @@ def place(row, case, fenced_here):
 
 
 EXPECTED = {}
+# What the traces of the plain saves found.
+TRACED = []
 # How long the plain save of a row took: the span its kills fall in.
 SPAN = {}
 # What a plain save of a row makes beside its file (the other image, the
@@ -329,6 +497,12 @@ def expected(row, had):
         start = time.monotonic()
         code, out = run(row.command(case, path))
         SPAN[(row.name, had)] = time.monotonic() - start
+        # The same save once more, traced: what the kernel sees of it.
+        if not TRACE_MISSING and code == 0:
+            if had:
+                make_old(row, case, path)
+            code, out, found = run_traced(row, case, row.command(case, path))
+            TRACED.extend("%s onto a plain file%s: %s" % (row.name, "" if had else " not yet made", f) for f in found)
         MADE.setdefault(row.name, set()).update(e for e in os.listdir(case["dir"]) if e not in listed and e != row.file.split("/")[-1])
         # A writer into an existing file (a document appended to) may refuse a missing one.
         assert code == 0 or not had, "%s onto a plain file: %s" % (row.name, out)
@@ -361,7 +535,12 @@ def make_old(row, case, path):
 # written, the other names old), "refused", "either" (refused or written
 # whole: a full disk)).
 TARGETS = ["plain", "relative-link", "absolute-link", "other-folder", "chain", "dangling", "missing-folder", "loop",
-           "hard", "hard-elsewhere", "fifo", "dev-null", "read-only-file", "read-only-folder", "full-disk"]
+           "hard", "hard-elsewhere", "fifo", "dev-null", "read-only-file", "read-only-folder", "full-disk",
+           "users-file", "team-file"]
+# The targets whose files are an ordinary user's: "users-file" saved by
+# root (the user saves again after it), "team-file" by another member of
+# the file's group.
+OWNED = {"users-file", "team-file"}
 
 
 def make_target(row, case, saved, target):
@@ -371,7 +550,7 @@ def make_target(row, case, saved, target):
     name = os.path.basename(saved)
     inner = os.path.join(here, "target-" + name)
     outcome, links, others, written = "written", [], [], saved
-    if target in ("plain", "full-disk"):
+    if target in ("plain", "full-disk") or target in OWNED:
         make_old(row, case, saved)
         outcome = "either" if target == "full-disk" else outcome
     elif target == "relative-link":
@@ -501,8 +680,16 @@ def check_case(row, target):
     other_user = target in ("read-only-file", "read-only-folder")
     if other_user and as_other == "none":
         return label, [], "no other user here (setpriv cannot drop to nobody)"
+    if target in OWNED and os.geteuid() != 0:
+        return label, [], "the files of an ordinary user and the savers of the test's choosing need root"
+    prefix = as_other.split() if other_user and as_other else []
     if other_user:
         open_to_other_user(case, target, written)
+    if target in OWNED:
+        drawn = give_to_user(case, target, written, random.Random("%d %s" % (seed, label)))
+        label += " (%s)" % drawn
+        if target == "team-file":
+            prefix = as_ids(MEMBER, MEMBER, [TEAM])
     had = os.path.isfile(written) and not os.path.islink(written)
     if outcome == "written" and expected(row, had) is None:
         outcome = "refused"
@@ -513,11 +700,13 @@ def check_case(row, target):
     if target == "full-disk":
         fill_up(case["dir"])
     listed = entries(folders)
-    code, out = run(row.command(case, saved), other_user)
+    looks = tree_look(case["root"])
+    code, out, failures = run_traced(row, case, row.command(case, saved), prefix)
+    failures += attribute_failures(looks, tree_look(case["root"]), saver_of(prefix))
     after = snapshot(names)
     aside = os.path.join(case["dir"], row.aside) if row.aside else None
     if aside and os.path.lexists(aside):
-        return label, set_aside_failures(target, saved, aside, before, after, links, code, out), None
+        return label, failures + set_aside_failures(target, saved, aside, before, after, links, code, out), None
     for link in links:
         if after[link] != before[link]:
             failures.append("the link %s is now %s" % (link, after[link]))
@@ -563,6 +752,11 @@ def check_case(row, target):
     made = [e for f in folders for e in new[f] if os.path.join(f, e) != written and e not in MADE[row.name]]
     if made:
         failures.append("left %s beside the files" % made)
+    if target == "users-file":
+        # The user's own next save after root's.
+        code, out = run(row.command(case, saved), as_ids(USER, USER, [USER]))
+        if code != 0:
+            failures.append("the user's next save after root's failed (exit %s): %s" % (code, out))
     return label, failures, None
 
 
@@ -636,7 +830,9 @@ def cases_and_killed(rng):
 
 def main():
     failures = classify_commands()
-    skipped = []
+    skipped = [("the traces", TRACE_MISSING)] if TRACE_MISSING else []
+    if ACL_MISSING:
+        skipped.append(("the access lists", ACL_MISSING))
     jobs = []
     rng = random.Random(seed)
     cases, killed = cases_and_killed(rng)
@@ -656,6 +852,7 @@ def main():
             if skip:
                 skipped.append((label, skip))
             failures.extend("%s: %s" % (label, f) for f in found)
+    failures.extend(TRACED)
     for f in failures:
         print("FAIL " + f)
     for label, why in skipped:
