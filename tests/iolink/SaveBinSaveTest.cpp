@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 
@@ -242,7 +243,8 @@ TEST_F(SaveBinSaveTest, ImagesOfAnotherUserKeepTheirOwnerGroupModeAndAccessLists
             try {
                 Save_Bin();
                 return 0;
-            } catch (const Exception&) {
+            } catch (const Exception& E) {
+                std::fprintf(stderr, "%s\n", E.Message().toLocal8Bit().constData());
                 return 1;
             }
         }, Why);
@@ -250,7 +252,10 @@ TEST_F(SaveBinSaveTest, ImagesOfAnotherUserKeepTheirOwnerGroupModeAndAccessLists
     EXPECT_EQ(BuildAs(User, {User, Team}), 0) << Why;
     EXPECT_EQ(LookOf(BinFile("bank1.bin")).Text(), First.Text());
 
+    // Writable for the group: the list's group entry too, which a mode
+    // alone does not change.
     Own(BinFile("bank1.bin"), User, Team, 02660);
+    ASSERT_TRUE(fileattr::SetAcl(BinFile("bank1.bin"), {"-m", "g::rw"}));
     Own(BinFile("bank2.bin"), User, Team, 0664);
     ASSERT_EQ(BuildAs(Member, {Member, Team}), 0) << Why;
     const fileattr::TFileLook ByMember = LookOf(BinFile("bank1.bin"));

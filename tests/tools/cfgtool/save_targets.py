@@ -368,7 +368,9 @@ def attribute_failures(before, after, saver):
     failures = []
     for path, old in sorted(before.items()):
         new = after.get(path)
-        if new is None or stat.S_IFLNK in (new["kind"], old["kind"]):
+        # Another kind in its place (what could not be read set aside and a
+        # new file made): new, as what the rows check of it says.
+        if new is None or stat.S_IFLNK in (new["kind"], old["kind"]) or new["kind"] != old["kind"]:
             continue
         want = old if new["ino"] == old["ino"] else replaced_look(old, saver, after.get(os.path.dirname(path)))
         if any(new[f] != want[f] for f in ("kind", "uid", "gid", "mode", "acl")):
@@ -376,7 +378,8 @@ def attribute_failures(before, after, saver):
                 "replaced" if new["ino"] != old["ino"] else "kept", path, look_text(new), look_text(want),
                 look_text(old)))
     for path, new in sorted(after.items()):
-        if path not in before and new["kind"] == stat.S_IFREG and new["mode"] & 0o6000:
+        made = path not in before or before[path]["kind"] != new["kind"]
+        if made and new["kind"] == stat.S_IFREG and new["mode"] & 0o6000:
             failures.append("%s made with set-ID bits: %s" % (path, look_text(new)))
     return failures
 
