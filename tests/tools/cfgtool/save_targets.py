@@ -504,6 +504,8 @@ def expected(row, had):
         if not TRACE_MISSING and code == 0:
             if had:
                 make_old(row, case, path)
+            else:
+                os.remove(path)
             code, out, found = run_traced(row, case, row.command(case, path))
             TRACED.extend("%s onto a plain file%s: %s" % (row.name, "" if had else " not yet made", f) for f in found)
         MADE.setdefault(row.name, set()).update(e for e in os.listdir(case["dir"]) if e not in listed and e != row.file.split("/")[-1])

@@ -39,6 +39,25 @@ EXEMPT = {
         "an unreadable IO-Link configuration set aside, never over a file",
 }
 
+# The calls that change what they name, each but its own way: what it
+# does, and where its name is (an argument's index, or "fd": the path of
+# the descriptor it is given).
+CHANGES = {
+    "truncate": ("truncated", 0), "ftruncate": ("cut", "fd"), "fallocate": ("allocated", "fd"),
+    "symlink": ("made a symbolic link", 1), "symlinkat": ("made a symbolic link", 2),
+    "mknod": ("made a node", 0), "mknodat": ("made a node", 1),
+    "chmod": ("chmod", 0), "fchmodat": ("chmod", 1), "fchmod": ("chmod", "fd"),
+    "chown": ("chown", 0), "lchown": ("chown", 0), "fchownat": ("chown", 1), "fchown": ("chown", "fd"),
+    "setxattr": ("extended attribute set", 0), "lsetxattr": ("extended attribute set", 0),
+    "fsetxattr": ("extended attribute set", "fd"), "removexattr": ("extended attribute removed", 0),
+    "lremovexattr": ("extended attribute removed", 0), "fremovexattr": ("extended attribute removed", "fd"),
+    "utime": ("times set", 0), "utimes": ("times set", 0), "futimesat": ("times set", 1),
+}
+# What the lock does to its file by its descriptor, and the append path
+# to the file it appends to when a write fails (takes it back).
+LOCK_MAY = {"chmod", "cut"}
+APPEND_MAY = {"cut", "allocated"}
+
 TEMPORARY = re.compile(r"^(.+)\.~tmp-[a-z0-9]{12}$")
 STAGED = re.compile(r"^(.+)\.~[0-9a-f]{16}\.staged$")
 
@@ -178,7 +197,10 @@ class Trace:
             text = "%s(%s) = %d" % (call, ", ".join(args), result)
             if result < 0:
                 continue
-            getattr(self, "on_" + call, self.on_other)(pid, call, args, result_path, text)
+            if call in CHANGES:
+                self.changed(pid, args, *CHANGES[call], text)
+            else:
+                getattr(self, "on_" + call, self.on_other)(pid, call, args, result_path, text)
         return self.found
 
     def named(self, pid, args, at):
@@ -188,6 +210,18 @@ class Trace:
         return self.path(pid, base, string_arg(args[at]))
 
     # ------------------------------------------------------------ the calls
+
+    def changed(self, pid, args, what, where, text):
+        """A call of CHANGES: a failure where it changes a user's path, but
+        the lock's own on its file and the append path's on its file."""
+        path = decorated(args[0]) if where == "fd" else self.named(pid, args, where)
+        if not self.user(path):
+            return
+        if where == "fd" and what in LOCK_MAY and os.path.basename(path) == LOCK_FILE:
+            return
+        if where == "fd" and what in APPEND_MAY and path in self.append_fds:
+            return
+        self.fail(what, path, text)
 
     def on_chdir(self, pid, call, args, result_path, text):
         self.cwd[pid] = self.named(pid, args, 0)
@@ -222,27 +256,6 @@ class Trace:
 
     def on_creat(self, pid, call, args, result_path, text):
         self.opened(pid, self.named(pid, args, 0), "O_WRONLY|O_CREAT|O_TRUNC", result_path, text)
-
-    def on_truncate(self, pid, call, args, result_path, text):
-        path = self.named(pid, args, 0)
-        if self.user(path):
-            self.fail("truncated", path, text)
-
-    def by_descriptor(self, what, args, text, lock_may=False):
-        path = decorated(args[0])
-        if not self.user(path):
-            return
-        if lock_may and os.path.basename(path) == LOCK_FILE:
-            return
-        if path in self.append_fds and what in ("cut", "allocated"):
-            return   # the append path takes back what it could not write whole
-        self.fail(what, path, text)
-
-    def on_ftruncate(self, pid, call, args, result_path, text):
-        self.by_descriptor("cut", args, text, lock_may=True)
-
-    def on_fallocate(self, pid, call, args, result_path, text):
-        self.by_descriptor("allocated", args, text)
 
     @staticmethod
     def own_temporary(temp, name):
@@ -281,16 +294,6 @@ class Trace:
     def on_linkat(self, pid, call, args, result_path, text):
         self.linked(self.named(pid, args, 1), self.named(pid, args, 3), text)
 
-    def on_symlink(self, pid, call, args, result_path, text):
-        path = self.named(pid, args, 1)
-        if self.user(path):
-            self.fail("made a symbolic link", path, text)
-
-    def on_symlinkat(self, pid, call, args, result_path, text):
-        path = self.named(pid, args, 2)
-        if self.user(path):
-            self.fail("made a symbolic link", path, text)
-
     def removed(self, path, text):
         if self.user(path) and os.path.basename(path) != LOCK_FILE:
             self.fail("removed", path, text)
@@ -304,68 +307,11 @@ class Trace:
     def on_unlinkat(self, pid, call, args, result_path, text):
         self.removed(self.named(pid, args, 1), text)
 
-    def on_mknod(self, pid, call, args, result_path, text):
-        path = self.named(pid, args, 0)
-        if self.user(path):
-            self.fail("made a node (%s)" % args[1], path, text)
-
-    def on_mknodat(self, pid, call, args, result_path, text):
-        path = self.named(pid, args, 1)
-        if self.user(path):
-            self.fail("made a node (%s)" % args[2], path, text)
-
-    def by_name(self, what, path, text):
-        if self.user(path):
-            self.fail(what, path, text)
-
-    def on_chmod(self, pid, call, args, result_path, text):
-        self.by_name("chmod", self.named(pid, args, 0), text)
-
-    def on_fchmodat(self, pid, call, args, result_path, text):
-        self.by_name("chmod", self.named(pid, args, 1), text)
-
-    def on_chown(self, pid, call, args, result_path, text):
-        self.by_name("chown", self.named(pid, args, 0), text)
-
-    on_lchown = on_chown
-
-    def on_fchownat(self, pid, call, args, result_path, text):
-        self.by_name("chown", self.named(pid, args, 1), text)
-
-    def on_fchmod(self, pid, call, args, result_path, text):
-        self.by_descriptor("chmod", args, text, lock_may=True)
-
-    def on_fchown(self, pid, call, args, result_path, text):
-        self.by_descriptor("chown", args, text)
-
-    def on_setxattr(self, pid, call, args, result_path, text):
-        self.by_name("extended attribute set", self.named(pid, args, 0), text)
-
-    on_lsetxattr = on_setxattr
-
-    def on_removexattr(self, pid, call, args, result_path, text):
-        self.by_name("extended attribute removed", self.named(pid, args, 0), text)
-
-    on_lremovexattr = on_removexattr
-
-    def on_fsetxattr(self, pid, call, args, result_path, text):
-        self.by_descriptor("extended attribute set", args, text)
-
-    def on_fremovexattr(self, pid, call, args, result_path, text):
-        self.by_descriptor("extended attribute removed", args, text)
-
-    def on_utime(self, pid, call, args, result_path, text):
-        self.by_name("times set", self.named(pid, args, 0), text)
-
-    on_utimes = on_utime
-
     def on_utimensat(self, pid, call, args, result_path, text):
         name = string_arg(args[1])
         path = self.named(pid, args, 1) if name is not None else decorated(args[0])
-        self.by_name("times set", path, text)
-
-    def on_futimesat(self, pid, call, args, result_path, text):
-        self.by_name("times set", self.named(pid, args, 1), text)
+        if self.user(path):
+            self.fail("times set", path, text)
 
     def on_other(self, pid, call, args, result_path, text):
         pass
