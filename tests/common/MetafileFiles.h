@@ -234,6 +234,35 @@ inline QByteArray SampleEmf()
     return E.File(100, 50);
 }
 
+// Pictures of 160 x 60 pixels drawn with the device context's stock
+// objects only (no object selected): a rectangle over (5, 5) .. (45, 45),
+// an ellipse over (55, 5) .. (95, 45), and "Hi" from (105, 10).
+inline QByteArray WmfOfStockObjects()
+{
+    TWmfWriter W;
+    W.Record(0x041B, {45, 45, 5, 5});  // bottom, right, top, left
+    W.Record(0x0418, {45, 95, 5, 55});
+    QByteArray Text;
+    TWmfWriter::Put16(Text, 2);
+    Text.append("Hi");
+    TWmfWriter::Put16(Text, 10); // y
+    TWmfWriter::Put16(Text, 105); // x
+    W.RecordBytes(0x0521, Text);
+    return W.Placeable(TRect(0, 0, 160, 60), 96);
+}
+
+inline QByteArray EmfOfStockObjects()
+{
+    TEmfWriter E;
+    E.Record(43, {5, 5, 45, 45});
+    E.Record(42, {55, 5, 95, 45});
+    QByteArray Units;
+    for (const QChar C : QStringLiteral("Hi"))
+        TWmfWriter::Put16(Units, C.unicode());
+    E.TextOut(84, 105, 10, 2, Units, 0);
+    return E.File(160, 60);
+}
+
 // A standard WMF of 200 x 100 units: the window set, a pen, lines, every
 // shape and text record the player draws, the device context saved and
 // restored around them.
