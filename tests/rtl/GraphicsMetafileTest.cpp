@@ -268,15 +268,7 @@ TEST(GraphicsMetafile, WmfTextIsWindows1252)
     W.Record(0x012D, {0});
     W.Record(0x0102, {1});    // transparent text
     W.Record(0x0209, {0, 0}); // black text
-    const QByteArray Ansi("\x80 \x93x\x94 \x96");
-    QByteArray Text;
-    TWmfWriter::Put16(Text, quint16(Ansi.size()));
-    Text.append(Ansi);
-    if (Text.size() % 2)
-        Text.append('\0');
-    TWmfWriter::Put16(Text, 10); // y
-    TWmfWriter::Put16(Text, 10); // x
-    W.RecordBytes(0x0521, Text);
+    W.TextOut(10, 10, QByteArray("\x80 \x93x\x94 \x96"));
     TMetafile M;
     M.LoadFromBytes(W.Placeable(TRect(0, 0, 120, 40), 96));
     const QImage Played = Drawn(&M, 120, 40);
