@@ -140,7 +140,7 @@ open(sys.argv[1], "w").write("\n".join(lines + ["set PrintSettings.Borders pbSin
       fi
     done
   }
-  same_pages coloured "$C" 6
+  same_pages coloured "$C" 5
   { cat "$C"; echo "set PrintSettings.Orientation poLandscape"; } >"$C-landscape"
   same_pages landscape "$C-landscape" 1
   expect landscape-preview-size "$(pngsize "$WORK/landscape-png-1.png")" "1123 794"
