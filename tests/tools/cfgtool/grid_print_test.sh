@@ -86,10 +86,11 @@ check preview-page-1 0 '' "$CFGTOOL" grid-print "$G" "$WORK/p1.png"
 cmp -s "$WORK/p1.png" "$WORK/p2.png" && { echo "FAIL preview-pages-differ"; failures=$((failures + 1)); }
 
 # ---------------------------------------------------------------- the preview's pages are the print's
-# A grid of 25 columns and 80 rows, each cell filled in a colour of its own
+# A grid of 20 columns and 66 rows, each cell filled in a colour of its own
 # (page_cells.py reads the cells a page image shows by their colours): its
 # PNG preview shows, page for page, the cells its PDF shows as pdftoppm
-# draws that PDF's pages, portrait and landscape; the page after the PDF's
+# draws that PDF's pages (at half the preview's resolution, which shows
+# each cell's fill as well), portrait and landscape; the page after the PDF's
 # last has no preview. (The preview laid the grid out on the whole paper
 # at the screen's resolution: 18 columns and 63 rows a page where the PDF
 # has 17 and 60.)
@@ -97,9 +98,9 @@ if command -v pdftoppm >/dev/null; then
   C="$WORK/coloured"
   python3 -c '
 import sys
-lines = ["new 25 81 0 1"] + ["celltext %d 0 col%d" % (c, c) for c in range(25)]
-for r in range(81):
-    for c in range(25):
+lines = ["new 20 67 0 1"] + ["celltext %d 0 col%d" % (c, c) for c in range(20)]
+for r in range(67):
+    for c in range(20):
         if r:
             lines.append("celltext %d %d c%dr%d" % (c, r, c, r))
         lines.append("prop %d %d BrushColor $00C8%02X%02X" % (c, r, 40 + 2 * r, 40 + 4 * c))
@@ -126,7 +127,7 @@ open(sys.argv[1], "w").write("\n".join(lines + ["set PrintSettings.Borders pbSin
     [ "$pages" -lt "$3" ] && [ -e "$WORK/$1-png-$((pages + 1)).png" ] &&
       { echo "FAIL $1: a preview of the page after the last"; failures=$((failures + 1)); }
     [ "$pages" -lt "$3" ] || pages=$3
-    pdftoppm -r 96 -l "$pages" "$pdf" "$WORK/$1-pdf"
+    pdftoppm -r 48 -l "$pages" "$pdf" "$WORK/$1-pdf"
     shown=$(cd "$WORK" && python3 "$HERE/page_cells.py" $(for p in $(seq 1 "$pages"); do echo "$1-png-$p.png"; done))
     printed=$(cd "$WORK" && python3 "$HERE/page_cells.py" $(ls "$WORK" | grep "^$1-pdf-.*\.ppm$" | sort -t- -k3n))
     for p in $(seq 1 "$pages"); do
