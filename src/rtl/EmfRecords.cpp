@@ -6,13 +6,21 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace {
 
-enum : quint32 { EmrEof = 14 };
+enum : quint32 {
+    EmrEof = 14, EmrSetBkMode = 18, EmrSetTextColor = 24, EmrSetBkColor = 25, EmrSelectObject = 37,
+    EmrExtCreateFontIndirectW = 82
+};
+enum : quint32 { WhiteBrush = 0x80000000, BlackPen = 0x80000007 };
+constexpr quint32 Opaque = 2;
+constexpr int FaceNameChars = 32;
 constexpr Integer EmfHeaderSize = 88;
 constexpr Integer HeaderBytesAt = 48;
 constexpr Integer HeaderRecordsAt = 52;
+constexpr Integer HeaderHandlesAt = 56;
 constexpr Integer HeaderDescriptionCharsAt = 60;
 constexpr Integer HeaderDescriptionAt = 64;
 constexpr quint32 EtoGlyphIndex = 0x10;
@@ -173,7 +181,71 @@ void PutU32(QByteArray& Data, qsizetype At, quint32 Value)
     qToLittleEndian(Value, Data.data() + At);
 }
 
+void AppendU32(QByteArray& Data, quint32 Value)
+{
+    char Bytes[4];
+    qToLittleEndian(Value, Bytes);
+    Data.append(Bytes, 4);
+}
+
+void AppendRecord(QByteArray& Data, quint32 Type, std::initializer_list<quint32> Fields)
+{
+    AppendU32(Data, Type);
+    AppendU32(Data, quint32(8 + 4 * Fields.size()));
+    for (const quint32 Field : Fields)
+        AppendU32(Data, Field);
+}
+
+// The default font made in Handle: a LOGFONTW of the default height and
+// weight, the default character set and the runtime's default face.
+void AppendDefaultFont(QByteArray& Data, quint32 Handle)
+{
+    QByteArray Font;
+    for (const qint32 Field : {-MetafileDefaultFontHeight, 0, 0, 0, MetafileDefaultFontWeight})
+        AppendU32(Font, quint32(Field));
+    // Italic, underline, strike-out, character set, precisions, quality,
+    // pitch and family.
+    Font.append(QByteArray::fromHex("0000000100000000"));
+    const String Face = TFont().Name().left(FaceNameChars - 1);
+    for (int I = 0; I < FaceNameChars; ++I) {
+        const char16_t Unit = I < Face.size() ? Face[I].unicode() : u'\0';
+        Font.append(char(Unit & 0xFF));
+        Font.append(char(Unit >> 8));
+    }
+    AppendU32(Data, EmrExtCreateFontIndirectW);
+    AppendU32(Data, quint32(12 + Font.size()));
+    AppendU32(Data, Handle);
+    Data.append(Font);
+}
+
 } // namespace
+
+QByteArray TPlayableEmf::WithDeviceDefaults() const
+{
+    const qsizetype HeaderSize = U32(FBytes, 4);
+    QByteArray State;
+    AppendRecord(State, EmrSelectObject, {WhiteBrush});
+    AppendRecord(State, EmrSelectObject, {BlackPen});
+    quint32 Records = 2;
+    // The file's own objects take the handles below its count.
+    const quint32 FontHandle = std::max<quint32>(qFromLittleEndian<quint16>(FBytes.constData() + HeaderHandlesAt), 1);
+    const bool Font = FontHandle < 0xFFFF;
+    if (Font) {
+        AppendDefaultFont(State, FontHandle);
+        AppendRecord(State, EmrSelectObject, {FontHandle});
+        Records += 2;
+    }
+    AppendRecord(State, EmrSetTextColor, {quint32(clBlack)});
+    AppendRecord(State, EmrSetBkColor, {quint32(clWhite)});
+    AppendRecord(State, EmrSetBkMode, {Opaque});
+    Records += 3;
+    QByteArray Emf = FBytes.left(HeaderSize) + State + FBytes.mid(HeaderSize);
+    PutU32(Emf, HeaderBytesAt, quint32(Emf.size()));
+    PutU32(Emf, HeaderRecordsAt, U32(FBytes, HeaderRecordsAt) + Records);
+    if (Font)
+        qToLittleEndian(quint16(FontHandle + 1), Emf.data() + HeaderHandlesAt);
+    return Emf;
+}
 
 std::span<const TEmfRecordKind> EmfRecordKinds()
 {

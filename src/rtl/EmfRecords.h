@@ -29,11 +29,23 @@ std::span<const TEmfRecordKind> EmfRecordKinds();
 // Nullptr for a type the format does not define.
 const TEmfRecordKind* FindEmfRecordKind(quint32 Type);
 
+// The font a metafile's device context starts with: the runtime's default
+// face, this many logical units high (the em), of normal weight.
+constexpr Integer MetafileDefaultFontHeight = 12;
+constexpr Integer MetafileDefaultFontWeight = 400;
+
 // EMF bytes the converter may read: made only by PlayableEmf, taken only by
 // the conversion.
 class TPlayableEmf {
 public:
     const QByteArray& Bytes() const { return FBytes; }
+    // The bytes the converter plays: the records after the device
+    // context's starting state, as a player sets it before the first
+    // record (the white stock brush, the black stock pen, the default font
+    // in a handle after the file's own, black text on white, an opaque
+    // background); the converter starts with a black brush and a font of
+    // no size.
+    QByteArray WithDeviceDefaults() const;
 
 private:
     explicit TPlayableEmf(QByteArray ABytes) : FBytes(std::move(ABytes)) {}

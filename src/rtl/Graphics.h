@@ -835,6 +835,10 @@ public:
     Integer Width() const override { return FSize.cx; }
     Integer Height() const override { return FSize.cy; }
     bool Enhanced() const { return FEnhanced; }
+    // False for an EMF whose records cannot be drawn (a size off the grid,
+    // a record past the data, no end record): it draws nothing. A WMF draws
+    // its records up to a damaged one.
+    bool Drawable() const;
     void LoadFromBytes(const QByteArray& Data) override;
     void Draw(TCanvas* ACanvas, const TRect& R) override;
     QImage ToImage() const override;

@@ -110,9 +110,10 @@ struct TWmfBrush {
     TColor Color = clWhite;
 };
 
+// A font of no height or face takes the default font's.
 struct TWmfFont {
     Integer Height = 0;
-    Integer Weight = 400;
+    Integer Weight = MetafileDefaultFontWeight;
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
@@ -246,6 +247,9 @@ public:
         } else {
             S.WindowExt = Size;
         }
+        // The records start from the device context's defaults, whatever
+        // the canvas was last drawn with.
+        Canvas->Font()->Assign(&DefaultFont);
     }
 
     void Play(quint16 Function, const TWords& W);
@@ -291,6 +295,8 @@ private:
 
     TCanvas* Canvas;
     TRect R;
+    // The device context's font before the records select one.
+    TFont DefaultFont;
     TWmfState S;
     std::vector<TWmfState> Saved;
     std::vector<TWmfObject> Objects;
@@ -299,6 +305,7 @@ private:
 void TWmfPlayer::UsePen()
 {
     TPen* P = Canvas->Pen();
+    P->SetMode(pmCopy);
     P->SetStyle(S.Pen.Style);
     P->SetColor(S.Pen.Color);
     P->SetWidth(std::max<Integer>(1, ScaleX(S.Pen.Width)));
@@ -314,9 +321,8 @@ void TWmfPlayer::UseBrush()
 void TWmfPlayer::UseFont()
 {
     TFont* F = Canvas->Font();
-    if (!S.Font.Name.isEmpty())
-        F->SetName(S.Font.Name);
-    F->SetHeight(-std::max<Integer>(1, ScaleY(S.Font.Height ? S.Font.Height : 12)));
+    F->SetName(S.Font.Name.isEmpty() ? DefaultFont.Name() : S.Font.Name);
+    F->SetHeight(-std::max<Integer>(1, ScaleY(S.Font.Height ? S.Font.Height : MetafileDefaultFontHeight)));
     TFontStyles Styles;
     if (S.Font.Weight >= 600)
         Styles.Include(fsBold);
@@ -576,7 +582,7 @@ QByteArray EmfToSvg(const TPlayableEmf& Emf, TSize Size)
     char* Out = nullptr;
     size_t Length = 0;
     // The converter takes the bytes as writable but only reads them.
-    QByteArray Bytes = Emf.Bytes();
+    QByteArray Bytes = Emf.WithDeviceDefaults();
     const int Done = emf2svg(Bytes.data(), size_t(Bytes.size()), &Out, &Length, &Options);
     const QByteArray Svg = Done && Out ? QByteArray(Out, qsizetype(Length)) : QByteArray();
     std::free(Out);
@@ -617,6 +623,11 @@ bool TMetafile::IsEnhancedMetafile(const QByteArray& Data)
 {
     const TWords W(Data, 0, int(Data.size()));
     return W.U32(0) == 1 && W.U32(EmfSignatureAt) == EmfSignature;
+}
+
+bool TMetafile::Drawable() const
+{
+    return !FEnhanced || PlayableEmf(Data()).has_value();
 }
 
 void TMetafile::LoadFromBytes(const QByteArray& Data)

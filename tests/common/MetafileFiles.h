@@ -32,6 +32,18 @@ public:
         Records.append(Payload);
     }
     void Colour(QByteArray& B, TColor C) const { Put32(B, quint32(C)); }
+    // TextOut of Str from (X, Y).
+    void TextOut(qint16 X, qint16 Y, QByteArray Str)
+    {
+        QByteArray Text;
+        Put16(Text, quint16(Str.size()));
+        if (Str.size() % 2)
+            Str.append('\0');
+        Text.append(Str);
+        Put16(Text, quint16(Y));
+        Put16(Text, quint16(X));
+        RecordBytes(0x0521, Text);
+    }
     // The placeable header over Frame at Inch units an inch, then the file.
     QByteArray Placeable(TRect Frame, int Inch) const
     {
@@ -115,12 +127,7 @@ inline QByteArray SamplePicture()
     W.Record(0x012D, {3});
     W.Record(0x0102, {1});    // transparent text
     W.Record(0x0209, {0, 0}); // black text
-    QByteArray Text;
-    TWmfWriter::Put16(Text, 2);
-    Text.append("Hi");
-    TWmfWriter::Put16(Text, 20);  // y
-    TWmfWriter::Put16(Text, 20);  // x
-    W.RecordBytes(0x0521, Text);
+    W.TextOut(20, 20, "Hi");
     // StretchDIB: a 2 x 1 bitmap of 24 bits over (0, 400) .. (1000, 500).
     QByteArray Dib;
     TWmfWriter::Put32(Dib, 0x00CC0020);
@@ -232,6 +239,30 @@ inline QByteArray SampleEmf()
         TWmfWriter::Put16(Triangle, V);
     E.RecordBytes(86, Triangle);
     return E.File(100, 50);
+}
+
+// Pictures of 160 x 60 pixels drawn with the device context's stock
+// objects only (no object selected): a rectangle over (5, 5) .. (45, 45),
+// an ellipse over (55, 5) .. (95, 45), and "Hi" from (105, 10).
+inline QByteArray WmfOfStockObjects()
+{
+    TWmfWriter W;
+    W.Record(0x041B, {45, 45, 5, 5});  // bottom, right, top, left
+    W.Record(0x0418, {45, 95, 5, 55});
+    W.TextOut(105, 10, "Hi");
+    return W.Placeable(TRect(0, 0, 160, 60), 96);
+}
+
+inline QByteArray EmfOfStockObjects()
+{
+    TEmfWriter E;
+    E.Record(43, {5, 5, 45, 45});
+    E.Record(42, {55, 5, 95, 45});
+    QByteArray Units;
+    for (const QChar C : QStringLiteral("Hi"))
+        TWmfWriter::Put16(Units, C.unicode());
+    E.TextOut(84, 105, 10, 2, Units, 0);
+    return E.File(160, 60);
 }
 
 // A standard WMF of 200 x 100 units: the window set, a pen, lines, every

@@ -268,15 +268,7 @@ TEST(GraphicsMetafile, WmfTextIsWindows1252)
     W.Record(0x012D, {0});
     W.Record(0x0102, {1});    // transparent text
     W.Record(0x0209, {0, 0}); // black text
-    const QByteArray Ansi("\x80 \x93x\x94 \x96");
-    QByteArray Text;
-    TWmfWriter::Put16(Text, quint16(Ansi.size()));
-    Text.append(Ansi);
-    if (Text.size() % 2)
-        Text.append('\0');
-    TWmfWriter::Put16(Text, 10); // y
-    TWmfWriter::Put16(Text, 10); // x
-    W.RecordBytes(0x0521, Text);
+    W.TextOut(10, 10, QByteArray("\x80 \x93x\x94 \x96"));
     TMetafile M;
     M.LoadFromBytes(W.Placeable(TRect(0, 0, 120, 40), 96));
     const QImage Played = Drawn(&M, 120, 40);
@@ -290,6 +282,75 @@ TEST(GraphicsMetafile, WmfTextIsWindows1252)
     const QImage Expected = B.ToImage();
     ASSERT_TRUE(AnyDark(Expected, QRect(0, 0, 120, 40)));
     EXPECT_EQ(Played.convertToFormat(QImage::Format_RGB32), Expected.convertToFormat(QImage::Format_RGB32));
+}
+
+namespace {
+
+// A canvas as a cell's drawing may leave it: a black brush, a thick red pen
+// combining by exclusive-or, a large bold red face of another family.
+void LeaveDrawnWith(TCanvas* C)
+{
+    C->Brush()->SetColor(clBlack);
+    C->Brush()->SetStyle(bsSolid);
+    C->Pen()->SetColor(clRed);
+    C->Pen()->SetWidth(5);
+    C->Pen()->SetMode(pmXor);
+    C->Font()->SetName(QStringLiteral("DejaVu Serif"));
+    C->Font()->SetHeight(-40);
+    C->Font()->SetStyle(TFontStyles{fsBold, fsItalic});
+    C->Font()->SetColor(clRed);
+}
+
+QImage DrawnAfter(TGraphic* G, bool Used)
+{
+    TBitmap B(160, 60);
+    if (Used)
+        LeaveDrawnWith(B.Canvas());
+    B.Canvas()->StretchDraw(TRect(0, 0, 160, 60), G);
+    B.Canvas()->Release();
+    return B.ToImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The darkest grey of the pixels of Area.
+int Darkest(const QImage& I, QRect Area)
+{
+    int Least = 255;
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
+        for (int X = Area.left(); X <= Area.right(); ++X)
+            Least = std::min(Least, qGray(I.pixel(X, Y)));
+    return Least;
+}
+
+} // namespace
+
+// A WMF and an EMF that select no object draw with the device context's
+// stock objects: the shapes as black outlines filled white (the EMF's were
+// black blocks), the text black in the default font (the EMF's had no
+// size, the WMF's took the canvas's face); and the picture is the same on
+// a fresh canvas and on one left with another brush, pen and font.
+TEST(GraphicsMetafile, AMetafileStartsWithTheDeviceContextsStockObjects)
+{
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } Pictures[] = {{"WMF", WmfOfStockObjects()}, {"EMF", EmfOfStockObjects()}};
+    for (const auto& P : Pictures) {
+        SCOPED_TRACE(P.Name);
+        TMetafile M;
+        M.LoadFromBytes(P.Bytes);
+        ASSERT_EQ(TSize(M.Width(), M.Height()), TSize(160, 60));
+        const QImage Fresh = DrawnAfter(&M, false);
+        for (const QPoint Inside : {QPoint(25, 25), QPoint(10, 10), QPoint(75, 25), QPoint(75, 10)})
+            EXPECT_EQ(QColor(Fresh.pixel(Inside)).name().toStdString(), "#ffffff") << Inside.x() << "," << Inside.y();
+        // Each outline is dark where it crosses the shape's middle lines
+        // (the EMF's is smoothed over two pixels).
+        for (const QRect Edge : {QRect(3, 23, 5, 5), QRect(43, 23, 5, 5), QRect(23, 3, 5, 5), QRect(23, 43, 5, 5),
+                                 QRect(53, 23, 5, 5), QRect(93, 23, 5, 5), QRect(73, 3, 5, 5), QRect(73, 43, 5, 5)})
+            EXPECT_LT(Darkest(Fresh, Edge), 160) << Edge.x() << "," << Edge.y();
+        EXPECT_LT(Darkest(Fresh, QRect(100, 5, 60, 40)), 96) << "the text";
+        EXPECT_GT(Darkest(Fresh, QRect(100, 48, 60, 12)), 200) << "below the text of the default height";
+        EXPECT_TRUE(DrawnAfter(&M, true) == Fresh) << "drawn otherwise on a canvas left with other tools";
+    }
 }
 
 TEST(GraphicsMetafile, ADamagedEmfDrawsNothing)

@@ -9,6 +9,14 @@
 #include "rtl/GraphicsNames.h"
 #include "rtl/Printers.h"
 
+#include <QImage>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QRect>
+
+#include <cmath>
 #include <map>
 
 namespace cfgtool {
@@ -90,10 +98,19 @@ const std::map<QString, TPrintSetting>& PrintSettingTable()
     return Table;
 }
 
+// The PDF printer's page margins and resolution, which its preview shares;
+// its paper is A4.
+constexpr double PageMarginMm = 10;
+constexpr Integer PrintDpi = 300;
+constexpr Integer ScreenDpi = 96;
+
 // The PDF printer in place for the life of the scope.
 class TPdfPrinterScope {
 public:
-    explicit TPdfPrinterScope(const QString& File) : FOld(SetPrinter(TPrinter::CreatePdf(File, 10))) {}
+    explicit TPdfPrinterScope(const QString& File)
+        : FOld(SetPrinter(TPrinter::CreatePdf(File, PageMarginMm, PrintDpi)))
+    {
+    }
     ~TPdfPrinterScope() { SetPrinter(std::move(FOld)); }
     TPdfPrinterScope(const TPdfPrinterScope&) = delete;
     TPdfPrinterScope& operator=(const TPdfPrinterScope&) = delete;
@@ -109,24 +126,50 @@ void PrintPdf(TExStringGrid& Grid, const QString& File)
     Out(QStringLiteral("pages: %1").arg(Printer()->PageNumber()));
 }
 
-// An A4 page at 96 dots per inch.
-constexpr Integer PreviewWidth = 794;
-constexpr Integer PreviewHeight = 1123;
+// The PDF printer's page in the orientation the print gives it.
+QPageLayout PrintedPage(TExStringGrid& Grid)
+{
+    const TPrintSettings* Settings = Grid.PrintSettings();
+    const bool Landscape = !Settings->UseDefaultOrientation() && Settings->Orientation() == poLandscape;
+    return QPageLayout(QPageSize(QPageSize::A4), Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(PageMarginMm, PageMarginMm, PageMarginMm, PageMarginMm), QPageLayout::Millimeter);
+}
 
+// Millimetres in dots at Dpi, to the nearest.
+QRect InDots(const QRectF& Mm, Integer Dpi)
+{
+    const auto Dots = [Dpi](qreal V) { return int(std::lround(V * Dpi / 25.4)); };
+    return QRect(QPoint(Dots(Mm.left()), Dots(Mm.top())), QSize(Dots(Mm.width()), Dots(Mm.height())));
+}
+
+// The preview of a page drawn as the print draws it: its printable area at
+// the printer's resolution (the text measures as printed, so the pages
+// break alike), then scaled into its margins on the paper at the screen's.
 void PreviewPng(TExStringGrid& Grid, const QString& File, Integer Page)
 {
     if (Page < 1)
         throw EConvertError(QStringLiteral("page %1 does not exist").arg(Page));
-    TBitmap Paper;
-    Paper.SetSize(PreviewWidth, PreviewHeight);
-    Paper.Canvas()->Brush()->SetColor(clWhite);
-    Paper.Canvas()->FillRect(Rect(0, 0, PreviewWidth, PreviewHeight));
+    const QPageLayout Layout = PrintedPage(Grid);
+    const QSize Dots = InDots(Layout.paintRect(QPageLayout::Millimeter), PrintDpi).size();
+    TBitmap Printed;
+    Printed.SetSize(Dots.width(), Dots.height());
+    const int DotsPerMeter = int(std::lround(PrintDpi / 0.0254));
+    Printed.Image().setDotsPerMeterX(DotsPerMeter);
+    Printed.Image().setDotsPerMeterY(DotsPerMeter);
+    Printed.Canvas()->Brush()->SetColor(clWhite);
+    Printed.Canvas()->FillRect(Rect(0, 0, Dots.width(), Dots.height()));
     Grid.SetPreviewPage(Page);
-    Grid.PrintPreview(Paper.Canvas(), Rect(0, 0, PreviewWidth, PreviewHeight));
+    Grid.PrintPreview(Printed.Canvas(), Rect(0, 0, Dots.width(), Dots.height()));
     if (Page > Grid.PrintPageNum())
         throw EConvertError(
             QStringLiteral("page %1 does not exist, the preview has %2").arg(Page).arg(Grid.PrintPageNum()));
-    SaveImageToFile(Paper.ToImage(), File, "PNG");
+    QImage Paper(InDots(Layout.fullRect(QPageLayout::Millimeter), ScreenDpi).size(), QImage::Format_RGB32);
+    Paper.fill(Qt::white);
+    QPainter Painter(&Paper);
+    Painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    Painter.drawImage(InDots(Layout.paintRect(QPageLayout::Millimeter), ScreenDpi), Printed.ToImage());
+    Painter.end();
+    SaveImageToFile(Paper, File, "PNG");
 }
 
 } // namespace

@@ -905,11 +905,12 @@ void THTMLRenderer::RotateTag(const String& Upper)
 void THTMLRenderer::PictureSize(THTMLImage& Image, Integer Width, Integer Height) const
 {
     THTMLPicture* P = Image.Picture;
-    // A refused picture keeps the place its header's size gives it.
+    // A refused picture keeps the place its header's size gives it, or
+    // the tag's where the header gives none.
     Image.Refused = !P->Refusal().isEmpty();
     const TSize Own = Image.Refused ? P->RefusedSize() : TSize(P->GetWidth(), P->GetHeight());
-    // A picture whose data did not decode has no size: it takes no room.
-    if (Own.cx <= 0 || Own.cy <= 0)
+    // Otherwise a picture without a size takes no room.
+    if ((Own.cx <= 0 || Own.cy <= 0) && !(Image.Refused && Width > 0 && Height > 0))
         return;
     Image.SizeGiven = Width > 0 || Height > 0;
     if (Width > 0 && Height > 0) {
@@ -1035,7 +1036,7 @@ void THTMLRenderer::DrawImage(const THTMLImage& Image, Integer Left, Integer Top
         if (Image.Refused) {
             const TBrushKeeper Keep(C);
             C->Brush()->SetColor(clGray);
-            C->FrameRect(Natural);
+            C->FrameRect(A.Print ? Printed : Natural);
         } else if (Image.SizeGiven) {
             Image.Picture->SetStretched(true);
             Image.Picture->Draw(C, Natural);

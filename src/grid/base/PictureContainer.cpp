@@ -17,9 +17,20 @@ constexpr Integer GifDescriptorOffset = 8;
 constexpr Integer GifDescriptorSize = 9;
 constexpr Integer GifScreenEnd = 10;
 
-[[noreturn]] void PictureLoadError(const char* Message)
+// Data that gives no picture to draw; the size its header gives, 0 x 0
+// where none does.
+class EUndrawablePicture : public Exception {
+public:
+    EUndrawablePicture(const char* Message, TSize Size) : Exception(QString::fromLatin1(Message)), FSize(Size) {}
+    TSize Size() const { return FSize; }
+
+private:
+    TSize FSize;
+};
+
+[[noreturn]] void PictureLoadError(const char* Message, TSize Size = TSize())
 {
-    throw Exception(QString::fromLatin1(Message));
+    throw EUndrawablePicture(Message, Size);
 }
 
 } // namespace
@@ -105,6 +116,9 @@ void THTMLPicture::LoadPicture()
     }
     if (Decoded->Empty())
         PictureLoadError("Could not load image");
+    // An EMF that cannot be drawn would show nothing in its place.
+    if (const auto* Metafile = dynamic_cast<const TMetafile*>(Decoded.get()); Metafile && !Metafile->Drawable())
+        PictureLoadError("Could not load image. Invalid format", TSize(Metafile->Width(), Metafile->Height()));
     gpPicture = std::move(Decoded);
 }
 
@@ -153,12 +167,15 @@ void THTMLPicture::LoadFromFile(const String& FileName)
     try {
         QFile File(FileName);
         if (!File.open(QIODevice::ReadOnly))
-            PictureLoadError("Could not open image file");
+            throw Exception(QStringLiteral("Could not open image file"));
         LoadData(File.readAll());
     } catch (const EGraphicTooLarge& E) {
         ClearData();
         // Named as a picture cell's load names it.
         FRefusal = {QStringLiteral("%1 (\"%2\")").arg(E.Message(), FileName), E.Size(), true};
+    } catch (const EUndrawablePicture& E) {
+        ClearData();
+        FRefusal = {QStringLiteral("%1 (\"%2\")").arg(E.Message(), FileName), E.Size(), false};
     } catch (const Exception&) {
         ClearData();
     }

@@ -37,10 +37,13 @@ public:
     QImage ToImage() const override;
 
     // A failure leaves the picture empty and is not reported; a picture
-    // refused for its size is kept as a refusal (below).
+    // refused for its size, and data that gives no picture to draw (no
+    // decoder reads it, an EMF whose records cannot be drawn), are kept as
+    // a refusal (below).
     void LoadFromFile(const String& FileName);
-    // Data no decoder reads raise "Could not load image. Invalid format",
-    // data giving an empty picture "Could not load image". A null stream
+    // Data no decoder reads, and an EMF whose records cannot be drawn,
+    // raise "Could not load image. Invalid format", data giving an empty
+    // picture "Could not load image". A null stream
     // does nothing.
     void LoadFromStream(TStream* Stream);
     // The program's resource ":/rcdata/<name>"; nothing when there is none.
@@ -60,14 +63,15 @@ public:
     const String& URL() const { return FURL; }
     bool ThreadBusy() const { return FThreadBusy; }
 
-    // The picture LoadFromFile last refused for its size ("FILE://" and
-    // "RES://" load through it): the message naming its size, the bound and
-    // the file, and the size its header gave; empty and (0, 0) otherwise.
-    // The picture itself stays empty.
+    // The picture LoadFromFile last refused ("FILE://" and "RES://" load
+    // through it): the message naming the file (for its size: the size and
+    // the bound too), and the size its header gave, (0, 0) where none did;
+    // empty and (0, 0) otherwise. The picture itself stays empty.
     const String& Refusal() const { return FRefusal.Message; }
     TSize RefusedSize() const { return FRefusal.Size; }
-    // True once for each refusal, so that it is reported once whoever
-    // shows the picture and however often.
+    // True once for each refusal for its size, so that it is reported once
+    // whoever shows the picture and however often; a picture that does not
+    // draw is not reported.
     bool TakeRefusalReport() { return std::exchange(FRefusal.Unreported, false); }
 
     // GIF animation. A GIF: at least 5 bytes starting "GIF8".

@@ -3305,9 +3305,17 @@ private:
     void ShowSpinEditor(TRect R, const String& Text);
     // The spin's type and its value read from the cell's text.
     void SpinValueFromCell(const String& Text);
-    // True where it shows the item SetComboSelection named for a text of no
-    // item: that is the list's value.
+    // True where the editor shows a value other than its cell's (the item
+    // SetComboSelection named, a list's item for a text of none): that is
+    // the editor's value, which Enter stores.
     bool ShowComboEditor(TRect R, Integer ACol, Integer ARow, const String& Text);
+    // The list's item for its cell: the one equal to the cell's text (as
+    // the item list compares, case apart), else the one SetComboSelection
+    // named, else the one equal to the edit text, else the first, the
+    // list's change run for either of these. Answers the first item where
+    // it was taken, -1 otherwise; without that item the list shows the
+    // cell's text, no item chosen.
+    Integer ShowListItemForCell(TGridCombo* Combo, const String& Cell, const String& EditText);
     void ShowDatePicker(TRect R, const String& Text);
     void ShowCustomEditor(TRect R, Integer ACol, Integer ARow, TColor C);
     // The rich editor over the cell, the cell's rich text loaded.

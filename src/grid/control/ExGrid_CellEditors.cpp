@@ -509,11 +509,15 @@ void TGridCombo::ShowValue(const String& Value)
         return;
     }
     const Integer Item = ItemOf(Value);
-    if (Item < 0) {
+    if (Item < 0)
         ShowUnlisted(Value);
-        return;
-    }
-    SetItemIndex(Item);
+    else
+        ShowItem(Item);
+}
+
+void TGridCombo::ShowItem(Integer Index)
+{
+    SetItemIndex(Index);
     ForgetUnlisted();
 }
 

@@ -14,6 +14,7 @@
 #include <QDateTimeEdit>
 #include <QTextCharFormat>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -616,16 +617,21 @@ bool TExStringGrid::ShowComboEditor(TRect R, Integer ACol, Integer ARow, const S
     Combo->SetFlat(FlatLook);
     Combo->SetEtched(FlatLook);
     PresentEditor(Combo, R, Combo->Color(), ACol, ARow);
-    // A cell's text of no item (none of exactly its text) shows as it is,
-    // no item chosen, unless the program named the item for it.
-    const String Cell = FEditControlType == edComboEdit ? Text : Cells(RealColIndex(ACol), ARow);
-    const bool Named = FComboIdx != -1 && Combo->ItemOf(Cell) < 0;
-    if (Named)
-        Combo->SetItemIndex(FComboIdx);
-    else
-        Combo->ShowValue(Combo->ItemOf(Cell) >= 0 ? Cell : Text);
-    if (FEditControlType == edComboEdit)
+    bool Chosen = false;
+    Integer First = -1;
+    if (FEditControlType == edComboEdit) {
+        Combo->ShowValue(Text);
+        Chosen = FComboIdx != -1 && Combo->Items()->IndexOf(Text) < 0;
+        if (Chosen)
+            Combo->SetItemIndex(FComboIdx);
         Combo->SetMaxLength(FMaxComboLength);
+    } else {
+        const String Cell = Cells(RealColIndex(ACol), ARow);
+        First = ShowListItemForCell(Combo, Cell, Text);
+        // What the list shows is what Enter stores: an item other than
+        // the cell's text is a value of its own.
+        Chosen = Combo->Text() != Cell;
+    }
     if (FNavigation->AutoComboDropSize())
         Combo->SizeDropDownWidth();
     else if (Combo->DropWidth() > 0)
@@ -637,7 +643,33 @@ bool TExStringGrid::ShowComboEditor(TRect R, Integer ACol, Integer ARow, const S
         DoSelectionChanged(Col(), Row(), Col(), Row());
     if (Combo->Focused())
         Combo->PlaceCaret();
-    return Named;
+    if (First >= 0) {
+        const String Item = Combo->Items()->Strings(First);
+        if (OnComboChange)
+            OnComboChange(this, ACol, ARow, First, Item);
+        if (OnComboObjectChange)
+            OnComboObjectChange(this, ACol, ARow, First, Item, Combo->Items()->Objects(First));
+    }
+    return Chosen;
+}
+
+Integer TExStringGrid::ShowListItemForCell(TGridCombo* Combo, const String& Cell, const String& EditText)
+{
+    TStrings* Items = Combo->Items();
+    Integer Item = Items->IndexOf(Cell);
+    const bool ForNoItem = Item < 0 && FComboIdx == -1;
+    const Integer ByEditText = ForNoItem ? Items->IndexOf(EditText) : -1;
+    if (Item < 0)
+        Item = ForNoItem ? std::max<Integer>(ByEditText, 0) : FComboIdx;
+    if (Item < 0 || Item >= Items->Count()) {
+        Combo->ShowValue(Cell);
+        return -1;
+    }
+    Combo->ShowItem(Item);
+    if (!ForNoItem)
+        return -1;
+    Combo->ItemChosen();
+    return ByEditText < 0 ? Item : -1;
 }
 
 void TExStringGrid::ShowDatePicker(TRect, const String& Text)

@@ -170,6 +170,11 @@ public:
     void ShowValue(const String& Value);
     // The item of exactly that text, -1 for none.
     Integer ItemOf(const String& Value) const;
+    // Item Index chosen and shown, no text of its own kept.
+    void ShowItem(Integer Index);
+    // The grid chose the item shown: the list's change runs as for a
+    // change of its text.
+    void ItemChosen() { Change(); }
     // An edit field without Qt's own completion, which ignores case and
     // turns the text into an item's as the field is left: the grid
     // completes by its Lookup.

@@ -8,6 +8,7 @@
 #include "grid/base/PictureContainer.h"
 #include "grid/control/ExGridTestForm.h"
 
+#include "common/MetafileFiles.h"
 #include "common/PictureFiles.h"
 #include "rtl/Forms.h"
 
@@ -254,6 +255,94 @@ TEST(EsgHTMLERefusedPicture, AShownGridDrawsTheFramesAndReportsEachPictureOnce)
     EXPECT_EQ(Messages.filter(QStringLiteral("JPEG picture of 8000 x 8000 pixels in several scans")).filter(Jpeg).size(),
               1)
         << Messages.join(u'\n').toStdString();
+}
+
+namespace {
+
+// Whether a pixel of R in Image is as dark as text.
+bool AnyDark(const QImage& Image, const TRect& R)
+{
+    for (int Y = R.Top; Y < R.Bottom; ++Y)
+        for (int X = R.Left; X < R.Right; ++X)
+            if (qGray(Image.pixel(X, Y)) < 100)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// HTML cells in rows of 22 pixels, each an image of 16 x 16 pixels before
+// a text: an EMF of a square outline selecting no object draws it, white
+// inside; pictures that give nothing to draw (an EMF with a record of size
+// 0, one of size 8, whose next records are read off their places, one cut
+// inside its first record, and bytes no decoder reads, their size from the
+// tag) show the grey empty frame of their place; the text beside each
+// shows in the row. A picture that does not draw is not reported. (The
+// square was a black block; the damaged EMFs left their place empty.)
+TEST(EsgHTMLERefusedPicture, APictureThatDoesNotDrawShowsItsFrameAndTheTextBesideIt)
+{
+    metafilefiles::TEmfWriter Square;
+    Square.Record(43, {2, 2, 14, 14});
+    const QByteArray Good = Square.File(16, 16);
+    const auto WithSize = [&Good](quint32 Size) {
+        QByteArray B = Good;
+        B.replace(88 + 4, 4, QByteArray::fromRawData(reinterpret_cast<const char*>(&Size), 4));
+        return B;
+    };
+    QTemporaryDir Dir;
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Size;
+    } Pictures[] = {
+        {"good.emf", Good, ""},
+        {"size0.emf", WithSize(0), ""},
+        {"size8.emf", WithSize(8), ""},
+        {"cut.emf", Good.left(100), ""},
+        {"unread.png", QByteArray("no picture at all"), " WIDTH=\"16\" HEIGHT=\"16\""},
+    };
+    TReports Reports;
+    TExGridForm F;
+    TTestExGrid& G = *F.Grid;
+    G.SetBounds(0, 0, 560, 100);
+    G.SetColCount(5);
+    G.SetRowCount(2);
+    G.SetFixedCols(0);
+    G.SetFixedRows(0);
+    G.SetDefaultColWidth(100);
+    G.SetDefaultRowHeight(22);
+    // Cells of a colour apart from the square's inside.
+    G.SetColor(TColor(0xC0FFFF));
+    for (Integer Col = 0; Col < 5; ++Col) {
+        const QString File = Dir.filePath(QString::fromLatin1(Pictures[Col].Name));
+        WriteBytes(File, Pictures[Col].Bytes);
+        G.SetCells(Col, 1, QStringLiteral("<IMG src=\"file://%1\"%2>Text").arg(File, QLatin1String(Pictures[Col].Size)));
+    }
+    ShowWithFocus(F.Form.get(), &G);
+    G.Repaint();
+    const QImage Shot = G.ClientWidget()->grab().toImage();
+    QCoreApplication::processEvents();
+    for (Integer Col = 0; Col < 5; ++Col) {
+        SCOPED_TRACE(Pictures[Col].Name);
+        const TRect Cell = G.CellRect(Col, 1);
+        const TColourBox Frame = BoxOf(Shot, Grey, Cell);
+        TRect Place;
+        if (Col == 0) {
+            const TColourBox White = BoxOf(Shot, qRgb(255, 255, 255), Cell);
+            ASSERT_GT(White.Count, 0);
+            // The square's inside is white, its outline around it dark.
+            Place = TRect(White.Box.Left - 3, White.Box.Top - 3, White.Box.Left + 13, White.Box.Top + 13);
+            EXPECT_TRUE(AnyDark(Shot, TRect(Place.Left + 1, Place.Top + 7, Place.Left + 4, Place.Top + 9)));
+            EXPECT_EQ(QColor(Shot.pixel(Place.Left + 8, Place.Top + 8)).name().toStdString(), "#ffffff");
+            EXPECT_EQ(Frame.Count, 0);
+        } else {
+            ExpectFrame(Frame, 16, 16);
+            Place = Frame.Box;
+        }
+        EXPECT_TRUE(PtInRect(Cell, Place.TopLeft()) && Place.Bottom <= Cell.Bottom);
+        EXPECT_TRUE(AnyDark(Shot, TRect(Place.Right + 1, Cell.Top, Cell.Right, Cell.Bottom))) << "the text";
+    }
+    EXPECT_TRUE(Reports.Messages().isEmpty()) << Reports.Messages().join(u'\n').toStdString();
 }
 
 } // namespace esg_htmle_refused_picture_test

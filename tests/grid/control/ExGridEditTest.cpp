@@ -14,23 +14,42 @@ namespace {
 struct TComboChange {
     Integer Col, Row, Index;
     String Item;
+    TObject* Object = nullptr;
+    bool operator==(const TComboChange&) const = default;
 };
 
 class ExGridChooseEditorTest : public ExGridEditTest {
 protected:
+    // Column 2 a list of "Alpha", "Beta", "Gamma", each with an object of
+    // its own; its changes, with and without the object, and the grid's
+    // edit changes kept.
     void ListComboInColumn2()
     {
         EditorsByColumn({{2, edComboList}});
         Grid->OnGetEditorProp = [this](TObject*, Integer, Integer, TEditLink*) {
             Grid->ClearComboString();
-            for (const char* Item : {"Alpha", "Beta", "Gamma"})
-                Grid->AddComboString(QString::fromLatin1(Item));
+            for (std::size_t I = 0; I < std::size(ItemNames); ++I)
+                Grid->AddComboStringObject(QString::fromLatin1(ItemNames[I]), &ItemObjects[I]);
         };
         Grid->OnComboChange = [this](TObject*, Integer C, Integer R, Integer I, const String& S) {
             Changes.push_back({C, R, I, S});
         };
+        Grid->OnComboObjectChange = [this](TObject*, Integer C, Integer R, Integer I, const String& S, TObject* O) {
+            ObjectChanges.push_back({C, R, I, S, O});
+        };
+        Grid->OnEditChange = [this](TObject*, Integer, Integer, const String& Value) { EditChanges << Value; };
     }
+    void ForgetChanges()
+    {
+        Changes.clear();
+        ObjectChanges.clear();
+        EditChanges.clear();
+    }
+    static constexpr const char* ItemNames[] = {"Alpha", "Beta", "Gamma"};
+    TObject ItemObjects[3];
     std::vector<TComboChange> Changes;
+    std::vector<TComboChange> ObjectChanges;
+    QStringList EditChanges;
 };
 
 TEST_F(ExGridChooseEditorTest, ListComboOpensOnTheCellTextsItem)
@@ -46,65 +65,106 @@ TEST_F(ExGridChooseEditorTest, ListComboOpensOnTheCellTextsItem)
     EXPECT_EQ(Grid->EditControl(), edComboList);
 }
 
-// Over a text none of its items (nor one differing in case only) the list
-// shows that text with no item chosen, which closing keeps (it showed the
-// first item and kept the text); a pick is stored. An item the program
-// names for such a text is shown and stored.
-TEST_F(ExGridChooseEditorTest, ListComboWithoutMatchShowsTheCellTextAndNoItem)
+// The list's show step over each kind of cell text: the item equal to the
+// text as the item list compares (case apart), else the one equal to the
+// text without its tags, else the first, which OnComboChange and
+// OnComboObjectChange report once (with its object); for either of these
+// the list's change runs (OnEditChange). An item SetComboSelection named
+// stands for a text of none, unreported; a list of no items shows the
+// text. Enter stores what the list shows, Escape leaves the cell as it
+// was. (Over a text of no item the list showed it, chose none and raised
+// nothing; "beta" opened with no item.)
+TEST_F(ExGridChooseEditorTest, TheListShowsItsCellsItemOrTheFirstAndEnterStoresWhatItShows)
 {
     ListComboInColumn2();
-    Grid->SetCells(2, 3, QStringLiteral("beta"));
-    for (const Integer R : {2, 3}) {
-        const String Cell = Grid->Cells(2, R);
-        Open(2, R);
-        EXPECT_EQ(Grid->Combobox()->ItemIndex(), -1);
-        EXPECT_EQ(Grid->Combobox()->Text(), Cell);
-        EXPECT_EQ(Grid->Combobox()->ComboBox()->placeholderText(), Cell) << "the text it paints";
-        Grid->HideInplaceEdit();
-        EXPECT_EQ(Grid->Cells(2, R), Cell);
-        EXPECT_FALSE(Grid->Combobox()->Visible());
+    const auto Items = Grid->OnGetEditorProp;
+    const struct {
+        const char* Cell;
+        const char* Shown;
+        // -1: no change reported; else the item reported.
+        Integer Reported;
+        bool ChangeRuns;
+        const char* Named = nullptr;
+        bool NoItems = false;
+    } Cases[] = {
+        {"Beta", "Beta", -1, false},
+        {"beta", "Beta", -1, false},
+        {"<b>Gamma</b>", "Gamma", -1, true},
+        {"Delta", "Alpha", 0, true},
+        {"", "Alpha", 0, true},
+        {"Delta", "Gamma", -1, false, "Gamma"},
+        {"Delta", "Delta", -1, false, nullptr, true},
+    };
+    TGridCombo* Combo = Grid->Combobox();
+    for (const auto& C : Cases) {
+        for (const Qt::Key Leave : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(std::string(C.Cell) + (C.Named ? " named " : "") + (C.NoItems ? " no items " : "") +
+                         (Leave == Qt::Key_Return ? " Enter" : " Escape"));
+            const String Cell = QString::fromLatin1(C.Cell);
+            Grid->SetCells(2, 2, Cell);
+            Grid->OnGetEditorProp = C.NoItems ? TGetEditorPropEvent([this](TObject*, Integer, Integer, TEditLink*) {
+                Grid->ClearComboString();
+            })
+                                              : Items;
+            Grid->SetComboSelection(-1);
+            if (C.Named) {
+                Items(Grid, 2, 2, nullptr);
+                ASSERT_TRUE(Grid->SetComboSelectionString(QString::fromLatin1(C.Named)));
+            }
+            ForgetChanges();
+            Open(2, 2);
+            ASSERT_TRUE(Combo->Visible());
+            EXPECT_EQ(Combo->Text(), QString::fromLatin1(C.Shown));
+            EXPECT_EQ(Combo->ItemIndex(), C.NoItems ? -1 : Combo->Items()->IndexOf(QString::fromLatin1(C.Shown)));
+            std::vector<TComboChange> Reported;
+            if (C.Reported >= 0)
+                Reported.push_back({2, 2, C.Reported, QString::fromLatin1(ItemNames[C.Reported])});
+            EXPECT_EQ(Changes, Reported);
+            if (C.Reported >= 0)
+                Reported.front().Object = &ItemObjects[C.Reported];
+            EXPECT_EQ(ObjectChanges, Reported);
+            EXPECT_EQ(EditChanges, C.ChangeRuns ? QStringList{QString::fromLatin1(C.Shown)} : QStringList());
+            Key(Leave);
+            EXPECT_FALSE(Combo->Visible());
+            EXPECT_EQ(Grid->Cells(2, 2), Leave == Qt::Key_Return ? QString::fromLatin1(C.Shown) : Cell);
+        }
     }
-    EXPECT_TRUE(Changes.empty());
-    Open(2, 2);
-    Key(Qt::Key_Down);
-    Grid->HideInplaceEdit();
-    EXPECT_EQ(Grid->Cells(2, 2), "Alpha");
-    ASSERT_TRUE(Grid->SetComboSelectionString("Gamma"));
-    Open(2, 3);
-    EXPECT_EQ(Grid->Combobox()->Text(), "Gamma");
-    Grid->HideInplaceEdit();
-    EXPECT_EQ(Grid->Cells(2, 3), "Gamma");
 }
 
-// A list that opens its drop-down with its editor, over a text of no item:
-// the editor shows that text and the open list no item; Enter closes the
-// list, Enter again the edit, the cell as it was. An item chosen in the
-// open list is what Enter stores.
-TEST_F(ExGridChooseEditorTest, AListOpenedWithItsEditorKeepsATextOfNoItemThroughEnter)
+// A list that opens its drop-down with its editor, over a text of no item,
+// its window's handler filling the next cell from the item reported: the
+// list shows its first item, highlighted in the open list, and the next
+// cell is filled as it opens; the first Enter closes the list, the second
+// stores the item. An item chosen in the open list is what Enter stores.
+TEST_F(ExGridChooseEditorTest, AListOpenedWithItsEditorOverATextOfNoItemStoresTheItemItShows)
 {
     ListComboInColumn2();
+    Grid->OnComboChange = [this](TObject*, Integer C, Integer R, Integer, const String& S) {
+        Grid->SetCells(C + 1, R, QStringLiteral("for ") + S);
+    };
     Grid->ControlLook()->SetDropDownAlwaysVisible(true);
     Grid->SetCells(2, 2, QStringLiteral("Delta"));
     Open(2, 2);
     TGridCombo* Combo = Grid->Combobox();
     ASSERT_TRUE(Combo->DroppedDown());
-    EXPECT_EQ(Combo->Text(), "Delta");
-    EXPECT_FALSE(Combo->ComboBox()->view()->currentIndex().isValid());
+    EXPECT_EQ(Combo->Text(), "Alpha");
+    EXPECT_EQ(Combo->ComboBox()->view()->currentIndex().row(), 0);
+    EXPECT_EQ(Grid->Cells(3, 2), "for Alpha");
     Key(Qt::Key_Return);
     EXPECT_FALSE(Combo->DroppedDown());
     EXPECT_TRUE(Combo->Visible()) << "the first Enter closes the list";
-    EXPECT_EQ(Combo->Text(), "Delta");
+    EXPECT_EQ(Combo->Text(), "Alpha");
     Key(Qt::Key_Return);
     EXPECT_FALSE(Combo->Visible());
-    EXPECT_EQ(Grid->Cells(2, 2), "Delta");
-    Grid->MoveToCell(2, 2);
-    Open(2, 2);
+    EXPECT_EQ(Grid->Cells(2, 2), "Alpha");
+    Grid->SetCells(2, 3, QStringLiteral("Delta"));
+    Open(2, 3);
     ASSERT_TRUE(Combo->DroppedDown());
     Key(Qt::Key_Down);
     Key(Qt::Key_Return);
-    EXPECT_EQ(Combo->Text(), "Alpha");
+    EXPECT_EQ(Combo->Text(), "Beta");
     Key(Qt::Key_Return);
-    EXPECT_EQ(Grid->Cells(2, 2), "Alpha");
+    EXPECT_EQ(Grid->Cells(2, 3), "Beta");
 }
 
 TEST_F(ExGridChooseEditorTest, ComboSelectionStringThatIsNoItemKeepsTheIndex)

@@ -3,8 +3,9 @@
 // (ISO and empty dates, values outside ranges and lists, digits with
 // letters, long and non-ASCII texts). After every key or click:
 //  (a) a cell changes only when its editor closes other than by Escape
-//      after the user changed the editor's value, and then to what the
-//      editor showed as it closed;
+//      after the user changed the editor's value, or after a list opened
+//      showing an item other than its cell's text (the item it takes for
+//      that text), and then to what the editor showed as it closed;
 //  (b) once the user left an editor (a click on another cell or outside
 //      the grid), the edit is over: no key changes the cell it left;
 //  (c) Escape leaves the cell as it was when its editor opened;
@@ -631,7 +632,8 @@ String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log
             Edit.Kind = KindAt(Edit.Col, Edit.Row);
             Edit.Shown = ShownNow(Edit.Kind);
             Edit.FirstShown = Edit.Shown;
-            Edit.Set = false;
+            // A list that took an item for its cell's text holds that value.
+            Edit.Set = Edit.Kind == edComboList && Edit.Shown != Edit.Before;
             Edit.Touched = IsTyping(S) ? TTouched::Maybe : TTouched::No;
             Edit.TypedDate = IsTyping(S) && ReadsTypedDate(Edit.Kind);
             Edit.ListByUser = false;

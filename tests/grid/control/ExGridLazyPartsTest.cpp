@@ -229,8 +229,9 @@ TEST(ExGridLazyParts, EditorsMadeAtTheirFirstUseShowAndEditAsThoseMadeWithTheGri
         EXPECT_EQ(After.value(I), Before[I]);
     EXPECT_FALSE(Before.join(u'\n').contains(QStringLiteral("no editor"))) << Before.join(u'\n').toStdString();
     EXPECT_EQ(Lazily.Grid->Cells(1, 1), "7") << "typed over the button editor's selected text";
-    EXPECT_EQ(Lazily.Grid->Cells(2, 1), "one")
-        << "the first of the items given when asked: the cell's text is none of them, so none was chosen";
+    EXPECT_EQ(Lazily.Grid->Cells(2, 1), "two")
+        << "the second of the items given when asked: the cell's text is none of them, so the list opened on "
+           "the first and Down took the next";
     EXPECT_EQ(Lazily.Grid->Cells(5, 1), "7");
 }
 

@@ -65,35 +65,14 @@ grown() {
 
 # pixel NAME X Y: the rendered grid's pixel, as "r,g,b".
 pixel() {
-  "$PYTHON" - "$WORK/$1.png" "$2" "$3" <<'EOF'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-pos, idat, header = 8, b"", None
-while pos < len(data):
-    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + length]
-    if kind == b"IHDR":
-        header = struct.unpack(">IIBBBBB", body)
-    elif kind == b"IDAT":
-        idat += body
-    pos += 12 + length
-width, height, depth, colour = header[:4]
-size = {2: 3, 6: 4}[colour]
-raw, stride = zlib.decompress(idat), 1 + width * size
-x, y = int(sys.argv[2]), int(sys.argv[3])
-rows, previous = [], bytearray(stride - 1)
-for y in range(y + 1):
-    kind, line = raw[y * stride], bytearray(raw[y * stride + 1:(y + 1) * stride])
-    for i in range(len(line)):
-        a = line[i - size] if i >= size else 0
-        b, c = previous[i], previous[i - size] if i >= size else 0
-        p = a + b - c
-        pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-        line[i] = (line[i] + [0, a, b, (a + b) // 2, a if pa <= pb and pa <= pc else b if pb <= pc else c][kind]) & 255
-    rows.append(line)
-    previous = line
-print(",".join(str(v) for v in rows[y][x * size:x * size + 3]))
-EOF
+  "$PYTHON" -c '
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_png
+width, _, size, pixels = read_png(open(sys.argv[2], "rb").read())
+at = (int(sys.argv[4]) * width + int(sys.argv[3])) * size
+print(",".join(str(v) for v in pixels[at:at + 3]))
+' "$(dirname "$0")" "$WORK/$1.png" "$2" "$3"
 }
 
 # shows NAME X Y COLOUR: the rendered grid's pixel is COLOUR ("r,g,b").

@@ -5,6 +5,7 @@
 # Usage: grid_print_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
 source "$(dirname "$0")/grid_file_checks.sh"
 source "$(dirname "$0")/../skips.sh"
 command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null ||
@@ -41,6 +42,7 @@ G="$WORK/grid"
 out=$("$CFGTOOL" grid-print "$G" "$WORK/plain.pdf" 2>/dev/null)
 expect plain-exit $? 0
 pages=$(pdfpages "$WORK/plain.pdf")
+plain_pages=$pages
 expect plain-pages "$out" "pages: $pages"
 if [ -z "$pages" ] || [ "$pages" -lt 3 ]; then
   echo "FAIL plain-pages: $pages pages, wanted several"
@@ -83,6 +85,68 @@ expect preview-size "$(pngsize "$WORK/p2.png")" "794 1123"
 check preview-page-1 0 '' "$CFGTOOL" grid-print "$G" "$WORK/p1.png"
 cmp -s "$WORK/p1.png" "$WORK/p2.png" && { echo "FAIL preview-pages-differ"; failures=$((failures + 1)); }
 
+# ---------------------------------------------------------------- the preview's pages are the print's
+# A grid of 20 columns and 66 rows, each cell filled in a colour of its own
+# (page_cells.py reads the cells a page image shows by their colours): its
+# PNG preview shows, page for page, the cells its PDF shows as pdftoppm
+# draws that PDF's pages (at half the preview's resolution, which shows
+# each cell's fill as well), portrait and landscape; the page after the PDF's
+# last has no preview. (The preview laid the grid out on the whole paper
+# at the screen's resolution: 18 columns and 63 rows a page where the PDF
+# has 17 and 60.)
+if command -v pdftoppm >/dev/null; then
+  C="$WORK/coloured"
+  python3 -c '
+import sys
+lines = ["new 20 67 0 1"] + ["celltext %d 0 col%d" % (c, c) for c in range(20)]
+for r in range(67):
+    for c in range(20):
+        if r:
+            lines.append("celltext %d %d c%dr%d" % (c, r, c, r))
+        lines.append("prop %d %d BrushColor $00C8%02X%02X" % (c, r, 40 + 2 * r, 40 + 4 * c))
+open(sys.argv[1], "w").write("\n".join(lines + ["set PrintSettings.Borders pbSingle", ""]))
+' "$C"
+  # same_pages NAME GRID LAST: the PDF of GRID and its previews of pages 1
+  # to LAST, made in one run; the preview of each page of the PDF up to
+  # LAST shows its cells, and where the PDF ends before LAST, the page after
+  # its last has no preview.
+  same_pages() {
+    local pdf="$WORK/$1.pdf" pages p out wanted shown printed a b
+    { cat "$2"; echo "print $pdf"; for p in $(seq 1 "$3"); do echo "print $WORK/$1-png-$p.png --page $p"; done; } \
+      >"$WORK/$1.script"
+    out=$("$CFGTOOL" grid-run "$WORK/$1.script" 2>/dev/null)
+    pages=$(pdfpages "$pdf")
+    if [ -z "$pages" ] || [ "$pages" -lt 2 ]; then
+      echo "FAIL $1-pages: \"$pages\" pages, wanted several"
+      failures=$((failures + 1))
+      return
+    fi
+    wanted="pages: $pages"
+    for p in $(seq $((pages + 1)) "$3"); do wanted+=$'\n'"error: page $p does not exist, the preview has $pages"; done
+    expect "$1-run" "$out" "$wanted"
+    [ "$pages" -lt "$3" ] && [ -e "$WORK/$1-png-$((pages + 1)).png" ] &&
+      { echo "FAIL $1: a preview of the page after the last"; failures=$((failures + 1)); }
+    [ "$pages" -lt "$3" ] || pages=$3
+    pdftoppm -r 48 -l "$pages" "$pdf" "$WORK/$1-pdf"
+    shown=$(cd "$WORK" && python3 "$HERE/page_cells.py" $(for p in $(seq 1 "$pages"); do echo "$1-png-$p.png"; done))
+    printed=$(cd "$WORK" && python3 "$HERE/page_cells.py" $(ls "$WORK" | grep "^$1-pdf-.*\.ppm$" | sort -t- -k3n))
+    for p in $(seq 1 "$pages"); do
+      a=$(sed -n "${p}p" <<<"$printed")
+      b=$(sed -n "${p}p" <<<"$shown")
+      if [ -z "$a" ] || [ "$a" = none ] || [ "$a" != "$b" ]; then
+        echo "FAIL $1-page-$p: the preview shows other cells than the print"
+        echo "  printed: $(wc -w <<<"$a") cells, first ${a%% *}, last ${a##* }"
+        echo "  preview: $(wc -w <<<"$b") cells, first ${b%% *}, last ${b##* }"
+        failures=$((failures + 1))
+      fi
+    done
+  }
+  same_pages coloured "$C" 5
+  { cat "$C"; echo "set PrintSettings.Orientation poLandscape"; } >"$C-landscape"
+  same_pages landscape "$C-landscape" 1
+  expect landscape-preview-size "$(pngsize "$WORK/landscape-png-1.png")" "1123 794"
+fi
+
 # ---------------------------------------------------------------- errors
 run() { printf '%s\n' "$2" | "$CFGTOOL" grid-run - 2>/dev/null; }
 check unknown-setting 1 'error: unknown print setting "Colour"' run x 'set PrintSettings.Colour 1'
@@ -97,7 +161,7 @@ check bad-extension 1 "error: cannot print to \"$WORK/g.txt\": the file must end
   "$CFGTOOL" grid-print "$G" "$WORK/g.txt"
 check page-of-pdf 1 'error: --page is for a PNG preview; a PDF file holds every page' \
   "$CFGTOOL" grid-print "$G" "$WORK/g.pdf" --page 2
-check page-beyond 1 "error: page 40 does not exist, the preview has 3" "$CFGTOOL" grid-print "$G" "$WORK/p40.png" --page 40
+check page-beyond 1 "error: page 40 does not exist, the preview has $plain_pages" "$CFGTOOL" grid-print "$G" "$WORK/p40.png" --page 40
 [ -e "$WORK/p40.png" ] && { echo "FAIL page-beyond wrote a file"; failures=$((failures + 1)); }
 check page-zero 1 "error: page 0 does not exist" "$CFGTOOL" grid-print "$G" "$WORK/p0.png" --page 0
 check unwritable 1 "error: Cannot create file \"$WORK/none/g.pdf\". No such file or directory" "$CFGTOOL" grid-print "$G" "$WORK/none/g.pdf"

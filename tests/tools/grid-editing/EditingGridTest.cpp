@@ -772,15 +772,17 @@ TEST_F(EditingGridTest, TheFirstLengthEditorKeepsALengthItWasNotTyped)
     }
 }
 
-// A type that is none of the list's, or a length that is no number, pasted
-// from another program, stays as it is when its editor opens and closes
-// without a keystroke (the list wrote its first item, BOOL, the length 1).
-TEST_F(EditingGridTest, AValueOutsideItsColumnsChoicesStaysWhenItsEditorIsLeftUntyped)
+// A length that is no number, pasted from another program, stays as it is
+// when its editor opens and closes without a keystroke (it became 1). A
+// type that is none of the list's opens the list on its first item, BOOL,
+// as the list's value: every way out but Escape stores what it shows.
+TEST_F(EditingGridTest, AValueOutsideItsColumnsChoicesIsKeptOrShownAsStoredWhenItsEditorIsLeftUntyped)
 {
     Make(0);
     for (const TUntypedLeave& Leave : UntypedLeaves) {
         SCOPED_TRACE(Leave.Name);
-        EXPECT_EQ(PastedAndLeft("A\tNOSUCHTYPE\t12abc\t04/03/2026", ColType, Leave), "NOSUCHTYPE");
+        EXPECT_EQ(PastedAndLeft("A\tNOSUCHTYPE\t12abc\t04/03/2026", ColType, Leave),
+                  Leave.Key == Qt::Key_Escape ? "NOSUCHTYPE" : "BOOL");
         EXPECT_EQ(PastedAndLeft("A\tNOSUCHTYPE\t12abc\t04/03/2026", ColLength, Leave), "12abc");
     }
 }
@@ -936,10 +938,8 @@ TEST_F(EditingGridTest, AKeyThatSetsTheLengthStoresWhatShowsOverALengthOutsideTh
     }
 }
 
-// A type that is none of the list's: the first item, highlighted in the
-// list, picked by a click is stored as any other pick is; the editor
-// opened and left alone keeps the type (the pick of the highlighted item
-// counted as no change).
+// A type that is none of the list's: the list opens on its first item,
+// highlighted; a click on it is stored as any other pick is.
 TEST_F(EditingGridTest, AClickOnTheHighlightedFirstTypeStoresItOverATypeOfNoItem)
 {
     Make(0);
