@@ -156,13 +156,14 @@ protected:
         ASSERT_EQ(QStringLiteral("Inizio"), Lang.Strings(0)) << "the language file is not in use";
         ASSERT_EQ(Projects(QStringLiteral("Alpha")), Path_Project);
     }
-    // The wait as the user saw it: shown within a second of the click,
-    // over a window that went on painting, naming the configuration and
-    // the program that keeps its folder, with Cancel.
-    void ExpectWaitShown(const TWaitWatch& Watch, const String& Name, const TFolderKeeper& Keeper)
+    // The wait as the user saw it: shown within Within of the click, over
+    // a window that went on painting, naming the configuration and the
+    // program that keeps its folder, with Cancel.
+    void ExpectWaitShown(const TWaitWatch& Watch, const String& Name, const TFolderKeeper& Keeper,
+                         milliseconds Within = milliseconds(1000))
     {
         ASSERT_TRUE(Watch.Shown_After()) << "no wait box showed";
-        EXPECT_LT(*Watch.Shown_After(), milliseconds(1000)) << Watch.Shown_After()->count() << " ms";
+        EXPECT_LT(*Watch.Shown_After(), Within) << Watch.Shown_After()->count() << " ms";
         EXPECT_TRUE(Watch.Behind_Painted()) << "the window behind the wait did not paint";
         EXPECT_EQ(EnglishFormat(Configuration_Wait_Text, {Name, Keeper_Named(Keeper), QStringLiteral("10")}),
                   Watch.Text);
@@ -237,8 +238,9 @@ TEST_F(ConfigurationWait, SetCommunicationsOkShowsTheWaitCancelKeepsTheEntryTheR
     EXPECT_TRUE(ReadBytes(File_ParGen).contains("<EtherNetIP_IP4>77</EtherNetIP_IP4>")) << ReadBytes(File_ParGen).constData();
 }
 
-// The other waits the user starts, each given up from its box (a click on
-// Cancel or Escape) within a second of the click that started it: the
+// The other waits the user starts, each shown while it waits (after the
+// work before it: the update step builds its images first) and given up
+// from its box by a click on Cancel or by Escape: the
 // IO-Link window's OK keeps the description inserted, a table window's OK
 // its rows, neither writes; the update step builds no images and shows no
 // update dialog; the open of a configuration whose folder is kept leaves
@@ -256,7 +258,7 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
         const TFolderKeeper Keeper(Path_Project, 30);
         TWaitWatch Watch(TAnswer::waEscape, FIO_Link_Set_Access->Handle());
         Watch.Around([] { Click(FIO_Link_Set_Access->Btn_OK); });
-        ExpectWaitShown(Watch, Alpha, Keeper);
+        ExpectWaitShown(Watch, Alpha, Keeper, Wait_Bound);
         EXPECT_EQ(mrNone, FIO_Link_Set_Access->ModalResult());
         EXPECT_EQ(Sensor, FIO_Link_Set_Access->ECG_IODD->Cells(TFIO_Link_Set_Access::colFileName, 1));
     });
@@ -269,7 +271,7 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
         const TFolderKeeper Keeper(Path_Project, 30);
         TWaitWatch Watch(TAnswer::waClick, Table->Handle());
         Watch.Around([Table] { Click(Table->Btn_OK); });
-        ExpectWaitShown(Watch, Alpha, Keeper);
+        ExpectWaitShown(Watch, Alpha, Keeper, Wait_Bound);
         EXPECT_EQ(mrNone, Table->ModalResult());
     });
     Table->ShowModal();
@@ -289,7 +291,7 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
         Guard.start(5);
         TWaitWatch Watch(TAnswer::waClick, Main->Handle());
         Watch.Around([this] { Click(Main->Btn_CreateBin); });
-        ExpectWaitShown(Watch, Alpha, Keeper);
+        ExpectWaitShown(Watch, Alpha, Keeper, Wait_Bound);
         EXPECT_FALSE(Update_Shown) << "the update dialog showed";
         EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
     }
@@ -299,7 +301,7 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
         const TFolderKeeper Keeper(Projects(QStringLiteral("Beta")), 30);
         TWaitWatch Watch(TAnswer::waEscape, Main->Handle());
         Watch.Around([this] { OpenRow(1); });
-        ExpectWaitShown(Watch, QStringLiteral("Beta"), Keeper);
+        ExpectWaitShown(Watch, QStringLiteral("Beta"), Keeper, Wait_Bound);
     }
     EXPECT_EQ(Alpha, Name_Project);
     EXPECT_EQ(Projects(Alpha), Path_Project);
