@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
