@@ -39,8 +39,31 @@ TIO_Link_Set_Access_Core::~TIO_Link_Set_Access_Core() { Settle_Staged_Copies(); 
 
 void TIO_Link_Set_Access_Core::Message(TIOLink_MsgKind Kind, const String& Text) const
 {
-    if (OnMessage)
+    if (FHeld_Messages)
+        FHeld_Messages->emplace_back(Kind, Text);
+    else if (OnMessage)
         OnMessage(Kind, Text);
+}
+
+Boolean TIO_Link_Set_Access_Core::Saying_After_Turn(const std::function<Boolean()>& Work)
+{
+    if (FHeld_Messages)
+        return Work();
+    FHeld_Messages.emplace();
+    const auto Say = [this] {
+        const auto Held = std::move(*std::exchange(FHeld_Messages, std::nullopt));
+        for (const auto& [Kind, Text] : Held)
+            Message(Kind, Text);
+    };
+    Boolean Done = false;
+    try {
+        Done = Work();
+    } catch (...) {
+        Say();
+        throw;
+    }
+    Say();
+    return Done;
 }
 
 Boolean TIO_Link_Set_Access_Core::Valid_Port(Integer index) const

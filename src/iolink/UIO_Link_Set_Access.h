@@ -132,7 +132,8 @@ public:
     // file could not be written, was unreadable at load and is not to be
     // set aside, a port's stored settings are unsettled
     // (Stored_Settings_Error), or a copy could not be put in place (the
-    // next load puts it there when the file records it).
+    // next load puts it there when the file records it). The messages of
+    // the writing are said once it let go of the configuration's turn.
     Boolean Save_Configuration();
     // The text of the document Save_Configuration would write now.
     String Configuration_Text() const;
@@ -279,6 +280,13 @@ private:
 
     void Message(TIOLink_MsgKind Kind, const String& Text) const;
     void Error(const String& Text) const { Message(imkError, Text); }
+    // Messages said while Work holds the configuration's turn wait until it
+    // let go of it: a box the user has to answer would keep every other
+    // copy waiting for the folder meanwhile. Nested, the outer one says them.
+    Boolean Saying_After_Turn(const std::function<Boolean()>& Work);
+    mutable std::optional<std::vector<std::pair<TIOLink_MsgKind, String>>> FHeld_Messages;
+    // Save_Configuration's writing, on the configuration's turn.
+    Boolean Save_On_Turn();
     TChannel_IOLink& Channel(Integer index) const { return *Channels[index]; }
     // A port with a channel object and a place for its description.
     Boolean Valid_Port(Integer index) const;

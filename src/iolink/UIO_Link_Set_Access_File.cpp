@@ -396,12 +396,20 @@ Boolean TIO_Link_Set_Access_Core::Save_Configuration()
             Error(Unsettled);
             return false;
         }
+    return Saying_After_Turn([this] { return Save_On_Turn(); });
+}
+
+Boolean TIO_Link_Set_Access_Core::Save_On_Turn()
+{
     // What follows writes into the configuration: while this copy may.
     std::optional<TConfiguration_Save> Save;
     try {
         Save.emplace(Path_Project);
     } catch (const EConfigurationHeld& E) {
         Error(E.Message());
+        return false;
+    } catch (const EConfigurationWaitCancelled&) {
+        // The user gave the wait up: the ports stay as entered.
         return false;
     }
     if (!Staged_Copies_Kept())

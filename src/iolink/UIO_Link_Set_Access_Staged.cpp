@@ -127,29 +127,31 @@ void TIO_Link_Set_Access_Core::Complete_Interrupted_Copies(const xml::TXMLNode& 
         return;
     // While another copy works on the configuration, what looks left over
     // may be a copy it is writing: that copy settles its own.
-    Run_Unless_Held_Elsewhere(Path_Project, [&] {
-        // The temporary files of copies whose writing was killed.
-        for (const String& Entry : FindFiles(Folder, u"*.staged.~tmp-*"_s, 0)) {
-            const String Staged = Entry.left(Entry.lastIndexOf(u".~tmp-"_s));
-            if (!StagedFileTarget(Staged).isEmpty())
-                RemoveStaleTemporaries(Folder + u'/' + Staged);
-        }
-        for (const String& Entry : FindFiles(Folder, u"*.staged"_s, 0)) {
-            // Only the copies the program staged: a user's "notes.txt.staged"
-            // stays.
-            const String Staged = Folder + u'/' + Entry;
-            if (!IsOwnStagedFile(Staged))
-                continue;
-            const String Name = StagedFileTarget(Entry);
-            try {
-                if (!IOLinkRecordedDigests(List, Name).contains(Content_Digest(Staged))) {
-                    DeleteFile(Staged);
-                    continue;
-                }
-                PutStagedFileInPlace(Staged);
-            } catch (const Exception& E) {
-                Message(imkWarning, Format(SIOLinkNotInPlace, {Name, File_IOLink_SetAccess, E.Message()}));
+    Saying_After_Turn([&] {
+        return Run_Unless_Held_Elsewhere(Path_Project, [&] {
+            // The temporary files of copies whose writing was killed.
+            for (const String& Entry : FindFiles(Folder, u"*.staged.~tmp-*"_s, 0)) {
+                const String Staged = Entry.left(Entry.lastIndexOf(u".~tmp-"_s));
+                if (!StagedFileTarget(Staged).isEmpty())
+                    RemoveStaleTemporaries(Folder + u'/' + Staged);
             }
-        }
+            for (const String& Entry : FindFiles(Folder, u"*.staged"_s, 0)) {
+                // Only the copies the program staged: a user's
+                // "notes.txt.staged" stays.
+                const String Staged = Folder + u'/' + Entry;
+                if (!IsOwnStagedFile(Staged))
+                    continue;
+                const String Name = StagedFileTarget(Entry);
+                try {
+                    if (!IOLinkRecordedDigests(List, Name).contains(Content_Digest(Staged))) {
+                        DeleteFile(Staged);
+                        continue;
+                    }
+                    PutStagedFileInPlace(Staged);
+                } catch (const Exception& E) {
+                    Message(imkWarning, Format(SIOLinkNotInPlace, {Name, File_IOLink_SetAccess, E.Message()}));
+                }
+            }
+        });
     });
 }

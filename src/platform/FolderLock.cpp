@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <ctime>
 #include <utility>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -25,13 +27,12 @@ namespace {
 constexpr int LockTakeRounds = 16;
 // What a lock file may name is read no further.
 constexpr std::size_t LockHolderTextLimit = 4096;
-// A turn on the folder is waited for as long as an append waits for its
-// file's lock (platform/FileAppend): takes hold it for microseconds, saves
-// while they check their lock and write, a backup or a user's `flock` for
-// what they do. Past it the take counts the lock as held and the save is
-// refused: a turn not had never lets two copies in.
-constexpr int LockTurnWaitMs = 10000;
-constexpr int LockTurnPollMs = 2;
+// A turn on the folder is looked at this often while it is waited for:
+// takes hold it for microseconds, saves while they check their lock and
+// write, a backup or a user's `flock` for what they do. Past the wait the
+// take counts the lock as held and the save is refused: a turn not had
+// never lets two copies in.
+constexpr std::chrono::milliseconds LockTurnPoll{2};
 
 class TLockFd {
 public:
@@ -141,6 +142,17 @@ TLockHolder LockHolderInTable(const struct stat& St)
     return Holder;
 }
 
+// The name of the user Uid, or its number where it has none.
+String LockOwnerName(uid_t Uid)
+{
+    struct passwd Entry {};
+    struct passwd* Found = nullptr;
+    char Buffer[4096];
+    if (::getpwuid_r(Uid, &Entry, Buffer, sizeof Buffer, &Found) == 0 && Found && Found->pw_name)
+        return QString::fromLocal8Bit(Found->pw_name);
+    return String::number(Uid);
+}
+
 // A fresh lock file at Path. Every user may read it, so that another user's
 // copy can tell its holder and test its lock.
 int LockMake(const QByteArray& Path)
@@ -198,18 +210,41 @@ bool LockNamesStill(const QByteArray& Path, const struct stat& St)
 
 } // namespace
 
-TLockTurn::TLockTurn(const String& Folder)
+TLockTurn::TLockTurn(const String& Folder, const TLockTurnWaiting& Waiting)
     : FFd(::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
-    for (int Waited = 0; FFd >= 0; Waited += LockTurnPollMs) {
+    using namespace std::chrono;
+    // Measured on the clock, not counted in looks: a slow look or a waiter
+    // that paints the windows never stretches the wait.
+    const steady_clock::time_point Start = steady_clock::now();
+    while (FFd >= 0) {
         const int Error = LockTry(FFd);
         FHad = Error == 0;
-        FBusy = Error == EWOULDBLOCK && Waited >= LockTurnWaitMs;
-        if (Error != EWOULDBLOCK || FBusy)
+        if (Error != EWOULDBLOCK)
             break;
-        const timespec Pause{0, LockTurnPollMs * 1000000L};
-        ::nanosleep(&Pause, nullptr);
+        const milliseconds Waited = duration_cast<milliseconds>(steady_clock::now() - Start);
+        if (Waited >= Wait_Bound) {
+            FBusy = true;
+            break;
+        }
+        if (Waiting && !Waiting(*this, Waited)) {
+            FCancelled = true;
+            break;
+        }
+        const nanoseconds Pause = std::min<nanoseconds>(LockTurnPoll, Wait_Bound - Waited);
+        const timespec Sleep{0, long(Pause.count())};
+        ::nanosleep(&Sleep, nullptr);
     }
+}
+
+TLockHolder TLockTurn::Keeper() const
+{
+    struct stat St {};
+    TLockHolder Holder;
+    if (FFd >= 0 && ::fstat(FFd, &St) == 0)
+        Holder = LockHolderInTable(St);
+    Holder.Kind = TLockHolder::TKind::lkFolderKept;
+    return Holder;
 }
 
 TLockTurn::~TLockTurn()
@@ -252,8 +287,8 @@ TFolderLock::TResult TFolderLock::Take(const TLockTurn& Turn, TLockHolder& Holde
         return TResult::lrTaken;
     // Whoever keeps the turn may be replacing the file: nothing is taken
     // beside it.
-    if (Turn.Busy()) {
-        Holder = TLockHolder();
+    if (Turn.Busy() || Turn.Cancelled()) {
+        Holder = Turn.Keeper();
         return TResult::lrHeld;
     }
     const QByteArray Path = QFile::encodeName(FFileName);
@@ -286,6 +321,9 @@ TFolderLock::TResult TFolderLock::Take(const TLockTurn& Turn, TLockHolder& Holde
                 if (!LockNamesStill(Path, St))
                     continue;
                 Holder = LockHolderInTable(St);
+                Holder.Kind = TLockHolder::TKind::lkUnreadable;
+                Holder.File = FFileName;
+                Holder.Owner = LockOwnerName(St.st_uid);
                 return TResult::lrHeld;
             }
             if (Turn.Had() && LockRemove(Path, St))

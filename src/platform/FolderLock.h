@@ -16,31 +16,62 @@
 // or replace it after the take.
 #include "rtl/System.h"
 
+#include <chrono>
+#include <functional>
+
 namespace platform {
 
-// Who holds a folder's lock, as its lock file says.
+// Who holds a folder's lock, as its lock file or the system's table of
+// locks says; what nothing tells stays empty.
 struct TLockHolder {
+    enum class TKind {
+        // A copy of the program, as its lock file names it.
+        lkCopy,
+        // A process that kept the folder's own flock past the wait (a
+        // backup, a sync tool, a user's `flock DIR cmd`), as the table names it.
+        lkFolderKept,
+        // A lock file this user may not read, which may be held by anyone
+        // (File, its Owner); the table names its holder at most.
+        lkUnreadable,
+    };
+    TKind Kind = TKind::lkCopy;
     qint64 Process = 0;
     String Program;
     String Host;
+    String File;
+    // The owner's user name, or number where it has none.
+    String Owner;
 };
 
-// The folder's own flock, waited for at most as long as the program waits
-// for any other lock. Busy: another process kept it past the wait. Neither
-// had nor busy: the folder's file system gives folders no lock.
+class TLockTurn;
+// Told, each moment a turn is waited for, how long the wait has lasted;
+// answers false to give the wait up. It may let the windows paint.
+using TLockTurnWaiting = std::function<bool(const TLockTurn& Turn, std::chrono::milliseconds Waited)>;
+
+// The folder's own flock, waited for at most Wait_Bound on the monotonic
+// clock, however slow each look is. Busy: another process kept it past the
+// wait. Cancelled: the waiter gave it up. None of the three: the folder's
+// file system gives folders no lock.
 class TLockTurn {
 public:
-    explicit TLockTurn(const String& Folder);
+    // As long as the program waits for any other lock (platform/FileAppend).
+    static constexpr std::chrono::milliseconds Wait_Bound{10000};
+
+    explicit TLockTurn(const String& Folder, const TLockTurnWaiting& Waiting = {});
     ~TLockTurn();
     TLockTurn(const TLockTurn&) = delete;
     TLockTurn& operator=(const TLockTurn&) = delete;
     bool Had() const { return FHad; }
     bool Busy() const { return FBusy; }
+    bool Cancelled() const { return FCancelled; }
+    // Who keeps the turn now, as the system's table of locks names it.
+    TLockHolder Keeper() const;
 
 private:
     int FFd = -1;
     bool FHad = false;
     bool FBusy = false;
+    bool FCancelled = false;
 };
 
 class TFolderLock {
@@ -48,7 +79,8 @@ public:
     enum class TResult {
         lrTaken,
         // Another process holds it (Holder tells what its file or the
-        // system says, which may be nothing), or the turn stayed busy.
+        // system says, which may be nothing, and why it counts as held),
+        // or the turn stayed busy or its wait was given up.
         lrHeld,
         // No lock can be had there: the file system has no locks, or the
         // folder can neither be written nor holds a file that can be locked.

@@ -6,7 +6,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -260,4 +265,37 @@ bool TOpenDialog::DoExecute(TFileDialogKind Kind)
     FFileName = Files.first();
     FFilterIndex = R.FilterIndex;
     return true;
+}
+
+TWaitBox::TWaitBox(const String& Caption, const String& Text, const String& Cancel_Caption, Integer Bound_Ms)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+        QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
+    FBox = std::make_unique<QProgressDialog>(Text, Cancel_Caption, 0, 1, DialogParent());
+    FBox->setWindowTitle(Caption);
+    // The bar shows how much of the wait has passed, not a share of work
+    // done: no percentage.
+    auto* Bar = new QProgressBar;
+    Bar->setTextVisible(false);
+    FBox->setBar(Bar);
+    FBox->setRange(0, std::max(Bound_Ms, 1));
+    FBox->setWindowModality(Qt::ApplicationModal);
+    // Shown by its maker once the wait has lasted; kept up to the end.
+    FBox->setMinimumDuration(0);
+    FBox->setAutoClose(false);
+    FBox->setAutoReset(false);
+    FBox->setValue(0);
+    FBox->show();
+}
+
+TWaitBox::~TWaitBox() = default;
+
+bool TWaitBox::Step(Integer Waited_Ms)
+{
+    if (!FBox)
+        return true;
+    FBox->setValue(std::clamp(Waited_Ms, 0, FBox->maximum()));
+    QCoreApplication::processEvents();
+    return !FBox->wasCanceled();
 }

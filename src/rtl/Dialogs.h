@@ -1,12 +1,15 @@
 #pragma once
 // Message boxes and file dialogs. Every one of them goes through the dialog
 // service, which shows Qt's dialogs by default; tests put in a service that
-// answers by script and records what was asked.
+// answers by script and records what was asked. The wait box is a window
+// of its own, outside the service: tests answer it as the user does.
 #include "rtl/Controls.h"
 
 #include <QStringList>
 
 #include <memory>
+
+class QProgressDialog;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn {
@@ -135,4 +138,23 @@ class TSaveDialog : public TOpenDialog {
 public:
     explicit TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
     bool Execute() override;
+};
+
+// A box saying what the program waits for, as a progress dialog shows it:
+// modal to every window, a bar that fills as the wait nears its bound, and
+// Cancel (Escape and the window's X cancel too). It shows at once, over the
+// window in front. Made and stepped on the window thread while the wait
+// runs there; elsewhere, or in a program without windows, nothing shows.
+class TWaitBox {
+public:
+    TWaitBox(const String& Caption, const String& Text, const String& Cancel_Caption, Integer Bound_Ms);
+    ~TWaitBox();
+    TWaitBox(const TWaitBox&) = delete;
+    TWaitBox& operator=(const TWaitBox&) = delete;
+    // Moves the bar to Waited_Ms and lets every window paint and the user
+    // answer; false once the user cancelled.
+    bool Step(Integer Waited_Ms);
+
+private:
+    std::unique_ptr<QProgressDialog> FBox;
 };

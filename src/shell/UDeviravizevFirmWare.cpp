@@ -299,10 +299,11 @@ void TFDeviravizevFirmWare::FormCreate(TObject*)
         const String Folder = Path_Projects + PathDelim + Found;
         if (!Found.isEmpty() && DirectoryExists(Folder)) {
             Name_Project = Found;
+            // A wait given up opens nothing and says nothing.
             const TConfiguration_Lock_Result Lock = Lock_Configuration(Folder, Found);
             if (Lock.Outcome == TConfiguration_Lock::clHeld)
                 Held_Elsewhere = Lock.Message;
-            else
+            else if (Lock.Outcome != TConfiguration_Lock::clCancelled)
                 Path_Project = Folder;
         }
     }
@@ -329,10 +330,7 @@ bool TFDeviravizevFirmWare::Save_Setting()
         return true;
     // Said once: closing must go on, and a later failure has the same cause.
     if (!std::exchange(FSettings_Failure_Said, true))
-        MessageDlg(QStringLiteral("The settings could not be saved: the next start will not remember the last "
-                                  "configuration, the language or the options.\n") +
-                       Failure,
-                   mtError, TMsgDlgButtons{mbOK}, 0);
+        MessageDlg(Lang.Strings(Settings_Not_Saved_Text) + u'\n' + Failure, mtError, TMsgDlgButtons{mbOK}, 0);
     return false;
 }
 
@@ -422,9 +420,11 @@ void TFDeviravizevFirmWare::Open_Project()
     const String Name = FOpenConf->Name_Conf;
     const String Folder = Name.isEmpty() ? String() : Path_Projects + PathDelim + Name;
     // A configuration another copy of the program holds stays closed here,
-    // and the one open stays open.
+    // and the one open stays open; so too when the user gave the wait up.
     if (!Name.isEmpty()) {
         const TConfiguration_Lock_Result Lock = Lock_Configuration(Folder, Name);
+        if (Lock.Outcome == TConfiguration_Lock::clCancelled)
+            return;
         if (Lock.Outcome == TConfiguration_Lock::clHeld) {
             MessageDlg(Lock.Message, mtError, TMsgDlgButtons{mbOK}, 0);
             return;

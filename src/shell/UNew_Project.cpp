@@ -111,6 +111,13 @@ void TFNew_Project::Btn_OKClick(TObject*)
     ForceDirectories(Folder + PathDelim + QStringLiteral("bin"));
     // Made here, so no other copy can hold it but one that opened it since.
     const TConfiguration_Lock_Result Lock = Lock_Configuration(Folder, Name);
+    if (Lock.Outcome == TConfiguration_Lock::clCancelled) {
+        // The user gave the wait for the new folder up: the name stays in
+        // the window, free for another try (folders still empty go).
+        RemoveDir(Folder + PathDelim + QStringLiteral("bin"));
+        RemoveDir(Folder);
+        return;
+    }
     if (Lock.Outcome == TConfiguration_Lock::clHeld) {
         MessageDlg(Lock.Message, mtError, TMsgDlgButtons{mbOK}, 0);
         return;

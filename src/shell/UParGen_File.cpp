@@ -168,6 +168,9 @@ void TFParGen::Btn_OKClick(TObject*)
         return;
     try {
         Save_ParGen();
+    } catch (const EConfigurationWaitCancelled&) {
+        // The user gave the wait up: the input stays, nothing to say.
+        return;
     } catch (const Exception& E) {
         // Nothing was replaced; the input stays for another try.
         MessageDlg(E.Message(), mtError, TMsgDlgButtons{mbOK}, 0);

@@ -1,6 +1,7 @@
 #include "shellcore/UConfiguration_Lock.h"
 
 #include "platform/FolderLock.h"
+#include "rtl/Dialogs.h"
 #include "shellcore/ULanguage.h"
 
 #include <QDir>
@@ -8,12 +9,16 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
 namespace {
 
 using platform::TFolderLock;
+using platform::TLockHolder;
+using platform::TLockTurn;
+using std::chrono::milliseconds;
 
 struct THeldConfiguration {
     String Folder;
@@ -55,12 +60,76 @@ String Or_Unknown(const String& Text)
     return Text.isEmpty() ? QStringLiteral("?") : Text;
 }
 
-TConfiguration_Lock_Result Held_By(const String& Name, const platform::TLockHolder& Holder)
+String Wait_Seconds()
 {
-    return {TConfiguration_Lock::clHeld,
-            LangFormat(Configuration_Held_Text,
-                       {Name, Or_Unknown(Holder.Process > 0 ? String::number(Holder.Process) : String()),
-                        Or_Unknown(Holder.Program), Or_Unknown(Holder.Host)})};
+    return String::number(std::chrono::duration_cast<std::chrono::seconds>(TLockTurn::Wait_Bound).count());
+}
+
+// Who keeps a folder's own lock: named where the system names it.
+String Keeper_Phrase(const TLockHolder& Keeper)
+{
+    if (Keeper.Process > 0)
+        return LangFormat(Configuration_Keeper_Text, {String::number(Keeper.Process), Or_Unknown(Keeper.Program)});
+    return LangFormat(Configuration_Keeper_Unknown_Text, {});
+}
+
+// Why the configuration Name (its folder Folder) was not opened, or a save
+// into it refused (Saving), as Holder tells who holds it and how.
+String Refusal(const String& Folder, const String& Name, const TLockHolder& Holder, bool Saving)
+{
+    switch (Holder.Kind) {
+    case TLockHolder::TKind::lkFolderKept:
+        return LangFormat(Saving ? Configuration_Busy_Save_Text : Configuration_Busy_Text,
+                          {Name, Keeper_Phrase(Holder), Folder, Wait_Seconds()});
+    case TLockHolder::TKind::lkUnreadable:
+        return LangFormat(Saving ? Configuration_Unreadable_Save_Text : Configuration_Unreadable_Text,
+                          {Name, Holder.File, Or_Unknown(Holder.Owner)});
+    case TLockHolder::TKind::lkCopy:
+        break;
+    }
+    return LangFormat(Saving ? Configuration_Held_Save_Text : Configuration_Held_Text,
+                      {Name, Or_Unknown(Holder.Process > 0 ? String::number(Holder.Process) : String()),
+                       Or_Unknown(Holder.Program), Or_Unknown(Holder.Host)});
+}
+
+TConfiguration_Wait_Shower& Wait_Shower()
+{
+    static TConfiguration_Wait_Shower Shower;
+    return Shower;
+}
+
+// The program's wait: a box over the window in front, with Cancel.
+class TWait_Box_View : public TConfiguration_Wait_View {
+public:
+    explicit TWait_Box_View(const String& Text)
+        : FBox(LangFormat(Configuration_Wait_Caption, {}), Text, LangFormat(Configuration_Wait_Cancel, {}),
+               Integer(TLockTurn::Wait_Bound.count()))
+    {
+    }
+    bool Go_On(milliseconds Waited) override { return FBox.Step(Integer(Waited.count())); }
+
+private:
+    TWaitBox FBox;
+};
+
+// The turn of the configuration Name's folder Folder. A wait that lasts is
+// shown, and gone again when the turn is had or given up, before any
+// message about it.
+std::unique_ptr<TLockTurn> Turn_Of(const String& Folder, const String& Name)
+{
+    std::unique_ptr<TConfiguration_Wait_View> View;
+    bool Shown = false;
+    return std::make_unique<TLockTurn>(Folder, [&](const TLockTurn& Turn, milliseconds Waited) {
+        if (Waited < Configuration_Wait_Shown)
+            return true;
+        if (!std::exchange(Shown, true)) {
+            const String Text =
+                LangFormat(Configuration_Wait_Text, {Name, Keeper_Phrase(Turn.Keeper()), Wait_Seconds()});
+            const TConfiguration_Wait_Shower& Shower = Wait_Shower();
+            View = Shower ? Shower(Folder, Text) : std::make_unique<TWait_Box_View>(Text);
+        }
+        return !View || View->Go_On(Waited);
+    });
 }
 
 // Each file below Folder (links not followed) by name, identity, size and
@@ -103,16 +172,16 @@ QByteArray Configuration_Stamp(const String& Folder)
 // now, on Turn: its lock file is still the one held, or nobody else holds
 // the lock and this copy takes it again, the folder's files as it left
 // them. Otherwise the message saying why not.
-TConfiguration_Lock_Result Keep_Held(const platform::TLockTurn& Turn)
+TConfiguration_Lock_Result Keep_Held(const TLockTurn& Turn)
 {
     THeldConfiguration& C = Held();
     if (!C.Stale && C.Lock->Intact())
         return {};
-    platform::TLockHolder Holder;
+    TLockHolder Holder;
     if (!C.Stale) {
         switch (C.Lock->Retake(Turn, Holder)) {
         case TFolderLock::TResult::lrHeld:
-            return Held_By(C.Name, Holder);
+            return {TConfiguration_Lock::clHeld, Refusal(C.Folder, C.Name, Holder, true)};
         case TFolderLock::TResult::lrTaken:
             if (Configuration_Stamp(C.Folder) == C.Stamp)
                 return {};
@@ -127,10 +196,18 @@ TConfiguration_Lock_Result Keep_Held(const platform::TLockTurn& Turn)
 
 } // namespace
 
+void Set_Configuration_Wait_Shower(TConfiguration_Wait_Shower Shower)
+{
+    Wait_Shower() = std::move(Shower);
+}
+
 TConfiguration_Lock_Result Lock_Configuration(const String& Folder, const String& Name)
 {
     const String Same = SameFolder(Folder);
-    const platform::TLockTurn Turn(Same);
+    const std::unique_ptr<TLockTurn> Waited = Turn_Of(Same, Name);
+    const TLockTurn& Turn = *Waited;
+    if (Turn.Cancelled())
+        return {TConfiguration_Lock::clCancelled, String()};
     THeldConfiguration& Configuration = Held();
     // Opened again: its windows show what is there now.
     if (Configuration.Lock && Configuration.Folder == Same && Configuration.Lock->Intact()) {
@@ -139,7 +216,7 @@ TConfiguration_Lock_Result Lock_Configuration(const String& Folder, const String
         return {};
     }
     auto Lock = std::make_unique<TFolderLock>(Same, QLatin1String(C_Configuration_Lock_File));
-    platform::TLockHolder Holder;
+    TLockHolder Holder;
     switch (Lock->Take(Turn, Holder)) {
     case TFolderLock::TResult::lrTaken:
         Configuration = {Same, Name, std::move(Lock), Configuration_Stamp(Same)};
@@ -150,7 +227,7 @@ TConfiguration_Lock_Result Lock_Configuration(const String& Folder, const String
     case TFolderLock::TResult::lrHeld:
         break;
     }
-    return Held_By(Name, Holder);
+    return {TConfiguration_Lock::clHeld, Refusal(Same, Name, Holder, false)};
 }
 
 bool Configuration_Unlocked()
@@ -174,21 +251,23 @@ TConfiguration_Save::TConfiguration_Save(const String& Folder) : FFolder(Folder)
 {
     if (FSame.isEmpty() || Saving_Folder() == FSame)
         return;
-    FTurn = std::make_unique<platform::TLockTurn>(FSame);
     const THeldConfiguration& Configuration = Held();
     const bool Open_Here = Configuration.Folder == FSame;
     const String Name = Open_Here ? Configuration.Name : QFileInfo(FSame).fileName();
-    platform::TLockHolder Holder;
+    FTurn = Turn_Of(FSame, Name);
+    if (FTurn->Cancelled())
+        throw EConfigurationWaitCancelled(String());
     if (FTurn->Busy())
-        throw EConfigurationHeld(Held_By(Name, Holder).Message);
+        throw EConfigurationHeld(Refusal(FSame, Name, FTurn->Keeper(), true));
     if (Open_Here && Configuration.Lock) {
         const TConfiguration_Lock_Result Kept = Keep_Held(*FTurn);
         if (Kept.Outcome == TConfiguration_Lock::clHeld)
             throw EConfigurationHeld(Kept.Message);
     } else if (!Open_Here) {
         FWhile = std::make_unique<TFolderLock>(FSame, QLatin1String(C_Configuration_Lock_File));
+        TLockHolder Holder;
         if (FWhile->Take(*FTurn, Holder) == TFolderLock::TResult::lrHeld)
-            throw EConfigurationHeld(Held_By(Name, Holder).Message);
+            throw EConfigurationHeld(Refusal(FSame, Name, Holder, true));
     }
     Saving_Folder() = FSame;
 }
@@ -209,6 +288,8 @@ bool Run_Unless_Held_Elsewhere(const String& Folder, const std::function<void()>
     try {
         Save.emplace(Folder);
     } catch (const EConfigurationHeld&) {
+        return false;
+    } catch (const EConfigurationWaitCancelled&) {
         return false;
     }
     Work();

@@ -7,9 +7,11 @@
 // holds it (TConfiguration_Save). Where no lock can be had (a file system
 // without locks, a folder that can neither be written nor holds a file to
 // lock), a configuration opens unlocked, as before there was a lock, and
-// the user is told so.
+// the user is told so. A wait for the folder's turn that lasts is shown,
+// and the user may give it up.
 #include "rtl/SysUtils.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -29,26 +31,66 @@ inline constexpr Integer Configuration_Unlocked_Text = 209;
 // and the configuration may have changed since (a pattern: the
 // configuration).
 inline constexpr Integer Configuration_Lost_Text = 210;
+// A save refused because another copy holds the configuration: what was
+// entered stays in the window (the configuration, the holder as in 208).
+inline constexpr Integer Configuration_Held_Save_Text = 211;
+// An open and a save refused because another program kept the folder's own
+// lock past the wait (the configuration, who: 214 or 215, the folder, the
+// wait's seconds).
+inline constexpr Integer Configuration_Busy_Text = 212;
+inline constexpr Integer Configuration_Busy_Save_Text = 213;
+// Who keeps the folder: named by the system (process, program), or not.
+inline constexpr Integer Configuration_Keeper_Text = 214;
+inline constexpr Integer Configuration_Keeper_Unknown_Text = 215;
+// An open and a save refused because the lock file cannot be read (the
+// configuration, the file, its owner).
+inline constexpr Integer Configuration_Unreadable_Text = 216;
+inline constexpr Integer Configuration_Unreadable_Save_Text = 217;
+// The wait box: its text (the configuration, who, the wait's seconds),
+// caption and Cancel.
+inline constexpr Integer Configuration_Wait_Text = 218;
+inline constexpr Integer Configuration_Wait_Caption = 219;
+inline constexpr Integer Configuration_Wait_Cancel = 220;
+
+// A wait for the folder's turn is shown once it lasted this long.
+inline constexpr std::chrono::milliseconds Configuration_Wait_Shown{500};
+
+// What the user sees of a wait that lasts: made with the configuration's
+// folder and text 218 once the wait lasted Configuration_Wait_Shown, told
+// each moment after how long it has lasted; false gives the wait up.
+class TConfiguration_Wait_View {
+public:
+    virtual ~TConfiguration_Wait_View() = default;
+    virtual bool Go_On(std::chrono::milliseconds Waited) = 0;
+};
+using TConfiguration_Wait_Shower =
+    std::function<std::unique_ptr<TConfiguration_Wait_View>(const String& Folder, const String& Text)>;
+// Puts Shower in place of the wait box (cfgtool prints a line); none puts
+// the wait box back.
+void Set_Configuration_Wait_Shower(TConfiguration_Wait_Shower Shower);
 
 enum class TConfiguration_Lock {
     // This copy holds it (also when it held it already).
     clTaken,
-    // Another copy holds it: it stays closed here.
+    // Another copy holds it, or another program its folder: it stays
+    // closed here.
     clHeld,
     // No lock can be had there: it opens unlocked.
     clUnlocked,
+    // The user gave the wait for the folder up: nothing changed.
+    clCancelled,
 };
 
 struct TConfiguration_Lock_Result {
     TConfiguration_Lock Outcome = TConfiguration_Lock::clTaken;
-    // When held, text 208 naming the holder.
+    // When held, why: text 208 naming the holder, 212 or 216.
     String Message;
 };
 
 // Takes the lock of the configuration folder Folder (named Name in the
 // message) and gives up the one held before; when another copy holds it,
-// the lock held before stays. Opening the held one again takes back a lock
-// taken away, as a first take does.
+// the lock held before stays, as when the user gives the wait up. Opening
+// the held one again takes back a lock taken away, as a first take does.
 TConfiguration_Lock_Result Lock_Configuration(const String& Folder, const String& Name);
 // Whether the configuration opened last is open without a lock.
 bool Configuration_Unlocked();
@@ -58,8 +100,10 @@ bool Configuration_Lock_Kept();
 // Gives up the lock held, when one is.
 void Unlock_Configuration();
 
-// A save refused (text 208 naming the holder, or 210).
+// A save refused (text 211 naming the holder, 213, 217 or 210).
 RTL_DECLARE_EXCEPTION(EConfigurationHeld, Exception)
+// A save whose wait for the folder the user gave up: nothing to say.
+RTL_DECLARE_EXCEPTION(EConfigurationWaitCancelled, EAbort)
 
 // Held by every write into a configuration folder, from before the write to
 // after it: the folder's turn (which orders it before any other copy's
@@ -67,9 +111,11 @@ RTL_DECLARE_EXCEPTION(EConfigurationHeld, Exception)
 // the configuration still holds its lock file, or takes it again where
 // nobody else holds it while the folder's files are as this copy last left
 // them; another copy's configuration is locked for the while. Raises
-// EConfigurationHeld otherwise, and when the turn stays busy. Within a
+// EConfigurationHeld otherwise, and when the turn stays busy;
+// EConfigurationWaitCancelled when the user gave the wait up. Within a
 // save of the same folder it does nothing (a second descriptor of the
-// folder would wait on the first).
+// folder would wait on the first). Nothing may be shown to the user while
+// it lives: the turn would keep every other copy waiting.
 class TConfiguration_Save {
 public:
     explicit TConfiguration_Save(const String& Folder);
@@ -86,7 +132,8 @@ private:
     std::unique_ptr<platform::TFolderLock> FWhile;
 };
 
-// Runs Work unless another copy holds the configuration folder Folder: as
-// a save, under TConfiguration_Save. Whether Work ran. What a killed save
+// Runs Work unless another copy holds the configuration folder Folder (or
+// the user gave the wait up): as a save, under TConfiguration_Save.
+// Whether Work ran. What a killed save
 // left is settled so, as a stage another copy is writing is no leftover.
 bool Run_Unless_Held_Elsewhere(const String& Folder, const std::function<void()>& Work);

@@ -5,6 +5,9 @@
 #include "rtl/System.h"
 
 inline constexpr const char* Settings_File_Name = "Pantovisor.xml";
+// The box of settings that could not be written, followed by the file and
+// why (Write_Settings' Failure).
+inline constexpr Integer Settings_Not_Saved_Text = 62;
 
 // Path_Data + "/Pantovisor.xml".
 String Settings_File();

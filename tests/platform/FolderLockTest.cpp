@@ -18,6 +18,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -195,9 +196,10 @@ TEST_F(FolderLock, ASecondNameMadeWhileHeldNeitherLetsASecondInNorSwitchesTheLoc
 // The folder's own lock kept by another process (a backup or sync tool, a
 // user's `flock DIR cmd`): a take waits for it, and once it is let go
 // within the wait, replaces a FIFO and holds; kept past the wait, the turn
-// is busy and the lock counts as held, the FIFO left as it was. Before, a
-// take waited half a second, then opened unlocked beside the FIFO, and two
-// writers both wrote.
+// is busy and the lock counts as held by the keeper, named as the system's
+// table of locks names it, the FIFO left as it was. Before, a take waited
+// half a second, then opened unlocked beside the FIFO, and two writers
+// both wrote; then the keeper was named as nobody.
 TEST_F(FolderLock, ATakeWaitsForTheFoldersTurnAndCountsItHeldPastTheWait)
 {
     ASSERT_EQ(::mkfifo(Native(Lock()).constData(), 0600), 0);
@@ -228,12 +230,102 @@ TEST_F(FolderLock, ATakeWaitsForTheFoldersTurnAndCountsItHeldPastTheWait)
         EXPECT_FALSE(Turn.Had());
         Holder.Process = 1;
         EXPECT_EQ(NewLock()->Take(Turn, Holder), TResult::lrHeld);
-        EXPECT_EQ(Holder.Process, 0);
+        EXPECT_EQ(Holder.Kind, TLockHolder::TKind::lkFolderKept);
+        EXPECT_EQ(Holder.Process, QCoreApplication::applicationPid());
+        EXPECT_FALSE(Holder.Program.isEmpty());
         struct stat St {};
         EXPECT_TRUE(::lstat(Native(Lock()).constData(), &St) == 0 && S_ISFIFO(St.st_mode));
     }
     ::close(Busy);
     EXPECT_EQ(NewLock()->Take(Holder), TResult::lrTaken);
+}
+
+namespace {
+
+// Keeps Folder's own flock from another descriptor (as another process
+// would) until it goes.
+class TFolderKept {
+public:
+    explicit TFolderKept(const QString& Folder)
+        : FFd(::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        EXPECT_GE(FFd, 0);
+        EXPECT_EQ(::flock(FFd, LOCK_EX), 0);
+    }
+    ~TFolderKept() { ::close(FFd); }
+    TFolderKept(const TFolderKept&) = delete;
+    TFolderKept& operator=(const TFolderKept&) = delete;
+
+private:
+    int FFd;
+};
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+} // namespace
+
+// The wait for a kept turn ends on the clock, however long each look takes:
+// with a waiter that takes 40 ms each time it is told (as painting the
+// windows may), the turn is busy once the bound has passed, not after as
+// many looks as the bound holds at 2 ms each (which took 16 s of a 10 s
+// bound on a loaded machine). The waiter is told the wait so far, rising
+// to the bound. A guard gives the wait up at twice the bound, so a wait
+// counted in looks fails here rather than hanging.
+TEST_F(FolderLock, AKeptTurnIsWaitedForOnTheClockHoweverSlowEachLookIs)
+{
+    const TFolderKept Kept(Folder);
+    const Clock::time_point Start = Clock::now();
+    std::vector<milliseconds> Told;
+    const platform::TLockTurn Turn(Folder, [&](const platform::TLockTurn&, milliseconds Waited) {
+        Told.push_back(Waited);
+        std::this_thread::sleep_for(milliseconds(40));
+        return Clock::now() - Start < 2 * platform::TLockTurn::Wait_Bound;
+    });
+    const auto Took = std::chrono::duration_cast<milliseconds>(Clock::now() - Start);
+    EXPECT_TRUE(Turn.Busy());
+    EXPECT_FALSE(Turn.Had());
+    EXPECT_FALSE(Turn.Cancelled());
+    EXPECT_GE(Took, platform::TLockTurn::Wait_Bound);
+    // One look and one waiter's call at most after the bound.
+    EXPECT_LT(Took, platform::TLockTurn::Wait_Bound + milliseconds(1000)) << Took.count() << " ms";
+    ASSERT_FALSE(Told.empty());
+    EXPECT_TRUE(std::is_sorted(Told.begin(), Told.end()));
+    EXPECT_LT(Told.front(), milliseconds(40));
+    EXPECT_GE(Told.back(), platform::TLockTurn::Wait_Bound - milliseconds(200));
+    EXPECT_LT(Told.back(), platform::TLockTurn::Wait_Bound);
+}
+
+// A wait the waiter gives up ends at once: the turn is neither had nor
+// busy but cancelled, a take on it counts the lock as held by the keeper
+// and leaves what is under the name (a FIFO) as it is; a turn free from the
+// start never asks the waiter.
+TEST_F(FolderLock, AWaitGivenUpTakesNothing)
+{
+    ASSERT_EQ(::mkfifo(Native(Lock()).constData(), 0600), 0);
+    {
+        const TFolderKept Kept(Folder);
+        const Clock::time_point Start = Clock::now();
+        const platform::TLockTurn Turn(Folder, [](const platform::TLockTurn&, milliseconds Waited) {
+            return Waited < milliseconds(100);
+        });
+        EXPECT_LT(Clock::now() - Start, platform::TLockTurn::Wait_Bound / 2);
+        EXPECT_TRUE(Turn.Cancelled());
+        EXPECT_FALSE(Turn.Had());
+        EXPECT_FALSE(Turn.Busy());
+        TLockHolder Holder;
+        EXPECT_EQ(NewLock()->Take(Turn, Holder), TResult::lrHeld);
+        EXPECT_EQ(Holder.Kind, TLockHolder::TKind::lkFolderKept);
+        struct stat St {};
+        EXPECT_TRUE(::lstat(Native(Lock()).constData(), &St) == 0 && S_ISFIFO(St.st_mode));
+    }
+    bool Asked = false;
+    const platform::TLockTurn Free(Folder, [&Asked](const platform::TLockTurn&, milliseconds) {
+        Asked = true;
+        return false;
+    });
+    EXPECT_TRUE(Free.Had());
+    EXPECT_FALSE(Asked);
 }
 
 // Whatever is done to the lock file's name after the take (removed;
@@ -319,6 +411,7 @@ enum TChildFound {
     cfNamesIt = 4,       // the name is a plain file of one name naming it
     cfSecondHeld = 8,    // a second take in the child is told
     cfHolderNamed = 16,  // the holder told is the process Holding
+    cfUnreadable = 32,   // held as a file it may not read, named with its owner (root)
 };
 
 // Takes the lock of Folder as another user (in a child process; "nobody"
@@ -336,6 +429,9 @@ int TakeAsOtherUser(const QString& Folder, qint64 Holding, std::string& Why, boo
             if (Holding > 0 && Holder.Process == Holding)
                 Found |= cfHolderNamed;
             const QString Path = Folder + '/' + LockName;
+            if (Holder.Kind == TLockHolder::TKind::lkUnreadable && Holder.File == Path &&
+                Holder.Owner == QLatin1String("root"))
+                Found |= cfUnreadable;
             struct stat St {};
             if (NamesProcess(Path, ::getpid()) && ::lstat(Native(Path).constData(), &St) == 0 &&
                 St.st_uid == ::geteuid())
@@ -356,8 +452,9 @@ int TakeAsOtherUser(const QString& Folder, qint64 Holding, std::string& Why, boo
 // by the user's own; one it does not is held as it is (a holder that cannot
 // name itself is still a holder); one held by its owner's copy is told.
 // One the user may not even read (mode 000) may be held by anyone: it
-// counts as held, named by the system's table of locks where that shows
-// the holder, and stays. Before, each opened unlocked, and three copies
+// counts as held, told as a file it may not read with its owner, named
+// by the system's table of locks where that shows the holder, and stays.
+// Before, each opened unlocked, and three copies
 // held one configuration at once; then a free file of mode 000 was
 // replaced on the word of the table, which shows no holder of another PID
 // namespace.
@@ -372,10 +469,10 @@ TEST_F(FolderLock, AnotherUsersLockFileIsReplacedOrHeldAsItIsOrTold)
         int Expected;
     } Cases[] = {
         {"0644, free, folder 0777", 0777, 0644, false, cfNamesIt | cfSecondHeld},
-        {"000, free, folder 0777", 0777, 0000, false, int(TResult::lrHeld)},
+        {"000, free, folder 0777", 0777, 0000, false, int(TResult::lrHeld) | cfUnreadable},
         {"0644, free, sticky folder 1777", 01777, 0644, false, cfSecondHeld},
         {"0644, held, folder 0777", 0777, 0644, true, int(TResult::lrHeld) | cfHolderNamed},
-        {"000, held, folder 0777", 0777, 0000, true, int(TResult::lrHeld) | cfHolderNamed},
+        {"000, held, folder 0777", 0777, 0000, true, int(TResult::lrHeld) | cfHolderNamed | cfUnreadable},
         {"0644, held, sticky folder 1777", 01777, 0644, true, int(TResult::lrHeld) | cfHolderNamed},
     };
     for (const auto& C : Cases) {

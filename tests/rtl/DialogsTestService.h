@@ -5,6 +5,7 @@
 #include "rtl/Dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,9 +23,13 @@ public:
 
     std::vector<TMessageBoxRequest> Boxes;
     std::vector<TFileDialogRequest> FileDialogs;
+    // Told of each message box as it shows, before it is answered.
+    std::function<void(const TMessageBoxRequest&)> OnBox;
 
     TModalResult MessageBox(const TMessageBoxRequest& Request) override
     {
+        if (OnBox)
+            OnBox(Request);
         Boxes.push_back(Request);
         if (BoxAnswers.empty())
             return ModalResultOfButton(Request.DefaultButton);

@@ -2,10 +2,8 @@
 // file and whatever is done to it after the take, every save's check of
 // the lock, and the main window's word where no lock can be had.
 // Suites: ProgramBesideCfgtool; ConfigurationSaves; NoLocks.
-#include "ConfigurationHolder.h"
-#include "MainWindowFixture.h"
+#include "LockedConfigurationFixture.h"
 
-#include "common/LockFileStates.h"
 #include "common/RunSeed.h"
 #include "common/TestPaths.h"
 #include "iolink/IOLinkWindowTestSupport.h"
@@ -26,6 +24,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 
@@ -34,90 +33,9 @@
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace configuration_lock_test {
 
-using namespace lockstates;
+using namespace locked_configuration;
 
 namespace {
-
-const QString Sensor = QStringLiteral("Fixture-Sensor-IODD1.1.xml");
-const QString Switch = QStringLiteral("Fixture-Switch-IODD1.1.xml");
-
-QString Catalog(const QString& Name)
-{
-    return testpaths::Fixture(QStringLiteral("iolink/catalog/")) + Name;
-}
-
-// The description of each port of a configuration file, in port order.
-QStringList PortDescriptions(const QString& File)
-{
-    QStringList Names;
-    static const QRegularExpression Named(QStringLiteral("<IODD_File FileName=\"([^\"]*)\""));
-    for (const QRegularExpressionMatch& M : Named.globalMatch(QString::fromUtf8(ReadBytes(File))))
-        Names << M.captured(1);
-    return Names;
-}
-
-// The configuration of the main window's tests: standard definitions and
-// a description in the catalog of the program folder.
-class LockedConfigurationTest : public MainWindowTest {
-protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        const QString Program = Dir.path();
-        ASSERT_TRUE(QDir().mkpath(Program + QStringLiteral("/IOLink_StaDef")));
-        ASSERT_TRUE(QDir().mkpath(Program + QStringLiteral("/IODD_Catalog")));
-        ASSERT_TRUE(QFile::copy(testpaths::Fixture(QStringLiteral("iolink/stadef/IODD-StandardDefinitions1.1.xml")),
-                                Program + QStringLiteral("/IOLink_StaDef/IODD-StandardDefinitions1.1.xml")));
-        ASSERT_TRUE(QFile::copy(Catalog(Sensor), Program + QStringLiteral("/IODD_Catalog/") + Sensor));
-        Outside = Program + QStringLiteral("/outside");
-        PutOutside(Outside);
-    }
-    // A configuration of the gateway in PROJECTS, with State under its lock
-    // file's name.
-    void MakeConfiguration(const String& Name, const TLockState& State)
-    {
-        ASSERT_TRUE(ForceDirectories(Projects(Name)));
-        WriteBytes(Projects(Name) + QStringLiteral("/ParGen.xml"),
-                   "<ParGen><IOLink_SelectDevice>GV52303-A1-2A</IOLink_SelectDevice></ParGen>");
-        State.Put(LockOf(Name), Outside);
-    }
-    String LockOf(const String& Name) const
-    {
-        return Projects(Name) + QLatin1Char('/') + QLatin1String(C_Configuration_Lock_File);
-    }
-    // The configuration "Alpha", the only one, opened through the open window
-    // of the program started.
-    void OpenAlpha()
-    {
-        MakeConfiguration(QStringLiteral("Alpha"), LockStates().front());
-        Start();
-        Main->Show();
-        OpenRow(0);
-    }
-    // Opens the configuration of the open window's row Row by a click and OK.
-    void OpenRow(Integer Row)
-    {
-        OnModal(FOpenConf, [Row] {
-            const TRect R = FOpenConf->ListBox1->ItemRect(Row);
-            QTest::mouseClick(FOpenConf->ListBox1->ListWidget()->viewport(), Qt::LeftButton, {},
-                              QPoint(R.Left + 5, R.Top + 3));
-            FOpenConf->SetModalResult(mrOk);
-        });
-        QTest::mouseClick(Main->Btn_Open->Handle(), Qt::LeftButton, {}, QPoint(20, 18));
-    }
-
-    // The error boxes shown since the boxes were cleared.
-    QStringList Errors() const
-    {
-        QStringList Texts;
-        for (const TMessageBoxRequest& Box : Dialogs->Boxes)
-            if (Box.DlgType == mtError)
-                Texts << Box.Text;
-        return Texts;
-    }
-
-    QString Outside;
-};
 
 // cfgtool's iolink-insert of Switch into port 2 of Folder: its exit code
 // and what it printed.
@@ -195,37 +113,14 @@ TEST_F(ProgramBesideCfgtool, OverEveryStateTheOtherIsToldAndNothingIsLost)
     }
 }
 
-namespace {
-
-// Every file below Folder but its lock file, staged copies and temporary
-// files, with its bytes: what a save would change.
-QMap<QString, QByteArray> FilesOf(const QString& Folder)
-{
-    QMap<QString, QByteArray> Files;
-    QDirIterator It(Folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (It.hasNext()) {
-        const QString File = It.next();
-        // Staged copies and temporary files replace nothing.
-        if (!File.endsWith(QLatin1Char('/') + QLatin1String(C_Configuration_Lock_File)) &&
-            !It.fileName().contains(QStringLiteral(".~")))
-            Files.insert(File, ReadBytes(File));
-    }
-    return Files;
-}
-
-void Click(TLbButton* Button)
-{
-    QTest::mouseClick(Button->Handle(), Qt::LeftButton, {}, QPoint(20, 14));
-}
-
-} // namespace
-
 // Every save of the program (Set Communication's OK, the IO-Link window's
 // OK, every table window's OK, the update step's images) checks that this
 // copy still holds the configuration. Once its lock file was removed and
-// another copy (cfgtool) took the lock, each is refused with text 208
-// naming that copy: the window stays open with what was entered, and no
-// file changes. Once the other let go without saving, the next OK takes
+// another copy (cfgtool) took the lock, each is refused with text 211
+// naming that copy and saying the changes were not saved and are still in
+// the window: the window stays open with what was entered, and no file
+// changes. (Before, the refusal was an open's, text 208: "it was not
+// opened here ... then open it here again", which throws the entries away.) Once the other let go without saving, the next OK takes
 // the lock again and saves. Once another copy saved while the lock was
 // away, a save is refused with text 210 until the configuration is opened
 // again. Before, every save went through and took back the other's work.
@@ -237,8 +132,9 @@ TEST_F(ProgramBesideCfgtool, EverySaveChecksThatThisCopyStillHoldsTheConfigurati
     ASSERT_TRUE(QFile::remove(Lock));
     auto Other = std::make_unique<THolder>(Path_Project, Dir.path());
     ASSERT_TRUE(Other->Holds());
-    const String Held = EnglishFormat(Configuration_Held_Text, {QStringLiteral("Alpha"), QString::number(Other->Process()),
-                                                                QStringLiteral("cfgtool"), QSysInfo::machineHostName()});
+    const String Held =
+        EnglishFormat(Configuration_Held_Save_Text, {QStringLiteral("Alpha"), QString::number(Other->Process()),
+                                                     QStringLiteral("cfgtool"), QSysInfo::machineHostName()});
     const QMap<QString, QByteArray> Before = FilesOf(Path_Project);
 
     struct TSaveCase {
@@ -358,7 +254,8 @@ TEST_F(ProgramBesideCfgtool, ADescriptionSettledByAnotherLoadIsNotNamedBySave)
 // folder's own flock up to 3 s, at random moments (seeded: CFG_TEST_SEED;
 // CFG_LOCK_ROUNDS rounds, 3 by default): each writer that ended without a
 // word has its change in the file, each that did not was told (text 208 or
-// 210) and changed nothing. Never both ended well with one change lost.
+// 210 as an open, 211 or 213 as a save) and changed nothing. Never both
+// ended well with one change lost.
 TEST_F(ProgramBesideCfgtool, WithTheLockFileMeddledWithNoChangeIsLostWithoutAWord)
 {
     const QString Meddler = testpaths::Fixtures() + QStringLiteral("/../tools/cfgtool/lock_meddler.sh");
@@ -368,13 +265,15 @@ TEST_F(ProgramBesideCfgtool, WithTheLockFileMeddledWithNoChangeIsLostWithoutAWor
         MakeConfiguration(QStringLiteral("R%1").arg(Round, 4, 10, QLatin1Char('0')), LockStates().front());
     Start();
     Main->Show();
-    // What follows the configuration's name in texts 208 and 210.
-    const String Held = EnglishText(Configuration_Held_Text).section(QStringLiteral("%s"), 1, 1);
-    const String Lost = EnglishText(Configuration_Lost_Text).section(QStringLiteral("%s"), 1, 1);
-    // Or that a description inserted here was settled by the other's load
-    // while this copy's lock was away.
+    // What follows the configuration's name in the refusals, or that a
+    // description inserted here was settled by the other's load while this
+    // copy's lock was away.
+    QStringList Refusals{QStringLiteral("inserted here was removed meanwhile")};
+    for (const Integer Text : {Configuration_Held_Text, Configuration_Lost_Text, Configuration_Held_Save_Text,
+                               Configuration_Busy_Text, Configuration_Busy_Save_Text})
+        Refusals << EnglishText(Text).section(QStringLiteral("%s"), 1, 1);
     const auto Told = [&](const QString& Text) {
-        return Text.contains(Held) || Text.contains(Lost) || Text.contains(QStringLiteral("inserted here was removed meanwhile"));
+        return std::any_of(Refusals.begin(), Refusals.end(), [&Text](const QString& R) { return Text.contains(R); });
     };
     int Both = 0;
     for (int Round = 0; Round < Rounds; ++Round) {

@@ -7,6 +7,7 @@
 #include "shellcore/ShellState.h"
 #include "shell/UDeviravizevFirmWare.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -48,15 +49,26 @@ protected:
     std::shared_ptr<bool> OnModal(TCustomForm* Form, std::function<void()> Action)
     {
         auto StillOpen = std::make_shared<bool>(false);
+        WhenOnTop(Form, std::move(Action), StillOpen);
+        return StillOpen;
+    }
+
+    // A wait for a folder that shows its box lets events run while the form
+    // is still being shown: the action waits until the form is on top.
+    static void WhenOnTop(TCustomForm* Form, std::function<void()> Action, std::shared_ptr<bool> StillOpen)
+    {
         QTimer::singleShot(0, [Form, Action, StillOpen] {
             if (!Form->Modal())
                 return;
+            if (QWidget* Top = QApplication::activeModalWidget(); Top && Top != Form->Handle()) {
+                QTimer::singleShot(5, [Form, Action, StillOpen] { WhenOnTop(Form, Action, StillOpen); });
+                return;
+            }
             Action();
             *StillOpen = Form->Modal() && Form->ModalResult() == mrNone;
             if (*StillOpen)
                 Form->SetModalResult(mrCancel);
         });
-        return StillOpen;
     }
 
     String Projects(const String& Name = String()) const
@@ -76,13 +88,15 @@ protected:
     }
 
     // The settings choose "Vecchia.lng", a language file made for texts
-    // that kept 208 and 209 blank (Windows-1252 pilcrows quote a blank),
-    // and name the last configuration Last.
+    // that kept 62 and 208 to 220 blank (Windows-1252 pilcrows quote a
+    // blank), and name the last configuration Last.
     void ChooseOldLanguageFile(const String& Last = String()) const
     {
         ASSERT_TRUE(QDir().mkpath(Dir.path() + QStringLiteral("/LANGUAGE")));
-        WriteFile(Dir.path() + QStringLiteral("/LANGUAGE/Vecchia.lng"),
-                  "STR0 = Inizio\r\nSTR208 = \xB6 \xB6\r\nSTR209 = \xB6 \xB6\r\n");
+        QByteArray Texts = "STR0 = Inizio\r\nSTR62 = \xB6 \xB6\r\n";
+        for (int Index = 208; Index <= 220; ++Index)
+            Texts += "STR" + QByteArray::number(Index) + " = \xB6 \xB6\r\n";
+        WriteFile(Dir.path() + QStringLiteral("/LANGUAGE/Vecchia.lng"), Texts);
         WriteFile(Dir.path() + QStringLiteral("/Pantovisor.xml"),
                   "<Conf_Settings><lastlang><language>Vecchia</language></lastlang><lastproj><projectname>" +
                       Last.toUtf8() + "</projectname></lastproj></Conf_Settings>");

@@ -18,6 +18,7 @@
 #include "shell/UParGen.h"
 #include "shell/USoftOptions.h"
 #include "shellcore/EnglishTexts.h"
+#include "shellcore/USettingsFile.h"
 
 #include "common/OtherUser.h"
 #include "common/Pixels.h"
@@ -494,6 +495,44 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsSaidOnceNamingItAndWhy)
     EXPECT_TRUE(Dialogs->Boxes[0].Text.contains(QString::fromLocal8Bit(std::strerror(EISDIR))))
         << Dialogs->Boxes[0].Text.toStdString();
     EXPECT_TRUE(QFileInfo(Settings).isDir());
+}
+
+// The box of settings that cannot be written speaks the language chosen:
+// its text is in the text table (62). A language file made before, which
+// keeps 62 blank, shows it in English. Before, it was English in every
+// language.
+TEST_F(MainWindowTest, TheSettingsBoxSpeaksTheLanguageChosen)
+{
+    const String Settings = Dir.path() + QStringLiteral("/Pantovisor.xml");
+    ASSERT_TRUE(QDir().mkpath(Dir.path() + QStringLiteral("/LANGUAGE")));
+    const struct {
+        const char* Language;
+        QByteArray Line;
+        String Said;
+    } Cases[] = {
+        {"Lingua", "STR0 = Inizio\r\nSTR62 = Le impostazioni non sono state salvate.\r\n",
+         QStringLiteral("Le impostazioni non sono state salvate.")},
+        {"Vecchia", "STR0 = Inizio\r\nSTR62 = \xB6 \xB6\r\n", EnglishText(Settings_Not_Saved_Text)},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Language);
+        WriteFile(Dir.path() + QStringLiteral("/LANGUAGE/") + QLatin1String(C.Language) + QStringLiteral(".lng"), C.Line);
+        WriteFile(Settings, "<Conf_Settings><lastlang><language>" + QByteArray(C.Language) +
+                                "</language></lastlang></Conf_Settings>");
+        Start();
+        Main->Show();
+        ASSERT_EQ(QStringLiteral("Inizio"), Lang.Strings(0));
+        ASSERT_TRUE(QFile::remove(Settings));
+        ASSERT_TRUE(QDir().mkdir(Settings));
+        Dialogs->Boxes.clear();
+        QTest::mouseClick(Main->Btn_Close->Handle(), Qt::LeftButton, {}, QPoint(25, 25));
+        ASSERT_EQ(1u, Dialogs->Boxes.size());
+        EXPECT_TRUE(Dialogs->Boxes[0].Text.startsWith(C.Said + u'\n')) << Dialogs->Boxes[0].Text.toStdString();
+        EXPECT_TRUE(Dialogs->Boxes[0].Text.contains(QLatin1Char('"') + Settings + QLatin1Char('"')));
+        Stop();
+        ResetShellGlobals();
+        ASSERT_TRUE(QDir().rmdir(Settings));
+    }
 }
 
 // With a configuration open the steps reach their windows; a hidden step

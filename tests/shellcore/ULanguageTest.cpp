@@ -101,8 +101,8 @@ TEST(LangEnglish, HoldsEveryIndexWithBlankFillers)
         EXPECT_FALSE(Lang.Strings(i).isEmpty()) << i;
         blanks += Lang.Strings(i) == QLatin1String(" ");
     }
-    EXPECT_EQ(blanks, 1528);
-    for (int unused : {62, 99, 111, 199, 211, 322, 1126, 1299, 1313, 1510, 3399, 3760})
+    EXPECT_EQ(blanks, 1517);
+    for (int unused : {63, 99, 111, 199, 221, 322, 1126, 1299, 1313, 1510, 3399, 3760})
         EXPECT_EQ(Lang.Strings(unused), QLatin1String(" ")) << unused;
     EXPECT_EQ(Lang_English(-1), QString());
     EXPECT_EQ(Lang_English(3800), QString());
@@ -120,6 +120,8 @@ TEST(LangEnglish, TheMessagesTheTestsExpectKeepTheirWording)
         {18, u"Error! Project not Valid"},
         {19, u"New Version Available. Click Here for more Details"},
         {61, u"This window holds changes that are not saved. Close it and discard them?"},
+        {62, u"The settings could not be saved: the next start will not remember the last configuration, the "
+             u"language or the options."},
         {105, u"Error! Name project is not valid"},
         {106, u"Error! Name project is not valid because directory already exists"},
         {107, u"Error! Name Project is not valid"},
@@ -129,6 +131,24 @@ TEST(LangEnglish, TheMessagesTheTestsExpectKeepTheirWording)
         {209, u"Open without a lock: another copy of the program could change this configuration meanwhile."},
         {210, u"Error! This copy's lock on the configuration \"%s\" was taken away, and the configuration may have "
               u"changed since, so it was not saved here. Open the configuration here again to go on."},
+        {211, u"Error! The changes to the configuration \"%s\" were not saved: it is open in another copy of the "
+              u"program (process %s, %s, on the computer %s). What you entered is still in this window. Close the "
+              u"configuration in that copy first, then click OK here again."},
+        {212, u"Error! The configuration \"%s\" was not opened: %s is using its folder \"%s\" and did not let it go "
+              u"within %s seconds. Open the configuration again once that program is done."},
+        {213, u"Error! The changes to the configuration \"%s\" were not saved: %s is using its folder \"%s\" and did "
+              u"not let it go within %s seconds. What you entered is still in this window: click OK here again once "
+              u"that program is done."},
+        {214, u"another program (process %s, %s)"},
+        {215, u"another program"},
+        {216, u"Error! The configuration \"%s\" was not opened: its lock file \"%s\" belongs to the user %s and "
+              u"cannot be read here, so nothing tells whether another copy of the program holds it. Once no copy has "
+              u"it open, that user or an administrator can remove the file; then open the configuration here again."},
+        {217, u"Error! The changes to the configuration \"%s\" were not saved: its lock file \"%s\" belongs to the "
+              u"user %s and cannot be read here, so nothing tells whether another copy of the program holds it. What "
+              u"you entered is still in this window. Once no copy has it open, that user or an administrator can "
+              u"remove the file; then click OK here again."},
+        {218, u"Waiting for the configuration \"%s\": %s is using its folder. The wait ends within %s seconds."},
         {315, u"No Update Available"},
         {316, u"Do you want to change the Language from "},
         {317, u" to "},
@@ -439,8 +459,11 @@ TEST(ReadLangFile, LineRules)
         {"STR210 = \u00B6  \u00B6", -1, nullptr},
         {"STR61 = \u00B6 \u00B6", -1, nullptr},
         {"STR1312 = \u00B6\u00B6", -1, nullptr},
+        {"STR62 = \u00B6 \u00B6", -1, nullptr},
+        {"STR211 = \u00B6 \u00B6", -1, nullptr},
+        {"STR220 = \u00B6\u00B6", -1, nullptr},
         {"STR209 = Aperta senza blocco", 209, u"Aperta senza blocco"},
-        {"STR62 = \u00B6\u00B6", 62, u""},
+        {"STR63 = \u00B6\u00B6", 63, u""},
         {"STR12 =", -1, nullptr},
         {"STR12 =     ", -1, nullptr},
         {"STR12 = /#/ only a comment", -1, nullptr},

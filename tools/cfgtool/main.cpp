@@ -2,6 +2,7 @@
 #include "Command.h"
 #include "grid/control/ExGrid.h"
 #include "rtl/ProcessThreads.h"
+#include "shellcore/UConfiguration_Lock.h"
 
 #include <QApplication>
 
@@ -56,6 +57,17 @@ int Usage()
     return 2;
 }
 
+// A wait for a configuration's folder that lasts is said in one line on
+// standard error ("waiting: ", the folder, ": " and the program's text),
+// and waited out: nobody is there to give it up.
+void SayConfigurationWaits()
+{
+    Set_Configuration_Wait_Shower([](const String& Folder, const String& Text) {
+        cfgtool::Err(QStringLiteral("waiting: ") + Folder + QStringLiteral(": ") + Text);
+        return std::unique_ptr<TConfiguration_Wait_View>();
+    });
+}
+
 bool IsHelp(const QString& arg)
 {
     return arg == QLatin1String("--help") || arg == QLatin1String("-h") || arg == QLatin1String("help");
@@ -75,6 +87,7 @@ int RunCommand(QStringList args, char** argv)
     if (found == cfgtool::Registry().end())
         return Usage();
     InitExGridUnit();
+    SayConfigurationWaits();
     const int result = found->second.Run(args);
     DoneExGridUnit();
     return result;

@@ -593,6 +593,9 @@ void TTable_Form::Btn_OKClick(TObject*)
         Build_Document(Doc);
         const TConfiguration_Save Save(Path_Project);
         Doc.SaveToFile(*FWindow.File, {}, Save.Fence());
+    } catch (const EConfigurationWaitCancelled&) {
+        // The user gave the wait up: the rows stay, nothing to say.
+        return;
     } catch (const Exception& E) {
         // The old file stays whole; the rows stay for another try.
         MessageDlg(E.Message(), mtError, TMsgDlgButtons{mbOK}, 0);

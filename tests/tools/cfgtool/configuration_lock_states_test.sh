@@ -8,7 +8,8 @@
 # folder with a file in it; and where no lock can be had: the folder
 # read-only, a file system without locks (flock and fcntl answering ENOLCK
 # by a preloaded library). Another user's file of mode 000, which the
-# writers cannot tell is free, counts as held: both are told, and it stays.
+# writers cannot tell is free, counts as held: both are told that the file,
+# named with its owner, cannot be read, and it stays.
 #
 # Nor whatever is done to the lock file after the take: two writers while
 # a third process (lock_meddler.sh) at random moments removes it, puts a
@@ -58,6 +59,9 @@ failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 chmod 755 "$WORK"
 HELD_TEXT='is open in another copy of the program'
+# A lock file the writers may not read (as an open, and as a save).
+# Another user's file is user 1's.
+UNREADABLE_TEXT="\" belongs to the user $(getent passwd 1 | cut -d: -f1) and cannot be read here"
 LOST_TEXT="lock on the configuration \"project\" was taken away"
 # A description a writer staged, settled by the other's load while its lock
 # was away.
@@ -213,6 +217,9 @@ two_writers() {
       fi
     elif [ "$state" = no-locks ]; then
       refused=$((refused + 1))
+    elif [ "$state" = other-000 ]; then
+      grep -qF "its lock file \"$LOCK$UNREADABLE_TEXT" <<<"$out" ||
+        fail "$state round $round: writer $I: exit ${rc[$I]}, not told the file cannot be read: $out"
     elif [ "$state" != read-only ]; then
       grep -qF "$HELD_TEXT" <<<"$out" || fail "$state round $round: writer $I: exit ${rc[$I]}, not told: $out"
       inserted && fail "$state round $round: writer $I was refused, yet its insert is there"
@@ -301,7 +308,8 @@ if [ -n "$held" ]; then
   before=$(cat "$LOCK")
   out=$(unshare -p -f --mount-proc "${AS[@]}" timeout 30 "$CFGTOOL" iolink-insert "$P" ${INSERTS[0]} --exe "$WORK/exe" </dev/null 2>&1)
   code=$?
-  [ $code = 1 ] && grep -qF "$HELD_TEXT" <<<"$out" || fail "PID namespace: a writer beside a holder of a file of mode 000: exit $code: $out"
+  [ $code = 1 ] && grep -qF "its lock file \"$LOCK\" belongs to the user root and cannot be read here" <<<"$out" ||
+    fail "PID namespace: a writer beside a holder of a file of mode 000: exit $code: $out"
   [ "$(cat "$LOCK" 2>/dev/null)" = "$before" ] || fail "PID namespace: the holder's file was replaced"
   I=0
   inserted && fail "PID namespace: the writer inserted beside the holder"

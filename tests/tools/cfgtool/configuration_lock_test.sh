@@ -20,8 +20,9 @@
 # A holder says at its end whether it still held the configuration: after
 # its lock file was removed or replaced and a second copy took the lock,
 # "lost: " (exit 1). The folder's own flock kept by another process: a take
-# waits for it (2 s), and past the wait counts the lock as held,
-# naming no holder, and opens nothing unlocked.
+# waits for it (2 s), and past the wait, having said in one line that it
+# waits, is refused, naming the program that keeps the folder (not another
+# copy of this one), and opens nothing unlocked.
 # Usage: configuration_lock_test.sh CFGTOOL ENOLCK_PRELOAD
 set -uo pipefail
 CFGTOOL=$1
@@ -102,8 +103,9 @@ done
 
 # The folder's own flock kept by another process, a FIFO under the lock
 # file's name: kept 2 s, the take waits and holds; kept until the take
-# ends, past the wait, the configuration counts as held by a holder nobody
-# can name, and the FIFO stays.
+# ends, past the wait, said once, the configuration is refused naming
+# the keeper as the system's table of locks does (flock, its process), and
+# the FIFO stays.
 # held_by_keeper: waits until the keeper holds the folder's flock.
 held_by_keeper() {
   while flock -n "$FOLDER" true; do sleep 0.05; done
@@ -115,6 +117,9 @@ keeper=$!
 held_by_keeper
 second
 [ $code = 0 ] && grep -qx "held: $FOLDER" <<<"$out" || fail "the folder's flock kept 2 s: exit $code: $out"
+waiting="waiting: $FOLDER: Waiting for the configuration \"Alpha\": another program (process $keeper, flock) is using its folder. The wait ends within 10 seconds."
+# Said at most once (a start slower than the hold waits for nothing).
+[ "$(grep -cxF "$waiting" <<<"$out")" -le 1 ] || fail "the wait for the folder kept 2 s said more than once: $out"
 wait $keeper
 mkfifo "$LOCK"
 # Kept until its standard input ends, after the take.
@@ -126,8 +131,11 @@ held_by_keeper
 second
 exec 4>&-
 wait $keeper
-[ $code = 1 ] && grep -qxF "error: Error! The configuration \"Alpha\" is open in another copy of the program (process ?, ?, on the computer ?), so it was not opened here. Close the configuration in that copy first, then open it here again." <<<"$out" ||
+[ $code = 1 ] && grep -qxF "error: Error! The configuration \"Alpha\" was not opened: another program (process $keeper, flock) is using its folder \"$FOLDER\" and did not let it go within 10 seconds. Open the configuration again once that program is done." <<<"$out" ||
   fail "the folder's flock kept past the wait: exit $code: $out"
+grep -qF "$HELD_TEXT" <<<"$out" && fail "the folder's flock kept past the wait blames another copy: $out"
+waiting="waiting: $FOLDER: Waiting for the configuration \"Alpha\": another program (process $keeper, flock) is using its folder. The wait ends within 10 seconds."
+[ "$(grep -cxF "$waiting" <<<"$out")" = 1 ] || fail "the wait for the folder kept past it not said once: $out"
 [ -p "$LOCK" ] || fail "the FIFO was replaced while the folder's flock was kept"
 rm -f "$LOCK"
 

@@ -1,0 +1,367 @@
+// What the user sees while a save or an open waits for the configuration's
+// folder that another program keeps (`flock DIR cmd`), and what a refused
+// save or open says of the user's work: driven by clicks and keys on the
+// shown windows, the wait box answered as the user answers it.
+// Suites: ConfigurationWait; LockRefusals.
+#include "LockedConfigurationFixture.h"
+
+#include "iolink/IOLinkWindowTestSupport.h"
+#include "iolink/UBoot.h"
+#include "iolink/UIO_Link_Set_Access_Form.h"
+#include "protocols/UTable_Windows.h"
+#include "protocols/tables/UTable_Form.h"
+#include "common/OtherUser.h"
+#include "shell/UParGen.h"
+#include "shellcore/EnglishTexts.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+// In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
+namespace configuration_wait_test {
+
+using namespace locked_configuration;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+namespace {
+
+constexpr milliseconds Wait_Bound{10000};
+
+enum class TAnswer { waClick, waEscape, waNone };
+
+// Counts the paints of a window and the controls in it.
+class TPaintCount : public QObject {
+public:
+    explicit TPaintCount(QWidget* Window) : FWindow(Window) { qApp->installEventFilter(this); }
+    ~TPaintCount() override { qApp->removeEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject* Object, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint && Object->isWidgetType() &&
+            static_cast<QWidget*>(Object)->window() == FWindow)
+            ++Paints;
+        return false;
+    }
+
+private:
+    QWidget* FWindow;
+};
+
+// The wait box as the user sees it while a click's work waits, answered
+// by a click on its Cancel, by Escape, or not at all. Behind: a window the
+// box stands over, asked to repaint once the box shows.
+class TWaitWatch {
+public:
+    TWaitWatch(TAnswer Answer, QWidget* Behind) : FAnswer(Answer), FBehind(Behind), FPaints(Behind)
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Look(); });
+        FTimer.start(5);
+    }
+    // Runs Click, the user's click whose work waits; the time it took.
+    milliseconds Around(const std::function<void()>& Click)
+    {
+        Clicked = Clock::now();
+        Click();
+        FTimer.stop();
+        return std::chrono::duration_cast<milliseconds>(Clock::now() - Clicked);
+    }
+    // How long after the click the box showed.
+    std::optional<milliseconds> Shown_After() const
+    {
+        if (!Seen)
+            return std::nullopt;
+        return std::chrono::duration_cast<milliseconds>(*Seen - Clicked);
+    }
+    // Whether the window behind painted while the box showed.
+    bool Behind_Painted() const { return FPaints.Paints > FPaints_When_Seen; }
+
+    Clock::time_point Clicked;
+    std::optional<Clock::time_point> Seen;
+    QString Caption, Text, Cancel;
+    bool Answered = false;
+
+private:
+    void Look()
+    {
+        auto* Box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!Box || Answered)
+            return;
+        auto* Button = Box->findChild<QPushButton*>();
+        if (!Seen) {
+            Seen = Clock::now();
+            Caption = Box->windowTitle();
+            Text = Box->labelText();
+            Cancel = Button ? Button->text() : QString();
+            FPaints_When_Seen = FPaints.Paints;
+            for (QWidget* Control : FBehind->findChildren<QWidget*>())
+                Control->update();
+            FBehind->update();
+            return;
+        }
+        // Answered once the window behind had the chance to paint.
+        if (!Behind_Painted())
+            return;
+        if (FAnswer == TAnswer::waClick && Button) {
+            QTest::mouseClick(Button, Qt::LeftButton);
+            Answered = true;
+        } else if (FAnswer == TAnswer::waEscape) {
+            QTest::keyClick(Box, Qt::Key_Escape);
+            Answered = true;
+        }
+    }
+
+    TAnswer FAnswer;
+    QWidget* FBehind;
+    TPaintCount FPaints;
+    int FPaints_When_Seen = 0;
+    QTimer FTimer;
+};
+
+// The keeper named as the kernel's table of locks names flock(1).
+String Keeper_Named(const TFolderKeeper& Keeper)
+{
+    return EnglishFormat(Configuration_Keeper_Text, {QString::number(Keeper.Process()), QStringLiteral("flock")});
+}
+
+String Canonical(const String& Folder)
+{
+    return QFileInfo(Folder).canonicalFilePath();
+}
+
+} // namespace
+
+// The configuration "Alpha" opened at the start, with a language file made
+// for texts that kept 62 and 208 to 220 blank (so the wait and the
+// refusals must show the English texts).
+class ConfigurationWait : public LockedConfigurationTest {
+protected:
+    void StartWithAlpha()
+    {
+        MakeConfiguration(QStringLiteral("Alpha"), LockStates().front());
+        MakeConfiguration(QStringLiteral("Beta"), LockStates().front());
+        ChooseOldLanguageFile(QStringLiteral("Alpha"));
+        Start();
+        Main->Show();
+        ASSERT_EQ(QStringLiteral("Inizio"), Lang.Strings(0)) << "the language file is not in use";
+        ASSERT_EQ(Projects(QStringLiteral("Alpha")), Path_Project);
+    }
+    // The wait as the user saw it: shown within Within of the click, over
+    // a window that went on painting, naming the configuration and the
+    // program that keeps its folder, with Cancel.
+    void ExpectWaitShown(const TWaitWatch& Watch, const String& Name, const TFolderKeeper& Keeper,
+                         milliseconds Within = milliseconds(1000))
+    {
+        ASSERT_TRUE(Watch.Shown_After()) << "no wait box showed";
+        EXPECT_LT(*Watch.Shown_After(), Within) << Watch.Shown_After()->count() << " ms";
+        EXPECT_TRUE(Watch.Behind_Painted()) << "the window behind the wait did not paint";
+        EXPECT_EQ(EnglishFormat(Configuration_Wait_Text, {Name, Keeper_Named(Keeper), QStringLiteral("10")}),
+                  Watch.Text);
+        EXPECT_EQ(EnglishText(Configuration_Wait_Caption), Watch.Caption);
+        EXPECT_EQ(EnglishText(Configuration_Wait_Cancel), Watch.Cancel);
+    }
+};
+
+// Set Communication's OK while another program keeps the configuration's
+// folder 30 s (flock): the wait box shows within a second of the click
+// while the window behind paints; Cancel ends the wait at once, with no
+// box, the entry kept and nothing written. Without Cancel the refusal comes
+// at the bound (10 s, measured from the click, and not before), saying the
+// changes were not saved, that the entries are still in the window and who
+// keeps the folder, and the window stays open with the entry. Once the
+// hold ends, OK saves. Before, the click froze every window for the whole
+// wait (16 s under load) and then blamed another copy of the program.
+TEST_F(ConfigurationWait, SetCommunicationsOkShowsTheWaitCancelKeepsTheEntryTheRefusalSaysNothingWasSaved)
+{
+    StartWithAlpha();
+    const QByteArray Before = ReadBytes(File_ParGen);
+    std::optional<Clock::time_point> Refused_At;
+    const auto Witness = Dialogs->OnBox;
+    Dialogs->OnBox = [&](const TMessageBoxRequest& Box) {
+        Witness(Box);
+        Refused_At = Clock::now();
+    };
+    bool Saved = false;
+    const auto Open = OnModal(FParGen, [&] {
+        FParGen->E_EtherNetIP_IP4->SetText(QStringLiteral("77"));
+        TFolderKeeper Keeper(Path_Project, 30);
+        ASSERT_TRUE(Keeper.Keeps());
+
+        TWaitWatch Cancelled(TAnswer::waClick, FParGen->Handle());
+        const milliseconds Took = Cancelled.Around([] { Click(FParGen->Btn_OK); });
+        ExpectWaitShown(Cancelled, QStringLiteral("Alpha"), Keeper);
+        EXPECT_TRUE(Cancelled.Answered);
+        EXPECT_LT(Took, Wait_Bound / 2) << Took.count() << " ms";
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+        EXPECT_EQ(mrNone, FParGen->ModalResult());
+        EXPECT_EQ(QStringLiteral("77"), FParGen->E_EtherNetIP_IP4->Text());
+        EXPECT_EQ(Before, ReadBytes(File_ParGen));
+
+        TWaitWatch Waited(TAnswer::waNone, FParGen->Handle());
+        Waited.Around([] { Click(FParGen->Btn_OK); });
+        ExpectWaitShown(Waited, QStringLiteral("Alpha"), Keeper);
+        ASSERT_TRUE(Refused_At) << "no refusal";
+        const auto Refused_After = std::chrono::duration_cast<milliseconds>(*Refused_At - Waited.Clicked);
+        std::printf("the wait box showed %lld ms after the click, the refusal %lld ms after it\n",
+                    static_cast<long long>(Waited.Shown_After().value_or(milliseconds(-1)).count()),
+                    static_cast<long long>(Refused_After.count()));
+        EXPECT_GE(Refused_After, Wait_Bound);
+        EXPECT_LT(Refused_After, Wait_Bound + milliseconds(1000)) << Refused_After.count() << " ms";
+        EXPECT_EQ(QStringList{EnglishFormat(Configuration_Busy_Save_Text,
+                                            {QStringLiteral("Alpha"), Keeper_Named(Keeper), Canonical(Path_Project),
+                                             QStringLiteral("10")})},
+                  Errors());
+        EXPECT_EQ(mrNone, FParGen->ModalResult());
+        EXPECT_EQ(QStringLiteral("77"), FParGen->E_EtherNetIP_IP4->Text());
+        EXPECT_EQ(Before, ReadBytes(File_ParGen));
+
+        // The hold over: OK saves.
+        Keeper.End();
+        Dialogs->Boxes.clear();
+        Click(FParGen->Btn_OK);
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+        Saved = FParGen->ModalResult() == mrOk;
+    });
+    Click(Main->Btn_Prm_Gen);
+    EXPECT_FALSE(*Open);
+    EXPECT_TRUE(Saved);
+    EXPECT_TRUE(ReadBytes(File_ParGen).contains("<EtherNetIP_IP4>77</EtherNetIP_IP4>")) << ReadBytes(File_ParGen).constData();
+}
+
+// The other waits the user starts, each shown while it waits (after the
+// work before it: the update step builds its images first) and given up
+// from its box by a click on Cancel or by Escape: the
+// IO-Link window's OK keeps the description inserted, a table window's OK
+// its rows, neither writes; the update step builds no images and shows no
+// update dialog; the open of a configuration whose folder is kept leaves
+// the one open as it is. No box follows a wait given up.
+TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
+{
+    StartWithAlpha();
+    const QMap<QString, QByteArray> Before = FilesOf(Path_Project);
+    const String Alpha = QStringLiteral("Alpha");
+
+    Dialogs->Boxes.clear();
+    OnModal(FIO_Link_Set_Access, [&] {
+        iolinkwindow_test::ChooseInCatalog(Sensor);
+        iolinkwindow_test::ClickCell(FIO_Link_Set_Access->ECG_IODD, TFIO_Link_Set_Access::colVendor, 1, true);
+        const TFolderKeeper Keeper(Path_Project, 30);
+        TWaitWatch Watch(TAnswer::waEscape, FIO_Link_Set_Access->Handle());
+        Watch.Around([] { Click(FIO_Link_Set_Access->Btn_OK); });
+        ExpectWaitShown(Watch, Alpha, Keeper, Wait_Bound);
+        EXPECT_EQ(mrNone, FIO_Link_Set_Access->ModalResult());
+        EXPECT_EQ(Sensor, FIO_Link_Set_Access->ECG_IODD->Cells(TFIO_Link_Set_Access::colFileName, 1));
+    });
+    Click(Main->Btn_IOLink_Set_Access);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(File_IOLink_SetAccess));
+
+    TTable_Form* Table = Table_Window_Kinds().front().Window();
+    OnModal(Table, [&] {
+        const TFolderKeeper Keeper(Path_Project, 30);
+        TWaitWatch Watch(TAnswer::waClick, Table->Handle());
+        Watch.Around([Table] { Click(Table->Btn_OK); });
+        ExpectWaitShown(Watch, Alpha, Keeper, Wait_Bound);
+        EXPECT_EQ(mrNone, Table->ModalResult());
+    });
+    Table->ShowModal();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+
+    {
+        const TFolderKeeper Keeper(Path_Project, 30);
+        // An update dialog shown would wait for the user: closed, and told.
+        bool Update_Shown = false;
+        QTimer Guard;
+        QObject::connect(&Guard, &QTimer::timeout, [&Update_Shown] {
+            if (FBoot->Modal()) {
+                Update_Shown = true;
+                FBoot->SetModalResult(mrCancel);
+            }
+        });
+        Guard.start(5);
+        TWaitWatch Watch(TAnswer::waClick, Main->Handle());
+        Watch.Around([this] { Click(Main->Btn_CreateBin); });
+        ExpectWaitShown(Watch, Alpha, Keeper, Wait_Bound);
+        EXPECT_FALSE(Update_Shown) << "the update dialog showed";
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(Before, FilesOf(Path_Project)) << "a wait given up wrote";
+
+    {
+        const TFolderKeeper Keeper(Projects(QStringLiteral("Beta")), 30);
+        TWaitWatch Watch(TAnswer::waEscape, Main->Handle());
+        Watch.Around([this] { OpenRow(1); });
+        ExpectWaitShown(Watch, QStringLiteral("Beta"), Keeper, Wait_Bound);
+    }
+    EXPECT_EQ(Alpha, Name_Project);
+    EXPECT_EQ(Projects(Alpha), Path_Project);
+    EXPECT_EQ(Alpha, Main->L_Name_Conf_L2->Caption());
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+}
+
+// A lock file this user may not read (its own after a restore with mode
+// 000, or another user's) counts as held; the refusal names the file and
+// its owner and says it cannot be read: for Set Communication's OK, saying
+// the changes were not saved and are still in the window, and for the open
+// of another configuration with such a file, leaving the one open. Before,
+// both said "another copy of the program (process ?, ?, on the computer ?)".
+using LockRefusals = LockedConfigurationTest;
+
+TEST_F(LockRefusals, AnUnreadableLockFileIsNamedWithItsOwner)
+{
+    // Root reads files of mode 000.
+    if (::geteuid() == 0)
+        return testuser::RunCaseAsOtherUser();
+    QProcess Id;
+    Id.start(QStringLiteral("id"), {QStringLiteral("-un")});
+    ASSERT_TRUE(Id.waitForFinished(30000));
+    const String User = QString::fromLocal8Bit(Id.readAllStandardOutput()).trimmed();
+    ASSERT_FALSE(User.isEmpty());
+    MakeConfiguration(QStringLiteral("Beta"), LockStates().front());
+    OpenAlpha();
+    ASSERT_EQ(QStringLiteral("Alpha"), Name_Project);
+    const auto Unreadable = [](const String& Lock) {
+        QFile::remove(Lock);
+        WriteBytes(Lock, "restored\n");
+        ASSERT_TRUE(QFile::setPermissions(Lock, {}));
+    };
+    Unreadable(LockOf(QStringLiteral("Alpha")));
+    Unreadable(LockOf(QStringLiteral("Beta")));
+    QFile Probe(LockOf(QStringLiteral("Beta")));
+    if (Probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "this user reads files of mode 000";
+
+    Dialogs->Boxes.clear();
+    const auto Open = OnModal(FParGen, [] {
+        FParGen->E_EtherNetIP_IP4->SetText(QStringLiteral("77"));
+        Click(FParGen->Btn_OK);
+        EXPECT_EQ(QStringLiteral("77"), FParGen->E_EtherNetIP_IP4->Text());
+    });
+    Click(Main->Btn_Prm_Gen);
+    EXPECT_TRUE(*Open);
+    EXPECT_EQ(QStringList{EnglishFormat(Configuration_Unreadable_Save_Text,
+                                        {QStringLiteral("Alpha"), Canonical(Projects(QStringLiteral("Alpha"))) +
+                                                                      QStringLiteral("/.configuration.lock"),
+                                         User})},
+              Errors());
+
+    Dialogs->Boxes.clear();
+    OpenRow(1);
+    EXPECT_EQ(QStringLiteral("Alpha"), Name_Project);
+    EXPECT_EQ(QStringList{EnglishFormat(Configuration_Unreadable_Text,
+                                        {QStringLiteral("Beta"), Canonical(Projects(QStringLiteral("Beta"))) +
+                                                                     QStringLiteral("/.configuration.lock"),
+                                         User})},
+              Errors());
+}
+
+} // namespace configuration_wait_test
