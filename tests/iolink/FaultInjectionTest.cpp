@@ -371,10 +371,10 @@ TEST_F(FaultInjectionThenSave, AWorkbookExportRemovesWhatTheKilledOneBeforeLeftA
     EXPECT_EQ(Left(QStringLiteral("grid")), QStringList());
 }
 
-TEST_P(FaultInjection, EachFileIsOldOrNewAfterEveryFault) { CheckSave(SaveOf(GetParam())); }
-
 // Every other table save takes the swept one's calls in the same order:
 // the faults tried there are those it would reach.
+// Registered before the sweeps, so that a shard holds them together
+// (cmake/TestShards.cmake forms shards in the order of the listing).
 class TableSaveCalls : public FaultInjection {};
 
 TEST_P(TableSaveCalls, AreThoseOfTheSweptTableSave)
@@ -398,6 +398,8 @@ TEST_P(TableSaveCalls, AreThoseOfTheSweptTableSave)
     if (qEnvironmentVariable("CFG_FAULT_SWEEP") == u"all")
         CheckSave(Save);
 }
+
+TEST_P(FaultInjection, EachFileIsOldOrNewAfterEveryFault) { CheckSave(SaveOf(GetParam())); }
 
 INSTANTIATE_TEST_SUITE_P(Saves, FaultInjection, ::testing::ValuesIn(SaveNames), SaveTestName);
 INSTANTIATE_TEST_SUITE_P(TableSaves, FaultInjection, ::testing::Values(SweptTable()), SaveTestName);

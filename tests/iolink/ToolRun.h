@@ -216,15 +216,16 @@ inline TStraceLog ReadStraceLog(const QString& Path)
     return Log;
 }
 
-// Whether kill_at_call can filter calls here (seccomp): a shell killed
-// at its second write wrote once.
+// Whether kill_at_call can filter calls here (seccomp): it runs "true"
+// rather than end with 125. Whether it kills where it should is for its
+// test (ToolRun) to tell.
 inline bool KillAtCallUsable()
 {
     static const bool Usable = [] {
         QProcess P;
-        P.start(QStringLiteral(CFG_KILL_AT_CALL), {QStringLiteral("write"), QStringLiteral("2"), QStringLiteral("/dev/null"),
-                                                   QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo a; echo b")});
-        return P.waitForFinished(20000) && P.exitCode() == 128 + 9 && P.readAllStandardOutput() == "a\n";
+        P.start(QStringLiteral(CFG_KILL_AT_CALL),
+                {QStringLiteral("write"), QStringLiteral("1"), QStringLiteral("/dev/null"), QStringLiteral("true")});
+        return P.waitForFinished(20000) && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
     }();
     return Usable;
 }
