@@ -394,9 +394,10 @@ TEST_P(TableSaveCalls, AreThoseOfTheSweptTableSave)
     EXPECT_EQ(CallsOfATableSave(Calls, Template(), Reference).join(u'\n').toStdString(),
               SweptTableCalls().join(u'\n').toStdString())
         << "the calls of " << Save.Name << " (left) against those of " << SweptTable();
-    ListFaults(Save.Name, FaultsAt(Calls));
     if (qEnvironmentVariable("CFG_FAULT_SWEEP") == u"all")
         CheckSave(Save);
+    else
+        ListFaults(Save.Name, FaultsAt(Calls));
 }
 
 TEST_P(FaultInjection, EachFileIsOldOrNewAfterEveryFault) { CheckSave(SaveOf(GetParam())); }
