@@ -8,8 +8,12 @@
 // decide (every rename and link killed, the first write and folder made
 // killed or refused for room, the first sync failed); with
 // CFG_FAULT_SWEEP=all (scripts/fault-sweep) it tries every fault at every
-// call.
-// Suites: FaultInjection; FaultInjectionThenSave (the save after a kill).
+// call. The table windows' saves take one path through the save layer:
+// the faults are tried in the first one's, and each other's reference run
+// must take the same calls (all of them tried with CFG_FAULT_SWEEP=all).
+// Each case prints the faults it reaches ("fault NAME inject=...").
+// Suites: FaultInjection; TableSaveCalls (the other table saves);
+// FaultInjectionThenSave (the save after a kill).
 #include "ToolRun.h"
 
 #include "rtl/SysUtils.h"
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <vector>
@@ -38,6 +43,17 @@ const QString FaultCalls = QStringLiteral("openat,write,fsync,fdatasync,rename,r
 // read from it are those strace counts in each thread apart.
 const char* const OneThread = "the traced calls come from more than one thread or process";
 
+// The table save all the faults are tried in.
+const char* SweptTable() { return TableSaveNames().front(); }
+
+// The table saves but that one.
+std::vector<const char*> OtherTableSaves()
+{
+    std::vector<const char*> Names = TableSaveNames();
+    Names.erase(Names.begin());
+    return Names;
+}
+
 struct TFault {
     QString Call;
     int Invocation;
@@ -48,21 +64,23 @@ class FaultInjection : public TSaveTest {
 protected:
     void SetUp() override { Prepare(StraceUnusable()); }
 
-    // Runs the save in a fresh copy of the template, under strace with the
-    // faults given; the exit code (-1 when killed) and the copy's folder.
-    int Run(const TSave& Save, const QString& Work, const QStringList& StraceArgs)
+    // Runs the save in a fresh copy of the template, under the wrapper
+    // given; the exit code (-1 when killed) and the copy's folder.
+    int Run(const TSave& Save, const QString& Work, const QStringList& Prefix)
     {
         CopyTree(Template(), Work);
-        return RunTool(Strace(StraceArgs), Save.ArgsIn(Work));
+        return RunTool(Prefix, Save.ArgsIn(Work));
     }
 
     // A call of the reference run that changes something in the work
-    // folder, with its invocation number among the calls of its name, and
-    // whether it is on the configuration's lock file rather than the save.
+    // folder, with its invocation number among the calls of its name,
+    // whether it is on the configuration's lock file rather than the save,
+    // and its line in the trace.
     struct TCall {
         QString Call;
         int Invocation;
         bool Lock;
+        QString Text;
     };
     static std::vector<TCall> TouchingCalls(const QByteArrayList& Log, const QString& Work)
     {
@@ -80,7 +98,7 @@ protected:
             const bool Unnamed = Text.contains(QStringLiteral("O_WRONLY")) && Text.contains(QStringLiteral("O_TMPFILE"));
             const bool Reads = M.captured(1) == u"openat" && !Text.contains(QStringLiteral("O_CREAT")) && !Unnamed;
             if (Text.contains(Work + u'/') && !Reads)
-                Calls.push_back({M.captured(1), N, Text.contains(QStringLiteral("/.configuration.lock"))});
+                Calls.push_back({M.captured(1), N, Text.contains(QStringLiteral("/.configuration.lock")), Text});
         }
         return Calls;
     }
@@ -93,10 +111,12 @@ protected:
         const bool Sweep = qEnvironmentVariable("CFG_FAULT_SWEEP") == u"all";
         std::vector<TFault> Faults;
         std::set<QString> Tried;
-        for (const auto& [Call, N, Lock] : Calls) {
-            if (Lock && !Sweep)
+        for (const TCall& C : Calls) {
+            const QString& Call = C.Call;
+            const int N = C.Invocation;
+            if (C.Lock && !Sweep)
                 continue;
-            const bool First = !Lock && Tried.insert(Call).second;
+            const bool First = !C.Lock && Tried.insert(Call).second;
             const bool Commits = Call.startsWith(u"rename") || Call.startsWith(u"link");
             const bool Makes = Call == u"write" || Call == u"openat" || Call.startsWith(u"mkdir") || Call.startsWith(u"link");
             if (Sweep || Commits || (First && Call == u"write"))
@@ -109,42 +129,111 @@ protected:
         return Faults;
     }
 
+    // The save run to its end in Folder, traced at the calls that change
+    // files: those calls; none when the run failed.
+    std::vector<TCall> ReferenceCalls(const TSave& Save, const QString& Folder)
+    {
+        const QString Log = Folder + QStringLiteral(".log");
+        const int Code = Run(Save, Folder, Strace({QStringLiteral("-o"), Log, QStringLiteral("-y"), QStringLiteral("-e"),
+                                                   QStringLiteral("trace=") + FaultCalls}));
+        const TStraceLog Traced = ReadStraceLog(Log);
+        EXPECT_EQ(Code, 0) << "the reference run of " << Save.Name;
+        EXPECT_EQ(Traced.Ids.size(), 1) << OneThread << ": " << Traced.Ids.join(' ').toStdString();
+        return Code == 0 && Traced.Ids.size() == 1 ? TouchingCalls(Traced.Lines, Folder) : std::vector<TCall>();
+    }
+
+    // The calls of a table save's reference run as they are the same for
+    // every table: the work folder, the file of the table (the one it
+    // changed from the template), the random part of a temporary file's
+    // name, the numbers of descriptors and of an unnamed file's inode
+    // taken out, and of a write only the file written.
+    static QStringList CallsOfATableSave(const std::vector<TCall>& Calls, const QString& Template, const QString& Work)
+    {
+        QStringList Changed;
+        for (const QString& Table : TableFiles())
+            if (ReadAll(Template + QStringLiteral("/project/") + Table) != ReadAll(Work + QStringLiteral("/project/") + Table))
+                Changed << Table;
+        EXPECT_EQ(Changed.size(), 1) << "the table files the save changed: " << Changed.join(u' ').toStdString();
+        static const QRegularExpression Temporary(QStringLiteral("\\.~tmp-[A-Za-z0-9]+"));
+        static const QRegularExpression Descriptor(QStringLiteral("\\b\\d+<"));
+        static const QRegularExpression SelfDescriptor(QStringLiteral("/proc/self/fd/\\d+"));
+        static const QRegularExpression Inode(QStringLiteral("/#\\d+"));
+        static const QRegularExpression Write(QStringLiteral("^write\\((<[^>]*>).*$"));
+        QStringList Lines;
+        for (const TCall& C : Calls) {
+            QString Line = C.Text;
+            Line.replace(Work, QStringLiteral("%W"));
+            if (Changed.size() == 1)
+                Line.replace(Changed[0], QStringLiteral("%T"));
+            Line.replace(Temporary, QStringLiteral(".~tmp-*"))
+                .replace(Descriptor, QStringLiteral("<"))
+                .replace(SelfDescriptor, QStringLiteral("/proc/self/fd/N"))
+                .replace(Inode, QStringLiteral("/#N"))
+                .replace(Write, QStringLiteral("write(\\1)"));
+            Lines << Line;
+        }
+        return Lines;
+    }
+
+    // The swept table save's calls (CallsOfATableSave), kept from its case
+    // in this process.
+    static QStringList& SweptTableCalls()
+    {
+        static QStringList Calls;
+        return Calls;
+    }
+
+    // Prints the faults tried in Save (or, for a table save, those that
+    // its calls share with the swept one).
+    static void ListFaults(const char* Save, const std::vector<TFault>& Faults)
+    {
+        for (const TFault& F : Faults)
+            std::printf("fault %s inject=%s:%s:when=%d\n", Save, qPrintable(F.Call), qPrintable(F.Kind), F.Invocation);
+        std::fflush(stdout);
+    }
+
     void CheckSave(const TSave& Save)
     {
         QTemporaryDir Runs;
         const QString Reference = Runs.filePath(QStringLiteral("reference"));
-        const QString Log = Runs.filePath(QStringLiteral("reference.log"));
-        ASSERT_EQ(Run(Save, Reference, {QStringLiteral("-o"), Log, QStringLiteral("-y"), QStringLiteral("-e"),
-                                        QStringLiteral("trace=") + FaultCalls}),
-                  0);
-        // The save run once more on its result: for an append, what the
+        const std::vector<TCall> Calls = ReferenceCalls(Save, Reference);
+        ASSERT_FALSE(HasFailure());
+        if (QByteArrayView(Save.Name) == SweptTable())
+            SweptTableCalls() = CallsOfATableSave(Calls, Template(), Reference);
+        // The save run once more on its result where it appends: what the
         // next save gives after a kill that came once the file was new.
+        // Any other gives its result again.
         const QString Twice = Runs.filePath(QStringLiteral("twice"));
-        CopyTree(Reference, Twice);
-        ASSERT_EQ(RunTool({}, Save.ArgsIn(Twice)), 0);
+        if (Save.Appends) {
+            CopyTree(Reference, Twice);
+            ASSERT_EQ(RunTool({}, Save.ArgsIn(Twice)), 0);
+        }
         std::vector<QByteArrayList> Old, New, Again;
         for (const QStringList& Group : Save.Groups) {
             Old.push_back(GroupState(Template(), Group));
             New.push_back(GroupState(Reference, Group));
-            Again.push_back(GroupState(Twice, Group));
+            Again.push_back(Save.Appends ? GroupState(Twice, Group) : New.back());
             ASSERT_NE(Old.back(), New.back()) << "the save changes nothing: " << Group.join(u' ').toStdString();
         }
-        const TStraceLog Traced = ReadStraceLog(Log);
-        ASSERT_EQ(Traced.Ids.size(), 1) << OneThread << ": " << Traced.Ids.join(' ').toStdString();
-        const std::vector<TFault> Faults = FaultsAt(TouchingCalls(Traced.Lines, Reference));
+        if (Save.Appends)
+            ASSERT_NE(Again, New) << "the second save appended nothing";
+        const std::vector<TFault> Faults = FaultsAt(Calls);
         ASSERT_FALSE(Faults.empty());
         RecordProperty("faults", int(Faults.size()));
+        ListFaults(Save.Name, Faults);
         int I = 0;
         for (const TFault& F : Faults) {
             const QString Fault = QStringLiteral("inject=%1:%2:when=%3").arg(F.Call, F.Kind).arg(F.Invocation);
             SCOPED_TRACE(Fault.toStdString());
             const QString Work = Runs.filePath(QStringLiteral("run%1").arg(++I));
+            const bool Kill = F.Kind == u"signal=KILL";
             // strace injects only into calls it traces.
             const QString FaultLog = Work + QStringLiteral(".log");
-            const int Code = Run(Save, Work, {QStringLiteral("-o"), FaultLog, QStringLiteral("-e"),
-                                              QStringLiteral("trace=") + F.Call, QStringLiteral("-e"), Fault});
+            const int Code = Run(Save, Work,
+                                 Kill ? KillAt(F.Call, F.Invocation, FaultLog)
+                                      : Strace({QStringLiteral("-o"), FaultLog, QStringLiteral("-e"),
+                                                QStringLiteral("trace=") + F.Call, QStringLiteral("-e"), Fault}));
             ASSERT_NE(Code, -2) << "the run did not end";
-            const bool Kill = F.Kind == u"signal=KILL";
             ASSERT_TRUE(Kill ? Code == -1 : ReadAll(FaultLog).contains("(INJECTED)")) << "the fault was not injected";
             const TStraceLog Faulted = ReadStraceLog(FaultLog);
             ASSERT_EQ(Faulted.Ids.size(), 1) << OneThread << ": " << Faulted.Ids.join(' ').toStdString();
@@ -218,10 +307,7 @@ protected:
     // Runs Args in Work, killed at that invocation of Call; whether it was.
     bool KilledAt(const QString& Call, int Invocation, const QStringList& Args)
     {
-        return RunTool(Strace({QStringLiteral("-e"), QStringLiteral("trace=") + Call, QStringLiteral("-e"),
-                               QStringLiteral("inject=%1:signal=KILL:when=%2").arg(Call).arg(Invocation)}),
-                       ArgsIn(Args, Work))
-               == -1;
+        return RunTool(KillAt(Call, Invocation, Runs.filePath(QStringLiteral("killed.log"))), ArgsIn(Args, Work)) == -1;
     }
 
     // The entries of Folder in Work that a complete run in Reference did not leave.
@@ -285,10 +371,40 @@ TEST_F(FaultInjectionThenSave, AWorkbookExportRemovesWhatTheKilledOneBeforeLeftA
     EXPECT_EQ(Left(QStringLiteral("grid")), QStringList());
 }
 
+// Every other table save takes the swept one's calls in the same order:
+// the faults tried there are those it would reach.
+// Registered before the sweeps, so that a shard holds them together
+// (cmake/TestShards.cmake forms shards in the order of the listing).
+class TableSaveCalls : public FaultInjection {};
+
+TEST_P(TableSaveCalls, AreThoseOfTheSweptTableSave)
+{
+    const TSave Save = SaveOf(GetParam());
+    if (SweptTableCalls().isEmpty()) {
+        QTemporaryDir Runs;
+        const QString Swept = Runs.filePath(QStringLiteral("swept"));
+        const std::vector<TCall> Calls = ReferenceCalls(SaveOf(SweptTable()), Swept);
+        ASSERT_FALSE(HasFailure());
+        SweptTableCalls() = CallsOfATableSave(Calls, Template(), Swept);
+    }
+    QTemporaryDir Runs;
+    const QString Reference = Runs.filePath(QStringLiteral("reference"));
+    const std::vector<TCall> Calls = ReferenceCalls(Save, Reference);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(CallsOfATableSave(Calls, Template(), Reference).join(u'\n').toStdString(),
+              SweptTableCalls().join(u'\n').toStdString())
+        << "the calls of " << Save.Name << " (left) against those of " << SweptTable();
+    if (qEnvironmentVariable("CFG_FAULT_SWEEP") == u"all")
+        CheckSave(Save);
+    else
+        ListFaults(Save.Name, FaultsAt(Calls));
+}
+
 TEST_P(FaultInjection, EachFileIsOldOrNewAfterEveryFault) { CheckSave(SaveOf(GetParam())); }
 
 INSTANTIATE_TEST_SUITE_P(Saves, FaultInjection, ::testing::ValuesIn(SaveNames), SaveTestName);
-INSTANTIATE_TEST_SUITE_P(TableSaves, FaultInjection, ::testing::ValuesIn(TableSaveNames()), SaveTestName);
+INSTANTIATE_TEST_SUITE_P(TableSaves, FaultInjection, ::testing::Values(SweptTable()), SaveTestName);
+INSTANTIATE_TEST_SUITE_P(TableSaves, TableSaveCalls, ::testing::ValuesIn(OtherTableSaves()), SaveTestName);
 INSTANTIATE_TEST_SUITE_P(GridExports, FaultInjection, ::testing::ValuesIn(ExportSaveNames), SaveTestName);
 INSTANTIATE_TEST_SUITE_P(OfficeExports, FaultInjection, ::testing::ValuesIn(OfficeExportSaveNames), SaveTestName);
 

@@ -130,7 +130,8 @@ inline void ExpectNoSanitizerReport(const QStringList& Command)
     }
 }
 
-// The environment cfgtool runs in here; Traced for a run under strace.
+// The environment cfgtool runs in here; Traced for a run under strace or
+// kill_at_call.
 inline QProcessEnvironment ToolEnvironment(bool Traced = false)
 {
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
@@ -156,7 +157,7 @@ inline QProcessEnvironment ToolEnvironment(bool Traced = false)
 inline int RunTool(const QStringList& Prefix, const QStringList& Args)
 {
     QProcess P;
-    P.setProcessEnvironment(ToolEnvironment(Prefix.value(0) == u"strace"));
+    P.setProcessEnvironment(ToolEnvironment(Prefix.value(0) == u"strace" || Prefix.value(0) == QStringLiteral(CFG_KILL_AT_CALL)));
     P.setProcessChannelMode(QProcess::MergedChannels);
     const QStringList Command = Prefix + QStringList{QStringLiteral(CFG_CFGTOOL)} + Args;
     P.start(Command.first(), Command.mid(1));
@@ -175,7 +176,7 @@ inline int RunTool(const QStringList& Prefix, const QStringList& Args)
 // id (ReadStraceLog) and "when=N" counts the calls of each thread apart.
 // strace 6.1 drops a signal injected at a stop of the filter: a run that
 // injects one goes without the filter and "-f", stopping at every call of
-// the program's first thread, as before.
+// the program's first thread (KillAt instead where it can).
 inline QStringList Strace(const QStringList& Args)
 {
     const bool Signals = std::any_of(Args.begin(), Args.end(), [](const QString& A) {
@@ -215,6 +216,32 @@ inline TStraceLog ReadStraceLog(const QString& Path)
     return Log;
 }
 
+// Whether kill_at_call can filter calls here (seccomp): it runs "true"
+// rather than end with 125. Whether it kills where it should is for its
+// test (ToolRun) to tell.
+inline bool KillAtCallUsable()
+{
+    static const bool Usable = [] {
+        QProcess P;
+        P.start(QStringLiteral(CFG_KILL_AT_CALL),
+                {QStringLiteral("write"), QStringLiteral("1"), QStringLiteral("/dev/null"), QStringLiteral("true")});
+        return P.waitForFinished(20000) && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
+    }();
+    return Usable;
+}
+
+// The wrapper that kills a program (SIGKILL) as it enters the Nth call of
+// Call (counted in each thread apart), the calls it saw logged into Log as
+// a log of Strace() with "-f" names them: kill_at_call, which stops the
+// program only at those calls, or strace where seccomp cannot serve.
+inline QStringList KillAt(const QString& Call, int Invocation, const QString& Log)
+{
+    if (KillAtCallUsable())
+        return {QStringLiteral(CFG_KILL_AT_CALL), Call, QString::number(Invocation), Log};
+    return Strace({QStringLiteral("-o"), Log, QStringLiteral("-e"), QStringLiteral("trace=") + Call, QStringLiteral("-e"),
+                   QStringLiteral("inject=%1:signal=KILL:when=%2").arg(Call).arg(Invocation)});
+}
+
 // Why strace cannot serve here; empty when it can.
 inline QString StraceUnusable()
 {
@@ -248,7 +275,8 @@ inline QStringList ArgsIn(const QStringList& Args, const QString& Work)
 // leaves what that reading completes (a description copied for the
 // IO-Link configuration takes its place only after the configuration's
 // save, so a kill between the two renames leaves the copy to the next
-// load).
+// load), and whether it appends to what the last save wrote, so that its
+// result differs from one save to the next.
 struct TSave {
     const char* Name;
     QStringList Args;
@@ -257,6 +285,7 @@ struct TSave {
     bool Reports = true;
     QStringList Setup = {};
     QStringList Reader = {};
+    bool Appends = false;
 
     QStringList ArgsIn(const QString& Work) const { return toolrun::ArgsIn(Args, Work); }
 };
@@ -336,8 +365,14 @@ inline TSave ExportSaveOf(const char* Name)
         const QStringList Setup = E.Existing ? QStringList{QStringLiteral("grid-export"), QLatin1String(E.Format),
                                                            QStringLiteral("%W/grid/old.script"), Out}
                                              : QStringList();
-        return {E.Name, Export + E.Options, {{QStringLiteral("grid/") + QLatin1String(E.File)}},
-                {QStringLiteral("grid")}, true, Setup};
+        return {E.Name,
+                Export + E.Options,
+                {{QStringLiteral("grid/") + QLatin1String(E.File)}},
+                {QStringLiteral("grid")},
+                true,
+                Setup,
+                {},
+                E.Options.contains(QStringLiteral("--append"))};
     }
     return {};
 }
@@ -394,22 +429,37 @@ inline TSave SaveOf(const char* Name)
     return {};
 }
 
-// A test of the saves, one instance per save, on a template of its own.
+// The template of the saves, made once a process: a save runs on a copy.
+inline QString SharedTemplate()
+{
+    static const QTemporaryDir Folder;
+    static const bool Made = (MakeTemplate(Folder.path()), true);
+    return Made ? Folder.path() : QString();
+}
+
+// A test of the saves, one instance per save, on the shared template, or
+// on one of its own where the save needs a file made first.
 class TSaveTest : public ::testing::TestWithParam<const char*> {
 protected:
-    // Skips the test with Why when there is one, else makes the template.
+    // Skips the test with Why when there is one, else finds the template.
     void Prepare(const QString& Why)
     {
         if (!Why.isEmpty())
             GTEST_SKIP() << Why.toStdString();
-        MakeTemplate(FTemplate.path());
-        if (const QStringList Setup = SaveOf(GetParam()).Setup; !Setup.isEmpty())
-            ASSERT_EQ(RunTool({}, ArgsIn(Setup, Template())), 0) << Setup.join(u' ').toStdString();
+        const QStringList Setup = SaveOf(GetParam()).Setup;
+        if (Setup.isEmpty()) {
+            FTemplate = SharedTemplate();
+            return;
+        }
+        FTemplate = FOwnTemplate.path();
+        CopyTree(SharedTemplate(), FTemplate);
+        ASSERT_EQ(RunTool({}, ArgsIn(Setup, FTemplate)), 0) << Setup.join(u' ').toStdString();
     }
-    QString Template() const { return FTemplate.path(); }
+    const QString& Template() const { return FTemplate; }
 
 private:
-    QTemporaryDir FTemplate;
+    QTemporaryDir FOwnTemplate;
+    QString FTemplate;
 };
 
 // A test's name after the save's command ("iolink_insert").

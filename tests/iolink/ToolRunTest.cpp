@@ -5,6 +5,8 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <algorithm>
+
 using namespace toolrun;
 
 namespace {
@@ -25,6 +27,43 @@ int RunProbeWithFailedWrite()
                    {});
 }
 
+// What a shell writing "a", "b" and "c" in three calls wrote under
+// Wrapper, and "killed" when a signal ended it.
+QByteArray ThreeWrites(const QStringList& Wrapper)
+{
+    QProcess P;
+    const QStringList Command = Wrapper + QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                                      QStringLiteral("echo a; echo b; echo c")};
+    P.start(Command.first(), Command.mid(1));
+    if (!P.waitForFinished(20000))
+        return "did not end";
+    const bool Killed = P.exitStatus() == QProcess::CrashExit || P.exitCode() >= 128;
+    return P.readAllStandardOutput() + (Killed ? "killed" : "");
+}
+
+}
+
+// kill_at_call ends a program where strace, stopping it at every call,
+// injects the kill, and logs the calls it let through and the one it
+// stopped.
+TEST(ToolRun, AKillAtACallEndsTheProgramWhereStraceDoes)
+{
+    if (const QString Why = StraceUnusable(); !Why.isEmpty())
+        GTEST_SKIP() << Why.toStdString();
+    if (!KillAtCallUsable())
+        GTEST_SKIP() << "seccomp cannot hand a program's calls over here";
+    const QTemporaryDir Logs;
+    for (const int N : {1, 2, 3, 4}) {
+        SCOPED_TRACE(N);
+        const QString Log = Logs.filePath(QStringLiteral("%1.log").arg(N));
+        const QByteArray Killed = ThreeWrites(KillAt(QStringLiteral("write"), N, Log));
+        EXPECT_EQ(Killed, ThreeWrites(Strace({QStringLiteral("-e"), QStringLiteral("trace=write"), QStringLiteral("-e"),
+                                              QStringLiteral("inject=write:signal=KILL:when=%1").arg(N)})));
+        EXPECT_EQ(Killed, QByteArray("a\nb\nc\n").left(2 * (N - 1)) + (N <= 3 ? "killed" : ""));
+        const TStraceLog Calls = ReadStraceLog(Log);
+        EXPECT_EQ(Calls.Lines, QByteArrayList(std::min(N, 3), "write"));
+        EXPECT_EQ(Calls.Ids.size(), 1);
+    }
 }
 
 TEST(ToolRun, ASanitizerReportFailsTheTestWhateverTheStatus)
