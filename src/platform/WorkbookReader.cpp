@@ -543,7 +543,7 @@ void TOpenXmlWorkbook::ReadSheetList(const TWorkbookPart& Book, const TSheetTarg
         if (!Part->empty()) {
             if (Tab == Book.ActiveTab)
                 FActive = int(FSheets.size());
-            FSheets.push_back({DecodeWorkbookEscapes(Sheet.Name), *Part});
+            FSheets.push_back({DecodeSheetNameEscapes(Sheet.Name), *Part});
         }
         ActiveFound |= Tab == Book.ActiveTab;
     }
