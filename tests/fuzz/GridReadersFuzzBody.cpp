@@ -454,7 +454,8 @@ QByteArray BookBytes(const QString& File)
 // What a write puts from A1, chosen by the input: texts, numbers, an empty
 // text (no cell), line breaks, characters beyond every code page, a
 // character XML cannot hold and an escape's text; across a row (over a
-// shared formula's first cell and those right of it) or down a column.
+// shared formula's first cell and those right of it, or into row 2 as far
+// as column D, over the other cell of an array) or down a column.
 const platform::TTextRows& WrittenRowsOf(size_t Choice)
 {
     static const platform::TTextRows Choices[] = {
@@ -462,6 +463,7 @@ const platform::TTextRows& WrittenRowsOf(size_t Choice)
         {{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30")}},
         {{QStringLiteral("x")}, {QStringLiteral("1E20")}, {QString::fromUtf8("\xCE\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")}},
         {{QString::fromUtf8("\xC3\xA9t\xC3\xA9 \x01 _x0001_ _x0041_"), QStringLiteral("-0.5")}},
+        {{QString()}, {QStringLiteral("a"), QString(), QStringLiteral("7"), QStringLiteral("d")}},
     };
     return Choices[Choice % std::size(Choices)];
 }
@@ -675,11 +677,16 @@ void WorkbookWrite(const QByteArray& Bytes)
                        "the sheet written keeps a stored result");
     }
     for (int Sheet = 0; Sheet < Before->Names.size(); ++Sheet)
-        for (const auto& [Place, Cell] : Before->Sheets[size_t(Sheet)])
+        for (const auto& [Place, Cell] : Unwritten(Before->Sheets[size_t(Sheet)], Sheet == Written ? &Rows : nullptr))
             if (Kept[size_t(Sheet)] && Cell.IsFormula && Cell != Cell.WithoutResult())
-                for (const String& Name : Changed)
+                for (const String& Name : Changed) {
+                    if (SeesChangedCells(Cell.Formula.value_or(String()), Name))
+                        std::fprintf(stderr, "sheet %s, written into %s: %s%d: %s sees %s\n", qPrintable(Before->Names[Sheet]),
+                                     qPrintable(SheetName), qPrintable(platform::ColumnLetters(Place.second)), Place.first,
+                                     qPrintable(Cell.Formula.value_or(String())), qPrintable(Name));
                     GridFuzzExpect(!SeesChangedCells(Cell.Formula.value_or(String()), Name),
                                    "a formula keeps a result that a written cell can change");
+                }
     const int Into = Written >= 0 ? Written : int(Before->Names.size());
     GridFuzzExpect(HoldsWrittenRows(After->Sheets[size_t(Into)], Rows), "the rows written do not read back");
     GridFuzzExpect(Written >= 0 || Unwritten(After->Sheets[size_t(Into)], &Rows).empty(), "the sheet added holds more");
