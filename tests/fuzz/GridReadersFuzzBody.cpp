@@ -612,6 +612,37 @@ bool SeesChangedCells(const String& Formula, const String& Name)
     return false;
 }
 
+// For the outcome told: what of the formulas of the sheet written (its
+// index in File) the rows written meet: the first cell of a shared group
+// whose other cells stay, an array formula, a data table.
+QStringList WhatTheWriteMeets(const QString& File, int Sheet, const platform::TTextRows& Rows)
+{
+    std::set<QByteArray> FirstWritten, OtherLeft;
+    QStringList Met;
+    const auto IsWritten = [&](int Row, int Col) {
+        return size_t(Row - 1) < Rows.size() && size_t(Col - 1) < Rows[size_t(Row - 1)].size();
+    };
+    platform::TSheetVisitor Visitor;
+    Visitor.FormulasWithoutResult = true;
+    Visitor.OnCell = [&](const platform::TWorkbookCell& Cell) {
+        if (Cell.FormulaKind == "shared" && !IsWritten(Cell.Row, Cell.Col))
+            OtherLeft.insert(Cell.FormulaGroup.toByteArray());
+        else if (Cell.FormulaKind == "shared" && !Cell.Formula.isEmpty())
+            FirstWritten.insert(Cell.FormulaGroup.toByteArray());
+        for (const char* Kind : {"array", "dataTable"})
+            if (Cell.FormulaKind == Kind && !Met.contains(QLatin1StringView(Kind)))
+                Met << QLatin1StringView(Kind);
+    };
+    try {
+        platform::OpenWorkbook(File)->ReadSheet(Sheet, Visitor);
+    } catch (const EOfficeFileError&) {
+        return {};
+    }
+    if (std::any_of(FirstWritten.begin(), FirstWritten.end(), [&](const QByteArray& Group) { return OtherLeft.count(Group) > 0; }))
+        Met << QStringLiteral("shared first cell written");
+    return Met;
+}
+
 } // namespace
 
 void WorkbookWrite(const QByteArray& Bytes)
@@ -631,10 +662,12 @@ void WorkbookWrite(const QByteArray& Bytes)
     // With CFG_FUZZ_OUTCOMES set each input's outcome is told, so that a
     // corpus shows how many inputs reach a write.
     static const bool TellOutcome = qEnvironmentVariableIsSet("CFG_FUZZ_OUTCOMES");
+    const int Existing = HasSheets ? platform::FindSheet(Before->Names, SheetName) : -1;
+    const QStringList Meets = TellOutcome && Existing >= 0 ? WhatTheWriteMeets(File, Existing, Rows) : QStringList();
     try {
         platform::WriteWorkbookSheet(File, SheetName, Rows);
         if (TellOutcome)
-            std::printf("outcome: written\n");
+            std::printf("outcome: written%s%s\n", Meets.isEmpty() ? "" : ", meeting ", qPrintable(Meets.join(u", ")));
     } catch (const EOfficeFileError& E) {
         if (TellOutcome)
             std::printf("outcome: refused: %s\n", qPrintable(E.Message().section(QStringLiteral(": "), 1)));
@@ -656,6 +689,7 @@ void WorkbookWrite(const QByteArray& Bytes)
     // written drops them; one that keeps them names no sheet that changed.
     QStringList Changed{Written < 0 ? SheetName : Before->Names[Written]};
     std::vector<bool> Kept(size_t(Before->Names.size()));
+    int WithResults = 0, KeptResults = 0;
     for (int Sheet = 0; Sheet < Before->Names.size(); ++Sheet) {
         const platform::TTextRows* Over = Sheet == Written ? &Rows : nullptr;
         const TSheetRead& Whole = Before->Sheets[size_t(Sheet)];
@@ -675,6 +709,8 @@ void WorkbookWrite(const QByteArray& Bytes)
         });
         GridFuzzExpect(Sheet != Written || !HasResults || !Kept[size_t(Sheet)],
                        "the sheet written keeps a stored result");
+        WithResults += HasResults;
+        KeptResults += HasResults && Kept[size_t(Sheet)];
     }
     for (int Sheet = 0; Sheet < Before->Names.size(); ++Sheet)
         for (const auto& [Place, Cell] : Unwritten(Before->Sheets[size_t(Sheet)], Sheet == Written ? &Rows : nullptr))
@@ -687,6 +723,8 @@ void WorkbookWrite(const QByteArray& Bytes)
                     GridFuzzExpect(!SeesChangedCells(Cell.Formula.value_or(String()), Name),
                                    "a formula keeps a result that a written cell can change");
                 }
+    if (TellOutcome)
+        std::printf("outcome: stored results kept by %d of the %d sheets holding them\n", KeptResults, WithResults);
     const int Into = Written >= 0 ? Written : int(Before->Names.size());
     GridFuzzExpect(HoldsWrittenRows(After->Sheets[size_t(Into)], Rows), "the rows written do not read back");
     GridFuzzExpect(Written >= 0 || Unwritten(After->Sheets[size_t(Into)], &Rows).empty(), "the sheet added holds more");
