@@ -338,8 +338,9 @@ public:
     bool Read(QByteArrayView& Encoding)
     {
         Encoding = QByteArrayView();
-        if (!Take("<?xml") || !Blanks() || !Take("version") || !Value(Version))
+        if (!Take("<?xml") || !Blanks() || !Take("version") || !Value(AnyVersion))
             return false;
+        FVersion = Got;
         const qsizetype Before = At;
         if (Blanks() && Take("encoding")) {
             if (!Value(Name))
@@ -359,10 +360,17 @@ public:
         return Take("?>") && At == F.size();
     }
 
+    // The version, as Read found it.
+    QByteArrayView Version() const { return FVersion; }
+
 private:
-    static bool Version(QByteArrayView V)
+    // A version expat takes (it reads every one in XML 1.0), which lxml
+    // and LibreOffice may refuse (IsReadXmlVersion).
+    static bool AnyVersion(QByteArrayView V)
     {
-        return V.size() > 2 && V.startsWith("1.") && std::all_of(V.begin() + 2, V.end(), [](char C) { return C >= '0' && C <= '9'; });
+        return std::all_of(V.begin(), V.end(), [](char C) {
+            return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '.' || C == '_' || C == '-';
+        });
     }
     static bool Name(QByteArrayView V)
     {
@@ -408,7 +416,21 @@ private:
     QByteArrayView F;
     qsizetype At = 0;
     QByteArrayView Got;
+    QByteArrayView FVersion;
 };
+
+// A version lxml and LibreOffice read a part of: "1." and digits. Expat
+// reads any, in the encoding the declaration names, where they refuse the
+// part.
+bool IsReadXmlVersion(QByteArrayView V)
+{
+    return V.startsWith("1.") && std::all_of(V.begin() + 2, V.end(), [](char C) { return C >= '0' && C <= '9'; });
+}
+
+String NotReadVersion(QByteArrayView Version)
+{
+    return QStringLiteral("declares the XML version %1, which is not read").arg(textcodec::MessageText(Version.toByteArray()));
+}
 
 // A part's UTF-16 checked as it comes, which expat leaves to its reader:
 // every surrogate must be one of a pair (expat takes a lone high one and
@@ -701,10 +723,12 @@ void TXmlPartReader::TState::OnText(void* User, const XML_Char* Text, int Size)
 // The declaration of a part in bytes of one was read before (FeedHead);
 // here the one of a part in UTF-16, as expat reads it: in UTF-16 it
 // declares UTF-16.
-void TXmlPartReader::TState::OnDeclaration(void* User, const XML_Char*, const XML_Char* Encoding, int)
+void TXmlPartReader::TState::OnDeclaration(void* User, const XML_Char* Version, const XML_Char* Encoding, int)
 {
     TState& S = *static_cast<TState*>(User);
     S.KeepText();
+    if (Version && !IsReadXmlVersion(QByteArrayView(Version)))
+        S.Refuse(NotReadVersion(QByteArrayView(Version)));
     if (!Encoding)
         return;
     const TPartEncoding* Declared = FindPartEncoding(QByteArrayView(Encoding));
@@ -845,7 +869,14 @@ void TXmlPartReader::TState::SettleEncoding(QByteArrayView Declaration)
 {
     QByteArrayView Name;
     // A malformed declaration is the parser's to refuse.
-    if (!TDeclaration(Declaration).Read(Name) || Name.isNull())
+    TDeclaration Read(Declaration);
+    if (!Read.Read(Name))
+        return;
+    if (!IsReadXmlVersion(Read.Version())) {
+        Damage = NotReadVersion(Read.Version());
+        return;
+    }
+    if (Name.isNull())
         return;
     const TPartEncoding* Encoding = FindPartEncoding(Name);
     Declared = Encoding;

@@ -182,15 +182,78 @@ bool IsHexDigit(QChar C)
     return (C >= u'0' && C <= u'9') || (C >= u'a' && C <= u'f') || (C >= u'A' && C <= u'F');
 }
 
-// Whether Text holds "_xHHHH_" at At.
-bool IsEscapeAt(const String& Text, qsizetype At)
+// The unit of the "_xHHHH_" at At (hex digits in either case); -1 where
+// none stands there.
+int EscapedUnitAt(const String& Text, qsizetype At)
 {
     if (At + 7 > Text.size() || Text[At] != u'_' || Text[At + 1] != u'x' || Text[At + 6] != u'_')
-        return false;
+        return -1;
     for (qsizetype I = At + 2; I < At + 6; ++I)
         if (!IsHexDigit(Text[I]))
-            return false;
-    return true;
+            return -1;
+    return QStringView(Text).mid(At + 2, 4).toInt(nullptr, 16);
+}
+
+// Whether a cell's text holds at At an escape its readers decode: of "_"
+// or of a unit XML cannot hold (a control, a surrogate, U+FFFE, U+FFFF),
+// which LibreOffice decodes and openpyxl leaves as the spreadsheet wrote
+// it; "_x00E9_" both show as it stands. In a sheet's name (AnyUnit) every
+// one, as LibreOffice reads names.
+bool IsEscapeAt(const String& Text, qsizetype At, bool AnyUnit)
+{
+    const int Unit = EscapedUnitAt(Text, At);
+    if (Unit < 0 || AnyUnit)
+        return Unit >= 0;
+    return Unit < 0x20 || Unit == 0x5F || (Unit >= 0xD800 && Unit <= 0xDFFF) || Unit >= 0xFFFE;
+}
+
+String DecodeEscapes(const String& Text, bool AnyUnit)
+{
+    // Most texts hold no "_": found by the quick search for one character.
+    qsizetype Underscore = Text.indexOf(u'_');
+    while (Underscore >= 0 && !IsEscapeAt(Text, Underscore, AnyUnit))
+        Underscore = Text.indexOf(u'_', Underscore + 1);
+    if (Underscore < 0)
+        return Text;
+    String Decoded;
+    Decoded.reserve(Text.size());
+    Decoded += QStringView(Text).left(Underscore);
+    for (qsizetype I = Underscore; I < Text.size(); ++I) {
+        if (IsEscapeAt(Text, I, AnyUnit)) {
+            Decoded += QChar(char16_t(EscapedUnitAt(Text, I)));
+            I += 6;
+        } else {
+            Decoded += Text[I];
+        }
+    }
+    return Decoded;
+}
+
+// Whether the text at At reads as an escape once it is written: "_xHHHH"
+// before a "_" or before a character whose escape begins with one.
+bool ReadsAsEscapeAt(const String& Text, qsizetype At, bool AnyUnit)
+{
+    if (At + 6 < Text.size() && !IsPlainXmlCharacter(Text[At + 6])) {
+        String Closed = Text.mid(At, 6) + u'_';
+        return IsEscapeAt(Closed, 0, AnyUnit);
+    }
+    return IsEscapeAt(Text, At, AnyUnit);
+}
+
+String EscapeText(const String& Text, bool AnyUnit)
+{
+    String Escaped;
+    Escaped.reserve(Text.size());
+    for (qsizetype I = 0; I < Text.size(); ++I) {
+        const QChar C = Text[I];
+        if (!IsPlainXmlCharacter(C))
+            Escaped += QStringLiteral("_x") + String::number(C.unicode(), 16).toUpper().rightJustified(4, u'0') + u'_';
+        else if (ReadsAsEscapeAt(Text, I, AnyUnit))
+            Escaped += QStringLiteral("_x005F_");
+        else
+            Escaped += C;
+    }
+    return Escaped;
 }
 
 } // namespace
@@ -484,39 +547,22 @@ bool IsPlainXmlCharacter(QChar C)
 
 String DecodeWorkbookEscapes(const String& Text)
 {
-    // Most texts hold no "_": found by the quick search for one character.
-    qsizetype Underscore = Text.indexOf(u'_');
-    while (Underscore >= 0 && !IsEscapeAt(Text, Underscore))
-        Underscore = Text.indexOf(u'_', Underscore + 1);
-    if (Underscore < 0)
-        return Text;
-    String Decoded;
-    Decoded.reserve(Text.size());
-    for (qsizetype I = 0; I < Text.size(); ++I) {
-        if (IsEscapeAt(Text, I)) {
-            Decoded += QChar(char16_t(QStringView(Text).mid(I + 2, 4).toUShort(nullptr, 16)));
-            I += 6;
-        } else {
-            Decoded += Text[I];
-        }
-    }
-    return Decoded;
+    return DecodeEscapes(Text, false);
+}
+
+String DecodeSheetNameEscapes(const String& Name)
+{
+    return DecodeEscapes(Name, true);
 }
 
 String EscapeWorkbookText(const String& Text)
 {
-    String Escaped;
-    Escaped.reserve(Text.size());
-    for (qsizetype I = 0; I < Text.size(); ++I) {
-        const QChar C = Text[I];
-        if (!IsPlainXmlCharacter(C))
-            Escaped += QStringLiteral("_x") + String::number(C.unicode(), 16).toUpper().rightJustified(4, u'0') + u'_';
-        else if (IsEscapeAt(Text, I))
-            Escaped += QStringLiteral("_x005F_");
-        else
-            Escaped += C;
-    }
-    return Escaped;
+    return EscapeText(Text, false);
+}
+
+String EscapeSheetName(const String& Name)
+{
+    return EscapeText(Name, true);
 }
 
 } // namespace platform

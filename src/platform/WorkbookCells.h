@@ -111,11 +111,19 @@ private:
 
 // Whether XML 1.0 holds the character as it is (a CR is read back as LF).
 bool IsPlainXmlCharacter(QChar C);
-// "_xHHHH_" is the UTF-16 unit HHHH; "_x005F_" before "xHHHH_" keeps that
-// text literal. A malformed escape stays as it is.
+// A cell's text (a shared or inline text, a formula's text result) with
+// its escapes decoded as LibreOffice decodes them: "_xHHHH_" (the hex
+// digits in either case) is the UTF-16 unit HHHH where that is one XML
+// cannot hold (below U+0020, a surrogate, U+FFFE, U+FFFF) or "_" (so
+// "_x005F_x0041_" is "_x0041_"); another ("_x00E9_", "_x0041_") stays as
+// it stands, as both LibreOffice and openpyxl show it. A malformed one
+// stays as it is.
 String DecodeWorkbookEscapes(const String& Text);
-// The inverse: every character XML cannot hold as "_xHHHH_", and the "_"
-// of every literal "_xHHHH_" as "_x005F_".
+// A sheet's name: every "_xHHHH_" decoded, as LibreOffice reads names.
+String DecodeSheetNameEscapes(const String& Name);
+// The inverses: every character XML cannot hold as "_xHHHH_", and the "_"
+// of every literal escape the decoding would take as "_x005F_".
 String EscapeWorkbookText(const String& Text);
+String EscapeSheetName(const String& Name);
 
 } // namespace platform

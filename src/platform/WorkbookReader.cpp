@@ -497,6 +497,9 @@ private:
     // The value and the formula of the cell being read.
     std::string FValue;
     std::string FFormula;
+    std::string FFormulaKind;
+    std::string FFormulaGroup;
+    std::string FFormulaRange;
 };
 
 TOpenXmlWorkbook::TOpenXmlWorkbook(const String& FileName)
@@ -524,7 +527,8 @@ TOpenXmlWorkbook::TOpenXmlWorkbook(const String& FileName)
             FSharedStringsPart = Target;
         if (Type.endsWith(u"/styles") && FStylesPart.empty())
             FStylesPart = Target;
-        if (const auto Wanted = Targets.find(Id); Wanted != Targets.end())
+        // Of an id given twice the first, as openpyxl and LibreOffice take it.
+        if (const auto Wanted = Targets.find(Id); Wanted != Targets.end() && !Wanted->second)
             Wanted->second = Type.endsWith(u"/worksheet") ? std::move(Target) : std::string();
     });
     ReadSheetList(Book, Targets);
@@ -543,7 +547,7 @@ void TOpenXmlWorkbook::ReadSheetList(const TWorkbookPart& Book, const TSheetTarg
         if (!Part->empty()) {
             if (Tab == Book.ActiveTab)
                 FActive = int(FSheets.size());
-            FSheets.push_back({DecodeWorkbookEscapes(Sheet.Name), *Part});
+            FSheets.push_back({DecodeSheetNameEscapes(Sheet.Name), *Part});
         }
         ActiveFound |= Tab == Book.ActiveTab;
     }
@@ -559,9 +563,12 @@ QStringList TOpenXmlWorkbook::SheetNames() const
     return Names;
 }
 
+// A styles part the package lacks gives no formats, as LibreOffice reads
+// such a book (it was refused at the first sheet read, after a workbook
+// of no worksheet had been read).
 void TOpenXmlWorkbook::ReadStyles()
 {
-    if (std::exchange(FStylesRead, true) || FStylesPart.empty())
+    if (std::exchange(FStylesRead, true) || FStylesPart.empty() || !FPackage.Has(FStylesPart))
         return;
     FStyleFormats = CellFormats(FPackage, FStylesPart);
 }
@@ -695,6 +702,10 @@ void TOpenXmlWorkbook::ReadCell(TXmlPartReader& Xml, int Col, int Row, IWorkbook
             Node.Inline = ItemText(Xml);
         } else if (Xml.IsNamed("f") && !FormulaSeen) {
             FormulaSeen = true;
+            for (auto& [Attribute, Kept] : {std::pair("t", &FFormulaKind), std::pair("si", &FFormulaGroup), std::pair("ref", &FFormulaRange)}) {
+                const QByteArrayView Value = Xml.AttributeUtf8(Attribute);
+                Kept->assign(Value.data(), size_t(Value.size()));
+            }
             const QByteArrayView Formula = Xml.ElementUtf8();
             FFormula.assign(Formula.data(), size_t(Formula.size()));
         }
@@ -707,8 +718,13 @@ void TOpenXmlWorkbook::ReadCell(TXmlPartReader& Xml, int Col, int Row, IWorkbook
     Cell->Col = Col;
     Cell->Row = Row;
     Cell->IsFormula = FormulaSeen;
-    if (FormulaSeen)
-        Cell->Formula = QByteArrayView(FFormula.data(), qsizetype(FFormula.size()));
+    if (FormulaSeen) {
+        const auto View = [](const std::string& Kept) { return QByteArrayView(Kept.data(), qsizetype(Kept.size())); };
+        Cell->Formula = View(FFormula);
+        Cell->FormulaKind = View(FFormulaKind);
+        Cell->FormulaGroup = View(FFormulaGroup);
+        Cell->FormulaRange = View(FFormulaRange);
+    }
     Sink.Cell(*Cell);
 }
 

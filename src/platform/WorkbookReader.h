@@ -73,6 +73,12 @@ struct TWorkbookCell {
     // while the sink's Cell runs; false in legacy workbooks.
     bool IsFormula = false;
     QByteArrayView Formula;
+    // Its formula's attributes as written, valid alike: the kind ("t":
+    // "shared", "array", "dataTable", empty for a plain one), the group of
+    // a shared one ("si") and the range of the formula ("ref").
+    QByteArrayView FormulaKind;
+    QByteArrayView FormulaGroup;
+    QByteArrayView FormulaRange;
 };
 
 // What a reader hands a sheet's cells to, as it reads them.

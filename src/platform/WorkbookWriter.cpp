@@ -2,6 +2,7 @@
 
 #include "rtl/LazyLibrary.h"
 #include "platform/WorkbookCells.h"
+#include "platform/WorkbookWriter_Formulas.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -114,10 +115,16 @@ void CheckSize(const String& FileName, const TTextRows& Rows)
             WriterFail(FileName, QStringLiteral("more than %1 columns").arg(WorkbookMaxCols));
 }
 
-// A text as the package carries it, in UTF-8.
+// A cell's text as the package carries it, in UTF-8.
 std::string PackageUtf8(const String& Text)
 {
     return EscapeWorkbookText(Text).toStdString();
+}
+
+// A sheet's name likewise.
+std::string PackageName(const String& Name)
+{
+    return EscapeSheetName(Name).toStdString();
 }
 
 // The invariant settings, made once: a check reads every cell.
@@ -143,6 +150,26 @@ bool IsPlainNumber(const String& Text, double& Number)
 String CellRef(int Col, int Row)
 {
     return ColumnLetters(Col) + QString::number(Row);
+}
+
+// "B1:C2" or "B1" as a range; empty for another text.
+TCellRange RangeOf(QByteArrayView Ref)
+{
+    const QList<QByteArray> Corners = Ref.toByteArray().split(':');
+    TCellRange Range;
+    int Col = 0, Row = 0;
+    for (const QByteArray& Corner : Corners) {
+        if (Corners.size() > 2 || !ParseCellAddress(QByteArrayView(Corner), Col, Row))
+            return TCellRange();
+        Range.Include(Col, Row);
+    }
+    return Range;
+}
+
+String RangeRef(const TCellRange& Range)
+{
+    return Range.CellCount() == 1 ? CellRef(Range.FirstCol, Range.FirstRow)
+                                  : CellRef(Range.FirstCol, Range.FirstRow) + u':' + CellRef(Range.LastCol, Range.LastRow);
 }
 
 // The text of a cell as it reads back from the package: its escapes
@@ -195,23 +222,87 @@ void CheckSheetHolds(IWorkbookReader& Reader, int Sheet, const TTextRows& Rows, 
         PackageDamaged(QStringLiteral("cell %1 was not written").arg(CellRef(Cells.begin()->second.Col, Cells.begin()->second.Row)));
 }
 
+// A formula's kinds the check tells apart: one of a cell (plain, or of a
+// shared group), an array's over its range, a data table's.
+int FormulaKindOf(const TWorkbookCell& Cell)
+{
+    return Cell.FormulaKind == "array" ? 1 : Cell.FormulaKind == "dataTable" ? 2 : 0;
+}
+
+// The first cell with a text of each shared formula group of a sheet, as
+// read so far: the other cells of the group take its text moved to them.
+class TSharedGroups {
+public:
+    // The cell's formula text as openpyxl gives it: its own, or for a cell
+    // of a group the text of the group's first cell with one, moved to it
+    // (none while no cell of the group had one); nullopt where it cannot
+    // be moved.
+    std::optional<String> TextOf(const TWorkbookCell& Cell)
+    {
+        const String Own = String::fromUtf8(Cell.Formula);
+        if (Cell.FormulaKind != "shared")
+            return Own;
+        const QByteArray Group = Cell.FormulaGroup.toByteArray();
+        if (const auto First = FFirst.find(Group); First != FFirst.end())
+            return MoveFormula(First->second.Text, Cell.Row - First->second.Row, Cell.Col - First->second.Col);
+        if (!Own.isEmpty())
+            FFirst.emplace(Group, TFirst{Cell.Col, Cell.Row, Own});
+        return Own;
+    }
+    // Whether the cell was the first of its group with a text, or of no group.
+    bool GivesItsText(const TWorkbookCell& Cell) const
+    {
+        if (Cell.FormulaKind != "shared")
+            return true;
+        const auto First = FFirst.find(Cell.FormulaGroup.toByteArray());
+        return First != FFirst.end() && First->second.Col == Cell.Col && First->second.Row == Cell.Row;
+    }
+
+private:
+    struct TFirst {
+        int Col;
+        int Row;
+        String Text;
+    };
+    std::map<QByteArray, TFirst> FFirst;
+};
+
 // Every cell of a workbook that a write into one of its sheets leaves, as
 // our reader reads it: the cells of the other sheets, and of that sheet
 // those outside the rows written (each row as far as it goes); a formula's
-// cell as it reads once the write has dropped its stored result (its
-// formula, an empty text). Each cell is kept as its place and a hash of
+// with its text as openpyxl gives it. The write drops the stored results
+// of the formulas of the sheets whose results can change (DropsResults),
+// which read without them then, and the other cells of their arrays and
+// data tables not at all. Each cell is kept as its place and a hash of
 // what it holds, so that a workbook of millions of cells costs a few bytes
 // a cell.
 class TKeptCells {
 public:
-    // Written: the index of the sheet written, or -1 when it is added.
-    TKeptCells(IWorkbookReader& Reader, int Written, const TTextRows& Rows) : FNames(Reader.SheetNames())
+    // Written: the index of the sheet written, or -1 when the write adds
+    // the sheet SheetName. DefinedNames: the workbook's, case folded.
+    TKeptCells(IWorkbookReader& Reader, int Written, const String& SheetName, const TTextRows& Rows,
+               const QSet<String>& DefinedNames)
+        : FNames(Reader.SheetNames()), FDefinedNames(&DefinedNames)
     {
+        FReach.resize(size_t(FNames.size()));
         for (int Sheet = 0; Sheet < FNames.size(); ++Sheet)
             ReadSheet(Reader, Sheet, Sheet == Written ? &Rows : nullptr, true);
+        FindDroppedSheets(Written, SheetName);
+        DropResults();
     }
-    // Whether a cell of the workbook holds a formula.
-    bool HoldsFormulas() const { return FFormulas; }
+    // Whether the write drops the stored results of the sheet's formulas:
+    // a written cell can change them, in the sheet, through a sheet its
+    // formulas name, or through one whose formulas drop theirs; or a
+    // formula of it cannot tell which cells it sees.
+    bool DropsResults(int Sheet) const { return Sheet >= 0 && size_t(Sheet) < FDropped.size() && FDropped[size_t(Sheet)]; }
+    // Whether any stored result goes.
+    bool DropsAnyResult() const
+    {
+        for (size_t Sheet = 0; Sheet < FDropped.size(); ++Sheet)
+            if (FDropped[Sheet] && FReach[Sheet].HasFormulas)
+                return true;
+        return false;
+    }
     // Raises naming the first cell of Before that Reader does not read
     // back as it was (Written as when it was read), or the sheet whose name
     // changed.
@@ -224,12 +315,13 @@ public:
         TKeptCells After;
         for (int Sheet = 0; Sheet < Before.FNames.size(); ++Sheet)
             After.ReadSheet(Reader, Sheet, Sheet == Written ? &Rows : nullptr, false);
-        const auto Differ = std::mismatch(Before.FCells.begin(), Before.FCells.end(), After.FCells.begin(), After.FCells.end());
+        const auto Differ = std::mismatch(Before.FCells.begin(), Before.FCells.end(), After.FCells.begin(), After.FCells.end(),
+                                          [](const TCell& A, const TCell& B) { return A.Place() == B.Place() && A.Held == B.Held; });
         if (Differ.first == Before.FCells.end() && Differ.second == After.FCells.end())
             return;
-        const TCell& Cell = Differ.first == Before.FCells.end()                                   ? *Differ.second
-                            : Differ.second == After.FCells.end() || *Differ.first < *Differ.second ? *Differ.first
-                                                                                                     : *Differ.second;
+        const TCell& Cell = Differ.first == Before.FCells.end()                                                 ? *Differ.second
+                            : Differ.second == After.FCells.end() || Differ.first->Place() < Differ.second->Place() ? *Differ.first
+                                                                                                                   : *Differ.second;
         PackageDamaged(QStringLiteral("cell %1 of sheet %2 does not read back as it was")
                            .arg(CellRef(Cell.Col, Cell.Row), Before.FNames[Cell.Sheet]));
     }
@@ -239,53 +331,179 @@ private:
         int Sheet;
         int Row;
         int Col;
+        bool Formula;
         size_t Held;
-        auto operator<=>(const TCell&) const = default;
+        std::tuple<int, int, int> Place() const { return {Sheet, Row, Col}; }
+    };
+    // What the formulas of a sheet can see, read before the write.
+    struct TSheetReach {
+        bool HasFormulas = false;
+        bool Unknown = false;
+        // Sheets named, and spans of sheets by their first and last,
+        // case folded.
+        QSet<String> Named;
+        std::vector<std::pair<String, String>> Spans;
+        // The ranges of the arrays and data tables of more than one cell.
+        std::vector<TCellRange> Ranges;
     };
     TKeptCells() = default;
 
-    // What a cell holds, hashed; a formula's cell as it reads without its
-    // stored result where ResultDropped.
-    static size_t Held(const TWorkbookCell& Cell, bool ResultDropped)
+    // What a cell holds, hashed; a formula's by its kind, its text as
+    // openpyxl gives it (Formula) and its range where it is an array's or
+    // a data table's; without its stored result where Dropped.
+    static size_t Held(const TWorkbookCell& Cell, const std::optional<String>& Formula, bool Dropped)
     {
-        const bool Computed = Cell.IsFormula && ResultDropped;
-        return qHashMulti(0, Cell.IsFormula, Cell.Formula, int(Computed ? TWorkbookValueKind::wvText : Cell.Kind),
-                          Computed ? String() : Cell.Text, Computed ? quint64(0) : std::bit_cast<quint64>(Cell.Number));
+        const int Kind = Cell.IsFormula ? FormulaKindOf(Cell) : 0;
+        const QByteArrayView Range = Kind != 0 ? Cell.FormulaRange : QByteArrayView();
+        // No formula holds a U+FFFF: a formula that cannot be moved.
+        const String Text = Formula.value_or(String(QChar(0xFFFF)));
+        return Dropped ? qHashMulti(0, true, Kind, Range, Text, int(TWorkbookValueKind::wvText), String(), quint64(0))
+                       : qHashMulti(0, Cell.IsFormula, Kind, Range, Text, int(Cell.Kind), Cell.Text,
+                                    std::bit_cast<quint64>(Cell.Number));
     }
 
     // Rows: those written into this sheet, whose places are left out;
-    // ResultsDropped: the formulas' stored results as the write leaves them.
-    void ReadSheet(IWorkbookReader& Reader, int Sheet, const TTextRows* Rows, bool ResultsDropped)
+    // Before: the workbook before the write, whose formulas' reach is taken
+    // and whose formulas' cells are kept both ways.
+    void ReadSheet(IWorkbookReader& Reader, int Sheet, const TTextRows* Rows, bool Before)
     {
         const auto Written = [&](const TWorkbookCell& Cell) {
             return Rows && size_t(Cell.Row - 1) < Rows->size() && size_t(Cell.Col - 1) < (*Rows)[size_t(Cell.Row - 1)].size();
         };
         // Of a place given twice the first, all anew when the range begins anew.
-        const size_t First = FCells.size();
+        const size_t First = FCells.size(), FirstFormula = FFormulasDropped.size();
+        TSharedGroups Groups;
         TCellRange Given;
         TSheetVisitor Visitor;
         Visitor.FormulasWithoutResult = true;
         Visitor.OnRange = [&](const TCellRange& Range) {
-            if (!Grows(Range, Given))
+            if (!Grows(Range, Given)) {
                 FCells.resize(First);
+                FFormulasDropped.resize(FirstFormula);
+                Groups = TSharedGroups();
+                if (Before)
+                    FReach[size_t(Sheet)] = TSheetReach();
+            }
             Given = Range;
         };
         Visitor.OnCell = [&](const TWorkbookCell& Cell) {
-            FFormulas |= Cell.IsFormula;
-            if (!Written(Cell))
-                FCells.push_back({Sheet, Cell.Row, Cell.Col, Held(Cell, ResultsDropped)});
+            const std::optional<String> Formula = Cell.IsFormula ? Groups.TextOf(Cell) : std::optional<String>(String());
+            if (Before && Cell.IsFormula)
+                TakeReach(Cell, *Formula, Groups.GivesItsText(Cell), FReach[size_t(Sheet)]);
+            if (Written(Cell))
+                return;
+            FCells.push_back({Sheet, Cell.Row, Cell.Col, Cell.IsFormula, Held(Cell, Formula, false)});
+            if (Before && Cell.IsFormula)
+                FFormulasDropped.push_back({Sheet, Cell.Row, Cell.Col, true, Held(Cell, Formula, true)});
         };
         Reader.ReadSheet(Sheet, Visitor);
-        const auto Place = [](const TCell& A, const TCell& B) { return std::tie(A.Row, A.Col) < std::tie(B.Row, B.Col); };
-        std::stable_sort(FCells.begin() + qsizetype(First), FCells.end(), Place);
-        FCells.erase(std::unique(FCells.begin() + qsizetype(First), FCells.end(),
-                                 [](const TCell& A, const TCell& B) { return A.Row == B.Row && A.Col == B.Col; }),
-                     FCells.end());
+        SortedFirstOfEachPlace(FCells, First);
+        SortedFirstOfEachPlace(FFormulasDropped, FirstFormula);
+    }
+
+    // The cells from First on by their places, of a place given twice the
+    // first.
+    static void SortedFirstOfEachPlace(std::vector<TCell>& Cells, size_t First)
+    {
+        const auto Place = [](const TCell& A, const TCell& B) { return A.Place() < B.Place(); };
+        std::stable_sort(Cells.begin() + qsizetype(First), Cells.end(), Place);
+        Cells.erase(std::unique(Cells.begin() + qsizetype(First), Cells.end(),
+                                [](const TCell& A, const TCell& B) { return A.Place() == B.Place(); }),
+                    Cells.end());
+    }
+
+    // What the formula's text tells of the cells it sees; a cell of a
+    // shared group but its first with a text sees what that one sees.
+    void TakeReach(const TWorkbookCell& Cell, const String& Text, bool GivesItsText, TSheetReach& Reach) const
+    {
+        Reach.HasFormulas = true;
+        if (const TCellRange Range = FormulaKindOf(Cell) != 0 ? RangeOf(Cell.FormulaRange) : TCellRange(); Range.CellCount() > 1)
+            Reach.Ranges.push_back(Range);
+        if (!GivesItsText || Reach.Unknown)
+            return;
+        const TFormulaReach Sees = FormulaReach(Text, *FDefinedNames);
+        Reach.Unknown |= Sees.Unknown;
+        for (const String& Sheet : Sees.Sheets)
+            Reach.Named.insert(Sheet.toCaseFolded());
+        for (const auto& [FirstSheet, LastSheet] : Sees.Spans)
+            Reach.Spans.emplace_back(FirstSheet.toCaseFolded(), LastSheet.toCaseFolded());
+    }
+
+    // The sheets whose formulas drop their stored results, followed sheet
+    // by sheet from the one written (or the name added) until none joins.
+    void FindDroppedSheets(int Written, const String& Added)
+    {
+        FDropped.assign(FReach.size(), false);
+        QStringList Folded;
+        for (const String& Name : FNames)
+            Folded << Name.toCaseFolded();
+        QSet<String> DroppedNames;
+        if (Written < 0)
+            DroppedNames.insert(Added.toCaseFolded());
+        const auto Drop = [&](size_t Sheet) {
+            FDropped[Sheet] = true;
+            DroppedNames.insert(Folded[qsizetype(Sheet)]);
+        };
+        for (size_t Sheet = 0; Sheet < FReach.size(); ++Sheet)
+            if (int(Sheet) == Written || FReach[Sheet].Unknown)
+                Drop(Sheet);
+        const auto SeesDropped = [&](const TSheetReach& Reach) {
+            if (Reach.Named.intersects(DroppedNames))
+                return true;
+            for (const auto& [FirstSheet, LastSheet] : Reach.Spans) {
+                const qsizetype From = Folded.indexOf(FirstSheet), To = Folded.indexOf(LastSheet);
+                if (From < 0 || To < 0)
+                    return true;
+                for (qsizetype Sheet = std::min(From, To); Sheet <= std::max(From, To); ++Sheet)
+                    if (FDropped[size_t(Sheet)])
+                        return true;
+            }
+            return false;
+        };
+        for (bool Joined = true; Joined;) {
+            Joined = false;
+            for (size_t Sheet = 0; Sheet < FReach.size(); ++Sheet)
+                if (!FDropped[Sheet] && SeesDropped(FReach[Sheet])) {
+                    Drop(Sheet);
+                    Joined = true;
+                }
+        }
+    }
+
+    // The cells of the sheets that drop their results as they read after
+    // the write: a formula's without its result, the other cells of its
+    // array or data table not at all.
+    void DropResults()
+    {
+        auto Dropped = FFormulasDropped.begin();
+        for (TCell& Cell : FCells) {
+            if (!Cell.Formula || !FDropped[size_t(Cell.Sheet)])
+                continue;
+            while (Dropped != FFormulasDropped.end() && Dropped->Place() < Cell.Place())
+                ++Dropped;
+            if (Dropped != FFormulasDropped.end() && Dropped->Place() == Cell.Place())
+                Cell.Held = Dropped->Held;
+        }
+        FFormulasDropped = {};
+        std::erase_if(FCells, [&](const TCell& Cell) {
+            if (Cell.Formula || !FDropped[size_t(Cell.Sheet)])
+                return false;
+            for (const TCellRange& Range : FReach[size_t(Cell.Sheet)].Ranges)
+                if (Range.Contains(Cell.Col, Cell.Row))
+                    return true;
+            return false;
+        });
     }
 
     QStringList FNames;
     std::vector<TCell> FCells;
-    bool FFormulas = false;
+    // Before the write: each formula's cell as it reads without its stored
+    // result, what each sheet's formulas see, and the sheets whose results
+    // go.
+    std::vector<TCell> FFormulasDropped;
+    const QSet<String>* FDefinedNames = nullptr;
+    std::vector<TSheetReach> FReach;
+    std::vector<bool> FDropped;
 };
 
 // The workbook library ignores failed writes of its parts: every part of
@@ -360,7 +578,7 @@ void WriteNewWorkbook(const String& FileName, const TTextRows& Rows, const Strin
     lxw_workbook* Book = workbook_new_opt(QFile::encodeName(Scratch->Path()).constData(), &Options);
     if (!Book)
         Fail(WithLibraryReasons(QStringLiteral("the workbook cannot be created"), Log));
-    const std::string Name = PackageUtf8(SheetName);
+    const std::string Name = PackageName(SheetName);
     lxw_worksheet* Sheet = workbook_add_worksheet(Book, Name.empty() ? nullptr : Name.c_str());
     if (!Sheet) {
         workbook_close(Book);
@@ -454,6 +672,154 @@ std::string PrefixBoundTo(const pugi::xml_node& Node, const char* Uri)
     return std::string();
 }
 
+const char* const PackageRelationships = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+// Whether an element is one the reader takes: of its name (without a
+// prefix) in a workbook's main namespace, either form, or the package
+// relationships' (an element of no namespace or another one it passes).
+bool IsReadAs(const pugi::xml_node& Node, const char* Name)
+{
+    if (!IsNamed(Node, Name))
+        return false;
+    const char* Uri = NamespaceOfPrefix(Node, PrefixOf(Node.name()));
+    return std::strcmp(Uri, TransitionalForm.Main) == 0 || std::strcmp(Uri, StrictForm.Main) == 0 ||
+           std::strcmp(Uri, PackageRelationships) == 0;
+}
+
+pugi::xml_node FirstReadChild(const pugi::xml_node& Parent, const char* Name)
+{
+    for (pugi::xml_node Child = Parent.first_child(); Child; Child = Child.next_sibling())
+        if (IsReadAs(Child, Name))
+            return Child;
+    return pugi::xml_node();
+}
+
+// A cell element of a worksheet's tree at its place.
+struct TPlacedCell {
+    pugi::xml_node Node;
+    int Col;
+    int Row;
+};
+
+// The cells of a worksheet's cell data in their order, each at its place
+// as the reader finds it: a row's number its "r" or one past the row
+// before, a cell's place its "r" (whatever row holds it) or the next
+// column of its row. OnRow(row element, number) comes before its cells'
+// OnCell(TPlacedCell). Only workbooks the reader read are edited: every
+// number and address read is valid.
+template <typename TOnRow, typename TOnCell> void WalkSheetCells(pugi::xml_node SheetData, TOnRow&& OnRow, TOnCell&& OnCell)
+{
+    int Row = 0;
+    for (pugi::xml_node RowNode = SheetData.first_child(); RowNode; RowNode = RowNode.next_sibling()) {
+        if (!IsReadAs(RowNode, "row"))
+            continue;
+        const pugi::xml_attribute Number = RowNode.attribute("r");
+        Row = Number ? QByteArrayView(Number.value()).toInt() : Row + 1;
+        OnRow(RowNode, Row);
+        int Col = 0;
+        for (pugi::xml_node Cell = RowNode.first_child(); Cell; Cell = Cell.next_sibling()) {
+            if (!IsReadAs(Cell, "c"))
+                continue;
+            int CellRow = Row;
+            const pugi::xml_attribute Ref = Cell.attribute("r");
+            if (!Ref || !ParseCellAddress(QByteArrayView(Ref.value()), Col, CellRow))
+                ++Col;
+            OnCell(TPlacedCell{Cell, Col, Ref ? CellRow : Row});
+        }
+    }
+}
+
+bool IsWrittenPlace(const TTextRows* Rows, int Col, int Row)
+{
+    return Rows && size_t(Row - 1) < Rows->size() && size_t(Col - 1) < (*Rows)[size_t(Row - 1)].size();
+}
+
+// The text of an element as the reader takes it: its text and its CDATA.
+String ElementText(const pugi::xml_node& Node)
+{
+    std::string Text;
+    for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling())
+        if (Child.type() == pugi::node_pcdata || Child.type() == pugi::node_cdata)
+            Text += Child.value();
+    return String::fromStdString(Text);
+}
+
+// Text as the element's only content.
+void SetElementText(pugi::xml_node Node, const String& Text)
+{
+    while (Node.first_child())
+        Node.remove_child(Node.first_child());
+    Node.text() = Text.toStdString().c_str();
+}
+
+// A formula's cell of a worksheet's tree.
+struct TFormulaCell {
+    TPlacedCell Cell;
+    pugi::xml_node Formula;
+    const char* Kind() const { return Formula.attribute("t").value(); }
+};
+
+// A worksheet's tree as a write finds it before anything changes: its cell
+// data, its rows by number (the first of a number), the cells at the
+// places written (of a place given twice all, the first first), every
+// formula's cell, and the ranges of the arrays and data tables of more
+// than one cell.
+struct TSheetTree {
+    TSheetTree(pugi::xml_node Worksheet, const TTextRows* Written) : SheetData(FirstReadChild(Worksheet, "sheetData"))
+    {
+        WalkSheetCells(
+            SheetData, [&](pugi::xml_node Row, int Number) { Rows.emplace(Number, Row); },
+            [&](const TPlacedCell& Cell) {
+                if (IsWrittenPlace(Written, Cell.Col, Cell.Row))
+                    AtWritten[{Cell.Row, Cell.Col}].push_back(Cell.Node);
+                const pugi::xml_node Formula = FirstReadChild(Cell.Node, "f");
+                if (!Formula)
+                    return;
+                Formulas.push_back({Cell, Formula});
+                const TFormulaCell& Added = Formulas.back();
+                if (std::strcmp(Added.Kind(), "array") == 0 || std::strcmp(Added.Kind(), "dataTable") == 0)
+                    if (const TCellRange Range = RangeOf(QByteArrayView(Formula.attribute("ref").value())); Range.CellCount() > 1)
+                        Ranges.push_back({Range, Cell});
+            });
+    }
+    struct TRange {
+        TCellRange Range;
+        TPlacedCell First;
+    };
+    pugi::xml_node SheetData;
+    std::map<int, pugi::xml_node> Rows;
+    std::map<std::pair<int, int>, std::vector<pugi::xml_node>> AtWritten;
+    std::vector<TFormulaCell> Formulas;
+    std::vector<TRange> Ranges;
+};
+
+// Each formula's cell loses its stored result (the value, an inline text
+// and the type that described them), and so do the other cells of its
+// array or data table (Ranges, as they were before the write) but those
+// written. False when no cell had one.
+bool DropResultsIn(pugi::xml_node SheetData, const std::vector<TSheetTree::TRange>& Ranges, const TTextRows* Written)
+{
+    bool Dropped = false;
+    WalkSheetCells(
+        SheetData, [](pugi::xml_node, int) {},
+        [&](const TPlacedCell& Cell) {
+            const bool InRange = std::any_of(Ranges.begin(), Ranges.end(), [&](const TSheetTree::TRange& Range) {
+                return Range.Range.Contains(Cell.Col, Cell.Row);
+            });
+            if (!FirstReadChild(Cell.Node, "f") && (!InRange || IsWrittenPlace(Written, Cell.Col, Cell.Row)))
+                return;
+            pugi::xml_node Node = Cell.Node;
+            for (pugi::xml_node Child = Node.first_child(); Child;) {
+                const pugi::xml_node Next = Child.next_sibling();
+                if (IsNamed(Child, "v") || IsNamed(Child, "is"))
+                    Dropped |= Node.remove_child(Child);
+                Child = Next;
+            }
+            Dropped |= Node.remove_attribute("t");
+        });
+    return Dropped;
+}
+
 // One sheet of an existing package, edited in place.
 class TSheetEditor {
 public:
@@ -466,15 +832,21 @@ public:
 private:
     [[noreturn]] void Fail(const String& Reason) const { WriterFail(FFileName, Reason); }
     std::string FindWorkbookPart() const;
-    std::string FindOrAddSheet();
+    QSet<String> DefinedNames() const;
+    std::vector<std::string> WorksheetParts() const;
+    std::string SheetPartOf(const std::vector<std::string>& Parts, const QStringList& Names);
     std::string AddSheet(pugi::xml_node Sheets);
     void WriteXml(const std::string& Part, const pugi::xml_document& Doc);
-    void WriteCells(pugi::xml_node Worksheet, const TTextRows& Rows);
+    void CheckArraysWrittenWhole(const TSheetTree& Tree, const TTextRows& Rows) const;
+    void MoveSharedFormulas(const TSheetTree& Tree, const TTextRows& Rows) const;
+    void MoveSharedFormula(const std::vector<const TFormulaCell*>& Group, const TTextRows& Rows) const;
+    void WriteCells(TSheetTree& Tree, const TTextRows& Rows);
+    pugi::xml_node RowNumbered(TSheetTree& Tree, int Number);
     void SetCellText(pugi::xml_node Cell, const String& Text);
     // What the cell's format shows, by the package's styles.
     TFormatShows CellShows(const pugi::xml_node& Cell);
     void UpdateDimension(pugi::xml_node Worksheet, pugi::xml_node SheetData);
-    void DropFormulaResults(const std::string& SheetPart, pugi::xml_node Worksheet);
+    void DropFormulaResults(const std::vector<std::string>& Parts, const std::string& SheetPart);
     void DropCalcChain();
     void CalculateOnLoad();
     pugi::xml_document& ContentTypes();
@@ -504,40 +876,86 @@ std::string TSheetEditor::FindWorkbookPart() const
     if (FPackage.Has("_rels/.rels")) {
         const pugi::xml_document Rels = FPackage.ReadXml("_rels/.rels");
         for (pugi::xml_node Rel : Rels.document_element().children())
-            if (EndsWith(Rel.attribute("Type").value(), "/officeDocument"))
+            if (IsReadAs(Rel, "Relationship") && EndsWith(Rel.attribute("Type").value(), "/officeDocument"))
                 return ResolvePartTarget("", Rel.attribute("Target").value());
     }
     return "xl/workbook.xml";
 }
 
+// The names a formula may use, case folded.
+QSet<String> TSheetEditor::DefinedNames() const
+{
+    QSet<String> Names;
+    ForChildren(FirstReadChild(FWorkbook.document_element(), "definedNames"), "definedName", [&](const pugi::xml_node& Name) {
+        Names.insert(String::fromUtf8(Name.attribute("name").value()).toCaseFolded());
+    });
+    return Names;
+}
+
+// The part of each worksheet in the reader's order, found as the reader
+// finds them: the workbook's first sheet list, each sheet by the first
+// relationship of its id, of a worksheet's type.
+std::vector<std::string> TSheetEditor::WorksheetParts() const
+{
+    std::map<std::string, pugi::xml_node> Relationships;
+    for (pugi::xml_node Rel : FWorkbookRels.document_element().children())
+        if (IsReadAs(Rel, "Relationship"))
+            Relationships.emplace(Rel.attribute("Id").value(), Rel);
+    std::vector<std::string> Parts;
+    for (pugi::xml_node Sheet : FirstReadChild(FWorkbook.document_element(), "sheets").children()) {
+        const auto Rel = Relationships.find(RelationshipIdOf(Sheet));
+        if (IsReadAs(Sheet, "sheet") && Rel != Relationships.end() && EndsWith(Rel->second.attribute("Type").value(), "/worksheet"))
+            Parts.push_back(ResolvePartTarget(PartFolder(FWorkbookPart), Rel->second.attribute("Target").value()));
+    }
+    return Parts;
+}
+
 void TSheetEditor::Write(const TTextRows& Rows)
 {
+    std::vector<std::string> Parts;
+    std::string SheetPart;
     {
         const std::unique_ptr<IWorkbookReader> Reader = OpenWorkbook(FFileName);
-        FWrittenSheet = FindSheet(Reader->SheetNames(), FSheetName);
-        FKept.emplace(*Reader, FWrittenSheet, Rows);
+        FWorkbookPart = FindWorkbookPart();
+        if (!FPackage.Has(FWorkbookPart))
+            Fail(QStringLiteral("the package holds no workbook"));
+        FWorkbook = FPackage.ReadXml(FWorkbookPart);
+        FWorkbookRels = FPackage.ReadXml(RelationshipsPart(FWorkbookPart));
+        const QStringList Names = Reader->SheetNames();
+        FWrittenSheet = FindSheet(Names, FSheetName);
+        FKept.emplace(*Reader, FWrittenSheet, FSheetName, Rows, DefinedNames());
+        Parts = WorksheetParts();
+        if (Parts.size() != size_t(Names.size()))
+            Fail(QStringLiteral("the workbook's sheets cannot be told apart"));
+        SheetPart = SheetPartOf(Parts, Names);
     }
-    FWorkbookPart = FindWorkbookPart();
-    if (!FPackage.Has(FWorkbookPart))
-        Fail(QStringLiteral("the package holds no workbook"));
-    FWorkbook = FPackage.ReadXml(FWorkbookPart);
-    FWorkbookRels = FPackage.ReadXml(RelationshipsPart(FWorkbookPart));
-    const std::string SheetPart = FindOrAddSheet();
     pugi::xml_document Sheet;
     if (FAddedSheet.isEmpty())
         Sheet = FPackage.ReadXml(SheetPart);
     else
         Sheet.load_buffer(FAddedSheet.constData(), size_t(FAddedSheet.size()));
-    if (!IsNamed(Sheet.document_element(), "worksheet"))
+    if (!IsReadAs(Sheet.document_element(), "worksheet"))
         Fail(QStringLiteral("sheet %1 is no worksheet").arg(FSheetName));
-    WriteCells(Sheet.document_element(), Rows);
-    if (FKept->HoldsFormulas())
-        DropFormulaResults(SheetPart, Sheet.document_element());
+    TSheetTree Tree(Sheet.document_element(), &Rows);
+    if (!Tree.SheetData)
+        Fail(QStringLiteral("sheet %1 holds no cell data").arg(FSheetName));
+    CheckArraysWrittenWhole(Tree, Rows);
+    MoveSharedFormulas(Tree, Rows);
+    WriteCells(Tree, Rows);
+    if (FKept->DropsResults(FWrittenSheet))
+        DropResultsIn(Tree.SheetData, Tree.Ranges, &Rows);
+    UpdateDimension(Sheet.document_element(), Tree.SheetData);
     WriteXml(SheetPart, Sheet);
-    DropCalcChain();
-    CalculateOnLoad();
-    WriteXml(FWorkbookPart, FWorkbook);
-    WriteXml(RelationshipsPart(FWorkbookPart), FWorkbookRels);
+    const bool Dropped = FKept->DropsAnyResult();
+    if (Dropped) {
+        DropFormulaResults(Parts, SheetPart);
+        DropCalcChain();
+        CalculateOnLoad();
+    }
+    if (Dropped || !FAddedSheet.isEmpty()) {
+        WriteXml(FWorkbookPart, FWorkbook);
+        WriteXml(RelationshipsPart(FWorkbookPart), FWorkbookRels);
+    }
     if (FTypesChanged)
         WriteXml(ContentTypesPart, *FTypes);
     FPackage.CommitChecked(QStringLiteral("workbook"), [&](const String& Written) {
@@ -560,34 +978,31 @@ void TSheetEditor::WriteXml(const std::string& Part, const pugi::xml_document& D
         FChanged.push_back(Part);
 }
 
-// The sheet found by its name as reading finds it (FindSheet): LibreOffice
-// and openpyxl rename a second sheet whose name differs only in case; the
-// sheet written keeps its name.
-std::string TSheetEditor::FindOrAddSheet()
+// The part of the sheet written, found by its name as reading finds it
+// (FindSheet: LibreOffice and openpyxl rename a second sheet whose name
+// differs only in case; the sheet written keeps its name), or of the sheet
+// added. A part that is another sheet's too is not written into, nor is a
+// sheet added beside another kind of sheet of its name.
+std::string TSheetEditor::SheetPartOf(const std::vector<std::string>& Parts, const QStringList& Names)
 {
-    const pugi::xml_node Sheets = ChildNamed(FWorkbook.document_element(), "sheets");
+    const pugi::xml_node Sheets = FirstReadChild(FWorkbook.document_element(), "sheets");
     if (!Sheets)
         Fail(QStringLiteral("the workbook lists no sheets"));
-    const auto NameOf = [](const pugi::xml_node& Sheet) {
-        return DecodeWorkbookEscapes(String::fromUtf8(Sheet.attribute("name").value()));
-    };
-    std::vector<pugi::xml_node> Listed;
-    QStringList Names;
-    for (pugi::xml_node Sheet = Sheets.first_child(); Sheet; Sheet = Sheet.next_sibling())
-        if (IsNamed(Sheet, "sheet")) {
-            Listed.push_back(Sheet);
-            Names << NameOf(Sheet);
-        }
-    const int Index = FindSheet(Names, FSheetName);
-    const pugi::xml_node Found = Index >= 0 ? Listed[size_t(Index)] : pugi::xml_node();
-    if (!Found)
-        return AddSheet(Sheets);
-    FSheetName = NameOf(Found);
-    const char* Id = RelationshipIdOf(Found);
-    for (pugi::xml_node Rel : FWorkbookRels.document_element().children())
-        if (std::strcmp(Rel.attribute("Id").value(), Id) == 0)
-            return ResolvePartTarget(PartFolder(FWorkbookPart), Rel.attribute("Target").value());
-    Fail(QStringLiteral("sheet %1 points nowhere").arg(FSheetName));
+    if (FWrittenSheet >= 0) {
+        FSheetName = Names[FWrittenSheet];
+        const std::string& Part = Parts[size_t(FWrittenSheet)];
+        for (size_t Other = 0; Other < Parts.size(); ++Other)
+            if (int(Other) != FWrittenSheet && Parts[Other] == Part)
+                Fail(QStringLiteral("sheets %1 and %2 are one part").arg(FSheetName, Names[qsizetype(Other)]));
+        return Part;
+    }
+    QStringList Listed;
+    for (pugi::xml_node Sheet : Sheets.children())
+        if (IsReadAs(Sheet, "sheet"))
+            Listed << DecodeSheetNameEscapes(String::fromUtf8(Sheet.attribute("name").value()));
+    if (const int Other = FindSheet(Listed, FSheetName); Other >= 0)
+        Fail(QStringLiteral("sheet %1 is no worksheet").arg(Listed[Other]));
+    return AddSheet(Sheets);
 }
 
 // The sheet goes in with the names of the sheets beside it; its part,
@@ -624,7 +1039,7 @@ std::string TSheetEditor::AddSheet(pugi::xml_node Sheets)
     Rel.append_attribute("Target") = Target.c_str();
 
     pugi::xml_node Sheet = Sheets.append_child(NameLike(Sheets, "sheet").c_str());
-    Sheet.append_attribute("name") = PackageUtf8(FSheetName).c_str();
+    Sheet.append_attribute("name") = PackageName(FSheetName).c_str();
     Sheet.append_attribute("sheetId") = SheetId + 1;
     std::string Prefix = PrefixBoundTo(Sheets, Form.Relationships);
     if (Prefix.empty()) {
@@ -644,64 +1059,158 @@ std::string TSheetEditor::AddSheet(pugi::xml_node Sheets)
     return Part;
 }
 
-void TSheetEditor::WriteCells(pugi::xml_node Worksheet, const TTextRows& Rows)
+// An array or a data table is written whole or not at all, as a
+// spreadsheet changes it: a write over a cell of one but its first
+// (which takes the formula away with the whole range's results) is
+// refused before anything is written.
+void TSheetEditor::CheckArraysWrittenWhole(const TSheetTree& Tree, const TTextRows& Rows) const
 {
-    pugi::xml_node SheetData = ChildNamed(Worksheet, "sheetData");
-    if (!SheetData)
-        Fail(QStringLiteral("sheet %1 holds no cell data").arg(FSheetName));
-    // Rows and cells by number; cells without an address get theirs.
-    std::map<int, pugi::xml_node> RowNodes;
-    int LastRow = 0;
-    for (pugi::xml_node Row : SheetData.children()) {
-        if (!IsNamed(Row, "row"))
+    for (const TSheetTree::TRange& Range : Tree.Ranges) {
+        if (IsWrittenPlace(&Rows, Range.First.Col, Range.First.Row))
             continue;
-        LastRow = Row.attribute("r") ? Row.attribute("r").as_int() : LastRow + 1;
-        if (!Row.attribute("r"))
-            Row.append_attribute("r") = LastRow;
-        RowNodes[LastRow] = Row;
+        for (int Row = Range.Range.FirstRow; Row <= std::min(Range.Range.LastRow, int(Rows.size())); ++Row)
+            if (int(Rows[size_t(Row - 1)].size()) >= Range.Range.FirstCol)
+                Fail(QStringLiteral("cell %1 is part of the %2 of cell %3 (%4), which is not written in part")
+                         .arg(CellRef(std::max(Range.Range.FirstCol, 1), Row),
+                              std::strcmp(FirstReadChild(Range.First.Node, "f").attribute("t").value(), "array") == 0
+                                  ? QStringLiteral("array formula")
+                                  : QStringLiteral("data table"),
+                              CellRef(Range.First.Col, Range.First.Row), RangeRef(Range.Range)));
     }
+}
+
+// A shared formula whose first cell (the one that holds its text) is
+// written gives its text, moved, to the first of its cells left, as a
+// spreadsheet does when the first cell of a formula filled down is
+// overwritten: never a cell of a group without its text.
+void TSheetEditor::MoveSharedFormulas(const TSheetTree& Tree, const TTextRows& Rows) const
+{
+    std::map<std::string, std::vector<const TFormulaCell*>> Groups;
+    for (const TFormulaCell& Formula : Tree.Formulas)
+        if (std::strcmp(Formula.Kind(), "shared") == 0)
+            Groups[Formula.Formula.attribute("si").value()].push_back(&Formula);
+    for (const auto& [Group, Cells] : Groups)
+        MoveSharedFormula(Cells, Rows);
+}
+
+// Group: its cells in their order; the text is the first one's that has
+// one, as readers take it. Each cell left keeps the text it read before:
+// the group's range shrinks to the first cell left and those right of and
+// below it whose text the move keeps; any other cell gets its text as a
+// formula of its own.
+void TSheetEditor::MoveSharedFormula(const std::vector<const TFormulaCell*>& Group, const TTextRows& Rows) const
+{
+    const auto HoldsText = [](const TFormulaCell* Cell) { return !ElementText(Cell->Formula).isEmpty(); };
+    const auto First = std::find_if(Group.begin(), Group.end(), HoldsText);
+    if (First == Group.end() || !IsWrittenPlace(&Rows, (*First)->Cell.Col, (*First)->Cell.Row))
+        return;
+    const TPlacedCell& Old = (*First)->Cell;
+    const String Text = ElementText((*First)->Formula);
+    std::vector<const TFormulaCell*> Left;
+    std::copy_if(First + 1, Group.end(), std::back_inserter(Left),
+                 [&](const TFormulaCell* Cell) { return !IsWrittenPlace(&Rows, Cell->Cell.Col, Cell->Cell.Row); });
+    if (Left.empty())
+        return;
+    const auto TextAt = [&](const TPlacedCell& Cell) {
+        const std::optional<String> Moved = MoveFormula(Text, Cell.Row - Old.Row, Cell.Col - Old.Col);
+        if (!Moved)
+            Fail(QStringLiteral("the shared formula of cell %1 cannot be given to cell %2: a reference would leave the sheet")
+                     .arg(CellRef(Old.Col, Old.Row), CellRef(Cell.Col, Cell.Row)));
+        return *Moved;
+    };
+    const TPlacedCell& New = Left.front()->Cell;
+    const String NewText = TextAt(New);
+    TCellRange Range;
+    Range.Include(New.Col, New.Row);
+    for (auto Cell = Left.begin() + 1; Cell != Left.end(); ++Cell) {
+        const TPlacedCell& At = (*Cell)->Cell;
+        const String Kept = TextAt(At);
+        if (At.Col >= New.Col && At.Row >= New.Row && MoveFormula(NewText, At.Row - New.Row, At.Col - New.Col) == Kept) {
+            Range.Include(At.Col, At.Row);
+            continue;
+        }
+        pugi::xml_node Own = (*Cell)->Formula;
+        for (const char* Attribute : {"t", "si", "ref"})
+            Own.remove_attribute(Attribute);
+        SetElementText(Own, Kept);
+    }
+    pugi::xml_node Formula = Left.front()->Formula;
+    for (const pugi::xml_attribute Attribute : (*First)->Formula.attributes())
+        if (!Formula.attribute(Attribute.name()))
+            Formula.append_attribute(Attribute.name()) = Attribute.value();
+    Formula.remove_attribute("ref");
+    Formula.append_attribute("ref") = RangeRef(Range).toStdString().c_str();
+    SetElementText(Formula, NewText);
+}
+
+// The first row element of the number, or a new one before the first of
+// a higher number.
+pugi::xml_node TSheetEditor::RowNumbered(TSheetTree& Tree, int Number)
+{
+    const auto Found = Tree.Rows.lower_bound(Number);
+    if (Found != Tree.Rows.end() && Found->first == Number)
+        return Found->second;
+    const std::string Name = NameLike(Tree.SheetData, "row");
+    pugi::xml_node Row = Found == Tree.Rows.end() ? Tree.SheetData.append_child(Name.c_str())
+                                                  : Tree.SheetData.insert_child_before(Name.c_str(), Found->second);
+    Row.append_attribute("r") = Number;
+    Tree.Rows.emplace(Number, Row);
+    return Row;
+}
+
+// Each text goes into the cell the reader reads at its place (another cell
+// of that place, which other readers may take, goes), or into a new cell
+// of the place's row, before its cells of later columns.
+void TSheetEditor::WriteCells(TSheetTree& Tree, const TTextRows& Rows)
+{
+    // Rows without an address get theirs, as a new row goes between them.
+    WalkSheetCells(
+        Tree.SheetData,
+        [](pugi::xml_node Row, int Number) {
+            if (!Row.attribute("r"))
+                Row.append_attribute("r") = Number;
+        },
+        [](const TPlacedCell&) {});
     for (size_t R = 0; R < Rows.size(); ++R) {
         const int RowNumber = int(R) + 1;
-        auto Found = RowNodes.lower_bound(RowNumber);
         pugi::xml_node Row;
-        if (Found != RowNodes.end() && Found->first == RowNumber) {
-            Row = Found->second;
-        } else {
-            Row = Found == RowNodes.end() ? SheetData.append_child(NameLike(SheetData, "row").c_str())
-                                          : SheetData.insert_child_before(NameLike(SheetData, "row").c_str(), Found->second);
-            Row.append_attribute("r") = RowNumber;
-            RowNodes[RowNumber] = Row;
-        }
-        Row.remove_attribute("spans");
+        // The row's cells by column; those without an address get theirs.
         std::map<int, pugi::xml_node> Cells;
-        int Col = 0;
-        for (pugi::xml_node Cell : Row.children()) {
-            if (!IsNamed(Cell, "c"))
-                continue;
-            int CellRow = RowNumber;
-            if (!Cell.attribute("r") || !ParseCellAddress(String::fromUtf8(Cell.attribute("r").value()), Col, CellRow)) {
-                ++Col;
-                Cell.remove_attribute("r");
-                Cell.prepend_attribute("r") = CellRef(Col, RowNumber).toStdString().c_str();
-            }
-            Cells[Col] = Cell;
-        }
         for (size_t C = 0; C < Rows[R].size(); ++C) {
             const int ColNumber = int(C) + 1;
-            auto At = Cells.lower_bound(ColNumber);
             pugi::xml_node Cell;
-            if (At != Cells.end() && At->first == ColNumber) {
-                Cell = At->second;
+            if (const auto Found = Tree.AtWritten.find({RowNumber, ColNumber}); Found != Tree.AtWritten.end()) {
+                Cell = Found->second.front();
+                for (size_t Later = 1; Later < Found->second.size(); ++Later) {
+                    std::erase_if(Cells, [&](const auto& Placed) { return Placed.second == Found->second[Later]; });
+                    Found->second[Later].parent().remove_child(Found->second[Later]);
+                }
             } else {
-                Cell = At == Cells.end() ? Row.append_child(NameLike(Row, "c").c_str())
-                                         : Row.insert_child_before(NameLike(Row, "c").c_str(), At->second);
+                if (!Row) {
+                    Row = RowNumbered(Tree, RowNumber);
+                    int Col = 0;
+                    for (pugi::xml_node Placed = Row.first_child(); Placed; Placed = Placed.next_sibling()) {
+                        if (!IsReadAs(Placed, "c"))
+                            continue;
+                        int CellRow = 0;
+                        if (!Placed.attribute("r") || !ParseCellAddress(QByteArrayView(Placed.attribute("r").value()), Col, CellRow)) {
+                            ++Col;
+                            Placed.remove_attribute("r");
+                            Placed.prepend_attribute("r") = CellRef(Col, RowNumber).toStdString().c_str();
+                        }
+                        Cells.emplace(Col, Placed);
+                    }
+                }
+                const auto After = Cells.upper_bound(ColNumber);
+                const std::string Name = NameLike(Row, "c");
+                Cell = After == Cells.end() ? Row.append_child(Name.c_str()) : Row.insert_child_before(Name.c_str(), After->second);
                 Cell.append_attribute("r") = CellRef(ColNumber, RowNumber).toStdString().c_str();
-                Cells[ColNumber] = Cell;
+                Cells.emplace(ColNumber, Cell);
             }
+            Cell.parent().remove_attribute("spans");
             SetCellText(Cell, Rows[R][C]);
         }
     }
-    UpdateDimension(Worksheet, SheetData);
 }
 
 // The cell's value, formula and type give way to a number or an inline
@@ -745,24 +1254,18 @@ TFormatShows TSheetEditor::CellShows(const pugi::xml_node& Cell)
 void TSheetEditor::UpdateDimension(pugi::xml_node Worksheet, pugi::xml_node SheetData)
 {
     TCellRange Range;
-    for (pugi::xml_node Row : SheetData.children())
-        for (pugi::xml_node Cell : Row.children()) {
-            int Col = 0, CellRow = 0;
-            if (IsNamed(Cell, "c") && ParseCellAddress(String::fromUtf8(Cell.attribute("r").value()), Col, CellRow))
-                Range.Include(Col, CellRow);
-        }
+    WalkSheetCells(
+        SheetData, [](pugi::xml_node, int) {}, [&](const TPlacedCell& Cell) { Range.Include(Cell.Col, Cell.Row); });
     if (Range.IsEmpty())
         Range.Include(1, 1);
-    pugi::xml_node Dimension = ChildNamed(Worksheet, "dimension");
+    pugi::xml_node Dimension = FirstReadChild(Worksheet, "dimension");
     if (!Dimension) {
-        const pugi::xml_node SheetPr = ChildNamed(Worksheet, "sheetPr");
+        const pugi::xml_node SheetPr = FirstReadChild(Worksheet, "sheetPr");
         Dimension = SheetPr ? Worksheet.insert_child_after(NameLike(Worksheet, "dimension").c_str(), SheetPr)
                             : Worksheet.prepend_child(NameLike(Worksheet, "dimension").c_str());
     }
-    const String Ref = Range.CellCount() == 1 ? CellRef(Range.FirstCol, Range.FirstRow)
-                                              : CellRef(Range.FirstCol, Range.FirstRow) + u':' + CellRef(Range.LastCol, Range.LastRow);
     Dimension.remove_attribute("ref");
-    Dimension.append_attribute("ref") = Ref.toStdString().c_str();
+    Dimension.append_attribute("ref") = RangeRef(Range).toStdString().c_str();
 }
 
 pugi::xml_document& TSheetEditor::ContentTypes()
@@ -772,46 +1275,21 @@ pugi::xml_document& TSheetEditor::ContentTypes()
     return *FTypes;
 }
 
-// Each formula's cell keeps its formula and loses its stored result: the
-// value, an inline text and the type that described them. False when no
-// cell had one.
-bool DropResultsIn(pugi::xml_node Worksheet)
-{
-    bool Dropped = false;
-    for (pugi::xml_node Row : ChildNamed(Worksheet, "sheetData").children())
-        for (pugi::xml_node Cell : Row.children()) {
-            if (!IsNamed(Row, "row") || !IsNamed(Cell, "c") || !ChildNamed(Cell, "f"))
-                continue;
-            for (pugi::xml_node Child = Cell.first_child(); Child;) {
-                const pugi::xml_node Next = Child.next_sibling();
-                if (IsNamed(Child, "v") || IsNamed(Child, "is"))
-                    Dropped |= Cell.remove_child(Child);
-                Child = Next;
-            }
-            Dropped |= Cell.remove_attribute("t");
-        }
-    return Dropped;
-}
-
 // A spreadsheet shows a formula's stored result without computing it
 // (LibreOffice even where the workbook asks for a full calculation on
-// load): a stored result may be stale once a cell it depends on was
-// written, in this sheet or another, so every worksheet's formulas lose
-// theirs and are computed when the book is opened. Worksheet: the tree
-// of SheetPart, the sheet written.
-void TSheetEditor::DropFormulaResults(const std::string& SheetPart, pugi::xml_node Worksheet)
+// load): a stored result that a written cell can change goes, so that the
+// formula is computed when the book is opened. The sheet written
+// (SheetPart) has lost its own already.
+void TSheetEditor::DropFormulaResults(const std::vector<std::string>& Parts, const std::string& SheetPart)
 {
-    DropResultsIn(Worksheet);
     std::set<std::string> Done{SheetPart};
-    for (const pugi::xml_node Rel : FWorkbookRels.document_element().children()) {
-        if (!EndsWith(Rel.attribute("Type").value(), "/worksheet"))
+    for (size_t Sheet = 0; Sheet < Parts.size(); ++Sheet) {
+        if (!FKept->DropsResults(int(Sheet)) || !Done.insert(Parts[Sheet]).second)
             continue;
-        const std::string Part = ResolvePartTarget(PartFolder(FWorkbookPart), Rel.attribute("Target").value());
-        if (!Done.insert(Part).second || !FPackage.Has(Part))
-            continue;
-        pugi::xml_document Sheet = FPackage.ReadXml(Part);
-        if (DropResultsIn(Sheet.document_element()))
-            WriteXml(Part, Sheet);
+        pugi::xml_document Doc = FPackage.ReadXml(Parts[Sheet]);
+        const TSheetTree Tree(Doc.document_element(), nullptr);
+        if (DropResultsIn(Tree.SheetData, Tree.Ranges, nullptr))
+            WriteXml(Parts[Sheet], Doc);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/TestPaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -607,9 +608,26 @@ inline QString ConvertWithLibreOffice(const QString& Source, const QString& Form
 // as the text it writes when it saves them as CSV "as shown" (a tab
 // between cells, UTF-8): by the file's base name and the sheet's name,
 // the rows of cell texts; empty with the reason in Why when it cannot.
+// Recalculated: LibreOffice computes every formula as it loads the files
+// (its setting for Office Open XML files, in a profile of its own),
+// rather than showing the results they store.
 using TShownSheets = std::map<QString, std::map<QString, std::vector<QStringList>>>;
-inline TShownSheets ShownByLibreOffice(const QStringList& Sources, const QString& OutDir, QString& Why)
+inline TShownSheets ShownByLibreOffice(const QStringList& Sources, const QString& OutDir, QString& Why,
+                                       bool Recalculated = false)
 {
+    if (Recalculated) {
+        QDir().mkpath(OutDir + QStringLiteral("/profile/user"));
+        QFile Settings(OutDir + QStringLiteral("/profile/user/registrymodifications.xcu"));
+        if (!Settings.open(QIODevice::WriteOnly) ||
+            Settings.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\">"
+                           "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\">"
+                           "<prop oor:name=\"OOXMLRecalcMode\" oor:op=\"fuse\"><value>0</value></prop></item>"
+                           "</oor:items>\n") < 0) {
+            Why = QStringLiteral("LibreOffice's profile cannot be written in ") + OutDir;
+            return {};
+        }
+    }
     const QString Filter = QStringLiteral("csv:Text - txt - csv (StarCalc):9,34,76,1,,1033,false,false,true,false,false,-1");
     TShownSheets Shown;
     for (const QString& Csv : ConvertAllWithLibreOffice(Sources, Filter, OutDir, Why)) {

@@ -7,6 +7,7 @@
 #include "grid/control/ExGrid.h"
 #include "platform/WorkbookReader.h"
 #include "platform/WorkbookWriter.h"
+#include "platform/WorkbookWriter_Formulas.h"
 #include "rtl/Forms.h"
 
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace fuzzbodies {
@@ -350,14 +353,28 @@ void Workbook(const QByteArray& Bytes)
 namespace {
 
 // A cell as the write's invariant compares it; a formula's cell without a
-// stored result reads as an empty text with its formula.
+// stored result reads as an empty text with its formula, the formula as
+// openpyxl gives it (a shared group's other cells the text of its first
+// with one, moved to them; none where it cannot be moved).
 struct TBookCell {
     int Kind = 0;
     String Text;
     quint64 Number = 0;
     bool IsFormula = false;
-    QByteArray Formula;
+    std::optional<String> Formula;
+    QByteArray FormulaKind;
+    QByteArray FormulaRange;
     bool operator==(const TBookCell&) const = default;
+    // The same cell without its stored result.
+    TBookCell WithoutResult() const
+    {
+        TBookCell Cell = *this;
+        Cell.Kind = int(platform::TWorkbookValueKind::wvText);
+        Cell.Text.clear();
+        Cell.Number = 0;
+        return Cell;
+    }
+    bool IsRanged() const { return IsFormula && (FormulaKind == "array" || FormulaKind == "dataTable"); }
 };
 // A sheet's cells by row and column, as the grid takes them: of a place
 // given twice the first, all anew when the range begins anew.
@@ -366,6 +383,24 @@ struct TBookRead {
     QStringList Names;
     std::vector<TSheetRead> Sheets;
 };
+
+// The cell's formula as openpyxl gives it, by the first cell with a text of
+// each shared group read so far (Shared: its place and text).
+std::optional<String> FormulaAsGiven(const platform::TWorkbookCell& Cell,
+                                     std::map<QByteArray, std::tuple<int, int, String>>& Shared)
+{
+    const String Own = String::fromUtf8(Cell.Formula);
+    if (Cell.FormulaKind != "shared")
+        return Own;
+    const auto First = Shared.find(Cell.FormulaGroup.toByteArray());
+    if (First != Shared.end()) {
+        const auto& [Row, Col, Text] = First->second;
+        return platform::MoveFormula(Text, Cell.Row - Row, Cell.Col - Col);
+    }
+    if (!Own.isEmpty())
+        Shared.emplace(Cell.FormulaGroup.toByteArray(), std::tuple(Cell.Row, Cell.Col, Own));
+    return Own;
+}
 
 // Every sheet of the book, formulas' cells without a stored result too;
 // nullopt when the reader refuses it.
@@ -377,18 +412,29 @@ std::optional<TBookRead> ReadWholeBook(const QString& File)
         Book.Names = Reader->SheetNames();
         for (int Sheet = 0; Sheet < Book.Names.size(); ++Sheet) {
             TSheetRead& Cells = Book.Sheets.emplace_back();
+            std::map<QByteArray, std::tuple<int, int, String>> Shared;
             platform::TCellRange Given;
             platform::TSheetVisitor Visitor;
             Visitor.FormulasWithoutResult = true;
             Visitor.OnRange = [&](const platform::TCellRange& Range) {
-                if (!platform::Grows(Range, Given))
+                if (!platform::Grows(Range, Given)) {
                     Cells.clear();
+                    Shared.clear();
+                }
                 Given = Range;
             };
             Visitor.OnCell = [&](const platform::TWorkbookCell& Cell) {
-                Cells.emplace(std::pair(Cell.Row, Cell.Col),
-                              TBookCell{int(Cell.Kind), Cell.Text, std::bit_cast<quint64>(Cell.Number), Cell.IsFormula,
-                                        Cell.Formula.toByteArray()});
+                // An array and a data table by their ranges; a shared
+                // formula and a cell's own alike, by their texts.
+                const bool Ranged = Cell.IsFormula && (Cell.FormulaKind == "array" || Cell.FormulaKind == "dataTable");
+                const TBookCell Read{int(Cell.Kind),
+                                     Cell.Text,
+                                     std::bit_cast<quint64>(Cell.Number),
+                                     Cell.IsFormula,
+                                     Cell.IsFormula ? FormulaAsGiven(Cell, Shared) : std::optional<String>(),
+                                     Ranged ? Cell.FormulaKind.toByteArray() : QByteArray(),
+                                     Ranged ? Cell.FormulaRange.toByteArray() : QByteArray()};
+                Cells.emplace(std::pair(Cell.Row, Cell.Col), Read);
             };
             Reader->ReadSheet(Sheet, Visitor);
         }
@@ -398,15 +444,6 @@ std::optional<TBookRead> ReadWholeBook(const QString& File)
     }
 }
 
-// The cell once a write dropped the stored results: a formula's as its
-// formula alone.
-TBookCell WithoutResult(TBookCell Cell)
-{
-    if (Cell.IsFormula)
-        Cell = {int(platform::TWorkbookValueKind::wvText), String(), 0, true, Cell.Formula};
-    return Cell;
-}
-
 QByteArray BookBytes(const QString& File)
 {
     QFile In(File);
@@ -414,49 +451,196 @@ QByteArray BookBytes(const QString& File)
     return In.readAll();
 }
 
-// What the write puts from A1: a text, a number, an empty text (no cell),
-// a text of two lines.
-const platform::TTextRows WrittenRows = {{QStringLiteral("w"), QStringLiteral("2.5"), QString()},
-                                         {QString(), QStringLiteral("two\nlines")}};
-
-bool IsWrittenPlace(int Row, int Col)
+// What a write puts from A1, chosen by the input: texts, numbers, an empty
+// text (no cell), line breaks, characters beyond every code page, a
+// character XML cannot hold and an escape's text; across a row (over a
+// shared formula's first cell and those right of it, or into row 2 as far
+// as column D, over the other cell of an array) or down a column.
+const platform::TTextRows& WrittenRowsOf(size_t Choice)
 {
-    return size_t(Row - 1) < WrittenRows.size() && size_t(Col - 1) < WrittenRows[size_t(Row - 1)].size();
+    static const platform::TTextRows Choices[] = {
+        {{QStringLiteral("w"), QStringLiteral("2.5"), QString()}, {QString(), QStringLiteral("two\nlines")}},
+        {{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30")}},
+        {{QStringLiteral("x")}, {QStringLiteral("1E20")}, {QString::fromUtf8("\xCE\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")}},
+        {{QString::fromUtf8("\xC3\xA9t\xC3\xA9 \x01 _x0001_ _x0041_"), QStringLiteral("-0.5")}},
+        {{QString()}, {QStringLiteral("a"), QString(), QStringLiteral("7"), QStringLiteral("d")}},
+    };
+    return Choices[Choice % std::size(Choices)];
 }
 
-// Whether the sheet holds the rows written in their places: "2.5" as that
-// number, or as a text where the cell's format shows a date; an empty text
-// no cell.
-bool HoldsWrittenRows(const TSheetRead& Cells)
+// A sheet's name made of the input's bytes, each one of a few characters,
+// some beyond every code page; always a valid name.
+String NameFromInput(const QByteArray& Bytes)
+{
+    static const QString Characters = QString::fromUtf8("aZ9 _.-\xC3\xA9\xCE\xA9\xE2\x82\xAC\xD0\x96\xE4\xB8\xAD");
+    String Name = QStringLiteral("S");
+    for (qsizetype I = Bytes.size() / 2; I < Bytes.size() && Name.size() < 12; I += 7)
+        Name += Characters[quint8(Bytes[I]) % Characters.size()];
+    return Name;
+}
+
+// Whether the sheet holds the rows written in their places: a plain number
+// as that number, or as a text where the cell's format shows a date; an
+// empty text no cell.
+bool HoldsWrittenRows(const TSheetRead& Cells, const platform::TTextRows& Rows)
 {
     using platform::TWorkbookValueKind;
-    for (size_t Row = 0; Row < WrittenRows.size(); ++Row)
-        for (size_t Col = 0; Col < WrittenRows[Row].size(); ++Col) {
-            const String& Text = WrittenRows[Row][Col];
+    for (size_t Row = 0; Row < Rows.size(); ++Row)
+        for (size_t Col = 0; Col < Rows[Row].size(); ++Col) {
+            const String& Text = Rows[Row][Col];
             const auto Cell = Cells.find(std::pair(int(Row) + 1, int(Col) + 1));
             if (Text.isEmpty()) {
                 if (Cell != Cells.end())
                     return false;
                 continue;
             }
-            const bool AsNumber = Text == u"2.5" && Cell != Cells.end() &&
-                                  Cell->second.Kind == int(TWorkbookValueKind::wvNumber) &&
-                                  Cell->second.Number == std::bit_cast<quint64>(2.5);
-            if (!AsNumber && (Cell == Cells.end() || Cell->second.Kind != int(TWorkbookValueKind::wvText) ||
-                              Cell->second.Text != Text || Cell->second.IsFormula))
+            if (Cell == Cells.end() || Cell->second.IsFormula)
+                return false;
+            bool Number = false;
+            const double Value = Text.toDouble(&Number);
+            const bool AsNumber = Number && Cell->second.Kind == int(TWorkbookValueKind::wvNumber) &&
+                                  Cell->second.Number == std::bit_cast<quint64>(Value);
+            const bool AsText = Cell->second.Kind == int(TWorkbookValueKind::wvText) &&
+                                Cell->second.Text == String::fromUtf8(Text.toUtf8());
+            if (!AsNumber && !AsText)
                 return false;
         }
     return true;
 }
 
 // The cells of a sheet but the places written.
-TSheetRead Unwritten(const TSheetRead& Cells, bool Written)
+TSheetRead Unwritten(const TSheetRead& Cells, const platform::TTextRows* Rows)
 {
     TSheetRead Left;
     for (const auto& [Place, Cell] : Cells)
-        if (!Written || !IsWrittenPlace(Place.first, Place.second))
+        if (!Rows || size_t(Place.first - 1) >= Rows->size() || size_t(Place.second - 1) >= (*Rows)[size_t(Place.first - 1)].size())
             Left.emplace(Place, Cell);
     return Left;
+}
+
+// The ranges of the sheet's arrays and data tables.
+bool InRangedFormula(const TSheetRead& Cells, std::pair<int, int> Place)
+{
+    for (const auto& [At, Cell] : Cells) {
+        if (!Cell.IsRanged())
+            continue;
+        const QList<QByteArray> Corners = Cell.FormulaRange.split(':');
+        int C1 = 0, R1 = 0, C2 = 0, R2 = 0;
+        if (Corners.size() <= 2 && platform::ParseCellAddress(QByteArrayView(Corners.first()), C1, R1) &&
+            platform::ParseCellAddress(QByteArrayView(Corners.last()), C2, R2) &&
+            Place.first >= std::min(R1, R2) && Place.first <= std::max(R1, R2) && Place.second >= std::min(C1, C2) &&
+            Place.second <= std::max(C1, C2))
+            return true;
+    }
+    return false;
+}
+
+// Whether the sheet's old cells (Before, but those written) read as they
+// were, or (Dropped) as they read once the write dropped the sheet's
+// stored results: every formula's without its result, the other cells of
+// an array or a data table of the sheet as it was (Whole) not at all;
+// every formula with its text as it was.
+TSheetRead AsItReads(const TSheetRead& Before, bool Dropped, const TSheetRead& Whole)
+{
+    TSheetRead Expected;
+    for (const auto& [Place, Cell] : Before)
+        if (Cell.IsFormula)
+            Expected.emplace(Place, Dropped ? Cell.WithoutResult() : Cell);
+        else if (!Dropped || !InRangedFormula(Whole, Place))
+            Expected.emplace(Place, Cell);
+    return Expected;
+}
+
+bool ReadsAsItWas(const TSheetRead& Before, const TSheetRead& After, bool Dropped, const TSheetRead& Whole)
+{
+    return After == AsItReads(Before, Dropped, Whole);
+}
+
+// The first place where After differs from Expected, for the report of a
+// finding.
+String FirstDifference(const TSheetRead& Expected, const TSheetRead& After)
+{
+    const auto Shown = [](const TSheetRead& Cells, std::pair<int, int> Place) {
+        const auto Cell = Cells.find(Place);
+        return Cell == Cells.end() ? QStringLiteral("nothing")
+                                   : QStringLiteral("%1 \"%2\" %3, formula %4 \"%5\" %6 %7")
+                                         .arg(Cell->second.Kind)
+                                         .arg(Cell->second.Text)
+                                         .arg(Cell->second.Number)
+                                         .arg(Cell->second.IsFormula)
+                                         .arg(Cell->second.Formula.value_or(QStringLiteral("(none)")),
+                                              QString::fromUtf8(Cell->second.FormulaKind),
+                                              QString::fromUtf8(Cell->second.FormulaRange));
+    };
+    std::set<std::pair<int, int>> Places;
+    for (const TSheetRead* Cells : {&Expected, &After})
+        for (const auto& [Place, Cell] : *Cells)
+            Places.insert(Place);
+    for (const auto& Place : Places)
+        if (Shown(Expected, Place) != Shown(After, Place))
+            return QStringLiteral("%1%2: was %3, is %4")
+                .arg(platform::ColumnLetters(Place.second))
+                .arg(Place.first)
+                .arg(Shown(Expected, Place), Shown(After, Place));
+    return String();
+}
+
+// Whether a formula's text names the sheet (Name!, 'Name'!) outside its
+// texts, or finds its cells at run time (INDIRECT, OFFSET) or changes by
+// itself (NOW, TODAY, RAND): a stored result it keeps after a write into
+// that sheet may be stale.
+bool SeesChangedCells(const String& Formula, const String& Name)
+{
+    String Outside;
+    bool InText = false;
+    for (const QChar C : Formula) {
+        if (C == u'"')
+            InText = !InText;
+        else if (!InText)
+            Outside += C.toCaseFolded();
+    }
+    for (const char* Function : {"indirect(", "offset(", "now(", "today(", "rand(", "randbetween("})
+        if (Outside.contains(QLatin1StringView(Function)))
+            return true;
+    const String Folded = Name.toCaseFolded();
+    if (Outside.contains(u'\'' + String(Folded).replace(QStringLiteral("'"), QStringLiteral("''")) + QStringLiteral("'!")))
+        return true;
+    // Unquoted, after what ends a name.
+    for (qsizetype At = Outside.indexOf(Folded + u'!'); At >= 0; At = Outside.indexOf(Folded + u'!', At + 1))
+        if (At == 0 || QStringView(u"(,;+-*/^&=<>: {").contains(Outside[At - 1]))
+            return true;
+    return false;
+}
+
+// For the outcome told: what of the formulas of the sheet written (its
+// index in File) the rows written meet: the first cell of a shared group
+// whose other cells stay, an array formula, a data table.
+QStringList WhatTheWriteMeets(const QString& File, int Sheet, const platform::TTextRows& Rows)
+{
+    std::set<QByteArray> FirstWritten, OtherLeft;
+    QStringList Met;
+    const auto IsWritten = [&](int Row, int Col) {
+        return size_t(Row - 1) < Rows.size() && size_t(Col - 1) < Rows[size_t(Row - 1)].size();
+    };
+    platform::TSheetVisitor Visitor;
+    Visitor.FormulasWithoutResult = true;
+    Visitor.OnCell = [&](const platform::TWorkbookCell& Cell) {
+        if (Cell.FormulaKind == "shared" && !IsWritten(Cell.Row, Cell.Col))
+            OtherLeft.insert(Cell.FormulaGroup.toByteArray());
+        else if (Cell.FormulaKind == "shared" && !Cell.Formula.isEmpty())
+            FirstWritten.insert(Cell.FormulaGroup.toByteArray());
+        for (const char* Kind : {"array", "dataTable"})
+            if (Cell.FormulaKind == Kind && !Met.contains(QLatin1StringView(Kind)))
+                Met << QLatin1StringView(Kind);
+    };
+    try {
+        platform::OpenWorkbook(File)->ReadSheet(Sheet, Visitor);
+    } catch (const EOfficeFileError&) {
+        return {};
+    }
+    if (std::any_of(FirstWritten.begin(), FirstWritten.end(), [&](const QByteArray& Group) { return OtherLeft.count(Group) > 0; }))
+        Met << QStringLiteral("shared first cell written");
+    return Met;
 }
 
 } // namespace
@@ -466,13 +650,32 @@ void WorkbookWrite(const QByteArray& Bytes)
     const QByteArray Book = AsConsistentPackage(Bytes);
     const QString File = WriteInput(QStringLiteral("write.xlsx"), Book);
     const std::optional<TBookRead> Before = ReadWholeBook(File);
-    // Into the first sheet or a sheet added, by a bit of the input.
-    const bool IntoFirst = Before && !Before->Names.isEmpty() && (qHash(Bytes) & 1);
-    const String SheetName = IntoFirst ? Before->Names.first() : QStringLiteral("Fuzz");
+    // Into the first sheet, another by its name in capitals, or a sheet
+    // added by a name of the input's, by bits of the input.
+    const size_t Choice = qHash(Bytes);
+    const platform::TTextRows& Rows = WrittenRowsOf(Choice >> 2);
+    const bool HasSheets = Before && !Before->Names.isEmpty();
+    const String SheetName = !HasSheets || Choice % 4 == 3 ? NameFromInput(Bytes)
+                             : Choice % 4 == 2          ? QStringLiteral("Fuzz")
+                             : Choice % 4 == 1          ? Before->Names.last().toUpper()
+                                                        : Before->Names.first();
+    // With CFG_FUZZ_OUTCOMES set each input's outcome is told, so that a
+    // corpus shows how many inputs reach a write.
+    static const bool TellOutcome = qEnvironmentVariableIsSet("CFG_FUZZ_OUTCOMES");
+    const int Existing = HasSheets ? platform::FindSheet(Before->Names, SheetName) : -1;
+    const QStringList Meets = TellOutcome && Existing >= 0 ? WhatTheWriteMeets(File, Existing, Rows) : QStringList();
     try {
-        platform::WriteWorkbookSheet(File, SheetName, WrittenRows);
-    } catch (const EOfficeFileError&) {
+        platform::WriteWorkbookSheet(File, SheetName, Rows);
+        if (TellOutcome)
+            std::printf("outcome: written%s%s\n", Meets.isEmpty() ? "" : ", meeting ", qPrintable(Meets.join(u", ")));
+    } catch (const EOfficeFileError& E) {
+        if (TellOutcome)
+            std::printf("outcome: refused: %s\n", qPrintable(E.Message().section(QStringLiteral(": "), 1)));
         GridFuzzExpect(BookBytes(File) == Book, "a refused write changed the file");
+        if (E.Message().contains(QLatin1StringView("the workbook written is damaged")))
+            std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
+        GridFuzzExpect(!E.Message().contains(QLatin1StringView("the workbook written is damaged")),
+                       "the book written reads back otherwise than it was written");
         return;
     }
     GridFuzzExpect(Before.has_value(), "a book the reader refuses was written into");
@@ -482,16 +685,49 @@ void WorkbookWrite(const QByteArray& Bytes)
     GridFuzzExpect(After->Names.mid(0, Before->Names.size()) == Before->Names &&
                        After->Names.size() == Before->Names.size() + (Written < 0 ? 1 : 0),
                    "the sheets are not listed as they were");
+    // Each sheet keeps its stored results or drops them all; the one
+    // written drops them; one that keeps them names no sheet that changed.
+    QStringList Changed{Written < 0 ? SheetName : Before->Names[Written]};
+    std::vector<bool> Kept(size_t(Before->Names.size()));
+    int WithResults = 0, KeptResults = 0;
     for (int Sheet = 0; Sheet < Before->Names.size(); ++Sheet) {
-        TSheetRead Kept;
-        for (const auto& [Place, Cell] : Unwritten(Before->Sheets[size_t(Sheet)], Sheet == Written))
-            Kept.emplace(Place, WithoutResult(Cell));
-        GridFuzzExpect(Unwritten(After->Sheets[size_t(Sheet)], Sheet == Written) == Kept,
-                       "an old cell does not read as it was, a formula's without its result");
+        const platform::TTextRows* Over = Sheet == Written ? &Rows : nullptr;
+        const TSheetRead& Whole = Before->Sheets[size_t(Sheet)];
+        const TSheetRead Old = Unwritten(Whole, Over);
+        const TSheetRead New = Unwritten(After->Sheets[size_t(Sheet)], Over);
+        Kept[size_t(Sheet)] = ReadsAsItWas(Old, New, false, Whole);
+        if (!Kept[size_t(Sheet)] && !ReadsAsItWas(Old, New, true, Whole))
+            std::fprintf(stderr, "sheet %s, written into %s: %s; dropped %s\n", qPrintable(Before->Names[Sheet]),
+                         qPrintable(SheetName), qPrintable(FirstDifference(AsItReads(Old, false, Whole), New)),
+                         qPrintable(FirstDifference(AsItReads(Old, true, Whole), New)));
+        GridFuzzExpect(Kept[size_t(Sheet)] || ReadsAsItWas(Old, New, true, Whole),
+                       "an old cell does not read as it was, nor without its result where a sheet drops them");
+        if (!Kept[size_t(Sheet)])
+            Changed << Before->Names[Sheet];
+        const bool HasResults = std::any_of(Old.begin(), Old.end(), [](const auto& Cell) {
+            return Cell.second.IsFormula && Cell.second != Cell.second.WithoutResult();
+        });
+        GridFuzzExpect(Sheet != Written || !HasResults || !Kept[size_t(Sheet)],
+                       "the sheet written keeps a stored result");
+        WithResults += HasResults;
+        KeptResults += HasResults && Kept[size_t(Sheet)];
     }
+    for (int Sheet = 0; Sheet < Before->Names.size(); ++Sheet)
+        for (const auto& [Place, Cell] : Unwritten(Before->Sheets[size_t(Sheet)], Sheet == Written ? &Rows : nullptr))
+            if (Kept[size_t(Sheet)] && Cell.IsFormula && Cell != Cell.WithoutResult())
+                for (const String& Name : Changed) {
+                    if (SeesChangedCells(Cell.Formula.value_or(String()), Name))
+                        std::fprintf(stderr, "sheet %s, written into %s: %s%d: %s sees %s\n", qPrintable(Before->Names[Sheet]),
+                                     qPrintable(SheetName), qPrintable(platform::ColumnLetters(Place.second)), Place.first,
+                                     qPrintable(Cell.Formula.value_or(String())), qPrintable(Name));
+                    GridFuzzExpect(!SeesChangedCells(Cell.Formula.value_or(String()), Name),
+                                   "a formula keeps a result that a written cell can change");
+                }
+    if (TellOutcome)
+        std::printf("outcome: stored results kept by %d of the %d sheets holding them\n", KeptResults, WithResults);
     const int Into = Written >= 0 ? Written : int(Before->Names.size());
-    GridFuzzExpect(HoldsWrittenRows(After->Sheets[size_t(Into)]), "the rows written do not read back");
-    GridFuzzExpect(Written >= 0 || Unwritten(After->Sheets[size_t(Into)], true).empty(), "the sheet added holds more");
+    GridFuzzExpect(HoldsWrittenRows(After->Sheets[size_t(Into)], Rows), "the rows written do not read back");
+    GridFuzzExpect(Written >= 0 || Unwritten(After->Sheets[size_t(Into)], &Rows).empty(), "the sheet added holds more");
 }
 
 void WriteSeeds(const QString& Folder)

@@ -5,8 +5,12 @@
 // crash, a sanitizer report, another exception or a broken invariant
 // (which aborts) is a finding. The grid under test sits on an offscreen
 // form and holds cells of its own before each load.
+#include "ZipPackage.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <vector>
 
 namespace fuzzbodies {
 
@@ -36,6 +40,11 @@ void Workbook(const QByteArray& Bytes);
 // written (a formula's without its stored result), the rows written as
 // written; or the write is refused and the file is as it was.
 void WorkbookWrite(const QByteArray& Bytes);
+
+// The parts of a package by their local headers, each as its bytes stand
+// (a stored part to the next signature, a deflated one to its stream's
+// end); empty where they cannot be found so.
+std::vector<TZipPart> FoundParts(const QByteArray& Bytes);
 
 // With the environment variable CFG_FUZZ_WRITE_SEEDS naming a folder, the
 // grid's own writers put seed files for every target there.

@@ -195,7 +195,9 @@ TEST_F(OfficePackageTest, ReferencesCDataCommentsAndLineEndsReadAsXmlSaysTheyRea
 // XML 1.0 reader reads it: bytes that are no UTF-8 in a name (cut short,
 // overlong, a surrogate), a prefix never declared, a name without prefix
 // before its colon, content after the root, a declaration without its
-// version, a lone surrogate in UTF-16; leading zeros in a reference, an
+// version or of a version lxml does not read (which expat reads, in the
+// encoding declared: a write into such a book went back in another one),
+// a lone surrogate in UTF-16; leading zeros in a reference, an
 // element and an attribute of a namespace of their own. Where lxml is
 // installed it reads each the same way, also parts in the encodings of
 // the list (UTF-8, also declared "UTF8", UTF-16, ISO-8859-1, US-ASCII, the
@@ -229,6 +231,12 @@ TEST_F(OfficePackageTest, EveryShapeReadsAsANamespaceAwareReaderReadsIt)
         {"text after the root", "<r/>x", false, false},
         {"an element after the root", "<r/><r/>", false, false},
         {"a declaration without its version", "<?xml encoding=\"UTF-8\"?><r/>", false, false},
+        {"version 0.0 in a code page", "<?xml version=\"0.0\" encoding=\"TIS-620\"?><r>\xCA</r>", false, false},
+        {"version 2.0", "<?xml version=\"2.0\"?><r/>", false, false},
+        {"version 1 without its point", "<?xml version=\"1\"?><r/>", false, false},
+        {"version 1.5", "<?xml version=\"1.5\" encoding=\"ISO-8859-1\"?><r>\xE4</r>", true, false},
+        {"version 0.0 in UTF-16", officefiles::InUtf16(QStringLiteral("<?xml version=\"0.0\" encoding=\"UTF-16\"?><r/>"), false, true),
+         false, false},
         {"a lone high surrogate, UTF-16LE", Lone(false, {0xD83D, u'A'}), false, false},
         {"a lone high surrogate, UTF-16BE", Lone(true, {0xD83D, u'A'}), false, false},
         {"a lone low surrogate, UTF-16LE", Lone(false, {0xDE00}), false, false},

@@ -236,17 +236,21 @@ TEST(WorkbookFormatTest, ANumberCellsValueIsTheOneToDoubleReads)
 // The escapes of a workbook's texts decoded as the rule says, whether the
 // text holds none, "_" without one, or escapes among other underscores:
 // generated texts of the characters an escape is made of, set beside a
-// decoding written out here.
+// decoding written out here. A cell's text decodes the escapes LibreOffice
+// decodes there (of a character XML cannot hold, and of "_"), a sheet's
+// name every one.
 TEST(WorkbookFormatTest, EscapesDecodeWhereverAnUnderscoreStands)
 {
     const auto IsHex = [](QChar C) { return QByteArrayView("0123456789abcdefABCDEF").contains(char(C.unicode())); };
-    const auto Decoded = [&](const QString& Text) {
+    const auto Decoded = [&](const QString& Text, bool Name) {
         QString Out;
         for (qsizetype I = 0; I < Text.size();) {
             const bool Escape = I + 7 <= Text.size() && Text[I] == u'_' && Text[I + 1] == u'x' && Text[I + 6] == u'_' &&
                                 IsHex(Text[I + 2]) && IsHex(Text[I + 3]) && IsHex(Text[I + 4]) && IsHex(Text[I + 5]);
-            if (Escape) {
-                Out += QChar(char16_t(Text.mid(I + 2, 4).toUShort(nullptr, 16)));
+            const char16_t Unit = Escape ? char16_t(Text.mid(I + 2, 4).toUShort(nullptr, 16)) : 0;
+            const bool XmlCannotHold = Unit < 0x20 || (Unit >= 0xD800 && Unit <= 0xDFFF) || Unit == 0xFFFE || Unit == 0xFFFF;
+            if (Escape && (Name || XmlCannotHold || Unit == u'_')) {
+                Out += QChar(Unit);
                 I += 7;
             } else {
                 Out += Text[I++];
@@ -255,17 +259,43 @@ TEST(WorkbookFormatTest, EscapesDecodeWhereverAnUnderscoreStands)
         return Out;
     };
     std::mt19937 Random(RunSeed("WorkbookFormatTest.EscapesDecodeWhereverAnUnderscoreStands"));
-    const QString Pieces[] = {"_", "x", "_x", "0", "4", "1", "5", "F", "f", "g", "_x0041_", "_x005F_", "_x00e9_", " "};
-    qsizetype WithEscape = 0;
+    const QString Pieces[] = {"_",       "x",       "_x",      "0",       "4",       "1",       "5",       "F",
+                              "f",       "g",       "_x0041_", "_x005F_", "_x005f_", "_x00e9_", "_x0001_", "_x001F_",
+                              "_x000d_", "_xD83D_", "_xfffe_", " "};
+    qsizetype WithEscape = 0, NamesOnly = 0;
     for (int I = 0; I < 20000; ++I) {
         QString Text;
         for (int Count = int(Random() % 9); Count > 0; --Count)
             Text += Pieces[Random() % std::size(Pieces)];
-        const QString Want = Decoded(Text);
+        const QString Want = Decoded(Text, false);
+        const QString WantName = Decoded(Text, true);
         WithEscape += Want != Text;
+        NamesOnly += Want != WantName;
         ASSERT_EQ(DecodeWorkbookEscapes(Text), Want) << Text.toStdString();
+        ASSERT_EQ(DecodeSheetNameEscapes(Text), WantName) << Text.toStdString();
     }
     EXPECT_GT(WithEscape, 1000);
+    EXPECT_GT(NamesOnly, 1000);
+}
+
+// Every text written escaped reads back as it was, in a cell and as a
+// sheet's name: generated texts of characters XML cannot hold, "_",
+// escapes' texts of either kind and case, with and without their closing
+// "_" (before, "_x0001" before a control read back as another control).
+TEST(WorkbookFormatTest, EscapedTextsReadBackAsTheyWere)
+{
+    std::mt19937 Random(RunSeed("WorkbookFormatTest.EscapedTextsReadBackAsTheyWere"));
+    // An escape's text without its closing "_" before a character written
+    // as an escape reads as an escape unless its own "_" is escaped.
+    const QString Pieces[] = {"_", "x", "_x", "0", "5", "F", "f", "_x0041_", "_x005F_", "_x005f_", "_x0001_", "_x0001", "_x0041",
+                              QString(QChar(1)), QString(QChar(0xFFFE)), "\r", "\t", QString(QChar(0xE9))};
+    for (int I = 0; I < 20000; ++I) {
+        QString Text;
+        for (int Count = int(Random() % 9); Count > 0; --Count)
+            Text += Pieces[Random() % std::size(Pieces)];
+        ASSERT_EQ(DecodeWorkbookEscapes(EscapeWorkbookText(Text)), Text) << Text.toStdString();
+        ASSERT_EQ(DecodeSheetNameEscapes(EscapeSheetName(Text)), Text) << Text.toStdString();
+    }
 }
 
 // The table of texts gives back each text as appended, whatever its

@@ -39,6 +39,8 @@
 #include "common/TestPaths.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStandardPaths>
 #include <QTime>
 #include <QTemporaryDir>
@@ -48,6 +50,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace workbook_reader_test {
@@ -468,20 +471,23 @@ TEST_F(WorkbookReaderTest, TextsOfAPlainTextAndRunsReadWholeAsOpenpyxlAndXlrdRea
 }
 
 // The escapes of characters XML cannot hold ("_xHHHH_", a literal one
-// kept by "_x005F_") decoded in shared and inline strings, formula texts
-// and sheet names; a malformed one stays as it is.
+// kept by "_x005F_", the hex digits in either case) decoded in shared and
+// inline strings and formula texts, every escape in sheet names, as
+// LibreOffice decodes them; "_x00e9_" stays in a cell's text, as
+// LibreOffice and openpyxl show it; a malformed one stays as it is.
 TEST_F(WorkbookReaderTest, EscapesAreDecodedMalformedOnesKept)
 {
-    const std::pair<const char*, const char16_t*> Cases[] = {
-        {"Zeile1_x000b_Zeile2", u"Zeile1\vZeile2"},
-        {"_x005F_x000D_", u"_x000D_"},
-        {"__x0041__x000a_", u"_A\n"},
-        {"_xD83D__xDE00_", u"\U0001F600"},
-        {"a_x00G1_b", u"a_x00G1_b"},
-        {"_x12_", u"_x12_"},
-        {"_X0041_ _x0041", u"_X0041_ _x0041"},
+    const std::tuple<const char*, const char16_t*, const char16_t*> Cases[] = {
+        {"Zeile1_x000b_Zeile2", u"Zeile1\vZeile2", u"Zeile1\vZeile2"},
+        {"_x005F_x000D_", u"_x000D_", u"_x000D_"},
+        {"__x0041__x000a_", u"__x0041_\n", u"_A\n"},
+        {"_x00e9_ _x00E9_ _x005f_", u"_x00e9_ _x00E9_ _", u"\u00E9 \u00E9 _"},
+        {"_xD83D__xDE00_", u"\U0001F600", u"\U0001F600"},
+        {"a_x00G1_b", u"a_x00G1_b", u"a_x00G1_b"},
+        {"_x12_", u"_x12_", u"_x12_"},
+        {"_X0041_ _x0041", u"_X0041_ _x0041", u"_X0041_ _x0041"},
     };
-    for (const auto& [Written, Read] : Cases) {
+    for (const auto& [Written, Read, Name] : Cases) {
         SCOPED_TRACE(Written);
         const QString File = Sample();
         const QByteArray Text(Written);
@@ -499,8 +505,108 @@ TEST_F(WorkbookReaderTest, EscapesAreDecodedMalformedOnesKept)
         EXPECT_EQ(Cells.at({2, 2}).Text, Expected);
         EXPECT_EQ(Cells.at({5, 2}).Text, Expected);
         EXPECT_EQ(Cells.at({6, 2}).Text, Expected);
-        EXPECT_EQ(Reader->SheetNames().at(2), Expected);
+        EXPECT_EQ(Reader->SheetNames().at(2), QString::fromUtf16(Name));
     }
+}
+
+// Escapes of every kind of character, their hex digits in capitals, small
+// letters and both, in shared and inline texts and in a sheet's name, read
+// as LibreOffice reads them (and so as openpyxl, where the two agree): a
+// cell's text decodes those of characters XML cannot hold and of "_", and
+// keeps "_x00e9_" and "_x0041_" as they stand (they read as "é" and "A"
+// before); a name decodes every one.
+TEST_F(WorkbookReaderTest, EscapesReadAsLibreOfficeAndOpenpyxlReadThem)
+{
+    // Tab, line breaks and NUL are left out: a CSV of LibreOffice's does not
+    // carry them apart from its rows and cells.
+    std::vector<int> Units{0x41, 0x5F, 0x7F, 0xA0, 0xE9, 0x1F60, 0xFFFD, 0xFFFE, 0xFFFF};
+    for (int Unit = 1; Unit < 0x20; ++Unit)
+        if (Unit != 0x09 && Unit != 0x0A && Unit != 0x0D)
+            Units.push_back(Unit);
+    QStringList Written;
+    for (const int Unit : Units) {
+        const QString Hex = QString::number(Unit, 16).rightJustified(4, u'0');
+        QString Mixed = Hex;
+        for (qsizetype I = 0; I < Mixed.size(); I += 2)
+            Mixed[I] = Mixed[I].toUpper();
+        for (const QString& Digits : {Hex.toUpper(), Hex, Mixed})
+            if (!Written.contains(QStringLiteral("a_x%1_b").arg(Digits)))
+                Written << QStringLiteral("a_x%1_b").arg(Digits);
+    }
+    Written << QStringLiteral("_x005F_x0041_") << QStringLiteral("_x005f_x0001_") << QStringLiteral("_x0001_x0041_");
+    officefiles::TBookTexts Book;
+    Book.SheetName = QStringLiteral("S_x0041__x00e9_");
+    for (qsizetype Row = 1; Row <= Written.size(); ++Row) {
+        Book.Shared << QStringLiteral("<t>%1</t>").arg(Written[Row - 1]);
+        Book.SheetData += QStringLiteral("<row r=\"%1\"><c r=\"A%1\" t=\"s\"><v>%2</v></c><c r=\"B%1\" t=\"inlineStr\"><is><t>%3</t>"
+                                         "</is></c></row>")
+                              .arg(Row)
+                              .arg(Row - 1)
+                              .arg(Written[Row - 1]);
+    }
+    const QString File = Path(QStringLiteral("escapes.xlsx"));
+    officefiles::WriteWorkbookOfTexts(File, Book, [](const std::string&, const QString& Xml) { return Xml.toUtf8(); });
+    auto Reader = OpenWorkbook(File);
+    ASSERT_EQ(Reader->SheetNames(), QStringList{QStringLiteral("SA\u00E9")});
+    const TCellMap Ours = ReadAll(*Reader, 0);
+    for (qsizetype Row = 1; Row <= Written.size(); ++Row)
+        ASSERT_EQ(Ours.at({1, int(Row)}).Text, Ours.at({2, int(Row)}).Text) << Written[Row - 1].toStdString();
+    EXPECT_EQ(Ours.at({1, 1}).Text, QStringLiteral("a_x0041_b"));
+
+    QStringList NotRun;
+    QString Why;
+    const officefiles::TShownSheets Shown = officefiles::ShownByLibreOffice({File}, Path(QStringLiteral("office")), Why);
+    if (Shown.empty())
+        NotRun << Why;
+    for (const auto& [Base, Sheets] : Shown) {
+        ASSERT_EQ(Sheets.size(), 1u);
+        EXPECT_EQ(Sheets.begin()->first, QStringLiteral("SA\u00E9"));
+        const std::vector<QStringList>& Rows = Sheets.begin()->second;
+        ASSERT_EQ(qsizetype(Rows.size()), Written.size());
+        for (qsizetype Row = 1; Row <= Written.size(); ++Row)
+            for (int Col = 1; Col <= 2; ++Col)
+                EXPECT_EQ(Ours.at({Col, int(Row)}).Text, Rows[size_t(Row - 1)].value(Col - 1))
+                    << Written[Row - 1].toStdString() << " in column " << Col;
+    }
+    const std::optional<QByteArray> Openpyxl = officefiles::RunPython(
+        QStringLiteral("import sys, json, openpyxl\n"
+                       "s = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                       "print(json.dumps([[c.value for c in r] for r in s.iter_rows()]))\n"),
+        {File});
+    if (!Openpyxl)
+        NotRun << QStringLiteral("python3-openpyxl is not installed: the texts are not read by it");
+    // openpyxl decodes "_x005F_" in shared texts alone.
+    const QJsonArray Theirs = QJsonDocument::fromJson(Openpyxl.value_or("[]")).array();
+    for (qsizetype Row = 1; Row <= Theirs.size() && !Shown.empty(); ++Row)
+        for (int Col = 1; Col <= 2; ++Col) {
+            const QString Office = Shown.begin()->second.begin()->second[size_t(Row - 1)].value(Col - 1);
+            const QString Read = Theirs[Row - 1].toArray()[Col - 1].toString();
+            if (Read == Office)
+                EXPECT_EQ(Ours.at({Col, int(Row)}).Text, Read);
+        }
+    if (!NotRun.isEmpty())
+        GTEST_SKIP() << NotRun.join(QStringLiteral("; ")).toStdString();
+}
+
+// A book whose relationships name a styles part it lacks reads without
+// formats, as LibreOffice reads it; before, it was refused at its first
+// sheet read ("part xl/styles.xml is missing"), so that a book of no
+// worksheet read and, once a write had added one, did not.
+TEST_F(WorkbookReaderTest, ABookLackingItsStylesPartReadsWithoutFormats)
+{
+    std::vector<officefiles::TPartPieces> Parts;
+    for (const auto& [Name, Xml] : officefiles::WorkbookPackageTexts(
+             {{QStringLiteral("S"), QStringLiteral("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>45366</v></c></row>")}},
+             {{QStringLiteral("styles.xml"), QStringLiteral("styles"), QString()}}))
+        if (Name != "xl/styles.xml")
+            Parts.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
+    const QString File = Path(QStringLiteral("no-styles.xlsx"));
+    officefiles::WritePackage(File, Parts);
+    auto Reader = OpenWorkbook(File);
+    const TCellMap Cells = ReadAll(*Reader, 0);
+    ASSERT_EQ(Cells.size(), 1u);
+    EXPECT_EQ(Cells.at({1, 1}).Kind, TWorkbookValueKind::wvNumber);
+    EXPECT_EQ(Cells.at({1, 1}).Number, 45366);
 }
 
 TEST_F(WorkbookReaderTest, LegacyBiffWorkbook)

@@ -15,6 +15,7 @@
 #include <QXmlStreamReader>
 
 #include <cstdio>
+#include <future>
 #include <numeric>
 #include <random>
 #include <tuple>
@@ -267,9 +268,10 @@ std::vector<TBookRead> ReadByOpenpyxl(const QStringList& Files, bool DataOnly = 
 
 // Each workbook as LibreOffice shows it, in one run (the names of its
 // sheets in no order); empty with the reason in Why.
-std::vector<TBookRead> ShownByLibreOffice(const QStringList& Files, const QString& OutDir, QString& Why)
+std::vector<TBookRead> ShownByLibreOffice(const QStringList& Files, const QString& OutDir, QString& Why,
+                                          bool Recalculated = false)
 {
-    const officefiles::TShownSheets Shown = officefiles::ShownByLibreOffice(Files, OutDir, Why);
+    const officefiles::TShownSheets Shown = officefiles::ShownByLibreOffice(Files, OutDir, Why, Recalculated);
     std::vector<TBookRead> Reads;
     if (Shown.empty())
         return Reads;
@@ -527,12 +529,12 @@ TEST_F(WorkbookWriterTest, EveryOldCellReadsBackAfterAWriteIntoABookInAnyEncodin
 
 namespace {
 
-// A book of formulas whose stored results are stale, as a spreadsheet
-// leaves them when another program writes the cells they depend on: sheet
-// "Data" holds numbers in A1:A<K>, their sum below them, B1:B<K> a shared
-// formula doubling each, C1 a text formula; sheet "Other" a text in A1 and
-// formulas over Data's cells in B1:B3, one over Data's sum. A calculation
-// chain and a calculation element where the case has them.
+// A book of formulas with their stored results, as a spreadsheet saves
+// it: sheet "Data" holds numbers in A1:A<K>, their sum below them,
+// B1:B<K> a shared formula doubling each, C1 a text formula; sheet "Other"
+// a text in A1 and formulas over Data's cells in B1:B3, one over Data's
+// sum. A calculation chain and a calculation element where the case has
+// them.
 struct TFormulaBook {
     QString File;
     std::vector<int> Numbers;
@@ -546,30 +548,32 @@ struct TFormulaBook {
 
 const QString SpreadsheetMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
 
-void WriteFormulaBook(const TFormulaBook& Book, std::mt19937& Random)
+void WriteFormulaBook(const TFormulaBook& Book)
 {
-    const auto Stale = [&] { return QString::number(int(Random() % 1000) + 5000); };
     const int K = int(Book.Numbers.size());
+    const std::vector<int>& A = Book.Numbers;
+    const int Sum = std::accumulate(A.begin(), A.end(), 0);
     QString Data;
     for (int R = 1; R <= K; ++R) {
-        Data += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>%2</v></c>").arg(R).arg(Book.Numbers[size_t(R - 1)]);
+        Data += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>%2</v></c>").arg(R).arg(A[size_t(R - 1)]);
         Data += R == 1 ? QStringLiteral("<c r=\"B1\"><f t=\"shared\" ref=\"B1:B%1\" si=\"0\">A1*2</f><v>%2</v></c>"
-                                        "<c r=\"C1\" t=\"str\"><f>\"n\"&amp;A1</f><v>n%2</v></c>")
+                                        "<c r=\"C1\" t=\"str\"><f>\"n\"&amp;A1</f><v>n%3</v></c>")
                              .arg(K)
-                             .arg(Stale())
-                       : QStringLiteral("<c r=\"B%1\"><f t=\"shared\" si=\"0\"/><v>%2</v></c>").arg(R).arg(Stale());
+                             .arg(2 * A[0])
+                             .arg(A[0])
+                       : QStringLiteral("<c r=\"B%1\"><f t=\"shared\" si=\"0\"/><v>%2</v></c>").arg(R).arg(2 * A[size_t(R - 1)]);
         Data += QStringLiteral("</row>");
     }
-    Data += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><f>SUM(A1:A%2)</f><v>%3</v></c></row>").arg(K + 1).arg(K).arg(Stale());
+    Data += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><f>SUM(A1:A%2)</f><v>%3</v></c></row>").arg(K + 1).arg(K).arg(Sum);
     const QString Other = QStringLiteral("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>keep</t></is></c>"
                                          "<c r=\"B1\"><f>Data!A1*2</f><v>%1</v></c></row>"
                                          "<row r=\"2\"><c r=\"B2\"><f>SUM(Data!A1:A%2)</f><v>%3</v></c></row>"
                                          "<row r=\"3\"><c r=\"B3\"><f>Data!A%4+1</f><v>%5</v></c></row>")
-                              .arg(Stale())
+                              .arg(2 * A[0])
                               .arg(K)
-                              .arg(Stale())
+                              .arg(Sum)
                               .arg(K + 1)
-                              .arg(Stale());
+                              .arg(Sum + 1);
     QString Chain = QStringLiteral("<calcChain xmlns=\"%1\"><c r=\"A%2\" i=\"1\"/>").arg(SpreadsheetMain).arg(K + 1);
     for (int R = 1; R <= K; ++R)
         Chain += QStringLiteral("<c r=\"B%1\"/>").arg(R);
@@ -628,6 +632,13 @@ QString ReadAt(const TBookRead& Read, const QString& Sheet, const QString& Place
     return Cell == Cells->second.end() ? QString() : Cell->second;
 }
 
+// Whether the write drops the stored results of the sheet's formulas:
+// it is written, or its formulas see the sheet written.
+bool Dropped(const TFormulaBook& Book, const QString& Sheet)
+{
+    return Book.Sheet == u"Data" || Sheet == u"Other";
+}
+
 // The places of the book's formulas, by sheet.
 std::map<QString, QStringList> FormulaPlaces(const TFormulaBook& Book)
 {
@@ -640,18 +651,21 @@ std::map<QString, QStringList> FormulaPlaces(const TFormulaBook& Book)
 
 } // namespace
 
-// A write into a book of formulas drops the stored result of every formula
-// of every sheet, the calculation chain with them, and asks for a full
+// A write into a book of formulas drops the stored results a written cell
+// can change, the calculation chain with them, and asks for a full
 // calculation on load: books generated (the seed printed and settable by
-// CFG_TEST_SEED), each with stale results, a chain and a calculation
-// element or not, written into its sheet of numbers (some of them) or its
-// other sheet. LibreOffice shows every formula as it computes it from the
-// cells the write left (the sums of the new numbers, across the sheets
-// too); openpyxl reads no stored result and every formula as it was; our
-// reader reads a formula's cell as empty, as one without a stored result,
-// and every other cell as the model has it. Before, the stale results
+// CFG_TEST_SEED), each with a chain and a calculation element or not,
+// written into its sheet of numbers (some of them), whose formulas and
+// those of the other sheet over them lose their results, or into its
+// other sheet, whose formulas lose theirs while those of the sheet of
+// numbers, which no written cell can change, keep them. LibreOffice shows
+// every formula as it computes it from the cells the write left (the sums
+// of the new numbers, across the sheets too); openpyxl reads every formula
+// as it was and a stored result only where it was kept; our reader reads
+// a formula's cell without its result as empty, and every other cell as
+// the model has it. Before the results were dropped, the stale ones
 // stayed: LibreOffice, openpyxl and our reader showed them.
-TEST_F(WorkbookWriterTest, AWriteDropsEveryStoredFormulaResultSoSpreadsheetsComputeTheNewOnes)
+TEST_F(WorkbookWriterTest, AWriteDropsTheStoredResultsAWrittenCellCanChangeSoSpreadsheetsComputeTheNewOnes)
 {
     std::mt19937 Random(RunSeed("formula books"));
     std::vector<TFormulaBook> Books(8);
@@ -670,7 +684,7 @@ TEST_F(WorkbookWriterTest, AWriteDropsEveryStoredFormulaResultSoSpreadsheetsComp
         else
             for (size_t R = 0, Count = 1 + Random() % Book.Numbers.size(); R < Count; ++R)
                 Book.Rows.push_back({QString::number(int(Random() % 1000))});
-        WriteFormulaBook(Book, Random);
+        WriteFormulaBook(Book);
         WriteWorkbookSheet(Book.File, Book.Sheet, Book.Rows);
         Files << Book.File;
     }
@@ -682,7 +696,7 @@ TEST_F(WorkbookWriterTest, AWriteDropsEveryStoredFormulaResultSoSpreadsheetsComp
         for (const auto& [Sheet, Cells] : ComputedCells(Book))
             for (const auto& [Place, Value] : Cells) {
                 const QString Read = ReadAt(Ours, Sheet, Place);
-                if (Formulas.at(Sheet).contains(Place))
+                if (Formulas.at(Sheet).contains(Place) && Dropped(Book, Sheet))
                     EXPECT_EQ(Read, QString()) << Sheet.toStdString() << "!" << Place.toStdString();
                 else
                     EXPECT_EQ(Read, AsOurReaderReadsIt(Value)) << Sheet.toStdString() << "!" << Place.toStdString();
@@ -709,7 +723,10 @@ TEST_F(WorkbookWriterTest, AWriteDropsEveryStoredFormulaResultSoSpreadsheetsComp
         const int K = int(Book.Numbers.size());
         for (const auto& [Sheet, Places] : FormulaPlaces(Book))
             for (const QString& Place : Places) {
-                EXPECT_EQ(ReadAt(Values[I], Sheet, Place), QString()) << Sheet.toStdString() << "!" << Place.toStdString();
+                const QString Value = ComputedCells(Book).at(Sheet).at(Place);
+                EXPECT_EQ(ReadAt(Values[I], Sheet, Place),
+                          Dropped(Book, Sheet) ? QString() : Place == u"C1" ? u'\'' + Value + u'\'' : Value)
+                    << Sheet.toStdString() << "!" << Place.toStdString();
                 EXPECT_TRUE(ReadAt(Formulas[I], Sheet, Place).startsWith(QStringLiteral("'="))) << Place.toStdString();
             }
         EXPECT_EQ(ReadAt(Formulas[I], QStringLiteral("Data"), QStringLiteral("A%1").arg(K + 1)), QStringLiteral("'=SUM(A1:A%1)'").arg(K));
@@ -725,6 +742,311 @@ TEST_F(WorkbookWriterTest, AWriteDropsEveryStoredFormulaResultSoSpreadsheetsComp
         SCOPED_TRACE(Books[I].File.toStdString());
         ASSERT_FALSE(Office[I].Refused) << "LibreOffice shows nothing of it";
         EXPECT_EQ(Office[I].Cells, ComputedCells(Books[I]));
+    }
+    if (!NotRun.isEmpty())
+        GTEST_SKIP() << NotRun.join(QStringLiteral("; ")).toStdString();
+}
+
+// Sheets whose cells stand where readers find them otherwise than a walk of
+// the rows would (a cell addressed to another row than its row element,
+// two rows of one number, two cells of one place, elements of no
+// namespace, which readers pass over) and a relationship id given twice
+// (readers take the first): a write into A1:B1 goes into the cells our
+// reader reads there (another cell of the place, which other readers may
+// take, goes), so our reader, openpyxl and LibreOffice read the texts
+// written and every other cell as before. Before, the writer took the
+// row elements and the first relationship as they stood, and the write
+// was refused as "damaged (cell A1 does not read back as written)", and
+// our reader took the last relationship of an id, which the others do
+// not read.
+TEST_F(WorkbookWriterTest, ATextGoesIntoTheCellEveryReaderReadsAtItsPlace)
+{
+    struct TShape {
+        const char* Name;
+        QString Rows;
+        bool RelationshipTwice = false;
+    };
+    const TShape Shapes[] = {
+        {"a cell of another row", "<row r=\"1\"><c r=\"A2\"><v>5</v></c><c r=\"C1\"><v>7</v></c></row>"},
+        {"two rows of one number", "<row r=\"1\"><c r=\"A1\"><v>5</v></c></row><row r=\"1\"><c r=\"B1\"><v>6</v></c><c r=\"C1\"><v>7</v></c></row>"},
+        {"two cells of one place", "<row r=\"1\"><c r=\"A1\"><v>5</v></c><c r=\"A1\"><v>6</v></c><c r=\"C1\"><v>7</v></c></row>"},
+        {"a cell of no namespace", "<row r=\"1\"><c xmlns=\"\" r=\"A1\"><v>5</v></c><c r=\"C1\"><v>7</v></c></row>"},
+        {"a row of no namespace", "<row xmlns=\"\" r=\"1\"><c r=\"A1\"><v>5</v></c></row><row r=\"2\"><c r=\"C2\"><v>7</v></c></row>"},
+        {"a relationship id given twice", "<row r=\"1\"><c r=\"A1\"><v>5</v></c><c r=\"C1\"><v>7</v></c></row>", true},
+    };
+    const TTextRows Rows{{QStringLiteral("w"), QStringLiteral("x")}};
+    QStringList Files;
+    std::vector<TBookRead> Before;
+    for (const TShape& Shape : Shapes) {
+        SCOPED_TRACE(Shape.Name);
+        std::vector<officefiles::TPartPieces> Parts;
+        for (auto [Name, Xml] : officefiles::WorkbookPackageTexts({{QStringLiteral("S"), Shape.Rows}})) {
+            if (Name == "xl/_rels/workbook.xml.rels" && Shape.RelationshipTwice)
+                Xml.replace(QStringLiteral("</Relationships>"),
+                            QStringLiteral("<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                                           "relationships/worksheet\" Target=\"worksheets/sheet9.xml\"/></Relationships>"));
+            Parts.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
+        }
+        const QString File = FDir.filePath(QStringLiteral("shape-%1.xlsx").arg(Files.size()));
+        officefiles::WritePackage(File, Parts);
+        Before.push_back(ReadByOurReader(File));
+        ASSERT_FALSE(Before.back().Refused) << Before.back().Refused->toStdString();
+        WriteWorkbookSheet(File, QStringLiteral("S"), Rows);
+        const TBookRead After = ReadByOurReader(File);
+        EXPECT_EQ(FirstChange(Before.back(), After, QStringLiteral("S"), {QStringLiteral("A1"), QStringLiteral("B1")}, true).toStdString(), "");
+        EXPECT_EQ(ReadAt(After, QStringLiteral("S"), QStringLiteral("A1")), AsOurReaderReadsIt(QStringLiteral("w")));
+        EXPECT_EQ(ReadAt(After, QStringLiteral("S"), QStringLiteral("B1")), AsOurReaderReadsIt(QStringLiteral("x")));
+        Files << File;
+    }
+    QStringList NotRun;
+    const std::vector<TBookRead> Openpyxl = ReadByOpenpyxl(Files);
+    if (Openpyxl.empty())
+        NotRun << QStringLiteral("python3-openpyxl is not installed: the workbooks are not read by it");
+    QString Why;
+    const std::vector<TBookRead> Office = ShownByLibreOffice(Files, FDir.filePath(QStringLiteral("office")), Why);
+    if (Office.empty())
+        NotRun << Why;
+    for (size_t I = 0; I < std::size(Shapes); ++I) {
+        SCOPED_TRACE(Shapes[I].Name);
+        for (const auto& [Reader, Read, Quote] : {std::tuple("openpyxl", &Openpyxl, QStringLiteral("'")), std::tuple("LibreOffice", &Office, QString())}) {
+            if (Read->empty())
+                continue;
+            const TBookRead& Shown = (*Read)[I];
+            ASSERT_FALSE(Shown.Refused) << Reader;
+            EXPECT_EQ(ReadAt(Shown, QStringLiteral("S"), QStringLiteral("A1")), Quote + u'w' + Quote) << Reader;
+            EXPECT_EQ(ReadAt(Shown, QStringLiteral("S"), QStringLiteral("B1")), Quote + u'x' + Quote) << Reader;
+            EXPECT_EQ(ReadAt(Shown, QStringLiteral("S"), I == 4 ? QStringLiteral("C2") : QStringLiteral("C1")), QStringLiteral("7")) << Reader;
+        }
+    }
+    if (!NotRun.isEmpty())
+        GTEST_SKIP() << NotRun.join(QStringLiteral("; ")).toStdString();
+}
+
+namespace {
+
+// A book of the table of formula shapes: the sheets whose stored results a
+// write into its sheet "Data" and one into a new sheet drop, as the rule
+// gives them (a sheet written, one whose formulas name a sheet that
+// changed, one with a formula whose cells its text cannot tell), and the
+// cells of its arrays and data tables that hold a result alone.
+struct TShapeBook {
+    QString File;
+    QStringList DroppedByData;
+    QStringList DroppedByNew;
+    QStringList Ranged;
+};
+
+// The writes of the table: over A1:C1 of "Data" (its first shared or
+// filled formula's first cell), and a new sheet.
+const TTextRows DataRows{{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30")}};
+const TTextRows NewRows{{QStringLiteral("new"), QStringLiteral("1.5")}};
+const QStringList DataPlaces{QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("C1")};
+
+// The table's books in Folder: by hand in the shape a spreadsheet saves
+// them (tests/fixtures/office/make_formula_workbooks.py), those of them
+// LibreOffice saves again in its own shape, and one openpyxl writes (no
+// stored results); the reasons for those that cannot be made in Why.
+std::vector<TShapeBook> ShapeBooks(const QString& Folder, QStringList& Why)
+{
+    const QString Made = officefiles::RunFixtureScript(QStringLiteral("office/make_formula_workbooks.py"), {Folder});
+    if (!Made.isEmpty()) {
+        Why << Made;
+        return {};
+    }
+    const QStringList Data{QStringLiteral("Data")};
+    std::vector<TShapeBook> Books = {
+        {QStringLiteral("formulas-shared"), Data, {}, {}},
+        {QStringLiteral("formulas-array"), Data, {}, {QStringLiteral("Data!D2")}},
+        {QStringLiteral("formulas-sheets"), {"Data", "Other", "Third", "Span"}, {}, {}},
+        {QStringLiteral("formulas-names"), {"Data", "Other"}, {"Other"}, {}},
+        {QStringLiteral("formulas-table"), Data, {}, {QStringLiteral("Data!H3"), QStringLiteral("Data!H4")}},
+    };
+    QStringList Again;
+    for (TShapeBook& Book : Books) {
+        Book.File = Folder + u'/' + Book.File + QStringLiteral(".xlsx");
+        if (!Book.File.contains(QStringLiteral("shared")))
+            Again << Book.File;
+    }
+    QString NotSaved;
+    const QStringList Saved = officefiles::ConvertAllWithLibreOffice(Again, QStringLiteral("xlsx"), Folder + QStringLiteral("/lo"), NotSaved);
+    if (Saved.size() != Again.size())
+        Why << NotSaved;
+    for (const QString& File : Saved) {
+        const auto Hand = std::find_if(Books.begin(), Books.end(),
+                                       [&](const TShapeBook& Book) { return QFileInfo(Book.File).fileName() == QFileInfo(File).fileName(); });
+        TShapeBook Book = *Hand;
+        Book.File = Folder + QStringLiteral("/lo-") + QFileInfo(File).fileName();
+        // LibreOffice saves a data table as a formula in each of its cells.
+        Book.Ranged.removeIf([](const QString& Place) { return Place.startsWith(QStringLiteral("Data!H")); });
+        QFile::copy(File, Book.File);
+        Books.push_back(Book);
+    }
+    const QString Openpyxl = Folder + QStringLiteral("/openpyxl-book.xlsx");
+    const QString NotWritten = officefiles::WriteOpenpyxlWorkbook(
+        Openpyxl, QStringLiteral("from openpyxl.workbook.defined_name import DefinedName\n"
+                                 "sheet.title = 'Data'\n"
+                                 "for r in range(1, 5):\n"
+                                 "    sheet['A%d' % r] = r\n"
+                                 "    sheet['B%d' % r] = '=A%d*2' % r\n"
+                                 "sheet['D1'] = '=A1:A2*10'\n"
+                                 "sheet.formula_attributes['D1'] = {'t': 'array', 'ref': 'D1:D2'}\n"
+                                 "other = book.create_sheet('Other')\n"
+                                 "other['A1'] = 7; other['B1'] = '=Data!A1*2'; other['B2'] = '=SUM(Data:Other!A1)'\n"
+                                 "book.create_sheet('Named')['B1'] = '=Rate*2'\n"
+                                 "calm = book.create_sheet('Calm'); calm['A1'] = 5; calm['B1'] = '=A1*3'\n"
+                                 "book.defined_names.append(DefinedName('Rate', attr_text='Data!$A$1'))\n"));
+    if (NotWritten.isEmpty())
+        Books.push_back({Openpyxl, {"Data", "Other", "Named"}, {"Named"}, {QStringLiteral("Data!D2")}});
+    else
+        Why << NotWritten;
+    return Books;
+}
+
+// The places of the cells that hold a formula, by sheet, as our reader
+// finds them.
+std::map<QString, QStringList> FormulaCells(const QString& File)
+{
+    std::map<QString, QStringList> Places;
+    const std::unique_ptr<IWorkbookReader> Reader = OpenWorkbook(File);
+    const QStringList Names = Reader->SheetNames();
+    for (int Sheet = 0; Sheet < Names.size(); ++Sheet) {
+        TSheetVisitor Visitor;
+        Visitor.FormulasWithoutResult = true;
+        Visitor.OnCell = [&](const TWorkbookCell& Cell) {
+            if (Cell.IsFormula)
+                Places[Names[Sheet]] << ColumnLetters(Cell.Col) + QString::number(Cell.Row);
+        };
+        Reader->ReadSheet(Sheet, Visitor);
+    }
+    return Places;
+}
+
+// What a reader read of a book before a write, as it reads it after the
+// write drops the stored results of the sheets Dropped: without the
+// formulas' results and the cells Ranged.
+TBookRead WithoutDroppedResults(TBookRead Read, const std::map<QString, QStringList>& Formulas, const QStringList& Dropped,
+                                const QStringList& Ranged)
+{
+    for (const QString& Sheet : Dropped) {
+        std::map<QString, QString>& Cells = Read.Cells[Sheet];
+        const auto Found = Formulas.find(Sheet);
+        for (const QString& Place : Found == Formulas.end() ? QStringList() : Found->second)
+            Cells.erase(Place);
+        for (const QString& Place : Ranged)
+            if (Place.startsWith(Sheet + u'!'))
+                Cells.erase(Place.mid(Sheet.size() + 1));
+    }
+    return Read;
+}
+
+// The calculation parts of a package: its chain's part, and the
+// workbook's calculation element as read namespace-aware.
+QString CalculationOf(const QString& File)
+{
+    const TOfficePackage Package(File, TOfficePackage::TMode::pmRead);
+    return (Package.Has("xl/calcChain.xml") ? QStringLiteral("chain; ") : QStringLiteral("no chain; ")) +
+           ElementsOf(Package.Read("xl/workbook.xml")).filter(QStringLiteral("calcPr")).join(u' ');
+}
+
+} // namespace
+
+// A table of books of every formula shape (shared formulas, of one column
+// and two, arrays, data tables, formulas across sheets and spans of them,
+// through a defined name and INDIRECT), made by hand as a spreadsheet
+// saves them, saved again by LibreOffice, and written by openpyxl; each
+// written into its sheet "Data" over A1:C1 (over the first cell of a
+// shared formula and one of two columns) and into a new sheet. Every
+// formula outside the cells written keeps its text as openpyxl gives it
+// (a shared formula's cells theirs, moved); our reader and openpyxl read
+// every stored result no written cell can change as before, and none of
+// the sheets the rule drops; LibreOffice shows what it computes when it
+// computes every formula (no stale result); the calculation chain goes
+// and a full calculation is asked for only where a result was dropped.
+// Before, a shared formula whose first cell was written lost its text
+// (openpyxl read "=", LibreOffice nothing), and every result of the book
+// was dropped.
+TEST_F(WorkbookWriterTest, BooksOfEveryFormulaShapeKeepTheirFormulasAndTheResultsNoWrittenCellCanChange)
+{
+    QStringList NotRun;
+    const std::vector<TShapeBook> Books = ShapeBooks(FDir.path(), NotRun);
+    if (Books.empty())
+        GTEST_SKIP() << NotRun.join(QStringLiteral("; ")).toStdString();
+    struct TCase {
+        const TShapeBook* Book;
+        QString Before;
+        QString Written;
+        QString Sheet;
+        QStringList Dropped;
+    };
+    std::vector<TCase> Cases;
+    for (const TShapeBook& Book : Books)
+        for (const bool IntoData : {true, false}) {
+            const QString Written = QString(Book.File).replace(QStringLiteral(".xlsx"), IntoData ? QStringLiteral("-data.xlsx")
+                                                                                                  : QStringLiteral("-new.xlsx"));
+            QFile::copy(Book.File, Written);
+            const QString Sheet = IntoData ? QStringLiteral("Data") : QStringLiteral("New");
+            WriteWorkbookSheet(Written, Sheet, IntoData ? DataRows : NewRows);
+            Cases.push_back({&Book, Book.File, Written, Sheet, IntoData ? Book.DroppedByData : Book.DroppedByNew});
+        }
+    QStringList Before, Written;
+    for (const TCase& Case : Cases) {
+        Before << Case.Before;
+        Written << Case.Written;
+    }
+    const auto Place = [](const TCase& Case) { return Case.Sheet == u"Data" ? DataPlaces : QStringList(); };
+
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Written.toStdString());
+        const std::map<QString, QStringList> Formulas = FormulaCells(Case.Before);
+        const TBookRead Expected = WithoutDroppedResults(ReadByOurReader(Case.Before), Formulas, Case.Dropped, Case.Book->Ranged);
+        const TBookRead After = ReadByOurReader(Case.Written);
+        EXPECT_EQ(FirstChange(Expected, After, QStringLiteral("Data"), Place(Case), true).toStdString(), "");
+        EXPECT_EQ(After.Names.size(), Expected.Names.size() + (Case.Sheet == u"New" ? 1 : 0));
+        const QString Calculation = CalculationOf(Case.Written);
+        if (Case.Dropped.isEmpty())
+            EXPECT_EQ(Calculation, CalculationOf(Case.Before));
+        else
+            EXPECT_TRUE(Calculation.startsWith(QStringLiteral("no chain; ")) && Calculation.endsWith(QStringLiteral("fullCalcOnLoad=1")))
+                << Calculation.toStdString();
+    }
+
+    const std::vector<TBookRead> FormulasBefore = ReadByOpenpyxl(Before), FormulasAfter = ReadByOpenpyxl(Written);
+    const std::vector<TBookRead> ValuesBefore = ReadByOpenpyxl(Before, true), ValuesAfter = ReadByOpenpyxl(Written, true);
+    if (FormulasAfter.empty() || ValuesAfter.empty())
+        NotRun << QStringLiteral("python3-openpyxl is not installed: the workbooks are not read by it");
+    for (size_t I = 0; I < Cases.size() && !FormulasAfter.empty() && !ValuesAfter.empty(); ++I) {
+        const TCase& Case = Cases[I];
+        SCOPED_TRACE(Case.Written.toStdString());
+        ASSERT_FALSE(FormulasBefore[I].Refused || FormulasAfter[I].Refused || ValuesBefore[I].Refused || ValuesAfter[I].Refused);
+        const TBookRead Texts = WithoutDroppedResults(FormulasBefore[I], {}, Case.Dropped, Case.Book->Ranged);
+        EXPECT_EQ(FirstChange(Texts, FormulasAfter[I], QStringLiteral("Data"), Place(Case), true).toStdString(), "");
+        const TBookRead Expected = WithoutDroppedResults(ValuesBefore[I], FormulaCells(Case.Before), Case.Dropped, Case.Book->Ranged);
+        EXPECT_EQ(FirstChange(Expected, ValuesAfter[I], QStringLiteral("Data"), Place(Case), true).toStdString(), "");
+    }
+
+    // LibreOffice shows the results a book stores, computing only some
+    // formulas anew: shown so and computed whole, every sheet reads alike.
+    // It shows a data table's cells only when it computes every formula.
+    // The two runs, each of a profile of its own, side by side.
+    QString Why, WhyNotComputed;
+    std::future<std::vector<TBookRead>> ComputedLater = std::async(std::launch::async, [&] {
+        return ShownByLibreOffice(Written, FDir.filePath(QStringLiteral("computed")), WhyNotComputed, true);
+    });
+    const std::vector<TBookRead> Shown = ShownByLibreOffice(Written, FDir.filePath(QStringLiteral("shown")), Why);
+    const std::vector<TBookRead> Computed = ComputedLater.get();
+    if (Shown.empty() || Computed.empty())
+        NotRun << (Why.isEmpty() ? WhyNotComputed : Why);
+    for (size_t I = 0; I < Cases.size() && !Shown.empty() && !Computed.empty(); ++I) {
+        SCOPED_TRACE(Cases[I].Written.toStdString());
+        ASSERT_FALSE(Shown[I].Refused || Computed[I].Refused);
+        TBookRead Stored = Shown[I];
+        if (Cases[I].Book->File.endsWith(QStringLiteral("/formulas-table.xlsx"))) {
+            EXPECT_EQ(Computed[I].Cells.at(QStringLiteral("Data")).at(QStringLiteral("H4")), QStringLiteral("30"));
+            for (const char* Place : {"H2", "H3", "H4"})
+                Stored.Cells[QStringLiteral("Data")][QLatin1String(Place)] = Computed[I].Cells.at(QStringLiteral("Data")).at(QLatin1String(Place));
+        }
+        EXPECT_EQ(FirstChange(Computed[I], Stored, QString(), {}, false).toStdString(), "");
+        EXPECT_EQ(FirstChange(Stored, Computed[I], QString(), {}, false).toStdString(), "");
     }
     if (!NotRun.isEmpty())
         GTEST_SKIP() << NotRun.join(QStringLiteral("; ")).toStdString();

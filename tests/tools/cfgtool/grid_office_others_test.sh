@@ -7,7 +7,7 @@
 # sheet name with an apostrophe at an end refused with the rule it breaks,
 # the file left byte for byte; and every line end of a cell, a lone CR too,
 # a line break in a document; a book written into keeps no stale formula
-# result.
+# result, every formula and every result no written cell can change.
 # Usage: grid_office_others_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
@@ -216,6 +216,33 @@ fi
 if libreoffice_sheets "$WORK/lo-sums" "$WORK/sums.xlsx"; then
   out=$(cat "$WORK/lo-sums/sums-Data.csv" "$WORK/lo-sums/sums-Other.csv" 2>&1)
   [ "$out" = "$(printf '100,200,n100\n2,4,\n102,,\nother,200\n,103')" ] || fail "formulas: LibreOffice shows: $out"
+fi
+
+# The same book written over A1:B1, the first cell of the shared formula
+# B1:B2 (=A1*2): B2 keeps its formula, =A2*2, which LibreOffice computes.
+cp "$WORK/stored/workbook-stored-formulas.xlsx" "$WORK/shared.xlsx"
+printf 'new 2 1 0 0\ncell 0 0 100\ncell 1 0 7\n' >"$WORK/two.txt"
+out=$("$CFGTOOL" grid-export xlsx "$WORK/two.txt" "$WORK/shared.xlsx" --sheet Data 2>&1) || fail "shared formula: export: $out"
+if $have_openpyxl; then
+  out=$(openpyxl_cells "$WORK/shared.xlsx" Data 2>&1 | grep '^B')
+  [ "$out" = "$(printf 'B1=7\nB2==A2*2')" ] || fail "shared formula: openpyxl reads: $out"
+fi
+if libreoffice_sheets "$WORK/lo-shared" "$WORK/shared.xlsx"; then
+  out=$(cut -d, -f2 "$WORK/lo-shared/shared-Data.csv" 2>&1 | head -2)
+  [ "$out" = "$(printf '7\n4')" ] || fail "shared formula: LibreOffice shows: $out"
+fi
+# A sheet added, which no formula names: every other sheet reads as before,
+# its stored results too, by cfgtool and openpyxl.
+cp "$WORK/stored/workbook-stored-formulas.xlsx" "$WORK/added.xlsx"
+before=$("$CFGTOOL" grid-import xlsx "$WORK/added.xlsx" --sheet Other 2>/dev/null | grep '^celltext')
+out=$("$CFGTOOL" grid-export xlsx "$WORK/hundred.txt" "$WORK/added.xlsx" --sheet New 2>&1) || fail "sheet added: export: $out"
+out=$("$CFGTOOL" grid-import xlsx "$WORK/added.xlsx" --sheet Other 2>/dev/null | grep '^celltext')
+[ "$out" = "$before" ] && [ -n "$before" ] || fail "sheet added: cfgtool reads $out, before $before"
+if $have_openpyxl; then
+  out=$(/usr/bin/python3 -W ignore -c 'import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1], data_only=True)
+print(book["Data"]["A3"].value, book["Other"]["B1"].value, book["Other"]["B2"].value)' "$WORK/added.xlsx" 2>&1)
+  [ "$out" = "3 2 4" ] || fail "sheet added: openpyxl reads stored results: $out"
 fi
 
 # ---------------------------------------------------------------- documents

@@ -1,0 +1,150 @@
+// The texts of a package's formulas as the workbook writer takes them: a
+// formula moved to another cell as openpyxl moves a shared formula to the
+// cells of its group, and the sheets a formula can see.
+#include "platform/WorkbookWriter_Formulas.h"
+
+#include "common/OfficeFiles.h"
+#include "common/RunSeed.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace workbook_formula_test {
+
+using namespace platform;
+
+namespace {
+
+// A formula of references of every form (relative, absolute, mixed,
+// columns, rows, on other sheets, quoted, spans of sheets), functions,
+// texts, numbers, names, errors, operators and blanks, nested Depth deep.
+QString RandomFormula(std::mt19937& Random, int Depth = 2)
+{
+    const auto Pick = [&](const std::vector<QString>& Items) { return Items[Random() % Items.size()]; };
+    static const std::vector<QString> Operands = {
+        "A1",    "$A$1",     "A$1",     "$B2",      "b3",        "C4:D5",      "$C$4:d$5",        "A:A",
+        "$B:C",  "1:1",      "3:$5",    "Data!A1",  "'My Sheet'!B2:C3", "Data:Other!A1", "XFD1",  "ZZZ9",
+        "AA10",  "1E+5",     "1.5",     "2",        "TRUE",      "Rate",       "#REF!",           "#N/A",
+        "\"A1\"", "\"x\"\"y\"", "Data!$A$1:A2", "A1:B2:C3"};
+    static const std::vector<QString> Functions = {"SUM(", "LOG10(", "IF(", "_xlfn.CONCAT("};
+    static const std::vector<QString> Operators = {"+", "-", "*", "/", "&", "^", "=", "<>"};
+    static const std::vector<QString> Blanks = {"", "", "", " ", "  ", "\n"};
+    QString Formula;
+    for (int Terms = 1 + int(Random() % 3), I = 0; I < Terms; ++I) {
+        if (I > 0)
+            Formula += Pick(Blanks) + Pick(Operators) + Pick(Blanks);
+        if (Depth > 0 && Random() % 4 == 0) {
+            Formula += Pick(Functions) + RandomFormula(Random, Depth - 1);
+            if (Random() % 2)
+                Formula += u',' + Pick(Blanks) + RandomFormula(Random, Depth - 1);
+            Formula += u')';
+        } else {
+            Formula += Pick(Operands);
+        }
+        if (Random() % 8 == 0)
+            Formula += u'%';
+    }
+    return Formula;
+}
+
+} // namespace
+
+// Generated formulas (the seed printed, CFG_TEST_SEED) moved from T20 by
+// rows and columns either way read as openpyxl's translator gives them,
+// which is how openpyxl gives the cells of a shared formula their texts:
+// the same text, or none where a reference leaves the sheet.
+TEST(WorkbookFormulaTest, AFormulaMovesAsOpenpyxlMovesIt)
+{
+    std::mt19937 Random(RunSeed("WorkbookFormulaTest.AFormulaMovesAsOpenpyxlMovesIt"));
+    struct TMove {
+        QString Formula;
+        int Rows;
+        int Cols;
+    };
+    std::vector<TMove> Moves;
+    QJsonArray Asked;
+    for (int I = 0; I < 3000; ++I) {
+        Moves.push_back({RandomFormula(Random), int(Random() % 50) - 19, int(Random() % 50) - 19});
+        Asked.append(QJsonArray{Moves.back().Formula, Moves.back().Rows, Moves.back().Cols});
+    }
+    const std::optional<QByteArray> Printed = officefiles::RunPython(
+        QStringLiteral("import sys, json\n"
+                       "from openpyxl.formula.translate import Translator, TranslatorError\n"
+                       "from openpyxl.utils import get_column_letter\n"
+                       "out = []\n"
+                       "for formula, rows, cols in json.load(sys.stdin):\n"
+                       "    try:\n"
+                       "        out.append(Translator('=' + formula, 'T20').translate_formula(get_column_letter(20 + cols) + str(20 + rows))[1:])\n"
+                       "    except TranslatorError:\n"
+                       "        out.append(None)\n"
+                       "    except Exception as e:\n"
+                       "        out.append({'refused': repr(e)})\n"
+                       "print(json.dumps(out))\n"),
+        {}, QJsonDocument(Asked).toJson(QJsonDocument::Compact));
+    if (!Printed)
+        GTEST_SKIP() << "python3-openpyxl is not installed: the formulas are not moved by it";
+    const QJsonArray Given = QJsonDocument::fromJson(*Printed).array();
+    ASSERT_EQ(Given.size(), qsizetype(Moves.size()));
+    qsizetype Off = 0;
+    for (size_t I = 0; I < Moves.size(); ++I) {
+        const std::optional<String> Ours = MoveFormula(Moves[I].Formula, Moves[I].Rows, Moves[I].Cols);
+        const QJsonValue Theirs = Given[qsizetype(I)];
+        ASSERT_FALSE(Theirs.isObject()) << Moves[I].Formula.toStdString() << ": " << Theirs[u"refused"].toString().toStdString();
+        Off += Theirs.isNull();
+        EXPECT_EQ(Ours.value_or(QStringLiteral("(none)")), Theirs.isNull() ? QStringLiteral("(none)") : Theirs.toString())
+            << Moves[I].Formula.toStdString() << " by " << Moves[I].Rows << ", " << Moves[I].Cols;
+    }
+    // Both outcomes are met.
+    EXPECT_GT(Off, 100);
+    EXPECT_LT(Off, qsizetype(Moves.size()) - 100);
+}
+
+// What a formula's text tells of the cells it sees: the sheets it names
+// (quoted or not, in spans), nothing inside its texts, and where its text
+// cannot tell (names, tables, other books, functions that find their
+// cells at run time or change by themselves, a book's own functions).
+TEST(WorkbookFormulaTest, AFormulaNamesTheSheetsItSeesOrCannotTell)
+{
+    struct TCase {
+        const char* Formula;
+        bool Unknown;
+        QStringList Sheets;
+        std::vector<std::pair<QString, QString>> Spans;
+    };
+    const TCase Cases[] = {
+        {"A1*2+SUM($B:$C,1:3)", false, {}, {}},
+        {"Data!A1+'My Sheet'!B2:C3", false, {"Data", "My Sheet"}, {}},
+        {"'It''s'!A1&\"Other!A1\"", false, {"It's"}, {}},
+        {"SUM(Data:Other!A1)+SUM('Jan:Mar'!B2)", false, {}, {{"Data", "Other"}, {"Jan", "Mar"}}},
+        {"SUM(Data:Other!A1:A1)", false, {}, {{"Data", "Other"}}},
+        {"LOG10(A1)+TRUE+1E+5-#REF!", false, {}, {}},
+        {"Rate*2", true, {}, {}},
+        {"Data!Rate", true, {"Data"}, {}},
+        {"tax*2", true, {}, {}},
+        {"XFE1+1", true, {}, {}},
+        {"INDIRECT(\"A1\")", true, {}, {}},
+        {"OFFSET(A1,1,1)", true, {}, {}},
+        {"NOW()-A1", true, {}, {}},
+        {"_xlfn.RANDARRAY(2)", true, {}, {}},
+        {"Table1[Col]", true, {}, {}},
+        {"[1]Sheet1!A1", true, {}, {}},
+        {"'[Book.xlsx]Sheet'!A1", true, {}, {}},
+        {"Double(A1)", true, {}, {}},
+        {"_xludf.MINE(A1)", true, {}, {}},
+        {"_xlfn.LET(x,1,x+A1)", true, {}, {}},
+    };
+    const QSet<String> Defined{QStringLiteral("double"), QStringLiteral("rate")};
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Formula);
+        const TFormulaReach Reach = FormulaReach(QString::fromUtf8(Case.Formula), Defined);
+        EXPECT_EQ(Reach.Unknown, Case.Unknown);
+        EXPECT_EQ(Reach.Sheets, Case.Sheets);
+        EXPECT_EQ(Reach.Spans, Case.Spans);
+    }
+}
+
+} // namespace workbook_formula_test
