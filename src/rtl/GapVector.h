@@ -18,11 +18,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
-template <class T, std::size_t BlockEntries = std::max<std::size_t>(16, 2048 / sizeof(T))>
+template <class T, std::size_t BlockEntries = std::max<std::size_t>(16, 1024 / sizeof(T))>
 class TGapVector {
     static_assert(std::is_trivially_copyable_v<T>, "entries move as bytes");
     static_assert(BlockEntries >= 4, "a block holds four entries at least");
@@ -116,7 +117,7 @@ public:
         }
         for (std::size_t I = From; I < End;) {
             Seek(I);
-            const THit Hit = FHit;
+            const THit Hit = FHits[0];
             const std::size_t Stop = std::min(End, Hit.End);
             for (; I < Stop; ++I)
                 if (!Take(Hit.Items[I - Hit.Start]))
@@ -145,7 +146,7 @@ public:
         std::ptrdiff_t I = From;
         while (I >= Last) {
             Seek(std::size_t(I));
-            const THit Hit = FHit;
+            const THit Hit = FHits[0];
             const auto Stop = std::max(Last, std::ptrdiff_t(Hit.Start));
             for (; I >= Stop; --I)
                 if (!Take(Hit.Items[std::size_t(I) - Hit.Start]))
@@ -338,21 +339,25 @@ private:
     }
 
     // The tree over the blocks' counts made anew (1-based: FTree[i] counts
-    // the blocks i - lowbit(i) .. i - 1), the last block found forgotten.
+    // the blocks i - lowbit(i) .. i - 1; places past the blocks, up to
+    // twice the top step, hold more than any count, so that a descent
+    // needs no bound), the blocks found forgotten.
     void Rebuild() const
     {
         const std::size_t Blocks = FBlocks.size();
+        FTopStep = 1;
+        while (FTopStep * 2 <= Blocks)
+            FTopStep *= 2;
         FTree.assign(Blocks + 1, 0);
         for (std::size_t I = 1; I <= Blocks; ++I) {
             FTree[I] += FBlocks[I - 1]->Count;
             if (const std::size_t Up = I + (I & (~I + 1)); Up <= Blocks)
                 FTree[Up] += FTree[I];
         }
-        FTopStep = 1;
-        while (FTopStep * 2 <= Blocks)
-            FTopStep *= 2;
-        FLastHit = {};
-        FHit = Blocks > 0 ? HitOf(0, 0) : THit{};
+        FTree.resize(std::max(Blocks + 1, 2 * FTopStep), std::numeric_limits<std::size_t>::max());
+        std::fill(std::begin(FHits), std::end(FHits), THit{});
+        if (Blocks > 0)
+            FHits[0] = HitOf(0, 0);
     }
 
     THit HitOf(std::size_t Block, std::size_t Start) const
@@ -361,58 +366,58 @@ private:
         return {Of.Items, Start, Start + Of.Count, Block};
     }
 
-    // Added and Taken entries in the block last found: the other block
-    // remembered moves with them when it lies after it.
+    // Added and Taken entries in the block found last: the blocks
+    // remembered after it move with them.
     void Edited(std::size_t Added, std::size_t Taken)
     {
-        FHit.End = FHit.End + Added - Taken;
-        if (FLastHit.Block > FHit.Block) {
-            FLastHit.Start = FLastHit.Start + Added - Taken;
-            FLastHit.End = FLastHit.End + Added - Taken;
-        }
-        Counted(FHit.Block, Added, Taken);
-    }
-
-    void Counted(std::size_t Block, std::size_t Added, std::size_t Taken)
-    {
-        for (std::size_t I = Block + 1; I < FTree.size(); I += I & (~I + 1))
+        FHits[0].End = FHits[0].End + Added - Taken;
+        for (std::size_t K = 1; K < Remembered; ++K)
+            if (FHits[K].Block > FHits[0].Block) {
+                FHits[K].Start = FHits[K].Start + Added - Taken;
+                FHits[K].End = FHits[K].End + Added - Taken;
+            }
+        for (std::size_t I = FHits[0].Block + 1; I <= FBlocks.size(); I += I & (~I + 1))
             FTree[I] = FTree[I] + Added - Taken;
         FCount = FCount + Added - Taken;
     }
 
     T& Entry(std::size_t I) const
     {
-        if (!FHit.Holds(I))
+        if (!FHits[0].Holds(I))
             Seek(I);
-        return FHit.Items[I - FHit.Start];
+        return FHits[0].Items[I - FHits[0].Start];
     }
 
-    // The block holding place I becomes the one last found: one of the two
-    // found last, or a neighbour of the last, directly; any other down the
+    // The block holding place I becomes the one found last: one of those
+    // remembered, or a neighbour of the last, directly; any other down the
     // tree.
     void Seek(std::size_t I) const
     {
-        if (FHit.Holds(I))
-            return;
-        std::swap(FHit, FLastHit);
-        if (FHit.Holds(I))
-            return;
-        const THit& Last = FLastHit;
-        if (I == Last.End && Last.Block + 1 < FBlocks.size()) {
-            FHit = HitOf(Last.Block + 1, Last.End);
-            return;
-        }
-        if (I + 1 == Last.Start && Last.Block > 0) {
-            FHit = HitOf(Last.Block - 1, Last.Start - FBlocks[Last.Block - 1]->Count);
-            return;
-        }
-        std::size_t Pos = 0, Start = 0;
-        for (std::size_t Step = FTopStep; Step > 0; Step >>= 1)
-            if (Pos + Step <= FBlocks.size() && Start + FTree[Pos + Step] <= I) {
-                Pos += Step;
-                Start += FTree[Pos];
+        for (std::size_t K = 0; K < Remembered; ++K)
+            if (FHits[K].Holds(I)) {
+                std::rotate(FHits, FHits + K, FHits + K + 1);
+                return;
             }
-        FHit = HitOf(Pos, Start);
+        const THit& Last = FHits[0];
+        if (I == Last.End && Last.Block + 1 < FBlocks.size())
+            return Found(HitOf(Last.Block + 1, Last.End));
+        if (I + 1 == Last.Start && Last.Block > 0)
+            return Found(HitOf(Last.Block - 1, Last.Start - FBlocks[Last.Block - 1]->Count));
+        std::size_t Pos = 0, Rest = I;
+        for (std::size_t Step = FTopStep; Step > 0; Step >>= 1) {
+            const std::size_t Count = FTree[Pos + Step];
+            const bool Past = Count <= Rest;
+            Pos += Past ? Step : 0;
+            Rest -= Past ? Count : 0;
+        }
+        Found(HitOf(Pos, I - Rest));
+    }
+
+    // Hit the block found last, the one remembered longest forgotten.
+    void Found(const THit& Hit) const
+    {
+        std::move_backward(FHits, FHits + Remembered - 1, FHits + Remembered);
+        FHits[0] = Hit;
     }
 
     // The block and the place in it where an entry at At goes: the end of
@@ -421,21 +426,19 @@ private:
     {
         if (At < FCount)
             return Seek(At);
-        if (FHit.Block + 1 == FBlocks.size())
-            return;
-        FLastHit = FHit;
-        FHit = HitOf(FBlocks.size() - 1, FCount - FBlocks.back()->Count);
+        if (FHits[0].Block + 1 != FBlocks.size())
+            Found(HitOf(FBlocks.size() - 1, FCount - FBlocks.back()->Count));
     }
 
     void InsertInBlocks(std::size_t At, std::size_t Count, const T& Value)
     {
         SeekInsert(At);
-        if (FBlocks[FHit.Block]->Count + Count > BlockEntries) {
-            Split(FHit.Block);
+        if (FBlocks[FHits[0].Block]->Count + Count > BlockEntries) {
+            Split(FHits[0].Block);
             SeekInsert(At);
         }
-        TBlock& Block = *FBlocks[FHit.Block];
-        const std::size_t Off = At - FHit.Start;
+        TBlock& Block = *FBlocks[FHits[0].Block];
+        const std::size_t Off = At - FHits[0].Start;
         std::memmove(Block.Items + Off + Count, Block.Items + Off, (Block.Count - Off) * sizeof(T));
         std::fill_n(Block.Items + Off, Count, Value);
         Block.Count += Count;
@@ -446,9 +449,9 @@ private:
     {
         while (Count > 0) {
             Seek(At);
-            const std::size_t Held = FHit.Block;
+            const std::size_t Held = FHits[0].Block;
             TBlock& Block = *FBlocks[Held];
-            const std::size_t Off = At - FHit.Start;
+            const std::size_t Off = At - FHits[0].Start;
             const std::size_t Gone = std::min(Count, Block.Count - Off);
             std::memmove(Block.Items + Off, Block.Items + Off + Gone, (Block.Count - Off - Gone) * sizeof(T));
             Block.Count -= Gone;
@@ -520,7 +523,7 @@ private:
     mutable std::vector<std::size_t> FTree;
     mutable std::size_t FTopStep = 1;
     mutable std::size_t FCount = 0;
-    // The block found last and the one found before it.
-    mutable THit FHit;
-    mutable THit FLastHit;
+    // The blocks found last, the last first.
+    static constexpr std::size_t Remembered = 4;
+    mutable THit FHits[Remembered];
 };

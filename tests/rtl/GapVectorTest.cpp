@@ -226,7 +226,7 @@ TEST(GapVectorTest, HoldsWhatAPlainVectorHoldsThroughRandomSequences)
     EXPECT_GT(CheckSequences<TFour>("blocks of 4", 100), 5000);
     EXPECT_GT(CheckSequences<TSixteen>("blocks of 16", 400), 5000);
     // Blocks of the size rows have: the list stays one vector.
-    EXPECT_EQ(CheckSequences<TGapVector<int>>("blocks of 512", 300), 0);
+    EXPECT_EQ(CheckSequences<TGapVector<int>>("blocks of the rows' size", 300), 0);
 }
 
 } // namespace gap_vector_test

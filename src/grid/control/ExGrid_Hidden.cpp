@@ -688,7 +688,10 @@ Integer TExStringGrid::RowTopInView(Integer ARow) const
     if (ARow < TopRow())
         return AboveView;
     // A column always in view: the first fixed one, or the first shown.
-    const TRect Cell = CellRect(TBaseGrid::FixedCols() > 0 ? 0 : LeftCol(), ARow);
+    const Integer Col = TBaseGrid::FixedCols() > 0 ? 0 : LeftCol();
+    // Without cell properties no cell is merged: the runtime's rectangle,
+    // without a look for the cell's properties.
+    const TRect Cell = FHasCellProps ? CellRect(Col, ARow) : TCustomGrid::CellRect(Col, ARow);
     return Cell == TRect() ? -1 : Cell.Top;
 }
 
