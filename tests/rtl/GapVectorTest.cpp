@@ -5,7 +5,8 @@
 // entries in the same order, read by place, by walks up and down from
 // any place and by bisection. The lists have blocks of a few entries, so
 // that edits anywhere take them over to blocks, which split, join and go
-// back to one vector within a sequence; a run checks that they did. The
+// back to one vector within a sequence, and blocks of the rows' size over
+// a few thousand entries; a run checks that they did. The
 // seed is printed; CFG_GAP_VECTOR_SEED runs another sequence by hand.
 #include "rtl/GapVector.h"
 
@@ -189,15 +190,15 @@ private:
 
 } // namespace
 
-// Sequences from the seed on, each on a list of up to Most entries to
-// begin with; the steps the lists spent in blocks.
+// Runs sequences from the seed on, each on a list of up to Most entries
+// to begin with; the steps the lists spent in blocks.
 template <class TList>
-int CheckSequences(const char* Name, int Most)
+int CheckSequences(const char* Name, int Most, quint32 Runs = 100)
 {
     const quint32 First = Seed();
-    std::printf("GapVectorTest (%s): seed %u, 100 sequences (CFG_GAP_VECTOR_SEED)\n", Name, First);
+    std::printf("GapVectorTest (%s): seed %u, %u sequences (CFG_GAP_VECTOR_SEED)\n", Name, First, Runs);
     int InBlocks = 0;
-    for (quint32 Run = 0; Run < 100; ++Run) {
+    for (quint32 Run = 0; Run < Runs; ++Run) {
         TSequence<TList> S(First + Run, Most);
         std::string Steps = "filled with " + std::to_string(S.Plain.size()) + "; ";
         for (int I = 0; I < 300; ++I) {
@@ -225,8 +226,10 @@ TEST(GapVectorTest, HoldsWhatAPlainVectorHoldsThroughRandomSequences)
     // Of the 30,000 steps of each, a sixth at least in blocks.
     EXPECT_GT(CheckSequences<TFour>("blocks of 4", 100), 5000);
     EXPECT_GT(CheckSequences<TSixteen>("blocks of 16", 400), 5000);
-    // Blocks of the size rows have: the list stays one vector.
+    // Blocks of the size rows have: a short list stays one vector, a
+    // list of thousands goes over to blocks of 256 entries (above 2,048).
     EXPECT_EQ(CheckSequences<TGapVector<int>>("blocks of the rows' size", 300), 0);
+    EXPECT_GT(CheckSequences<TGapVector<int>>("blocks of the rows' size, thousands of entries", 5000, 6), 300);
 }
 
 } // namespace gap_vector_test
