@@ -45,13 +45,8 @@ public:
     {
         if (Count == 0)
             return;
-        if (!InBlocks() && ScattersTo(At))
-            ToBlocks();
-        if (InBlocks()) {
-            if (Count <= BlockEntries / 2)
-                return InsertInBlocks(At, Count, Value);
-            Plain();
-        }
+        if (EditsInBlocks(At, Count))
+            return InsertInBlocks(At, Count, Value);
         if (FGap < Count)
             Widen(At, Count);
         else
@@ -68,13 +63,8 @@ public:
     {
         if (Count == 0)
             return;
-        if (!InBlocks() && ScattersTo(At))
-            ToBlocks();
-        if (InBlocks()) {
-            if (Count <= BlockEntries / 2)
-                return EraseInBlocks(At, Count);
-            Plain();
-        }
+        if (EditsInBlocks(At, Count))
+            return EraseInBlocks(At, Count);
         MoveGap(At);
         FGap += Count;
         // Room beyond the entries themselves goes, so that erases in one
@@ -283,6 +273,18 @@ private:
             std::move(Data + std::ptrdiff_t(FGapAt + FGap), Data + std::ptrdiff_t(At + FGap),
                       Data + std::ptrdiff_t(FGapAt));
         FGapAt = At;
+    }
+
+    // Whether an edit of Count entries at At goes to the blocks: the list
+    // goes over to them where edits scatter, and back to one vector for an
+    // edit of more than half a block.
+    bool EditsInBlocks(std::size_t At, std::size_t Count)
+    {
+        if (!InBlocks() && ScattersTo(At))
+            ToBlocks();
+        if (InBlocks() && Count > BlockEntries / 2)
+            Plain();
+        return InBlocks();
     }
 
     // Whether the gap, moved to At, will have moved the list's size by
