@@ -12,8 +12,9 @@
 // and sorts of the shown rows, which leave the hidden rows where they are.
 // The fourth hides and shows single rows in random order on 3,000 rows
 // among the other calls, so that the store's rows, the heights and the
-// hidden rows' list go over to blocks, split and join (TGapVector). The seed is printed; CFG_HIDDEN_MODEL_SEED and
-// CFG_HIDDEN_MODEL_RUNS run other and longer sequences by hand.
+// hidden rows' list go over to blocks, split and join (TGapVector). The
+// seed is printed; CFG_HIDDEN_MODEL_SEED and CFG_HIDDEN_MODEL_RUNS run
+// other and longer sequences by hand.
 #include "ExGridTestForm.h"
 
 #include "common/GridRowCheck.h"
