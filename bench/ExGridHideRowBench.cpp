@@ -11,6 +11,10 @@
 // against the rows it hid. The `Run` pairs hide rows in order instead
 // (arguments: the rows, the step, 1 from the top or 0 from the bottom):
 // every row (step 1) or every tenth, from the first or from the last.
+// The `Random` pairs hide every row or every tenth in an order drawn once
+// (a fixed seed, the same for both), the `ShowRandom` pairs show them
+// again one call a row in another such order, the rows hidden untimed
+// before (the grid's by HideRow from the bottom up).
 #include "BenchSupport.h"
 
 #include "grid/control/ExGrid.h"
@@ -24,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -55,11 +60,28 @@ std::vector<Integer> RowsInOrder(Integer Rows, Integer Step, bool FromTop)
     return Hide;
 }
 
+// Every Step-th row in an order drawn from Seed.
+std::vector<Integer> RowsAtRandom(Integer Rows, Integer Step, unsigned Seed)
+{
+    std::vector<Integer> Hide = RowsInOrder(Rows, Step, true);
+    std::shuffle(Hide.begin(), Hide.end(), std::mt19937(Seed));
+    return Hide;
+}
+
+constexpr unsigned HideSeed = 153;
+constexpr unsigned ShowSeed = 351;
+
+// The third argument: below 0 mixed order, 1 from the top, 0 from the
+// bottom, 2 at random.
 std::vector<Integer> RowsOfCase(const benchmark::State& State)
 {
     const auto Rows = Integer(State.range(0));
-    return State.range(2) < 0 ? RowsToHide(Rows, Integer(State.range(1)))
-                              : RowsInOrder(Rows, Integer(State.range(1)), State.range(2) == 1);
+    const auto Step = Integer(State.range(1));
+    if (State.range(2) < 0)
+        return RowsToHide(Rows, Step);
+    if (State.range(2) == 2)
+        return RowsAtRandom(Rows, Step, HideSeed);
+    return RowsInOrder(Rows, Step, State.range(2) == 1);
 }
 
 // The rows left shown, ascending.
@@ -169,6 +191,63 @@ void SetRowHiddenEach(benchmark::State& State, bool Painted)
         State.SkipWithError("rows not hidden and shown as asked");
 }
 
+// The rows of the case hidden untimed, then shown again one call a row in
+// another random order.
+void ShowRowEach(benchmark::State& State, bool Painted)
+{
+    const auto Rows = Integer(State.range(0));
+    const auto Step = Integer(State.range(1));
+    const std::vector<Integer> Hidden = RowsInOrder(Rows, Step, false);
+    const std::vector<Integer> Show = RowsAtRandom(Rows, Step, ShowSeed);
+    THideRowGrid& Subject = bench::OnceOfSize<THideRowGrid>(Rows);
+    TExStringGrid& G = *Subject.Grid;
+    bool Kept = true;
+    for (auto _ : State) {
+        State.PauseTiming();
+        for (const Integer R : Hidden)
+            G.HideRow(R);
+        HandleEvents();
+        Kept = Kept && G.NumHiddenRows() == Integer(Hidden.size());
+        State.ResumeTiming();
+        for (const Integer R : Show)
+            G.UnHideRow(R);
+        HandleEventsTimed(State, Painted);
+        Kept = Kept && G.NumHiddenRows() == 0 && G.RowCount() == Rows;
+        for (Integer D = 0; Kept && D < Rows; ++D)
+            Kept = Subject.Shows(D, D);
+        HandleEvents();
+        State.ResumeTiming();
+    }
+    if (!Kept)
+        State.SkipWithError("rows not in their places");
+}
+
+void SetRowShownEach(benchmark::State& State, bool Painted)
+{
+    const auto Rows = Integer(State.range(0));
+    const auto Step = Integer(State.range(1));
+    const std::vector<Integer> Hidden = RowsInOrder(Rows, Step, false);
+    const std::vector<Integer> Show = RowsAtRandom(Rows, Step, ShowSeed);
+    THideRowView& Subject = bench::OnceOfSize<THideRowView>(Rows);
+    QTableView& V = Subject.View;
+    bool Kept = true;
+    for (auto _ : State) {
+        State.PauseTiming();
+        for (const Integer R : Hidden)
+            V.setRowHidden(R, true);
+        HandleEvents();
+        Kept = Kept && V.verticalHeader()->hiddenSectionCount() == Integer(Hidden.size());
+        State.ResumeTiming();
+        for (const Integer R : Show)
+            V.setRowHidden(R, false);
+        HandleEventsTimed(State, Painted);
+        Kept = Kept && V.verticalHeader()->hiddenSectionCount() == 0;
+        State.ResumeTiming();
+    }
+    if (!Kept || Subject.Model.rowCount() != Rows)
+        State.SkipWithError("rows not hidden and shown as asked");
+}
+
 // The calls at two counts a size, so that the growth in the calls shows.
 void HideCounts(benchmark::internal::Benchmark* Case)
 {
@@ -184,6 +263,14 @@ void HideRuns(benchmark::internal::Benchmark* Case)
         for (const Integer FromTop : {0, 1})
             for (const Integer Rows : {Integer(10000), bench::GridRows})
                 Case->Args({Rows, Step, FromTop});
+}
+
+// Every row and every tenth at random, at three sizes.
+void RandomRuns(benchmark::internal::Benchmark* Case)
+{
+    for (const Integer Step : {1, 10})
+        for (const Integer Rows : {Integer(1000), Integer(10000), bench::GridRows})
+            Case->Args({Rows, Step, 2});
 }
 
 void BM_ExGridHideRowEach(benchmark::State& State) { HideRowEach(State, false); }
@@ -205,5 +292,23 @@ BENCHMARK(BM_ExGridHideRowRun)->Apply(HideRuns)->Iterations(3)->Unit(benchmark::
 BENCHMARK(BM_TableViewSetRowHiddenRun)->Apply(HideRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExGridHideRowRunPainted)->Apply(HideRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableViewSetRowHiddenRunPainted)->Apply(HideRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ExGridHideRowRandom(benchmark::State& State) { HideRowEach(State, false); }
+void BM_TableViewSetRowHiddenRandom(benchmark::State& State) { SetRowHiddenEach(State, false); }
+void BM_ExGridHideRowRandomPainted(benchmark::State& State) { HideRowEach(State, true); }
+void BM_TableViewSetRowHiddenRandomPainted(benchmark::State& State) { SetRowHiddenEach(State, true); }
+void BM_ExGridUnHideRowRandom(benchmark::State& State) { ShowRowEach(State, false); }
+void BM_TableViewSetRowShownRandom(benchmark::State& State) { SetRowShownEach(State, false); }
+void BM_ExGridUnHideRowRandomPainted(benchmark::State& State) { ShowRowEach(State, true); }
+void BM_TableViewSetRowShownRandomPainted(benchmark::State& State) { SetRowShownEach(State, true); }
+
+BENCHMARK(BM_ExGridHideRowRandom)->Apply(RandomRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableViewSetRowHiddenRandom)->Apply(RandomRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridHideRowRandomPainted)->Apply(RandomRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableViewSetRowHiddenRandomPainted)->Apply(RandomRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridUnHideRowRandom)->Apply(RandomRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableViewSetRowShownRandom)->Apply(RandomRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExGridUnHideRowRandomPainted)->Apply(RandomRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableViewSetRowShownRandomPainted)->Apply(RandomRuns)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -19,38 +19,18 @@ public:
 
     // Take(size) for each line from From up to End while it says yes; the
     // line it said no to, or End. The walks that lay the view out read
-    // each side of the sizes' free room as one block.
+    // the sizes an array at a time.
     template <class F>
     Integer Up(Integer From, Integer End, F&& Take) const
     {
-        const auto Front = FSizes.Front();
-        const auto Back = FSizes.Back();
-        const auto Split = Integer(Front.size());
-        Integer I = From;
-        for (; I < std::min(End, Split); ++I)
-            if (!Take(Front[std::size_t(I)]))
-                return I;
-        for (; I < End; ++I)
-            if (!Take(Back[std::size_t(I - Split)]))
-                return I;
-        return I;
+        return Integer(FSizes.TakeUp(std::size_t(From), std::size_t(std::max(End, 0)), Take));
     }
 
     // The same from From down to Last; Last - 1 when it said yes to all.
     template <class F>
     Integer Down(Integer From, Integer Last, F&& Take) const
     {
-        const auto Front = FSizes.Front();
-        const auto Back = FSizes.Back();
-        const auto Split = Integer(Front.size());
-        Integer I = From;
-        for (; I >= std::max(Last, Split); --I)
-            if (!Take(Back[std::size_t(I - Split)]))
-                return I;
-        for (; I >= Last; --I)
-            if (!Take(Front[std::size_t(I)]))
-                return I;
-        return I;
+        return Integer(FSizes.TakeDown(From, Last, Take));
     }
 
 private:

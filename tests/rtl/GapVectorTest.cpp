@@ -2,8 +2,12 @@
 // (one or many), erases (one or a set), resizes, writes and whole-list
 // passes, in runs at one place and runs walking up or down as rows hidden
 // one by one go, and anywhere: after every call both hold the same
-// entries in the same order. The seed is printed; CFG_GAP_VECTOR_SEED
-// runs another sequence by hand.
+// entries in the same order, read by place, by walks up and down from
+// any place and by bisection. The lists have blocks of a few entries, so
+// that edits anywhere take them over to blocks, which split, join and go
+// back to one vector within a sequence, and blocks of the rows' size over
+// a few thousand entries; a run checks that they did. The
+// seed is printed; CFG_GAP_VECTOR_SEED runs another sequence by hand.
 #include "rtl/GapVector.h"
 
 #include <QRandomGenerator>
@@ -13,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,24 +32,65 @@ quint32 Seed()
     return Ok ? Given : 2026;
 }
 
-std::string Mismatch(const TGapVector<int>& Gap, const std::vector<int>& Plain)
+// What the list answers that the plain vector does not, read from the
+// places Random draws: each entry by place, walks up and down from a place
+// to a place where the walk is told to stop, and the place bisection finds
+// where the entries hold up to a place.
+template <class TList>
+std::string Mismatch(const TList& Gap, const std::vector<int>& Plain, QRandomGenerator& Random)
 {
+    const auto Size = std::ptrdiff_t(Plain.size());
     if (Gap.size() != Plain.size())
         return "size " + std::to_string(Gap.size()) + ", not " + std::to_string(Plain.size());
-    for (std::size_t I = 0; I < Plain.size(); ++I)
+    // Every other entry by place from a random one on, then the rest: the
+    // reads jump as a random reader's do.
+    const std::size_t First = Plain.empty() ? 0 : Random.bounded(quint32(Plain.size()));
+    for (std::size_t N = 0; N < Plain.size(); ++N) {
+        const std::size_t I = (First + 2 * N + (2 * N >= Plain.size() ? 1 : 0)) % Plain.size();
         if (Gap[I] != Plain[I])
             return "entry " + std::to_string(I) + " is " + std::to_string(Gap[I]) + ", not " + std::to_string(Plain[I]);
-    // The two blocks a walk reads hold the entries in order too.
-    std::vector<int> Blocks(Gap.Front().begin(), Gap.Front().end());
-    Blocks.insert(Blocks.end(), Gap.Back().begin(), Gap.Back().end());
-    if (Blocks != Plain)
-        return "Front() and Back() differ";
+    }
+    // Walks from From that take Limit entries and say no to the next.
+    const std::ptrdiff_t From = Random.bounded(quint32(Size + 1));
+    const std::ptrdiff_t Limit = Random.bounded(quint32(Size + 1));
+    std::vector<int> Walked;
+    const auto Take = [&](int Entry) {
+        if (std::ptrdiff_t(Walked.size()) == Limit)
+            return false;
+        Walked.push_back(Entry);
+        return true;
+    };
+    const auto Up = std::ptrdiff_t(Gap.TakeUp(std::size_t(From), Plain.size(), Take));
+    if (Up != std::min(From + Limit, Size) || !std::equal(Walked.begin(), Walked.end(), Plain.begin() + From))
+        return "the walk up from " + std::to_string(From) + " stopped at " + std::to_string(Up);
+    Walked.clear();
+    const std::ptrdiff_t Down = Gap.TakeDown(From - 1, 0, Take);
+    if (Down != std::max<std::ptrdiff_t>(From - 1 - Limit, -1) ||
+        !std::equal(Walked.begin(), Walked.end(), std::make_reverse_iterator(Plain.begin() + From)))
+        return "the walk down from " + std::to_string(From - 1) + " stopped at " + std::to_string(Down);
+    const std::ptrdiff_t Stop = Random.bounded(quint32(Size + 1));
+    bool Placed = true;
+    const std::size_t Found = Gap.PartitionPoint([&](int Entry, std::size_t I) {
+        Placed = Placed && I < Plain.size() && Plain[I] == Entry;
+        return std::ptrdiff_t(I) < Stop;
+    });
+    if (!Placed || Found != std::size_t(Stop))
+        return "bisection for " + std::to_string(Stop) + " found " + std::to_string(Found);
     return {};
 }
 
+template <class TList>
 class TSequence {
 public:
-    explicit TSequence(quint32 ASeed) : Random(ASeed) {}
+    // Up to Most entries to begin with, each put in anywhere.
+    TSequence(quint32 ASeed, int Most) : Random(ASeed)
+    {
+        for (int I = int(Random.bounded(Most + 1)); I > 0; --I) {
+            const int At = int(Random.bounded(int(Plain.size()) + 1));
+            Gap.Insert(std::size_t(At), Next);
+            Plain.insert(Plain.begin() + At, Next++);
+        }
+    }
 
     // One call on both lists; its name.
     std::string Step()
@@ -75,6 +121,9 @@ public:
             return "write [" + std::to_string(At) + "]";
         }
         case 5:
+            // Now and then: a pass ends the blocks.
+            if (Random.bounded(3) != 0)
+                return "(none)";
             if (Gap.Plain() != Plain)
                 return "Plain() differs";
             // A pass may edit the block it is given.
@@ -85,7 +134,8 @@ public:
             return "Plain(), last dropped";
         case 8: {
             const int At = Near(Size + 1);
-            const int Count = int(Random.bounded(40));
+            // Mostly a few, as a block takes them; now and then many.
+            const int Count = int(Random.bounded(Random.bounded(6) == 0 ? 40 : 4));
             Gap.Insert(std::size_t(At), std::size_t(Count), Next);
             Plain.insert(Plain.begin() + At, std::size_t(Count), Next++);
             return "Insert(" + std::to_string(At) + ", " + std::to_string(Count) + ")";
@@ -103,7 +153,8 @@ public:
             return "EraseSet(" + std::to_string(Rows.size()) + " entries)";
         }
         case 10: {
-            const int To = std::max(0, Size + int(Random.bounded(41)) - 20);
+            const int By = Random.bounded(6) == 0 ? 20 : 3;
+            const int To = std::max(0, Size + int(Random.bounded(2 * By + 1)) - By);
             Gap.Resize(std::size_t(To), Next);
             Plain.resize(std::size_t(To), Next++);
             return "Resize(" + std::to_string(To) + ")";
@@ -112,13 +163,14 @@ public:
             // A new run: at one place, walking up or down, or anywhere.
             Place = int(Random.bounded(Size + 1));
             Walk = int(Random.bounded(5)) - 2;
-            Anywhere = Random.bounded(4) == 0;
+            Anywhere = Random.bounded(2) == 0;
             return "run from " + std::to_string(Place) + " by " + std::to_string(Walk);
         }
     }
 
-    TGapVector<int> Gap;
+    TList Gap;
     std::vector<int> Plain;
+    QRandomGenerator Random;
 
 private:
     // The run's next place, within [0, Limit).
@@ -130,7 +182,6 @@ private:
         return Place;
     }
 
-    QRandomGenerator Random;
     int Next = 0;
     int Place = 0;
     int Walk = 0;
@@ -139,21 +190,46 @@ private:
 
 } // namespace
 
-TEST(GapVectorTest, HoldsWhatAPlainVectorHoldsThroughRandomSequences)
+// Runs sequences from the seed on, each on a list of up to Most entries
+// to begin with; the steps the lists spent in blocks.
+template <class TList>
+int CheckSequences(const char* Name, int Most, quint32 Runs = 100)
 {
     const quint32 First = Seed();
-    std::printf("GapVectorTest: seed %u, 200 sequences (CFG_GAP_VECTOR_SEED)\n", First);
-    RecordProperty("seed", int(First));
-    for (quint32 Run = 0; Run < 200; ++Run) {
-        TSequence S(First + Run);
-        std::string Steps;
-        for (int I = 0; I < 400; ++I) {
-            const std::string Name = S.Step();
-            Steps += Name + "; ";
-            const std::string Fault = Name == "Plain() differs" ? Name : Mismatch(S.Gap, S.Plain);
-            ASSERT_TRUE(Fault.empty()) << "seed " << First + Run << ", after " << Steps << ": " << Fault;
+    std::printf("GapVectorTest (%s): seed %u, %u sequences (CFG_GAP_VECTOR_SEED)\n", Name, First, Runs);
+    int InBlocks = 0;
+    for (quint32 Run = 0; Run < Runs; ++Run) {
+        TSequence<TList> S(First + Run, Most);
+        std::string Steps = "filled with " + std::to_string(S.Plain.size()) + "; ";
+        for (int I = 0; I < 300; ++I) {
+            const std::string Step = S.Step();
+            Steps += Step + "; ";
+            InBlocks += S.Gap.InBlocks() ? 1 : 0;
+            const std::string Fault = Step == "Plain() differs" ? Step : Mismatch(S.Gap, S.Plain, S.Random);
+            if (!Fault.empty()) {
+                ADD_FAILURE() << Name << ", seed " << First + Run << ", after " << Steps << ": " << Fault;
+                return InBlocks;
+            }
         }
     }
+    std::printf("GapVectorTest (%s): %d steps in blocks\n", Name, InBlocks);
+    return InBlocks;
+}
+
+TEST(GapVectorTest, HoldsWhatAPlainVectorHoldsThroughRandomSequences)
+{
+    RecordProperty("seed", int(Seed()));
+    // Blocks of four and of sixteen entries: lists of more than 32 and 128
+    // entries go over to blocks where edits scatter, and back below half.
+    using TFour = TGapVector<int, 4>;
+    using TSixteen = TGapVector<int, 16>;
+    // Of the 30,000 steps of each, a sixth at least in blocks.
+    EXPECT_GT(CheckSequences<TFour>("blocks of 4", 100), 5000);
+    EXPECT_GT(CheckSequences<TSixteen>("blocks of 16", 400), 5000);
+    // Blocks of the size rows have: a short list stays one vector, a
+    // list of thousands goes over to blocks of 256 entries (above 2,048).
+    EXPECT_EQ(CheckSequences<TGapVector<int>>("blocks of the rows' size", 300), 0);
+    EXPECT_GT(CheckSequences<TGapVector<int>>("blocks of the rows' size, thousands of entries", 5000, 6), 300);
 }
 
 } // namespace gap_vector_test

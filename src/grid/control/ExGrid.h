@@ -334,7 +334,6 @@ public:
     // The index runs ahead of the items while rows are removed and
     // inserted: an item takes its Idx from it when one is first read.
     inline Integer Idx() const;
-    void SetIdx(Integer Value);
     Integer Height() const { return FHeight; }
     void SetHeight(Integer Value) { FHeight = Value; }
     TStrings* Items() const { return RowStrings(); }
@@ -362,20 +361,23 @@ private:
     mutable std::unique_ptr<TGridRowStrings> FStrings;
 };
 
-// The hidden rows in collection order, with a sorted index of their Idx
-// values beside them so that the row conversions need no walk over all
-// rows; the index is rebuilt on the first question after any change of
-// the items but these: an item hidden by itself goes into it in place,
-// and shown rows removed or inserted renumber the hidden rows after them
-// in the index (and in the listed rows) alone, so that a removal costs the
-// hidden rows after it, a block of numbers, not a walk over every item.
-// The items take their Idx from the index when one is next read.
+// The hidden rows, in ascending Idx (those of one Idx in the order they
+// came): the collection is its own index, so that the row conversions, a
+// row hidden by itself and a row shown again each find their place by
+// bisection and move at most a block of the list (TGapVector), in any
+// order. Shown rows removed or inserted renumber the hidden rows after them
+// in the list (and in the listed rows) alone, so that a removal costs the
+// hidden rows after it, a block of numbers, not a walk over every item; the
+// items take their Idx from the list when one is next read.
 //
 // Rows hidden by list stay as they left the store (TListedRows: their
 // real rows, heights and row holders, the holders in the storage the
 // store had where they were the larger part) until something asks for
-// them as items, so that a filter takes no object a hidden row; the last
-// level's rows go back the same way (TakeLastLevel).
+// them as items, when they merge into the list by Idx, so that a filter
+// takes no object a hidden row; the last level's rows go back the same way
+// (TakeLastLevel). While both items and listed rows are held, or listed
+// rows of two levels, questions go to one sorted list of every Idx, made
+// on the first question after a change.
 class TGridItems {
 public:
     struct TListedRows {
@@ -390,29 +392,32 @@ public:
     TGridItems(const TGridItems&) = delete;
     TGridItems& operator=(const TGridItems&) = delete;
 
-    int Count() const { return int(FItems.size() + FListedCount); }
+    int Count() const { return int(FEntries.size() + FListedCount); }
+    // The item at Index, by ascending Idx; listed rows become items first.
     TGridItem* Items(int Index) const;
-    // A new item at the end, or at Index.
+    // A new item, after the items of its Idx.
     TGridItem* Add(Integer AIdx, Integer ALevel, Integer AHeight, std::unique_ptr<TStringGrid::TSlotRow> ARow);
-    TGridItem* Insert(int Index, Integer AIdx, Integer ALevel, Integer AHeight,
-                      std::unique_ptr<TStringGrid::TSlotRow> ARow);
-    // Frees the items at Indices (any order) in one pass over the list.
-    void FreeItems(std::vector<int> Indices);
-    // Frees the items given, in one pass.
+    // Frees the items given.
     void FreeItems(const std::vector<TGridItem*>& Freed);
     void Clear();
-    // Rows hidden together by list, after the items.
+    // Rows hidden together by list.
     void AddListed(TListedRows Rows);
     // The rows of Level when they are the last rows hidden by list and no
     // other item has that level: they leave the collection.
     std::optional<TListedRows> TakeLastLevel(Integer Level);
+    // The first item of each Idx from From to To, ascending, onto Into;
+    // listed rows become items first.
+    void ItemsIn(Integer From, Integer To, std::vector<TGridItem*>& Into);
+    // Every item numbered as the real row it takes among the shown rows
+    // ShownReal (ascending) and the items before it, in ascending order.
+    void NumberAmong(const std::vector<Integer>& ShownReal);
     // Every hidden row's cells, items and listed rows alike (a listed row
     // never written has none).
     template <class F>
     void ForEachRow(F&& Edit)
     {
-        for (TGridItem* Item : FItems.Plain())
-            Edit(Item->Row());
+        for (std::size_t I = 0; I < FEntries.size(); ++I)
+            Edit(FEntries[I].Item->Row());
         for (TListedRows& Listed : FListed)
             for (TStringGrid::TSlotRow* Row : Listed.Rows)
                 if (Row)
@@ -424,8 +429,10 @@ public:
     template <class F>
     void ForEachHidden(F&& Visit) const
     {
-        for (const TGridItem* Item : FItems.Plain())
-            Visit(Item->Idx(), Item->Level(), Item->Height(), &Item->Row());
+        for (std::size_t I = 0; I < FEntries.size(); ++I) {
+            const TEntry Entry = FEntries[I];
+            Visit(Entry.Idx, Entry.Item->Level(), Entry.Item->Height(), &std::as_const(*Entry.Item).Row());
+        }
         for (const TListedRows& L : FListed)
             for (std::size_t I = 0; I < L.Idx.size(); ++I)
                 Visit(L.Idx[I], L.Level, L.Heights[I], static_cast<const TStringGrid::TSlotRow*>(L.Rows[I]));
@@ -443,6 +450,9 @@ public:
 
     // Items whose Idx lies below ARow.
     Integer CountBelow(Integer ARow) const;
+    // Each real row from From to To that no item stands for, with the row
+    // it is among the rows no item stands for.
+    std::vector<std::pair<Integer, Integer>> FreeRowsIn(Integer From, Integer To) const;
     // Whether some item stands for ARow.
     bool HasIdx(Integer ARow) const;
     // The (ARow + 1)-th row that no item stands for.
@@ -450,50 +460,50 @@ public:
 
 private:
     friend class TGridItem;
-    // The index dropped, the items first given the Idx it ran ahead with.
-    void Changed()
-    {
-        SyncItems();
-        FIndexValid = false;
-    }
-    // A new item's Idx, the index kept where it can be.
-    void IdxAdded(TGridItem* Item);
-    // Each item's Idx as the index has it, where the index ran ahead.
+    struct TEntry {
+        Integer Idx;
+        TGridItem* Item;
+    };
+    enum class TDistinct { Yes, No, Unknown };
+
+    // Whatever was made from the items and listed rows drops.
+    void Changed();
+    // Each item's Idx as the list has it, where the list ran ahead.
     void SyncItems() const;
-    // Whether the index is the items' and listed rows' own, kept in step
-    // with shown rows removed and inserted.
-    bool IndexKeptInStep() const;
-    // The listed rows made items, in their order (also on a question asked
-    // of a const collection: the rows stay the same).
+    // The listed rows made items, merged into the list (also on a question
+    // asked of a const collection: the rows stay the same).
     void MakeItems();
     void DropItems();
     void DropListed();
-    // One list of listed rows, and nothing else, is its own index.
-    bool OneListed() const { return FItems.empty() && FListed.size() == 1; }
-    // The index made anew where it was dropped.
-    void BuildIndex() const;
-    // Ask(every Idx, ascending), from the one list of listed rows or the
-    // index.
+    // The first place of every Idx, ascending, that Holds(Idx, place) says
+    // no to, where it says yes up to some place and no from there on.
     template <class F>
-    auto AskSorted(F&& Ask) const;
-    void SortByIdx() const;
-    // Renumbers the index (and the listed rows) as Renumber renumbers a
-    // list of Idx; with Repeats (a removed row hidden too) from the items.
-    void RenumberAfter(const std::function<void(std::vector<Integer>&)>& Renumber, bool Repeats);
+    std::size_t FirstNot(F&& Holds) const;
+    // The one list of listed rows where it is all, or every Idx merged.
+    const std::vector<Integer>& SortedIdx() const;
+    // The Index-th Idx, ascending.
+    Integer IdxAt(std::size_t Index) const;
+    // Whether every Idx is 0 or more and none repeats.
+    bool Distinct() const;
+    // Every Idx from 0 on, once each.
+    const std::vector<Integer>& DistinctIdx() const;
+    // Renumbers the list, the listed rows and the merged Idx with Renumber
+    // (over an ascending list and a reference to each entry's Idx); with
+    // Repeats (a removed row hidden too) listed rows become items first.
+    template <class F>
+    void RenumberAfter(F&& Renumber, bool Repeats);
 
-    // Owned, held by plain pointer, in lists that keep their room where
-    // the last item went in: hiding rows one by one up or down the grid
-    // keeps the collection and the index sorted and moves only the items
-    // between two calls.
-    TGapVector<TGridItem*> FItems;
+    // Every item, owned, held by plain pointer.
+    TGapVector<TEntry> FEntries;
     std::vector<TListedRows> FListed;
     std::size_t FListedCount = 0;
-    mutable TGapVector<Integer> FSortedIdx;  // every Idx, ascending, unless one list of listed rows is all
-    mutable TGapVector<TGridItem*> FSortedItems;  // the item of each, null for a listed row
-    mutable std::vector<Integer> FDistinctIdx;  // from 0 on, once each, where the sorted ones are not so already
-    mutable bool FSortedDistinct = false;
-    mutable bool FIndexValid = false;
-    // The index holds Idx the items have yet to take (SyncItems).
+    TDistinct FEntriesDistinct = TDistinct::Yes;
+    mutable std::vector<Integer> FMergedIdx;  // every Idx, ascending
+    mutable bool FMergedValid = false;
+    mutable bool FMergedDistinct = true;
+    mutable std::vector<Integer> FDistinctIdx;
+    mutable bool FDistinctValid = false;
+    // The list holds Idx the items have yet to take (SyncItems).
     mutable bool FItemsBehind = false;
 };
 
@@ -2700,7 +2710,7 @@ protected:
     };
 
     // Whole rows of the store with their heights (ExGrid_Hidden.cpp).
-    TGridItem* SaveRowToItem(Integer ADisplRow, Integer AIdx, Integer ALevel, Integer AHeight, int AtIndex);
+    TGridItem* SaveRowToItem(Integer ADisplRow, Integer AIdx, Integer ALevel, Integer AHeight);
     void PlaceSlotRow(Integer ARow, TStringGrid::TSlotRow Line);
     // The cell properties of the row told the row they are at now.
     void RenumberCellProperties(Integer ARow);
@@ -2736,25 +2746,20 @@ protected:
     // row gone (or the current row, where it moved) down, nothing where
     // those lie below the view, the whole area where the view moved.
     TRect RowsGoneRepaint(const TViewBefore& Before) const;
-    // A hidden row's item with its place in the collection.
-    struct THiddenAt {
-        TGridItem* Item;
-        int At;
-    };
     // The first item of each hidden real row inside Ranges (ascending,
     // apart, both ends included), by ascending row.
-    std::vector<THiddenAt> HiddenItemsIn(const std::vector<std::pair<Integer, Integer>>& Ranges) const;
+    std::vector<TGridItem*> HiddenItemsIn(const std::vector<std::pair<Integer, Integer>>& Ranges) const;
     // The hidden rows of Items (by ascending row, one item a row) back in one
     // pass, each where inserting its run of rows would put it; the items
     // freed; Placed told each display row as its row lands there; the
     // control hosted in column 1 of the rows at the places ControlsAt of
     // Items shown over its cell. Inside the all-columns bracket. Answers the
     // display rows they came back to.
-    std::vector<Integer> BringBackRows(const std::vector<THiddenAt>& Items, const std::vector<std::size_t>& ControlsAt,
+    std::vector<Integer> BringBackRows(const std::vector<TGridItem*>& Items, const std::vector<std::size_t>& ControlsAt,
                                        const std::function<void(Integer)>& Placed = {});
     // The display rows Items land on, ascending, the floating footer's row
     // kept last.
-    std::vector<Integer> LandingRows(const std::vector<THiddenAt>& Items) const;
+    std::vector<Integer> LandingRows(const std::vector<TGridItem*>& Items) const;
     // UnHideRowList of the last level while its rows are still listed
     // rows; false when they are not, or the store is not plain.
     bool BringBackListedRows(Integer Level);

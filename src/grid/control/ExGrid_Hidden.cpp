@@ -20,14 +20,15 @@ bool IsHideableColumn(Integer c)
     return c >= 0 && c < HideableColumns;
 }
 
-// The place of the first entry not below Value in an ascending list.
-template <class TList>
-std::size_t LowerBound(const TList& List, Integer Value)
+// The first place of an ascending List whose entry Holds(entry, place)
+// says no to, where it says yes up to some place and no from there on.
+template <class F>
+std::size_t FirstNotIn(const std::vector<Integer>& List, F&& Holds)
 {
     std::size_t Lo = 0, Hi = List.size();
     while (Lo < Hi) {
         const std::size_t Mid = (Lo + Hi) / 2;
-        if (List[Mid] < Value)
+        if (Holds(List[Mid], Mid))
             Lo = Mid + 1;
         else
             Hi = Mid;
@@ -35,21 +36,14 @@ std::size_t LowerBound(const TList& List, Integer Value)
     return Lo;
 }
 
-// The (Row + 1)-th row, from 0 on, that none of Hidden (ascending, each
-// once, none below 0) is: Hidden[j] - j grows with j, so the count of
-// hidden rows before it is found by bisection.
-template <class TList>
-Integer NthRowNotIn(const TList& Hidden, Integer Row)
+// The (Row + 1)-th row, from 0 on, that none of the hidden rows is, with
+// FirstNot over them (ascending, each once, none below 0): Hidden[j] - j
+// grows with j, so the count of hidden rows before it is found by
+// bisection.
+template <class F>
+Integer NthRowNotIn(F&& FirstNot, Integer Row)
 {
-    std::size_t Lo = 0, Hi = Hidden.size();
-    while (Lo < Hi) {
-        const std::size_t Mid = (Lo + Hi) / 2;
-        if (Hidden[Mid] - Integer(Mid) <= Row)
-            Lo = Mid + 1;
-        else
-            Hi = Mid;
-    }
-    return Row + Integer(Lo);
+    return Row + Integer(FirstNot([Row](Integer Idx, std::size_t J) { return Idx - Integer(J) <= Row; }));
 }
 
 } // namespace
@@ -115,12 +109,6 @@ TGridRowStrings* TGridItem::RowStrings() const
     return FStrings.get();
 }
 
-void TGridItem::SetIdx(Integer Value)
-{
-    FOwner->Changed();
-    FIdx = Value;
-}
-
 TStringGrid::TCellSlot& TGridItem::WritableCell(Integer Col)
 {
     if (std::size_t(Col) >= FRow->size())
@@ -139,179 +127,62 @@ TGridItem* TGridItems::Items(int Index) const
     if (Index < 0 || Index >= Count())
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
     const_cast<TGridItems*>(this)->MakeItems();
-    return FItems[std::size_t(Index)];
+    return FEntries[std::size_t(Index)].Item;
 }
 
 TGridItem* TGridItems::Add(Integer AIdx, Integer ALevel, Integer AHeight, std::unique_ptr<TStringGrid::TSlotRow> ARow)
 {
-    return Insert(Count(), AIdx, ALevel, AHeight, std::move(ARow));
-}
-
-TGridItem* TGridItems::Insert(int Index, Integer AIdx, Integer ALevel, Integer AHeight,
-                              std::unique_ptr<TStringGrid::TSlotRow> ARow)
-{
-    if (Index < 0 || Index > Count())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
     MakeItems();
     auto Item = std::make_unique<TGridItem>(this, AIdx, ALevel, AHeight, std::move(ARow));
-    FItems.Insert(std::size_t(Index), Item.get());
-    IdxAdded(Item.get());
+    const std::size_t At = FEntries.PartitionPoint([AIdx](const TEntry& E, std::size_t) { return E.Idx <= AIdx; });
+    if (AIdx < 0 || (At > 0 && FEntries[At - 1].Idx == AIdx))
+        FEntriesDistinct = TDistinct::No;
+    FEntries.Insert(At, TEntry{AIdx, Item.get()});
+    Changed();
     return Item.release();
 }
 
-// A row hidden by itself goes into the sorted index in place: hiding rows
-// one by one rebuilds no index a row. An index with repeats or rows below
-// 0, or one that a single list of listed rows stands in for, is rebuilt.
-void TGridItems::IdxAdded(TGridItem* Item)
-{
-    const Integer AIdx = Item->FIdx;
-    if (!IndexKeptInStep() || !FSortedDistinct || AIdx < 0) {
-        Changed();
-        return;
-    }
-    const std::size_t At = LowerBound(FSortedIdx, AIdx);
-    if (At < FSortedIdx.size() && FSortedIdx[At] == AIdx) {
-        Changed();
-        return;
-    }
-    FSortedItems.Insert(At, Item);
-    FSortedIdx.Insert(At, AIdx);
-}
-
-bool TGridItems::IndexKeptInStep() const
-{
-    return FIndexValid && !OneListed();
-}
-
-void TGridItems::SyncItems() const
-{
-    if (!std::exchange(FItemsBehind, false))
-        return;
-    const std::vector<Integer>& Idx = FSortedIdx.Plain();
-    const std::vector<TGridItem*>& Items = FSortedItems.Plain();
-    for (std::size_t I = 0; I < Idx.size(); ++I)
-        if (TGridItem* Item = Items[I])
-            Item->FIdx = Idx[I];
-}
-
-namespace {
-
-// Each entry (ascending) less the rows of Removed (ascending, each once)
-// below it: only the entries after the first removed row are touched.
-void LessRemovedBelow(std::vector<Integer>& Idx, const std::vector<Integer>& Removed)
-{
-    auto At = std::upper_bound(Idx.begin(), Idx.end(), Removed.front());
-    for (std::size_t J = 0; J < Removed.size() && At != Idx.end(); ++J) {
-        const auto End = J + 1 < Removed.size() ? std::upper_bound(At, Idx.end(), Removed[J + 1]) : Idx.end();
-        for (; At != End; ++At)
-            *At -= Integer(J + 1);
-    }
-}
-
-// Each entry (ascending) plus the rows inserted up to it (At ascending).
-void PlusInsertedUpTo(std::vector<Integer>& Idx, const std::vector<Integer>& At)
-{
-    auto From = std::lower_bound(Idx.begin(), Idx.end(), At.front());
-    for (std::size_t J = 0; J < At.size() && From != Idx.end(); ++J) {
-        const auto End = J + 1 < At.size() ? std::lower_bound(From, Idx.end(), At[J + 1]) : Idx.end();
-        for (; From != End; ++From)
-            *From += Integer(J + 1);
-    }
-}
-
-} // namespace
-
-// The index and the listed rows are renumbered, the items only when one
-// is next read. A removed row that is hidden too (no call removes one)
-// leaves repeats: the index is rebuilt from the items.
-void TGridItems::RenumberAfter(const std::function<void(std::vector<Integer>&)>& Renumber, bool Repeats)
-{
-    if (Count() == 0)
-        return;
-    if (Repeats) {
-        MakeItems();
-        Changed();
-        BuildIndex();
-        Renumber(FSortedIdx.Plain());
-        FItemsBehind = true;
-        Changed();
-        return;
-    }
-    if (!OneListed())
-        BuildIndex();
-    if (IndexKeptInStep()) {
-        Renumber(FSortedIdx.Plain());
-        FItemsBehind = !FItems.empty();
-    }
-    for (TListedRows& Listed : FListed)
-        Renumber(Listed.Idx);
-}
-
-void TGridItems::RowsRemoved(const std::vector<Integer>& Removed)
-{
-    if (Removed.empty() || Count() == 0)
-        return;
-    const bool Repeats = std::any_of(Removed.begin(), Removed.end(), [this](Integer R) { return HasIdx(R); });
-    RenumberAfter([&](std::vector<Integer>& Idx) { LessRemovedBelow(Idx, Removed); }, Repeats);
-}
-
-void TGridItems::RowsInserted(const std::vector<Integer>& At)
-{
-    if (!At.empty())
-        RenumberAfter([&](std::vector<Integer>& Idx) { PlusInsertedUpTo(Idx, At); }, false);
-}
-
-void TGridItems::RowsInserted(Integer At, Integer Count)
-{
-    if (Count <= 0)
-        return;
-    RenumberAfter(
-        [&](std::vector<Integer>& Idx) {
-            for (auto From = std::lower_bound(Idx.begin(), Idx.end(), At); From != Idx.end(); ++From)
-                *From += Count;
-        },
-        false);
-}
-
-void TGridItems::FreeItems(std::vector<int> Indices)
-{
-    MakeItems();
-    Changed();
-    std::sort(Indices.begin(), Indices.end());
-    Indices.erase(std::unique(Indices.begin(), Indices.end()), Indices.end());
-    std::vector<TGridItem*>& Items = FItems.Plain();
-    for (const int I : Indices)
-        if (I >= 0 && std::size_t(I) < Items.size())
-            delete std::exchange(Items[std::size_t(I)], nullptr);
-    EraseIndices(Items, std::vector<Integer>(Indices.begin(), Indices.end()));
-}
-
+// Each item is found by its Idx among the items of that Idx.
 void TGridItems::FreeItems(const std::vector<TGridItem*>& Freed)
 {
+    if (Freed.empty())
+        return;
+    MakeItems();
+    std::vector<std::size_t> Places;
+    Places.reserve(Freed.size());
+    for (TGridItem* Item : Freed) {
+        const Integer Idx = Item->Idx();
+        std::size_t At = FEntries.PartitionPoint([Idx](const TEntry& E, std::size_t) { return E.Idx < Idx; });
+        while (At < FEntries.size() && FEntries[At].Item != Item)
+            ++At;
+        if (At < FEntries.size())
+            Places.push_back(At);
+    }
+    std::sort(Places.begin(), Places.end());
+    Places.erase(std::unique(Places.begin(), Places.end()), Places.end());
+    for (const std::size_t At : Places)
+        delete FEntries[At].Item;
+    FEntries.EraseSet(Places);
+    if (FEntriesDistinct == TDistinct::No)
+        FEntriesDistinct = TDistinct::Unknown;
     Changed();
-    std::vector<TGridItem*> Sorted = Freed;
-    std::sort(Sorted.begin(), Sorted.end());
-    std::erase_if(FItems.Plain(), [&](TGridItem* Item) {
-        if (!std::binary_search(Sorted.begin(), Sorted.end(), Item))
-            return false;
-        delete Item;
-        return true;
-    });
 }
 
 void TGridItems::Clear()
 {
-    Changed();
     DropItems();
     DropListed();
+    Changed();
 }
 
 void TGridItems::DropItems()
 {
-    std::vector<TGridItem*>& Items = FItems.Plain();
-    for (TGridItem* Item : Items)
-        delete Item;
-    Items.clear();
+    std::vector<TEntry>& Entries = FEntries.Plain();
+    for (const TEntry& Entry : Entries)
+        delete Entry.Item;
+    Entries.clear();
+    FEntriesDistinct = TDistinct::Yes;
+    FItemsBehind = false;
 }
 
 void TGridItems::DropListed()
@@ -337,9 +208,11 @@ std::optional<TGridItems::TListedRows> TGridItems::TakeLastLevel(Integer Level)
     if (FListed.empty() || FListed.back().Level != Level)
         return std::nullopt;
     const auto HasLevel = [Level](const auto& Hidden) { return Hidden.Level == Level; };
-    if (std::any_of(FListed.begin(), FListed.end() - 1, HasLevel) ||
-        std::any_of(FItems.Plain().begin(), FItems.Plain().end(), [Level](const auto& Item) { return Item->Level() == Level; }))
+    if (std::any_of(FListed.begin(), FListed.end() - 1, HasLevel))
         return std::nullopt;
+    for (std::size_t I = 0; I < FEntries.size(); ++I)
+        if (FEntries[I].Item->Level() == Level)
+            return std::nullopt;
     TListedRows Rows = std::move(FListed.back());
     FListed.pop_back();
     FListedCount -= Rows.Idx.size();
@@ -347,110 +220,263 @@ std::optional<TGridItems::TListedRows> TGridItems::TakeLastLevel(Integer Level)
     return Rows;
 }
 
-// The index drops: it knows the listed rows by no item.
+void TGridItems::ItemsIn(Integer From, Integer To, std::vector<TGridItem*>& Into)
+{
+    MakeItems();
+    std::size_t At = FEntries.PartitionPoint([From](const TEntry& E, std::size_t) { return E.Idx < From; });
+    for (; At < FEntries.size() && FEntries[At].Idx <= To; ++At)
+        if (Into.empty() || Into.back()->Idx() != FEntries[At].Idx)
+            Into.push_back(FEntries[At].Item);
+}
+
+void TGridItems::NumberAmong(const std::vector<Integer>& ShownReal)
+{
+    MakeItems();
+    std::vector<TEntry>& Entries = FEntries.Plain();
+    Integer Real = 0;
+    auto Next = ShownReal.begin();
+    for (TEntry& Entry : Entries) {
+        for (; Next != ShownReal.end() && *Next < Entry.Idx; ++Next)
+            ++Real;
+        Entry.Idx = Real++;
+    }
+    FItemsBehind = !Entries.empty();
+    FEntriesDistinct = TDistinct::Yes;
+    Changed();
+}
+
+void TGridItems::Changed()
+{
+    FMergedValid = false;
+    FDistinctValid = false;
+}
+
+void TGridItems::SyncItems() const
+{
+    if (!std::exchange(FItemsBehind, false))
+        return;
+    for (std::size_t I = 0; I < FEntries.size(); ++I) {
+        const TEntry Entry = FEntries[I];
+        Entry.Item->FIdx = Entry.Idx;
+    }
+}
+
+namespace {
+
+// Each entry's Idx (ascending, Ref(entry) its reference) less the rows of
+// Removed (ascending, each once) below it: only the entries after the
+// first removed row are touched.
+template <class TList, class TRef>
+void LessRemovedBelow(TList& List, const std::vector<Integer>& Removed, TRef Ref)
+{
+    const auto Above = [&](Integer Row, const auto& Entry) { return Row < Ref(Entry); };
+    auto At = std::upper_bound(List.begin(), List.end(), Removed.front(), Above);
+    for (std::size_t J = 0; J < Removed.size() && At != List.end(); ++J) {
+        const auto End = J + 1 < Removed.size() ? std::upper_bound(At, List.end(), Removed[J + 1], Above) : List.end();
+        for (; At != End; ++At)
+            Ref(*At) -= Integer(J + 1);
+    }
+}
+
+// Each entry's Idx (ascending) plus the rows inserted up to it (At
+// ascending).
+template <class TList, class TRef>
+void PlusInsertedUpTo(TList& List, const std::vector<Integer>& At, TRef Ref)
+{
+    const auto Below = [&](const auto& Entry, Integer Row) { return Ref(Entry) < Row; };
+    auto From = std::lower_bound(List.begin(), List.end(), At.front(), Below);
+    for (std::size_t J = 0; J < At.size() && From != List.end(); ++J) {
+        const auto End = J + 1 < At.size() ? std::lower_bound(From, List.end(), At[J + 1], Below) : List.end();
+        for (; From != End; ++From)
+            Ref(*From) += Integer(J + 1);
+    }
+}
+
+// An entry's Idx, of the list of items and of a list of Idx.
+const auto EntryIdx = [](auto& Entry) -> auto& { return Entry.Idx; };
+const auto PlainIdx = [](auto& Idx) -> auto& { return Idx; };
+
+} // namespace
+
+// The list, the listed rows and the merged Idx are renumbered, the items
+// only when one is next read. A removed row that is hidden too (no call
+// removes one) leaves repeats.
+template <class F>
+void TGridItems::RenumberAfter(F&& Renumber, bool Repeats)
+{
+    if (Count() == 0)
+        return;
+    if (Repeats) {
+        MakeItems();
+        FEntriesDistinct = TDistinct::Unknown;
+    }
+    if (!FEntries.empty()) {
+        Renumber(FEntries.Plain(), EntryIdx);
+        FItemsBehind = true;
+    }
+    for (TListedRows& Listed : FListed)
+        Renumber(Listed.Idx, PlainIdx);
+    const bool Merged = FMergedValid && !Repeats;
+    Changed();
+    if (Merged) {
+        Renumber(FMergedIdx, PlainIdx);
+        FMergedValid = true;
+    }
+}
+
+void TGridItems::RowsRemoved(const std::vector<Integer>& Removed)
+{
+    if (Removed.empty() || Count() == 0)
+        return;
+    const bool Repeats = std::any_of(Removed.begin(), Removed.end(), [this](Integer R) { return HasIdx(R); });
+    RenumberAfter([&](auto& List, auto Ref) { LessRemovedBelow(List, Removed, Ref); }, Repeats);
+}
+
+void TGridItems::RowsInserted(const std::vector<Integer>& At)
+{
+    if (!At.empty())
+        RenumberAfter([&](auto& List, auto Ref) { PlusInsertedUpTo(List, At, Ref); }, false);
+}
+
+void TGridItems::RowsInserted(Integer At, Integer Count)
+{
+    if (Count <= 0)
+        return;
+    RenumberAfter(
+        [&](auto& List, auto Ref) {
+            const auto Below = [&](const auto& Entry, Integer Row) { return Ref(Entry) < Row; };
+            for (auto From = std::lower_bound(List.begin(), List.end(), At, Below); From != List.end(); ++From)
+                Ref(*From) += Count;
+        },
+        false);
+}
+
+// The items (ascending already) and the listed rows of every level merge
+// by Idx, the items first where Idx are equal.
 void TGridItems::MakeItems()
 {
     if (FListed.empty())
         return;
-    Changed();
-    std::vector<TListedRows> Listed = std::exchange(FListed, {});
-    std::vector<TGridItem*>& Items = FItems.Plain();
-    Items.reserve(Items.size() + FListedCount);
+    std::vector<TEntry>& Entries = FEntries.Plain();
+    if (!Entries.empty() || FListed.size() > 1)
+        FEntriesDistinct = TDistinct::Unknown;
+    // The room is reserved: the entries go in without fail.
+    Entries.reserve(Entries.size() + FListedCount);
     FListedCount = 0;
-    for (TListedRows& L : Listed)
+    for (TListedRows& L : std::exchange(FListed, {})) {
+        const auto Middle = Entries.size();
         for (std::size_t I = 0; I < L.Idx.size(); ++I) {
             std::unique_ptr<TStringGrid::TSlotRow> Row(L.Rows[I]);
-            // The room is reserved: the push takes the item without fail.
-            Items.push_back(new TGridItem(this, L.Idx[I], L.Level, L.Heights[I],
-                                           Row ? std::move(Row) : std::make_unique<TStringGrid::TSlotRow>()));
+            Entries.push_back({L.Idx[I], new TGridItem(this, L.Idx[I], L.Level, L.Heights[I],
+                                                        Row ? std::move(Row) : std::make_unique<TStringGrid::TSlotRow>())});
         }
-}
-
-void TGridItems::BuildIndex() const
-{
-    if (FIndexValid)
-        return;
-    std::vector<Integer>& Idx = FSortedIdx.Plain();
-    std::vector<TGridItem*>& Items = FSortedItems.Plain();
-    Idx.clear();
-    Items.clear();
-    Idx.reserve(std::size_t(Count()));
-    Items.reserve(std::size_t(Count()));
-    for (TGridItem* Item : FItems.Plain()) {
-        Idx.push_back(Item->FIdx);
-        Items.push_back(Item);
+        std::inplace_merge(Entries.begin(), Entries.begin() + std::ptrdiff_t(Middle), Entries.end(),
+                           [](const TEntry& A, const TEntry& B) { return A.Idx < B.Idx; });
     }
-    for (const TListedRows& L : FListed) {
-        Idx.insert(Idx.end(), L.Idx.begin(), L.Idx.end());
-        Items.insert(Items.end(), L.Idx.size(), nullptr);
-    }
-    // Rows hidden by list, and by index, come in ascending order.
-    if (!std::is_sorted(Idx.begin(), Idx.end()))
-        SortByIdx();
-    // Indices below 0 stand for no row; mostly there are none, nor repeats.
-    FSortedDistinct = (Idx.empty() || Idx.front() >= 0) && std::adjacent_find(Idx.begin(), Idx.end()) == Idx.end();
-    FDistinctIdx.clear();
-    if (!FSortedDistinct) {
-        FDistinctIdx.assign(std::lower_bound(Idx.begin(), Idx.end(), 0), Idx.end());
-        FDistinctIdx.erase(std::unique(FDistinctIdx.begin(), FDistinctIdx.end()), FDistinctIdx.end());
-    }
-    FIndexValid = true;
+    Changed();
 }
 
 template <class F>
-auto TGridItems::AskSorted(F&& Ask) const
+std::size_t TGridItems::FirstNot(F&& Holds) const
 {
-    if (OneListed())
-        return Ask(FListed.front().Idx);
-    BuildIndex();
-    return Ask(FSortedIdx);
+    if (FListed.empty())
+        return FEntries.PartitionPoint([&](const TEntry& E, std::size_t I) { return Holds(E.Idx, I); });
+    return FirstNotIn(SortedIdx(), Holds);
 }
 
-// The index and its items in ascending Idx, those of one Idx in the order
-// they stood.
-void TGridItems::SortByIdx() const
+const std::vector<Integer>& TGridItems::SortedIdx() const
 {
-    std::vector<Integer>& SortedIdx = FSortedIdx.Plain();
-    std::vector<TGridItem*>& SortedItems = FSortedItems.Plain();
-    std::vector<std::size_t> Order(SortedIdx.size());
-    std::iota(Order.begin(), Order.end(), 0);
-    std::stable_sort(Order.begin(), Order.end(),
-                     [&](std::size_t A, std::size_t B) { return SortedIdx[A] < SortedIdx[B]; });
-    std::vector<Integer> Idx;
-    std::vector<TGridItem*> Items;
-    Idx.reserve(Order.size());
-    Items.reserve(Order.size());
-    for (const std::size_t I : Order) {
-        Idx.push_back(SortedIdx[I]);
-        Items.push_back(SortedItems[I]);
+    if (FEntries.empty() && FListed.size() == 1)
+        return FListed.front().Idx;
+    if (FMergedValid)
+        return FMergedIdx;
+    FMergedIdx.clear();
+    FMergedIdx.reserve(std::size_t(Count()));
+    for (std::size_t I = 0; I < FEntries.size(); ++I)
+        FMergedIdx.push_back(FEntries[I].Idx);
+    for (const TListedRows& L : FListed)
+        FMergedIdx.insert(FMergedIdx.end(), L.Idx.begin(), L.Idx.end());
+    // Rows hidden by list come in ascending order, and the items.
+    if (!std::is_sorted(FMergedIdx.begin(), FMergedIdx.end()))
+        std::sort(FMergedIdx.begin(), FMergedIdx.end());
+    FMergedDistinct = (FMergedIdx.empty() || FMergedIdx.front() >= 0) &&
+                      std::adjacent_find(FMergedIdx.begin(), FMergedIdx.end()) == FMergedIdx.end();
+    FMergedValid = true;
+    return FMergedIdx;
+}
+
+// A list of listed rows alone is its rows, ascending, each once.
+bool TGridItems::Distinct() const
+{
+    if (!FListed.empty()) {
+        SortedIdx();
+        return FEntries.empty() && FListed.size() == 1 ? true : FMergedDistinct;
     }
-    SortedIdx.swap(Idx);
-    SortedItems.swap(Items);
+    if (FEntriesDistinct == TDistinct::Unknown) {
+        bool Distinct = true;
+        for (std::size_t I = 0; Distinct && I < FEntries.size(); ++I)
+            Distinct = FEntries[I].Idx >= 0 && (I == 0 || FEntries[I - 1].Idx < FEntries[I].Idx);
+        const_cast<TGridItems*>(this)->FEntriesDistinct = Distinct ? TDistinct::Yes : TDistinct::No;
+    }
+    return FEntriesDistinct == TDistinct::Yes;
+}
+
+const std::vector<Integer>& TGridItems::DistinctIdx() const
+{
+    if (FDistinctValid)
+        return FDistinctIdx;
+    FDistinctIdx.clear();
+    for (std::size_t I = 0; I < std::size_t(Count()); ++I) {
+        const Integer Idx = IdxAt(I);
+        if (Idx >= 0 && (FDistinctIdx.empty() || FDistinctIdx.back() != Idx))
+            FDistinctIdx.push_back(Idx);
+    }
+    FDistinctValid = true;
+    return FDistinctIdx;
+}
+
+std::vector<std::pair<Integer, Integer>> TGridItems::FreeRowsIn(Integer From, Integer To) const
+{
+    std::vector<std::pair<Integer, Integer>> Free;
+    auto Below = std::size_t(CountBelow(From));
+    const auto All = std::size_t(Count());
+    for (Integer R = From; R <= To; ++R) {
+        if (Below < All && IdxAt(Below) == R) {
+            while (Below < All && IdxAt(Below) == R)
+                ++Below;
+            continue;
+        }
+        Free.emplace_back(R, R - Integer(Below));
+    }
+    return Free;
 }
 
 Integer TGridItems::CountBelow(Integer ARow) const
 {
-    return AskSorted([ARow](const auto& Sorted) { return Integer(LowerBound(Sorted, ARow)); });
+    return Integer(FirstNot([ARow](Integer Idx, std::size_t) { return Idx < ARow; }));
 }
 
 bool TGridItems::HasIdx(Integer ARow) const
 {
-    return AskSorted([ARow](const auto& Sorted) {
-        const std::size_t At = LowerBound(Sorted, ARow);
-        return At < Sorted.size() && Sorted[At] == ARow;
-    });
+    const auto At = std::size_t(CountBelow(ARow));
+    return At < std::size_t(Count()) && IdxAt(At) == ARow;
 }
 
-// Listed rows are real rows, ascending, each once; the index has repeats
-// or rows below 0 only where FDistinctIdx stands beside it.
+Integer TGridItems::IdxAt(std::size_t Index) const
+{
+    return FListed.empty() ? FEntries[Index].Idx : SortedIdx()[Index];
+}
+
+// The index has repeats or rows below 0 only where DistinctIdx stands
+// beside it.
 Integer TGridItems::NthFreeRow(Integer ARow) const
 {
     ARow = std::max(ARow, 0);
-    return AskSorted([&](const auto& Sorted) {
-        if (!OneListed() && !FSortedDistinct)
-            return NthRowNotIn(FDistinctIdx, ARow);
-        return NthRowNotIn(Sorted, ARow);
-    });
+    if (!Distinct()) {
+        const std::vector<Integer>& Idx = DistinctIdx();
+        return NthRowNotIn([&](auto&& Holds) { return FirstNotIn(Idx, Holds); }, ARow);
+    }
+    return NthRowNotIn([this](auto&& Holds) { return FirstNot(Holds); }, ARow);
 }
 
 // ---------------------------------------------------------------- the all-columns bracket
@@ -588,11 +614,9 @@ void TExStringGrid::RenumberCellProperties(Integer ARow)
             Props->SetOwnerRow(ARow);
 }
 
-TGridItem* TExStringGrid::SaveRowToItem(Integer ADisplRow, Integer AIdx, Integer ALevel, Integer AHeight, int AtIndex)
+TGridItem* TExStringGrid::SaveRowToItem(Integer ADisplRow, Integer AIdx, Integer ALevel, Integer AHeight)
 {
-    std::unique_ptr<TStringGrid::TSlotRow> Row = TakeSlotHolder(ADisplRow);
-    return AtIndex < 0 ? FGridItems->Add(AIdx, ALevel, AHeight, std::move(Row))
-                       : FGridItems->Insert(AtIndex, AIdx, ALevel, AHeight, std::move(Row));
+    return FGridItems->Add(AIdx, ALevel, AHeight, TakeSlotHolder(ADisplRow));
 }
 
 // ---------------------------------------------------------------- the floating footer's row
@@ -642,18 +666,7 @@ void TExStringGrid::CloseRowGaps()
         return;
     std::vector<Integer> Shown(static_cast<std::size_t>(ShownRowCount() - (Footer ? 1 : 0)));
     std::iota(Shown.begin(), Shown.end(), 0);
-    const std::vector<Integer> ShownReal = RealRowsOf(Shown);
-    std::vector<TGridItem*> Items;
-    for (int I = 0; I < FGridItems->Count(); ++I)
-        Items.push_back(FGridItems->Items(I));
-    std::sort(Items.begin(), Items.end(), [](TGridItem* A, TGridItem* B) { return A->Idx() < B->Idx(); });
-    Integer Real = 0;
-    auto Next = ShownReal.begin();
-    for (TGridItem* Item : Items) {
-        for (; Next != ShownReal.end() && *Next < Item->Idx(); ++Next)
-            ++Real;
-        Item->SetIdx(Real++);
-    }
+    FGridItems->NumberAmong(RealRowsOf(Shown));
 }
 
 // The rows of the range still shown, with their display rows, taken before
@@ -663,29 +676,10 @@ void TExStringGrid::CloseRowGaps()
 std::vector<std::pair<Integer, Integer>> TExStringGrid::ShownRows(Integer FromRow, Integer ToRow) const
 {
     const Integer Hideable = ShownRowCount() - (FooterRowShown() ? 1 : 0);
-    std::vector<std::pair<Integer, Integer>> Shown;
-    for (Integer R = FromRow; R <= ToRow; ++R)
-        if (!IsHiddenRow(R) && DisplRowIndex(R) < Hideable)
-            Shown.emplace_back(R, DisplRowIndex(R));
+    std::vector<std::pair<Integer, Integer>> Shown = FGridItems->FreeRowsIn(FromRow, ToRow);
+    std::erase_if(Shown, [Hideable](const auto& Row) { return Row.second >= Hideable; });
     return Shown;
 }
-
-namespace {
-
-// By ascending row, the first item of each row only.
-template <class TEntry, class TRowOf>
-void SortFirstOfEachRow(std::vector<TEntry>& Items, TRowOf RowOf)
-{
-    // Rows hidden by list come in ascending order already.
-    const auto ByRow = [&](const TEntry& A, const TEntry& B) { return RowOf(A) < RowOf(B); };
-    if (!std::is_sorted(Items.begin(), Items.end(), ByRow))
-        std::stable_sort(Items.begin(), Items.end(), ByRow);
-    Items.erase(std::unique(Items.begin(), Items.end(),
-                            [&](const TEntry& A, const TEntry& B) { return RowOf(A) == RowOf(B); }),
-                Items.end());
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- the repaint of rows gone
 
@@ -694,7 +688,10 @@ Integer TExStringGrid::RowTopInView(Integer ARow) const
     if (ARow < TopRow())
         return AboveView;
     // A column always in view: the first fixed one, or the first shown.
-    const TRect Cell = CellRect(TBaseGrid::FixedCols() > 0 ? 0 : LeftCol(), ARow);
+    const Integer Col = TBaseGrid::FixedCols() > 0 ? 0 : LeftCol();
+    // Without cell properties no cell is merged: the runtime's rectangle,
+    // without a look for the cell's properties.
+    const TRect Cell = FHasCellProps ? CellRect(Col, ARow) : TCustomGrid::CellRect(Col, ARow);
     return Cell == TRect() ? -1 : Cell.Top;
 }
 
@@ -756,15 +753,15 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     if (Shown.empty())
         return;
     const Integer ShownBefore = ShownRowCount();
-    const Integer Below = FGridItems->CountBelow(FromRow);
-    const Integer FirstDispl = FromRow - Below;
+    // The rows of the range hidden before lie between FromRow and the
+    // first shown row: it is FromRow's display row.
+    const Integer FirstDispl = Shown.front().second;
     // Rows gone out of view ask for no repaint of the cells in view.
     TRepaintHold Repaint(*this, true);
     const TViewBefore View = ViewBefore(FirstDispl);
     TAllColumns Bracket(this);
-    int At = Below;
     for (const auto& [Real, Displ] : Shown)
-        SaveRowToItem(Displ, Real, 0, RowHeights(Displ), std::min(At++, FGridItems->Count()));
+        SaveRowToItem(Displ, Real, 0, RowHeights(Displ));
     const Integer Ctrl = FControlList->ControlIndex(1, FirstDispl);
     if (Ctrl >= 0)
         FControlList->Control(Ctrl)->Control()->SetVisible(false);
@@ -787,7 +784,7 @@ void TExStringGrid::HideRowsEx(Integer FromRow, Integer ToRow)
     const Integer ShownBefore = ShownRowCount();
     TAllColumns Bracket(this);
     for (const auto& [Real, Displ] : Shown)
-        SaveRowToItem(Displ, Real, 0, RowHeights(Displ), -1);
+        SaveRowToItem(Displ, Real, 0, RowHeights(Displ));
     RemoveDisplayRows(Shown.front().second, Integer(Shown.size()));
     NoteShownRowsGone(ShownBefore, Integer(Shown.size()));
     CellControlsUpdate(false);
@@ -828,30 +825,23 @@ void TExStringGrid::UnHideRows(Integer FromRow, Integer ToRow)
     CellControlsUpdate(false);
 }
 
-std::vector<TExStringGrid::THiddenAt> TExStringGrid::HiddenItemsIn(
-    const std::vector<std::pair<Integer, Integer>>& Ranges) const
+std::vector<TGridItem*> TExStringGrid::HiddenItemsIn(const std::vector<std::pair<Integer, Integer>>& Ranges) const
 {
-    std::vector<THiddenAt> Items;
-    for (int I = 0; I < FGridItems->Count(); ++I) {
-        TGridItem* Item = FGridItems->Items(I);
-        const auto After = std::upper_bound(Ranges.begin(), Ranges.end(), Item->Idx(),
-                                            [](Integer Idx, const auto& Range) { return Idx < Range.first; });
-        if (After != Ranges.begin() && Item->Idx() <= std::prev(After)->second)
-            Items.push_back({Item, I});
-    }
-    SortFirstOfEachRow(Items, [](const THiddenAt& H) { return H.Item->Idx(); });
+    std::vector<TGridItem*> Items;
+    for (const auto& [From, To] : Ranges)
+        FGridItems->ItemsIn(From, To, Items);
     return Items;
 }
 
 // Each row lands where inserting its run would put it, after the rows of
 // the runs before it: a row hidden beyond the grid's end (the count lowered
 // since) where an insertion there lands, never outside the grid.
-std::vector<Integer> TExStringGrid::LandingRows(const std::vector<THiddenAt>& Items) const
+std::vector<Integer> TExStringGrid::LandingRows(const std::vector<TGridItem*>& Items) const
 {
     std::vector<Integer> Rows;
     Rows.reserve(Items.size());
-    for (const THiddenAt& H : Items)
-        Rows.push_back(RowInsertionPlace(DisplRowIndex(H.Item->Idx())) + Integer(Rows.size()));
+    for (const TGridItem* Item : Items)
+        Rows.push_back(RowInsertionPlace(DisplRowIndex(Item->Idx())) + Integer(Rows.size()));
     return Rows;
 }
 
@@ -859,7 +849,7 @@ std::vector<Integer> TExStringGrid::LandingRows(const std::vector<THiddenAt>& It
 // insertion of each run moved them. Rows hidden beyond the grid's end are
 // numbered on first, as an insertion of them would be; rows coming back in
 // place of the row that stands for none take its place.
-std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& Items,
+std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<TGridItem*>& Items,
                                                   const std::vector<std::size_t>& ControlsAt,
                                                   const std::function<void(Integer)>& Placed)
 {
@@ -880,15 +870,15 @@ std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& 
     // The heights merge in place: no copy of the whole list.
     std::vector<Integer> Heights;
     Heights.reserve(Items.size());
-    for (const THiddenAt& H : Items)
-        Heights.push_back(H.Item->Height());
+    for (const TGridItem* Item : Items)
+        Heights.push_back(Item->Height());
     const Integer LastWidth = ColWidths(ColCount() - 1);
     PutRowHeights(std::move(Heights), Landing);
     // Rows the store keeps beyond the count stay beyond it.
     InsertSlotRowSet(Before);
     SetRowCountInPlace(RowCount() + Integer(Items.size()));
     for (std::size_t I = 0; I < Items.size(); ++I) {
-        PutSlotHolder(Landing[I], Items[I].Item->TakeRow());
+        PutSlotHolder(Landing[I], Items[I]->TakeRow());
         RenumberCellProperties(Landing[I]);
         // While the row's cells are at hand.
         if (Placed)
@@ -897,11 +887,7 @@ std::vector<Integer> TExStringGrid::BringBackRows(const std::vector<THiddenAt>& 
     SetColWidths(ColCount() - 1, LastWidth);
     // The modified-row marking is off: those flags stay as they are.
     OpenRowFlags(Before);
-    std::vector<int> Places;
-    Places.reserve(Items.size());
-    for (const THiddenAt& H : Items)
-        Places.push_back(H.At);
-    FGridItems->FreeItems(Places);
+    FGridItems->FreeItems(Items);
     if (InPlaceOfNone)
         DropNoRowShown(Landing.back() + 1);
     DoCellsChanged(TRect(0, Landing.front(), ColCount() - 1, Landing.back() + 1));
@@ -930,10 +916,10 @@ void TExStringGrid::UnHideRowsAll()
     const std::vector<std::pair<Integer, Integer>> Everything{
         {std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()}};
     while (FGridItems->Count() > 0) {
-        const std::vector<THiddenAt> Items = HiddenItemsIn(Everything);
+        const std::vector<TGridItem*> Items = HiddenItemsIn(Everything);
         std::vector<std::size_t> RunFirsts;
         for (std::size_t I = 0; I < Items.size(); ++I)
-            if (I == 0 || Items[I].Item->Idx() != Items[I - 1].Item->Idx() + 1)
+            if (I == 0 || Items[I]->Idx() != Items[I - 1]->Idx() + 1)
                 RunFirsts.push_back(I);
         BringBackRows(Items, RunFirsts);
     }
@@ -994,11 +980,13 @@ void TExStringGrid::UnHideRowList()
     const Integer Level = FFilterLevel - 1;
     if (BringBackListedRows(Level))
         return;
-    std::vector<THiddenAt> Items;
-    for (int I = 0; I < FGridItems->Count(); ++I)
-        if (FGridItems->Items(I)->Level() == Level)
-            Items.push_back({FGridItems->Items(I), I});
-    SortFirstOfEachRow(Items, [](const THiddenAt& H) { return H.Item->Idx(); });
+    // The items stand by ascending row: the first of each row comes back.
+    std::vector<TGridItem*> Items;
+    for (int I = 0; I < FGridItems->Count(); ++I) {
+        TGridItem* Item = FGridItems->Items(I);
+        if (Item->Level() == Level && (Items.empty() || Items.back()->Idx() != Item->Idx()))
+            Items.push_back(Item);
+    }
     if (Items.empty())
         return;
     const Integer OldCount = ShownRowCount();
@@ -1022,9 +1010,9 @@ void TExStringGrid::UnHideRowList()
     Integer Source = OldCount - 1;
     auto Next = Items.rbegin();
     for (Integer Target = RowCount() - 1; Target >= 0; --Target) {
-        if (Next != Items.rend() && (Source < 0 || Next->Item->Idx() > ShownReal[std::size_t(Source)])) {
-            PlaceSlotRow(Target, std::move(Next->Item->Row()));
-            Heights[std::size_t(Target)] = Next->Item->Height();
+        if (Next != Items.rend() && (Source < 0 || (*Next)->Idx() > ShownReal[std::size_t(Source)])) {
+            PlaceSlotRow(Target, std::move((*Next)->Row()));
+            Heights[std::size_t(Target)] = (*Next)->Height();
             ++Next;
         } else if (Source >= 0) {
             if (Source < Target)
@@ -1034,11 +1022,7 @@ void TExStringGrid::UnHideRowList()
         }
     }
     SetRowHeightList(Heights);
-    std::vector<int> Freed;
-    Freed.reserve(Items.size());
-    for (const THiddenAt& H : Items)
-        Freed.push_back(H.At);
-    FGridItems->FreeItems(std::move(Freed));
+    FGridItems->FreeItems(Items);
     CellControlsUpdate(false);
 }
 

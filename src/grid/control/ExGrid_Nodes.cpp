@@ -322,10 +322,10 @@ void TExStringGrid::ExpandAll()
     if (Contracted)
         WhileNodeRowsComeBack([&] {
             TAllColumns Bracket(this);
-            const std::vector<THiddenAt> Items = HiddenItemsIn(Ranges);
+            const std::vector<TGridItem*> Items = HiddenItemsIn(Ranges);
             // The first row of each node's rows, as its own expansion shows it.
             std::vector<std::size_t> Firsts;
-            const auto Below = [](const THiddenAt& H, Integer Row) { return H.Item->Idx() < Row; };
+            const auto Below = [](const TGridItem* Item, Integer Row) { return Item->Idx() < Row; };
             for (const auto& Range : Ranges)
                 Firsts.push_back(
                     std::size_t(std::lower_bound(Items.begin(), Items.end(), Range.first, Below) - Items.begin()));

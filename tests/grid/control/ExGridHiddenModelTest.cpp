@@ -10,7 +10,10 @@
 // time at one place, written only when the run is over (the store holds
 // the empty rows inserted before each insert); the third mixes in moves
 // and sorts of the shown rows, which leave the hidden rows where they are.
-// The seed is printed; CFG_HIDDEN_MODEL_SEED and CFG_HIDDEN_MODEL_RUNS run
+// The fourth hides and shows single rows in random order on 3,000 rows
+// among the other calls, so that the store's rows, the heights and the
+// hidden rows' list go over to blocks, split and join (TGapVector). The
+// seed is printed; CFG_HIDDEN_MODEL_SEED and CFG_HIDDEN_MODEL_RUNS run
 // other and longer sequences by hand.
 #include "ExGridTestForm.h"
 
@@ -276,6 +279,40 @@ protected:
         }
     }
 
+    // A row hidden or a hidden row shown, anywhere, mostly; now and then
+    // another call.
+    QString ScatterStep()
+    {
+        TTestExGrid& G = Grid();
+        const int All = int(M.Rows.size());
+        std::vector<int> Hidden;
+        for (int R = 0; R < All; ++R)
+            if (M.Rows[std::size_t(R)].Hidden)
+                Hidden.push_back(R);
+        switch (Random.bounded(8)) {
+        case 0:
+        case 1:
+        case 2: {
+            const int R = Pick(0, All - 1);
+            G.HideRow(R);
+            M.HideRows(R, R);
+            return QStringLiteral("HideRow(%1)").arg(R);
+        }
+        case 3:
+        case 4:
+        case 5: {
+            if (Hidden.empty())
+                return QStringLiteral("(none)");
+            const int R = Hidden[std::size_t(Pick(0, int(Hidden.size()) - 1))];
+            G.UnHideRow(R);
+            M.UnHideRows(R, R);
+            return QStringLiteral("UnHideRow(%1)").arg(R);
+        }
+        default:
+            return Step();
+        }
+    }
+
     // Rows hidden one by one from a place towards the top or the bottom,
     // every Stride-th row; or rows inserted one at a time at one place.
     QString RunStep()
@@ -341,29 +378,58 @@ protected:
         }
     }
 
-    // Steps from Next, each checked against the model; the cells by real
-    // row at the end.
-    void CheckSequences(const std::function<QString()>& Next)
+    // How a sequence runs: on a grid of LeastRows to MostRows rows, with
+    // Scattered of them hidden one by one at random first, Steps steps,
+    // checked against the model after every CheckEvery-th and the last.
+    struct TSequences {
+        int Runs;
+        int LeastRows = 1;
+        int MostRows = 24;
+        int Scattered = 0;
+        int Steps = 50;
+        int CheckEvery = 1;
+    };
+
+    // Sequences of steps from Next; the cells by real row at the end.
+    void CheckSequences(const std::function<QString()>& Next, const TSequences& How)
     {
         const quint32 First = Seed();
         std::printf("ExGridHiddenModelTest: seed %u, %d sequences (CFG_HIDDEN_MODEL_SEED, CFG_HIDDEN_MODEL_RUNS)\n",
-                    First, Runs());
+                    First, How.Runs);
         RecordProperty("seed", int(First));
-        for (int Run = 0; Run < Runs(); ++Run) {
+        for (int Run = 0; Run < How.Runs; ++Run) {
             Random.seed(First + quint32(Run));
-            Start(Pick(1, 24));
-            QStringList Steps;
-            for (int S = 0; S < 50; ++S) {
-                Steps << Next();
-                const QStringList Faults = Differences();
-                ASSERT_TRUE(Faults.isEmpty()) << "seed " << First + quint32(Run) << ", after "
-                                              << Steps.join(QStringLiteral("; ")).toStdString() << ":\n"
-                                              << Faults.join(u'\n').toStdString();
+            Start(Pick(How.LeastRows, How.MostRows));
+            QStringList Done;
+            if (How.Scattered > 0) {
+                for (int I = 0; I < How.Scattered; ++I) {
+                    const int R = Pick(0, int(M.Rows.size()) - 1);
+                    Grid().HideRow(R);
+                    M.HideRows(R, R);
+                }
+                Done << QStringLiteral("HideRow of %1 rows at random").arg(How.Scattered);
+                ASSERT_TRUE(Same(First + quint32(Run), Done));
+            }
+            for (int S = 0; S < How.Steps; ++S) {
+                Done << Next();
+                if ((S + 1) % How.CheckEvery == 0 || S + 1 == How.Steps)
+                    ASSERT_TRUE(Same(First + quint32(Run), Done));
             }
             const QStringList Faults = CellsByRealRow();
             ASSERT_TRUE(Faults.isEmpty()) << "seed " << First + quint32(Run) << ":\n"
                                           << Faults.join(u'\n').toStdString();
         }
+    }
+
+    // Whether the grid holds what the model does after the steps Done.
+    testing::AssertionResult Same(quint32 RunSeed, const QStringList& Done)
+    {
+        const QStringList Faults = Differences();
+        if (Faults.isEmpty())
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "seed " << RunSeed << ", after "
+                                           << Done.join(QStringLiteral("; ")).toStdString() << ":\n"
+                                           << Faults.join(u'\n').toStdString();
     }
 
     // What differs between the grid and the model, one line each. Hidden
@@ -440,11 +506,12 @@ protected:
         const quint32 Given = qEnvironmentVariable("CFG_HIDDEN_MODEL_SEED").toUInt(&Ok);
         return Ok ? Given : 136;
     }
-    int Runs() const
+    // Default runs, or as many as CFG_HIDDEN_MODEL_RUNS asks.
+    static int Runs(int Default)
     {
         bool Ok = false;
         const int Given = qEnvironmentVariable("CFG_HIDDEN_MODEL_RUNS").toInt(&Ok);
-        return Ok && Given > 0 ? Given : 120;
+        return Ok && Given > 0 ? Given : Default;
     }
 
     std::unique_ptr<TExGridForm> F;
@@ -455,12 +522,12 @@ protected:
 
 TEST_F(ExGridHiddenModelTest, EveryRowKeepsItsCellsAndHiddenStateThroughRandomSequences)
 {
-    CheckSequences([this] { return Step(); });
+    CheckSequences([this] { return Step(); }, {Runs(120)});
 }
 
 TEST_F(ExGridHiddenModelTest, RunsOfHidesUpOrDownAndInsertsAtOnePlaceKeepEveryRow)
 {
-    CheckSequences([this] { return Random.bounded(5) < 3 ? RunStep() : Step(); });
+    CheckSequences([this] { return Random.bounded(5) < 3 ? RunStep() : Step(); }, {Runs(120)});
 }
 
 TEST_F(ExGridHiddenModelTest, MovesAndSortsAmongHiddenRowsKeepEveryRowAndHeight)
@@ -468,7 +535,15 @@ TEST_F(ExGridHiddenModelTest, MovesAndSortsAmongHiddenRowsKeepEveryRowAndHeight)
     CheckSequences([this] {
         const quint32 Kind = Random.bounded(6);
         return Kind < 2 ? ReorderStep() : Kind < 4 ? RunStep() : Step();
-    });
+    }, {Runs(120)});
+}
+
+TEST_F(ExGridHiddenModelTest, RowsHiddenAndShownOneByOneInRandomOrderOnThousandsOfRowsKeepEveryRow)
+{
+    // 1,200 of 3,000 rows hidden at random, then a row hidden or shown
+    // anywhere, mostly; each tenth step checked, as a check reads every row.
+    CheckSequences([this] { return ScatterStep(); },
+                   {.Runs = Runs(2), .LeastRows = 3000, .MostRows = 3000, .Scattered = 1200, .Steps = 250, .CheckEvery = 10});
 }
 
 } // namespace
