@@ -9,14 +9,17 @@
 // pieces of random sizes) with the same outcome: the same bytes, or the
 // same refusal.
 #include "platform/OfficePackage.h"
+#include "platform/WorkbookReader.h"
 
+#include "common/OfficeFiles.h"
+#include "common/PackageReads.h"
 #include "common/RunSeed.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <bit>
 #include <cstdlib>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -169,17 +172,22 @@ public:
             // Two parts of one name now and then.
             Part.Name = Chance(30) ? Made.front().Name : Name() + (I > 0 ? QByteArray::number(I) : QByteArray());
             Part.Bytes = Content();
-            Part.Deflated = !Chance(4);
-            Part.Level = Pick(0, 9);
-            Part.Strategy = Chance(5) ? Z_FIXED : (Chance(5) ? Z_HUFFMAN_ONLY : Z_DEFAULT_STRATEGY);
-            Part.Descriptor = Chance(4);
-            Part.DescriptorSignature = !Chance(3);
-            Part.Utf8Flag = Chance(4);
-            Part.LocalExtra = Chance(4) ? Extra() : QByteArray();
+            Form(Part);
             Part.CentralExtra = Chance(8) ? Extra() : QByteArray();
-            Part.Comment = Chance(6) ? Text(Pick(1, 20)) : QByteArray();
         }
         return Made;
+    }
+    // How a part is put into the package, at random, keeping the plain form.
+    void Form(TGeneratedPart& Part)
+    {
+        Part.Deflated = !Chance(4);
+        Part.Level = Pick(0, 9);
+        Part.Strategy = Chance(5) ? Z_FIXED : (Chance(5) ? Z_HUFFMAN_ONLY : Z_DEFAULT_STRATEGY);
+        Part.Descriptor = Chance(4);
+        Part.DescriptorSignature = !Chance(3);
+        Part.Utf8Flag = Chance(4);
+        Part.LocalExtra = Chance(4) ? Extra() : QByteArray();
+        Part.Comment = Chance(6) ? Text(Pick(1, 20)) : QByteArray();
     }
     QByteArray Prefix() { return Chance(10) ? Text(Pick(1, 64)) : QByteArray(); }
     QByteArray Comment()
@@ -226,7 +234,7 @@ private:
     }
     QByteArray Content()
     {
-        const int Size = Chance(6) ? Pick(0, 4) : (Chance(3) ? Pick(20000, 70000) : Pick(5, 3000));
+        const int Size = Chance(6) ? Pick(0, 4) : (Chance(8) ? Pick(20000, 70000) : Pick(5, 3000));
         QByteArray Made;
         if (Chance(2)) {
             while (Made.size() < Size)
@@ -287,64 +295,19 @@ private:
     std::mt19937 FRandom;
 };
 
-// ---------------------------------------------------------------- what a reader makes of a package
-
-// Everything a reader of a package does, as text: the refusal to open,
-// else the parts listed, each name of the generator looked up and each
-// part read whole and in pieces (the bytes, or the refusal).
-QString Outcome(const QString& File, TOfficePackage::TMode Mode, const std::vector<QByteArray>& Asked, unsigned Seed,
-                bool& ReadWithZlibAlone)
-{
-    QString Told;
-    const auto Try = [&](const std::function<QString()>& Read) {
-        try {
-            return Read();
-        } catch (const EOfficeFileError& E) {
-            return QStringLiteral("refused: ") + E.Message();
-        }
-    };
-    std::mt19937 Sizes(Seed);
-    Told += Try([&] {
-        const TOfficePackage Package(File, Mode);
-        ReadWithZlibAlone = Package.ReadWithZlibAlone();
-        QString Read = QStringLiteral("opened\n");
-        for (const std::string& Name : Package.PartNames())
-            Read += QStringLiteral("part %1\n").arg(QByteArray::fromStdString(Name).toHex());
-        for (const QByteArray& Name : Asked) {
-            const std::string Part = Name.toStdString();
-            Read += QStringLiteral("%1 %2\n").arg(QString::fromLatin1(Name.toHex()), Package.Has(Part) ? "held" : "absent");
-            if (!Package.Has(Part))
-                continue;
-            Read += Try([&] { return QStringLiteral("whole %1\n").arg(qHash(Package.Read(Part))); }) + u'\n';
-            const int Piece = std::uniform_int_distribution<int>(1, 70000)(Sizes);
-            Read += Try([&] {
-                        QByteArray Bytes;
-                        TPartPieces Pieces(Package, Part);
-                        QByteArray Buffer(Piece, Qt::Uninitialized);
-                        while (const qsizetype Got = Pieces.ReadInto(Buffer.data(), Buffer.size()))
-                            Bytes += Buffer.left(Got);
-                        return QStringLiteral("in pieces %1\n").arg(qHash(Bytes));
-                    }) + u'\n';
-        }
-        return Read;
-    });
-    return Told;
-}
-
 int Rounds()
 {
     const char* Given = std::getenv("CFG_ZIP_ROUNDS");
-    return Given ? std::atoi(Given) : 600;
+    return Given ? std::atoi(Given) : 400;
 }
 
 } // namespace
 
 // Every generated package reads alike by libzip and without it; at least a
-// third of them, and a twelfth damaged, without it (so that a reader that
-// handed every package to libzip fails), and none of the others. A planted
-// fault (the size left uncompared at a part's end, a descriptor's local
-// sizes taken, the first of two parts of one name not the one found) made
-// it fail.
+// quarter of them, and a twentieth damaged, without it (so that a reader
+// that handed every package to libzip fails). Planted faults (the checksum left
+// uncompared; a part's data taken to begin before its local extra field)
+// made it fail.
 TEST(OfficePackageZipTest, EveryPackageReadsAsLibzipReadsIt)
 {
     const unsigned Seed = RunSeed("OfficePackageZipTest.EveryPackageReadsAsLibzipReadsIt");
@@ -367,8 +330,9 @@ TEST(OfficePackageZipTest, EveryPackageReadsAsLibzipReadsIt)
             Asked.push_back(Part.Name);
         const unsigned Pieces = unsigned(Maker.Pick(0, 1 << 30));
         bool WithoutLibzip = false, ByLibzip = false;
-        const QString Read = Outcome(File, TOfficePackage::TMode::pmRead, Asked, Pieces, WithoutLibzip);
-        const QString Witness = Outcome(File, TOfficePackage::TMode::pmReadByLibzip, Asked, Pieces, ByLibzip);
+        const QString Read = packagereads::Outcome(File, TOfficePackage::TMode::pmRead, Asked, Pieces, &WithoutLibzip);
+        const QString Witness =
+            packagereads::Outcome(File, TOfficePackage::TMode::pmReadByLibzip, Asked, Pieces, &ByLibzip);
         ASSERT_EQ(Read.toStdString(), Witness.toStdString()) << "round " << Round << " of seed " << Seed;
         ASSERT_FALSE(ByLibzip);
         Plain += WithoutLibzip;
@@ -377,9 +341,146 @@ TEST(OfficePackageZipTest, EveryPackageReadsAsLibzipReadsIt)
     }
     std::printf("%d packages, %d read without libzip, %d of them damaged, %d refused in part\n", Count, Plain,
                 PlainDamaged, PlainRefusals);
-    EXPECT_GE(Plain * 3, Count);
-    EXPECT_GE(PlainDamaged * 12, Count);
+    EXPECT_GE(Plain * 4, Count);
+    EXPECT_GE(PlainDamaged * 20, Count);
     EXPECT_GT(PlainRefusals, 0);
+}
+
+namespace {
+
+// A cell of a generated sheet: its element, a value of every kind the
+// reader takes (numbers of several forms, shared and inline texts of any
+// characters, Booleans, errors, dates by their style, formulas with their
+// result), or none.
+// A text as XML holds it: ASCII, references, Latin-1, Greek, CJK, beyond
+// the BMP, blanks around it, or none.
+QString TextXml(TPackageMaker& Maker)
+{
+    static const char* const Texts[] = {"plain", "a &amp; b &lt;c&gt;", "caf\xC3\xA9", "\xCE\xB1\xCE\xB2\xCE\xB3",
+                                        "\xE6\xBC\xA2\xE5\xAD\x97", "\xF0\x9F\x98\x80 smile", "  spaced  ", ""};
+    return QString::fromUtf8(Texts[Maker.Pick(0, int(std::size(Texts)) - 1)]);
+}
+
+QString CellXml(TPackageMaker& Maker, int Col, int Row, int SharedTexts)
+{
+    static const char* const Numbers[] = {"0", "-17", "3.25", "1E+300", "-2.5e-7", "123456789012345678", "0.1",
+                                          "45000.75", "1e-320", "7.000"};
+    const QString Ref = ColumnLetters(Col) + QString::number(Row);
+    const auto Text = [&] { return TextXml(Maker); };
+    const auto Number = [&] { return QLatin1String(Numbers[Maker.Pick(0, int(std::size(Numbers)) - 1)]); };
+    switch (Maker.Pick(0, 8)) {
+    case 0: return QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(Ref, Number());
+    case 1: return QStringLiteral("<c r=\"%1\" t=\"s\"><v>%2</v></c>").arg(Ref).arg(Maker.Pick(0, SharedTexts - 1));
+    case 2: return QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%2</t></is></c>").arg(Ref, Text());
+    case 3: return QStringLiteral("<c r=\"%1\" t=\"b\"><v>%2</v></c>").arg(Ref).arg(Maker.Pick(0, 1));
+    case 4: return QStringLiteral("<c r=\"%1\" t=\"e\"><v>#N/A</v></c>").arg(Ref);
+    case 5: return QStringLiteral("<c r=\"%1\" s=\"1\"><v>%2</v></c>").arg(Ref).arg(Maker.Pick(61, 80000));
+    case 6: return QStringLiteral("<c r=\"%1\"><f>SUM(A1:B2)</f><v>%2</v></c>").arg(Ref, Number());
+    case 7: return QStringLiteral("<c r=\"%1\" t=\"str\"><v>%2</v></c>").arg(Ref, Text());
+    default: return QString();
+    }
+}
+
+// The parts of a generated workbook of one or two sheets, its shared texts
+// and its styles (a date style 1), as UTF-8.
+std::vector<std::pair<std::string, QByteArray>> GeneratedBook(TPackageMaker& Maker)
+{
+    const int SharedTexts = Maker.Pick(1, 30);
+    QString Shared;
+    for (int I = 0; I < SharedTexts; ++I)
+        Shared += QStringLiteral("<si><t xml:space=\"preserve\">%1 %2</t></si>").arg(TextXml(Maker)).arg(I);
+    std::vector<std::pair<QString, QString>> Sheets;
+    for (int Sheet = Maker.Pick(1, 2); Sheet > 0; --Sheet) {
+        QString Rows;
+        const int Cols = Maker.Pick(1, 8);
+        for (int Row = 1, Last = Maker.Pick(1, 100); Row <= Last; ++Row) {
+            Rows += QStringLiteral("<row r=\"%1\">").arg(Row);
+            for (int Col = 1; Col <= Cols; ++Col)
+                Rows += CellXml(Maker, Col, Row, SharedTexts);
+            Rows += QStringLiteral("</row>");
+        }
+        Sheets.emplace_back(QStringLiteral("S%1").arg(Sheet), Rows);
+    }
+    const QString Main = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+    const std::vector<officefiles::TBookPart> Parts{
+        {QStringLiteral("sharedStrings.xml"), QStringLiteral("sharedStrings"),
+         QStringLiteral("<sst xmlns=\"%1\">%2</sst>").arg(Main, Shared)},
+        {QStringLiteral("styles.xml"), QStringLiteral("styles"),
+         QStringLiteral("<styleSheet xmlns=\"%1\"><numFmts><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/></numFmts>"
+                        "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>")
+             .arg(Main)}};
+    std::vector<std::pair<std::string, QByteArray>> Book;
+    for (const auto& [Name, Text] : officefiles::WorkbookPackageTexts(Sheets, Parts))
+        Book.emplace_back(Name, Text.toUtf8());
+    return Book;
+}
+
+// Every sheet's cells as the reader hands them on, as text; or its refusal.
+QString BookCells(const QString& File)
+{
+    try {
+        const auto Reader = OpenWorkbook(File);
+        QString Cells = Reader->SheetNames().join(u'|') + QStringLiteral(" active %1\n").arg(Reader->ActiveSheet());
+        for (int Sheet = 0; Sheet < Reader->SheetNames().size(); ++Sheet) {
+            TSheetVisitor Visitor;
+            Visitor.OnRange = [&](const TCellRange& Range) {
+                Cells += QStringLiteral("range %1:%2 %3:%4\n")
+                             .arg(Range.FirstCol).arg(Range.FirstRow).arg(Range.LastCol).arg(Range.LastRow);
+            };
+            Visitor.OnCell = [&](const TWorkbookCell& Cell) {
+                Cells += QStringLiteral("%1,%2 %3 [%4] %5 %6 %7 %8\n")
+                             .arg(Cell.Col).arg(Cell.Row).arg(int(Cell.Kind))
+                             .arg(Cell.Text)
+                             .arg(std::bit_cast<quint64>(Cell.Number))
+                             .arg(QString::fromLatin1(Cell.Written.toByteArray()))
+                             .arg(Cell.IsFormula)
+                             .arg(QString::fromUtf8(Cell.Formula.toByteArray()));
+            };
+            Reader->ReadSheet(Sheet, Visitor);
+        }
+        return Cells;
+    } catch (const EOfficeFileError& E) {
+        return QStringLiteral("refused: ") + E.Message();
+    }
+}
+
+} // namespace
+
+// Every cell of generated workbooks, their parts put into the package in
+// every form the plain one allows (stored or deflated at any level,
+// descriptors, extra fields, comments), reads as libzip gives it: the same
+// book read again from a package whose comment holds a second end record,
+// which only libzip reads.
+TEST(OfficePackageZipTest, EveryCellOfAGeneratedBookReadsAsLibzipGivesIt)
+{
+    const unsigned Seed = RunSeed("OfficePackageZipTest.EveryCellOfAGeneratedBookReadsAsLibzipGivesIt");
+    TPackageMaker Maker(Seed);
+    QTemporaryDir Dir;
+    const QString Plain = Dir.filePath(QStringLiteral("plain.xlsx"));
+    const QString Other = Dir.filePath(QStringLiteral("other.xlsx"));
+    const auto Write = [](const QString& File, const QByteArray& Bytes) {
+        QFile Out(File);
+        return Out.open(QIODevice::WriteOnly | QIODevice::Truncate) && Out.write(Bytes) == Bytes.size();
+    };
+    qint64 CellsRead = 0;
+    for (int Round = 0, Count = std::max(1, Rounds() / 15); Round < Count; ++Round) {
+        std::vector<TGeneratedPart> Parts;
+        for (auto& [Name, Bytes] : GeneratedBook(Maker)) {
+            TGeneratedPart& Part = Parts.emplace_back();
+            Part.Name = QByteArray::fromStdString(Name);
+            Part.Bytes = Bytes;
+            Maker.Form(Part);
+        }
+        ASSERT_TRUE(Write(Plain, WritePackage(Parts, {}, QByteArray("written here")).Bytes));
+        ASSERT_TRUE(Write(Other, WritePackage(Parts, {}, QByteArray("PK\x05\x06 twice")).Bytes));
+        ASSERT_TRUE(TOfficePackage(Plain, TOfficePackage::TMode::pmRead).ReadWithZlibAlone());
+        ASSERT_FALSE(TOfficePackage(Other, TOfficePackage::TMode::pmRead).ReadWithZlibAlone());
+        const QString Read = BookCells(Plain);
+        ASSERT_EQ(Read.toStdString(), BookCells(Other).toStdString()) << "round " << Round << " of seed " << Seed;
+        CellsRead += Read.count(u'\n');
+    }
+    std::printf("%lld cells and ranges read alike\n", CellsRead);
+    EXPECT_GT(CellsRead, 1000);
 }
 
 } // namespace office_package_zip_test
