@@ -52,11 +52,11 @@ bool IsAscii(const char* Text, qsizetype Size)
     return std::all_of(Text, Text + Size, [](char C) { return quint8(C) < 0x80; });
 }
 
-// A name libzip takes as it stands: ASCII (another it may take for code
-// page 437), no NUL (where libzip's C strings would end it).
+// A name libzip takes as it stands: printable ASCII (a control character
+// or a byte beyond ASCII it may take for code page 437: 0x01 is U+263A).
 bool IsPlainName(const std::string& Name)
 {
-    return std::all_of(Name.begin(), Name.end(), [](char C) { return C != 0 && quint8(C) < 0x80; });
+    return std::all_of(Name.begin(), Name.end(), [](char C) { return quint8(C) >= 0x20 && quint8(C) < 0x7F; });
 }
 
 // Size bytes at At of the file, all of them; false when the file has fewer

@@ -33,7 +33,7 @@ public:
     // is not of the plain form (or the file is no regular file, or cannot
     // be read): one end record ending the file, one disk, no zip64
     // records, every entry stored or deflated without encryption, its name
-    // ASCII, its data before the directory.
+    // printable ASCII, its data before the directory.
     static std::unique_ptr<TZipDirectory> Open(const String& FileName);
     ~TZipDirectory();
     TZipDirectory(const TZipDirectory&) = delete;

@@ -221,7 +221,8 @@ private:
         case 0: return QByteArray("x\xC3\xA9.xml");          // UTF-8
         case 1: return QByteArray("x\xE9\x82.xml");          // no UTF-8: code page 437 to libzip
         case 2: return QByteArray("a\0b", 3);                 // a NUL
-        case 3: case 4: case 5: return Text(Pick(1, 30));
+        case 3: return QByteArray("x\x01\x05.xml");          // control characters: code page 437 to libzip
+        case 4: case 5: case 6: return Text(Pick(1, 30));
         default: return Common[Pick(0, int(std::size(Common)) - 1)];
         }
     }
