@@ -34,7 +34,12 @@
 // text the grid shows (`ExpatKeepSheet`; checked cell for cell against
 // the grid's once, as the sheet is written), and the CSV import of the
 // same cells (`GridLoadSheetCsv`); each run on a heap given back to the
-// system, its page faults counted (page_faults).
+// system, its page faults counted (page_faults). The whole program's peak:
+// cfgtool importing the mixed sheet (`ProgramLoadSheet`) beside its import
+// of the CSV file (`ProgramLoadSheetCsv`), each in a process of its own
+// beside a process of the program importing nothing, which the import's
+// share is counted from: a user's first import, the libraries it opens
+// and the code it runs counted as the program holds them.
 #include "BenchSupport.h"
 #include "HeadlessGrid.h"
 
@@ -52,6 +57,8 @@
 #include <libxml/xmlreader.h>
 #include <zip.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -1006,5 +1013,127 @@ CFG_SHEET_PAIR(dates, TSheetKind::skDates);
 CFG_SHEET_PAIR(shared, TSheetKind::skSharedTexts);
 CFG_SHEET_PAIR(inline, TSheetKind::skInlineTexts);
 #undef CFG_SHEET_PAIR
+
+// ---------------------------------------------------------------- the whole program's peak
+
+// The program (cfgtool) running a grid script in a process of its own:
+// its peak resident size as the kernel counts it and its processor time,
+// as GNU time reads them (a process started from this one would count
+// this one's peak as its own: the kernel keeps the largest of a process's
+// memories, the one it was started with included); PeakMb negative when
+// it did not run the script whole.
+struct TProgramRun {
+    double PeakMb = -1;
+    double Seconds = 0;
+};
+
+// The program run: this build's cfgtool, or the one CFG_BENCH_PROGRAM
+// names (another build's, for two builds measured in turn).
+const char* ProgramPath()
+{
+    const char* Given = std::getenv("CFG_BENCH_PROGRAM");
+    return Given && *Given ? Given : CFG_CFGTOOL;
+}
+
+TProgramRun RunProgram(const String& Script)
+{
+    const QByteArray Path = QFile::encodeName(Script);
+    const QByteArray Measured = Path + ".time";
+    const char* Arguments[] = {"/usr/bin/time", "-f", "%M %U %S", "-o", Measured.constData(), ProgramPath(), "grid-run",
+                               Path.constData(), nullptr};
+    static char Offscreen[] = "QT_QPA_PLATFORM=offscreen";
+    std::vector<char*> Environment;
+    for (char** Variable = environ; *Variable; ++Variable)
+        if (std::strncmp(*Variable, "QT_QPA_PLATFORM=", 16) != 0)
+            Environment.push_back(*Variable);
+    Environment.push_back(Offscreen);
+    Environment.push_back(nullptr);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t Child = 0;
+    const int Spawned =
+        posix_spawn(&Child, Arguments[0], &Actions, nullptr, const_cast<char* const*>(Arguments), Environment.data());
+    posix_spawn_file_actions_destroy(&Actions);
+    TProgramRun Run;
+    int Status = 0;
+    if (Spawned != 0 || waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+        return Run;
+    QFile Times(QFile::decodeName(Measured));
+    double Kilobytes = 0, User = 0, System = 0;
+    if (!Times.open(QIODevice::ReadOnly) ||
+        std::sscanf(Times.readAll().constData(), "%lf %lf %lf", &Kilobytes, &User, &System) != 3)
+        return Run;
+    Run.PeakMb = Kilobytes / 1024;
+    Run.Seconds = User + System;
+    return Run;
+}
+
+double MedianOf(std::vector<double> Values)
+{
+    if (Values.empty())
+        return -1;
+    std::sort(Values.begin(), Values.end());
+    const size_t Half = Values.size() / 2;
+    return Values.size() % 2 ? Values[Half] : (Values[Half - 1] + Values[Half]) / 2;
+}
+
+// A grid script of Lines in the sheet's folder.
+String WriteScript(const TGeneratedSheet& Sheet, const String& Name, const String& Lines)
+{
+    const String Path = Sheet.Folder.filePath(Name);
+    QFile Script(Path);
+    if (!Script.open(QIODevice::WriteOnly | QIODevice::Truncate) || Script.write(Lines.toUtf8()) < 0)
+        throw std::runtime_error("a script cannot be written");
+    return Path;
+}
+
+// The program importing the sheet's File in Format, and the same program
+// running no import, in turn (which first alternating): the whole
+// process's peak (process_peak_mb) and the import's share of it
+// (import_peak_mb: each run's peak less the peak of the run without the
+// import beside it), medians; the time is the importing run's processor
+// time.
+void ProgramLoad(benchmark::State& State, const TGeneratedSheet& Sheet, const char* Format, const String& File)
+{
+    const String Without = WriteScript(Sheet, QStringLiteral("none.txt"), QStringLiteral("new 1 1 0 0\n"));
+    const String With = WriteScript(Sheet, QStringLiteral("import-%1.txt").arg(QLatin1String(Format)),
+                                    QStringLiteral("new 1 1 0 0\nimport %1 %2\n").arg(QLatin1String(Format), File));
+    std::vector<double> Peaks, Shares;
+    for (auto _ : State) {
+        const bool WithoutFirst = Peaks.size() % 2 == 0;
+        const TProgramRun First = RunProgram(WithoutFirst ? Without : With);
+        const TProgramRun Second = RunProgram(WithoutFirst ? With : Without);
+        const TProgramRun& Importing = WithoutFirst ? Second : First;
+        const TProgramRun& Plain = WithoutFirst ? First : Second;
+        if (Importing.PeakMb < 0 || Plain.PeakMb < 0) {
+            State.SkipWithError("the program did not run the script (or GNU time, Debian package time, is missing)");
+            break;
+        }
+        State.SetIterationTime(Importing.Seconds);
+        Peaks.push_back(Importing.PeakMb);
+        Shares.push_back(Importing.PeakMb - Plain.PeakMb);
+    }
+    State.counters["process_peak_mb"] = MedianOf(Peaks);
+    State.counters["import_peak_mb"] = MedianOf(Shares);
+}
+
+void BM_ProgramLoadSheet(benchmark::State& State, TSheetKind Kind)
+{
+    const TGeneratedSheet& Sheet = GeneratedSheet(Kind, State.range(0));
+    ProgramLoad(State, Sheet, "xlsx", Sheet.Workbook());
+}
+
+void BM_ProgramLoadSheetCsv(benchmark::State& State, TSheetKind Kind)
+{
+    const TGeneratedSheet& Sheet = GeneratedSheet(Kind, State.range(0));
+    ProgramLoad(State, Sheet, "csv", Sheet.Csv());
+}
+
+BENCHMARK_CAPTURE(BM_ProgramLoadSheet, mixed, TSheetKind::skMixed)
+    ->Apply(CellSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramLoadSheetCsv, mixed, TSheetKind::skMixed)
+    ->Apply(CellSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

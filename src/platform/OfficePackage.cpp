@@ -1,5 +1,6 @@
 #include "platform/OfficePackage.h"
 
+#include "platform/OfficePackage_Zip.h"
 #include "rtl/LazyLibrary.h"
 #include "platform/TextCodec.h"
 
@@ -119,6 +120,10 @@ TOfficePackage::TOfficePackage(const String& FileName, TMode Mode) : FFileName(F
         }
         return;
     }
+    if (Mode == TMode::pmRead && (FPlain = TZipDirectory::Open(FileName))) {
+        CheckPartNamesUnique();
+        return;
+    }
     int Error = 0;
     FZip = zip_open(QFile::encodeName(FileName).constData(), Mode == TMode::pmCheck ? ZIP_RDONLY | ZIP_CHECKCONS : ZIP_RDONLY,
                     &Error);
@@ -137,12 +142,21 @@ TOfficePackage::TOfficePackage(const String& FileName, TMode Mode) : FFileName(F
 // which a written package passes, would call it "File already exists").
 void TOfficePackage::CheckPartNamesUnique() const
 {
+    const auto Twice = [&](QByteArrayView Name) {
+        Fail(QStringLiteral("the package holds two parts named %1").arg(textcodec::MessageText(Name)));
+    };
+    if (FPlain) {
+        for (const TZipEntry& Entry : FPlain->Entries())
+            if (FPlain->Find(Entry.Name) != &Entry)
+                Twice(QByteArrayView(Entry.Name));
+        return;
+    }
     const zip_int64_t Count = zip_get_num_entries(FZip, 0);
     for (zip_int64_t I = 0; I < Count; ++I)
         if (const char* Name = zip_get_name(FZip, zip_uint64_t(I), 0)) {
             const zip_int64_t Found = zip_name_locate(FZip, Name, 0);
             if (Found >= 0 && Found != I)
-                Fail(QStringLiteral("the package holds two parts named %1").arg(textcodec::MessageText(QByteArrayView(Name))));
+                Twice(QByteArrayView(Name));
         }
 }
 
@@ -191,12 +205,17 @@ void TOfficePackage::Fail(const String& Reason) const
 
 bool TOfficePackage::Has(const std::string& Part) const
 {
-    return zip_name_locate(FZip, Part.c_str(), 0) >= 0;
+    return FPlain ? FPlain->Find(Part) != nullptr : zip_name_locate(FZip, Part.c_str(), 0) >= 0;
 }
 
 std::vector<std::string> TOfficePackage::PartNames() const
 {
     std::vector<std::string> Names;
+    if (FPlain) {
+        for (const TZipEntry& Entry : FPlain->Entries())
+            Names.push_back(Entry.Name);
+        return Names;
+    }
     const zip_int64_t Count = zip_get_num_entries(FZip, 0);
     for (zip_int64_t I = 0; I < Count; ++I)
         if (const char* Name = zip_get_name(FZip, zip_uint64_t(I), 0))
@@ -204,18 +223,30 @@ std::vector<std::string> TOfficePackage::PartNames() const
     return Names;
 }
 
-zip_file* TOfficePackage::OpenPart(const std::string& Part, quint64& Size) const
+quint64 TOfficePackage::DeclaredSize(const std::string& Part) const
 {
-    zip_stat_t Stat;
-    zip_stat_init(&Stat);
-    if (zip_stat(FZip, Part.c_str(), 0, &Stat) != 0 || !(Stat.valid & ZIP_STAT_SIZE))
+    std::optional<quint64> Size;
+    if (FPlain) {
+        if (const TZipEntry* Entry = FPlain->Find(Part))
+            Size = Entry->Size;
+    } else {
+        zip_stat_t Stat;
+        zip_stat_init(&Stat);
+        if (zip_stat(FZip, Part.c_str(), 0, &Stat) == 0 && (Stat.valid & ZIP_STAT_SIZE))
+            Size = Stat.size;
+    }
+    if (!Size)
         Fail(QStringLiteral("part %1 is missing").arg(String::fromStdString(Part)));
-    if (Stat.size > zip_uint64_t(OfficeMaxPartBytes))
+    if (*Size > quint64(OfficeMaxPartBytes))
         Fail(QStringLiteral("part %1 inflates beyond %2 bytes").arg(String::fromStdString(Part)).arg(OfficeMaxPartBytes));
+    return *Size;
+}
+
+zip_file* TOfficePackage::OpenPart(const std::string& Part) const
+{
     zip_file_t* File = zip_fopen(FZip, Part.c_str(), 0);
     if (!File)
         Fail(QStringLiteral("part %1 cannot be read").arg(String::fromStdString(Part)));
-    Size = Stat.size;
     return File;
 }
 
@@ -297,6 +328,8 @@ pugi::xml_document TOfficePackage::ReadXml(const std::string& Part) const
 
 void TOfficePackage::Write(const std::string& Part, const QByteArray& Bytes)
 {
+    if (FPlain)
+        Fail(QStringLiteral("part %1 cannot be written").arg(String::fromStdString(Part)));
     void* Copy = OwnedCopy(Bytes);
     // The source owns the copy from here (freed by libzip).
     zip_source_t* Source = zip_source_buffer(FZip, Copy, zip_uint64_t(Bytes.size()), 1);
@@ -327,6 +360,8 @@ void TOfficePackage::WriteXml(const std::string& Part, const pugi::xml_document&
 
 void TOfficePackage::Remove(const std::string& Part)
 {
+    if (FPlain)
+        return;
     const zip_int64_t Index = zip_name_locate(FZip, Part.c_str(), 0);
     if (Index >= 0)
         zip_delete(FZip, zip_uint64_t(Index));
@@ -420,14 +455,29 @@ void CheckXmlPart(const TOfficePackage& Package, const std::string& Part)
     }
 }
 
-TPartPieces::TPartPieces(const TOfficePackage& Package, const std::string& Part) : FPackage(Package), FPart(Part)
+TPartPieces::TPartPieces(const TOfficePackage& Package, const std::string& Part)
+    : FPackage(Package), FPart(Part), FLeft(Package.DeclaredSize(Part))
 {
-    FFile = Package.OpenPart(Part, FLeft);
+    if (Package.FPlain)
+        FPlain = std::make_unique<TZipEntryReader>(*Package.FPlain, *Package.FPlain->Find(Part));
+    else
+        FFile = Package.OpenPart(Part);
 }
 
 TPartPieces::~TPartPieces()
 {
-    zip_fclose(FFile);
+    if (FFile)
+        zip_fclose(FFile);
+}
+
+qint64 TPartPieces::ReadBytes(char* To, quint64 Size)
+{
+    return FPlain ? FPlain->Read(To, qint64(Size)) : zip_fread(FFile, To, Size);
+}
+
+String TPartPieces::ReadError() const
+{
+    return FPlain ? FPlain->Error() : String::fromUtf8(zip_file_strerror(FFile));
 }
 
 qsizetype TPartPieces::ReadInto(char* To, qsizetype Size)
@@ -437,9 +487,9 @@ qsizetype TPartPieces::ReadInto(char* To, qsizetype Size)
         ReadEnd();
         return 0;
     }
-    const zip_int64_t Got = zip_fread(FFile, To, zip_uint64_t(Wanted));
+    const qint64 Got = ReadBytes(To, Wanted);
     if (Got < 0)
-        FPackage.FailDamaged(FPart, String::fromUtf8(zip_file_strerror(FFile)));
+        FPackage.FailDamaged(FPart, ReadError());
     if (Got == 0)
         FPackage.FailDamaged(FPart, QStringLiteral("it holds fewer bytes than it declares"));
     FLeft -= quint64(Got);
@@ -453,9 +503,9 @@ void TPartPieces::ReadEnd()
     if (std::exchange(FEnded, true))
         return;
     char Beyond = 0;
-    const zip_int64_t Got = zip_fread(FFile, &Beyond, 1);
+    const qint64 Got = ReadBytes(&Beyond, 1);
     if (Got < 0)
-        FPackage.FailDamaged(FPart, String::fromUtf8(zip_file_strerror(FFile)));
+        FPackage.FailDamaged(FPart, ReadError());
     if (Got > 0)
         FPackage.FailDamaged(FPart, QStringLiteral("it holds more bytes than it declares"));
 }
@@ -484,15 +534,19 @@ std::string PartFolder(const std::string& Part)
 std::string ResolvePartTarget(const std::string& Folder, const std::string& Target)
 {
     const std::string Joined = !Target.empty() && Target[0] == '/' ? Target.substr(1) : Folder + Target;
+    // Split without a string stream: its locale would page in code of the
+    // C++ library no other step of an import runs.
     std::vector<std::string> Segments;
-    std::istringstream In(Joined);
-    for (std::string Segment; std::getline(In, Segment, '/');) {
+    for (size_t At = 0; At <= Joined.size();) {
+        const size_t Slash = std::min(Joined.find('/', At), Joined.size());
+        const std::string Segment = Joined.substr(At, Slash - At);
         if (Segment == "..") {
             if (!Segments.empty())
                 Segments.pop_back();
         } else if (!Segment.empty() && Segment != ".") {
             Segments.push_back(Segment);
         }
+        At = Slash + 1;
     }
     std::string Part;
     for (const std::string& Segment : Segments)

@@ -28,6 +28,8 @@ RTL_DECLARE_EXCEPTION(EOfficeFileError, Exception)
 namespace platform {
 
 struct TPartEncoding;
+class TZipDirectory;
+class TZipEntryReader;
 
 // How a part's bytes hold its text: the encoding it is in (null: UTF-8),
 // whether a byte-order mark begins it, and UTF-16's byte order.
@@ -48,18 +50,24 @@ bool HasZipSignature(const String& FileName);
 class TOfficePackage {
 public:
     // pmCheck reads as pmRead, each part's local header checked against the
-    // central directory first.
-    enum class TMode { pmRead, pmCheck, pmEdit, pmCreate };
+    // central directory first. pmReadByLibzip reads as pmRead, any package
+    // by libzip: what a package of another than the plain form is read by,
+    // set beside the plain form's reader by the tests.
+    enum class TMode { pmRead, pmCheck, pmEdit, pmCreate, pmReadByLibzip };
     // Raises EOfficeFileError when the file is no zip package (pmCreate
     // starts an empty one that replaces the file on Commit). A package to
     // edit or create is built in memory; the file changes only on Commit.
     // A package to edit has every part checked (CheckPart) as it opens.
+    // A package to read of the form office writers give it is read with
+    // zlib alone (OfficePackage_Zip.h), any other with libzip.
     TOfficePackage(const String& FileName, TMode Mode);
     ~TOfficePackage();
     TOfficePackage(const TOfficePackage&) = delete;
     TOfficePackage& operator=(const TOfficePackage&) = delete;
 
     bool Has(const std::string& Part) const;
+    // Whether the package is read without libzip.
+    bool ReadWithZlibAlone() const { return FPlain != nullptr; }
     // Every part, in the package's order.
     std::vector<std::string> PartNames() const;
     // The part's bytes; raises when it is missing, inflates beyond
@@ -107,9 +115,11 @@ private:
     void Discard();
     // Raises naming a part the package holds twice.
     void CheckPartNamesUnique() const;
-    // The part opened to inflate, with the size it declares (checked
-    // against OfficeMaxPartBytes).
-    zip_file* OpenPart(const std::string& Part, quint64& Size) const;
+    // The size the part declares, checked against OfficeMaxPartBytes;
+    // raises when the package has no such part.
+    quint64 DeclaredSize(const std::string& Part) const;
+    // The part opened to inflate (by libzip).
+    zip_file* OpenPart(const std::string& Part) const;
 
     String FFileName;
     // The form of each part ReadXml read.
@@ -117,6 +127,8 @@ private:
     zip* FZip = nullptr;
     // The package in memory (pmEdit, pmCreate).
     zip_source* FSource = nullptr;
+    // The package read without libzip, else null.
+    std::unique_ptr<TZipDirectory> FPlain;
 };
 
 // Replaces FileName with the package written at Written (a scratch file
@@ -133,8 +145,8 @@ void ReplaceWithCheckedPackage(const String& FileName, const String& Written, co
 void CheckXmlPart(const TOfficePackage& Package, const std::string& Part);
 
 // A part's bytes a piece at a time as they inflate, never beyond the size
-// the part declares; at that size the part's end is read, where libzip
-// compares its checksum.
+// the part declares; at that size the part's end is read, where its
+// checksum is compared.
 class TPartPieces {
 public:
     TPartPieces(const TOfficePackage& Package, const std::string& Part);
@@ -156,9 +168,12 @@ public:
     void ReadToEnd();
 
 private:
+    qint64 ReadBytes(char* To, quint64 Size);
+    String ReadError() const;
     const TOfficePackage& FPackage;
     std::string FPart;
     zip_file* FFile = nullptr;
+    std::unique_ptr<TZipEntryReader> FPlain;
     quint64 FLeft = 0;
     bool FEnded = false;
 };

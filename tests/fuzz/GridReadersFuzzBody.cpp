@@ -2,6 +2,7 @@
 
 #include "ZipPackage.h"
 
+#include "common/PackageReads.h"
 #include "common/PastedTexts.h"
 
 #include "grid/control/ExGrid.h"
@@ -331,6 +332,12 @@ QByteArray AsConsistentPackage(const QByteArray& Bytes)
 void Workbook(const QByteArray& Bytes)
 {
     const QString File = WriteInput(QStringLiteral("in.book"), AsConsistentPackage(Bytes));
+    const unsigned PieceSeed = unsigned(Bytes.size()) * 2654435761u;
+    const QString Read = packagereads::Outcome(File, platform::TOfficePackage::TMode::pmRead, {}, PieceSeed);
+    const QString ByLibzip = packagereads::Outcome(File, platform::TOfficePackage::TMode::pmReadByLibzip, {}, PieceSeed);
+    if (Read != ByLibzip)
+        std::fprintf(stderr, "without libzip:\n%s\nby libzip:\n%s\n", qPrintable(Read), qPrintable(ByLibzip));
+    GridFuzzExpect(Read == ByLibzip, "the package reads otherwise without libzip than by libzip");
     // A refusal before the active sheet's range is given leaves the grid as
     // it was; damage found later leaves the cells read before it.
     bool RefusedGridStays = true;

@@ -33,7 +33,9 @@ void GridBin(const QByteArray& Bytes);
 // the parts its local headers find, with the sizes, offsets and checksums
 // their bytes now give (but one input in eight, kept as it is), so that
 // most mutations, also those that change a part's length, reach the
-// readers of the sheets, shared texts and styles.
+// readers of the sheets, shared texts and styles. The package (as written
+// anew, or the input as it is) reads without libzip as libzip reads it:
+// the same parts, bytes and refusals.
 void Workbook(const QByteArray& Bytes);
 // The same package written into by the workbook export, into its first
 // sheet or a sheet added: every old cell reads back as it was but those

@@ -9,7 +9,12 @@
 # at their peak than a workbook of one cell (a tree of a padded part took
 # 75 MB, the formats gigabytes or minutes); a workbook part naming more
 # sheets than a workbook may hold and a styles part of more cell formats
-# are refused naming the part.
+# are refused naming the part. A workbook of the form office writers give
+# a package is imported without libzip, so without the cryptography
+# library it loads (1.6 MB resident): the dynamic loader opens neither,
+# while the export opens libzip; a package of another form (its comment
+# holding a second end record) is read by libzip, cell for cell as the
+# plain one.
 # Usage: grid_office_cost_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
@@ -73,5 +78,23 @@ for case in "sheets-beyond.xlsx:part xl/workbook.xml names more than 65536 sheet
   [ "$code" = 1 ] || fail "$name: exit code $code"
   grep -qxF "error: Incorrect XLS file $WORK/workbook-cost-$name: $reason" <<<"$out" || fail "$name: $out"
 done
+
+# The libraries the dynamic loader opens for a command (LD_DEBUG=files).
+opened() { LD_DEBUG=files "$CFGTOOL" "$@" 2>&1 >/dev/null | grep -o 'file=lib[a-z0-9]*\.so' | sort -u; }
+libs=$(opened grid-export xlsx "$WORK/one.txt" "$WORK/opened.xlsx")
+grep -qx 'file=libzip\.so' <<<"$libs" || fail "the export opens no libzip: the loader's list is not read ($libs)"
+libs=$(opened grid-import xlsx "$WORK/one.xlsx")
+grep -E -x 'file=lib(zip|crypto)\.so' <<<"$libs" && fail "the import of a plain workbook opens libzip"
+/usr/bin/python3 - "$WORK/one.xlsx" "$WORK/commented.xlsx" <<'PY' || fail "the commented workbook was not made"
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as source, zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as target:
+    for item in source.infolist():
+        target.writestr(item, source.read(item))
+    target.comment = b"PK\x05\x06 is no end record here"
+PY
+libs=$(opened grid-import xlsx "$WORK/commented.xlsx")
+grep -qx 'file=libzip\.so' <<<"$libs" || fail "a package of another form is not read by libzip"
+[ "$("$CFGTOOL" grid-import xlsx "$WORK/commented.xlsx" 2>/dev/null)" = "$("$CFGTOOL" grid-import xlsx "$WORK/one.xlsx" 2>/dev/null)" ] ||
+  fail "the commented workbook reads otherwise"
 
 end_test "$failures" "all passed"
