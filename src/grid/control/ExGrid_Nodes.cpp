@@ -438,10 +438,12 @@ void TExStringGrid::InsertChildRow(Integer ARow, Integer InsertAt)
         CellProperties(0, At)->SetNodeLevel(Level);
 }
 
+// A row the removal may not take (the fixed-last-row footer's) is left
+// before any node's span changes.
 void TExStringGrid::RemoveChildRow(Integer ARow)
 {
     const Integer D = DisplRowIndex(ARow);
-    if (D < 0 || D >= ShownRowCount())
+    if (D < 0 || D >= RemovableRowCount() || IsHiddenRow(ARow))
         return;
     const Integer Parent = GetParentRow(D);
     if (IsNode(Parent)) {
