@@ -310,6 +310,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {Step("HideRows", TCall::InPlace, [](auto& G) { G.HideRows(0, 10); }),
                      Step("InsertRows", TRowEffect::Inserted(0, 2, true), [](auto& G) { G.InsertRows(0, 2, true); })},
                     TRowEffect::Inserted(0, 3, true)},
+        // The floating footer over the last shown row: a block moved past
+        // the data rows lands above the footer's row, a removal reaching it
+        // takes the rows before it only.
+        TEffectCase{"MoveRowsToTheEndOverTheFooter",
+                    {Step("ShowFooter", TCall::Changing, [](auto& G) { G.FloatingFooter()->SetVisible(true); }),
+                     Step("MoveRows", TRowEffect::MovedBlock(1, 6, 2), [](auto& G) { G.MoveRows(1, 6, 2); })},
+                    TRowEffect::MovedBlock(1, 4, 2)},
+        TEffectCase{"RemoveRowsOverTheFooter",
+                    {Step("ShowFooter", TCall::Changing, [](auto& G) { G.FloatingFooter()->SetVisible(true); }),
+                     Step("RemoveRows", TRowEffect::Removed(3, 4), [](auto& G) { G.RemoveRows(3, 4); })},
+                    TRowEffect::Removed(2, 4)},
         TEffectCase{"Written",
                     {Step("SetCells", TRowEffect::Written({{2, 4, "x"}}), [](auto& G) { G.SetCells(2, 2, "x"); })},
                     TRowEffect::Written({{2, 2, "x"}})}),
