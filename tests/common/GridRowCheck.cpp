@@ -1011,7 +1011,8 @@ QStringList TRowContract::After(bool WritesFooter, const std::vector<int>& Colum
             QStringList Numbers;
             for (const int R : Rows)
                 Numbers << QString::number(R);
-            Add(Out, QStringLiteral("the %1 holds the cells of rows %2").arg(Where, Numbers.join(QStringLiteral(", "))));
+            Add(Out, QStringLiteral("the %1 holds the cells of rows %2")
+                         .arg(Where, Numbers.join(QStringLiteral(", "))));
             continue;
         }
         for (const auto& [C, N] : Names)
@@ -1022,7 +1023,9 @@ QStringList TRowContract::After(bool WritesFooter, const std::vector<int>& Colum
             QStringList Which;
             for (const auto& [Column, Where] : Names)
                 Which << QStringLiteral("%1 (the %2)").arg(Column, Where);
-            Add(Out, QStringLiteral("real column %1 holds the cells of columns %2").arg(C).arg(Which.join(QStringLiteral("; "))));
+            Add(Out, QStringLiteral("real column %1 holds the cells of columns %2")
+                         .arg(C)
+                         .arg(Which.join(QStringLiteral("; "))));
         }
     if (!FFooter || WritesFooter)
         return Out;

@@ -470,7 +470,9 @@ TExpected SwapCellsEffect(TGridUnderTest& T, TArgs A)
 {
     TExStringGrid& G = *T.Grid;
     const TGridCoord From = CellOf(G, A[0]), To = CellOf(G, A[1]);
-    const auto Inside = [&](TGridCoord C) { return C.X >= 0 && C.X < G.AllColCount() && C.Y >= 0 && C.Y < G.RowCount(); };
+    const auto Inside = [&](TGridCoord C) {
+        return C.X >= 0 && C.X < G.AllColCount() && C.Y >= 0 && C.Y < G.RowCount();
+    };
     if (!Inside(From) || !Inside(To))
         return TRowEffect::Written({});
     if (InFooterRow(G, From) != InFooterRow(G, To) && (HoldsFooterKind(G, From) || HoldsFooterKind(G, To)))
@@ -822,9 +824,9 @@ bool FooterRowCame(TExStringGrid& G, bool NoFooterRow, const TExpected& Expected
 // Whether a call may write into the footer's row (of the fixed-last-row
 // style), by its arguments and the grid before it: pastes, cuts, undo and
 // redo, the footer's own settings and calculations, a write or clear at its
-// row, a swap of one of its cells with another row's, a grouping anew, a
-// column move among hidden columns (whose real columns the target does not
-// follow), and a sub-grouping whose walk no fixed footer stops.
+// row, a swap of one of its cells with another row's, a grouping anew, and
+// a column move among hidden columns (whose real columns the target does
+// not follow).
 bool WritesFooterRow(TGridUnderTest& T, const TOperation& Op, TArgs A)
 {
     TFixedRowsGrid& G = *T.Grid;
@@ -849,8 +851,6 @@ bool WritesFooterRow(TGridUnderTest& T, const TOperation& Op, TArgs A)
         return G.GroupedByGroup() && G.CanGroup(A[0]);
     if (Name == QLatin1String("movecolumn"))
         return G.NumHiddenColumns() > 0;
-    if (Name == QLatin1String("subgroup") || Name == QLatin1String("subungroup"))
-        return G.FixedFooters() == 0;
     return false;
 }
 

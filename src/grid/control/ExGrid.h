@@ -3645,6 +3645,9 @@ private:
     // The shown rows a removal may take: all but such a footer's row of the
     // fixed-last-row style.
     Integer RemovableRowCount() const;
+    // The rows at the bottom that no sort or grouping takes for data: the
+    // fixed footer rows, and such a footer's row whatever their count.
+    Integer KeptFooterRows() const;
     void RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTopRow);
     void ShiftColumnTables(Integer From, Integer Count);
     // Removes the display rows (ascending) with their cells' objects, in one

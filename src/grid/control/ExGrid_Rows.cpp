@@ -206,6 +206,11 @@ Integer TExStringGrid::RemovableRowCount() const
     return ShownRowCount() - (FooterRowShown() && IsFooterRowTarget(RowCount() - 1) ? 1 : 0);
 }
 
+Integer TExStringGrid::KeptFooterRows() const
+{
+    return std::max(FFixedFooters, ShownRowCount() - RemovableRowCount());
+}
+
 void TExStringGrid::RemoveRows(Integer RowIndex, Integer RCount)
 {
     if (!ClampRowRemoval(RemovableRowCount(), RowIndex, RCount))

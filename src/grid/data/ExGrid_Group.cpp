@@ -120,7 +120,7 @@ void TExStringGrid::MakeSummaryRow(Integer ARow, Integer LookCol)
 bool TExStringGrid::CanGroup(Integer ColIndex)
 {
     return ColIndex >= FixedCols() && ColIndex < AllColCount() && !IsHiddenColumn(ColIndex) && ColCount() > 1 &&
-           ShownRowCount() - KeptFixedRows() - FixedFooters() > 0;
+           ShownRowCount() - KeptFixedRows() - KeptFooterRows() > 0;
 }
 
 void TExStringGrid::Group(Integer ColIndex)
@@ -149,7 +149,7 @@ void TExStringGrid::Group(Integer ColIndex)
     RemoveCols(ColIndex, 1);
     HoldGroupValues(Texts);
     const auto First = Texts.Shown.begin() + TBaseGrid::FixedRows();
-    BuildGroups(std::vector<String>(First, Texts.Shown.end() - FixedFooters()));
+    BuildGroups(std::vector<String>(First, Texts.Shown.end() - KeptFooterRows()));
     if (FCellNode->ExpandOne())
         ExpandFirstNode();
     if (Col() >= ColCount() || Row() >= RowCount())
@@ -161,7 +161,7 @@ void TExStringGrid::RememberGroupColumn(Integer ColIndex)
 {
     FGroupColWidth = ColWidths(DisplColIndex(ColIndex));
     FGroupCaption = TBaseGrid::FixedRows() > 0 ? GridCells(ColIndex, 0) : String();
-    FGroupFooter = FixedFooters() > 0 ? GridCells(ColIndex, RowCount() - 1) : String();
+    FGroupFooter = KeptFooterRows() > 0 ? GridCells(ColIndex, RowCount() - 1) : String();
 }
 
 // The texts of the column: of the shown rows, top down, of the hidden
@@ -342,14 +342,14 @@ String TakeGroupedText(TCellProperties* P, const String& GroupText)
 TExStringGrid::TGroupTexts TExStringGrid::TakeGroupsApart()
 {
     const Integer First = TBaseGrid::FixedRows();
-    const Integer End = ShownRowCount() - FixedFooters();
+    const Integer End = ShownRowCount() - KeptFooterRows();
     std::vector<Integer> Shown(static_cast<std::size_t>(ShownRowCount()));
     std::iota(Shown.begin(), Shown.end(), 0);
     const std::vector<Integer> ShownReal = RealRowsOf(Shown);
     // Hidden rows of the groups lie between the fixed rows and the footer rows.
     const Integer Above = First > 0 ? ShownReal[std::size_t(First - 1)] : -1;
     // More footer rows than rows shown: every shown row is one of them.
-    const Integer Below = FixedFooters() > 0 && !ShownReal.empty() ? ShownReal[std::size_t(std::max<Integer>(End, 0))]
+    const Integer Below = KeptFooterRows() > 0 && !ShownReal.empty() ? ShownReal[std::size_t(std::max<Integer>(End, 0))]
                                                                    : std::numeric_limits<Integer>::max();
     std::vector<TGridItem*> Hidden;
     for (int I = 0; I < FGridItems->Count(); ++I)
@@ -359,7 +359,7 @@ TExStringGrid::TGroupTexts TExStringGrid::TakeGroupsApart()
     const auto OutsideText = [&](Integer R) {
         if (R == 0 && First > 0)
             return FGroupCaption;
-        return R == ShownRowCount() - 1 && FixedFooters() > 0 ? FGroupFooter : String();
+        return R == ShownRowCount() - 1 && KeptFooterRows() > 0 ? FGroupFooter : String();
     };
     TGroupTexts Texts;
     std::vector<Integer> GoneShown;
@@ -453,7 +453,7 @@ void TExStringGrid::SubGroup(Integer ColIndex)
         SubHeader = -1;
     };
     String Previous = GroupStartText;
-    while (R < RowCount() - FixedFooters()) {
+    while (R < RowCount() - KeptFooterRows()) {
         if (IsNode(R) || IsSummary(R)) {
             Close();
             Previous = GroupStartText;
@@ -473,7 +473,7 @@ void TExStringGrid::SubGroup(Integer ColIndex)
     }
     Close();
     // The closing summary row goes above the footer rows.
-    const Integer End = RowCount() - FixedFooters();
+    const Integer End = RowCount() - KeptFooterRows();
     if (FGrouping->Summary() && !IsSummary(End - 1))
         InsertSummaryRow(End, TextCol);
     SetRow(std::min(TBaseGrid::FixedRows(), RowCount() - 1));
@@ -489,7 +489,7 @@ void TExStringGrid::SubUnGroup(Integer ColIndex)
     const Integer ValueCol = RealColIndex(ColIndex);
     String Text;
     Integer R = TBaseGrid::FixedRows();
-    while (R < RowCount() - FixedFooters()) {
+    while (R < RowCount() - KeptFooterRows()) {
         if (!IsNode(R)) {
             SetCells(ValueCol, R++, Text);
             continue;

@@ -96,7 +96,8 @@ public:
         case 11: Call(QStringLiteral("HideRows(%1, %2)").arg(A).arg(A + N - 1), TCall::InPlace,
                       [=](TExStringGrid& Grid) { Grid.HideRows(A, A + N - 1); });
             break;
-        case 12: Call(QStringLiteral("UnHideRowsAll"), TCall::InPlace, [](TExStringGrid& Grid) { Grid.UnHideRowsAll(); });
+        case 12: Call(QStringLiteral("UnHideRowsAll"), TCall::InPlace,
+                      [](TExStringGrid& Grid) { Grid.UnHideRowsAll(); });
             break;
         case 13: {
             const int C = Pick(Cols);
@@ -165,7 +166,10 @@ public:
     }
 
     QStringList Faults() const { return FFaults; }
-    QString Story() const { return FShape.join(QStringLiteral(", ")) + QStringLiteral(": ") + FCalls.join(QStringLiteral("; ")); }
+    QString Story() const
+    {
+        return FShape.join(QStringLiteral(", ")) + QStringLiteral(": ") + FCalls.join(QStringLiteral("; "));
+    }
 
 private:
     int Pick(int Count) { return int(std::uniform_int_distribution<int>(0, Count - 1)(FRandom)); }
@@ -255,7 +259,8 @@ TEST(ExGridRowContract, GeneratedSequencesUnderFootersAndGroupsKeepEveryRowsCell
             Sequence.Step();
         if (Sequence.Faults().isEmpty())
             Sequence.TakeBack();
-        const QStringList Faults = Sequence.Faults() + (Sequence.Faults().isEmpty() ? Sequence.WholeRows() : QStringList());
+        const QStringList Faults =
+            Sequence.Faults() + (Sequence.Faults().isEmpty() ? Sequence.WholeRows() : QStringList());
         ASSERT_TRUE(Faults.isEmpty()) << "sequence " << S << ": " << qPrintable(Sequence.Story()) << "\n"
                                       << qPrintable(Faults.join(u'\n'));
     }

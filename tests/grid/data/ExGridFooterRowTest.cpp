@@ -511,6 +511,30 @@ TEST_F(ExGridFooterRow, RemovalsReachingTheFooterRowLeaveIt)
     }
 }
 
+// The footer's row stays last through a sort, a sort of a node's rows and
+// a grouping also where the grid's user took the fixed footer row count
+// back to none: its row is a footer row whatever the count.
+TEST_F(ExGridFooterRow, SortsAndGroupingLeaveTheFooterRowWithNoFixedFooterRows)
+{
+    Make();
+    G->SetRowCount(6);
+    ShowFooter(*G, fsFixedLastRow);
+    G->SetFixedFooters(0);
+    G->SetCells(0, 5, QStringLiteral("a"));
+    G->SortSettings()->SetColumn(0);
+    G->SortSettings()->SetDirection(sdAscending);
+    G->QSort();
+    EXPECT_EQ(ShownKeys(*G), "r0 r1 r2 r3 r4 a");
+    G->AddNode(1, 5);
+    G->QSortGroup();
+    EXPECT_EQ(ShownKeys(*G), "r0 r1 r2 r3 r4 a");
+    G->RemoveAllNodes();
+    G->Group(1);
+    EXPECT_EQ(G->Cells(0, G->RowCount() - 1), QStringLiteral("a"));
+    EXPECT_FALSE(G->IsNode(G->RowCount() - 1));
+    EXPECT_EQ(Faults(*G), "");
+}
+
 // SwapCells exchanges any two cells; only a calculation kind stays in the
 // calculating footer's row: a cell of a calculating column does not
 // leave it and none comes in. Where the footer calculates nothing (no
