@@ -405,9 +405,13 @@ void TExStringGrid::MoveRowContent(Integer FromRow, Integer ToRow)
     }
 }
 
+// The fixed-last-row footer's row takes no child row: it stays the last
+// row with its texts.
 void TExStringGrid::InsertChildRow(Integer ARow, Integer InsertAt)
 {
     const Integer D = DisplRowIndex(ARow);
+    if (FooterRowShown() && IsFooterRowTarget(D))
+        return;
     const Integer Parent = GetParentRow(D);
     Integer Level = 1;
     if (IsNode(Parent)) {

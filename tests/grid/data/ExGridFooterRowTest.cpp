@@ -478,8 +478,9 @@ TEST_F(ExGridFooterRow, ABlockMovedToAnyTargetGoesAboveTheFooterRow)
 
 // A removal that reaches the footer's row takes the data rows before it
 // and leaves the row, its texts and kinds, last: a count past it, a
-// removal at it by each removing call, and a child row of a node at it.
-TEST_F(ExGridFooterRow, RemovalsReachingTheFooterRowLeaveIt)
+// removal at it by each removing call, and a child row of a node at it;
+// nor does a child row go in at it.
+TEST_F(ExGridFooterRow, RemovalsAndChildRowsReachingTheFooterRowLeaveIt)
 {
     const std::vector<std::tuple<const char*, std::function<void(TFooterGrid&)>, std::string>> Calls = {
         {"RemoveRows past it", [](TFooterGrid& Grid) { Grid.RemoveRows(3, 5); }, "r0 r1 r2 Total"},
@@ -495,6 +496,12 @@ TEST_F(ExGridFooterRow, RemovalsReachingTheFooterRowLeaveIt)
          },
          "r0 r1 r2 r3 r4 Total"},
         {"every row but the fixed one", [](TFooterGrid& Grid) { Grid.RemoveRows(1, Grid.RowCount() - 1); }, "r0 Total"},
+        {"InsertChildRow at it, a node",
+         [](TFooterGrid& Grid) {
+             Grid.AddNode(5, 1);
+             Grid.InsertChildRow(5, 0);
+         },
+         "r0 r1 r2 r3 r4 Total"},
     };
     for (const auto& [Name, Call, Want] : Calls) {
         SCOPED_TRACE(Name);
