@@ -136,16 +136,22 @@ struct TCellWrite {
 // takes its arguments, refusals included (a call out of range changes
 // nothing): to the shown rows, to the real rows of the hidden ones and to
 // the rows the store keeps beyond a lowered count, which a higher count
-// brings back. The row standing for none is no row.
+// brings back. The row standing for none is no row. Each is stated by the
+// rows it names: rows cut out of the list of rows, rows put in before a
+// row of it, two exchanged; a shown footer's row of the fixed-last-row
+// style is the last row, which no call but a write into it changes.
 class TRowEffect {
 public:
-    // InsertRows: Count empty rows before shown row At (cut into the grid,
-    // before a shown footer row; they take the place of the row standing
-    // for none), after the shown rows while the grid holds its fixed rows
-    // (rows taken out left no data row). With UpdateCellControls the hidden rows from their place
-    // on move down with the rows; without it they keep their real rows.
+    // InsertRows: Count empty rows before the shown row at At (the first
+    // for an At before the rows; past the data rows, after them, before a
+    // shown footer's row; they take the place of the row standing for
+    // none), after the data rows while the grid holds its fixed rows (rows
+    // taken out left no data row). With UpdateCellControls the hidden rows
+    // from their place on move down with the rows; without it they keep
+    // their real rows.
     static TRowEffect Inserted(int At, int Count, bool UpdateCellControls = false);
-    // AddRow: one empty row at the end, before a shown footer row.
+    // AddRow: one empty row after the data rows, before a shown footer's
+    // row.
     static TRowEffect Added();
     // RemoveRows, RemoveRowsEx: Count shown rows from At on gone (cut to the
     // rows before a shown footer's row of the fixed-last-row style, which

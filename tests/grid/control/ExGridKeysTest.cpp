@@ -286,18 +286,22 @@ TEST_F(ExGridKeysTest, CursorMoveRowsMovesASelectionOfTwoRowsOnePlace)
     At(2, 2);
     Key(Qt::Key_Down, Qt::ShiftModifier);
     ASSERT_EQ(Grid->Selection(), (TGridRect{2, 2, 2, 3}));
-    Key(Qt::Key_Down, Qt::ControlModifier);
-    EXPECT_EQ(Column(2), "2,0 2,1 2,4 2,2 2,3 2,5");
-    EXPECT_EQ(Grid->Selection(), (TGridRect{1, 3, 4, 4}));
-    Key(Qt::Key_Up, Qt::ControlModifier);
-    EXPECT_EQ(Column(2), "2,0 2,1 2,2 2,3 2,4 2,5");
-    EXPECT_EQ(Grid->Selection(), (TGridRect{1, 2, 4, 3}));
-    Key(Qt::Key_Up, Qt::ControlModifier);
-    EXPECT_EQ(Column(2), "2,0 2,2 2,3 2,1 2,4 2,5");
-    EXPECT_EQ(Grid->Selection(), (TGridRect{1, 1, 4, 2}));
-    Key(Qt::Key_Up, Qt::ControlModifier);
-    EXPECT_EQ(Column(2), "2,0 2,2 2,3 2,1 2,4 2,5");
-    EXPECT_EQ(Grid->Selection(), (TGridRect{1, 1, 4, 2}));
+    struct TStep {
+        Qt::Key K;
+        const char* Column;
+        TGridRect Selection;
+    };
+    const TStep Steps[] = {
+        {Qt::Key_Down, "2,0 2,1 2,4 2,2 2,3 2,5", {1, 3, 4, 4}},
+        {Qt::Key_Up, "2,0 2,1 2,2 2,3 2,4 2,5", {1, 2, 4, 3}},
+        {Qt::Key_Up, "2,0 2,2 2,3 2,1 2,4 2,5", {1, 1, 4, 2}},
+        {Qt::Key_Up, "2,0 2,2 2,3 2,1 2,4 2,5", {1, 1, 4, 2}},
+    };
+    for (const TStep& S : Steps) {
+        Key(S.K, Qt::ControlModifier);
+        EXPECT_EQ(Column(2), S.Column);
+        EXPECT_EQ(Grid->Selection(), S.Selection);
+    }
     Key(Qt::Key_Delete);
     EXPECT_EQ(Grid->RowCount(), 5);
     const String Left = Column(2);

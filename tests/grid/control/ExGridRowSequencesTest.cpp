@@ -185,6 +185,24 @@ TEST_F(ExGridRowSequencesTest, AFilterOverRowsHiddenByIndexGivesBackEveryRowAtIt
     EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), AllEight);
 }
 
+// Two columns swapped while rows are hidden and rows are kept beyond a
+// lowered count: every row's two cells change places, so the rows shown
+// again and brought back have their cells in their columns.
+TEST_F(ExGridRowSequencesTest, SwappedColumnsTakeTheHiddenAndKeptRowsAlong)
+{
+    G.HideRows(2, 3);
+    G.SetRowCount(5);
+    G.SwapColumns(1, 2);
+    G.SetRowCount(6);
+    G.UnHideRowsAll();
+    EXPECT_EQ(gridrowcheck::Faults(G), QStringList());
+    EXPECT_EQ(gridrowcheck::ShownOrigins(G, 2), AllEight);
+    for (Integer R = 0; R < G.RowCount(); ++R) {
+        EXPECT_EQ(G.Cells(1, R), QStringLiteral("%1.2").arg(R)) << R;
+        EXPECT_EQ(G.Cells(2, R), QStringLiteral("%1.1").arg(R)) << R;
+    }
+}
+
 // A row hidden at the end of a grid whose count was lowered since comes
 // back inside the grid.
 TEST_F(ExGridRowSequencesTest, ARowHiddenBeyondALoweredCountComesBackInsideTheGrid)
