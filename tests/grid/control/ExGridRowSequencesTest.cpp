@@ -185,6 +185,23 @@ TEST_F(ExGridRowSequencesTest, AFilterOverRowsHiddenByIndexGivesBackEveryRowAtIt
     EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), AllEight);
 }
 
+// Every row removed under two fixed footer rows leaves the selection
+// hidden outside the cells; rows back by a new count, a removal takes its
+// row, not refusing with the stale cell.
+TEST_F(ExGridRowSequencesTest, ARemovalAfterTheSelectionWasHiddenTakesItsRow)
+{
+    G.SetFixedRows(0);
+    G.SetFixedCols(0);
+    G.SetFixedFooters(2);
+    G.RemoveRows(0, 8);
+    G.SetRowCount(5);
+    gridrowcheck::TRowModel Model(G);
+    EXPECT_NO_THROW(G.RemoveRows(1, 1));
+    EXPECT_EQ(Model.After(TRowEffect::Removed(1, 1)), QStringList());
+    EXPECT_EQ(G.RowCount(), 4);
+    EXPECT_EQ(gridrowcheck::Faults(G), QStringList());
+}
+
 // Two columns swapped while rows are hidden and rows are kept beyond a
 // lowered count: every row's two cells change places, so the rows shown
 // again and brought back have their cells in their columns.

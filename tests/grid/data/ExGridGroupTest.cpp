@@ -303,6 +303,21 @@ TEST_F(ExGridGroupTest, TwoFixedFooterRowsBesideTheFloatingFooterStayBelowTheGro
     EXPECT_EQ(Layout(), "A|2|q A|4|s B|1|p B|3|r f|5|t g|6|u");
 }
 
+// Grouped anew where the grouping taken away leaves fewer rows than the
+// fixed and footer rows (its header rows stood among the fixed rows): the
+// grid is left ungrouped with every row, nothing raises.
+TEST_F(ExGridGroupTest, GroupedAnewWhereNoDataRowIsLeftGroupsNothing)
+{
+    Rows({"A|1|p", "B|2|q", "C|3|r", "f|4|s", "g|5|t"});
+    G.SetFixedFooters(2);
+    G.Group(1);
+    ASSERT_EQ(Layout(), "N2:A 1|p N2:B 2|q N2:C 3|r 4|s 5|t");
+    G.SetFixedRows(5);
+    EXPECT_NO_THROW(G.Group(2));
+    EXPECT_EQ(G.GroupColumn(), -1);
+    EXPECT_EQ(Layout(), "A|1|p B|2|q C|3|r f|4|s g|5|t");
+}
+
 // A grid of five columns whose every cell is its own ("a3" .. "e3"), two
 // header rows, six data rows and a fixed footer row, as a grid script once
 // ran it: grouped, rows put in, the count lowered below the rows, grouped
