@@ -825,8 +825,9 @@ struct TRowModel::TRowsState {
     void Write(const std::vector<TCellWrite>& Cells)
     {
         for (const TCellWrite& W : Cells) {
-            // Written, the row standing for none is a row.
-            if (None && W.RealRow == RealOf(0))
+            // Written, the row standing for none is a row; a write of the
+            // text it holds (none) changes nothing.
+            if (None && W.RealRow == RealOf(0) && !W.Text.isEmpty())
                 None = false;
             QStringList* Row = RowOfReal(W.RealRow);
             if (Row && W.Col >= 0 && W.Col < Row->size())

@@ -346,11 +346,12 @@ void PasteText(TExStringGrid& G, TArgs A)
 
 [[noreturn]] void Finding(const QString& What);
 
-// The shown cells by display column and row.
+// The shown cells by display column and row, the row standing for none
+// too: a paste may write into it, which makes it a row.
 std::vector<QStringList> ShownCells(TExStringGrid& G)
 {
     std::vector<QStringList> Rows;
-    for (Integer R = 0; R < G.ShownRowCount(); ++R) {
+    for (Integer R = 0; R < G.RowCount(); ++R) {
         QStringList Cells;
         for (Integer C = 0; C < G.ColCount(); ++C)
             Cells << G.Cells(G.RealColIndex(C), R);
