@@ -1,6 +1,6 @@
 // Grouping the rows of the string grid: header, data and summary rows,
 // their looks, the per-group values, and taking the grouping apart again.
-// Suites: ExGridGroupTest; ExGridGroupHiddenRowsTest.
+// Suites: ExGridGroupTest; ExGridGroupHiddenRowsTest; ExGridGroupKeptRowsTest.
 #include "grid/control/ExGridTestForm.h"
 
 #include "common/GridRowWatch.h"
