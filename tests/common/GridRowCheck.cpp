@@ -2,6 +2,8 @@
 
 #include "grid/control/ExGrid.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -101,20 +103,37 @@ void TagCells(TExStringGrid& Grid)
             Grid.SetGridCells(C, R, QStringLiteral("%1.%2").arg(R).arg(C));
 }
 
+QString KeyText(int Row, int Col, int Cols)
+{
+    if (Col == 0)
+        return QStringLiteral("r%1").arg(Row);
+    if (Col == Cols - 1)
+        return QStringLiteral("%1.%2t").arg(Row).arg(Col);
+    return QStringLiteral("%1%2").arg(QChar(u'j' + Col)).arg(Row % (4 - Col % 3));
+}
+
 void KeyCells(TExStringGrid& Grid)
 {
-    const Integer Last = Grid.AllColCount() - 1;
+    const Integer Cols = Grid.AllColCount();
     for (Integer R = 0; R < Grid.RowCount(); ++R)
-        for (Integer C = 0; C <= Last; ++C) {
-            QString Text;
-            if (C == 0)
-                Text = QStringLiteral("r%1").arg(R);
-            else if (C == Last)
-                Text = QStringLiteral("%1.%2").arg(R).arg(C);
-            else
-                Text = QStringLiteral("%1%2").arg(QChar(u'j' + C)).arg(R % (4 - C % 3));
-            Grid.SetGridCells(C, R, Text);
-        }
+        for (Integer C = 0; C < Cols; ++C)
+            Grid.SetGridCells(C, R, KeyText(R, C, Cols));
+}
+
+std::optional<TCellName> NameOf(const QString& Text, int Cols)
+{
+    static const QRegularExpression Key(QStringLiteral("^r(\\d+)$"));
+    static const QRegularExpression Tag(QStringLiteral("^(\\d+)\\.(\\d+)t$"));
+    static const QRegularExpression Value(QStringLiteral("^([a-z])\\d+$"));
+    if (const QRegularExpressionMatch M = Key.match(Text); M.hasMatch())
+        return TCellName{M.captured(1).toInt(), QStringLiteral("r")};
+    if (const QRegularExpressionMatch M = Tag.match(Text); M.hasMatch())
+        return TCellName{M.captured(1).toInt(), u't' + M.captured(2)};
+    const QRegularExpressionMatch M = Value.match(Text);
+    const QChar Letter = M.hasMatch() ? M.captured(1).front() : QChar();
+    if (Letter > u'j' && Letter.unicode() < u'j' + Cols - 1)
+        return TCellName{-1, QString(Letter)};
+    return std::nullopt;
 }
 
 QStringList ShownOrigins(TExStringGrid& Grid, int Col)
@@ -204,8 +223,10 @@ std::vector<TRowImage> RowImages(TExStringGrid& G)
     std::vector<std::pair<Integer, TRowImage>> Rows;
     for (Integer D = 0; D < G.ShownRowCount(); ++D) {
         TRowImage Row;
-        for (Integer C = 0; C < Cols; ++C)
+        for (Integer C = 0; C < Cols; ++C) {
             Row.Cells << CellImage(G.GridCells(C, D), G.GridObjects(C, D), Calculated && D == FooterRow);
+            Row.Calculated << (Row.Cells.back() != G.GridCells(C, D));
+        }
         Row.Node = G.IsNode(D);
         Row.Summary = G.IsSummary(D);
         Row.Real = G.RealRowIndex(D);
@@ -371,13 +392,21 @@ std::vector<TRowModel::TModelRow> TRowModel::Carried(const std::vector<TRowImage
 QStringList TRowModel::Grouped(const std::vector<TRowImage>& Now, std::vector<TModelRow>& Next)
 {
     QStringList Out;
+    const int Cols = FRows.empty() ? int(FGrid.AllColCount()) : int(FRows.front().Image.Cells.size());
+    const int NowCols = Now.empty() ? int(FGrid.AllColCount()) : int(Now.front().Cells.size());
+    if (FGrouped && NowCols == Cols + 1) {
+        // The grouping taken away, and no data row left to group anew.
+        if (FKnown)
+            Out = UnGrouped(Now);
+        FGrouped = false;
+        FKnown = true;
+        return Out;
+    }
     if (FGrouped) {
         // Ungrouped and grouped anew: more than the model follows.
         FKnown = false;
         return Out;
     }
-    const int Cols = FRows.empty() ? int(FGrid.AllColCount()) : int(FRows.front().Image.Cells.size());
-    const int NowCols = Now.empty() ? int(FGrid.AllColCount()) : int(Now.front().Cells.size());
     if (NowCols == Cols)
         return InPlace(Now, true);
     FGrouped = true;
@@ -402,10 +431,15 @@ QStringList TRowModel::Grouped(const std::vector<TRowImage>& Now, std::vector<TM
         TModelRow Row{Now[J], From[J].has_value(), std::nullopt};
         if (From[J]) {
             FKnown = FKnown && !(Now[J].Node && GroupRows.count(Key(Now[J].Cells)));
-            // Rows alike but for the column: whose value is whose is unknown.
+            // Rows alike but for the column: whose value is whose is unknown;
+            // so is the value of a cell the footer calculated, which the
+            // grid holds as its text.
             Row.Held = FRows[*From[J]].Image.Cells.value(FGroupCol);
+            if (FRows[*From[J]].Image.Calculated.value(FGroupCol))
+                Row.Held.reset();
             for (const TModelRow& Other : FRows)
-                if (Without(Other.Image.Cells, FGroupCol) == Now[J].Cells && Other.Image.Cells.value(FGroupCol) != *Row.Held)
+                if (Row.Held && Without(Other.Image.Cells, FGroupCol) == Now[J].Cells &&
+                    Other.Image.Cells.value(FGroupCol) != *Row.Held)
                     Row.Held.reset();
         }
         Next.push_back(std::move(Row));
@@ -540,24 +574,51 @@ QString Quoted(const TMaybeRow& Row)
 
 } // namespace
 
-// The rows as the grid's own row calls see them: the display rows, the row
-// standing for none included (then the one row), the hidden rows by real
-// row, and the rows the store keeps beyond the count. Each call below
-// changes them as the grid's call of that name does.
+// The rows as the Parts describe what the row calls do to them: lists of
+// rows, a call cutting rows out of the list, putting rows in before a row
+// of it, or exchanging two. The shown rows top down (the row standing for
+// none, when it is one, the only one), the hidden rows by real row (a real
+// row is a row's place among all rows, shown and hidden: the real row of
+// the n-th shown row is the n-th place no hidden row holds), the rows the
+// store keeps beyond the count, and a shown footer's row: of the
+// fixed-last-row style it is the last row and no call but a write into it
+// changes it; of another style the rows kept last are whichever row is
+// last, which insertions and counts keep last.
 struct TRowModel::TRowsState {
-    std::vector<TMaybeRow> Shown;
+    // A shown row and who it is: a block moved goes before a row by who it
+    // is, not by a number.
+    struct TShownRow {
+        int Id;
+        TMaybeRow Cells;
+    };
+    std::vector<TShownRow> Shown;
+    std::optional<TMaybeRow> FooterRow;
+    bool LastKept = false;
+    // A footer shown over the row standing for none, which a new count
+    // takes for its row.
+    bool FooterOverNone = false;
     bool None = false;
     std::vector<std::pair<int, QStringList>> Hidden;
     std::vector<TMaybeRow> Kept;
     bool KeptKnown = true;
     int Cols = 0;
-    bool Footer = false;
-    bool FooterLast = false;
     // The grid holds its fixed rows: rows taken out left no data row.
     bool HeldFixed = false;
+    int NextId = 0;
 
-    int ShownCount() const { return None ? 0 : int(Shown.size()); }
-    int RowCount() const { return int(Shown.size()); }
+    TShownRow NewRow(TMaybeRow Cells) { return {NextId++, std::move(Cells)}; }
+    // The display rows the calls take their arguments in: the shown rows,
+    // then the footer's row.
+    int RowCount() const { return int(Shown.size()) + (FooterRow ? 1 : 0); }
+    // The rows a call may cut out, move before or put rows among: neither
+    // the footer's row nor a row kept last is one, nor the row standing for
+    // none.
+    int DataCount() const
+    {
+        if (None)
+            return 0;
+        return int(Shown.size()) - (LastKept && !Shown.empty() ? 1 : 0);
+    }
     QStringList EmptyRow() const { return QStringList(Cols, QString()); }
 
     // Display row D's real row: the D-th one that no hidden row holds.
@@ -589,104 +650,138 @@ struct TRowModel::TRowsState {
         Kept.erase(Kept.begin());
         return Row;
     }
-    // A row of the store by its index: shown, or kept beyond the count.
-    TMaybeRow& StoreRow(int I)
+    int IndexOf(int Id) const
     {
-        if (I < RowCount())
-            return Shown[std::size_t(I)];
-        while (int(Kept.size()) <= I - RowCount())
-            Kept.push_back(KeptKnown ? TMaybeRow(EmptyRow()) : std::nullopt);
-        return Kept[std::size_t(I - RowCount())];
+        for (std::size_t I = 0; I < Shown.size(); ++I)
+            if (Shown[I].Id == Id)
+                return int(I);
+        return -1;
+    }
+    // The data row rows go before: the one at At; past the data rows (at
+    // the footer's row, a row kept last, beyond the grid) none, and they
+    // go after the data rows; before the first row, the first.
+    std::optional<int> RowAt(int At) const
+    {
+        if (At >= DataCount() || DataCount() == 0)
+            return std::nullopt;
+        return Shown[std::size_t(std::max(At, 0))].Id;
     }
 
-    // New rows go after every shown row while the fixed rows are held (the
-    // shown rows are those), a block moved goes where asked.
-    void Insert(int At, int Count, bool HiddenMove, bool New = true)
+    // Rows put in before the data row Before (none: after the data rows).
+    // The rows after them move down; with HiddenMove so do the hidden rows
+    // from their place on, else the hidden rows keep their real rows. Put
+    // in place of the row standing for none, they replace it.
+    void PutBefore(std::optional<int> Before, std::vector<TMaybeRow> Rows, bool HiddenMove)
     {
-        if (Count <= 0)
+        if (Rows.empty())
             return;
-        int Place = New && HeldFixed ? ShownCount() : std::clamp(At, 0, ShownCount());
-        if (Footer && RowCount() > 0)
-            Place = std::min(Place, RowCount() - 1);
+        const int Place = Before ? IndexOf(*Before) : DataCount();
         const int Real = RealOf(Place);
-        Shown.insert(Shown.begin() + Place, std::size_t(Count), EmptyRow());
+        std::vector<TShownRow> New;
+        for (TMaybeRow& Row : Rows)
+            New.push_back(NewRow(std::move(Row)));
+        Shown.insert(Shown.begin() + Place, New.begin(), New.end());
         if (HiddenMove)
-            MoveHidden(Real, Count);
+            MoveHidden(Real, int(New.size()));
         if (None) {
-            const int NoneReal = RealOf(Place + Count);
-            Shown.erase(Shown.begin() + Place + Count);
+            const int NoneAt = Place + int(New.size());
+            const int NoneReal = RealOf(NoneAt);
+            Shown.erase(Shown.begin() + NoneAt);
             DropReals({NoneReal});
             None = false;
         }
     }
-    // Before a shown footer row, which keeps its texts unless it is fixed
-    // as the last row.
-    void AddRow()
-    {
-        Insert(RowCount() - (Footer ? 1 : 0), 1, true);
-        if (!Footer)
-            Clear(RowCount() - 1, 1);
-        else if (FooterLast)
-            Clear(RowCount() - 2, 1);
-    }
-    void Remove(int At, int Count)
-    {
-        if (At < 0 || At >= ShownCount() || Count <= 0)
-            return;
-        Count = std::min(Count, ShownCount() - At);
-        std::vector<int> Reals;
-        for (int D = At; D < At + Count; ++D)
-            Reals.push_back(RealOf(D));
-        Shown.erase(Shown.begin() + At, Shown.begin() + At + Count);
-        DropReals(Reals);
-        // The count is never below one row: the store's next row is it.
-        if (Shown.empty())
-            Shown.push_back(TakeKept());
-    }
-    // No move or swap takes or reaches the fixed last row of a shown footer.
-    bool FooterRowIn(int Row1, int Row2) const
-    {
-        return Footer && FooterLast && (Row1 == RowCount() - 1 || Row2 == RowCount() - 1);
-    }
-    void Move(int From, int To)
-    {
-        if (FooterRowIn(From, To))
-            return;
-        if (From < 0 || From >= RowCount() || To < 0 || To >= RowCount() || From == To)
-            return;
-        TMaybeRow Row = std::move(Shown[std::size_t(From)]);
-        Shown.erase(Shown.begin() + From);
-        Shown.insert(Shown.begin() + To, std::move(Row));
-    }
-    void MoveBlock(int From, int To, int Count)
-    {
-        if (From == To || Count == 0 || From < 0 || Count < 0 || From + Count > RowCount() || To < 0 ||
-            To > RowCount() || (To >= From && To <= From + Count) || (Footer && !None && From + Count == RowCount()))
-            return;
-        const std::vector<TMaybeRow> Lines(Shown.begin() + From, Shown.begin() + From + Count);
-        Remove(From, Count);
-        const int At = To < From ? To : To - Count;
-        Insert(At, Count, true, false);
-        for (int I = 0; I < Count && At + I < RowCount(); ++I)
-            Shown[std::size_t(At + I)] = Lines[std::size_t(I)];
-    }
-    void Swap(int Row1, int Row2)
-    {
-        if (Row1 == Row2 || Row1 < 0 || Row2 < 0 || Row1 >= RowCount() || Row2 >= RowCount() || FooterRowIn(Row1, Row2))
-            return;
-        std::swap(Shown[std::size_t(Row1)], Shown[std::size_t(Row2)]);
-    }
-    void Clear(int At, int Count)
+    // InsertRows: empty rows before shown row At; while the grid holds its
+    // fixed rows, after every data row.
+    void Insert(int At, int Count, bool HiddenMove)
     {
         if (Count <= 0)
             return;
-        for (int R = std::max(At, 0); R <= std::min(At + Count - 1, RowCount() - 1); ++R)
-            Shown[std::size_t(R)] = EmptyRow();
+        PutBefore(HeldFixed ? std::nullopt : RowAt(At), std::vector<TMaybeRow>(std::size_t(Count), EmptyRow()),
+                  HiddenMove);
     }
-    // A shown footer's row leaves the rows and comes back as the last one,
-    // the last real row too: the rows past a lower count go to the store,
-    // as without it, and leave the real rows; the rows of a higher count
-    // come after the last data row, the hidden rows after it moving down.
+    // AddRow: an empty row after the data rows.
+    void AddRow()
+    {
+        PutBefore(std::nullopt, {EmptyRow()}, true);
+    }
+    // The shown rows from At on, Count of them as far as there are before
+    // the footer's row: cut out, each hidden row up by the rows cut before
+    // it. A grid left without a row holds one: the first the store kept,
+    // or an empty one.
+    std::vector<TMaybeRow> Cut(int At, int Count)
+    {
+        std::vector<TMaybeRow> Rows;
+        const int Removable = None ? 0 : int(Shown.size());
+        if (At < 0 || At >= Removable || Count <= 0)
+            return Rows;
+        const int Last = std::min(At + Count, Removable);
+        std::vector<int> Reals;
+        for (int D = At; D < Last; ++D) {
+            Reals.push_back(RealOf(D));
+            Rows.push_back(Shown[std::size_t(D)].Cells);
+        }
+        Shown.erase(Shown.begin() + At, Shown.begin() + Last);
+        DropReals(Reals);
+        if (Shown.empty() && !FooterRow)
+            Shown.push_back(NewRow(TakeKept()));
+        return Rows;
+    }
+    void Remove(int At, int Count) { Cut(At, Count); }
+    // The footer's (fixed-last-row) row, by the display row a call names.
+    bool IsFooterRow(int Row) const { return FooterRow && Row == int(Shown.size()); }
+    // MoveRow: the shown row From put at To, the rows between one place on;
+    // none takes or reaches the footer's row; the hidden rows keep their
+    // real rows.
+    void Move(int From, int To)
+    {
+        if (IsFooterRow(From) || IsFooterRow(To))
+            return;
+        if (From < 0 || From >= int(Shown.size()) || To < 0 || To >= int(Shown.size()) || From == To)
+            return;
+        TShownRow Row = std::move(Shown[std::size_t(From)]);
+        Shown.erase(Shown.begin() + From);
+        Shown.insert(Shown.begin() + To, std::move(Row));
+    }
+    // MoveRows: the Count rows from From cut out and put back before the
+    // row that stood at To (above the block: at To), as a block of rows
+    // removed and inserted there, the hidden rows with them; a target past
+    // the data rows puts the block after them. Nothing for a target inside
+    // the block or right after it, a block reaching a footer's row or a
+    // row kept last, or arguments outside the grid (refused).
+    void MoveBlock(int From, int To, int Count)
+    {
+        if (From == To || Count == 0)
+            return;
+        if (From < 0 || Count < 0 || From + Count > RowCount() || To < 0 || To > RowCount())
+            return;
+        if ((To >= From && To <= From + Count) || From + Count > DataCount())
+            return;
+        const std::optional<int> Before = RowAt(To);
+        PutBefore(Before, Cut(From, Count), true);
+    }
+    // SwapRows: the two shown rows exchanged; not the footer's row.
+    void Swap(int Row1, int Row2)
+    {
+        if (Row1 == Row2 || IsFooterRow(Row1) || IsFooterRow(Row2) || Row1 < 0 || Row2 < 0 ||
+            Row1 >= int(Shown.size()) || Row2 >= int(Shown.size()))
+            return;
+        std::swap(Shown[std::size_t(Row1)].Cells, Shown[std::size_t(Row2)].Cells);
+    }
+    // ClearRows: every cell of Count rows from At on empty, the footer's
+    // row too (a write into it).
+    void Clear(int At, int Count)
+    {
+        for (int R = std::max(At, 0); Count > 0 && R < std::min(At + Count, RowCount()); ++R)
+            (IsFooterRow(R) ? *FooterRow : Shown[std::size_t(R)].Cells) = EmptyRow();
+    }
+    // A new row count: the rows past a lower count go to the store, before
+    // the rows it kept already; a higher count brings kept rows back first,
+    // then empty ones. A shown footer's row (any style) stays the last row
+    // and the last real row: the data rows past a lower count leave the
+    // real rows (the hidden rows after them move up), the rows of a higher
+    // count come right after the last data row (the hidden rows after it
+    // move down).
     void SetCount(int Value)
     {
         const int Old = RowCount();
@@ -695,27 +790,33 @@ struct TRowModel::TRowsState {
             None = false;
         if (New == Old)
             return;
-        std::optional<TMaybeRow> FooterRow;
-        std::vector<int> Past;
-        int Landing = 0;
-        if (Footer) {
-            for (int D = New - 1; D < Old - 1; ++D)
-                Past.push_back(RealOf(D));
-            Landing = Old > 1 ? RealOf(Old - 2) + 1 : 0;
-            FooterRow = std::move(Shown.back());
+        std::optional<TShownRow> Last;
+        if (FooterRow)
+            Last = TShownRow{-1, std::move(*FooterRow)};
+        else if ((LastKept || FooterOverNone) && !Shown.empty()) {
+            Last = std::move(Shown.back());
             Shown.pop_back();
         }
-        const int Rows = New - (FooterRow ? 1 : 0);
-        if (Rows < RowCount()) {
-            Kept.insert(Kept.begin(), Shown.begin() + Rows, Shown.end());
+        const int Rows = New - (Last ? 1 : 0);
+        std::vector<int> Past;
+        for (int D = Rows; Last && D < int(Shown.size()); ++D)
+            Past.push_back(RealOf(D));
+        const int Landing = Shown.empty() ? 0 : RealOf(int(Shown.size()) - 1) + 1;
+        if (Rows < int(Shown.size())) {
+            std::vector<TMaybeRow> Gone;
+            for (auto It = Shown.begin() + Rows; It != Shown.end(); ++It)
+                Gone.push_back(It->Cells);
+            Kept.insert(Kept.begin(), Gone.begin(), Gone.end());
             Shown.resize(std::size_t(Rows));
         }
-        while (RowCount() < Rows)
-            Shown.push_back(TakeKept());
-        if (!FooterRow)
+        while (int(Shown.size()) < Rows)
+            Shown.push_back(NewRow(TakeKept()));
+        if (!Last)
             return;
-        Shown.push_back(std::move(*FooterRow));
-        // The footer's row stays the last real row.
+        if (FooterRow)
+            FooterRow = std::move(Last->Cells);
+        else
+            Shown.push_back(std::move(*Last));
         if (Past.empty())
             MoveHidden(Landing, New - Old);
         else
@@ -724,8 +825,9 @@ struct TRowModel::TRowsState {
     void Write(const std::vector<TCellWrite>& Cells)
     {
         for (const TCellWrite& W : Cells) {
-            // Written, the row standing for none is a row.
-            if (None && W.RealRow == RealOf(0))
+            // Written, the row standing for none is a row; a write of the
+            // text it holds (none) changes nothing.
+            if (None && W.RealRow == RealOf(0) && !W.Text.isEmpty())
                 None = false;
             QStringList* Row = RowOfReal(W.RealRow);
             if (Row && W.Col >= 0 && W.Col < Row->size())
@@ -741,7 +843,12 @@ struct TRowModel::TRowsState {
             Before += Row.first < Real;
         }
         const int D = Real - Before;
-        return D >= 0 && D < ShownCount() && Shown[std::size_t(D)] ? &*Shown[std::size_t(D)] : nullptr;
+        TMaybeRow* Row = nullptr;
+        if (IsFooterRow(D))
+            Row = &*FooterRow;
+        else if (D >= 0 && D < (None ? 0 : int(Shown.size())))
+            Row = &Shown[std::size_t(D)].Cells;
+        return Row && *Row ? &**Row : nullptr;
     }
 
     // What the grid's rows now differ in, one line each.
@@ -751,16 +858,25 @@ struct TRowModel::TRowsState {
         std::vector<const TRowImage*> ShownNow, HiddenNow;
         for (const TRowImage& Image : Now)
             (Image.Hidden ? HiddenNow : ShownNow).push_back(&Image);
+        std::vector<TMaybeRow> Wanted;
+        for (const TShownRow& Row : Shown)
+            Wanted.push_back(Row.Cells);
+        if (FooterRow)
+            Wanted.push_back(*FooterRow);
+        const std::size_t WantedShown = None ? 0 : Wanted.size();
         if (NoneNow != None)
             Add(Out, QLatin1String(NoneNow ? "a row stands for none where a row was wanted"
                                            : "a row is shown where the one standing for none was wanted"));
-        if (int(ShownNow.size()) != ShownCount())
-            Add(Out, QStringLiteral("%1 shown rows where %2 were wanted").arg(ShownNow.size()).arg(ShownCount()));
-        for (std::size_t I = 0; I < std::min(ShownNow.size(), std::size_t(ShownCount())); ++I)
-            if (Shown[I] && ShownNow[I]->Cells != *Shown[I])
+        if (ShownNow.size() != WantedShown)
+            Add(Out, QStringLiteral("%1 shown rows where %2 were wanted").arg(ShownNow.size()).arg(WantedShown));
+        if (FooterRow && *FooterRow && !ShownNow.empty() && ShownNow.back()->Cells != **FooterRow)
+            Add(Out, QStringLiteral("the last row holds %1 where the footer's row %2 was wanted, last and unchanged")
+                         .arg(Quoted(ShownNow.back()->Cells), Quoted(*FooterRow)));
+        for (std::size_t I = 0; I < std::min(ShownNow.size(), WantedShown); ++I)
+            if (Wanted[I] && ShownNow[I]->Cells != *Wanted[I])
                 Add(Out, QStringLiteral("shown row %1 holds %2 where %3 was wanted")
                              .arg(I)
-                             .arg(Quoted(ShownNow[I]->Cells), Quoted(Shown[I])));
+                             .arg(Quoted(ShownNow[I]->Cells), Quoted(Wanted[I])));
         if (HiddenNow.size() != Hidden.size())
             Add(Out, QStringLiteral("%1 hidden rows where %2 were wanted").arg(HiddenNow.size()).arg(Hidden.size()));
         for (std::size_t I = 0; I < std::min(HiddenNow.size(), Hidden.size()); ++I)
@@ -781,8 +897,6 @@ TRowModel::TRowsState TRowModel::State() const
     TRowsState S;
     S.Cols = FCols;
     S.None = FNone;
-    S.Footer = FFooter;
-    S.FooterLast = FFooterLast;
     S.HeldFixed = FHeldFixed;
     S.Kept = FKept;
     S.KeptKnown = FKeptKnown;
@@ -790,10 +904,18 @@ TRowModel::TRowsState TRowModel::State() const
         if (Row.Image.Hidden)
             S.Hidden.emplace_back(Row.Image.Real, Row.Image.Cells);
         else
-            S.Shown.emplace_back(Row.Image.Cells);
+            S.Shown.push_back(S.NewRow(Row.Image.Cells));
     }
     if (FNone)
-        S.Shown.emplace_back(S.EmptyRow());
+        S.Shown.push_back(S.NewRow(S.EmptyRow()));
+    // The rows' images put a shown footer's row last.
+    const bool Footer = FFooter && !FNone && !S.Shown.empty();
+    if (Footer && FFooterLast) {
+        S.FooterRow = std::move(S.Shown.back().Cells);
+        S.Shown.pop_back();
+    }
+    S.LastKept = Footer && !FFooterLast;
+    S.FooterOverNone = FFooter && FNone;
     return S;
 }
 
@@ -827,6 +949,112 @@ QStringList TRowModel::After(const TRowEffect& Effect)
     FKept = std::move(Want.Kept);
     FKeptKnown = Want.KeptKnown;
     Take(Carried(Now, false));
+    return Out;
+}
+
+// ---------------------------------------------------------------- the contract
+
+TRowContract::TRowContract(TExStringGrid& Grid, int Cols) : FGrid(Grid), FCols(Cols) {}
+
+// Each real column's text as the rows' images read it (none where the
+// footer calculates) with its calculation kind; none while no such row
+// shows.
+std::optional<TRowContract::TFooterCells> TRowContract::FooterCells() const
+{
+    const TFloatingFooter& Footer = *FGrid.FloatingFooter();
+    if (!Footer.Visible() || Footer.FooterStyle() != fsFixedLastRow || FGrid.NoRowShown())
+        return std::nullopt;
+    const Integer Last = FGrid.ShownRowCount() - 1;
+    const bool Calculated = FooterCalculates(FGrid);
+    TFooterCells Cells;
+    for (Integer C = 0; C < FGrid.AllColCount(); ++C)
+        Cells.emplace_back(CellImage(FGrid.GridCells(C, Last), FGrid.GridObjects(C, Last), Calculated),
+                           int(Footer.GetColumnCalc(C)));
+    return Cells;
+}
+
+void TRowContract::Before()
+{
+    FFooter = FooterCells();
+}
+
+QStringList TRowContract::After(bool WritesFooter, const std::vector<int>& Columns,
+                                const std::vector<TCellAt>& Written) const
+{
+    QStringList Out;
+    const std::set<TCellAt> Passed(Written.begin(), Written.end());
+    // Per real column the columns its names are of, with a row showing it.
+    std::map<int, std::map<QString, QString>> ColumnNames;
+    int Shown = -1;
+    for (const TRowImage& Row : RowImages(FGrid)) {
+        Shown += !Row.Hidden;
+        std::vector<std::pair<int, TCellName>> Names;
+        std::set<int> Rows;
+        int RowNames = 0;
+        for (int C = 0; C < int(Row.Cells.size()); ++C) {
+            if (!Row.Hidden && Passed.count({C, Shown}))
+                continue;
+            if (const std::optional<TCellName> N = NameOf(Row.Cells[C], FCols)) {
+                Names.emplace_back(C, *N);
+                if (N->Row >= 0) {
+                    Rows.insert(N->Row);
+                    ++RowNames;
+                }
+            }
+        }
+        if (RowNames < 2)
+            continue;
+        const QString Where = QStringLiteral("%1 row %2 %3")
+                                  .arg(QLatin1String(Row.Hidden ? "hidden" : "shown"))
+                                  .arg(Row.Hidden ? Row.Real : Shown)
+                                  .arg(Quoted(Row.Cells));
+        if (Rows.size() > 1) {
+            QStringList Numbers;
+            for (const int R : Rows)
+                Numbers << QString::number(R);
+            Add(Out, QStringLiteral("the %1 holds the cells of rows %2")
+                         .arg(Where, Numbers.join(QStringLiteral(", "))));
+            continue;
+        }
+        for (const auto& [C, N] : Names)
+            ColumnNames[C].emplace(N.Column, Where);
+    }
+    for (const auto& [C, Names] : ColumnNames)
+        if (Names.size() > 1) {
+            QStringList Which;
+            for (const auto& [Column, Where] : Names)
+                Which << QStringLiteral("%1 (the %2)").arg(Column, Where);
+            Add(Out, QStringLiteral("real column %1 holds the cells of columns %2")
+                         .arg(C)
+                         .arg(Which.join(QStringLiteral("; "))));
+        }
+    if (!FFooter || WritesFooter)
+        return Out;
+    const std::optional<TFooterCells> Now = FooterCells();
+    if (!Now) {
+        Add(Out, QStringLiteral("the footer's row no longer shows"));
+        return Out;
+    }
+    const auto Text = [](const TFooterCells& Cells) {
+        QStringList Texts;
+        for (const auto& [Cell, Kind] : Cells)
+            Texts << QStringLiteral("%1=%2").arg(Cell).arg(Kind);
+        return Texts.join(u'|');
+    };
+    TFooterCells Want;
+    std::vector<bool> Any;
+    if (Columns.empty())
+        Want = *FFooter;
+    for (const int C : Columns) {
+        Want.push_back(C >= 0 && C < int(FFooter->size()) ? (*FFooter)[std::size_t(C)] : std::pair<QString, int>());
+        Any.push_back(C < 0);
+    }
+    bool Same = Want.size() == Now->size();
+    for (std::size_t C = 0; Same && C < Want.size(); ++C)
+        Same = (C < Any.size() && Any[C]) || Want[C] == (*Now)[C];
+    if (!Same)
+        Add(Out, QStringLiteral("the last row holds %1 where the footer's row %2 was wanted, last and unchanged")
+                     .arg(Text(*Now), Text(Want)));
     return Out;
 }
 

@@ -33,9 +33,64 @@ void TagCells(TExStringGrid& Grid);
 
 // Every shown row, fixed ones too, keyed: column 0 holds "r<row>", the
 // columns between values that repeat down the rows ("k<row mod 3>",
-// "l<row mod 2>", "m<row mod 4>" ...), the last column "<row>.<column>",
-// so that a row stays its own when column 0 is grouped.
+// "l<row mod 2>", "m<row mod 4>" ...), the last column "<row>.<column>t",
+// so that a row stays its own when column 0 is grouped. Each text names
+// its column, the first and the last its row too (TRowContract); no
+// number the grid writes (a sum, a count) reads as a name.
 void KeyCells(TExStringGrid& Grid);
+// The text KeyCells writes into column Col of row Row of Cols columns.
+QString KeyText(int Row, int Col, int Cols);
+
+// A text's name, as KeyCells writes it into a grid of Cols columns: the row
+// it names (-1: none) and its column ("r" the first column's, "t<column>"
+// the last column's, the letter of a column between); none for any other
+// text.
+struct TCellName {
+    int Row = -1;
+    QString Column;
+};
+std::optional<TCellName> NameOf(const QString& Text, int Cols);
+
+// A cell by real column and display row.
+struct TCellAt {
+    int Col;
+    int Row;
+    bool operator<(const TCellAt& O) const { return Col != O.Col ? Col < O.Col : Row < O.Row; }
+};
+
+// The contract every call keeps, whatever it does, checked after each call
+// as a model tester checks a model's contract after each change; the cells
+// named by KeyCells, shown and hidden rows alike:
+// - every row's cells together: a row whose first and last names (key and
+//   tag) both name a row names one;
+// - in their columns: among those rows, the names of one real column are
+//   of one column;
+// - a shown footer's row of the fixed-last-row style is the last row, and
+//   a call that does not write into it leaves its texts and calculation
+//   kinds as they were, its columns moved as the call moves columns.
+// A cell a call writes by its kind (a swap of two cells, an undo) is
+// passed over; the caller then takes its name out (a text that names
+// nothing), as the call may put any row's text there.
+class TRowContract {
+public:
+    TRowContract(TExStringGrid& Grid, int Cols);
+    // Before a call: the footer's row as it is.
+    void Before();
+    // After the call, what does not hold. Columns: for each real column
+    // now, the real column it was before (-1: a new one, any text); empty:
+    // the columns as they were. WritesFooter: the call may write into the
+    // footer's row. Written: the cells the call may fill with any text.
+    QStringList After(bool WritesFooter, const std::vector<int>& Columns = {},
+                      const std::vector<TCellAt>& Written = {}) const;
+
+private:
+    using TFooterCells = std::vector<std::pair<QString, int>>;
+    std::optional<TFooterCells> FooterCells() const;
+
+    TExStringGrid& FGrid;
+    int FCols;
+    std::optional<TFooterCells> FFooter;
+};
 
 // The row each shown row came from by its tags (the text of real column
 // Col up to the "."), top to bottom; "-" for a row without a tag there.
@@ -62,6 +117,9 @@ enum class TCall {
 struct TRowImage {
     int Real = -1;
     QStringList Cells;
+    // The calculating footer's row: the cells read as empty for the
+    // calculation they show.
+    QList<bool> Calculated;
     bool Hidden = false;
     bool Node = false;
     bool Summary = false;
@@ -78,19 +136,26 @@ struct TCellWrite {
 // takes its arguments, refusals included (a call out of range changes
 // nothing): to the shown rows, to the real rows of the hidden ones and to
 // the rows the store keeps beyond a lowered count, which a higher count
-// brings back. The row standing for none is no row.
+// brings back. The row standing for none is no row. Each is stated by the
+// rows it names: rows cut out of the list of rows, rows put in before a
+// row of it, two exchanged; a shown footer's row of the fixed-last-row
+// style is the last row, which no call but a write into it changes.
 class TRowEffect {
 public:
-    // InsertRows: Count empty rows before shown row At (cut into the grid,
-    // before a shown footer row; they take the place of the row standing
-    // for none), after the shown rows while the grid holds its fixed rows
-    // (rows taken out left no data row). With UpdateCellControls the hidden rows from their place
-    // on move down with the rows; without it they keep their real rows.
+    // InsertRows: Count empty rows before the shown row at At (the first
+    // for an At before the rows; past the data rows, after them, before a
+    // shown footer's row; they take the place of the row standing for
+    // none), after the data rows while the grid holds its fixed rows (rows
+    // taken out left no data row). With UpdateCellControls the hidden rows
+    // from their place on move down with the rows; without it they keep
+    // their real rows.
     static TRowEffect Inserted(int At, int Count, bool UpdateCellControls = false);
-    // AddRow: one empty row at the end, before a shown footer row.
+    // AddRow: one empty row after the data rows, before a shown footer's
+    // row.
     static TRowEffect Added();
     // RemoveRows, RemoveRowsEx: Count shown rows from At on gone (cut to the
-    // grid), the others in order, each hidden row up by the rows gone
+    // rows before a shown footer's row of the fixed-last-row style, which
+    // stays), the others in order, each hidden row up by the rows gone
     // before it. A grid left without rows holds one: the first row the
     // store kept beyond the count, or an empty one.
     static TRowEffect Removed(int At, int Count);
@@ -98,9 +163,11 @@ public:
     // moves from or to a shown fixed-last-row footer's row); the hidden rows
     // keep their real rows.
     static TRowEffect Moved(int From, int To);
-    // MoveRows: Count shown rows from From before shown row To (a target
-    // inside the block or right after it, or a block holding a shown
-    // footer's row, moves nothing), as the block removed and inserted there.
+    // MoveRows: Count shown rows from From cut out and put before the row
+    // that stood at To (a target past the data rows: after them, above a
+    // shown footer's row), as the block removed and inserted there; a
+    // target inside the block or right after it, or a block holding a
+    // shown footer's row, moves nothing.
     static TRowEffect MovedBlock(int From, int To, int Count);
     // SwapRows: the two shown rows exchanged (nothing where one is a shown
     // fixed-last-row footer's row); the hidden rows keep their real rows.

@@ -45,6 +45,8 @@ public:
     // The header rows a lowered fixed count holds while no data row is
     // shown, 0 while the count is not lowered.
     Integer LoweredFixedRows() const { return FFixedRowsHeld > TBaseGrid::FixedRows() ? FFixedRowsHeld : 0; }
+    // Grouped by Group, which UnGroup takes away.
+    bool GroupedByGroup() const { return FGroupedByGroup; }
 };
 
 // The fixed count a grid must keep: the one last asked for, or the one a
@@ -58,14 +60,16 @@ struct TFixedRowsModel {
     QString Narrowed;
 };
 
+constexpr int GridColumns = 4;
+
 // The grid, its form and the undo component of one input.
 struct TGridUnderTest {
     explicit TGridUnderTest(std::uint8_t Shape)
-        : Form(std::make_unique<TForm>(nullptr)), Grid(new TFixedRowsGrid(Form.get()))
+        : Form(std::make_unique<TForm>(nullptr)), Grid(new TFixedRowsGrid(Form.get())), Contract(*Grid, GridColumns)
     {
         Grid->SetParent(Form.get());
         Grid->SetBounds(0, 0, 400, 300);
-        Grid->SetColCount(4);
+        Grid->SetColCount(GridColumns);
         Grid->SetRowCount(8);
         Grid->SetFixedRows(Shape % 3);
         Grid->SetFixedCols(Shape / 3 % 2);
@@ -86,7 +90,11 @@ struct TGridUnderTest {
     }
     std::unique_ptr<TForm> Form;
     TFixedRowsGrid* Grid;
+    gridrowcheck::TRowContract Contract;
     TExGridUndoRedo* Undo = nullptr;
+    // The cells whose changes the undo component holds: an undo writes
+    // their texts back wherever the rows went since.
+    std::set<gridrowcheck::TCellAt> Registered;
     int Keys = 0;
     TFixedRowsModel Fixed;
     // The text the call takes from the input (a call that takes one).
@@ -198,8 +206,10 @@ void EditCell(TGridUnderTest& T, TArgs A, const QString& New)
 {
     const QString Old = T.Grid->Cells(A[0], A[1]);
     T.Grid->SetCells(A[0], A[1], New);
-    if (T.Undo)
+    if (T.Undo) {
         T.Undo->RegisterChange(A[0], A[1], Old, New);
+        T.Registered.insert({A[0], A[1]});
+    }
 }
 
 // The shown rows a paste takes for data: not a shown footer row of the
@@ -336,11 +346,12 @@ void PasteText(TExStringGrid& G, TArgs A)
 
 [[noreturn]] void Finding(const QString& What);
 
-// The shown cells by display column and row.
+// The shown cells by display column and row, the row standing for none
+// too: a paste may write into it, which makes it a row.
 std::vector<QStringList> ShownCells(TExStringGrid& G)
 {
     std::vector<QStringList> Rows;
-    for (Integer R = 0; R < G.ShownRowCount(); ++R) {
+    for (Integer R = 0; R < G.RowCount(); ++R) {
         QStringList Cells;
         for (Integer C = 0; C < G.ColCount(); ++C)
             Cells << G.Cells(G.RealColIndex(C), R);
@@ -432,6 +443,43 @@ std::vector<Integer> SwappedCells(TGridUnderTest& T, TArgs A)
     const TGridCoord From = CellOf(*T.Grid, A[0]), To = CellOf(*T.Grid, A[1]);
     const Integer Footer = T.Grid->RowCount() - 1;
     return From.Y == Footer && To.Y == Footer ? SwappedColumns(T, From.X, To.X) : SameColumns(T, A);
+}
+
+// The footer calculates (its row shown in the fixed-last-row style, its
+// calculation on) and the cell holds a calculation kind.
+bool HoldsFooterKind(TExStringGrid& G, TGridCoord Cell)
+{
+    const TFloatingFooter& Footer = *G.FloatingFooter();
+    if (!Footer.Visible() || Footer.FooterStyle() != fsFixedLastRow || !Footer.EnableCalculation())
+        return false;
+    const auto* Props = dynamic_cast<const TCellProperties*>(G.GridObjects(Cell.X, Cell.Y));
+    return Props && Props->CalcType() != acNONE;
+}
+
+bool InFooterRow(TExStringGrid& G, TGridCoord Cell)
+{
+    const TFloatingFooter& Footer = *G.FloatingFooter();
+    return Footer.Visible() && Footer.FooterStyle() == fsFixedLastRow && !G.NoRowShown() &&
+           Cell.Y == G.RowCount() - 1;
+}
+
+// SwapCells exchanges the texts of any two cells of the grid (one outside
+// raises, nothing changes), but no calculation kind leaves the calculating
+// footer's row or comes into it: such an exchange between its row and
+// another is refused.
+TExpected SwapCellsEffect(TGridUnderTest& T, TArgs A)
+{
+    TExStringGrid& G = *T.Grid;
+    const TGridCoord From = CellOf(G, A[0]), To = CellOf(G, A[1]);
+    const auto Inside = [&](TGridCoord C) {
+        return C.X >= 0 && C.X < G.AllColCount() && C.Y >= 0 && C.Y < G.RowCount();
+    };
+    if (!Inside(From) || !Inside(To))
+        return TRowEffect::Written({});
+    if (InFooterRow(G, From) != InFooterRow(G, To) && (HoldsFooterKind(G, From) || HoldsFooterKind(G, To)))
+        return TRowEffect::Written({});
+    return TRowEffect::Written({{int(From.X), int(G.RealRowIndex(From.Y)), G.GridCells(To.X, To.Y)},
+                                {int(To.X), int(G.RealRowIndex(To.Y)), G.GridCells(From.X, From.Y)}});
 }
 
 std::vector<Integer> MovedColumns(TGridUnderTest& T, TArgs A)
@@ -573,7 +621,7 @@ const std::vector<TOperation>& Operations()
          }},
         // The calls that move cells, with the floating footer's row within
         // reach.
-        {"swapcells", Changing, [](TGridUnderTest& T, TArgs A) {
+        {"swapcells", SwapCellsEffect, [](TGridUnderTest& T, TArgs A) {
              T.Grid->SwapCells(CellOf(*T.Grid, A[0]), CellOf(*T.Grid, A[1]));
          }, false, SwappedCells},
         {"swapcolumns", Changing, [](TGridUnderTest& T, TArgs A) { T.Grid->SwapColumns(A[0] & 3, A[1] & 3); }, false,
@@ -755,36 +803,6 @@ bool KeepsFooterRow(const char* Name)
     return Names.count(Name) > 0;
 }
 
-// The floating footer's row as the model reads it where its cells are the
-// real columns' (no column hidden): each column's text (none where it
-// calculates) and calculation kind.
-using TFooterCells = std::vector<std::pair<QString, TColumnCalcType>>;
-
-bool FooterCellsShown(TExStringGrid& G)
-{
-    return G.FloatingFooter()->Visible() && G.FloatingFooter()->FooterStyle() == fsFixedLastRow && !G.NoRowShown() &&
-           G.NumHiddenColumns() == 0;
-}
-
-TFooterCells FooterCells(TExStringGrid& G)
-{
-    TFooterCells Cells;
-    const Integer Last = G.RowCount() - 1;
-    for (Integer C = 0; C < G.AllColCount(); ++C) {
-        const TColumnCalcType Kind = G.FloatingFooter()->GetColumnCalc(C);
-        Cells.emplace_back(Kind == acNONE ? G.GridCells(C, Last) : QString(), Kind);
-    }
-    return Cells;
-}
-
-TFooterCells InColumns(const TFooterCells& Cells, const std::vector<Integer>& Columns)
-{
-    TFooterCells Moved;
-    for (const Integer C : Columns)
-        Moved.push_back(Cells[std::size_t(C)]);
-    return Moved;
-}
-
 // Every row's texts, in no order: shown and hidden alike.
 std::vector<QStringList> RowTexts(TExStringGrid& G)
 {
@@ -804,6 +822,104 @@ bool FooterRowCame(TExStringGrid& G, bool NoFooterRow, const TExpected& Expected
            std::holds_alternative<TCall>(Expected) && std::get<TCall>(Expected) == TCall::InPlace;
 }
 
+// Whether a call may write into the footer's row (of the fixed-last-row
+// style), by its arguments and the grid before it: pastes, cuts, undo and
+// redo, the footer's own settings and calculations, a write or clear at its
+// row, a swap of one of its cells with another row's, a grouping anew, and
+// a column move among hidden columns (whose real columns the target does
+// not follow).
+bool WritesFooterRow(TGridUnderTest& T, const TOperation& Op, TArgs A)
+{
+    TFixedRowsGrid& G = *T.Grid;
+    const QLatin1String Name(Op.Name);
+    static const std::set<QLatin1String> Always = {
+        QLatin1String("paste"),    QLatin1String("pasteall"),     QLatin1String("cut"),
+        QLatin1String("pastetext"), QLatin1String("pastetextall"), QLatin1String("pastein"),
+        QLatin1String("pasteinall"), QLatin1String("undo"),       QLatin1String("redo"),
+        QLatin1String("footercalc"), QLatin1String("floatingfooter"), QLatin1String("groupcalc")};
+    const Integer Footer = G.RowCount() - 1;
+    if (Always.count(Name))
+        return true;
+    if (Name == QLatin1String("edit") || Name == QLatin1String("text") || Name == QLatin1String("textin"))
+        return A[1] == Footer;
+    if (Name == QLatin1String("clearrows"))
+        return A[1] > 0 && A[0] <= Footer && A[0] + A[1] > Footer;
+    if (Name == QLatin1String("swapcells")) {
+        const TGridCoord From = CellOf(G, A[0]), To = CellOf(G, A[1]);
+        return InFooterRow(G, From) != InFooterRow(G, To);
+    }
+    if (Name == QLatin1String("group"))
+        return G.GroupedByGroup() && G.CanGroup(A[0]);
+    if (Name == QLatin1String("movecolumn"))
+        return G.NumHiddenColumns() > 0;
+    return false;
+}
+
+// For each real column after the call, the real column it was before (-1:
+// one that comes back with any text); empty where the columns stay.
+std::vector<int> ColumnsAfter(TGridUnderTest& T, const TOperation& Op, TArgs A)
+{
+    TFixedRowsGrid& G = *T.Grid;
+    const QLatin1String Name(Op.Name);
+    std::vector<int> Columns(std::size_t(G.AllColCount()));
+    std::iota(Columns.begin(), Columns.end(), 0);
+    if (Op.FooterColumns) {
+        const std::vector<Integer> Moved = Op.FooterColumns(T, A);
+        return std::vector<int>(Moved.begin(), Moved.end());
+    }
+    if (Name == QLatin1String("group") && !G.GroupedByGroup() && G.CanGroup(A[0])) {
+        Columns.erase(Columns.begin() + A[0]);
+        return Columns;
+    }
+    if (Name == QLatin1String("ungroup") && G.GroupedByGroup()) {
+        Columns.insert(Columns.begin() + std::min<Integer>(G.GroupColumn(), G.AllColCount()), -1);
+        for (std::size_t C = std::size_t(G.GroupColumn()) + 1; C < Columns.size(); ++C)
+            Columns[C] = int(C) - 1;
+        return Columns;
+    }
+    return {};
+}
+
+// The cells a call may fill with another row's or column's text by its
+// kind: the two cells a swap exchanges, the cells an undo or a redo writes
+// back by their places, the column a sub-grouping is taken back into.
+std::vector<gridrowcheck::TCellAt> CellsWrittenAnyhow(TGridUnderTest& T, const TOperation& Op, TArgs A)
+{
+    TExStringGrid& G = *T.Grid;
+    const QLatin1String Name(Op.Name);
+    std::vector<gridrowcheck::TCellAt> Cells;
+    if (Name == QLatin1String("swapcells"))
+        for (const TGridCoord C : {CellOf(G, A[0]), CellOf(G, A[1])})
+            Cells.push_back({int(C.X), int(C.Y)});
+    if (Name == QLatin1String("undo") || Name == QLatin1String("redo"))
+        Cells.assign(T.Registered.begin(), T.Registered.end());
+    if (Name == QLatin1String("subungroup") && A[0] >= 0 && A[0] < G.ColCount())
+        for (Integer R = 0; R < G.ShownRowCount(); ++R)
+            Cells.push_back({int(G.RealColIndex(A[0])), int(R)});
+    return Cells;
+}
+
+// The names in those cells taken out (a text that names nothing), so that
+// the contract holds them to no row or column from now on.
+void Unname(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const std::vector<gridrowcheck::TCellAt>& Cells)
+{
+    TExStringGrid& G = *T.Grid;
+    std::vector<gridrowcheck::TCellWrite> Written;
+    for (const gridrowcheck::TCellAt& C : Cells) {
+        if (C.Col < 0 || C.Col >= G.AllColCount() || C.Row < 0 || C.Row >= G.ShownRowCount())
+            continue;
+        const QString Text = G.GridCells(C.Col, C.Row);
+        if (!gridrowcheck::NameOf(Text, GridColumns))
+            continue;
+        Written.push_back({C.Col, int(G.RealRowIndex(C.Row)), u'~' + Text});
+        G.SetGridCells(C.Col, C.Row, Written.back().Text);
+    }
+    if (Written.empty())
+        return;
+    if (const QStringList Faults = Model.After(TRowEffect::Written(std::move(Written))); !Faults.isEmpty())
+        Finding(QStringLiteral("after taking names out: %1").arg(Faults.join(QStringLiteral("; "))));
+}
+
 void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op, TArgs A)
 {
     TExpected Expected = Op.Kind(T, A);
@@ -812,9 +928,9 @@ void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op
     const std::vector<TColumnCalcType> Kinds = FooterKinds(*T.Grid);
     const bool NoFooterRow = T.Grid->FloatingFooter()->Visible() && T.Grid->NoRowShown();
     const std::vector<QStringList> Texts = NoFooterRow ? RowTexts(*T.Grid) : std::vector<QStringList>{};
-    const bool CellsFollow = Op.FooterColumns && FooterCellsShown(*T.Grid);
-    const TFooterCells Cells = CellsFollow ? FooterCells(*T.Grid) : TFooterCells{};
-    const std::vector<Integer> Columns = CellsFollow ? Op.FooterColumns(T, A) : std::vector<Integer>{};
+    T.Contract.Before();
+    const bool WritesFooter = WritesFooterRow(T, Op, A);
+    const std::vector<int> Columns = ColumnsAfter(T, Op, A);
     bool Refused = false;
     try {
         Op.Call(T, A);
@@ -832,11 +948,12 @@ void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op
     Faults += gridrowcheck::Faults(*T.Grid) + Model.After(Expected) + FixedRowFaults(T);
     if (Footer && FooterKinds(*T.Grid) != Kinds)
         Faults << QStringLiteral("the floating footer's row lost its calculation kinds");
-    if (CellsFollow && FooterCells(*T.Grid) != (Refused ? Cells : InColumns(Cells, Columns)))
-        Faults << QStringLiteral("the floating footer's cells left its row or their columns");
+    const std::vector<gridrowcheck::TCellAt> Anyhow = CellsWrittenAnyhow(T, Op, A);
+    Faults += T.Contract.After(WritesFooter, Refused ? std::vector<int>{} : Columns, Anyhow);
     if (!Faults.isEmpty())
         Finding(QStringLiteral("after %1 %2 %3 %4: %5").arg(QLatin1String(Op.Name)).arg(A[0]).arg(A[1]).arg(A[2])
                     .arg(Faults.join(QStringLiteral("; "))));
+    Unname(T, Model, Anyhow);
     KeyRows(T, Model);
 }
 
@@ -987,6 +1104,28 @@ std::vector<TSeed> Seeds()
                      {"swapcells", {-2, 13}}, {"swapcells", {9, -1}}, {"swapcells", {-2, -3}},
                      {"swapcolumns", {1, 2}}, {"movecolumn", {3, 1}}, {"quicksort", {1, 0, 40}},
                      {"quicksortindexed", {2, 1, 40}}, {"sortline", {1, 8, -1}}}});
+    // A block moved to the end over the floating footer once wrote over the
+    // footer's row and left an empty row; to its row, past it, and a fixed
+    // row to the end.
+    List.push_back({"footer-block-moved-to-the-end", Plain,
+                    {{"floatingfooter", {1, 0}}, {"footercalc", {2, 1}}, {"moverows", {1, 8, 2}},
+                     {"moverows", {2, 7, 3}}, {"moverows", {0, 8, 1}}}});
+    // Removals reaching the footer's row once took it: a count past it, a
+    // child row and a normal row at it, every row after the fixed rows.
+    List.push_back({"footer-row-under-removals", Plain,
+                    {{"floatingfooter", {1, 0}}, {"footercalc", {2, 1}}, {"removerows", {6, 5}},
+                     {"removerowsex", {5, 9}}, {"removechildrow", {5}}, {"removenormalrow", {5}},
+                     {"removedata", {}}, {"addrow", {}}}});
+    // The footer's cells swapped with a data row's: exchanged where it
+    // calculates nothing, refused only for a cell of a calculating column.
+    List.push_back({"footer-cells-swapped-where-it-calculates-nothing", Plain,
+                    {{"floatingfooter", {1, 0}}, {"swapcells", {-2, 13}}, {"swapcells", {9, -1}},
+                     {"footercalc", {2, 1}}, {"swapcells", {-2, 13}}, {"swapcells", {9, -1}}}});
+    // Rows kept beyond a lowered count under a fixed footer once missed a
+    // grouping: a row came back with another column's value in a column.
+    List.push_back({"rows-kept-beyond-a-count-grouped-anew", Plain,
+                    {{"fixedfooters", {1}}, {"group", {2}}, {"insertrows", {4, 2, 1}}, {"rowcount", {9}},
+                     {"group", {1}}, {"rowcount", {20}}, {"ungroup", {}}}});
     // A long sequence: every seed above in turn on one grid, so that the
     // calls meet what the earlier ones left.
     TSeed Long{"long-every-sequence", Plain, {}};
@@ -997,6 +1136,17 @@ std::vector<TSeed> Seeds()
     for (const TOperation& Op : Operations())
         List.push_back({Op.Name, WithNodes, {{Op.Name, {1, 2, 1}, Op.TakesText ? "x\ty\r\nz" : ""}}});
     return List;
+}
+
+// A text of the input with its digits as "#": no text of the input reads
+// as a cell's name (gridrowcheck::NameOf), so the rows' contract holds a
+// row to the names the grid carried along, not to ones the input wrote.
+QString WithoutDigits(QString Text)
+{
+    for (QChar& C : Text)
+        if (C >= u'0' && C <= u'9')
+            C = u'#';
+    return Text;
 }
 
 } // namespace
@@ -1016,7 +1166,7 @@ void GridOps(const QByteArray& Bytes)
         T.Text.clear();
         if (Op.TakesText) {
             const qsizetype Length = std::min<qsizetype>(std::uint8_t(Call[CallBytes - 1]), Bytes.size() - At);
-            T.Text = QString::fromUtf8(Bytes.constData() + At, Length);
+            T.Text = WithoutDigits(QString::fromUtf8(Bytes.constData() + At, Length));
             At += Length;
         }
         Run(T, Model, Op, reinterpret_cast<TArgs>(Call + 1));

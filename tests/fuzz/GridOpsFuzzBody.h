@@ -14,9 +14,13 @@ namespace fuzzbodies {
 // public row, node, hide, group, sort, filter, undo or paste call with up
 // to three signed arguments; a call that writes or pastes a text of the
 // input takes it from the bytes after its own, as many as its last
-// argument says; at most 200 calls. A call may refuse with the grid's
-// exception; after every call the rows must stay consistent
-// (tests/common/GridRowCheck.h), and the fixed rows fixed and first: the
+// argument says (its digits as "#"); at most 200 calls. A call may refuse
+// with the grid's exception; after every call the rows must stay
+// consistent (tests/common/GridRowCheck.h), each structural call must do
+// what the model of the rows says, the contract of the rows must hold
+// (every row's cells together and in their columns, a shown footer's row
+// last and unchanged by a call that does not write into it), and the
+// fixed rows fixed and first: the
 // count last asked for (or given back by a filter level taken back) is
 // kept, and the shown rows it covers are fixed cells; while the count is
 // lowered (no data row left), a row inserted among the header rows goes

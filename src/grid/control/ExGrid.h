@@ -2594,6 +2594,9 @@ protected:
     // The fixed last row of a visible floating footer, which no row move or
     // swap takes or reaches: its cells hold the calculation kinds and texts.
     bool IsFooterRowTarget(Integer ARow) const;
+    // Whether exchanging the two cells would take a calculation kind out of
+    // the calculating footer's row or bring one into it.
+    bool MovesFooterCalculation(TGridCoord FromCell, TGridCoord ToCell) const;
     Integer LastSortableRow() const;
     // Auto sizing workers (ExGrid_Sizing.cpp).
     void AutoSizeColInternal(Integer ACol, bool GrowOnly);
@@ -3527,11 +3530,12 @@ private:
     void InsertSummaryRow(Integer ARow, Integer LookCol);
     void MakeSummaryRow(Integer ARow, Integer LookCol);
     void RememberGroupColumn(Integer ColIndex);
-    // Texts of the grouped column: of the shown rows, top down, and of the
-    // hidden ones.
+    // Texts of the grouped column: of the shown rows, top down, of the
+    // hidden ones, and of the rows the store keeps beyond the count.
     struct TGroupTexts {
         std::vector<String> Shown;
         std::vector<std::pair<TGridItem*, String>> Hidden;
+        std::vector<String> Kept;
     };
     TGroupTexts ReadGroupValues(Integer ColIndex);
     // Each row, shown or hidden, keeps its own.
@@ -3542,6 +3546,7 @@ private:
     // Removes header and summary rows, shown and hidden; the texts of the
     // grouped column for the rows left.
     TGroupTexts TakeGroupsApart();
+    std::vector<String> TakeKeptGroupsApart(Integer& Headers);
     Double GroupValue(Integer ColIndex, Integer Method, Integer FromRow, Integer ToRow);
     void SetFooterCalcAfterGroupCalc(Integer ColIndex, Integer Method);
     // Search bar (ExGrid_SearchFooter.cpp).
@@ -3651,6 +3656,12 @@ private:
     // rows hidden after it before it, CloseRowGaps), and every row that
     // comes back lands before it.
     bool FooterRowShown() const;
+    // The shown rows a removal may take: all but such a footer's row of the
+    // fixed-last-row style.
+    Integer RemovableRowCount() const;
+    // The rows at the bottom that no sort or grouping takes for data: the
+    // fixed footer rows, and such a footer's row whatever their count.
+    Integer KeptFooterRows() const;
     void RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTopRow);
     void ShiftColumnTables(Integer From, Integer Count);
     // Removes the display rows (ascending) with their cells' objects, in one

@@ -701,6 +701,8 @@ void TExStringGrid::KeyDown(Word& Key, TShiftState Shift)
     }
 }
 
+// The selected rows one place down or up, the selection with them; a shown
+// footer's row stays the last, so no row moves below it.
 void TExStringGrid::MoveSelectedRowsByKey(bool Down)
 {
     const TGridRect S = Selection();
@@ -709,13 +711,17 @@ void TExStringGrid::MoveSelectedRowsByKey(bool Down)
     const Integer Count = To - From + 1;
     if (Down ? To >= RowCount() - 1 : From <= TBaseGrid::FixedRows())
         return;
+    if (Down && FooterRowShown() && To + 1 == RowCount() - 1)
+        return;
     const Integer Step = Down ? 1 : -1;
     if (Count == 1) {
         MoveRow(From, From + Step);
         SetRow(From + Step);
         return;
     }
-    MoveRows(From, From + Step, Count);
+    // MoveRows puts the block before the row at its target: one down is
+    // before the row after the next one.
+    MoveRows(From, Down ? To + 2 : From - 1, Count);
     SetSelection(TGridRect{TBaseGrid::FixedCols(), From + Step, ColCount() - 1, To + Step});
 }
 

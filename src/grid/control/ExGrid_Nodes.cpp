@@ -405,9 +405,13 @@ void TExStringGrid::MoveRowContent(Integer FromRow, Integer ToRow)
     }
 }
 
+// The fixed-last-row footer's row takes no child row: it stays the last
+// row with its texts.
 void TExStringGrid::InsertChildRow(Integer ARow, Integer InsertAt)
 {
     const Integer D = DisplRowIndex(ARow);
+    if (FooterRowShown() && IsFooterRowTarget(D))
+        return;
     const Integer Parent = GetParentRow(D);
     Integer Level = 1;
     if (IsNode(Parent)) {
@@ -438,10 +442,12 @@ void TExStringGrid::InsertChildRow(Integer ARow, Integer InsertAt)
         CellProperties(0, At)->SetNodeLevel(Level);
 }
 
+// A row the removal may not take (the fixed-last-row footer's) is left
+// before any node's span changes.
 void TExStringGrid::RemoveChildRow(Integer ARow)
 {
     const Integer D = DisplRowIndex(ARow);
-    if (D < 0 || D >= ShownRowCount())
+    if (D < 0 || D >= RemovableRowCount() || IsHiddenRow(ARow))
         return;
     const Integer Parent = GetParentRow(D);
     if (IsNode(Parent)) {

@@ -4,7 +4,8 @@
 // and the current cell. Whole rows move in the store without copying cells.
 //
 // Removals trust nothing: a row index outside the grid or a count of 0 or
-// less removes nothing, and a count beyond the end is cut. A removal moves
+// less removes nothing, and a count beyond the end is cut, as is one that
+// reaches a shown footer's row of the fixed-last-row style. A removal moves
 // every hidden row and hosted control up by the removed rows before it, an
 // insertion moves those at or after the first new row down.
 #include "grid/control/ExGrid.h"
@@ -162,8 +163,9 @@ void TExStringGrid::SetRowCountInPlace(Integer Value)
 
 // A shown floating footer is switched off while rows move, so that its row
 // is not held last, and on again after, without showing anew (its row is
-// the last one still); a hidden one is left alone, as switching it
-// repaints the grid and its panel for nothing.
+// the last one still) and leaving the fixed footer rows as they are; a
+// hidden one is left alone, as switching it repaints the grid and its
+// panel for nothing.
 bool TExStringGrid::SetFooterAside()
 {
     const bool Footer = FFloatingFooter->Visible();
@@ -196,16 +198,32 @@ void TExStringGrid::RestoreCurrentRowAfterRemoval(Integer OldRow, Integer OldTop
 
 // ---------------------------------------------------------------- removing rows
 
+// A removal takes the shown rows but a shown footer's row of the
+// fixed-last-row style, which stays the last row with its texts and
+// calculation kinds: a count reaching it is cut before it.
+Integer TExStringGrid::RemovableRowCount() const
+{
+    return ShownRowCount() - (FooterRowShown() && IsFooterRowTarget(RowCount() - 1) ? 1 : 0);
+}
+
+Integer TExStringGrid::KeptFooterRows() const
+{
+    return std::max(FFixedFooters, ShownRowCount() - RemovableRowCount());
+}
+
 void TExStringGrid::RemoveRows(Integer RowIndex, Integer RCount)
 {
-    if (!ClampRowRemoval(ShownRowCount(), RowIndex, RCount))
+    if (!ClampRowRemoval(RemovableRowCount(), RowIndex, RCount))
         return;
     const std::vector<Integer> Rows = RowRange(RowIndex, RCount);
     const std::vector<Integer> Removed = RealRowsOf(Rows);
     DropRowControls(Removed);
     const Integer LastWidth = ColWidths(ColCount() - 1);
     const bool Entered = std::exchange(FEntered, false);
-    SelectCell(Col(), Row());
+    // A selection hidden outside the cells (no data row was left) has no
+    // cell to leave.
+    if (Col() < ColCount() && Row() < RowCount())
+        SelectCell(Col(), Row());
     {
         BeginUpdate();
         const Integer OldTop = TopRow();
@@ -264,7 +282,7 @@ void TExStringGrid::RemoveRowList(const std::vector<Integer>& Rows)
 // Cells and selection flags only: heights stay with the display rows.
 void TExStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount)
 {
-    if (!ClampRowRemoval(ShownRowCount(), RowIndex, RCount))
+    if (!ClampRowRemoval(RemovableRowCount(), RowIndex, RCount))
         return;
     const std::vector<Integer> Rows = RowRange(RowIndex, RCount);
     const std::vector<Integer> Removed = RealRowsOf(Rows);
@@ -293,7 +311,7 @@ void TExStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount)
 
 void TExStringGrid::FreeAndRemoveRows(Integer ARow, Integer RCount)
 {
-    if (!ClampRowRemoval(ShownRowCount(), ARow, RCount))
+    if (!ClampRowRemoval(RemovableRowCount(), ARow, RCount))
         return;
     for (Integer R = ARow; R < ARow + RCount; ++R)
         for (Integer C = 0; C < ColCount(); ++C)
@@ -304,7 +322,7 @@ void TExStringGrid::FreeAndRemoveRows(Integer ARow, Integer RCount)
 // Rows outside the grid are left out, as the one-row removal leaves them.
 void TExStringGrid::FreeAndRemoveRowSet(std::vector<Integer> Rows)
 {
-    std::erase_if(Rows, [this](Integer R) { return R < 0 || R >= ShownRowCount(); });
+    std::erase_if(Rows, [this](Integer R) { return R < 0 || R >= RemovableRowCount(); });
     if (Rows.empty())
         return;
     for (const Integer R : Rows)
@@ -315,7 +333,7 @@ void TExStringGrid::FreeAndRemoveRowSet(std::vector<Integer> Rows)
 
 void TExStringGrid::DoRemoveRows(Integer ARow, Integer RCount, bool UpdateCellControls)
 {
-    if (!ClampRowRemoval(ShownRowCount(), ARow, RCount))
+    if (!ClampRowRemoval(RemovableRowCount(), ARow, RCount))
         return;
     RemoveRowSet(RowRange(ARow, RCount), UpdateCellControls, false);
 }

@@ -7,6 +7,7 @@
 #include "grid/base/ExUtil.h"
 #include "rtl/Windows.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -323,12 +324,26 @@ void TExStringGrid::AutoNumberRow(Integer ARow)
 
 // ---------------------------------------------------------------- swapping
 
+// Every row's two cells change places, the hidden rows' and those the
+// store keeps beyond the count too, so that a row shown again has its
+// cells in their columns.
 void TExStringGrid::SwapColumns(Integer ACol1, Integer ACol2)
 {
     if (ACol1 == ACol2)
         return;
-    for (Integer R = 0; R < RowCount(); ++R)
-        ExchangeGridCells(ACol1, R, ACol2, R);
+    if (std::min(ACol1, ACol2) < 0 || std::max(ACol1, ACol2) >= TotalColCount())
+        GridIndexError();
+    const std::size_t Last = std::size_t(std::max(ACol1, ACol2));
+    EditEverySlotRow([&](TStringGrid::TSlotRow& Line) {
+        if (Line.size() <= std::size_t(std::min(ACol1, ACol2)))
+            return;
+        if (Line.size() <= Last)
+            Line.resize(Last + 1);
+        std::swap(Line[std::size_t(ACol1)], Line[std::size_t(ACol2)]);
+        for (const Integer C : {ACol1, ACol2})
+            if (auto* Props = dynamic_cast<TCellProperties*>(Line[std::size_t(C)].Object))
+                Props->SetOwnerCol(C);
+    });
     if (ACol1 < ColCount() && ACol2 < ColCount()) {
         const Integer Width1 = ColWidths(ACol1);
         SetColWidths(ACol1, ColWidths(ACol2));

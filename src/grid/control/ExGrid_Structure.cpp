@@ -315,8 +315,9 @@ void TExStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
     Heights.erase(Heights.begin() + FromIndex, Heights.begin() + FromIndex + Count);
     RemoveRowsEx(FromIndex, Count);
     // The block goes where asked, among held fixed rows too: it is moved,
-    // not new.
-    const Integer At = ToIndex < FromIndex ? ToIndex : ToIndex - Count;
+    // not new. Past the data rows it goes after them, above a shown
+    // footer's row, where the insertion puts its rows.
+    const Integer At = RowInsertionPlace(ToIndex < FromIndex ? ToIndex : ToIndex - Count);
     InsertRowsInternal(At, Count, true);
     for (Integer I = 0; I < Count; ++I)
         PlaceSlotRow(At + I, std::move(Lines[std::size_t(I)]));
@@ -326,13 +327,25 @@ void TExStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
     CalcFooter(-1);
 }
 
-// A cell of the floating footer's row, which holds its column's calculation
-// kind, changes places only with another cell of that row.
+// Any two cells, except that a calculation kind of the calculating footer
+// stays in its row: a cell holding one changes places only with another
+// cell of that row, and none comes into the row from another.
 void TExStringGrid::SwapCells(TGridCoord FromCell, TGridCoord ToCell)
 {
-    if (IsFooterRowTarget(FromCell.Y) != IsFooterRowTarget(ToCell.Y))
+    if (MovesFooterCalculation(FromCell, ToCell))
         return;
     ExchangeGridCells(FromCell.X, FromCell.Y, ToCell.X, ToCell.Y);
+}
+
+bool TExStringGrid::MovesFooterCalculation(TGridCoord FromCell, TGridCoord ToCell) const
+{
+    if (IsFooterRowTarget(FromCell.Y) == IsFooterRowTarget(ToCell.Y) || !FFloatingFooter->EnableCalculation())
+        return false;
+    const auto Calculates = [this](TGridCoord Cell) {
+        const auto* Props = dynamic_cast<const TCellProperties*>(SlotObject(Cell.X, Cell.Y));
+        return Props && Props->CalcType() != acNONE;
+    };
+    return Calculates(FromCell) || Calculates(ToCell);
 }
 
 void TExStringGrid::AppendRow()

@@ -49,7 +49,9 @@ void TFloatingFooter::SetVisible(bool Value)
     if (TExStringGrid* G = FooterGrid(FGrid)) {
         G->FFooterPanel->SetHeight(Value ? FHeight - 1 : 0);
         G->FFooterPanel->SetVisible(Value);
-        if (Changes)
+        // Set aside while rows move, the footer leaves the fixed footer
+        // rows as the grid's user set them.
+        if (Changes && !G->FFooterAside)
             G->SetFixedFooters(Value && FFooterStyle == fsFixedLastRow ? 1 : 0);
         // Its row is the last real row: the sums run up to the row before.
         if (Changes && Value && !G->FFooterAside)

@@ -120,15 +120,20 @@ void TExStringGrid::MakeSummaryRow(Integer ARow, Integer LookCol)
 bool TExStringGrid::CanGroup(Integer ColIndex)
 {
     return ColIndex >= FixedCols() && ColIndex < AllColCount() && !IsHiddenColumn(ColIndex) && ColCount() > 1 &&
-           ShownRowCount() - KeptFixedRows() - FixedFooters() > 0;
+           ShownRowCount() - KeptFixedRows() - KeptFooterRows() > 0;
 }
 
 void TExStringGrid::Group(Integer ColIndex)
 {
     if (!CanGroup(ColIndex))
         return;
-    if (FGroupedByGroup)
+    // The grouping taken away first may leave no data row to group (its
+    // header rows were the rows between the fixed and footer rows).
+    if (FGroupedByGroup) {
         UnGroup();
+        if (!CanGroup(ColIndex))
+            return;
+    }
     TUpdateScope Update(*this);
     TFlagScope Busy(FGrouping_InProgress, true);
     RememberGroupColumn(ColIndex);
@@ -144,7 +149,7 @@ void TExStringGrid::Group(Integer ColIndex)
     RemoveCols(ColIndex, 1);
     HoldGroupValues(Texts);
     const auto First = Texts.Shown.begin() + TBaseGrid::FixedRows();
-    BuildGroups(std::vector<String>(First, Texts.Shown.end() - FixedFooters()));
+    BuildGroups(std::vector<String>(First, Texts.Shown.end() - KeptFooterRows()));
     if (FCellNode->ExpandOne())
         ExpandFirstNode();
     if (Col() >= ColCount() || Row() >= RowCount())
@@ -156,11 +161,12 @@ void TExStringGrid::RememberGroupColumn(Integer ColIndex)
 {
     FGroupColWidth = ColWidths(DisplColIndex(ColIndex));
     FGroupCaption = TBaseGrid::FixedRows() > 0 ? GridCells(ColIndex, 0) : String();
-    FGroupFooter = FixedFooters() > 0 ? GridCells(ColIndex, RowCount() - 1) : String();
+    FGroupFooter = KeptFooterRows() > 0 ? GridCells(ColIndex, RowCount() - 1) : String();
 }
 
-// The texts of the column: of the shown rows, top down, and of the hidden
-// rows, each with its item.
+// The texts of the column: of the shown rows, top down, of the hidden
+// rows, each with its item, and of the rows the store keeps beyond the
+// count, first to last.
 TExStringGrid::TGroupTexts TExStringGrid::ReadGroupValues(Integer ColIndex)
 {
     TGroupTexts Texts;
@@ -171,12 +177,15 @@ TExStringGrid::TGroupTexts TExStringGrid::ReadGroupValues(Integer ColIndex)
         const auto& Row = Item->Row();
         Texts.Hidden.emplace_back(Item, std::size_t(ColIndex) < Row.size() ? Row[std::size_t(ColIndex)].Text : String());
     }
+    for (Integer R = RowCount(); R < SlotRowExtent(); ++R)
+        Texts.Kept.push_back(SlotText(ColIndex, R));
     return Texts;
 }
 
 // Every row keeps its own text of the column while the column is out, in
 // its column-0 properties (column 0 may be the column that went): a row
-// that moves, a fixed row, and a hidden row, which belongs to no group.
+// that moves, a fixed row, a hidden row, which belongs to no group, and a
+// row kept beyond a lowered count, which comes back with its cells.
 // Properties made for it are bare, so that they change no look.
 void TExStringGrid::HoldGroupValues(const TGroupTexts& Texts)
 {
@@ -190,6 +199,18 @@ void TExStringGrid::HoldGroupValues(const TGroupTexts& Texts)
         if (!Slot.Object)
             Slot.Object = new TCellProperties(this, 0, Item->Idx());
         static_cast<TCellProperties*>(Slot.Object)->SetGroupedText(std::make_unique<String>(Value));
+    }
+    // A kept row never written holds nothing to give back.
+    for (std::size_t I = 0; I < Texts.Kept.size(); ++I) {
+        const Integer R = RowCount() + Integer(I);
+        if (!Slot(0, R))
+            continue;
+        auto* Props = dynamic_cast<TCellProperties*>(SlotObject(0, R));
+        if (!Props) {
+            Props = new TCellProperties(this, 0, R);
+            SetSlotObject(0, R, Props);
+        }
+        Props->SetGroupedText(std::make_unique<String>(Texts.Kept[I]));
     }
 }
 
@@ -272,6 +293,13 @@ void TExStringGrid::UnGroup()
         SetGridCell(C, R++, Value);
     for (const auto& [Item, Value] : Texts.Hidden)
         Item->WritableCell(C).Text = Value;
+    // The kept rows follow the shown ones in the store.
+    R = RowCount();
+    for (const String& Value : Texts.Kept) {
+        if (!Value.isEmpty())
+            SetSlotText(C, R, Value);
+        ++R;
+    }
     FGroupColumn = -1;
     FGroupedByGroup = false;
     FCellNode->SetExpandOne(ExpandOne);
@@ -314,14 +342,14 @@ String TakeGroupedText(TCellProperties* P, const String& GroupText)
 TExStringGrid::TGroupTexts TExStringGrid::TakeGroupsApart()
 {
     const Integer First = TBaseGrid::FixedRows();
-    const Integer End = ShownRowCount() - FixedFooters();
+    const Integer End = ShownRowCount() - KeptFooterRows();
     std::vector<Integer> Shown(static_cast<std::size_t>(ShownRowCount()));
     std::iota(Shown.begin(), Shown.end(), 0);
     const std::vector<Integer> ShownReal = RealRowsOf(Shown);
     // Hidden rows of the groups lie between the fixed rows and the footer rows.
     const Integer Above = First > 0 ? ShownReal[std::size_t(First - 1)] : -1;
     // More footer rows than rows shown: every shown row is one of them.
-    const Integer Below = FixedFooters() > 0 && !ShownReal.empty() ? ShownReal[std::size_t(std::max<Integer>(End, 0))]
+    const Integer Below = KeptFooterRows() > 0 && !ShownReal.empty() ? ShownReal[std::size_t(std::max<Integer>(End, 0))]
                                                                    : std::numeric_limits<Integer>::max();
     std::vector<TGridItem*> Hidden;
     for (int I = 0; I < FGridItems->Count(); ++I)
@@ -331,7 +359,7 @@ TExStringGrid::TGroupTexts TExStringGrid::TakeGroupsApart()
     const auto OutsideText = [&](Integer R) {
         if (R == 0 && First > 0)
             return FGroupCaption;
-        return R == ShownRowCount() - 1 && FixedFooters() > 0 ? FGroupFooter : String();
+        return R == ShownRowCount() - 1 && KeptFooterRows() > 0 ? FGroupFooter : String();
     };
     TGroupTexts Texts;
     std::vector<Integer> GoneShown;
@@ -369,10 +397,35 @@ TExStringGrid::TGroupTexts TExStringGrid::TakeGroupsApart()
             }
         }
     }
+    Texts.Kept = TakeKeptGroupsApart(Headers);
     FNumNodes = std::max(FNumNodes - Headers, 0);
     DropHiddenRows(GoneHidden);
     RemoveRowList(GoneShown);
     return Texts;
+}
+
+// The rows the store keeps beyond a lowered count, as TakeGroupsApart takes
+// the shown ones: header and summary rows leave the store (Headers counts
+// the header rows), every other row gets its own text back (none for a row
+// never grouped). The texts of the rows left, first to last.
+std::vector<String> TExStringGrid::TakeKeptGroupsApart(Integer& Headers)
+{
+    std::vector<String> Kept;
+    std::vector<Integer> Gone;
+    for (Integer R = RowCount(); R < SlotRowExtent(); ++R) {
+        auto* P = dynamic_cast<TCellProperties*>(SlotObject(0, R));
+        const TGroupRowKind Kind = GroupRowKind(*this, P);
+        if (Kind == grRow) {
+            Kept.push_back(TakeGroupedText(P, String()));
+            continue;
+        }
+        Headers += Kind == grHeader;
+        Gone.push_back(R);
+        for (auto& Cell : TakeSlotRow(R))
+            FreeCellObject(Cell.Object);
+    }
+    DeleteSlotRowSet(Gone);
+    return Kept;
 }
 
 // ---------------------------------------------------------------- sub-groups
@@ -400,7 +453,7 @@ void TExStringGrid::SubGroup(Integer ColIndex)
         SubHeader = -1;
     };
     String Previous = GroupStartText;
-    while (R < RowCount() - FixedFooters()) {
+    while (R < RowCount() - KeptFooterRows()) {
         if (IsNode(R) || IsSummary(R)) {
             Close();
             Previous = GroupStartText;
@@ -420,7 +473,7 @@ void TExStringGrid::SubGroup(Integer ColIndex)
     }
     Close();
     // The closing summary row goes above the footer rows.
-    const Integer End = RowCount() - FixedFooters();
+    const Integer End = RowCount() - KeptFooterRows();
     if (FGrouping->Summary() && !IsSummary(End - 1))
         InsertSummaryRow(End, TextCol);
     SetRow(std::min(TBaseGrid::FixedRows(), RowCount() - 1));
@@ -436,7 +489,7 @@ void TExStringGrid::SubUnGroup(Integer ColIndex)
     const Integer ValueCol = RealColIndex(ColIndex);
     String Text;
     Integer R = TBaseGrid::FixedRows();
-    while (R < RowCount() - FixedFooters()) {
+    while (R < RowCount() - KeptFooterRows()) {
         if (!IsNode(R)) {
             SetCells(ValueCol, R++, Text);
             continue;

@@ -77,6 +77,7 @@ public:
         if (Has(fpFooter)) {
             FooterVisible = G.FFloatingFooter->Visible();
             FixedFooters = G.FFixedFooters;
+            KeptFooters = G.KeptFooterRows();
             G.FFloatingFooter->SetVisible(false);
         }
         NormalRows = G.RowCount();
@@ -127,8 +128,9 @@ public:
     Integer OldRow = 0;
 
     // The footer rows the sort leaves in place: counted before the frame
-    // hid the floating footer, which lowers the count while hidden.
-    Integer FooterRows() const { return Has(fpFooter) ? FixedFooters : G.FFixedFooters; }
+    // hid the floating footer, which lowers the count while hidden (its
+    // row one of them whatever the count).
+    Integer FooterRows() const { return Has(fpFooter) ? KeptFooters : G.FFixedFooters; }
 
     // The spare rows go before the current row is set; they share their
     // cell objects with real rows, so they are dropped, not freed.
@@ -164,6 +166,7 @@ private:
     Integer TopRow = 0;
     bool FooterVisible = false;
     Integer FixedFooters = 0;
+    Integer KeptFooters = 0;
     std::vector<TStringGrid::TSlotRow> Stale;
     bool SparesDropped = false;
     std::unique_ptr<TSortKeys> Keys;
@@ -245,6 +248,8 @@ void TExStringGrid::QSortGroupRows(bool Indexed)
     const Integer Col = FSortSettings->Column();
     if (Indexed ? FSortIndexes->Count() == 0 : (Col < 0 || Col >= TotalColCount()))
         return;
+    // Counted before the spare rows come: the footer rows stay in place.
+    const Integer Footers = KeptFooterRows();
     TSortFrame Frame(*this, TSortFrame::fpSpareRows | TSortFrame::fpCellsAside | TSortFrame::fpKeys);
     const Integer First = TBaseGrid::FixedRows();
     const Integer Last = std::min(Frame.NormalRows - FFixedFooters, Frame.NormalRows - 1);
@@ -258,7 +263,7 @@ void TExStringGrid::QSortGroupRows(bool Indexed)
         const Integer Span = GetNodeSpan(R);
         if (Span <= 2)
             continue;
-        const Integer LastChild = std::min(R + Span - 1, Frame.NormalRows - 1);
+        const Integer LastChild = std::min(R + Span - 1, Frame.NormalRows - Footers - 1);
         if (Indexed)
             QuickSortIndexedRange(R + 1, LastChild);
         else

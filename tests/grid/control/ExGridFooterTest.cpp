@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -282,13 +283,25 @@ TEST(ExGridFooterReorderTest, TheFooterRowStaysLastWithItsTextsAndKinds)
 
 namespace {
 
+// What the footer's row should hold after a call that moves cells: new
+// column C holds old column Columns[C]; a cell exchanged with a data cell
+// holds that cell's text.
+struct TFooterAfter {
+    TFooterAfter(std::vector<Integer> AColumns) : Columns(std::move(AColumns)) {}
+    TFooterAfter(std::vector<Integer> AColumns, Integer Col, QString Text)
+        : Columns(std::move(AColumns)), Exchanged(std::pair(Col, std::move(Text)))
+    {
+    }
+    std::vector<Integer> Columns;
+    std::optional<std::pair<Integer, QString>> Exchanged;
+};
+
 // A call that moves cells, by random arguments over a grid of four columns
-// whose last row is the floating footer's; it answers the columns the
-// footer's cells should be in after it: new column C holds old column
-// Columns[C].
+// whose last row is the floating footer's; it answers what the footer's
+// row should hold after it.
 struct TCellMove {
     const char* Name;
-    std::function<std::vector<Integer>(TExStringGrid&, std::mt19937&)> Run;
+    std::function<TFooterAfter(TExStringGrid&, std::mt19937&)> Run;
 };
 
 const std::vector<Integer> SameColumns{0, 1, 2, 3};
@@ -310,14 +323,27 @@ std::vector<Integer> Swapped(Integer A, Integer B)
     return Columns;
 }
 
+// A footer cell exchanged with a data cell (which holds no kind): refused
+// where the footer's column calculates, the cells exchanged where not.
+TFooterAfter SwappedWithData(TExStringGrid& G, TGridCoord Footer, TGridCoord Data)
+{
+    if (G.FloatingFooter()->GetColumnCalc(Footer.X) != acNONE)
+        return SameColumns;
+    return {SameColumns, Footer.X, G.GridCells(Data.X, Data.Y)};
+}
+
 const TCellMove CellMoves[] = {
     {"SwapCells from the footer row", [](TExStringGrid& G, std::mt19937& Random) {
-         G.SwapCells({AnyColumn(Random), G.RowCount() - 1}, {AnyColumn(Random), AnyDataRow(G, Random)});
-         return SameColumns;
+         const TGridCoord Footer{AnyColumn(Random), G.RowCount() - 1}, Data{AnyColumn(Random), AnyDataRow(G, Random)};
+         const TFooterAfter After = SwappedWithData(G, Footer, Data);
+         G.SwapCells(Footer, Data);
+         return After;
      }},
     {"SwapCells into the footer row", [](TExStringGrid& G, std::mt19937& Random) {
-         G.SwapCells({AnyColumn(Random), AnyDataRow(G, Random)}, {AnyColumn(Random), G.RowCount() - 1});
-         return SameColumns;
+         const TGridCoord Data{AnyColumn(Random), AnyDataRow(G, Random)}, Footer{AnyColumn(Random), G.RowCount() - 1};
+         const TFooterAfter After = SwappedWithData(G, Footer, Data);
+         G.SwapCells(Data, Footer);
+         return After;
      }},
     {"SwapCells inside the footer row", [](TExStringGrid& G, std::mt19937& Random) {
          const Integer A = AnyColumn(Random), B = AnyColumn(Random);
@@ -377,15 +403,19 @@ TFooterImage InColumns(const TFooterImage& Image, const std::vector<Integer>& Co
 } // namespace
 
 // Over generated grids, every call that moves cells keeps the floating
-// footer's cells, their texts and calculation kinds, in the footer's row
-// (moved along with their columns), and no data cell takes a kind.
+// footer's calculation kinds in the footer's row (moved along with their
+// columns) and no data cell takes a kind; a footer cell of a column that
+// calculates nothing exchanges with a data cell as any two cells do.
 TEST(ExGridFooterCellsTest, TheFooterCellsStayInTheFooterRow)
 {
     OnGeneratedGrids("ExGridFooterCellsTest", CellMoves,
                      [](const TCellMove& Move, TExStringGrid& G, std::mt19937& Random, const std::string& Round) {
                          const TFooterImage Before = FooterImage(G);
-                         const std::vector<Integer> Columns = Move.Run(G, Random);
-                         EXPECT_EQ(Shown(FooterImage(G)), Shown(InColumns(Before, Columns))) << Round;
+                         const TFooterAfter After = Move.Run(G, Random);
+                         TFooterImage Want = InColumns(Before, After.Columns);
+                         if (After.Exchanged)
+                             Want.Texts[After.Exchanged->first] = After.Exchanged->second;
+                         EXPECT_EQ(Shown(FooterImage(G)), Shown(Want)) << Round;
                          EXPECT_EQ(KindsInDataRows(G), QStringList()) << Round;
                      });
 }

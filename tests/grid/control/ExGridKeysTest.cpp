@@ -274,6 +274,58 @@ TEST_F(ExGridKeysTest, CursorMoveRowsMovesTheSelectedRowWithCtrlUpDown)
     EXPECT_EQ(Grid->Cells(2, 2), "2,2");
 }
 
+// A selection of two rows, made with Shift+Down: Ctrl+Down and Ctrl+Up
+// move both rows one place, the selection with them (over every column
+// after the fixed one); at the first data row Ctrl+Up moves nothing. A
+// Delete after the keys takes a row the user picked.
+TEST_F(ExGridKeysTest, CursorMoveRowsMovesASelectionOfTwoRowsOnePlace)
+{
+    Grid->Navigation()->SetCursorMoveRows(true);
+    Grid->Navigation()->SetAllowDeleteRow(true);
+    SetOption(goRangeSelect, true);
+    At(2, 2);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(Grid->Selection(), (TGridRect{2, 2, 2, 3}));
+    struct TStep {
+        Qt::Key K;
+        const char* Column;
+        TGridRect Selection;
+    };
+    const TStep Steps[] = {
+        {Qt::Key_Down, "2,0 2,1 2,4 2,2 2,3 2,5", {1, 3, 4, 4}},
+        {Qt::Key_Up, "2,0 2,1 2,2 2,3 2,4 2,5", {1, 2, 4, 3}},
+        {Qt::Key_Up, "2,0 2,2 2,3 2,1 2,4 2,5", {1, 1, 4, 2}},
+        {Qt::Key_Up, "2,0 2,2 2,3 2,1 2,4 2,5", {1, 1, 4, 2}},
+    };
+    for (const TStep& S : Steps) {
+        Key(S.K, Qt::ControlModifier);
+        EXPECT_EQ(Column(2), S.Column);
+        EXPECT_EQ(Grid->Selection(), S.Selection);
+    }
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Grid->RowCount(), 5);
+    const String Left = Column(2);
+    EXPECT_TRUE(Left == "2,0 2,3 2,1 2,4 2,5" || Left == "2,0 2,2 2,1 2,4 2,5") << Left.toStdString();
+}
+
+// Above the floating footer's row Ctrl+Down moves no row, of one or two
+// selected, nor the selection: the footer's row stays the last.
+TEST_F(ExGridKeysTest, CursorMoveRowsMovesNoRowBelowTheFloatingFooter)
+{
+    Grid->Navigation()->SetCursorMoveRows(true);
+    SetOption(goRangeSelect, true);
+    Grid->FloatingFooter()->SetVisible(true);
+    for (const bool Two : {false, true}) {
+        At(2, Two ? 3 : 4);
+        if (Two)
+            Key(Qt::Key_Down, Qt::ShiftModifier);
+        const TGridRect Before = Grid->Selection();
+        Key(Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(Column(2), "2,0 2,1 2,2 2,3 2,4 2,5") << Two;
+        EXPECT_EQ(Grid->Selection(), Before) << Two;
+    }
+}
+
 TEST_F(ExGridKeysTest, AppendOnArrowDownAsksOnCanAddRow)
 {
     Grid->Navigation()->SetAppendOnArrowDown(true);

@@ -185,6 +185,41 @@ TEST_F(ExGridRowSequencesTest, AFilterOverRowsHiddenByIndexGivesBackEveryRowAtIt
     EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), AllEight);
 }
 
+// Every row removed under two fixed footer rows leaves the selection
+// hidden outside the cells; rows back by a new count, a removal takes its
+// row, not refusing with the stale cell.
+TEST_F(ExGridRowSequencesTest, ARemovalAfterTheSelectionWasHiddenTakesItsRow)
+{
+    G.SetFixedRows(0);
+    G.SetFixedCols(0);
+    G.SetFixedFooters(2);
+    G.RemoveRows(0, 8);
+    G.SetRowCount(5);
+    gridrowcheck::TRowModel Model(G);
+    EXPECT_NO_THROW(G.RemoveRows(1, 1));
+    EXPECT_EQ(Model.After(TRowEffect::Removed(1, 1)), QStringList());
+    EXPECT_EQ(G.RowCount(), 4);
+    EXPECT_EQ(gridrowcheck::Faults(G), QStringList());
+}
+
+// Two columns swapped while rows are hidden and rows are kept beyond a
+// lowered count: every row's two cells change places, so the rows shown
+// again and brought back have their cells in their columns.
+TEST_F(ExGridRowSequencesTest, SwappedColumnsTakeTheHiddenAndKeptRowsAlong)
+{
+    G.HideRows(2, 3);
+    G.SetRowCount(5);
+    G.SwapColumns(1, 2);
+    G.SetRowCount(6);
+    G.UnHideRowsAll();
+    EXPECT_EQ(gridrowcheck::Faults(G), QStringList());
+    EXPECT_EQ(gridrowcheck::ShownOrigins(G, 2), AllEight);
+    for (Integer R = 0; R < G.RowCount(); ++R) {
+        EXPECT_EQ(G.Cells(1, R), QStringLiteral("%1.2").arg(R)) << R;
+        EXPECT_EQ(G.Cells(2, R), QStringLiteral("%1.1").arg(R)) << R;
+    }
+}
+
 // A row hidden at the end of a grid whose count was lowered since comes
 // back inside the grid.
 TEST_F(ExGridRowSequencesTest, ARowHiddenBeyondALoweredCountComesBackInsideTheGrid)
@@ -310,6 +345,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {Step("HideRows", TCall::InPlace, [](auto& G) { G.HideRows(0, 10); }),
                      Step("InsertRows", TRowEffect::Inserted(0, 2, true), [](auto& G) { G.InsertRows(0, 2, true); })},
                     TRowEffect::Inserted(0, 3, true)},
+        // The floating footer over the last shown row: a block moved past
+        // the data rows lands above the footer's row, a removal reaching it
+        // takes the rows before it only.
+        TEffectCase{"MoveRowsToTheEndOverTheFooter",
+                    {Step("ShowFooter", TCall::Changing, [](auto& G) { G.FloatingFooter()->SetVisible(true); }),
+                     Step("MoveRows", TRowEffect::MovedBlock(1, 6, 2), [](auto& G) { G.MoveRows(1, 6, 2); })},
+                    TRowEffect::MovedBlock(1, 4, 2)},
+        TEffectCase{"RemoveRowsOverTheFooter",
+                    {Step("ShowFooter", TCall::Changing, [](auto& G) { G.FloatingFooter()->SetVisible(true); }),
+                     Step("RemoveRows", TRowEffect::Removed(3, 4), [](auto& G) { G.RemoveRows(3, 4); })},
+                    TRowEffect::Removed(2, 4)},
         TEffectCase{"Written",
                     {Step("SetCells", TRowEffect::Written({{2, 4, "x"}}), [](auto& G) { G.SetCells(2, 2, "x"); })},
                     TRowEffect::Written({{2, 2, "x"}})}),

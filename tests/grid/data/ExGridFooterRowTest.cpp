@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace ex_grid_footer_row_test {
@@ -419,6 +420,156 @@ TEST_F(ExGridFooterRow, NoSwapOrMoveTakesTheFooterRow)
                 EXPECT_EQ(Faults(*G), "");
                 Form.reset();
             }
+}
+
+// A block of rows cut out and put back before the row that stood at the
+// target, as the row and column structure says, with a target past the
+// data rows (the footer's row, or past the end) putting it after them: the
+// footer's row stays last with its texts and kinds. Every block of one to
+// three rows of six to every target; a target inside the block or right
+// after it, or a block holding the footer's row, moves nothing, and one
+// outside the grid is refused.
+TEST_F(ExGridFooterRow, ABlockMovedToAnyTargetGoesAboveTheFooterRow)
+{
+    constexpr Integer Six = 6;
+    const QStringList Keys{"r0", "r1", "r2", "r3", "r4", "Total"};
+    // The footer's texts and kinds; its sums follow the rows moved in
+    // and out of the fixed row.
+    const auto TextsAndKinds = [](TExStringGrid& Grid) {
+        const QStringList Cells = FooterCells(Grid);
+        return QStringList{Cells[0], Cells[1], Cells[2].section(u'=', 1), Cells[3].section(u'=', 1)}
+            .join(u' ')
+            .toStdString();
+    };
+    Make();
+    G->SetRowCount(Six);
+    ShowFooter(*G, fsFixedLastRow);
+    const std::string Footer = TextsAndKinds(*G);
+    EXPECT_EQ(Footer, "Total=0 F1=0 1 3");
+    G->MoveRows(1, 6, 2);
+    EXPECT_EQ(ShownKeys(*G), "r0 r3 r4 r1 r2 Total");
+    EXPECT_EQ(FooterRow(*G), "Total=0 | F1=0 | 10.00=1 | 4=3");
+    for (Integer From = 0; From < Six; ++From)
+        for (Integer Count = 1; Count <= 3; ++Count)
+            for (Integer To = 0; To <= Six + 1; ++To) {
+                SCOPED_TRACE(QStringLiteral("MoveRows(%1, %2, %3)").arg(From).arg(To).arg(Count).toStdString());
+                Make();
+                G->SetRowCount(Six);
+                ShowFooter(*G, fsFixedLastRow);
+                const bool Outside = From != To && (From + Count > Six || To > Six);
+                QStringList Want = Keys;
+                if (!Outside && !(To >= From && To <= From + Count) && From + Count < Six) {
+                    const QStringList Block = Keys.mid(From, Count);
+                    const String Before = To < Six - 1 ? Keys[To] : QStringLiteral("Total");
+                    Want = Keys.mid(0, From) + Keys.mid(From + Count);
+                    for (qsizetype I = 0; I < Block.size(); ++I)
+                        Want.insert(Want.indexOf(Before), Block[I]);
+                }
+                if (Outside)
+                    EXPECT_ANY_THROW(G->MoveRows(From, To, Count));
+                else
+                    G->MoveRows(From, To, Count);
+                EXPECT_EQ(ShownKeys(*G), Want.join(u' ').toStdString());
+                EXPECT_EQ(TextsAndKinds(*G), Footer);
+                EXPECT_EQ(Faults(*G), "");
+                Form.reset();
+            }
+}
+
+// A removal that reaches the footer's row takes the data rows before it
+// and leaves the row, its texts and kinds, last: a count past it, a
+// removal at it by each removing call, and a child row of a node at it;
+// nor does a child row go in at it.
+TEST_F(ExGridFooterRow, RemovalsAndChildRowsReachingTheFooterRowLeaveIt)
+{
+    const std::vector<std::tuple<const char*, std::function<void(TFooterGrid&)>, std::string>> Calls = {
+        {"RemoveRows past it", [](TFooterGrid& Grid) { Grid.RemoveRows(3, 5); }, "r0 r1 r2 Total"},
+        {"RemoveRows at it", [](TFooterGrid& Grid) { Grid.RemoveRows(5, 1); }, "r0 r1 r2 r3 r4 Total"},
+        {"RemoveRowsEx past it", [](TFooterGrid& Grid) { Grid.RemoveRowsEx(4, 9); }, "r0 r1 r2 r3 Total"},
+        {"FreeAndRemoveRows at it", [](TFooterGrid& Grid) { Grid.FreeAndRemoveRows(5, 1); }, "r0 r1 r2 r3 r4 Total"},
+        {"RemoveNormalRow at it", [](TFooterGrid& Grid) { Grid.RemoveNormalRow(5); }, "r0 r1 r2 r3 r4 Total"},
+        {"RemoveChildRow at it, under a node",
+         [](TFooterGrid& Grid) {
+             Grid.AddNode(3, 3);
+             Grid.RemoveChildRow(5);
+             EXPECT_EQ(Grid.GetNodeSpan(3), 3);
+         },
+         "r0 r1 r2 r3 r4 Total"},
+        {"every row but the fixed one", [](TFooterGrid& Grid) { Grid.RemoveRows(1, Grid.RowCount() - 1); }, "r0 Total"},
+        {"InsertChildRow at it, a node",
+         [](TFooterGrid& Grid) {
+             Grid.AddNode(5, 1);
+             Grid.InsertChildRow(5, 0);
+         },
+         "r0 r1 r2 r3 r4 Total"},
+    };
+    for (const auto& [Name, Call, Want] : Calls) {
+        SCOPED_TRACE(Name);
+        Make();
+        G->SetRowCount(6);
+        ShowFooter(*G, fsFixedLastRow);
+        Call(*G);
+        EXPECT_EQ(ShownKeys(*G), Want);
+        EXPECT_EQ(FooterCells(*G).mid(0, 2).join(u' ').toStdString(), "Total=0 F1=0");
+        EXPECT_EQ(G->FloatingFooter()->GetColumnCalc(2), acSUM);
+        EXPECT_EQ(G->FloatingFooter()->GetColumnCalc(3), acCOUNT);
+        EXPECT_EQ(Faults(*G), "");
+        Form.reset();
+    }
+}
+
+// The footer's row stays last through a sort, a sort of a node's rows and
+// a grouping also where the grid's user took the fixed footer row count
+// back to none: its row is a footer row whatever the count.
+TEST_F(ExGridFooterRow, SortsAndGroupingLeaveTheFooterRowWithNoFixedFooterRows)
+{
+    Make();
+    G->SetRowCount(6);
+    ShowFooter(*G, fsFixedLastRow);
+    G->SetFixedFooters(0);
+    G->SetCells(0, 5, QStringLiteral("a"));
+    G->SortSettings()->SetColumn(0);
+    G->SortSettings()->SetDirection(sdAscending);
+    G->QSort();
+    EXPECT_EQ(ShownKeys(*G), "r0 r1 r2 r3 r4 a");
+    G->AddNode(1, 5);
+    G->QSortGroup();
+    EXPECT_EQ(ShownKeys(*G), "r0 r1 r2 r3 r4 a");
+    G->RemoveAllNodes();
+    G->Group(1);
+    EXPECT_EQ(G->Cells(0, G->RowCount() - 1), QStringLiteral("a"));
+    EXPECT_FALSE(G->IsNode(G->RowCount() - 1));
+    EXPECT_EQ(Faults(*G), "");
+}
+
+// SwapCells exchanges any two cells; only a calculation kind stays in the
+// calculating footer's row: a cell of a calculating column does not
+// leave it and none comes in. Where the footer calculates nothing (no
+// column calculating, or its calculation off) its cells exchange with any.
+TEST_F(ExGridFooterRow, SwapCellsExchangesWithTheFooterRowWhereItCalculatesNothing)
+{
+    Make();
+    G->SetRowCount(6);
+    G->FloatingFooter()->SetVisible(true);
+    G->SetCells(0, 5, QStringLiteral("Total"));
+    G->SwapCells({0, 5}, {3, 2});
+    EXPECT_EQ(G->Cells(0, 5), "x2");
+    EXPECT_EQ(G->Cells(3, 2), "Total");
+    G->FloatingFooter()->SetColumnCalc(2, acSUM);
+    G->SwapCells({2, 5}, {2, 1});
+    EXPECT_EQ(G->Cells(2, 1), "1") << "a calculating column's cell stays in the footer's row";
+    EXPECT_EQ(G->FloatingFooter()->GetColumnCalc(2), acSUM);
+    G->SwapCells({1, 5}, {1, 2});
+    EXPECT_EQ(G->Cells(1, 5), "a");
+    EXPECT_EQ(G->Cells(1, 2), "b");
+    G->SwapCells({3, 5}, {1, 2});
+    EXPECT_EQ(G->Cells(3, 5), "b");
+    EXPECT_EQ(G->Cells(1, 2), "x5");
+    G->FloatingFooter()->SetEnableCalculation(false);
+    G->SwapCells({2, 5}, {2, 1});
+    EXPECT_EQ(G->Cells(2, 1), "10.00") << "the calculation off, the footer calculates nothing";
+    EXPECT_EQ(G->Cells(2, 5), "1");
+    EXPECT_EQ(Faults(*G), "");
 }
 
 // Every path in turn on a grid of its own: while rows are out, the last

@@ -1,6 +1,6 @@
 // Grouping the rows of the string grid: header, data and summary rows,
 // their looks, the per-group values, and taking the grouping apart again.
-// Suites: ExGridGroupTest; ExGridGroupHiddenRowsTest.
+// Suites: ExGridGroupTest; ExGridGroupHiddenRowsTest; ExGridGroupKeptRowsTest.
 #include "grid/control/ExGridTestForm.h"
 
 #include "common/GridRowWatch.h"
@@ -282,6 +282,79 @@ TEST_F(ExGridGroupTest, ASubGroupLeavesTheFooterRowsAlone)
     EXPECT_EQ(G.Cells(2, 1), "x");
     G.SubUnGroup(1);
     EXPECT_EQ(Layout(), "x|1| x|2| y|3| S sum|6|");
+}
+
+// The floating footer over the last row and two fixed footer rows asked
+// after it: grouping keeps both footer rows below the groups and the count
+// of fixed footer rows the grid was given, and taking the grouping away
+// gives every row back.
+TEST_F(ExGridGroupTest, TwoFixedFooterRowsBesideTheFloatingFooterStayBelowTheGroups)
+{
+    Rows({"B|1|p", "A|2|q", "B|3|r", "A|4|s", "f|5|t", "g|6|u"});
+    G.FloatingFooter()->SetVisible(true);
+    G.SetFixedFooters(2);
+    Watch.TakeRows();
+    G.Group(1);
+    Watch.Kept(gridrowcheck::TCall::Grouped, "Group");
+    EXPECT_EQ(G.FixedFooters(), 2);
+    EXPECT_EQ(Layout(), "N3:A 2|q 4|s N3:B 1|p 3|r 5|t 6|u");
+    G.UnGroup();
+    Watch.Kept(gridrowcheck::TCall::UnGrouped, "UnGroup");
+    EXPECT_EQ(Layout(), "A|2|q A|4|s B|1|p B|3|r f|5|t g|6|u");
+}
+
+// Grouped anew where the grouping taken away leaves fewer rows than the
+// fixed and footer rows (its header rows stood among the fixed rows): the
+// grid is left ungrouped with every row, nothing raises.
+TEST_F(ExGridGroupTest, GroupedAnewWhereNoDataRowIsLeftGroupsNothing)
+{
+    Rows({"A|1|p", "B|2|q", "C|3|r", "f|4|s", "g|5|t"});
+    G.SetFixedFooters(2);
+    G.Group(1);
+    ASSERT_EQ(Layout(), "N2:A 1|p N2:B 2|q N2:C 3|r 4|s 5|t");
+    G.SetFixedRows(5);
+    EXPECT_NO_THROW(G.Group(2));
+    EXPECT_EQ(G.GroupColumn(), -1);
+    EXPECT_EQ(Layout(), "A|1|p B|2|q C|3|r f|4|s g|5|t");
+}
+
+// A grid of five columns whose every cell is its own ("a3" .. "e3"), two
+// header rows, six data rows and a fixed footer row, as a grid script once
+// ran it: grouped, rows put in, the count lowered below the rows, grouped
+// by another column, the count brought back, the grouping taken away.
+// Rows the store kept beyond the lowered count come back, each with every
+// cell in its column, and each row is there once.
+TEST(ExGridGroupKeptRowsTest, RowsKeptBeyondALoweredCountComeBackWithTheirCellsInTheirColumns)
+{
+    TExGridForm F;
+    TTestExGrid& G = *F.Grid;
+    G.SetColCount(5);
+    G.SetRowCount(9);
+    G.SetFixedCols(0);
+    G.SetFixedRows(2);
+    for (Integer R = 0; R < 9; ++R)
+        for (Integer C = 0; C < 5; ++C)
+            G.SetCells(C, R, QStringLiteral("%1%2").arg(QChar(u'a' + C)).arg(R));
+    G.SetFixedFooters(1);
+    G.Group(4);
+    G.InsertRows(4, 2, true);
+    G.SetRowCount(11);
+    G.Group(2);
+    G.SetRowCount(11);
+    G.UnGroup();
+    G.SetRowCount(40);
+    EXPECT_EQ(gridrowcheck::Faults(G), QStringList());
+    QStringList Found;
+    for (Integer R = 0; R < G.RowCount(); ++R) {
+        const QString Key = G.Cells(0, R);
+        if (Key.isEmpty())
+            continue;
+        Found << Key;
+        for (Integer C = 1; C < 5; ++C)
+            EXPECT_EQ(G.Cells(C, R), QStringLiteral("%1%2").arg(QChar(u'a' + C)).arg(Key.mid(1))) << "row " << R;
+    }
+    Found.sort();
+    EXPECT_EQ(Found, QStringList({"a0", "a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8"}));
 }
 
 namespace {
