@@ -131,6 +131,10 @@ protected:
     }
     // The grid judges the typed text.
     void TypedTimeEnds() override {}
+    // No error box in the middle of an edit: a beep, the text kept as typed
+    // for the user to mend, and the cell's own text kept unless a time is
+    // typed (Enter, Tab and leaving refuse any other text).
+    void TypedTimePastTheClock() override { MessageBeep(0); }
     void RestoreText(const String& Value) override { ShowTextNotTyped(Value); }
 
 private:

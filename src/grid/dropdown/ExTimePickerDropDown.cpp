@@ -392,7 +392,7 @@ void TExTimePickerDropDown::Change()
         // A typed time past the clock (hour 24, minute 60): the time and
         // the text stay, and the user is told.
         if (FTyping && HasTimeFields(time_picker::BlanksToZeros(Text)))
-            throw EConvertError(STimeEncodeError);
+            TypedTimePastTheClock();
         return;
     }
     FTime = Value;
@@ -402,6 +402,11 @@ void TExTimePickerDropDown::Change()
         TFlagScope Internal(FInternalCall);
         SetPlainText(Formatted);
     }
+}
+
+void TExTimePickerDropDown::TypedTimePastTheClock()
+{
+    throw EConvertError(STimeEncodeError);
 }
 
 void TExTimePickerDropDown::KeyDown(Word& Key, TShiftState Shift)

@@ -79,9 +79,12 @@ protected:
     // Up and Down step the part under the caret; Enter ends the typed time.
     void KeyDown(Word& Key, TShiftState Shift) override;
     // Reads a complete typed time into Time; one whose hour is 24 or more,
-    // or minute or second 60 or more, raises EConvertError "Invalid
-    // argument to time encode", Time and the text left as they are.
+    // or minute or second 60 or more, goes to TypedTimePastTheClock, Time
+    // and the text left as they are.
     void Change() override;
+    // A whole time typed past the clock: raises EConvertError "Invalid
+    // argument to time encode". The grid's editor tells the user its own way.
+    virtual void TypedTimePastTheClock();
     // Leaving ends the typed time.
     void DoExit() override;
     // A separator typed after digits ends the field they went into with

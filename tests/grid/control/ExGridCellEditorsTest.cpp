@@ -980,6 +980,111 @@ TEST_F(ExGridCellEditorsTest, TheTimePickerCellTakesTypedTimesByFields)
     }
 }
 
+// A time typed into the time picker cell past the clock, field by field
+// as the mask takes the digits: no error box comes up in the middle of the
+// edit; a beep, the text stays as typed, and Enter, Tab or a click on
+// another cell leaves the cell its time (Enter and Tab keep the editor
+// open with it, where a time typed then is taken). The date and time
+// pickers' fields take "99" the same way: no error box, and the cell keeps
+// its text or takes what the picker showed. (The time picker raised
+// "Invalid argument to time encode" at the hour's second digit.)
+TEST_F(ExGridCellEditorsTest, ATimeTypedPastTheClockIsRefusedWithoutAnErrorBox)
+{
+    enum TEnd { enEnter, enTab, enClick };
+    const TGridMouse Mouse{Grid};
+    const String Old = QStringLiteral("10:11:12");
+    const struct {
+        const char* Field;
+        int Rights; // from Home to the field (Right passes over a separator)
+        const char* Typed;
+        const char* Shown;
+    } Cases[] = {
+        {"hour", 0, "99", "99:11:12"},   {"hour", 0, "24", "24:11:12"},   {"minute", 2, "60", "10:60:12"},
+        {"minute", 2, "99", "10:99:12"}, {"second", 4, "75", "10:11:75"}, {"second", 4, "60", "10:11:60"},
+    };
+    EditorsByColumn({{2, edTimePickerDropDown}});
+    for (const auto& C : Cases) {
+        for (const TEnd End : {enEnter, enTab, enClick}) {
+            SCOPED_TRACE(std::string(C.Field) + " " + C.Typed + " " +
+                         (End == enEnter ? "Enter" : End == enTab ? "Tab" : "click"));
+            Grid->MoveToCell(1, 1);
+            Grid->SetCells(2, 1, Old);
+            Open(2, 1);
+            auto* Edit = qobject_cast<QLineEdit*>(Focus());
+            ASSERT_NE(Edit, nullptr);
+            Key(Qt::Key_Home);
+            for (int I = 0; I < C.Rights; ++I)
+                Key(Qt::Key_Right);
+            const std::size_t Boxes = Dialogs->Boxes.size();
+            const Integer Beeps = MessageBeepCount();
+            Type(QString::fromLatin1(C.Typed));
+            EXPECT_EQ(Dialogs->Boxes.size(), Boxes) << "an error box came up";
+            EXPECT_GT(MessageBeepCount(), Beeps);
+            EXPECT_EQ(Edit->text(), QString::fromLatin1(C.Shown));
+            if (End == enClick)
+                Mouse.Click(Mouse.At(4, 3, 10, 5));
+            else
+                Key(End == enEnter ? Qt::Key_Return : Qt::Key_Tab);
+            EXPECT_EQ(Grid->Cells(2, 1), Old);
+            if (End == enClick) {
+                EXPECT_FALSE(Grid->EditorMode());
+                continue;
+            }
+            ASSERT_TRUE(Grid->EditorMode());
+            EXPECT_EQ(Edit->text(), Old);
+            Key(Qt::Key_Home);
+            Type(QStringLiteral("083000"));
+            Key(Qt::Key_Return);
+            EXPECT_EQ(Grid->Cells(2, 1), QStringLiteral("08:30:00"));
+            EXPECT_FALSE(Grid->EditorMode());
+            EXPECT_EQ(Dialogs->Boxes.size(), Boxes);
+        }
+    }
+
+    // The pickers: "99" into each field the keys reach from Home.
+    const TDateTime Day = EncodeDate(2026, 3, 12) + EncodeTime(10, 11, 12, 0);
+    const auto DateAndTime = [](TDateTime Value) {
+        return FormatDateTime(FormatSettings.ShortDateFormat + u' ' + FormatSettings.ShortTimeFormat, Value);
+    };
+    // A two-digit year is read by the window as Enter takes it: the cell
+    // then holds a date (or time) of its kind, not what the field showed.
+    const auto Reads = [](TEditorType Kind, const String& Text) {
+        TDateTime Value;
+        return Kind == edTimeEdit ? TryStrToTime(Text, Value) : TryStrToDate(Text.section(u' ', 0, 0), Value);
+    };
+    const struct {
+        TEditorType Kind;
+        String Text;
+    } Pickers[] = {{edDateEdit, DateToStr(Day)},
+                   {edDateEditUpDown, DateToStr(Day)},
+                   {edTimeEdit, Old},
+                   {edDateTimeEdit, DateAndTime(Day)}};
+    for (const auto& P : Pickers) {
+        EditorsByColumn({{2, P.Kind}});
+        for (int Rights = 0; Rights < 4; ++Rights) {
+            SCOPED_TRACE(GetEnumName(P.Kind).toStdString() + ", field " + std::to_string(Rights));
+            Grid->MoveToCell(1, 1);
+            Grid->SetCells(2, 1, P.Text);
+            Open(2, 1);
+            ASSERT_TRUE(Grid->EditorMode() || Grid->FSpecialEditor);
+            Key(Qt::Key_Home);
+            for (int I = 0; I < Rights; ++I)
+                Key(Qt::Key_Right);
+            const std::size_t Boxes = Dialogs->Boxes.size();
+            Type(QStringLiteral("99"));
+            const String Shown = P.Kind == edDateTimeEdit ? DateAndTime(Grid->DateAndTimePicker()->DateTime())
+                                                          : Grid->DateTimePicker()->Text();
+            Key(Qt::Key_Return);
+            EXPECT_EQ(Dialogs->Boxes.size(), Boxes) << "an error box came up";
+            const String Now = Grid->Cells(2, 1);
+            EXPECT_TRUE(Now == P.Text || Now == Shown || Reads(P.Kind, Now))
+                << "the cell holds \"" << Now.toStdString() << "\", shown \"" << Shown.toStdString() << "\"";
+            if (Grid->EditorMode() || Grid->FSpecialEditor)
+                Key(Qt::Key_Escape);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- bad cell texts
 
 TEST_F(ExGridCellEditorsTest, CellTextsNotValidForTheKindOpenEditAndClose)

@@ -88,8 +88,8 @@ protected:
     void Open(Integer ACol, Integer ARow) { OpenCellEditor(Grid, ACol, ARow); }
     TExInplaceEdit* TextEditor() const { return dynamic_cast<TExInplaceEdit*>(Grid->InplaceEditor()); }
 
-    // A message box an editor shows (the time picker's "Invalid argument to
-    // time encode") is answered and kept, not shown modally.
+    // A message box an editor shows is answered and kept, not shown
+    // modally (the tests count them).
     TScriptedDialogs Dialogs;
     std::unique_ptr<TForm> Form;
     TEditTestGrid* Grid = nullptr;

@@ -725,12 +725,13 @@ TEST_F(ExGridEditorKeys, TheSequencesOfTheFaultsMetByHandKeepTheRules)
 // a cell Tab had left out of view (a list of no width), the memo pop-up's
 // typed lines (read here from MemoText, which takes them only as it closes);
 // the time picker over a text of no time given back by Tab or Enter, which
-// was judged as typed.
+// was judged as typed; a time typed into the time picker past the clock
+// (an hour of 99, or of 31 from a date's text), which raised an error.
 TEST_F(ExGridEditorKeys, TheRandomSequencesThatBrokeARuleKeepThem)
 {
     for (const std::uint32_t Seed : {1340001u, 1340059u, 1340113u, 1340260u, 1340474u, 1340492u, 1340516u, 1340603u,
                                      1341287u, 1341451u, 2000227u, 2000421u, 2000625u, 2000742u, 2000814u, 2000873u,
-                                     3000140u, 3000235u, 3002537u, 3003406u, 3003819u}) {
+                                     3000140u, 3000235u, 3002537u, 3003406u, 3003819u, 1340129u, 3003928u}) {
         QStringList Log;
         const String Broken = Run(Seed, 24, Log);
         EndSequence();
