@@ -20,9 +20,17 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace configuration_wait_test {
@@ -34,8 +42,74 @@ using std::chrono::milliseconds;
 namespace {
 
 constexpr milliseconds Wait_Bound{10000};
+// The box shows after half a second of waiting: this leaves the rest for a
+// loaded machine.
+constexpr milliseconds Shown_Within_Of_The_Wait{1000};
 
 enum class TAnswer { waClick, waEscape, waNone };
+
+// When the folder itself was opened, as the kernel reports it (inotify),
+// each report timed as it comes on a thread of its own: the witness of when
+// a wait for the folder's own lock began, which needs the folder open. The
+// program's work before the wait (building images, reading descriptions)
+// opens files in it, which do not count.
+class TFolderOpens {
+public:
+    explicit TFolderOpens(const String& Folder) : FFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (FFd >= 0 && inotify_add_watch(FFd, QFile::encodeName(Folder).constData(), IN_OPEN) >= 0)
+            FThread = std::thread([this] { Listen(); });
+    }
+    ~TFolderOpens()
+    {
+        FStop = true;
+        if (FThread.joinable())
+            FThread.join();
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    TFolderOpens(const TFolderOpens&) = delete;
+    TFolderOpens& operator=(const TFolderOpens&) = delete;
+    bool Watching() const { return FThread.joinable(); }
+    // The last open of the folder from From up to To.
+    std::optional<Clock::time_point> LastBetween(Clock::time_point From, Clock::time_point To) const
+    {
+        const std::lock_guard<std::mutex> Hold(FMutex);
+        std::optional<Clock::time_point> Last;
+        for (const Clock::time_point At : FOpens)
+            if (At >= From && At <= To)
+                Last = At;
+        return Last;
+    }
+
+private:
+    void Listen()
+    {
+        alignas(inotify_event) char Buffer[4096];
+        pollfd Ready{FFd, POLLIN, 0};
+        while (!FStop) {
+            if (::poll(&Ready, 1, 10) <= 0)
+                continue;
+            const Clock::time_point At = Clock::now();
+            const ssize_t Got = ::read(FFd, Buffer, sizeof Buffer);
+            for (ssize_t Offset = 0; Offset < Got;) {
+                const auto* Event = reinterpret_cast<const inotify_event*>(Buffer + Offset);
+                // No name: the watched folder itself, not a file in it.
+                if ((Event->mask & IN_OPEN) && Event->len == 0) {
+                    const std::lock_guard<std::mutex> Hold(FMutex);
+                    FOpens.push_back(At);
+                }
+                Offset += ssize_t(sizeof(inotify_event) + Event->len);
+            }
+        }
+    }
+
+    int FFd;
+    std::atomic<bool> FStop{false};
+    mutable std::mutex FMutex;
+    std::vector<Clock::time_point> FOpens;
+    std::thread FThread;
+};
 
 // Counts the paints of a window and the controls in it.
 class TPaintCount : public QObject {
@@ -62,7 +136,10 @@ private:
 // box stands over, asked to repaint once the box shows.
 class TWaitWatch {
 public:
-    TWaitWatch(TAnswer Answer, QWidget* Behind) : FAnswer(Answer), FBehind(Behind), FPaints(Behind)
+    // Folder: the configuration's folder whose lock the click waits for,
+    // for the wait's start as the kernel saw it.
+    TWaitWatch(TAnswer Answer, QWidget* Behind, const String& Folder)
+        : FAnswer(Answer), FBehind(Behind), FPaints(Behind), FOpens(Folder)
     {
         QObject::connect(&FTimer, &QTimer::timeout, [this] { Look(); });
         FTimer.start(5);
@@ -82,6 +159,16 @@ public:
             return std::nullopt;
         return std::chrono::duration_cast<milliseconds>(*Seen - Clicked);
     }
+    // How long after the last open of the folder before it the box showed
+    // (from the click on, so an open before the click never counts).
+    std::optional<milliseconds> Shown_After_Wait_Began() const
+    {
+        const std::optional<Clock::time_point> Began = Seen ? FOpens.LastBetween(Clicked, *Seen) : std::nullopt;
+        if (!Began)
+            return std::nullopt;
+        return std::chrono::duration_cast<milliseconds>(*Seen - *Began);
+    }
+    bool Watches_Folder() const { return FOpens.Watching(); }
     // Whether the window behind painted while the box showed.
     bool Behind_Painted() const { return FPaints.Paints > FPaints_When_Seen; }
 
@@ -123,6 +210,7 @@ private:
     TAnswer FAnswer;
     QWidget* FBehind;
     TPaintCount FPaints;
+    TFolderOpens FOpens;
     int FPaints_When_Seen = 0;
     QTimer FTimer;
 };
@@ -155,14 +243,22 @@ protected:
         ASSERT_EQ(QStringLiteral("Inizio"), Lang.Strings(0)) << "the language file is not in use";
         ASSERT_EQ(Projects(QStringLiteral("Alpha")), Path_Project);
     }
-    // The wait as the user saw it: shown within Within of the click, over
-    // a window that went on painting, naming the configuration and the
+    // The wait as the user saw it: shown within Within of the click and
+    // within a second of the folder's last open before it (the wait's
+    // start, whatever work came before), over a window that went on painting, naming the configuration and the
     // program that keeps its folder, with Cancel.
     void ExpectWaitShown(const TWaitWatch& Watch, const String& Name, const TFolderKeeper& Keeper,
                          milliseconds Within = milliseconds(1000))
     {
         ASSERT_TRUE(Watch.Shown_After()) << "no wait box showed";
         EXPECT_LT(*Watch.Shown_After(), Within) << Watch.Shown_After()->count() << " ms";
+        ASSERT_TRUE(Watch.Watches_Folder()) << "the folder's opens cannot be watched";
+        const std::optional<milliseconds> After_Wait = Watch.Shown_After_Wait_Began();
+        ASSERT_TRUE(After_Wait) << "the folder was not opened between the click and the box";
+        std::printf("the wait box for %s showed %lld ms after the wait began, %lld ms after the click\n",
+                    qPrintable(Name), static_cast<long long>(After_Wait->count()),
+                    static_cast<long long>(Watch.Shown_After()->count()));
+        EXPECT_LT(*After_Wait, Shown_Within_Of_The_Wait) << After_Wait->count() << " ms after the wait began";
         EXPECT_TRUE(Watch.Behind_Painted()) << "the window behind the wait did not paint";
         EXPECT_EQ(EnglishFormat(Configuration_Wait_Text, {Name, Keeper_Named(Keeper), QStringLiteral("10")}),
                   Watch.Text);
@@ -196,7 +292,7 @@ TEST_F(ConfigurationWait, SetCommunicationsOkShowsTheWaitCancelKeepsTheEntryTheR
         TFolderKeeper Keeper(Path_Project, 30);
         ASSERT_TRUE(Keeper.Keeps());
 
-        TWaitWatch Cancelled(TAnswer::waClick, FParGen->Handle());
+        TWaitWatch Cancelled(TAnswer::waClick, FParGen->Handle(), Path_Project);
         const milliseconds Took = Cancelled.Around([] { Click(FParGen->Btn_OK); });
         ExpectWaitShown(Cancelled, QStringLiteral("Alpha"), Keeper);
         EXPECT_TRUE(Cancelled.Answered);
@@ -206,7 +302,7 @@ TEST_F(ConfigurationWait, SetCommunicationsOkShowsTheWaitCancelKeepsTheEntryTheR
         EXPECT_EQ(QStringLiteral("77"), FParGen->E_EtherNetIP_IP4->Text());
         EXPECT_EQ(Before, ReadBytes(File_ParGen));
 
-        TWaitWatch Waited(TAnswer::waNone, FParGen->Handle());
+        TWaitWatch Waited(TAnswer::waNone, FParGen->Handle(), Path_Project);
         Waited.Around([] { Click(FParGen->Btn_OK); });
         ExpectWaitShown(Waited, QStringLiteral("Alpha"), Keeper);
         ASSERT_TRUE(Refused_At) << "no refusal";
@@ -255,7 +351,7 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
         iolinkwindow_test::ChooseInCatalog(Sensor);
         iolinkwindow_test::ClickCell(FIO_Link_Set_Access->ECG_IODD, TFIO_Link_Set_Access::colVendor, 1, true);
         const TFolderKeeper Keeper(Path_Project, 30);
-        TWaitWatch Watch(TAnswer::waEscape, FIO_Link_Set_Access->Handle());
+        TWaitWatch Watch(TAnswer::waEscape, FIO_Link_Set_Access->Handle(), Path_Project);
         Watch.Around([] { Click(FIO_Link_Set_Access->Btn_OK); });
         ExpectWaitShown(Watch, Alpha, Keeper, Wait_Bound);
         EXPECT_EQ(mrNone, FIO_Link_Set_Access->ModalResult());
@@ -268,7 +364,7 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
     TTable_Form* Table = Table_Window_Kinds().front().Window();
     OnModal(Table, [&] {
         const TFolderKeeper Keeper(Path_Project, 30);
-        TWaitWatch Watch(TAnswer::waClick, Table->Handle());
+        TWaitWatch Watch(TAnswer::waClick, Table->Handle(), Path_Project);
         Watch.Around([Table] { Click(Table->Btn_OK); });
         ExpectWaitShown(Watch, Alpha, Keeper, Wait_Bound);
         EXPECT_EQ(mrNone, Table->ModalResult());
@@ -288,7 +384,7 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
             }
         });
         Guard.start(5);
-        TWaitWatch Watch(TAnswer::waClick, Main->Handle());
+        TWaitWatch Watch(TAnswer::waClick, Main->Handle(), Path_Project);
         Watch.Around([this] { Click(Main->Btn_CreateBin); });
         ExpectWaitShown(Watch, Alpha, Keeper, Wait_Bound);
         EXPECT_FALSE(Update_Shown) << "the update dialog showed";
@@ -298,7 +394,7 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
 
     {
         const TFolderKeeper Keeper(Projects(QStringLiteral("Beta")), 30);
-        TWaitWatch Watch(TAnswer::waEscape, Main->Handle());
+        TWaitWatch Watch(TAnswer::waEscape, Main->Handle(), Projects(QStringLiteral("Beta")));
         Watch.Around([this] { OpenRow(1); });
         ExpectWaitShown(Watch, QStringLiteral("Beta"), Keeper, Wait_Bound);
     }
