@@ -7,6 +7,7 @@
 #include "grid/control/ExGrid.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -728,9 +729,9 @@ TRect TExStringGrid::RowsGoneRepaint(const TViewBefore& Before) const
         Before.FixedCols != TBaseGrid::FixedCols() || Before.FixedRows != TBaseGrid::FixedRows() ||
         Before.ColCount != ColCount() || Before.MergedAbove || FFloatingFooter->Visible())
         return Client;
-    std::vector<Integer> Tops{Before.FirstTop};
-    if (Row() != Before.Row)
-        Tops.insert(Tops.end(), {Before.RowTop, RowTopInView(Row())});
+    const bool RowMoved = Row() != Before.Row;
+    const std::array<Integer, 3> Tops{Before.FirstTop, RowMoved ? Before.RowTop : -1,
+                                      RowMoved ? RowTopInView(Row()) : -1};
     Integer Top = -1;
     for (const Integer T : Tops) {
         if (T == AboveView)
