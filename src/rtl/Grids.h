@@ -433,6 +433,9 @@ protected:
     // Any rectangle of the client area (a cell and its neighbours).
     void InvalidateClientRect(const TRect& R);
     bool CoversClient(const TRect& R) const;
+    // What WM_SETREDRAW does: off, repaints are noted; on, the grid is
+    // repainted whole.
+    void SetRedraw(bool On);
     // Whether a hold, or the redraw switched off, keeps a repaint of the
     // whole grid asked for (noted for its end).
     bool RepaintHeld();

@@ -381,18 +381,23 @@ void TCustomGrid::Dispatch(TMessage& Message)
     // each switched off and on with the viewport's children, and one
     // repaint of the whole grid is asked for as it comes on.
     case WM_SETREDRAW:
-        FRedrawOff = Message.WParam == 0;
-        if (!FRedrawOff && FRepaintHolds == 0) {
-            FWholeAsked = false;
-            FPartsAsked = TRect();
-        }
-        if (!FRedrawOff)
-            InvalidateGrid();
+        SetRedraw(Message.WParam != 0);
         break;
     default:
         TCustomControl::Dispatch(Message);
         break;
     }
+}
+
+void TCustomGrid::SetRedraw(bool On)
+{
+    FRedrawOff = !On;
+    if (On && FRepaintHolds == 0) {
+        FWholeAsked = false;
+        FPartsAsked = TRect();
+    }
+    if (On)
+        InvalidateGrid();
 }
 
 void TCustomGrid::WMPaint(TMessage&)

@@ -280,9 +280,12 @@ void TExStringGrid::BeginUpdate()
 {
     // Counted always, so a lock released while hidden still ends; the
     // redraw switch only concerns a window in view.
+    // The switch itself, not its message: the grid's window procedure
+    // does nothing else with it, and its walk through that procedure
+    // cost a hidden row a tenth of its instructions.
     ++FUpdateCount;
     if (Visible())
-        Perform(WM_SETREDRAW, 0);
+        SetRedraw(false);
 }
 
 void TExStringGrid::EndUpdate()
@@ -292,7 +295,7 @@ void TExStringGrid::EndUpdate()
     if (FUpdateCount != 0 || FDestroying)
         return;
     FSelChange = false;
-    Perform(WM_SETREDRAW, 1);
+    SetRedraw(true);
     Invalidate();
     PaintBorder();
 }
