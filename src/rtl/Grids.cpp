@@ -826,6 +826,8 @@ void TCustomGrid::InvalidateRow(Integer ARow)
 
 void TCustomGrid::InvalidateGrid()
 {
+    if (RepaintHeld())
+        return;
     InvalidateClientRect(ClientRect());
 }
 

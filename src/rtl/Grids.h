@@ -432,6 +432,10 @@ protected:
     void InvalidateGrid();
     // Any rectangle of the client area (a cell and its neighbours).
     void InvalidateClientRect(const TRect& R);
+    bool CoversClient(const TRect& R) const;
+    // What WM_SETREDRAW does: off, repaints are noted; on, the grid is
+    // repainted whole.
+    void SetRedraw(bool On);
     // Whether a hold, or the redraw switched off, keeps a repaint of the
     // whole grid asked for (noted for its end).
     bool RepaintHeld();
@@ -615,6 +619,9 @@ private:
     bool FRedrawOff = false;
     bool FWholeAsked = false;
     TRect FPartsAsked;
+    // The whole client area is asked of the viewport and not painted yet:
+    // a later request adds nothing to what Qt repaints.
+    bool FWholeUpdatePending = false;
     Integer FWheelAccumulator = 0;
 
     // Dragging: the sized or moved index, the sizing line, the drop place.

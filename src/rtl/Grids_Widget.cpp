@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 // The grid's widget. Its viewport is the client area: the viewport's
 // paint, mouse and wheel events go to the grid, the scroll area itself
@@ -161,6 +162,9 @@ private:
 
     void PaintGrid()
     {
+        // Any paint ends the wait: a part painted leaves the rest asked
+        // for, and requests are passed on again.
+        Grid->FWholeUpdatePending = false;
         QPainter P(viewport());
         TCanvas* C = Grid->Canvas();
         C->SetPainter(&P);
@@ -308,18 +312,25 @@ void TCustomGrid::PaintFrameColor()
     P.drawRect(FArea->rect().adjusted(0, 0, -1, -1));
 }
 
+bool TCustomGrid::CoversClient(const TRect& R) const
+{
+    const TRect Client = ClientRect();
+    return R.Left <= 0 && R.Top <= 0 && R.Right >= Client.Right && R.Bottom >= Client.Bottom;
+}
+
 void TCustomGrid::InvalidateClientRect(const TRect& R)
 {
     if (FRepaintHolds > 0 || FRedrawOff) {
-        const TRect Client = ClientRect();
-        if (FPartHolds > 0 && (R.Left > 0 || R.Top > 0 || R.Right < Client.Right || R.Bottom < Client.Bottom))
+        if (FPartHolds > 0 && !CoversClient(R))
             UnionRect(FPartsAsked, FPartsAsked, R);
         else
             FWholeAsked = true;
         return;
     }
-    if (FArea && !IsRectEmpty(R))
-        FArea->viewport()->update(ToQRect(R));
+    if (!FArea || IsRectEmpty(R) || FWholeUpdatePending)
+        return;
+    FArea->viewport()->update(ToQRect(R));
+    FWholeUpdatePending = CoversClient(R);
 }
 
 void TCustomGrid::ShowSizingCursor(TGridState State)
@@ -370,18 +381,23 @@ void TCustomGrid::Dispatch(TMessage& Message)
     // each switched off and on with the viewport's children, and one
     // repaint of the whole grid is asked for as it comes on.
     case WM_SETREDRAW:
-        FRedrawOff = Message.WParam == 0;
-        if (!FRedrawOff && FRepaintHolds == 0) {
-            FWholeAsked = false;
-            FPartsAsked = TRect();
-        }
-        if (!FRedrawOff)
-            InvalidateGrid();
+        SetRedraw(Message.WParam != 0);
         break;
     default:
         TCustomControl::Dispatch(Message);
         break;
     }
+}
+
+void TCustomGrid::SetRedraw(bool On)
+{
+    FRedrawOff = !On;
+    if (On && FRepaintHolds == 0) {
+        FWholeAsked = false;
+        FPartsAsked = TRect();
+    }
+    if (On)
+        InvalidateGrid();
 }
 
 void TCustomGrid::WMPaint(TMessage&)
@@ -440,11 +456,20 @@ std::optional<TGridCoord> TCustomGrid::UpdateScrollRange()
     // The first column and row the last pass found; once the bars settle
     // they are the scroll range's too.
     TGridCoord MaxFirst;
+    // A bar shown narrows one axis only: the other's first line, walked
+    // over the same client extent, is the one the last pass found.
+    TGridCoord Client{-1, -1};
+    const auto MaxFirstOf = [this](bool Rows, Integer& Walked, Integer& First) {
+        const Integer Now = AxisClient(Rows);
+        if (Now != std::exchange(Walked, Now))
+            First = AxisMaxFirst(Rows, Now);
+    };
     bool Settled = false;
     for (int Pass = 0; Pass < 3 && !Settled; ++Pass) {
         FVertBarShown = V;
         FHorzBarShown = H;
-        MaxFirst = {AxisMaxFirst(false, AxisClient(false)), AxisMaxFirst(true, AxisClient(true))};
+        MaxFirstOf(false, Client.X, MaxFirst.X);
+        MaxFirstOf(true, Client.Y, MaxFirst.Y);
         const bool NeedV = WantV && MaxFirst.Y > FFixedRows;
         const bool NeedH = WantH && MaxFirst.X > FFixedCols;
         Settled = NeedV == V && NeedH == H;

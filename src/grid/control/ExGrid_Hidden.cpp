@@ -7,6 +7,7 @@
 #include "grid/control/ExGrid.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -148,21 +149,32 @@ void TGridItems::FreeItems(const std::vector<TGridItem*>& Freed)
     if (Freed.empty())
         return;
     MakeItems();
-    std::vector<std::size_t> Places;
-    Places.reserve(Freed.size());
-    for (TGridItem* Item : Freed) {
+    const auto PlaceOf = [this](const TGridItem* Item) {
         const Integer Idx = Item->Idx();
         std::size_t At = FEntries.PartitionPoint([Idx](const TEntry& E, std::size_t) { return E.Idx < Idx; });
         while (At < FEntries.size() && FEntries[At].Item != Item)
             ++At;
-        if (At < FEntries.size())
-            Places.push_back(At);
+        return At;
+    };
+    // One item (a row shown again) needs no list of places.
+    if (Freed.size() == 1) {
+        const std::size_t At = PlaceOf(Freed.front());
+        if (At < FEntries.size()) {
+            delete FEntries[At].Item;
+            FEntries.EraseSet(std::array<std::size_t, 1>{At});
+        }
+    } else {
+        std::vector<std::size_t> Places;
+        Places.reserve(Freed.size());
+        for (TGridItem* Item : Freed)
+            if (const std::size_t At = PlaceOf(Item); At < FEntries.size())
+                Places.push_back(At);
+        std::sort(Places.begin(), Places.end());
+        Places.erase(std::unique(Places.begin(), Places.end()), Places.end());
+        for (const std::size_t At : Places)
+            delete FEntries[At].Item;
+        FEntries.EraseSet(Places);
     }
-    std::sort(Places.begin(), Places.end());
-    Places.erase(std::unique(Places.begin(), Places.end()), Places.end());
-    for (const std::size_t At : Places)
-        delete FEntries[At].Item;
-    FEntries.EraseSet(Places);
     if (FEntriesDistinct == TDistinct::No)
         FEntriesDistinct = TDistinct::Unknown;
     Changed();
@@ -728,9 +740,9 @@ TRect TExStringGrid::RowsGoneRepaint(const TViewBefore& Before) const
         Before.FixedCols != TBaseGrid::FixedCols() || Before.FixedRows != TBaseGrid::FixedRows() ||
         Before.ColCount != ColCount() || Before.MergedAbove || FFloatingFooter->Visible())
         return Client;
-    std::vector<Integer> Tops{Before.FirstTop};
-    if (Row() != Before.Row)
-        Tops.insert(Tops.end(), {Before.RowTop, RowTopInView(Row())});
+    const bool RowMoved = Row() != Before.Row;
+    const std::array<Integer, 3> Tops{Before.FirstTop, RowMoved ? Before.RowTop : -1,
+                                      RowMoved ? RowTopInView(Row()) : -1};
     Integer Top = -1;
     for (const Integer T : Tops) {
         if (T == AboveView)
@@ -821,7 +833,11 @@ void TExStringGrid::UnHideRows(Integer FromRow, Integer ToRow)
     if (!IsHiddenRow(FromRow))
         return;
     TAllColumns Bracket(this);
-    BringBackRows(HiddenItemsIn({{FromRow, ToRow}}), {0});
+    std::vector<TGridItem*> Items;
+    FGridItems->ItemsIn(FromRow, ToRow, Items);
+    // One run: its first row shows its control.
+    static const std::vector<std::size_t> RunFirst{0};
+    BringBackRows(Items, RunFirst);
     CellControlsUpdate(false);
 }
 

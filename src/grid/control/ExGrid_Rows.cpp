@@ -24,16 +24,18 @@ bool ClampRowRemoval(Integer Rows, Integer RowIndex, Integer& RCount)
     return true;
 }
 
-// Runs its action when the scope ends, also when an exception passes.
+// Runs its action when the scope ends, also when an exception passes; the
+// action is kept as it is, not in a function object that may allocate.
+template <class F>
 class TRowsFinally {
 public:
-    explicit TRowsFinally(std::function<void()> Action) : FAction(std::move(Action)) {}
+    explicit TRowsFinally(F Action) : FAction(std::move(Action)) {}
     ~TRowsFinally() { FAction(); }
     TRowsFinally(const TRowsFinally&) = delete;
     TRowsFinally& operator=(const TRowsFinally&) = delete;
 
 private:
-    std::function<void()> FAction;
+    F FAction;
 };
 
 std::vector<Integer> RowRange(Integer RowIndex, Integer RCount)
@@ -342,7 +344,8 @@ void TExStringGrid::RemoveRowSet(const std::vector<Integer>& Rows, bool UpdateCe
 {
     const Integer ARow = Rows.front();
     const Integer RCount = Integer(Rows.size());
-    const std::vector<Integer> Removed = RealRowsOf(Rows);
+    // Hiding leaves the controls and the hidden rows' numbers alone.
+    const std::vector<Integer> Removed = UpdateCellControls ? RealRowsOf(Rows) : std::vector<Integer>();
     if (UpdateCellControls)
         DropRowControls(Removed);
     const Integer Footers = std::exchange(FFixedFooters, 0);

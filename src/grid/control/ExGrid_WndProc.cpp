@@ -62,7 +62,9 @@ void TExStringGrid::WndProc(TMessage& Message)
     }
     if (PanMessage(Message))
         return;
-    const TGridRect OldSelection = Selection();
+    // Only a turn of the wheel reports the selection it moved.
+    const bool Wheel = Msg == WM_MOUSEWHEEL;
+    const TGridRect OldSelection = Wheel ? Selection() : TGridRect();
     if (Msg != 0 && Msg == FEditDoneMessage)
         GridEditDone(Integer(Message.WParam), Integer(Message.LParam));
     if (Msg == WM_CANCELMODE && Screen->Cursor() == crDrag &&
@@ -96,7 +98,7 @@ void TExStringGrid::WndProc(TMessage& Message)
     // The grid may be freed by a handler of the message.
     const std::shared_ptr<bool> Alive = FAlive;
     const Integer OldRow = Row();
-    if (Msg == WM_MOUSEWHEEL && !Panning())
+    if (Wheel && !Panning())
         WMMouseWheelGrid(Message);
     else
         TBaseGrid::WndProc(Message);
@@ -104,10 +106,10 @@ void TExStringGrid::WndProc(TMessage& Message)
         return;
     if (Row() != OldRow && FSyncGrid->Grid() && FSyncGrid->SelectionRow())
         SetRow(Row());
+    if (!Wheel)
+        return;
     const TGridRect NewSelection = Selection();
-    if (Msg == WM_MOUSEWHEEL && (NewSelection.Left != OldSelection.Left || NewSelection.Top != OldSelection.Top ||
-                                 NewSelection.Right != OldSelection.Right ||
-                                 NewSelection.Bottom != OldSelection.Bottom))
+    if (NewSelection != OldSelection)
         DoSelectionChanged(NewSelection.Left, NewSelection.Top, NewSelection.Right, NewSelection.Bottom);
 }
 
@@ -278,9 +280,12 @@ void TExStringGrid::BeginUpdate()
 {
     // Counted always, so a lock released while hidden still ends; the
     // redraw switch only concerns a window in view.
+    // The switch itself, not its message: the grid's window procedure
+    // does nothing else with it, and its walk through that procedure
+    // cost a hidden row a tenth of its instructions.
     ++FUpdateCount;
     if (Visible())
-        Perform(WM_SETREDRAW, 0);
+        SetRedraw(false);
 }
 
 void TExStringGrid::EndUpdate()
@@ -290,7 +295,7 @@ void TExStringGrid::EndUpdate()
     if (FUpdateCount != 0 || FDestroying)
         return;
     FSelChange = false;
-    Perform(WM_SETREDRAW, 1);
+    SetRedraw(true);
     Invalidate();
     PaintBorder();
 }
