@@ -141,7 +141,11 @@ public:
         if (Popup->isVisible())
             qApp->installEventFilter(this);
     }
-    ~TPopupPressRelay() override { qApp->removeEventFilter(this); }
+    ~TPopupPressRelay() override
+    {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
     // The relay of Popup, made at its first showing.
     static void Watch(QWidget* Popup, QWidget* Editor, std::function<void()> Close)
     {
