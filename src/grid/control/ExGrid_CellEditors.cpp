@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -127,12 +128,23 @@ bool LeavesForGridJump(TExStringGrid* Grid, Word Key, TShiftState Shift)
 // and then reaches what it was made on, so a click on another cell ends
 // the edit there on every window system (some replay such a press, some do
 // not). A press on the editor itself is the pop-up's own.
+// While the pop-up shows, the relay sees the application's events first:
+// a field inside it that takes the focus may filter them for itself (the
+// calendar's year, which ends its typing on a press outside it and keeps
+// the calendar open), so the relay goes before it again as it does.
 class TPopupPressRelay : public QObject {
 public:
     TPopupPressRelay(QWidget* Popup, QWidget* Editor, std::function<void()> Close)
         : QObject(Popup), FPopup(Popup), FEditor(Editor), FClose(std::move(Close))
     {
         Popup->installEventFilter(this);
+        if (Popup->isVisible())
+            qApp->installEventFilter(this);
+    }
+    ~TPopupPressRelay() override
+    {
+        if (qApp)
+            qApp->removeEventFilter(this);
     }
     // The relay of Popup, made at its first showing.
     static void Watch(QWidget* Popup, QWidget* Editor, std::function<void()> Close)
@@ -144,6 +156,15 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* E) override
     {
+        if (Watched == FPopup && E->type() == QEvent::Show)
+            qApp->installEventFilter(this);
+        if (Watched == FPopup && E->type() == QEvent::Hide)
+            qApp->removeEventFilter(this);
+        if (E->type() == QEvent::FocusIn && FPopup->isAncestorOf(qobject_cast<QWidget*>(Watched)))
+            QTimer::singleShot(0, this, [this] {
+                if (FPopup->isVisible())
+                    qApp->installEventFilter(this);
+            });
         if (Watched != FPopup || E->type() != QEvent::MouseButtonPress)
             return false;
         const auto* Press = static_cast<QMouseEvent*>(E);

@@ -142,6 +142,7 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::KeyDown(Word& Key, T
         GridTakesFocus(G);
         return;
     }
+    bool Committed = false;
     if (CommitKey(Key)) {
         if (G->EditorChanged())
             BeforeCommit(Key);
@@ -153,13 +154,16 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::KeyDown(Word& Key, T
         String Stored;
         G->GetCurrentCell(Stored);
         RestoreText(Stored);
+        Committed = true;
     }
     if (Key == VK_TAB && (G->HasCellValidation() || !TakesText(CellText()))) {
         if (!Commit(false)) {
             Key = 0;
             return;
         }
+        Committed = true;
         if (G->Options().Contains(goTabs)) {
+            ClosePopupKeepingCell();
             G->HideInplaceEdit();
             GridTakesFocus(G);
             G->TabToNextCell(Shift.Contains(ssShift));
@@ -168,6 +172,8 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::KeyDown(Word& Key, T
         PostMessage(G->Handle(), WM_KEYDOWN, VK_TAB, 0);
     }
     if (this->DroppedDown()) {
+        if (Committed)
+            ClosePopupKeepingCell();
         G->HideInplaceEdit();
         if (IsPageOrLineKey(Key))
             Key = 0;
@@ -180,6 +186,20 @@ void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::KeyDown(Word& Key, T
         G->ShowInplaceEdit();
     Key = 0;
     BaseKeyDown(Key, Shift);
+}
+
+template <class TBase, bool KeysToBase, bool PressesToBase>
+void TGridDropDownEditor<TBase, KeysToBase, PressesToBase>::ClosePopupKeepingCell()
+{
+    // The pop-up closes as the end of the edit closes it, which may put
+    // back the text from before its opening; the cell holds the committed
+    // value now, and the editor shows it as it closes.
+    if (!this->DroppedDown())
+        return;
+    String Stored;
+    FGrid->GetCurrentCell(Stored);
+    FGrid->CloseDropDownOf(FGrid->FEditControlType);
+    RestoreText(Stored);
 }
 
 template <class TBase, bool KeysToBase, bool PressesToBase>

@@ -68,6 +68,8 @@ private:
     // the grid's replacement text shown, when refused.
     bool Commit(bool SelectAll);
     void PlaceCaretAtClick();
+    // After a commit: the open pop-up closed, the editor showing the cell.
+    void ClosePopupKeepingCell();
     // The focus went into the editor's own pop-up.
     bool InOwnPopup() const;
 };

@@ -1,5 +1,6 @@
 #include "grid/dropdown/ExDropDown.h"
 
+#include "grid/dropdown/FlagScope.h"
 #include "rtl/ImgList.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -451,12 +453,27 @@ void TExCustomDropDown::RelayKey(Cardinal Msg, Word Key, TShiftState Shift)
     // state on this platform.
     if (Shift.Contains(ssAlt))
         Msg = Msg == WM_KEYDOWN ? WM_SYSKEYDOWN : WM_SYSKEYUP;
+    if (Msg != WM_KEYDOWN && Msg != WM_SYSKEYDOWN) {
+        SendMessage(Handle(), Msg, Key, 0);
+        return;
+    }
+    FTypedByRelayedKey = 0;
+    const TFlagScope Relaying(FRelayingKeyDown);
     SendMessage(Handle(), Msg, Key, 0);
+}
+
+void TExCustomDropDown::RelayChar(Char Key)
+{
+    // A key message arrives here as the keyboard's key, with its character:
+    // the pop-up's character of that key would be typed a second time.
+    if (std::exchange(FTypedByRelayedKey, char16_t(0)) == Key.unicode() && Key.unicode() != 0)
+        return;
+    SendMessage(Handle(), WM_CHAR, Key.unicode(), 0);
 }
 
 void TExCustomDropDown::FormKeyPress(Char& Key)
 {
-    SendMessage(Handle(), WM_CHAR, Key.unicode(), 0);
+    RelayChar(Key);
 }
 
 void TExCustomDropDown::FormKeyDown(Word& Key, TShiftState Shift)
@@ -481,7 +498,7 @@ void TExCustomDropDown::ControlKeyUp(Word& Key, TShiftState Shift)
 
 void TExCustomDropDown::ControlKeyPress(Char& Key)
 {
-    SendMessage(Handle(), WM_CHAR, Key.unicode(), 0);
+    RelayChar(Key);
 }
 
 void TExCustomDropDown::ButtonClick(TObject*)
@@ -787,6 +804,8 @@ void TExCustomDropDown::CMFontChanged(TMessage& Message)
 
 void TExCustomDropDown::WndProc(TMessage& Message)
 {
+    if (FRelayingKeyDown && (Message.Msg == WM_CHAR || Message.Msg == WM_SYSCHAR))
+        FTypedByRelayedKey = char16_t(Message.WParam);
     TCustomMaskEdit::WndProc(Message);
     if (Message.Msg == EM_SETREADONLY && FButton)
         FButton->SpeedButton()->Invalidate();

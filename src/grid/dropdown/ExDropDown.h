@@ -648,6 +648,9 @@ private:
     TPoint ScreenPointOfControl() const;
     // A key to the edit's window as WM_KEYDOWN or WM_KEYUP.
     void RelayKey(Cardinal Msg, Word Key, TShiftState Shift);
+    // A character to the edit's window as WM_CHAR, unless its key, relayed
+    // just before, typed it already.
+    void RelayChar(Char Key);
 
     // Edit types (ExDropDown_EditTypes.cpp).
     bool EditTypeKeyDown(TWMKey& Message);
@@ -708,4 +711,7 @@ private:
     TColor FBorderColor = clNone;
     TColor FFocusBorderColor = clNone;
     bool FDisabledBorder = true;
+    // While a key goes down relayed, and the character it typed.
+    bool FRelayingKeyDown = false;
+    char16_t FTypedByRelayedKey = 0;
 };

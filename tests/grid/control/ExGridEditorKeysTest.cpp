@@ -726,12 +726,17 @@ TEST_F(ExGridEditorKeys, TheSequencesOfTheFaultsMetByHandKeepTheRules)
 // typed lines (read here from MemoText, which takes them only as it closes);
 // the time picker over a text of no time given back by Tab or Enter, which
 // was judged as typed; a time typed into the time picker past the clock
-// (an hour of 99, or of 31 from a date's text), which raised an error.
+// (an hour of 99, or of 31 from a date's text), which raised an error; a
+// character typed in the track bar's pop-up that reached its edit twice;
+// a list that showed, as Enter closed it, its text from before its pop-up
+// opened; a click on another cell that the calendar's year, being typed,
+// took for itself.
 TEST_F(ExGridEditorKeys, TheRandomSequencesThatBrokeARuleKeepThem)
 {
     for (const std::uint32_t Seed : {1340001u, 1340059u, 1340113u, 1340260u, 1340474u, 1340492u, 1340516u, 1340603u,
                                      1341287u, 1341451u, 2000227u, 2000421u, 2000625u, 2000742u, 2000814u, 2000873u,
-                                     3000140u, 3000235u, 3002537u, 3003406u, 3003819u, 1340129u, 3003928u}) {
+                                     3000140u, 3000235u, 3002537u, 3003406u, 3003819u, 1340129u, 3003928u,
+                                     1339888u, 1341768u, 3004104u}) {
         QStringList Log;
         const String Broken = Run(Seed, 24, Log);
         EndSequence();
