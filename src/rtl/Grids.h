@@ -619,9 +619,6 @@ private:
     bool FRedrawOff = false;
     bool FWholeAsked = false;
     TRect FPartsAsked;
-    // The whole client area is asked of the viewport and not painted yet:
-    // a later request adds nothing to what Qt repaints.
-    bool FWholeUpdatePending = false;
     Integer FWheelAccumulator = 0;
 
     // Dragging: the sized or moved index, the sizing line, the drop place.

@@ -162,9 +162,6 @@ private:
 
     void PaintGrid()
     {
-        // Any paint ends the wait: a part painted leaves the rest asked
-        // for, and requests are passed on again.
-        Grid->FWholeUpdatePending = false;
         QPainter P(viewport());
         TCanvas* C = Grid->Canvas();
         C->SetPainter(&P);
@@ -327,10 +324,8 @@ void TCustomGrid::InvalidateClientRect(const TRect& R)
             FWholeAsked = true;
         return;
     }
-    if (!FArea || IsRectEmpty(R) || FWholeUpdatePending)
-        return;
-    FArea->viewport()->update(ToQRect(R));
-    FWholeUpdatePending = CoversClient(R);
+    if (FArea && !IsRectEmpty(R))
+        FArea->viewport()->update(ToQRect(R));
 }
 
 void TCustomGrid::ShowSizingCursor(TGridState State)
