@@ -12,7 +12,7 @@ namespace {
 // (the loops over the rows run for every cell written and painted).
 class TGridsExtents {
 public:
-    TGridsExtents(const TGapVector<Integer>& Sizes, Integer Line) : FSizes(Sizes), FLine(Line) {}
+    TGridsExtents(const TLineSizes& Sizes, Integer Line) : FSizes(Sizes.Sizes()), FLine(Line) {}
     Integer operator()(Integer Index) const { return Of(FSizes[std::size_t(Index)]); }
     // The extent of a line of Size.
     Integer Of(Integer Size) const { return Size < 0 ? 0 : Size + FLine; }
@@ -53,8 +53,8 @@ Integer MovedIndex(Integer Index, Integer From, Integer To)
 
 TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner, NewGridWidget())
 {
-    FColWidths.Resize(std::size_t(FColCount), FDefaultColWidth);
-    FRowHeights.Resize(std::size_t(FRowCount), FDefaultRowHeight);
+    FColWidths.Resize(FColCount, FDefaultColWidth);
+    FRowHeights.Resize(FRowCount, FDefaultRowHeight);
     SetUpGridWidget();
     SetTabStop(true);
     SetParentColor(false);
@@ -90,8 +90,8 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount)
     FRowCount = NewRowCount;
     FFixedCols = std::min(FFixedCols, NewColCount - 1);
     FFixedRows = std::min(FFixedRows, NewRowCount - 1);
-    FColWidths.Resize(std::size_t(NewColCount), FDefaultColWidth);
-    FRowHeights.Resize(std::size_t(NewRowCount), FDefaultRowHeight);
+    FColWidths.Resize(NewColCount, FDefaultColWidth);
+    FRowHeights.Resize(NewRowCount, FDefaultRowHeight);
     // Told first, so that what follows sees the fixed rows as held.
     if (FFixedRows < OldFixedRows)
         FixedRowsLowered(OldFixedRows);
@@ -151,14 +151,14 @@ void TCustomGrid::SetFixedRows(Integer Value)
 void TCustomGrid::SetDefaultColWidth(Integer Value)
 {
     FDefaultColWidth = Value;
-    std::ranges::fill(FColWidths.Plain(), Value);
+    FColWidths.Fill(Value);
     ColWidthsChanged();
 }
 
 void TCustomGrid::SetDefaultRowHeight(Integer Value)
 {
     FDefaultRowHeight = Value;
-    std::ranges::fill(FRowHeights.Plain(), Value);
+    FRowHeights.Fill(Value);
     RowHeightsChanged();
 }
 
@@ -166,16 +166,16 @@ Integer TCustomGrid::ColWidths(Integer Index) const
 {
     if (Index < 0 || Index >= FColCount)
         GridIndexError();
-    return FColWidths[std::size_t(Index)];
+    return FColWidths[Index];
 }
 
 void TCustomGrid::SetColWidths(Integer Index, Integer Value)
 {
     if (Index < 0 || Index >= FColCount)
         GridIndexError();
-    if (FColWidths[std::size_t(Index)] == Value)
+    if (FColWidths[Index] == Value)
         return;
-    FColWidths[std::size_t(Index)] = Value;
+    FColWidths.Set(Index, Value);
     ColWidthsChanged();
 }
 
@@ -183,47 +183,42 @@ Integer TCustomGrid::RowHeights(Integer Index) const
 {
     if (Index < 0 || Index >= FRowCount)
         GridIndexError();
-    return FRowHeights[std::size_t(Index)];
+    return FRowHeights[Index];
 }
 
 void TCustomGrid::SetRowHeights(Integer Index, Integer Value)
 {
     if (Index < 0 || Index >= FRowCount)
         GridIndexError();
-    if (FRowHeights[std::size_t(Index)] == Value)
+    if (FRowHeights[Index] == Value)
         return;
-    FRowHeights[std::size_t(Index)] = Value;
+    FRowHeights.Set(Index, Value);
     RowHeightsChanged();
 }
 
 void TCustomGrid::SetRowHeightList(const std::vector<Integer>& Heights)
 {
-    std::copy_n(Heights.begin(), std::min(Heights.size(), FRowHeights.size()), FRowHeights.Plain().begin());
+    FRowHeights.Assign(Heights);
     LayoutChanged();
 }
 
 std::vector<Integer> TCustomGrid::TakeRowHeights(const std::vector<Integer>& Rows)
 {
-    std::vector<Integer>& Heights = FRowHeights.Plain();
-    std::vector<Integer> Taken = SplitIndices(Heights, Rows.begin(), Rows.end());
+    std::vector<Integer> Taken = FRowHeights.Take(Rows);
     // A grid keeps one row at least: a count lowered to none stays at one.
-    if (Heights.empty())
-        Heights.push_back(FDefaultRowHeight);
+    if (FRowHeights.Count() == 0)
+        FRowHeights.Resize(1, FDefaultRowHeight);
     return Taken;
 }
 
 void TCustomGrid::PutRowHeights(std::vector<Integer> Heights, const std::vector<Integer>& At)
 {
-    if (Heights.size() == 1 && At.size() == 1)
-        FRowHeights.Insert(std::size_t(At.front()), Heights.front());
-    else
-        MergeIndices(FRowHeights.Plain(), std::move(Heights), At);
+    FRowHeights.Merge(std::move(Heights), At);
 }
 
 void TCustomGrid::EraseRowHeights(const std::vector<Integer>& Rows)
 {
-    FRowHeights.EraseSet(Rows);
-    FRowHeights.Resize(std::size_t(FRowCount), 0);
+    FRowHeights.ErasePadded(Rows, 0);
     // A grid keeps its one row: its count stays, and lays nothing out.
     if (FRowCount == 1)
         LayoutChanged();
@@ -231,10 +226,10 @@ void TCustomGrid::EraseRowHeights(const std::vector<Integer>& Rows)
 
 void TCustomGrid::OpenRowHeights(Integer At, Integer Count, Integer Height)
 {
-    Count = std::clamp<Integer>(Count, 0, Integer(FRowHeights.size()));
-    At = std::clamp<Integer>(At, 0, Integer(FRowHeights.size()) - Count);
-    FRowHeights.Resize(FRowHeights.size() - std::size_t(Count));
-    FRowHeights.Insert(std::size_t(At), std::size_t(Count), Height);
+    Count = std::clamp<Integer>(Count, 0, FRowHeights.Count());
+    At = std::clamp<Integer>(At, 0, FRowHeights.Count() - Count);
+    FRowHeights.Resize(FRowHeights.Count() - Count, 0);
+    FRowHeights.Insert(At, Count, Height);
     LayoutChanged();
 }
 
@@ -306,7 +301,7 @@ void TCustomGrid::SetFixedColor(TColor Value)
 
 Integer TCustomGrid::AxisSize(bool Rows, Integer Index) const
 {
-    const Integer V = Rows ? FRowHeights[std::size_t(Index)] : FColWidths[std::size_t(Index)];
+    const Integer V = AxisSizes(Rows)[Index];
     return std::max(V, 0);
 }
 
@@ -320,7 +315,7 @@ Integer TCustomGrid::AxisLineWidth(bool Rows) const
 
 Integer TCustomGrid::AxisExtent(bool Rows, Integer Index) const
 {
-    return TGridsExtents(Rows ? FRowHeights : FColWidths, AxisLineWidth(Rows))(Index);
+    return TGridsExtents(AxisSizes(Rows), AxisLineWidth(Rows))(Index);
 }
 
 Integer TCustomGrid::AxisClient(bool Rows) const
@@ -331,7 +326,7 @@ Integer TCustomGrid::AxisClient(bool Rows) const
 
 Integer TCustomGrid::AxisFixedExtent(bool Rows) const
 {
-    const TGridsExtents Ext(Rows ? FRowHeights : FColWidths, AxisLineWidth(Rows));
+    const TGridsExtents Ext(AxisSizes(Rows), AxisLineWidth(Rows));
     Integer Sum = 0;
     for (Integer I = 0; I < AxisFixed(Rows); ++I)
         Sum += Ext(I);
@@ -340,14 +335,13 @@ Integer TCustomGrid::AxisFixedExtent(bool Rows) const
 
 Integer TCustomGrid::AxisPos(bool Rows, Integer Index) const
 {
-    const TGridsExtents Ext(Rows ? FRowHeights : FColWidths, AxisLineWidth(Rows));
-    const Integer Count = AxisCount(Rows);
     const Integer Fixed = AxisFixed(Rows);
     const Integer Client = AxisClient(Rows);
-    if (Index < 0 || Index >= Count)
+    if (Index < 0 || Index >= AxisCount(Rows))
         return -1;
-    Integer P = 0;
     if (Index < Fixed) {
+        const TGridsExtents Ext(AxisSizes(Rows), AxisLineWidth(Rows));
+        Integer P = 0;
         for (Integer I = 0; I < Index; ++I)
             P += Ext(I);
         return P < Client ? P : -1;
@@ -355,19 +349,45 @@ Integer TCustomGrid::AxisPos(bool Rows, Integer Index) const
     const Integer First = AxisFirst(Rows);
     if (Index < First)
         return -1;
-    P = AxisFixedExtent(Rows);
-    Ext.Up(First, Index, [&](Integer Size) {
+    const std::vector<Integer>& InView = AxisInView(Rows, Client);
+    const auto K = std::size_t(Index - First);
+    return K < InView.size() ? InView[K] : -1;
+}
+
+TCustomGrid::TWalkedFor TCustomGrid::WalkedFor(bool Rows, Integer Client, Integer First) const
+{
+    return {Client, AxisFixed(Rows), AxisLineWidth(Rows), First};
+}
+
+// A line hidden or shown out of view leaves the lines in view where they
+// were: the walk is kept while no size up to the line after them changed.
+const std::vector<Integer>& TCustomGrid::AxisInView(bool Rows, Integer Client) const
+{
+    const TLineSizes& Sizes = AxisSizes(Rows);
+    TInViewWalk& Kept = FInViewWalks[Rows];
+    const Integer First = AxisFirst(Rows);
+    const TWalkedFor For = WalkedFor(Rows, Client, First);
+    const Integer End = First + Integer(Kept.Pos.size());
+    if (Kept.For == For && Sizes.Changed(TLineSizes::lwInView).From > End)
+        return Kept.Pos;
+    const TGridsExtents Ext(Sizes, For.Line);
+    Integer P = AxisFixedExtent(Rows);
+    Kept.Pos.clear();
+    Ext.Up(First, AxisCount(Rows), [&](Integer Size) {
         if (P >= Client)
             return false;
+        Kept.Pos.push_back(P);
         P += Ext.Of(Size);
         return true;
     });
-    return P < Client ? P : -1;
+    Kept.For = For;
+    Sizes.Kept(TLineSizes::lwInView);
+    return Kept.Pos;
 }
 
 Integer TCustomGrid::AxisAt(bool Rows, Integer P) const
 {
-    const TGridsExtents Ext(Rows ? FRowHeights : FColWidths, AxisLineWidth(Rows));
+    const TGridsExtents Ext(AxisSizes(Rows), AxisLineWidth(Rows));
     const Integer Client = AxisClient(Rows);
     if (P < 0 || P >= Client)
         return -1;
@@ -385,9 +405,29 @@ Integer TCustomGrid::AxisAt(bool Rows, Integer P) const
     return -1;
 }
 
+// A line hidden or shown before the last ones that fit leaves them as they
+// were: the last first line moves with the count while the sizes from the
+// one that did not fit to the end stay.
 Integer TCustomGrid::AxisMaxFirst(bool Rows, Integer Client) const
 {
-    const TGridsExtents Ext(Rows ? FRowHeights : FColWidths, AxisLineWidth(Rows));
+    const TLineSizes& Sizes = AxisSizes(Rows);
+    TMaxFirstWalk& Kept = FMaxFirstWalks[Rows];
+    const TWalkedFor For = WalkedFor(Rows, Client, 0);
+    const Integer Count = AxisCount(Rows);
+    const TLineSizes::TChanged& Changed = Sizes.Changed(TLineSizes::lwMaxFirst);
+    const Integer Unfit = Kept.MaxFirst - 1;
+    const bool Still = Kept.For == For && !Sizes.Padded() &&
+                       (Changed.None() ||
+                        (Unfit >= For.Fixed && Changed.From >= For.Fixed && Changed.Tail >= Kept.Count - Unfit));
+    const Integer MaxFirst = Still ? Kept.MaxFirst + (Count - Kept.Count) : WalkMaxFirst(Rows, Client);
+    Kept = {For, Count, MaxFirst};
+    Sizes.Kept(TLineSizes::lwMaxFirst);
+    return MaxFirst;
+}
+
+Integer TCustomGrid::WalkMaxFirst(bool Rows, Integer Client) const
+{
+    const TGridsExtents Ext(AxisSizes(Rows), AxisLineWidth(Rows));
     const Integer Fixed = AxisFixed(Rows);
     const Integer Avail = Client - AxisFixedExtent(Rows);
     const Integer Last = AxisCount(Rows) - 1;
@@ -407,7 +447,7 @@ Integer TCustomGrid::AxisMaxFirst(bool Rows, Integer Client) const
 
 Integer TCustomGrid::AxisVisibleCount(bool Rows) const
 {
-    const TGridsExtents Ext(Rows ? FRowHeights : FColWidths, AxisLineWidth(Rows));
+    const TGridsExtents Ext(AxisSizes(Rows), AxisLineWidth(Rows));
     const Integer Client = AxisClient(Rows);
     Integer P = AxisFixedExtent(Rows);
     const Integer First = AxisFirst(Rows);
@@ -422,7 +462,7 @@ Integer TCustomGrid::AxisVisibleCount(bool Rows) const
 
 Integer TCustomGrid::AxisDragTarget(bool Rows, Integer P) const
 {
-    const TGridsExtents Ext(Rows ? FRowHeights : FColWidths, AxisLineWidth(Rows));
+    const TGridsExtents Ext(AxisSizes(Rows), AxisLineWidth(Rows));
     const Integer Fixed = AxisFixed(Rows);
     const Integer First = AxisFirst(Rows);
     if (P < AxisFixedExtent(Rows))
@@ -443,7 +483,7 @@ Integer TCustomGrid::AxisDragTarget(bool Rows, Integer P) const
 
 Integer TCustomGrid::AxisFirstShowing(bool Rows, Integer Index) const
 {
-    const TGridsExtents Ext(Rows ? FRowHeights : FColWidths, AxisLineWidth(Rows));
+    const TGridsExtents Ext(AxisSizes(Rows), AxisLineWidth(Rows));
     const Integer First = AxisFirst(Rows);
     if (Index < AxisFixed(Rows))
         return First;
@@ -470,7 +510,7 @@ Integer TCustomGrid::AxisFirstShowing(bool Rows, Integer Index) const
 
 Integer TCustomGrid::AxisSizingIndex(bool Rows, Integer P, Integer& Border) const
 {
-    const TGridsExtents Ext(Rows ? FRowHeights : FColWidths, AxisLineWidth(Rows));
+    const TGridsExtents Ext(AxisSizes(Rows), AxisLineWidth(Rows));
     // A border of a scrollable column (row) within 3 pixels of P; the
     // nearest one wins.
     const Integer Client = AxisClient(Rows);
@@ -694,7 +734,7 @@ TGridCoord TCustomGrid::NextTabCell(bool Backward) const
 
 void TCustomGrid::MoveLineSize(bool Rows, Integer FromIndex, Integer ToIndex)
 {
-    MoveEntry((Rows ? FRowHeights : FColWidths).Plain(), FromIndex, ToIndex);
+    (Rows ? FRowHeights : FColWidths).Move(FromIndex, ToIndex);
     auto Follow = [&](Integer& V) { V = MovedIndex(V, FromIndex, ToIndex); };
     if (Rows) {
         Follow(FCurrent.Y);

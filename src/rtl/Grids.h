@@ -14,6 +14,8 @@
 #include "rtl/StdCtrls.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -134,6 +136,159 @@ void MergeIndices(std::vector<T>& Entries, std::vector<T> Back, const std::vecto
     if (IntoBack)
         Entries = std::move(Back);
 }
+
+// Moves the entry at From to To; the entries between shift by one.
+template <class T>
+void MoveEntry(std::vector<T>& V, Integer From, Integer To)
+{
+    const auto B = V.begin();
+    if (From < To)
+        std::rotate(B + From, B + From + 1, B + To + 1);
+    else if (To < From)
+        std::rotate(B + To, B + From, B + From + 1);
+}
+
+// TLineSizes: the sizes of a grid's columns or rows, and which of them
+// changed since a walk over them was kept. The walks that lay the view out
+// (the last line that can be the first one scrolled to, the places of the
+// lines in view) read few sizes but run on every change of the grid's
+// counts, and a row hidden below the view leaves both as they were: each
+// edit notes the sizes it may have changed for each kept walk, and a walk
+// asks whether the sizes it read are among them.
+class TLineSizes {
+public:
+    // The walks kept over the sizes.
+    enum TWalk { lwMaxFirst, lwInView, lwWalks };
+
+    // What changed since a walk was kept: the sizes from From on, but not
+    // the last Tail ones before the pads (counted from the end, so that
+    // lines inserted or erased before them leave them where they were).
+    struct TChanged {
+        static constexpr Integer Nothing = std::numeric_limits<Integer>::max();
+        Integer From = 0;
+        Integer Tail = 0;
+        bool None() const { return From == Nothing && Tail == Nothing; }
+    };
+
+    const TGapVector<Integer>& Sizes() const { return FSizes; }
+    Integer operator[](Integer Index) const { return FSizes[std::size_t(Index)]; }
+    Integer Count() const { return Integer(FSizes.size()); }
+    const std::vector<Integer>& Plain() const { return FSizes.Plain(); }
+
+    const TChanged& Changed(TWalk Walk) const { return FChanged[Walk]; }
+    // Lines that stand in for erased ones at the end until the count drops
+    // them.
+    bool Padded() const { return FPads > 0; }
+    // The walk is kept as the sizes stand now.
+    void Kept(TWalk Walk) const { FChanged[Walk] = {TChanged::Nothing, Padded() ? 0 : TChanged::Nothing}; }
+
+    void Set(Integer Index, Integer Value)
+    {
+        ForgetPads();
+        FSizes[std::size_t(Index)] = Value;
+        Note(Index, Count() - 1 - Index);
+    }
+    void Fill(Integer Value)
+    {
+        ForgetPads();
+        std::ranges::fill(FSizes.Plain(), Value);
+        Note(0, 0);
+    }
+    // The first sizes set to Values (no more than there are lines).
+    void Assign(const std::vector<Integer>& Values)
+    {
+        ForgetPads();
+        std::copy_n(Values.begin(), std::min(Values.size(), FSizes.size()), FSizes.Plain().begin());
+        Note(0, 0);
+    }
+    // Lines go or come at the end; pads go first.
+    void Resize(Integer NewCount, Integer Value)
+    {
+        const Integer Old = Count();
+        if (NewCount == Old)
+            return;
+        const bool PadsGo = NewCount < Old && Old - NewCount <= FPads;
+        if (PadsGo)
+            FPads -= Old - NewCount;
+        else
+            ForgetPads();
+        FSizes.Resize(std::size_t(NewCount), Value);
+        Note(std::min(Old, NewCount), PadsGo ? TChanged::Nothing : 0);
+    }
+    // Lines lines of Value before the line at At.
+    void Insert(Integer At, Integer Lines, Integer Value)
+    {
+        ForgetPads();
+        FSizes.Insert(std::size_t(At), std::size_t(Lines), Value);
+        Note(At, Count() - At - Lines);
+    }
+    // Values land at the places At (ascending places in the merged list).
+    void Merge(std::vector<Integer> Values, const std::vector<Integer>& At)
+    {
+        if (At.empty())
+            return;
+        ForgetPads();
+        if (Values.size() == 1 && At.size() == 1)
+            FSizes.Insert(std::size_t(At.front()), Values.front());
+        else
+            MergeIndices(FSizes.Plain(), std::move(Values), At);
+        Note(At.front(), Count() - 1 - At.back());
+    }
+    // The lines at Gone (ascending; places outside the list are passed
+    // over) go, and as many pads of Pad come at the end, so that the count
+    // stays until it is lowered.
+    void ErasePadded(const std::vector<Integer>& Gone, Integer Pad)
+    {
+        if (Gone.empty())
+            return;
+        if (Gone.back() >= Count() - FPads)
+            ForgetPads();
+        const Integer Before = Count();
+        Note(Gone.front(), Before - FPads - 1 - Gone.back());
+        FSizes.EraseSet(Gone);
+        FPads += Before - Count();
+        FSizes.Resize(std::size_t(Before), Pad);
+    }
+    // The lines at Gone (ascending, each a line) taken out and answered.
+    std::vector<Integer> Take(const std::vector<Integer>& Gone)
+    {
+        if (Gone.empty())
+            return {};
+        ForgetPads();
+        Note(Gone.front(), Count() - 1 - Gone.back());
+        return SplitIndices(FSizes.Plain(), Gone.begin(), Gone.end());
+    }
+    // The line at From goes to To; the lines between shift by one.
+    void Move(Integer From, Integer To)
+    {
+        ForgetPads();
+        MoveEntry(FSizes.Plain(), From, To);
+        Note(std::min(From, To), Count() - 1 - std::max(From, To));
+    }
+
+private:
+    void Note(Integer From, Integer Tail) const
+    {
+        for (TChanged& C : FChanged) {
+            C.From = std::min(C.From, std::max(From, 0));
+            C.Tail = std::min(C.Tail, std::max(Tail, 0));
+        }
+    }
+    // Pads written to or passed by the count are lines like the others:
+    // no walk's tail is known to stand before them.
+    void ForgetPads()
+    {
+        if (FPads == 0)
+            return;
+        FPads = 0;
+        Note(TChanged::Nothing, 0);
+    }
+
+    TGapVector<Integer> FSizes;
+    Integer FPads = 0;
+    // Every walk starts as changed all over: nothing is kept yet.
+    mutable std::array<TChanged, lwWalks> FChanged{};
+};
 
 RTL_DECLARE_EXCEPTION(EInvalidGridOperation, Exception)
 
@@ -386,17 +541,6 @@ protected:
     // when MoveAnchor, and the cell is scrolled into view when Show.
     void MoveColRow(Integer ACol, Integer ARow, bool MoveAnchor, bool Show);
     void FocusCell(Integer ACol, Integer ARow, bool MoveAnchor);
-    // Moves the entry at From to To; the entries between shift by one.
-    template <class T>
-    static void MoveEntry(std::vector<T>& V, Integer From, Integer To)
-    {
-        const auto B = V.begin();
-        if (From < To)
-            std::rotate(B + From, B + From + 1, B + To + 1);
-        else if (To < From)
-            std::rotate(B + To, B + From, B + From + 1);
-    }
-
     // Moves a column (row) with its size; ColumnMoved (RowMoved) moves the
     // rest.
     void MoveColumn(Integer FromIndex, Integer ToIndex);
@@ -501,6 +645,26 @@ private:
     friend class TInplaceEdit;
     friend class TGridWidget;
 
+    // The layout a walk over an axis's sizes was made for; what it found
+    // is kept while that layout and the sizes it read stay.
+    struct TWalkedFor {
+        Integer Client = -1;
+        Integer Fixed = 0;
+        Integer Line = 0;
+        // The first scrollable line (the walk of the lines in view only).
+        Integer First = 0;
+        bool operator==(const TWalkedFor&) const = default;
+    };
+    struct TMaxFirstWalk {
+        TWalkedFor For;
+        Integer Count = 0;
+        Integer MaxFirst = 0;
+    };
+    struct TInViewWalk {
+        TWalkedFor For;
+        std::vector<Integer> Pos;
+    };
+
     // Geometry along one axis: the columns (Rows false) or the rows (Rows
     // true) (Grids.cpp).
     Integer AxisCount(bool Rows) const { return Rows ? FRowCount : FColCount; }
@@ -521,6 +685,11 @@ private:
     Integer AxisAt(bool Rows, Integer P) const;
     // The largest first scrollable index that still shows the last one.
     Integer AxisMaxFirst(bool Rows, Integer Client) const;
+    Integer WalkMaxFirst(bool Rows, Integer Client) const;
+    TWalkedFor WalkedFor(bool Rows, Integer Client, Integer First) const;
+    // The client positions of the scrollable lines in view, from the first.
+    const std::vector<Integer>& AxisInView(bool Rows, Integer Client) const;
+    const TLineSizes& AxisSizes(bool Rows) const { return Rows ? FRowHeights : FColWidths; }
     Integer AxisVisibleCount(bool Rows) const;
     // The scrollable index a drag at P points to (clamped into view).
     Integer AxisDragTarget(bool Rows, Integer P) const;
@@ -553,6 +722,13 @@ private:
     // The last first column and row the bars were settled with, if they
     // settled.
     std::optional<TGridCoord> UpdateScrollRange();
+    struct TBarsNeeded {
+        bool Vert = false;
+        bool Horz = false;
+    };
+    TBarsNeeded BarsNeeded(TGridCoord MaxFirst) const;
+    std::optional<TGridCoord> BarsKept() const;
+    std::optional<TGridCoord> BarsSettled();
     void UpdateScrollPos();
     // MaxFirst: the last first column and row the scroll range allows.
     void UpdateScrollPos(TGridCoord MaxFirst);
@@ -590,8 +766,10 @@ private:
     // Kept with their free room where the last edit went: rows hidden,
     // shown or inserted one at a time at one place move no other row's
     // height.
-    TGapVector<Integer> FColWidths;
-    TGapVector<Integer> FRowHeights;
+    TLineSizes FColWidths;
+    TLineSizes FRowHeights;
+    mutable std::array<TMaxFirstWalk, 2> FMaxFirstWalks;
+    mutable std::array<TInViewWalk, 2> FInViewWalks;
     Integer FGridLineWidth = 1;
     TGridCoord FTopLeft{1, 1};
     TGridCoord FCurrent{1, 1};

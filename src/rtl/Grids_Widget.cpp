@@ -444,12 +444,54 @@ std::optional<TGridCoord> TCustomGrid::UpdateScrollRange()
     if (!FArea || FUpdatingScroll)
         return std::nullopt;
     FUpdatingScroll = true;
-    // Which bars are needed depends on the space the other one leaves.
-    const bool WantV = FScrollBars == ssVertical || FScrollBars == ssBoth;
-    const bool WantH = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
+    std::optional<TGridCoord> MaxFirst = BarsKept();
+    if (!MaxFirst)
+        MaxFirst = BarsSettled();
+    // Setting a policy lays the shown area out anew even when the policy
+    // stays: only a change is set, so that a count or size change costs
+    // no layout of the bars it leaves as they were.
+    const auto Policy = [](bool Shown) { return Shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
+    if (FArea->verticalScrollBarPolicy() != Policy(FVertBarShown))
+        FArea->setVerticalScrollBarPolicy(Policy(FVertBarShown));
+    if (FArea->horizontalScrollBarPolicy() != Policy(FHorzBarShown))
+        FArea->setHorizontalScrollBarPolicy(Policy(FHorzBarShown));
+    FUpdatingScroll = false;
+    if (!MaxFirst) {
+        UpdateScrollPos();
+        return std::nullopt;
+    }
+    UpdateScrollPos(*MaxFirst);
+    return MaxFirst;
+}
+
+TCustomGrid::TBarsNeeded TCustomGrid::BarsNeeded(TGridCoord MaxFirst) const
+{
+    return {(FScrollBars == ssVertical || FScrollBars == ssBoth) && MaxFirst.Y > FFixedRows,
+            (FScrollBars == ssHorizontal || FScrollBars == ssBoth) && MaxFirst.X > FFixedCols};
+}
+
+// The bars as they stand, when they are what the passes from no bars
+// would settle on: one bar shown, or none, that the sizes still ask for
+// is the least such state (a bar shown narrows the other axis only, so
+// needing a bar never stops another from being needed). Both bars shown
+// may stand where none is needed: the passes decide.
+std::optional<TGridCoord> TCustomGrid::BarsKept() const
+{
+    if (FVertBarShown && FHorzBarShown)
+        return std::nullopt;
+    const TGridCoord MaxFirst{AxisMaxFirst(false, AxisClient(false)), AxisMaxFirst(true, AxisClient(true))};
+    const TBarsNeeded Need = BarsNeeded(MaxFirst);
+    if (Need.Vert != FVertBarShown || Need.Horz != FHorzBarShown)
+        return std::nullopt;
+    return MaxFirst;
+}
+
+// Which bars are needed depends on the space the other one leaves: passes
+// from no bars until they settle; the first column and row the last pass
+// found, once they do.
+std::optional<TGridCoord> TCustomGrid::BarsSettled()
+{
     bool V = false, H = false;
-    // The first column and row the last pass found; once the bars settle
-    // they are the scroll range's too.
     TGridCoord MaxFirst;
     // A bar shown narrows one axis only: the other's first line, walked
     // over the same client extent, is the one the last pass found.
@@ -465,28 +507,15 @@ std::optional<TGridCoord> TCustomGrid::UpdateScrollRange()
         FHorzBarShown = H;
         MaxFirstOf(false, Client.X, MaxFirst.X);
         MaxFirstOf(true, Client.Y, MaxFirst.Y);
-        const bool NeedV = WantV && MaxFirst.Y > FFixedRows;
-        const bool NeedH = WantH && MaxFirst.X > FFixedCols;
-        Settled = NeedV == V && NeedH == H;
-        V = NeedV;
-        H = NeedH;
+        const TBarsNeeded Need = BarsNeeded(MaxFirst);
+        Settled = Need.Vert == V && Need.Horz == H;
+        V = Need.Vert;
+        H = Need.Horz;
     }
     FVertBarShown = V;
     FHorzBarShown = H;
-    // Setting a policy lays the shown area out anew even when the policy
-    // stays: only a change is set, so that a count or size change costs
-    // no layout of the bars it leaves as they were.
-    const auto Policy = [](bool Shown) { return Shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
-    if (FArea->verticalScrollBarPolicy() != Policy(V))
-        FArea->setVerticalScrollBarPolicy(Policy(V));
-    if (FArea->horizontalScrollBarPolicy() != Policy(H))
-        FArea->setHorizontalScrollBarPolicy(Policy(H));
-    FUpdatingScroll = false;
-    if (!Settled) {
-        UpdateScrollPos();
+    if (!Settled)
         return std::nullopt;
-    }
-    UpdateScrollPos(MaxFirst);
     return MaxFirst;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -358,6 +359,48 @@ TEST(GridsTest, TheBorderAndHiddenColumnsShapeTheClientArea)
         EXPECT_NE(G.MouseCoord(X, 30).X, 2) << X;
 }
 
+// Cells that fill the area without bars exactly fit it again after both
+// bars came: each bar narrows the other axis, so that both bars would
+// stand as well as none, and no bar is what the cells need.
+TEST(GridsTest, BothBarsGoWhenTheCellsFitTheAreaWithoutThem)
+{
+    TGridsForm F(4, 4);
+    F.Show();
+    TTestGrid& G = *F.Grid;
+    ASSERT_FALSE(G.ScrollBarVisible(SB_VERT) || G.ScrollBarVisible(SB_HORZ));
+    const TRect Bare = G.ClientRect();
+    const Integer Line = G.GridLineWidth();
+    // Three columns and three rows of their lines, the last column and row
+    // to the area's edge.
+    for (Integer I = 0; I < 3; ++I) {
+        G.SetColWidths(I, 60);
+        G.SetRowHeights(I, 40);
+    }
+    G.SetColWidths(3, Bare.Width() - 3 * (60 + Line));
+    G.SetRowHeights(3, Bare.Height() - 3 * (40 + Line));
+    ASSERT_FALSE(G.ScrollBarVisible(SB_VERT) || G.ScrollBarVisible(SB_HORZ));
+    for (const bool ByCount : {true, false}) {
+        if (ByCount) {
+            G.SetColCount(5);
+            G.SetRowCount(5);
+        } else {
+            G.SetColWidths(3, G.ColWidths(3) + 1);
+            G.SetRowHeights(3, G.RowHeights(3) + 1);
+        }
+        ASSERT_TRUE(G.ScrollBarVisible(SB_VERT) && G.ScrollBarVisible(SB_HORZ)) << ByCount;
+        if (ByCount) {
+            G.SetColCount(4);
+            G.SetRowCount(4);
+        } else {
+            G.SetColWidths(3, G.ColWidths(3) - 1);
+            G.SetRowHeights(3, G.RowHeights(3) - 1);
+        }
+        EXPECT_FALSE(G.ScrollBarVisible(SB_VERT)) << ByCount;
+        EXPECT_FALSE(G.ScrollBarVisible(SB_HORZ)) << ByCount;
+        EXPECT_EQ(G.ClientRect(), Bare) << ByCount;
+    }
+}
+
 // While the redraw is switched off the screen keeps what it showed, what
 // the grid asked to repaint meanwhile waiting; switched on, it shows it.
 TEST(GridsTest, RedrawCanBeSwitchedOffAndOn)
@@ -449,10 +492,34 @@ struct THeightsModel {
     }
 };
 
-// Rows' heights put in, taken out and written in runs at one place and
-// anywhere, so that the heights' free room lies before, inside and after
-// the rows in view and the last rows: the rows in view, their tops, the
-// last first row and the bar agree with the plain list after every step.
+// Up to three distinct places in [1, Count), ascending.
+template <class Below>
+std::vector<Integer> SomePlaces(Below& Draw, Integer Count)
+{
+    std::vector<Integer> Places;
+    for (Integer K = Draw(3) + 1; K > 0; --K)
+        Places.push_back(Draw(Count - 1) + 1);
+    std::sort(Places.begin(), Places.end());
+    Places.erase(std::unique(Places.begin(), Places.end()), Places.end());
+    return Places;
+}
+
+std::string PlacesText(const std::vector<Integer>& Places)
+{
+    std::string Text;
+    for (const Integer P : Places)
+        Text += " " + std::to_string(P);
+    return Text;
+}
+
+// Rows' heights put in, taken out, moved and written in runs at one place
+// and anywhere, rows added and dropped at the end, columns widened and
+// narrowed, so that the heights' free room lies before, inside and after
+// the rows in view and the last rows, and the bars come and go: the rows
+// in view, their tops, the last first row (the bar's bottom) and both bars
+// agree with plain lists after every step. The grid keeps what its walks
+// found while the sizes they read stay: every kind of edit is among the
+// steps.
 TEST(GridsTest, TheViewsWalksAgreeWithAPlainListOfHeightsWhereverTheListsRoomLies)
 {
     std::mt19937 Random(RunSeed("TheViewsWalksAgreeWithAPlainListOfHeights"));
@@ -468,14 +535,20 @@ TEST(GridsTest, TheViewsWalksAgreeWithAPlainListOfHeightsWhereverTheListsRoomLie
         M.Heights.push_back(Size());
         G.SetRowHeights(R, M.Heights.back());
     }
+    THeightsModel Cols;
+    Cols.Line = G.GridLineWidth();
+    for (Integer C = 0; C < G.ColCount(); ++C)
+        Cols.Heights.push_back(G.ColWidths(C));
+    const std::vector<Integer> Widths = {20, 64, 150};
     Integer Place = 0;
     std::string Steps;
-    for (int Step = 0; Step < 1500; ++Step) {
+    for (int Step = 0; Step < 2500; ++Step) {
         const auto Count = Integer(M.Heights.size());
         // Runs at one place walk by at most one row a step.
         Place = Below(4) == 0 ? Below(Count) : std::clamp(Place + Below(3) - 1, 1, Count - 1);
-        const bool Layout = Below(4) != 0;
-        switch (Layout ? Below(3) : 3) {
+        const bool Layout = Below(5) != 0;
+        bool Clamped = Layout;
+        switch (Layout ? Below(8) : 8) {
         case 0: {
             const Integer H = Size();
             G.SetRowCount(Count + 1);
@@ -503,14 +576,72 @@ TEST(GridsTest, TheViewsWalksAgreeWithAPlainListOfHeightsWhereverTheListsRoomLie
             ASSERT_EQ(G.TopRow(), M.MaxFirst(G.ClientRect().Height())) << Steps;
             break;
         }
+        case 3: {
+            // As rows hidden and shown again: taken out, the count lowered,
+            // put back at other places, the count raised.
+            if (Count <= 40)
+                continue;
+            const std::vector<Integer> Out = SomePlaces(Below, Count);
+            std::vector<Integer> Taken = G.TakeRowHeights(Out);
+            G.SetRowCount(Count - Integer(Out.size()));
+            for (auto R = Out.rbegin(); R != Out.rend(); ++R)
+                M.Heights.erase(M.Heights.begin() + *R);
+            std::vector<Integer> In;
+            while (In.size() != Out.size())
+                In = SomePlaces(Below, Count);
+            for (std::size_t I = 0; I < In.size(); ++I)
+                M.Heights.insert(M.Heights.begin() + In[I], Taken[I]);
+            G.PutRowHeights(std::move(Taken), In);
+            G.SetRowCount(Count);
+            Steps += "take" + PlacesText(Out) + " put" + PlacesText(In) + "; ";
+            break;
+        }
+        case 4: {
+            const Integer To = Below(Count - 1) + 1;
+            G.MoveRow(Place, To);
+            // A move lays out the bars but leaves the view where it was.
+            Clamped = false;
+            const Integer H = M.Heights[std::size_t(Place)];
+            M.Heights.erase(M.Heights.begin() + Place);
+            M.Heights.insert(M.Heights.begin() + To, H);
+            Steps += "move " + std::to_string(Place) + " to " + std::to_string(To) + "; ";
+            break;
+        }
+        case 5: {
+            // Rows added or dropped at the end.
+            const Integer NewCount = std::max(Count + Below(5) - 2, 41);
+            G.SetRowCount(NewCount);
+            // The same count lays nothing out.
+            Clamped = NewCount != Count;
+            M.Heights.resize(std::size_t(NewCount), G.DefaultRowHeight());
+            Steps += "count " + std::to_string(NewCount) + "; ";
+            break;
+        }
+        case 6: {
+            const Integer C = Below(G.ColCount());
+            const Integer W = Widths[std::size_t(Below(Integer(Widths.size())))];
+            // The same width lays nothing out.
+            Clamped = G.ColWidths(C) != W;
+            G.SetColWidths(C, W);
+            Cols.Heights[std::size_t(C)] = W;
+            Steps += "width " + std::to_string(C) + " " + std::to_string(W) + "; ";
+            break;
+        }
+        case 7:
+            // The bar's bottom is the last first row.
+            G.Perform(WM_VSCROLL, SB_BOTTOM);
+            Steps += "bottom; ";
+            ASSERT_EQ(G.TopRow(), M.MaxFirst(G.ClientRect().Height())) << Steps;
+            break;
         default:
             G.SetTopRow(std::max(Place, 1));
             Steps += "top " + std::to_string(G.TopRow()) + "; ";
         }
+        ASSERT_EQ(G.ScrollBarVisible(SB_HORZ), Cols.MaxFirst(G.ClientRect().Width()) > Cols.Fixed) << Steps;
         const Integer Client = G.ClientRect().Height();
         const Integer Top = G.TopRow();
         ASSERT_EQ(G.RowCount(), Integer(M.Heights.size())) << Steps;
-        if (Layout)
+        if (Clamped)
             ASSERT_LE(Top, M.MaxFirst(Client)) << Steps;
         ASSERT_EQ(G.ScrollBarVisible(SB_VERT), M.MaxFirst(Client) > M.Fixed) << Steps;
         ASSERT_EQ(G.VisibleRowCount(), M.VisibleCount(Top, Client)) << Steps;

@@ -27,6 +27,8 @@ public:
     using TCustomGrid::MoveRow;
     using TCustomGrid::EraseRowHeights;
     using TCustomGrid::OpenRowHeights;
+    using TCustomGrid::PutRowHeights;
+    using TCustomGrid::TakeRowHeights;
     using TStringGrid::DeleteColumn;
     using TStringGrid::DeleteRow;
     using TStringGrid::CopySlotRow;
