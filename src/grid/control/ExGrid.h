@@ -2737,12 +2737,15 @@ protected:
         TRect Client;
         Integer FixedCols, FixedRows, ColCount, Row;
         // Where the first row going and the current row begin in the view:
-        // -1 below it, AboveView above its scrolled rows.
+        // -1 below it, AboveView above its scrolled rows; the current row's
+        // is not taken where it lies above the rows going (RowTopUntaken),
+        // as it stays where it is then.
         Integer FirstTop, RowTop;
         // A merged cell in view above the rows could reach into them.
         bool MergedAbove;
     };
     static constexpr Integer AboveView = -2;
+    static constexpr Integer RowTopUntaken = -3;
     TViewBefore ViewBefore(Integer First) const;
     Integer RowTopInView(Integer ARow) const;
     // The part of the client area the rows' going changed: from the first

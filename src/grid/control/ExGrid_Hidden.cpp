@@ -716,7 +716,7 @@ TExStringGrid::TViewBefore TExStringGrid::ViewBefore(Integer First) const
                      ColCount(),
                      Row(),
                      RowTopInView(First),
-                     RowTopInView(Row()),
+                     Row() < First ? RowTopUntaken : RowTopInView(Row()),
                      false};
     // Merged cells live in cell properties.
     if (!FHasCellProps)
@@ -741,6 +741,8 @@ TRect TExStringGrid::RowsGoneRepaint(const TViewBefore& Before) const
         Before.ColCount != ColCount() || Before.MergedAbove || FFloatingFooter->Visible())
         return Client;
     const bool RowMoved = Row() != Before.Row;
+    if (RowMoved && Before.RowTop == RowTopUntaken)
+        return Client;
     const std::array<Integer, 3> Tops{Before.FirstTop, RowMoved ? Before.RowTop : -1,
                                       RowMoved ? RowTopInView(Row()) : -1};
     Integer Top = -1;
