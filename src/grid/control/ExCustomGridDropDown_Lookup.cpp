@@ -168,6 +168,8 @@ void TCustomExGridDropDown::MoveToListRow(Integer ARow)
 void TCustomExGridDropDown::ControlKeyPress(Char& Key)
 {
     const bool Ends = (Key == QChar(13) || Key == QChar(27)) && !AltDown();
+    if (!Ends)
+        TExCustomDropDown::ControlKeyPress(Key);
     if (Ends || (FGrid && FGrid->Options().Contains(goEditing))) {
         FLookupEntry.clear();
     } else if (FGrid) {

@@ -13,6 +13,14 @@
 
 namespace {
 
+// A key whose key message types its character (unshifted, as the key's
+// message carries no Shift) into the edit.
+bool IsCharacterKey(Word Key)
+{
+    return Key == VK_SPACE || (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z') || Key == VK_MULTIPLY ||
+           (Key >= VK_OEM_1 && Key <= VK_OEM_3) || (Key >= VK_OEM_4 && Key <= VK_OEM_7);
+}
+
 // A frame of one pixel round R.
 void FrameIn(TCanvas* Canvas, const TRect& R, TColor Color)
 {
@@ -459,6 +467,13 @@ void TExCustomDropDown::RelayKey(Cardinal Msg, Word Key, TShiftState Shift)
     }
     FTypedByRelayedKey = 0;
     const TFlagScope Relaying(FRelayingKeyDown);
+    // A character key goes down without typing: its character, as the
+    // keyboard made it ("A", "_", "?", not "a", "-", "/"), follows in its
+    // own relay.
+    if (Msg == WM_KEYDOWN && IsCharacterKey(Key)) {
+        Perform(WM_KEYDOWN, Key, 0);
+        return;
+    }
     SendMessage(Handle(), Msg, Key, 0);
 }
 

@@ -414,6 +414,7 @@ void TExMultiColumnDropDown::ControlKeyPress(Char& Key)
         FLookupEntry.clear();
         return;
     }
+    TExCustomDropDown::ControlKeyPress(Key);
     const Integer Found = LookupChar(Key);
     if (Found >= 0)
         ScrollToItem(Found);

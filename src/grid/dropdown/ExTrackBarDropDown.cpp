@@ -53,6 +53,11 @@ void TExTrackBarDropDown::SetPosition(Integer Value)
         return;
     FTrackBar->SetPosition(Value);
     FPosition = FTrackBar->Position();
+    // The track bar tells only a move: a value it took back to the position
+    // it had ("22" or "105" to 10) would stay shown, and be stored, as
+    // typed.
+    if (GetText() != IntToStr(FPosition))
+        ShowPosition();
 }
 
 void TExTrackBarDropDown::SetMin(Integer Value)
@@ -92,9 +97,14 @@ void TExTrackBarDropDown::TrackChange(TObject*)
     if (!FTrackBar)
         return;
     FPosition = FTrackBar->Position();
-    SetPlainText(IntToStr(FPosition));
+    ShowPosition();
     if (OnTrackChange)
         OnTrackChange(this);
+}
+
+void TExTrackBarDropDown::ShowPosition()
+{
+    SetPlainText(IntToStr(FPosition));
 }
 
 void TExTrackBarDropDown::Change()

@@ -21,7 +21,7 @@ public:
     Integer PageSize() const { return FPageSize; }
     void SetPageSize(Integer Value);
     Integer Position() const { return FPosition; }
-    // Stored as the track bar keeps it (inside its range).
+    // Stored as the track bar keeps it (inside its range), and shown so.
     void SetPosition(Integer Value);
 
     void CreateDropDownForm() override;
@@ -41,6 +41,7 @@ protected:
 
 private:
     void TrackChange(TObject* Sender);
+    void ShowPosition();
     bool CanDrag() const { return DropDownEnabled() && !EditorEnabled(); }
 
     TTrackBar* FTrackBar = nullptr;

@@ -1,7 +1,8 @@
 // The cell editors' pop-ups driven as a user drives them, keys and clicks
 // given to the window that has them: a key typed while the pop-up has the
 // focus, Enter or Tab in an open list after typing, a click on another
-// cell while the calendar's year is being typed.
+// cell while the calendar's year is being typed, a shifted character typed
+// in an open list.
 #include "ExGridEditTestSupport.h"
 
 #include "grid/control/ExGrid_DropDownEditors.h"
@@ -84,6 +85,42 @@ TEST_F(ExGridEditorPopupsTest, AListLeftByEnterAfterTypingShowsAsItClosesWhatIts
         EXPECT_FALSE(EditorOpen()) << TypedFirst;
         EXPECT_EQ(Grid->Cells(2, 1).toStdString(), std::string(TypedFirst) + "b");
         EXPECT_EQ(ShownAtClose.toStdString(), Grid->Cells(2, 1).toStdString()) << TypedFirst;
+    }
+}
+
+// A character typed in the open list with Shift held reaches the edit once
+// and as typed. (The key went to the edit as its key, which typed it
+// unshifted: "a" for "A", "-" for "_"; "%", of no such key, was lost.)
+TEST_F(ExGridEditorPopupsTest, AShiftedCharacterTypedInAnOpenListIsTypedOnceAsItIs)
+{
+    struct TTyped {
+        Qt::Key K;
+        char Ch;
+        Qt::KeyboardModifiers M;
+    };
+    const TTyped Typed[] = {{Qt::Key_B, 'b', Qt::NoModifier},       {Qt::Key_A, 'A', Qt::ShiftModifier},
+                            {Qt::Key_Percent, '%', Qt::ShiftModifier}, {Qt::Key_Underscore, '_', Qt::ShiftModifier},
+                            {Qt::Key_Colon, ':', Qt::ShiftModifier},   {Qt::Key_Question, '?', Qt::ShiftModifier},
+                            {Qt::Key_Plus, '+', Qt::ShiftModifier},    {Qt::Key_QuoteDbl, '"', Qt::ShiftModifier}};
+    for (const TEditorType Kind : {edGridDropDown, edExGridDropDown}) {
+        EditorsByColumn({{2, Kind}});
+        for (const TTyped& T : Typed) {
+            const std::string Name =
+                std::string(Kind == edGridDropDown ? "list" : "grid drop-down") + ", typed '" + T.Ch + "'";
+            Grid->SetCells(2, 1, QString());
+            Open(2, 1);
+            auto* Editor = dynamic_cast<TExCustomDropDown*>(Grid->EditCtrl);
+            ASSERT_TRUE(Editor) << Name;
+            KeyToFocusWindow(Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(Editor->DroppedDown()) << Name;
+            ASSERT_NE(QApplication::focusWidget()->window(), Form->Handle()) << Name << ": the pop-up has the focus";
+            QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), T.K, T.Ch, T.M);
+            QApplication::processEvents();
+            EXPECT_EQ(Editor->GetText().toStdString(), std::string(1, T.Ch)) << Name;
+            KeyToFocusWindow(Qt::Key_Escape);
+            if (EditorOpen())
+                Grid->HideInplaceEdit();
+        }
     }
 }
 

@@ -92,6 +92,18 @@ TEST_F(TrackBarTest, PositionIsClippedByTheTrackBar)
     T->SetPosition(15);
     EXPECT_EQ(T->Position(), 10);
     EXPECT_EQ(T->Text(), QStringLiteral("10"));
+    // A value taken back to the position the track bar had already shows
+    // that position too, the track bar unmoved.
+    int TrackChanges = 0;
+    T->OnTrackChange = [&](TObject*) { ++TrackChanges; };
+    for (const char* Set : {"25", "105", "010"}) {
+        T->SetPlainText(QString::fromLatin1(Set));
+        EXPECT_EQ(T->Position(), 10) << Set;
+        EXPECT_EQ(T->Text(), QStringLiteral("10")) << Set;
+    }
+    T->SetPosition(11);
+    EXPECT_EQ(T->Text(), QStringLiteral("10"));
+    EXPECT_EQ(TrackChanges, 0);
     T->SetMin(20);
     EXPECT_EQ(T->Min(), 0);
     T->SetMax(-5);
