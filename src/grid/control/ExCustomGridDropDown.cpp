@@ -233,12 +233,15 @@ Integer TCustomExGridDropDown::RowOfItem(Integer AItem) const
     return FItemIndex;
 }
 
+// The blank row of a list without items carries none: choosing it chooses
+// nothing, and the edit keeps its text (no item's empty text stored over
+// the cell).
 void TCustomExGridDropDown::ChooseRow(Integer ARow)
 {
-    if (FUseItems)
-        SetItemIndex(ItemOfRow(ARow));
-    else
+    if (!FUseItems)
         SetItemIndex(ARow - FGrid->FixedRows());
+    else if (const Integer Item = ItemOfRow(ARow); Item >= 0)
+        SetItemIndex(Item);
 }
 
 // ---------------------------------------------------------------- the pop-up

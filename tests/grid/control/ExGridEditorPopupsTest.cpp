@@ -124,6 +124,35 @@ TEST_F(ExGridEditorPopupsTest, AShiftedCharacterTypedInAnOpenListIsTypedOnceAsIt
     }
 }
 
+// The grid drop-down's list opened over a cell and left by Enter, then
+// the edit by Enter: with rows in the list the cell takes the row chosen;
+// with none, nothing was chosen and the cell keeps its text. (With no row
+// the list's Enter chose "no item", which emptied the edit, and the second
+// Enter stored the empty text over the cell.)
+TEST_F(ExGridEditorPopupsTest, EnterInAnEmptyGridDropDownListChoosesNothingAndTheCellKeepsItsText)
+{
+    EditorsByColumn({{2, edExGridDropDown}});
+    auto* DropDown = Grid->GetExGridDropDown();
+    DropDown->Columns()->Add()->SetHeader(QStringLiteral("Device"));
+    for (const bool WithRows : {true, false}) {
+        DropDown->Items()->Clear();
+        if (WithRows)
+            for (const char* Name : {"Valve", "Sensor"})
+                DropDown->Items()->Add()->Text()->Add(QString::fromLatin1(Name));
+        DropDown->EndUpdate();
+        Grid->SetCells(2, 1, QStringLiteral("Pump"));
+        Open(2, 1);
+        KeyToFocusWindow(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Grid->ExGridDropDown()->DroppedDown()) << WithRows;
+        KeyToFocusWindow(Qt::Key_Return);
+        EXPECT_EQ(Grid->ExGridDropDown()->GetText(), WithRows ? QStringLiteral("Valve") : QStringLiteral("Pump"))
+            << WithRows;
+        KeyToFocusWindow(Qt::Key_Return);
+        EXPECT_FALSE(EditorOpen()) << WithRows;
+        EXPECT_EQ(Grid->Cells(2, 1), WithRows ? QStringLiteral("Valve") : QStringLiteral("Pump")) << WithRows;
+    }
+}
+
 // The calendar's year, clicked and so being typed, filters the presses
 // outside it for itself: a click on another cell ended the year's typing
 // and left the calendar and its edit open, the keys after it going to it.
