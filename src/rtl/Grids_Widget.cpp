@@ -173,6 +173,8 @@ private:
     // viewport's: the frame is not part of the client area it paints.
     bool ForwardMouse(QMouseEvent* Event)
     {
+        GiveBackLostRelease(*Event);
+        FollowLeftButton(*Event);
         const QPointF Local = Event->position();
         if (Event->type() == QEvent::MouseMove) {
             const QPoint P = Event->position().toPoint();
@@ -185,6 +187,45 @@ private:
         Grid->WidgetEvent(&Copy);
         Event->setAccepted(true);
         return true;
+    }
+
+    // Whether the grid took a left press whose release has not come, and
+    // where the pointer last was with the button down.
+    bool LeftDown = false;
+    QPointF LeftAt;
+
+    static bool IsLeftPress(const QMouseEvent& E)
+    {
+        return (E.type() == QEvent::MouseButtonPress || E.type() == QEvent::MouseButtonDblClick) &&
+               E.button() == Qt::LeftButton;
+    }
+
+    void FollowLeftButton(const QMouseEvent& E)
+    {
+        if (IsLeftPress(E))
+            LeftDown = true;
+        else if (E.type() == QEvent::MouseButtonRelease && E.button() == Qt::LeftButton)
+            LeftDown = false;
+        if (LeftDown)
+            LeftAt = E.position();
+    }
+
+    // A press that closed a pop-up comes to the grid replayed, but Qt keeps
+    // its release: a drag the press began would go on without the button,
+    // and take the next press for part of it. The grid still dragging gets
+    // that release where the pointer last was with the button down, before
+    // the next left press or the first move without the button.
+    void GiveBackLostRelease(const QMouseEvent& E)
+    {
+        const bool MovedUp = E.type() == QEvent::MouseMove && !E.buttons().testFlag(Qt::LeftButton);
+        if (!LeftDown || !(IsLeftPress(E) || MovedUp))
+            return;
+        LeftDown = false;
+        if (Grid->FGridState == gsNormal)
+            return;
+        QMouseEvent Release(QEvent::MouseButtonRelease, LeftAt, viewport()->mapToGlobal(LeftAt), Qt::LeftButton,
+                            E.buttons() & ~Qt::LeftButton, E.modifiers(), E.pointingDevice());
+        Grid->WidgetEvent(&Release);
     }
 
     // Drags over the viewport reach the grid in the scroll area's

@@ -337,6 +337,34 @@ TEST_F(GridsInputTest, CancelModeEndsADragWithoutApplyingIt)
     EXPECT_EQ(G.Cells(2, 1), QStringLiteral("two"));
 }
 
+// A press whose release the grid never gets (Qt keeps the release of a
+// press that closed a pop-up, the press replayed to the grid) ends where
+// it was: a move without the button selects nothing, and the next press
+// on another cell moves there as any press does.
+TEST_F(GridsInputTest, APressWhoseReleaseNeverCameEndsAtTheNextMoveOrPress)
+{
+    Show();
+    const auto Send = [&](QEvent::Type Type, QPoint P, Qt::MouseButtons Buttons) {
+        const Qt::MouseButton Button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent E(Type, P, G.Viewport()->mapToGlobal(P), Button, Buttons, Qt::NoModifier);
+        QApplication::sendEvent(G.Viewport(), &E);
+    };
+    for (const bool ByMove : {true, false}) {
+        SCOPED_TRACE(ByMove ? "a move without the button" : "a press on another cell");
+        Send(QEvent::MouseButtonPress, G.CellCentre(2, 2), Qt::LeftButton);
+        ASSERT_EQ(G.GridState(), gsSelecting);
+        if (ByMove) {
+            Send(QEvent::MouseMove, G.CellCentre(5, 6), Qt::NoButton);
+            EXPECT_EQ(G.Selection(), (TGridRect{2, 2, 2, 2}));
+        } else {
+            Send(QEvent::MouseButtonPress, G.CellCentre(5, 6), Qt::LeftButton);
+            Send(QEvent::MouseButtonRelease, G.CellCentre(5, 6), Qt::NoButton);
+            EXPECT_EQ(G.Selection(), (TGridRect{5, 6, 5, 6}));
+        }
+        EXPECT_EQ(G.GridState(), gsNormal);
+    }
+}
+
 TEST_F(GridsInputTest, ScrollBarsAndTheWheelScroll)
 {
     Show();

@@ -474,6 +474,14 @@ bool IsTyping(const TStep& S)
            ((S.K >= Qt::Key_0 && S.K <= Qt::Key_9) || (S.K >= Qt::Key_A && S.K <= Qt::Key_Z));
 }
 
+// A digit typed into the track bar's edit is an entry even where the
+// range takes the value back to the one shown ("0" after "0" shows "0"):
+// the cell may take what it shows.
+bool TypesIntoTrackBar(const TStep& S, TEditorType Kind)
+{
+    return Kind == edTrackbarDropDown && IsTyping(S) && S.K <= Qt::Key_9;
+}
+
 String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log, const TWrittenSequence* Script,
                              bool Lists)
 {
@@ -615,6 +623,8 @@ String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log
                 Edit.Set = Edit.Set || SetsValue(S, ListWasOpen);
                 if (Shown != Edit.Shown || Edit.Set)
                     Edit.Touched = TTouched::Yes;
+                else if (TypesIntoTrackBar(S, Edit.Kind) && Edit.Touched == TTouched::No)
+                    Edit.Touched = TTouched::Maybe;
                 Edit.Shown = Shown;
                 if (IsCombo(Edit.Kind) && Grid->Combobox()->DroppedDown() && !ListWasOpen)
                     Edit.ListByUser = true;
@@ -700,6 +710,11 @@ TEST_F(ExGridEditorKeys, TheSequencesOfTheFaultsMetByHandKeepTheRules)
         {"a click on the highlighted first item over a text of no item",
          {{edComboList, "NOSUCHTYPE"}},
          {KeyStep(Qt::Key_F2), KeyStep(Qt::Key_Down, Qt::AltModifier), TStep{TStep::ClickItem, Qt::Key_unknown, {}, 0, 0, 0.0}, KeyStep(Qt::Key_Return)}},
+        {"a click on a cell that closed an open list, keys, then a click on another cell",
+         {{edNormal, "a"}, {edComboList, "BOOL"}, {edNormal, "c"}, {edNormal, "d"}, {edNormal, "e"}, {edNormal, "f"},
+          {edNormal, "g"}, {edNormal, "h"}, {edMixedCase, "x"}},
+         {KeyStep(Qt::Key_Right), KeyStep(Qt::Key_F2), KeyStep(Qt::Key_Down, Qt::AltModifier), ClickOn(1, 2),
+          KeyStep(Qt::Key_B), KeyStep(Qt::Key_Up), KeyStep(Qt::Key_3), ClickOn(1, 2)}},
         {"Alt+Down and Enter over a text of no item",
          {{edComboList, "NOSUCHTYPE"}},
          {KeyStep(Qt::Key_F2), KeyStep(Qt::Key_Down, Qt::AltModifier), KeyStep(Qt::Key_Return), KeyStep(Qt::Key_Return)}},
