@@ -219,6 +219,8 @@ void TCustomGrid::PutRowHeights(std::vector<Integer> Heights, const std::vector<
 void TCustomGrid::EraseRowHeights(const std::vector<Integer>& Rows)
 {
     FRowHeights.ErasePadded(Rows, 0);
+    // The list stands at the count whatever it held before.
+    FRowHeights.Resize(FRowCount, 0);
     // A grid keeps its one row: its count stays, and lays nothing out.
     if (FRowCount == 1)
         LayoutChanged();
