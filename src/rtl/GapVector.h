@@ -15,6 +15,8 @@
 // they found, so that walks and reads of neighbouring entries ask the tree
 // nothing. A pass over the whole list takes it as one vector (Plain), which
 // ends the blocks until edits scatter again. Entries move as bytes.
+#include "rtl/Bisect.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -166,10 +168,9 @@ public:
             if (Next > FBlocks.size())
                 continue;
             const TBlock& Block = *FBlocks[Next - 1];
-            if (Holds(Block.Items[0], Start + FTree[Next] - Block.Count)) {
-                Pos = Next;
-                Start += FTree[Next];
-            }
+            const std::size_t Taken = TakenMask(Holds(Block.Items[0], Start + FTree[Next] - Block.Count));
+            Pos += Step & Taken;
+            Start += FTree[Next] & Taken;
         }
         if (Pos == 0)
             return 0;
@@ -246,15 +247,7 @@ private:
     template <class F>
     static std::size_t Bisect(const T* Items, std::size_t Count, std::size_t From, F& Holds)
     {
-        std::size_t Lo = 0, Hi = Count;
-        while (Lo < Hi) {
-            const std::size_t Mid = Lo + (Hi - Lo) / 2;
-            if (Holds(Items[Mid], From + Mid))
-                Lo = Mid + 1;
-            else
-                Hi = Mid;
-        }
-        return Lo;
+        return FirstNotHolding(Items, Count, From, Holds);
     }
 
     T& Beyond(std::size_t I) const { return InBlocks() ? Entry(I) : FData[I + FGap]; }

@@ -797,6 +797,10 @@ private:
     bool FRedrawOff = false;
     bool FWholeAsked = false;
     TRect FPartsAsked;
+    // Qt was asked to repaint the whole client area, and the viewport has
+    // not painted or changed since: any part asked for meanwhile is in
+    // that repaint already.
+    bool FClientUpdateAsked = false;
     Integer FWheelAccumulator = 0;
 
     // Dragging: the sized or moved index, the sizing line, the drop place.

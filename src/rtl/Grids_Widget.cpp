@@ -102,6 +102,9 @@ protected:
     {
         if (!Grid)
             return QAbstractScrollArea::viewportEvent(Event);
+        // A paint takes what was asked for; a change of the viewport may
+        // leave Qt a repaint other than the one asked for.
+        Grid->FClientUpdateAsked = false;
         switch (Event->type()) {
         case QEvent::Paint:
             PaintGrid();
@@ -365,8 +368,10 @@ void TCustomGrid::InvalidateClientRect(const TRect& R)
             FWholeAsked = true;
         return;
     }
-    if (FArea && !IsRectEmpty(R))
-        FArea->viewport()->update(ToQRect(R));
+    if (!FArea || IsRectEmpty(R) || FClientUpdateAsked)
+        return;
+    FArea->viewport()->update(ToQRect(R));
+    FClientUpdateAsked = CoversClient(R);
 }
 
 void TCustomGrid::ShowSizingCursor(TGridState State)

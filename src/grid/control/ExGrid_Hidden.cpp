@@ -26,15 +26,7 @@ bool IsHideableColumn(Integer c)
 template <class F>
 std::size_t FirstNotIn(const std::vector<Integer>& List, F&& Holds)
 {
-    std::size_t Lo = 0, Hi = List.size();
-    while (Lo < Hi) {
-        const std::size_t Mid = (Lo + Hi) / 2;
-        if (Holds(List[Mid], Mid))
-            Lo = Mid + 1;
-        else
-            Hi = Mid;
-    }
-    return Lo;
+    return FirstNotHolding(List.data(), List.size(), 0, Holds);
 }
 
 // The (Row + 1)-th row, from 0 on, that none of the hidden rows is, with
