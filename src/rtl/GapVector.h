@@ -401,9 +401,9 @@ private:
         std::size_t Pos = 0, Rest = I;
         for (std::size_t Step = FTopStep; Step > 0; Step >>= 1) {
             const std::size_t Count = FTree[Pos + Step];
-            const bool Past = Count <= Rest;
-            Pos += Past ? Step : 0;
-            Rest -= Past ? Count : 0;
+            const std::size_t Past = TakenMask(Count <= Rest);
+            Pos += Step & Past;
+            Rest -= Count & Past;
         }
         Found(HitOf(Pos, I - Rest));
     }

@@ -534,9 +534,10 @@ Integer TCustomGrid::AxisSizingIndex(bool Rows, Integer P, Integer& Border) cons
 
 TRect TCustomGrid::CellRect(Integer ACol, Integer ARow) const
 {
-    const Integer X = AxisPos(false, ACol);
+    // Rows first: most cells asked for are out of view by their row.
     const Integer Y = AxisPos(true, ARow);
-    if (X < 0 || Y < 0)
+    const Integer X = Y < 0 ? -1 : AxisPos(false, ACol);
+    if (X < 0)
         return TRect();
     return TRect(X, Y, X + AxisSize(false, ACol), Y + AxisSize(true, ARow));
 }
