@@ -60,6 +60,7 @@
 #include <utility>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class TExStringGrid;
@@ -453,6 +454,8 @@ public:
     // Each real row from From to To that no item stands for, with the row
     // it is among the rows no item stands for.
     std::vector<std::pair<Integer, Integer>> FreeRowsIn(Integer From, Integer To) const;
+    // The same for ARow alone: -1 where an item stands for it.
+    Integer FreeRowAt(Integer ARow) const;
     // Whether some item stands for ARow.
     bool HasIdx(Integer ARow) const;
     // The (ARow + 1)-th row that no item stands for.
@@ -2730,6 +2733,11 @@ protected:
     void RemoveDisplayRows(Integer RowIndex, Integer RCount);
     // The real and display rows of the range that are still shown.
     std::vector<std::pair<Integer, Integer>> ShownRows(Integer FromRow, Integer ToRow) const;
+    // The same for one real row: its display row, -1 where it is hidden or
+    // may not be.
+    Integer ShownRow(Integer Real) const;
+    // Hides the rows ShownRows gave.
+    void HideShownRows(std::span<const std::pair<Integer, Integer>> Shown);
     // The view before rows from display row First on leave it, for the
     // repaint their going asks for (RowsGoneRepaint).
     struct TViewBefore {

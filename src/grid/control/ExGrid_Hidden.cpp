@@ -455,6 +455,12 @@ std::vector<std::pair<Integer, Integer>> TGridItems::FreeRowsIn(Integer From, In
     return Free;
 }
 
+Integer TGridItems::FreeRowAt(Integer ARow) const
+{
+    const auto Below = std::size_t(CountBelow(ARow));
+    return Below < std::size_t(Count()) && IdxAt(Below) == ARow ? -1 : ARow - Integer(Below);
+}
+
 Integer TGridItems::CountBelow(Integer ARow) const
 {
     return Integer(FirstNot([ARow](Integer Idx, std::size_t) { return Idx < ARow; }));
@@ -685,6 +691,12 @@ std::vector<std::pair<Integer, Integer>> TExStringGrid::ShownRows(Integer FromRo
     return Shown;
 }
 
+Integer TExStringGrid::ShownRow(Integer Real) const
+{
+    const Integer Displ = FGridItems->FreeRowAt(Real);
+    return Displ < ShownRowCount() - (FooterRowShown() ? 1 : 0) ? Displ : -1;
+}
+
 // ---------------------------------------------------------------- the repaint of rows gone
 
 Integer TExStringGrid::RowTopInView(Integer ARow) const
@@ -755,7 +767,18 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     ToRow = std::min(ToRow, AllRowCount() - 1);
     if (FromRow > ToRow)
         return;
-    const auto Shown = ShownRows(FromRow, ToRow);
+    // One row (HideRow) makes no list of rows.
+    if (FromRow == ToRow) {
+        const std::array One{std::pair{FromRow, ShownRow(FromRow)}};
+        if (One.front().second >= 0)
+            HideShownRows(One);
+        return;
+    }
+    HideShownRows(ShownRows(FromRow, ToRow));
+}
+
+void TExStringGrid::HideShownRows(std::span<const std::pair<Integer, Integer>> Shown)
+{
     if (Shown.empty())
         return;
     const Integer ShownBefore = ShownRowCount();
