@@ -174,7 +174,8 @@ const std::vector<TPath>& Paths()
          },
          [](TFooterGrid& G) { G.UnHideRowList(); }, EveryRow, {"HideRowList", "UnHideRowList"}},
         {"rows by index and the range back", {}, [](TFooterGrid& G) { G.HideRows(2, 3); },
-         [](TFooterGrid& G) { G.UnHideRows(2, 3); }, EveryRow, {"HideRows", "UnHideRows", "BringBackRows"}},
+         [](TFooterGrid& G) { G.UnHideRows(2, 3); }, EveryRow,
+         {"HideRows", "HideShownRows", "UnHideRows", "BringBackRows"}},
         {"a range past the footer's row, every row back", {}, [](TFooterGrid& G) { G.HideRows(3, 40); },
          [](TFooterGrid& G) { G.UnHideRowsAll(); }, EveryRow, {"HideRows", "UnHideRowsAll"}},
         {"rows one by one and back one by one", {},
@@ -187,7 +188,7 @@ const std::vector<TPath>& Paths()
              G.UnHideRow(4);
              G.UnHideRow(2);
          },
-         EveryRow, {"HideRows", "UnHideRow"}},
+         EveryRow, {"HideRows", "HideShownRows", "UnHideRow"}},
         {"rows without their height, every row back", {}, [](TFooterGrid& G) { G.HideRowsEx(2, 9); },
          [](TFooterGrid& G) { G.UnHideRowsAll(); }, EveryRow, {"HideRowsEx", "RemoveDisplayRows", "UnHideRowsAll"}},
         {"a filter on and off", {},
