@@ -158,8 +158,8 @@ public:
             // A pass over the plain vector may have shortened it.
             const std::size_t Split = std::min(FGapAt, size());
             if (Split == 0 || Holds(FData[Split - 1], Split - 1))
-                return Split + Bisect(FData.data() + Split + FGap, size() - Split, Split, Holds);
-            return Bisect(FData.data(), Split, 0, Holds);
+                return Split + FirstNotHolding(FData.data() + Split + FGap, size() - Split, Split, Holds);
+            return FirstNotHolding(FData.data(), Split, 0, Holds);
         }
         // The last block whose first entry holds.
         std::size_t Pos = 0, Start = 0;
@@ -176,7 +176,7 @@ public:
             return 0;
         const TBlock& Block = *FBlocks[Pos - 1];
         const std::size_t First = Start - Block.Count + 1;
-        return First + Bisect(Block.Items + 1, Block.Count - 1, First, Holds);
+        return First + FirstNotHolding(Block.Items + 1, Block.Count - 1, First, Holds);
     }
 
     std::size_t capacity() const { return InBlocks() ? FCount : FData.capacity() - FGap; }
@@ -241,14 +241,6 @@ private:
 
         bool Holds(std::size_t I) const { return I - Start < End - Start; }
     };
-
-    // The first place of Items[0, Count) (places From on) that Holds says
-    // no to.
-    template <class F>
-    static std::size_t Bisect(const T* Items, std::size_t Count, std::size_t From, F& Holds)
-    {
-        return FirstNotHolding(Items, Count, From, Holds);
-    }
 
     T& Beyond(std::size_t I) const { return InBlocks() ? Entry(I) : FData[I + FGap]; }
 
