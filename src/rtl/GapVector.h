@@ -35,7 +35,21 @@ public:
     bool empty() const { return size() == 0; }
     // Before the gap the place is the vector's; blocks keep the gap at 0.
     const T& operator[](std::size_t I) const { return I < FGapAt ? FData[I] : Beyond(I); }
-    T& operator[](std::size_t I) { return I < FGapAt ? FData[I] : Beyond(I); }
+    T& operator[](std::size_t I)
+    {
+        ++FGeneration;
+        return I < FGapAt ? FData[I] : Beyond(I);
+    }
+
+    // The last entry, without a search (the list holds one at least).
+    const T& back() const
+    {
+        return InBlocks() ? FBlocks.back()->Items[FBlocks.back()->Count - 1] : (*this)[size() - 1];
+    }
+
+    // Counts every access that may change an entry or the places: a place
+    // found for a value stays right while it stands.
+    std::size_t Generation() const { return FGeneration; }
 
     // Whether the list is in blocks now (scattered edits went before).
     bool InBlocks() const { return !FBlocks.empty(); }
@@ -47,6 +61,7 @@ public:
     {
         if (Count == 0)
             return;
+        ++FGeneration;
         if (EditsInBlocks(At, Count))
             return InsertInBlocks(At, Count, Value);
         if (FGap < Count)
@@ -65,6 +80,7 @@ public:
     {
         if (Count == 0)
             return;
+        ++FGeneration;
         if (EditsInBlocks(At, Count))
             return EraseInBlocks(At, Count);
         MoveGap(At);
@@ -174,6 +190,8 @@ public:
         }
         if (Pos == 0)
             return 0;
+        // The place found is read or edited next, most often.
+        Remember(Pos - 1, Start - FBlocks[Pos - 1]->Count);
         const TBlock& Block = *FBlocks[Pos - 1];
         const std::size_t First = Start - Block.Count + 1;
         return First + FirstNotHolding(Block.Items + 1, Block.Count - 1, First, Holds);
@@ -190,6 +208,7 @@ public:
     // unless the entries that go reach into it.
     void Resize(std::size_t Size, const T& Value = T())
     {
+        ++FGeneration;
         if (InBlocks()) {
             if (Size < size())
                 Erase(Size, size() - Size);
@@ -206,6 +225,7 @@ public:
     // that the next edit makes them anew where it falls.
     std::vector<T>& Plain() const
     {
+        ++FGeneration;
         if (InBlocks()) {
             std::vector<T> Data;
             Data.reserve(FCount);
@@ -400,6 +420,17 @@ private:
         Found(HitOf(Pos, I - Rest));
     }
 
+    // Block, its first place at Start, becomes the one found last.
+    void Remember(std::size_t Block, std::size_t Start) const
+    {
+        for (std::size_t K = 0; K < Remembered; ++K)
+            if (FHits[K].Items && FHits[K].Block == Block) {
+                std::rotate(FHits, FHits + K, FHits + K + 1);
+                return;
+            }
+        Found(HitOf(Block, Start));
+    }
+
     // Hit the block found last, the one remembered longest forgotten.
     void Found(const THit& Hit) const
     {
@@ -513,4 +544,5 @@ private:
     // The blocks found last, the last first.
     static constexpr std::size_t Remembered = 4;
     mutable THit FHits[Remembered];
+    mutable std::size_t FGeneration = 0;
 };

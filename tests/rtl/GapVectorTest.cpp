@@ -2,12 +2,14 @@
 // (one or many), erases (one or a set), resizes, writes and whole-list
 // passes, in runs at one place and runs walking up or down as rows hidden
 // one by one go, and anywhere: after every call both hold the same
-// entries in the same order, read by place, by walks up and down from
-// any place and by bisection. The lists have blocks of a few entries, so
-// that edits anywhere take them over to blocks, which split, join and go
-// back to one vector within a sequence, and blocks of the rows' size over
-// a few thousand entries; a run checks that they did. The
-// seed is printed; CFG_GAP_VECTOR_SEED runs another sequence by hand.
+// entries in the same order, read by place and the last one, by walks up
+// and down from any place and by bisection; a call that changed the
+// entries changed the list's generation, and the reads did not. The lists
+// have blocks of a few entries, so that edits anywhere take them over to
+// blocks, which split, join and go back to one vector within a sequence,
+// and blocks of the rows' size over a few thousand entries; a run checks
+// that they did. The seed is printed; CFG_GAP_VECTOR_SEED runs another
+// sequence by hand.
 #include "rtl/GapVector.h"
 
 #include <QRandomGenerator>
@@ -42,6 +44,8 @@ std::string Mismatch(const TList& Gap, const std::vector<int>& Plain, QRandomGen
     const auto Size = std::ptrdiff_t(Plain.size());
     if (Gap.size() != Plain.size())
         return "size " + std::to_string(Gap.size()) + ", not " + std::to_string(Plain.size());
+    if (!Plain.empty() && Gap.back() != Plain.back())
+        return "the last entry is " + std::to_string(Gap.back()) + ", not " + std::to_string(Plain.back());
     // Every other entry by place from a random one on, then the rest: the
     // reads jump as a random reader's do.
     const std::size_t First = Plain.empty() ? 0 : Random.bounded(quint32(Plain.size()));
@@ -202,10 +206,17 @@ int CheckSequences(const char* Name, int Most, quint32 Runs = 100)
         TSequence<TList> S(First + Run, Most);
         std::string Steps = "filled with " + std::to_string(S.Plain.size()) + "; ";
         for (int I = 0; I < 300; ++I) {
+            const std::vector<int> Before = S.Plain;
+            const std::size_t Generation = S.Gap.Generation();
             const std::string Step = S.Step();
             Steps += Step + "; ";
             InBlocks += S.Gap.InBlocks() ? 1 : 0;
-            const std::string Fault = Step == "Plain() differs" ? Step : Mismatch(S.Gap, S.Plain, S.Random);
+            const std::size_t StepGeneration = S.Gap.Generation();
+            std::string Fault = Step == "Plain() differs" ? Step : Mismatch(S.Gap, S.Plain, S.Random);
+            if (Fault.empty() && S.Plain != Before && StepGeneration == Generation)
+                Fault = "the entries changed, the generation did not";
+            if (Fault.empty() && S.Gap.Generation() != StepGeneration)
+                Fault = "reads changed the generation";
             if (!Fault.empty()) {
                 ADD_FAILURE() << Name << ", seed " << First + Run << ", after " << Steps << ": " << Fault;
                 return InBlocks;

@@ -49,6 +49,7 @@
 #include "rtl/ActiveX.h"
 #include "rtl/Controls_Drag.h"
 #include "rtl/GapVector.h"
+#include "rtl/ObjectPool.h"
 #include "rtl/ImgList.h"
 #include "rtl/Menus.h"
 #include "rtl/StdCtrls.h"
@@ -57,6 +58,7 @@
 
 #include <array>
 #include <bitset>
+#include <limits>
 #include <utility>
 #include <memory>
 #include <optional>
@@ -451,6 +453,8 @@ public:
 
     // Items whose Idx lies below ARow.
     Integer CountBelow(Integer ARow) const;
+    // Whether every item's Idx lies below ARow.
+    bool AllBelow(Integer ARow) const;
     // Each real row from From to To that no item stands for, with the row
     // it is among the rows no item stands for.
     std::vector<std::pair<Integer, Integer>> FreeRowsIn(Integer From, Integer To) const;
@@ -486,6 +490,9 @@ private:
     const std::vector<Integer>& SortedIdx() const;
     // The Index-th Idx, ascending.
     Integer IdxAt(std::size_t Index) const;
+    // The place of the first entry of the list at or above Row (no listed
+    // rows held).
+    std::size_t EntriesBelow(Integer Row) const;
     // Whether every Idx is 0 or more and none repeats.
     bool Distinct() const;
     // Every Idx from 0 on, once each.
@@ -496,6 +503,9 @@ private:
     template <class F>
     void RenumberAfter(F&& Renumber, bool Repeats);
 
+    // The items' places: rows hidden and shown one call at a time take and
+    // give back a place, not a trip to the heap.
+    TObjectPool<TGridItem> FItemPool;
     // Every item, owned, held by plain pointer.
     TGapVector<TEntry> FEntries;
     std::vector<TListedRows> FListed;
@@ -508,6 +518,15 @@ private:
     mutable bool FDistinctValid = false;
     // The list holds Idx the items have yet to take (SyncItems).
     mutable bool FItemsBehind = false;
+    // The last place EntriesBelow found, while the list stands as it was
+    // (its generation): hiding or showing a row asks it for one row up to
+    // four times.
+    struct TBelowFound {
+        std::size_t Generation = std::numeric_limits<std::size_t>::max();
+        Integer Row = 0;
+        std::size_t Place = 0;
+    };
+    mutable TBelowFound FBelowFound;
 };
 
 inline Integer TGridItem::Idx() const

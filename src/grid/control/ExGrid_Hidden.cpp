@@ -126,13 +126,21 @@ TGridItem* TGridItems::Items(int Index) const
 TGridItem* TGridItems::Add(Integer AIdx, Integer ALevel, Integer AHeight, std::unique_ptr<TStringGrid::TSlotRow> ARow)
 {
     MakeItems();
-    auto Item = std::make_unique<TGridItem>(this, AIdx, ALevel, AHeight, std::move(ARow));
-    const std::size_t At = FEntries.PartitionPoint([AIdx](const TEntry& E, std::size_t) { return E.Idx <= AIdx; });
+    TGridItem* Item = FItemPool.Make(this, AIdx, ALevel, AHeight, std::move(ARow));
+    // A row hidden again goes after the items of its Idx.
+    std::size_t At = EntriesBelow(AIdx);
+    if (At < FEntries.size() && std::as_const(FEntries)[At].Idx == AIdx)
+        At = FEntries.PartitionPoint([AIdx](const TEntry& E, std::size_t) { return E.Idx <= AIdx; });
     if (AIdx < 0 || (At > 0 && FEntries[At - 1].Idx == AIdx))
         FEntriesDistinct = TDistinct::No;
-    FEntries.Insert(At, TEntry{AIdx, Item.get()});
+    try {
+        FEntries.Insert(At, TEntry{AIdx, Item});
+    } catch (...) {
+        FItemPool.Free(Item);
+        throw;
+    }
     Changed();
-    return Item.release();
+    return Item;
 }
 
 // Each item is found by its Idx among the items of that Idx.
@@ -142,9 +150,8 @@ void TGridItems::FreeItems(const std::vector<TGridItem*>& Freed)
         return;
     MakeItems();
     const auto PlaceOf = [this](const TGridItem* Item) {
-        const Integer Idx = Item->Idx();
-        std::size_t At = FEntries.PartitionPoint([Idx](const TEntry& E, std::size_t) { return E.Idx < Idx; });
-        while (At < FEntries.size() && FEntries[At].Item != Item)
+        std::size_t At = EntriesBelow(Item->Idx());
+        while (At < FEntries.size() && std::as_const(FEntries)[At].Item != Item)
             ++At;
         return At;
     };
@@ -152,7 +159,7 @@ void TGridItems::FreeItems(const std::vector<TGridItem*>& Freed)
     if (Freed.size() == 1) {
         const std::size_t At = PlaceOf(Freed.front());
         if (At < FEntries.size()) {
-            delete FEntries[At].Item;
+            FItemPool.Free(FEntries[At].Item);
             FEntries.EraseSet(std::array<std::size_t, 1>{At});
         }
     } else {
@@ -164,7 +171,7 @@ void TGridItems::FreeItems(const std::vector<TGridItem*>& Freed)
         std::sort(Places.begin(), Places.end());
         Places.erase(std::unique(Places.begin(), Places.end()), Places.end());
         for (const std::size_t At : Places)
-            delete FEntries[At].Item;
+            FItemPool.Free(FEntries[At].Item);
         FEntries.EraseSet(Places);
     }
     if (FEntriesDistinct == TDistinct::No)
@@ -183,7 +190,7 @@ void TGridItems::DropItems()
 {
     std::vector<TEntry>& Entries = FEntries.Plain();
     for (const TEntry& Entry : Entries)
-        delete Entry.Item;
+        FItemPool.Free(Entry.Item);
     Entries.clear();
     FEntriesDistinct = TDistinct::Yes;
     FItemsBehind = false;
@@ -227,10 +234,11 @@ std::optional<TGridItems::TListedRows> TGridItems::TakeLastLevel(Integer Level)
 void TGridItems::ItemsIn(Integer From, Integer To, std::vector<TGridItem*>& Into)
 {
     MakeItems();
-    std::size_t At = FEntries.PartitionPoint([From](const TEntry& E, std::size_t) { return E.Idx < From; });
-    for (; At < FEntries.size() && FEntries[At].Idx <= To; ++At)
-        if (Into.empty() || Into.back()->Idx() != FEntries[At].Idx)
-            Into.push_back(FEntries[At].Item);
+    // Read only: the place found stays known for the rows' return.
+    const TGapVector<TEntry>& Entries = FEntries;
+    for (std::size_t At = EntriesBelow(From); At < Entries.size() && Entries[At].Idx <= To; ++At)
+        if (Into.empty() || Into.back()->Idx() != Entries[At].Idx)
+            Into.push_back(Entries[At].Item);
 }
 
 void TGridItems::NumberAmong(const std::vector<Integer>& ShownReal)
@@ -371,8 +379,9 @@ void TGridItems::MakeItems()
         const auto Middle = Entries.size();
         for (std::size_t I = 0; I < L.Idx.size(); ++I) {
             std::unique_ptr<TStringGrid::TSlotRow> Row(L.Rows[I]);
-            Entries.push_back({L.Idx[I], new TGridItem(this, L.Idx[I], L.Level, L.Heights[I],
-                                                        Row ? std::move(Row) : std::make_unique<TStringGrid::TSlotRow>())});
+            if (!Row)
+                Row = std::make_unique<TStringGrid::TSlotRow>();
+            Entries.push_back({L.Idx[I], FItemPool.Make(this, L.Idx[I], L.Level, L.Heights[I], std::move(Row))});
         }
         std::inplace_merge(Entries.begin(), Entries.begin() + std::ptrdiff_t(Middle), Entries.end(),
                            [](const TEntry& A, const TEntry& B) { return A.Idx < B.Idx; });
@@ -463,7 +472,26 @@ Integer TGridItems::FreeRowAt(Integer ARow) const
 
 Integer TGridItems::CountBelow(Integer ARow) const
 {
+    if (FListed.empty())
+        return Integer(EntriesBelow(ARow));
     return Integer(FirstNot([ARow](Integer Idx, std::size_t) { return Idx < ARow; }));
+}
+
+std::size_t TGridItems::EntriesBelow(Integer Row) const
+{
+    const std::size_t Generation = FEntries.Generation();
+    if (FBelowFound.Generation == Generation && FBelowFound.Row == Row)
+        return FBelowFound.Place;
+    const std::size_t Place = FEntries.PartitionPoint([Row](const TEntry& E, std::size_t) { return E.Idx < Row; });
+    FBelowFound = {Generation, Row, Place};
+    return Place;
+}
+
+bool TGridItems::AllBelow(Integer ARow) const
+{
+    if (Count() == 0)
+        return true;
+    return (FListed.empty() ? FEntries.back().Idx : SortedIdx().back()) < ARow;
 }
 
 bool TGridItems::HasIdx(Integer ARow) const
@@ -672,7 +700,7 @@ void TExStringGrid::CloseRowGaps()
 {
     const bool Footer = FooterRowShown();
     const Integer Last = Footer ? RealRowIndex(RowCount() - 1) : AllRowCount();
-    if (FGridItems->CountBelow(Last) == NumHiddenRows())
+    if (FGridItems->AllBelow(Last))
         return;
     std::vector<Integer> Shown(static_cast<std::size_t>(ShownRowCount() - (Footer ? 1 : 0)));
     std::iota(Shown.begin(), Shown.end(), 0);

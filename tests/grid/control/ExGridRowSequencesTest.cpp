@@ -231,6 +231,23 @@ TEST_F(ExGridRowSequencesTest, ARowHiddenBeyondALoweredCountComesBackInsideTheGr
     EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), QStringList({"0", "1", "2", "7"}));
 }
 
+// Rows hidden beyond a lowered count are numbered on from the grid's rows
+// when one of them comes back: the other stays hidden as the next real row
+// and comes back before it, in their order.
+TEST_F(ExGridRowSequencesTest, RowsHiddenBeyondALoweredCountComeBackInTheirOrder)
+{
+    G.HideRows(5, 5);
+    G.HideRows(7, 7);
+    G.SetRowCount(3);
+    G.UnHideRows(7, 7);
+    EXPECT_EQ(gridrowcheck::Faults(G), QStringList());
+    EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), QStringList({"0", "1", "2", "7"}));
+    EXPECT_TRUE(G.IsHiddenRow(3));
+    G.UnHideRows(3, 3);
+    EXPECT_EQ(gridrowcheck::Faults(G), QStringList());
+    EXPECT_EQ(gridrowcheck::ShownOrigins(G, 1), QStringList({"0", "1", "2", "5", "7"}));
+}
+
 // A row the store kept beyond a lowered count, never grouped, was hidden
 // by a range past the grouped grid's end and held the grouped column still;
 // the range hides the grid's rows only, and that row stays out.
