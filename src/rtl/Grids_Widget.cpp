@@ -77,10 +77,28 @@ public:
         return E;
     }
 
+    // The frame's width, read from Qt once per frame style and style: the
+    // client area asks for it several times a call.
+    Integer FrameWidth()
+    {
+        if (Frame < 0)
+            Frame = frameWidth();
+        return Frame;
+    }
+
+    void SetFrame(int Style)
+    {
+        setFrameStyle(Style);
+        setLineWidth(1);
+        Frame = -1;
+    }
+
     bool BaseEvent(QEvent* Event) override
     {
-        if (Event->type() == QEvent::StyleChange || Event->type() == QEvent::FontChange)
+        if (Event->type() == QEvent::StyleChange || Event->type() == QEvent::FontChange) {
             Extent[SB_HORZ] = Extent[SB_VERT] = -1;
+            Frame = -1;
+        }
         if (Event->type() == QEvent::KeyPress && Grid) {
             const int Key = static_cast<QKeyEvent*>(Event)->key();
             // Tab moves the focus away unless the grid keeps it.
@@ -96,6 +114,7 @@ public:
     TCustomGrid* Grid = nullptr;
     TGridScrollInfo Info[2];
     Integer Extent[2] = {-1, -1};
+    Integer Frame = -1;
 
 protected:
     bool viewportEvent(QEvent* Event) override
@@ -278,12 +297,7 @@ void TCustomGrid::SetUpGridWidget()
 
 void TCustomGrid::ApplyBorder()
 {
-    if (FBorderStyle == bsSingle) {
-        FArea->setFrameStyle(QFrame::Box | QFrame::Plain);
-        FArea->setLineWidth(1);
-    } else {
-        FArea->setFrameStyle(QFrame::NoFrame);
-    }
+    FArea->SetFrame(FBorderStyle == bsSingle ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
 }
 
 TCustomGrid::~TCustomGrid()
@@ -302,7 +316,7 @@ QWidget* TCustomGrid::ClientWidget() const
 
 TPoint TCustomGrid::ClientOrigin() const
 {
-    const Integer F = FArea ? FArea->frameWidth() : 0;
+    const Integer F = FArea ? FArea->FrameWidth() : 0;
     return TPoint(F, F);
 }
 
@@ -310,7 +324,7 @@ TRect TCustomGrid::ClientRect() const
 {
     // Worked out from the bounds rather than read from the viewport, which
     // Qt lays out only once the widget shows.
-    const Integer F = FArea ? FArea->frameWidth() : 0;
+    const Integer F = FArea ? FArea->FrameWidth() : 0;
     const Integer W = Width() - 2 * F - (FVertBarShown ? ScrollBarExtent(SB_VERT) : 0);
     const Integer H = Height() - 2 * F - (FHorzBarShown ? ScrollBarExtent(SB_HORZ) : 0);
     return TRect(0, 0, std::max(W, 0), std::max(H, 0));
