@@ -427,6 +427,12 @@ Integer TCustomGrid::AxisMaxFirst(bool Rows, Integer Client) const
     return MaxFirst;
 }
 
+TGridCoord TCustomGrid::MaxTopLeft() const
+{
+    const TRect Client = ClientRect();
+    return {AxisMaxFirst(false, Client.Width()), AxisMaxFirst(true, Client.Height())};
+}
+
 Integer TCustomGrid::WalkMaxFirst(bool Rows, Integer Client) const
 {
     const TGridsExtents Ext(AxisSizes(Rows), AxisLineWidth(Rows));
@@ -612,8 +618,7 @@ void TCustomGrid::ClampTopLeft(const std::optional<TGridCoord>& MaxFirst)
 {
     // After the view or the sizes changed: no empty space after the last
     // column (row) where more of them fit.
-    const TGridCoord Max =
-        MaxFirst ? *MaxFirst : TGridCoord{AxisMaxFirst(false, AxisClient(false)), AxisMaxFirst(true, AxisClient(true))};
+    const TGridCoord Max = MaxFirst ? *MaxFirst : MaxTopLeft();
     MoveTopLeft(std::min(FTopLeft.X, Max.X), std::min(FTopLeft.Y, Max.Y));
 }
 

@@ -685,6 +685,8 @@ private:
     Integer AxisAt(bool Rows, Integer P) const;
     // The largest first scrollable index that still shows the last one.
     Integer AxisMaxFirst(bool Rows, Integer Client) const;
+    // The largest top-left cell that still shows the last column and row.
+    TGridCoord MaxTopLeft() const;
     Integer WalkMaxFirst(bool Rows, Integer Client) const;
     TWalkedFor WalkedFor(bool Rows, Integer Client, Integer First) const;
     // The client positions of the scrollable lines in view, from the first.

@@ -94,8 +94,9 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift)
         return;
     }
     if (TopLeft != FTopLeft) {
-        const Integer MaxLeft = std::max(AxisMaxFirst(false, AxisClient(false)), FTopLeft.X);
-        const Integer MaxTop = std::max(AxisMaxFirst(true, AxisClient(true)), std::min(FTopLeft.Y, TopLeft.Y));
+        const TGridCoord Max = MaxTopLeft();
+        const Integer MaxLeft = std::max(Max.X, FTopLeft.X);
+        const Integer MaxTop = std::max(Max.Y, std::min(FTopLeft.Y, TopLeft.Y));
         MoveTopLeft(std::clamp(TopLeft.X, FFixedCols, MaxLeft), std::clamp(TopLeft.Y, FFixedRows, MaxTop));
     }
     if (!Move)
@@ -363,8 +364,9 @@ void TCustomGrid::ScrollForDrag(Integer X, Integer Y)
     }
     if (TopLeft == FTopLeft)
         return;
-    MoveTopLeft(std::clamp(TopLeft.X, FFixedCols, std::max(AxisMaxFirst(false, AxisClient(false)), FFixedCols)),
-                std::clamp(TopLeft.Y, FFixedRows, std::max(AxisMaxFirst(true, AxisClient(true)), FFixedRows)));
+    const TGridCoord Max = MaxTopLeft();
+    MoveTopLeft(std::clamp(TopLeft.X, FFixedCols, std::max(Max.X, FFixedCols)),
+                std::clamp(TopLeft.Y, FFixedRows, std::max(Max.Y, FFixedRows)));
     DragTo(X, Y);
 }
 

@@ -539,7 +539,7 @@ std::optional<TGridCoord> TCustomGrid::BarsKept() const
 {
     if (FVertBarShown && FHorzBarShown)
         return std::nullopt;
-    const TGridCoord MaxFirst{AxisMaxFirst(false, AxisClient(false)), AxisMaxFirst(true, AxisClient(true))};
+    const TGridCoord MaxFirst = MaxTopLeft();
     const TBarsNeeded Need = BarsNeeded(MaxFirst);
     if (Need.Vert != FVertBarShown || Need.Horz != FHorzBarShown)
         return std::nullopt;
@@ -582,7 +582,7 @@ std::optional<TGridCoord> TCustomGrid::BarsSettled()
 void TCustomGrid::UpdateScrollPos()
 {
     if (FArea)
-        UpdateScrollPos({AxisMaxFirst(false, AxisClient(false)), AxisMaxFirst(true, AxisClient(true))});
+        UpdateScrollPos(MaxTopLeft());
 }
 
 void TCustomGrid::UpdateScrollPos(TGridCoord MaxFirst)
