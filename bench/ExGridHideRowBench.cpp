@@ -20,6 +20,7 @@
 #include "grid/control/ExGrid.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -96,9 +97,12 @@ std::vector<Integer> RowsLeft(Integer Rows, std::vector<Integer> Hidden)
     return Left;
 }
 
+// Until no event is left: a pass posts more (the view's delayed layout asks
+// for a repaint), and an event left over would spare the next timed calls
+// the waking of the event loop that the first repaint they ask for costs.
 void HandleEvents()
 {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1000);
 }
 
 struct THideRowGrid : bench::TTextGrid<TExStringGrid> {
