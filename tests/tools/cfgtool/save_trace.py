@@ -21,9 +21,12 @@ renamed from among them, less what the run made. Against them:
   the process that made it before it is named or renamed, under the
   temporary name of its target ("<name>.~tmp-" and twelve letters or
   digits), renamed once over that target in the same folder or removed;
-  and a staged copy the layer so made ("<name>.~<16 hex digits>.staged")
-  renamed over its name. What a folder the layer replaced held may go
-  with it; a folder made and left must hold a save of the layer's.
+  a file the layer so put under a temporary name or a staged copy's
+  ("<name>.~<16 hex digits>.staged") is still the program's, until it is
+  renamed over that name; and a user's file kept aside under a temporary
+  name of its own (a hard link) until its replacement is in place, then
+  removed or put back. What a folder the layer replaced held may go with
+  it; a folder made and left must hold a save of the layer's.
 
 EXEMPT names the changes a writer makes by design, with why."""
 import json
@@ -41,6 +44,8 @@ EXEMPT = {
     ("iolink-ok", "rename away", "IOLink_SetAccess.xml", "IOLink_SetAccess.unreadable.xml"):
         "an unreadable IO-Link configuration set aside, never over a file",
 }
+# The program's folders, made beside it as it starts.
+PROGRAM_FOLDERS = {"MASTER", "PROJECTS", "LANGUAGE", "IODD_Catalog", "IOLink_StaDef"}
 
 # What each call that changes the file it names does.
 CHANGES = {
@@ -171,7 +176,7 @@ class Made:
         self.pid, self.folder, self.name, self.kind, self.exclusive = pid, folder, name, kind, exclusive
         self.at = (folder, name) if name is not None else None   # where it is named now
         self.locked = self.renamed = False
-        self.staged = None   # (folder, name) of a staged copy the layer put there
+        self.staged = None   # (folder, name) the layer put it under, a temporary or staged one
         self.reported = False
 
 
@@ -183,6 +188,7 @@ class Replay:
         self.records, self.user, self.writer, self.appends = records, set(users), writer, appends
         self.kept = set(kept)
         self.made, self.retired, self.saved_into = {}, set(), set()
+        self.aside = {}   # (folder, name): a user's file kept aside under that link
         self.lock_ids, self.append_ids, self.found = set(), set(), []
 
     def users_folder(self, folder):
@@ -276,6 +282,8 @@ class Replay:
         if removed in self.made:
             self.made[removed].at = None
             return
+        if self.aside.pop((entry.get("dir"), entry.get("name")), None):
+            return
         if not self.users_folder(entry.get("dir")) or removed in self.retired or entry.get("name") == LOCK_FILE:
             return
         self.fail("removed", entry.get("path"), r)
@@ -291,16 +299,25 @@ class Replay:
                     and own.group(1) == new.get("name"))
 
     def layers_staged_copy(self, old, new):
+        """Whether old is a file the layer put under the temporary or staged
+        name of new, in its folder."""
         made = self.made.get(old.get("id"))
-        own = STAGED.match(old.get("name") or "")
-        return bool(made and own and made.staged == (old.get("dir"), old.get("name"))
-                    and old.get("dir") == new.get("dir") and own.group(1) == new.get("name"))
+        return bool(made and made.staged == (old.get("dir"), old.get("name")) and old.get("dir") == new.get("dir")
+                    and of_name(old.get("name")) == new.get("name"))
+
+    def put_back(self, old, new):
+        """Whether old is a user's file kept aside, renamed back over its name."""
+        return self.aside.get((old.get("dir"), old.get("name"))) == old.get("id") and \
+            old.get("dir") == new.get("dir") and of_name(old.get("name")) == new.get("name")
 
     def on_rename(self, r):
         old, new = r["names"][0], r["names"][1]
         exchange = r["call"] == "renameat2" and r["ints"][0] & RENAME_EXCHANGE
         if self.layers_temporary(r, old, new) or self.layers_staged_copy(old, new):
             self.put_in_place(old, new, exchange)
+            return
+        if self.put_back(old, new):
+            del self.aside[(old.get("dir"), old.get("name"))]
             return
         if (self.writer, "rename away", old.get("name"), new.get("name")) in EXEMPT and old.get("dir") == new.get("dir"):
             return
@@ -322,8 +339,9 @@ class Replay:
         (its old one, now under the temporary name) goes with it."""
         made = self.made[old["id"]]
         self.moved(old["id"], new)
-        if STAGED.match(new.get("name") or ""):
+        if of_name(new.get("name")):
             made.staged = (new.get("dir"), new.get("name"))
+            return
         replaced = new.get("id")
         if replaced and new.get("kind") == "d":
             self.retired.add(replaced)
@@ -348,6 +366,9 @@ class Replay:
             own = TEMPORARY.match(new.get("name") or "")
             if made and made.name is None and made.exclusive and made.locked and made.pid == r["pid"] and own:
                 made.name, made.folder, made.at = new["name"], new["dir"], (new["dir"], new["name"])
+            elif old.get("id") in self.user and old.get("dir") == new.get("dir") and own \
+                    and own.group(1) == old.get("name"):
+                self.aside[(new["dir"], new["name"])] = old["id"]
             else:
                 self.fail("made by a link to %s" % old.get("path"), new.get("path"), r)
         elif old.get("id") in self.user and new.get("dir") not in self.made:
@@ -384,8 +405,12 @@ class Replay:
             for inner, made in self.made.items() if made.at)
 
     def judge_left(self):
+        for _, name in self.aside:
+            self.found.append("a user's file kept aside under %s and left there" % name)
         for made_id, made in self.left().items():
             if made.reported or (made.name == LOCK_FILE and made_id in self.lock_ids):
+                continue
+            if made.kind == "d" and made.name in PROGRAM_FOLDERS:
                 continue
             if made.kind == "d":
                 if not self.holds_a_save(made_id):
@@ -393,6 +418,12 @@ class Replay:
             else:
                 self.found.append("made and left, not the layer's temporary put in place: %s (by %d)"
                                   % (made.name, made.pid))
+
+
+def of_name(name):
+    """The name whose temporary or staged copy name is, else None."""
+    own = TEMPORARY.match(name or "") or STAGED.match(name or "")
+    return own.group(1) if own else None
 
 
 def open_flags(flags):
