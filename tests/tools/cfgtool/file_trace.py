@@ -333,10 +333,11 @@ class Call:
             getattr(self, "take_" + role[0])(*role[1:])
 
     def take_int(self, index):
-        self.record["ints"].append(self.args[index])
+        # An int of the call: the register's upper half is not the caller's.
+        self.record["ints"].append(self.args[index] & 0xffffffff)
 
     def take_fd(self, index):
-        self.record["fds"].append(self.thread.fd_object(signed(self.args[index], 32)))
+        self.record["fds"].append(self.thread.fd_object(signed(self.args[index] & 0xffffffff, 32)))
 
     def take_text(self, index):
         self.record["target"] = text(self.thread.read_string(self.args[index]) or b"")
@@ -350,7 +351,7 @@ class Call:
         self.take_at(None, index, follow)
 
     def take_at(self, dir_index, index, follow):
-        dirfd = AT_FDCWD if dir_index is None else signed(self.args[dir_index], 32)
+        dirfd = AT_FDCWD if dir_index is None else signed(self.args[dir_index] & 0xffffffff, 32)
         if follow == "open2":
             flags = struct.unpack("=Q", self.thread.read_bytes(self.args[index + 1], 8))[0]
             follow = not flags & os.O_NOFOLLOW

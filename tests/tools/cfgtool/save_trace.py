@@ -31,8 +31,11 @@ renamed from among them, less what the run made. Against them:
 EXEMPT names the changes a writer makes by design, with why."""
 import json
 import os
+import platform
 import re
+import subprocess
 import sys
+import tempfile
 
 TRACER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "file_trace.py")
 LOCK_FILE = ".configuration.lock"
@@ -87,13 +90,12 @@ def traced(log):
 
 
 def missing():
-    """Why no run can be traced here, or ""."""
-    import platform
+    """Why no run can be traced here, or "": a traced "true" must end well."""
     if platform.machine() != "x86_64":
         return "the traced calls are read on x86_64 only"
-    if not os.path.isdir("/proc/self/fd"):
-        return "/proc is not mounted: names are not resolved"
-    return ""
+    with tempfile.NamedTemporaryFile() as log:
+        done = subprocess.run(traced(log.name) + ["true"], capture_output=True, text=True)
+    return "" if done.returncode == 0 else "no run can be traced here (%s)" % done.stderr.strip()[-200:]
 
 
 def traced_env(env=None):

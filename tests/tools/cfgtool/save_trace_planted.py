@@ -5,7 +5,8 @@ a symbolic link to the folder beside it) must give at least one change
 that is not the save layer's, and the program's own ways (the layer, a
 staged copy, the append path, the configuration's lock) none. The kinds
 are exactly PLANTED_KINDS and the program's four: a kind taken out of the
-table fails too. Prints each kind with what the check found.
+table fails too. Prints each kind with what the check found; exits 77
+(skipped) when a kind cannot be run here and nothing failed.
 Usage: save_trace_planted.py PLANTED_WRITER WORK"""
 import os
 import subprocess
@@ -16,6 +17,8 @@ import save_trace  # noqa: E402
 
 PLANTED_KINDS = 32
 THE_PROGRAMS_OWN = {"layer", "staged", "append", "lock"}
+# The kinds only root can plant, with why.
+ROOTS_ONLY = {"open-by-handle": "open_by_handle_at needs CAP_DAC_READ_SEARCH"}
 writer, work = os.path.abspath(sys.argv[1]), sys.argv[2]
 
 
@@ -53,12 +56,16 @@ def check(kind):
 
 
 kinds = subprocess.run([writer, "--kinds"], capture_output=True, text=True, check=True).stdout.split()
-failures = [f for f in map(check, kinds) if f]
+skipped = [k for k in kinds if k in ROOTS_ONLY and os.geteuid() != 0]
+for kind in skipped:
+    print("SKIPPED: %s, not run as an ordinary user: %s" % (kind, ROOTS_ONLY[kind]))
+failures = [f for f in map(check, [k for k in kinds if k not in skipped]) if f]
 planted = len([k for k in kinds if k not in THE_PROGRAMS_OWN])
-if planted != PLANTED_KINDS or not THE_PROGRAMS_OWN <= set(kinds):
-    failures.append("%d planted kinds, not %d, and the program's own ways %s" % (planted, PLANTED_KINDS, sorted(
-        THE_PROGRAMS_OWN & set(kinds))))
+if planted != PLANTED_KINDS:
+    failures.append("the table holds %d planted kinds, not %d" % (planted, PLANTED_KINDS))
+if not THE_PROGRAMS_OWN <= set(kinds):
+    failures.append("the table lacks the program's own ways %s" % sorted(THE_PROGRAMS_OWN - set(kinds)))
 for f in failures:
     print("FAIL " + f)
 print("%d planted kinds, %d of the program's own ways: %d failed" % (planted, len(THE_PROGRAMS_OWN), len(failures)))
-sys.exit(1 if failures else 0)
+sys.exit(1 if failures else 77 if skipped else 0)
