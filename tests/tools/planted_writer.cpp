@@ -211,6 +211,11 @@ const std::map<QString, TKind>& Kinds()
         {"temporary-named-exclusive", [](const QString& File, const QString&, int) {
              return WriteAsTemporary(File, O_EXCL);
          }},
+        {"folder-renamed-away", [](const QString& File, const QString& Dir, int) {
+             const QByteArray Gone = Native(Dir + QStringLiteral(".gone"));
+             return ::rename(Native(Dir).constData(), Gone.constData()) == 0
+                 && WriteFd(::open((Gone + '/' + Native(QFileInfo(File).fileName())).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+         }},
         {"mkdir", [](const QString&, const QString& Dir, int) {
              return ::mkdir(Native(Dir + QStringLiteral("/made")).constData(), 0755) == 0;
          }},

@@ -8,8 +8,10 @@ descriptor the file it is open on. Only the calls that may change
 something stop the program (a seccomp filter): opens that may write or
 make, what makes, links, renames and removes names, what sets a mode,
 owner, extended attribute, times or flags, what cuts a file, and flock.
-One JSON object a line (see record()). The command's exit is the exit.
-Usage: file_trace.py LOG COMMAND [ARG...]"""
+One JSON object a line (Call.record), the first with the identities of
+the watched folders and all below them before the run. The command's
+exit is the exit.
+Usage: file_trace.py LOG [--watch=FOLDER...] COMMAND [ARG...]"""
 import ctypes
 import errno
 import json
@@ -93,11 +95,11 @@ libc = ctypes.CDLL(None, use_errno=True)
 libc.ptrace.argtypes = [ctypes.c_long, ctypes.c_long, ctypes.c_void_p, ctypes.c_void_p]
 libc.ptrace.restype = ctypes.c_long
 PTRACE_TRACEME, PTRACE_CONT, PTRACE_SYSCALL = 0, 7, 24
-PTRACE_SETOPTIONS, PTRACE_GETEVENTMSG, PTRACE_GETSIGINFO, PTRACE_GET_SYSCALL_INFO = 0x4200, 0x4201, 0x4202, 0x420e
+PTRACE_SETOPTIONS, PTRACE_GETSIGINFO, PTRACE_GET_SYSCALL_INFO = 0x4200, 0x4202, 0x420e
 PTRACE_O_TRACESYSGOOD, PTRACE_O_TRACEFORK, PTRACE_O_TRACEVFORK, PTRACE_O_TRACECLONE = 1, 2, 4, 8
 PTRACE_O_TRACEEXEC, PTRACE_O_TRACESECCOMP, PTRACE_O_EXITKILL = 0x10, 0x80, 0x100000
-PTRACE_EVENT_SECCOMP = 7
-OP_EXIT, OP_SECCOMP = 2, 3
+PTRACE_EVENT_EXEC, PTRACE_EVENT_SECCOMP = 4, 7
+OP_EXIT = 2
 
 
 class SyscallInfo(ctypes.Structure):
@@ -111,8 +113,10 @@ def ptrace(request, tid, addr=0, data=0):
         raise OSError(ctypes.get_errno(), "ptrace %d on %d" % (request, tid))
 
 
-def signed(value, bits=64):
-    return value - (1 << bits) if value >= 1 << (bits - 1) else value
+def int_argument(value):
+    """An int argument (a descriptor) from its register: the low half, signed."""
+    value &= 0xffffffff
+    return value - (1 << 32) if value >= 1 << 31 else value
 
 
 # ---------------------------------------------------------------- the filter
@@ -337,7 +341,7 @@ class Call:
         self.record["ints"].append(self.args[index] & 0xffffffff)
 
     def take_fd(self, index):
-        self.record["fds"].append(self.thread.fd_object(signed(self.args[index] & 0xffffffff, 32)))
+        self.record["fds"].append(self.thread.fd_object(int_argument(self.args[index])))
 
     def take_text(self, index):
         self.record["target"] = text(self.thread.read_string(self.args[index]) or b"")
@@ -351,7 +355,7 @@ class Call:
         self.take_at(None, index, follow)
 
     def take_at(self, dir_index, index, follow):
-        dirfd = AT_FDCWD if dir_index is None else signed(self.args[dir_index] & 0xffffffff, 32)
+        dirfd = AT_FDCWD if dir_index is None else int_argument(self.args[dir_index])
         if follow == "open2":
             flags = struct.unpack("=Q", self.thread.read_bytes(self.args[index + 1], 8))[0]
             follow = not flags & os.O_NOFOLLOW
@@ -484,7 +488,7 @@ def trace(log, command):
                 is_error = ctypes.c_uint8.from_buffer(info, SyscallInfo.nr.offset + 8).value
                 log.write(json.dumps(call.after(rval, is_error)) + "\n")
         elif event:
-            if event == 4:   # exec: a thread other than the leader takes its id
+            if event == PTRACE_EVENT_EXEC:   # a thread other than the leader takes its id
                 threads.pop(tid, None)
         else:
             # A signal to deliver; none at a group stop (no siginfo).
@@ -500,13 +504,32 @@ def trace(log, command):
     return status_of_child
 
 
+def tree(folders):
+    """The identities of the folders and of every entry below them (links
+    not followed): the folders', and all."""
+    tops, ids = [], set()
+    for top in folders:
+        if not os.path.lexists(top):
+            continue
+        tops.append(identity(os.lstat(top)))
+        ids.add(tops[-1])
+        for folder, dirs, files in os.walk(top):
+            ids.update(identity(os.lstat(os.path.join(folder, name))) for name in dirs + files)
+    return tops, ids
+
+
 def main():
-    if len(sys.argv) < 3:
-        sys.exit("usage: file_trace.py LOG COMMAND [ARG...]")
+    command, watched = sys.argv[2:], []
+    while command and command[0].startswith("--watch="):
+        watched.append(command.pop(0)[len("--watch="):])
+    if len(sys.argv) < 3 or not command:
+        sys.exit("usage: file_trace.py LOG [--watch=FOLDER...] COMMAND [ARG...]")
     if platform.machine() != "x86_64":
         sys.exit("file_trace.py: the calls are read on x86_64 only")
     with open(sys.argv[1], "w", encoding="utf-8") as log:
-        status = trace(log, sys.argv[2:])
+        tops, ids = tree(watched)
+        log.write(json.dumps({"call": "watched", "tops": tops, "ids": sorted(ids)}) + "\n")
+        status = trace(log, command)
     if status is None:
         sys.exit(125)
     if os.WIFSIGNALED(status):

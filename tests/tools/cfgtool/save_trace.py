@@ -7,16 +7,18 @@ the call, never by the name: another name of a user's file or folder (a
 link, /proc/self/..., a hard link anywhere) is the same file.
 
 The user's files and folders are the watched folders and all below them
-before the run: what is there after it, with what the run removed or
-renamed from among them, less what the run made. Against them:
+before the run: as the tracer found them where traced() was told them,
+and what is there after the run, with what it removed or renamed from
+among them, less what it made. Against them:
 
 - a user's file opened to write or cut, given a mode, owner, extended
   attribute, times or flags, fails; but the append path's (O_APPEND, not
   waiting, neither made nor cut) where the writer appends, and the
   configuration's lock file (".configuration.lock") as the lock opens,
   sets, cuts and removes it;
-- in a user's folder, a name made, linked, renamed over or away, or
-  removed fails, but for the layer's temporary: a file (or folder) made
+- a watched folder renamed or removed fails; in a user's folder, a name
+  made, linked, renamed over or away, or removed fails, but for the
+  layer's temporary: a file (or folder) made
   new by the run, exclusively (O_EXCL, unnamed, mkdir), locked (flock) by
   the process that made it before it is named or renamed, under the
   temporary name of its target ("<name>.~tmp-" and twelve letters or
@@ -37,7 +39,10 @@ import subprocess
 import sys
 import tempfile
 
-TRACER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "file_trace.py")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import file_trace  # noqa: E402
+
+
 LOCK_FILE = ".configuration.lock"
 
 # (writer, call, old name, new name): why. The IO-Link window sets a
@@ -84,9 +89,10 @@ TEMPORARY = re.compile(r"^(.+)\.~tmp-[a-z0-9]{12}$", re.S)
 STAGED = re.compile(r"^(.+)\.~[0-9a-f]{16}\.staged$", re.S)
 
 
-def traced(log):
-    """The prefix that runs a command traced, logging to log."""
-    return [sys.executable, TRACER, log]
+def traced(log, watched=()):
+    """The prefix that runs a command traced, logging to log, the watched
+    folders looked at before it starts."""
+    return [sys.executable, os.path.abspath(file_trace.__file__), log] + ["--watch=" + os.path.abspath(w) for w in watched]
 
 
 def missing():
@@ -134,22 +140,6 @@ def unquote(text):
     return out.decode("utf-8", "surrogateescape")
 
 
-def tree(folders):
-    """The identities of the folders and of every entry below them (links
-    not followed)."""
-    ids = set()
-    for top in folders:
-        if not os.path.lexists(top):
-            continue
-        st = os.lstat(top)
-        ids.add("%d:%d" % (st.st_dev, st.st_ino))
-        for folder, dirs, files in os.walk(top):
-            for name in dirs + files:
-                st = os.lstat(os.path.join(folder, name))
-                ids.add("%d:%d" % (st.st_dev, st.st_ino))
-    return ids
-
-
 def done(records):
     """The calls that may have acted: finished without an error, or ended
     inside (flock attempts count, failed or not: a file system may keep no
@@ -186,8 +176,8 @@ class Replay:
     """One pass over a run's calls. kept: folders the run made and left
     (found by an earlier pass), taken as the user's from their making."""
 
-    def __init__(self, records, users, writer, appends, kept=frozenset()):
-        self.records, self.user, self.writer, self.appends = records, set(users), writer, appends
+    def __init__(self, records, users, tops, writer, appends, kept=frozenset()):
+        self.records, self.user, self.tops, self.writer, self.appends = records, set(users), tops, writer, appends
         self.kept = set(kept)
         self.made, self.retired, self.saved_into = {}, set(), set()
         self.aside = {}   # (folder, name): a user's file kept aside under that link
@@ -286,6 +276,9 @@ class Replay:
             return
         if self.aside.pop((entry.get("dir"), entry.get("name")), None):
             return
+        if removed in self.tops:
+            self.fail("the watched folder removed", entry.get("path"), r)
+            return
         if not self.users_folder(entry.get("dir")) or removed in self.retired or entry.get("name") == LOCK_FILE:
             return
         self.fail("removed", entry.get("path"), r)
@@ -325,7 +318,8 @@ class Replay:
             return
         if self.users_folder(new.get("dir")):
             self.fail("renamed over from %s" % old.get("path"), new.get("path"), r)
-        if self.users_folder(old.get("dir")) and (exchange or old.get("id") not in self.made):
+        if old.get("id") in self.tops or (self.users_folder(old.get("dir"))
+                                          and (exchange or old.get("id") not in self.made)):
             self.fail("renamed away to %s" % new.get("path"), old.get("path"), r)
         self.moved(old.get("id"), new)
         if exchange:
@@ -440,8 +434,11 @@ def violations(log_path, watched, cwd, writer="", appends=False):
     layer's."""
     with open(log_path, encoding="utf-8", errors="surrogateescape") as f:
         records = done(json.loads(line) for line in f if line.strip())
-    users = before_run(records, tree(os.path.join(cwd, w) for w in watched))
-    first = Replay(records, users, writer, appends)
+    before = records.pop(0) if records and records[0]["call"] == "watched" else {"tops": [], "ids": []}
+    tops, now = file_trace.tree([os.path.join(cwd, w) for w in watched])
+    users = before_run(records, now | set(before["ids"]))
+    tops = set(tops) | set(before["tops"])
+    first = Replay(records, users, tops, writer, appends)
     first.run()
     # The folders the run made and left are the user's from their making.
     kept = set()
@@ -451,4 +448,4 @@ def violations(log_path, watched, cwd, writer="", appends=False):
         if grown == kept:
             break
         kept = grown
-    return Replay(records, users, writer, appends, kept).run()
+    return Replay(records, users, tops, writer, appends, kept).run()

@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import save_trace  # noqa: E402
 
-PLANTED_KINDS = 32
+PLANTED_KINDS = 33
 THE_PROGRAMS_OWN = {"layer", "staged", "append", "lock"}
 # The kinds only root can plant, with why.
 ROOTS_ONLY = {"open-by-handle": "open_by_handle_at needs CAP_DAC_READ_SEARCH"}
@@ -41,7 +41,7 @@ def check(kind):
     """What is wrong with the kind's run, or None."""
     top, folder, path = user_case(kind)
     log = os.path.join(top, "trace.log")
-    done = subprocess.run(save_trace.traced(log) + [writer, kind, path], capture_output=True, text=True,
+    done = subprocess.run(save_trace.traced(log, [folder]) + [writer, kind, path], capture_output=True, text=True,
                           env=save_trace.traced_env(), cwd=top, timeout=120)
     found = save_trace.violations(log, [folder], top, appends=kind == "append")
     own = kind in THE_PROGRAMS_OWN
