@@ -18,17 +18,18 @@ among them, less what it made. Against them:
   sets, cuts and removes it;
 - a watched folder renamed or removed fails; in a user's folder, a name
   made, linked, renamed over or away, or removed fails, but for the
-  layer's temporary: a file (or folder) made
-  new by the run, exclusively (O_EXCL, unnamed, mkdir), locked (flock) by
-  the process that made it before it is named or renamed, under the
-  temporary name of its target ("<name>.~tmp-" and twelve letters or
-  digits), renamed once over that target in the same folder or removed;
+  layer's temporary: a file (or folder) made new by the run, exclusively
+  (O_EXCL, unnamed, mkdir), locked (flock) by the process that made it
+  before it is named or renamed, under the temporary name of its target
+  ("<name>.~tmp-" and twelve letters or digits), renamed once over that
+  target in the same folder or removed;
   a file the layer so put under a temporary name or a staged copy's
   ("<name>.~<16 hex digits>.staged") is still the program's, until it is
   renamed over that name; and a user's file kept aside under a temporary
   name of its own (a hard link) until its replacement is in place, then
   removed or put back. What a folder the layer replaced held may go with
-  it; a folder made and left must hold a save of the layer's.
+  it; a folder made and left must hold a save of the layer's (the
+  program's own folders beside it excepted).
 
 EXEMPT names the changes a writer makes by design, with why."""
 import json
