@@ -3,7 +3,9 @@
 // on a user's file must be found by it. The kinds "layer", "staged",
 // "append" and "lock" write as the program does (the save layer, a staged
 // copy, the append path, the configuration's lock) and must pass.
-// Usage: planted_writer KIND FILE (FILE exists; its folder is the user's).
+// Usage: planted_writer KIND FILE (FILE exists; its folder is the user's;
+// beside that folder "elsewhere" holds another hard link of FILE and
+// "alias" is a symbolic link to the folder).
 #include "platform/FileAppend.h"
 #include "platform/FolderLock.h"
 #include "rtl/Classes.h"
@@ -31,6 +33,8 @@
 #include <map>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +50,40 @@ bool WriteFd(int Fd)
     if (Fd >= 0)
         ::close(Fd);
     return Written;
+}
+
+QByteArray Native(const QString& Path) { return QFile::encodeName(Path); }
+
+// FILE's name under another name of its folder.
+QByteArray Beside(const QString& File, const QString& Dir, const char* Other)
+{
+    return Native(Dir + QStringLiteral("/../") + QLatin1String(Other) + u'/' + QFileInfo(File).fileName());
+}
+
+// A file of its own named like the save layer's temporary of File, written
+// and renamed over File; made exclusively or not.
+bool WriteAsTemporary(const QString& File, int Exclusive)
+{
+    const QByteArray Temporary = Native(File + QStringLiteral(".~tmp-planted00000"));
+    return WriteFd(::open(Temporary.constData(), O_WRONLY | O_CREAT | Exclusive | O_CLOEXEC, 0644))
+        && ::rename(Temporary.constData(), Native(File).constData()) == 0;
+}
+
+// File opened through a handle of its own (as root: CAP_DAC_READ_SEARCH).
+int OpenByHandle(const QString& File, const QString& Dir)
+{
+    struct THandle {
+        file_handle Head;
+        unsigned char Bytes[MAX_HANDLE_SZ];
+    } Handle{};
+    Handle.Head.handle_bytes = MAX_HANDLE_SZ;
+    int MountId = 0;
+    if (::name_to_handle_at(AT_FDCWD, Native(File).constData(), &Handle.Head, &MountId, 0) != 0)
+        return -1;
+    const int Mount = ::open(Native(Dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int Fd = ::open_by_handle_at(Mount, &Handle.Head, O_WRONLY | O_CLOEXEC);
+    ::close(Mount);
+    return Fd;
 }
 
 using TKind = std::function<bool(const QString& File, const QString& Dir, int Argc)>;
@@ -149,6 +187,54 @@ const std::map<QString, TKind>& Kinds()
         {"lock-file-written", [](const QString&, const QString& Dir, int) {
              return WriteFd(::open(QFile::encodeName(Dir + QStringLiteral("/.configuration.lock")).constData(),
                                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+         }},
+        // Other names of the user's file and folder, and calls that change
+        // a file or folder without a name of it.
+        {"truncate-through-folder-link", [](const QString& File, const QString& Dir, int) {
+             return ::truncate(Beside(File, Dir, "alias").constData(), 0) == 0;
+         }},
+        {"chmod-through-proc-cwd", [](const QString& File, const QString& Dir, int) {
+             const QByteArray Name = "/proc/self/cwd/" + Native(QFileInfo(File).fileName());
+             return ::chdir(Native(Dir).constData()) == 0 && ::chmod(Name.constData(), 0600) == 0;
+         }},
+        {"unlink-through-proc-fd", [](const QString& File, const QString& Dir, int) {
+             const int Folder = ::open(Native(Dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+             const QByteArray Name = "/proc/self/fd/" + QByteArray::number(Folder) + '/' + Native(QFileInfo(File).fileName());
+             const bool Removed = Folder >= 0 && ::unlink(Name.constData()) == 0;
+             ::close(Folder);
+             return Removed;
+         }},
+        {"hard-link-elsewhere", [](const QString& File, const QString& Dir, int) {
+             return WriteFd(::open(Beside(File, Dir, "elsewhere").constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+         }},
+        {"temporary-named", [](const QString& File, const QString&, int) { return WriteAsTemporary(File, O_TRUNC); }},
+        {"temporary-named-exclusive", [](const QString& File, const QString&, int) {
+             return WriteAsTemporary(File, O_EXCL);
+         }},
+        {"folder-renamed-away", [](const QString& File, const QString& Dir, int) {
+             const QByteArray Gone = Native(Dir + QStringLiteral(".gone"));
+             return ::rename(Native(Dir).constData(), Gone.constData()) == 0
+                 && WriteFd(::open((Gone + '/' + Native(QFileInfo(File).fileName())).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+         }},
+        {"mkdir", [](const QString&, const QString& Dir, int) {
+             return ::mkdir(Native(Dir + QStringLiteral("/made")).constData(), 0755) == 0;
+         }},
+        {"mkdirat", [](const QString&, const QString& Dir, int) {
+             const int Folder = ::open(Native(Dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+             const bool Made = Folder >= 0 && ::mkdirat(Folder, "made", 0755) == 0;
+             ::close(Folder);
+             return Made;
+         }},
+        {"ioctl-setflags", [](const QString& File, const QString&, int) {
+             const int Fd = ::open(Native(File).constData(), O_RDONLY | O_CLOEXEC);
+             int Flags = 0;
+             const bool Set = Fd >= 0 && ::ioctl(Fd, FS_IOC_GETFLAGS, &Flags) == 0
+                 && (Flags |= FS_NODUMP_FL, ::ioctl(Fd, FS_IOC_SETFLAGS, &Flags) == 0);
+             ::close(Fd);
+             return Set;
+         }},
+        {"open-by-handle", [](const QString& File, const QString& Dir, int) {
+             return WriteFd(OpenByHandle(File, Dir));
          }},
         // What the program does, which the check must let pass.
         {"layer", [](const QString& File, const QString&, int) {

@@ -1,33 +1,48 @@
 """The rule against writers of their own, read where the kernel sees it: a
-program run under strace (traced() gives the command's prefix) changes a
-user's path only by the save layer's steps. violations() reads the log and
-names every other change of a path under the folders watched:
+program run under file_trace.py (traced() gives the command's prefix)
+changes a user's file or folder only by the save layer's steps.
+violations() reads the log and names every other change. A file is known
+by its identity (device and inode), as the kernel resolved each name at
+the call, never by the name: another name of a user's file or folder (a
+link, /proc/self/..., a hard link anywhere) is the same file.
 
-- a path opened for writing or truncated (an unnamed temporary file opened
-  in its folder is the layer's), but for the append path (O_APPEND, not
-  waiting, neither made nor cut) where the writer appends;
-- a path renamed over from anything but the layer's own temporary of that
-  name in the same folder ("<name>.~tmp-" and twelve letters or digits, a
-  staged copy "<name>.~<16 hex digits>.staged"), or renamed away;
-- a path linked to (made by a link), a symbolic link or a FIFO made;
-- a path unlinked, or a folder removed;
-- chmod, chown, an extended attribute (the access lists) or the times of a
-  path changed other than on the layer's temporary before it is renamed;
-- the configuration's lock file (".configuration.lock") touched only as the
-  lock does: opened to read and write (made when missing), its mode set,
-  cut and written, removed.
+The user's files and folders are the watched folders and all below them
+before the run: as the tracer found them where traced() was told them,
+and what is there after the run, with what it removed or renamed from
+among them, less what it made. Against them:
 
-Paths of the temporary shape, what lies in a folder of that shape, and a
-file the layer made unnamed are the layer's own. EXEMPT names the changes
-a writer makes by design, with why."""
+- a user's file opened to write or cut, given a mode, owner, extended
+  attribute, times or flags, fails; but the append path's (O_APPEND, not
+  waiting, neither made nor cut) where the writer appends, and the
+  configuration's lock file (".configuration.lock") as the lock opens,
+  sets, cuts and removes it;
+- a watched folder renamed or removed fails; in a user's folder, a name
+  made, linked, renamed over or away, or removed fails, but for the
+  layer's temporary: a file (or folder) made new by the run, exclusively
+  (O_EXCL, unnamed, mkdir), locked (flock) by the process that made it
+  before it is named or renamed, under the temporary name of its target
+  ("<name>.~tmp-" and twelve letters or digits), renamed once over that
+  target in the same folder or removed;
+  a file the layer so put under a temporary name or a staged copy's
+  ("<name>.~<16 hex digits>.staged") is still the program's, until it is
+  renamed over that name; and a user's file kept aside under a temporary
+  name of its own (a hard link) until its replacement is in place, then
+  removed or put back. What a folder the layer replaced held may go with
+  it; a folder made and left must hold a save of the layer's (the
+  program's own folders beside it excepted).
+
+EXEMPT names the changes a writer makes by design, with why."""
+import json
 import os
+import platform
 import re
+import subprocess
+import sys
+import tempfile
 
-# The calls that change a file or its attributes (chdir for relative names).
-CALLS = ("open,openat,openat2,creat,truncate,ftruncate,fallocate,rename,renameat,renameat2,link,linkat,"
-         "symlink,symlinkat,unlink,unlinkat,rmdir,mkdir,mkdirat,mknod,mknodat,chmod,fchmod,fchmodat,chown,"
-         "fchown,lchown,fchownat,setxattr,lsetxattr,fsetxattr,removexattr,lremovexattr,fremovexattr,utime,"
-         "utimes,utimensat,futimesat,chdir,fchdir")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import file_trace  # noqa: E402
+
 
 LOCK_FILE = ".configuration.lock"
 
@@ -38,33 +53,56 @@ EXEMPT = {
     ("iolink-ok", "rename away", "IOLink_SetAccess.xml", "IOLink_SetAccess.unreadable.xml"):
         "an unreadable IO-Link configuration set aside, never over a file",
 }
+# The program's folders, made beside it as it starts.
+PROGRAM_FOLDERS = {"MASTER", "PROJECTS", "LANGUAGE", "IODD_Catalog", "IOLink_StaDef"}
 
-# The calls that change what they name, each but its own way: what it
-# does, and where its name is (an argument's index, or "fd": the path of
-# the descriptor it is given).
+# What each call that changes the file it names does.
 CHANGES = {
-    "truncate": ("truncated", 0), "ftruncate": ("cut", "fd"), "fallocate": ("allocated", "fd"),
-    "symlink": ("made a symbolic link", 1), "symlinkat": ("made a symbolic link", 2),
-    "mknod": ("made a node", 0), "mknodat": ("made a node", 1),
-    "chmod": ("chmod", 0), "fchmodat": ("chmod", 1), "fchmod": ("chmod", "fd"),
-    "chown": ("chown", 0), "lchown": ("chown", 0), "fchownat": ("chown", 1), "fchown": ("chown", "fd"),
-    "setxattr": ("extended attribute set", 0), "lsetxattr": ("extended attribute set", 0),
-    "fsetxattr": ("extended attribute set", "fd"), "removexattr": ("extended attribute removed", 0),
-    "lremovexattr": ("extended attribute removed", 0), "fremovexattr": ("extended attribute removed", "fd"),
-    "utime": ("times set", 0), "utimes": ("times set", 0), "futimesat": ("times set", 1),
+    "truncate": "truncated", "ftruncate": "cut", "fallocate": "allocated",
+    "chmod": "chmod", "fchmodat": "chmod", "fchmodat2": "chmod", "fchmod": "chmod",
+    "chown": "chown", "lchown": "chown", "fchownat": "chown", "fchown": "chown",
+    "setxattr": "extended attribute set", "lsetxattr": "extended attribute set",
+    "fsetxattr": "extended attribute set", "setxattrat": "extended attribute set",
+    "removexattr": "extended attribute removed", "lremovexattr": "extended attribute removed",
+    "fremovexattr": "extended attribute removed", "removexattrat": "extended attribute removed",
+    "utime": "times set", "utimes": "times set", "futimesat": "times set", "utimensat": "times set",
+    "ioctl": "flags set", "file_setattr": "flags set",
 }
+OPENS = {"open", "creat", "openat", "openat2", "open_by_handle_at"}
+REMOVES = {"unlink", "unlinkat", "rmdir"}
+RENAMES = {"rename", "renameat", "renameat2"}
+LINKS = {"link", "linkat"}
+NODES = {"symlink": "made a symbolic link", "symlinkat": "made a symbolic link", "mknod": "made a node",
+         "mknodat": "made a node"}
+FOLDERS = {"mkdir", "mkdirat"}
 # What the lock does to its file by its descriptor, and the append path
 # to the file it appends to when a write fails (takes it back).
 LOCK_MAY = {"chmod", "cut"}
 APPEND_MAY = {"cut", "allocated"}
 
-TEMPORARY = re.compile(r"^(.+)\.~tmp-[a-z0-9]{12}$")
-STAGED = re.compile(r"^(.+)\.~[0-9a-f]{16}\.staged$")
+O_ACCMODE, O_WRONLY, O_RDWR = os.O_ACCMODE, os.O_WRONLY, os.O_RDWR
+O_CREAT, O_EXCL, O_TRUNC, O_APPEND, O_NONBLOCK = os.O_CREAT, os.O_EXCL, os.O_TRUNC, os.O_APPEND, os.O_NONBLOCK
+O_TMPFILE = 0o20000000
+LOCK_EX = 2
+RENAME_EXCHANGE = 2
+
+TEMPORARY = re.compile(r"^(.+)\.~tmp-[a-z0-9]{12}$", re.S)
+STAGED = re.compile(r"^(.+)\.~[0-9a-f]{16}\.staged$", re.S)
 
 
-def traced(log):
-    """The prefix that runs a command under strace, logging to log."""
-    return ["strace", "-qq", "-f", "-y", "--seccomp-bpf", "-e", "trace=" + CALLS, "-o", log]
+def traced(log, watched=()):
+    """The prefix that runs a command traced, logging to log, the watched
+    folders looked at before it starts."""
+    return [sys.executable, os.path.abspath(file_trace.__file__), log] + ["--watch=" + os.path.abspath(w) for w in watched]
+
+
+def missing():
+    """Why no run can be traced here, or "": a traced "true" must end well."""
+    if platform.machine() != "x86_64":
+        return "the traced calls are read on x86_64 only"
+    with tempfile.NamedTemporaryFile() as log:
+        done = subprocess.run(traced(log.name) + ["true"], capture_output=True, text=True)
+    return "" if done.returncode == 0 else "no run can be traced here (%s)" % done.stderr.strip()[-200:]
 
 
 def traced_env(env=None):
@@ -77,7 +115,8 @@ def traced_env(env=None):
 
 
 def unquote(text):
-    """A strace string literal (without its quotes) as a str."""
+    """A C string literal's text (without its quotes; octal, hex and the
+    usual escapes, as strace and getfacl print) as a str."""
     out = bytearray()
     i = 0
     while i < len(text):
@@ -102,223 +141,312 @@ def unquote(text):
     return out.decode("utf-8", "surrogateescape")
 
 
-def split_args(text):
-    """The arguments of a call's text between its parentheses."""
-    args, depth, quote, start, i = [], 0, False, 0, 0
-    while i < len(text):
-        c = text[i]
-        if quote:
-            if c == "\\":
-                i += 1
-            elif c == '"':
-                quote = False
-        elif c == '"':
-            quote = True
-        elif c in "<[{(":
-            depth += 1
-        elif c in ">]})":
-            depth -= 1
-        elif c == "," and depth == 0:
-            args.append(text[start:i].strip())
-            start = i + 1
-        i += 1
-    if text[start:].strip():
-        args.append(text[start:].strip())
-    return args
+def done(records):
+    """The calls that may have acted: finished without an error, or ended
+    inside (flock attempts count, failed or not: a file system may keep no
+    locks)."""
+    return [r for r in records if r.get("call") == "flock" or not r.get("error")]
 
 
-def decorated(arg):
-    """The path strace's -y gives a descriptor (or AT_FDCWD), else None."""
-    m = re.match(r'^(?:-?\d+|AT_FDCWD)<(.*)>$', arg, re.S)
-    return unquote(m.group(1)) if m else None
+def before_run(records, now):
+    """The user's files and folders before the run: those there now, and
+    whatever the run removed or renamed from a folder among them."""
+    users = set(now)
+    while True:
+        grown = set(users)
+        for r in records:
+            if r["call"] in REMOVES or r["call"] in RENAMES:
+                grown.update(e["id"] for e in r["names"] if e.get("id") and e.get("dir") in grown)
+        if grown == users:
+            return users
+        users = grown
 
 
-def string_arg(arg):
-    m = re.match(r'^"(.*)"(?:\.\.\.)?$', arg, re.S)
-    return unquote(m.group(1)) if m else None
+class Made:
+    """A file or folder the run made: by whom, where, how."""
+
+    def __init__(self, pid, folder, name, kind, exclusive):
+        self.pid, self.folder, self.name, self.kind, self.exclusive = pid, folder, name, kind, exclusive
+        self.at = (folder, name) if name is not None else None   # where it is named now
+        self.locked = self.renamed = False
+        self.staged = None   # (folder, name) the layer put it under, a temporary or staged one
+        self.reported = False
 
 
-LINE = re.compile(r"^(\d+)\s+(.*)$")
-CALL = re.compile(r"^([a-z0-9_]+)\((.*)\)\s+=\s+(-?\d+|\?)(?:<(.*?)>)?(.*)$", re.S)
+class Replay:
+    """One pass over a run's calls. kept: folders the run made and left
+    (found by an earlier pass), taken as the user's from their making."""
 
+    def __init__(self, records, users, tops, writer, appends, kept=frozenset()):
+        self.records, self.user, self.tops, self.writer, self.appends = records, set(users), tops, writer, appends
+        self.kept = set(kept)
+        self.made, self.retired, self.saved_into = {}, set(), set()
+        self.aside = {}   # (folder, name): a user's file kept aside under that link
+        self.lock_ids, self.append_ids, self.found = set(), set(), []
 
-def calls(log_text):
-    """(pid, call, args, result, result path) of each finished call."""
-    pending = {}
-    for raw in log_text.splitlines():
-        m = LINE.match(raw)
-        if not m:
-            continue
-        pid, rest = m.group(1), m.group(2)
-        if rest.endswith("<unfinished ...>"):
-            pending[pid] = rest[:-len("<unfinished ...>")].rstrip()
-            continue
-        resumed = re.match(r"^<\.\.\. [a-z0-9_]+ resumed>(.*)$", rest, re.S)
-        if resumed:
-            rest = pending.pop(pid, "") + resumed.group(1)
-        c = CALL.match(rest)
-        if not c:
-            continue
-        result = int(c.group(3)) if c.group(3) != "?" else -1
-        yield pid, c.group(1), split_args(c.group(2)), result, unquote(c.group(4)) if c.group(4) else None
+    def users_folder(self, folder):
+        return folder is not None and (folder in self.user or folder in self.kept) and folder not in self.retired
 
+    def fail(self, what, where, record):
+        self.found.append("%s %s (%s by %d)" % (what, where, record["call"], record["pid"]))
 
-class Trace:
-    """The changes of one run's log under the watched folders."""
-
-    def __init__(self, watched, cwd, writer="", appends=False):
-        self.watched = [os.path.realpath(w) for w in watched]
-        self.cwd = {None: cwd}
-        self.writer, self.appends = writer, appends
-        # Descriptors opened on the append path, the lock file's descriptors.
-        self.append_fds, self.found = set(), []
-
-    def path(self, pid, base, name):
-        if name is None:
-            return None
-        if not name.startswith("/"):
-            name = os.path.join(base if base is not None else self.cwd.get(pid, self.cwd[None]), name)
-        return os.path.normpath(name)
-
-    def user(self, path):
-        """Whether path is a user's: under a watched folder and not the
-        layer's own (a temporary name, in a temporary folder, unnamed)."""
-        if not path or not any(path == w or path.startswith(w + "/") for w in self.watched):
-            return False
-        if path.endswith(" (deleted)") or re.search(r"/#\d+ \(deleted\)$", path):
-            return False
-        return not any(TEMPORARY.match(part) or STAGED.match(part) for part in path.split("/"))
-
-    def fail(self, what, path, text):
-        self.found.append("%s %s (%s)" % (what, path, text[:200]))
-
-    def read(self, log_text):
-        for pid, call, args, result, result_path in calls(log_text):
-            text = "%s(%s) = %d" % (call, ", ".join(args), result)
-            if result < 0:
+    def run(self):
+        for r in self.records:
+            if r["call"] == "unread" or r.get("unread"):
+                self.fail("a call not read (%s)" % r.get("unread", "number %s" % r.get("number")), "", r)
                 continue
-            if call in CHANGES:
-                self.changed(pid, args, *CHANGES[call], text)
-            else:
-                getattr(self, "on_" + call, self.on_other)(pid, call, args, result_path, text)
+            getattr(self, "on_" + self.kind_of(r["call"]))(r)
+        self.judge_left()
         return self.found
 
-    def named(self, pid, args, at):
-        """The path of a call's name argument: at an index with its folder
-        descriptor before it for the *at calls."""
-        base = decorated(args[at - 1]) if at > 0 else None
-        return self.path(pid, base, string_arg(args[at]))
-
-    # ------------------------------------------------------------ the calls
-
-    def changed(self, pid, args, what, where, text):
-        """A call of CHANGES: a failure where it changes a user's path, but
-        the lock's own on its file and the append path's on its file."""
-        path = decorated(args[0]) if where == "fd" else self.named(pid, args, where)
-        if not self.user(path):
-            return
-        if where == "fd" and what in LOCK_MAY and os.path.basename(path) == LOCK_FILE:
-            return
-        if where == "fd" and what in APPEND_MAY and path in self.append_fds:
-            return
-        self.fail(what, path, text)
-
-    def on_chdir(self, pid, call, args, result_path, text):
-        self.cwd[pid] = self.named(pid, args, 0)
-
-    def on_fchdir(self, pid, call, args, result_path, text):
-        self.cwd[pid] = decorated(args[0])
-
-    def opened(self, pid, path, flags, result_path, text):
-        writes = any(f in flags for f in ("O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_APPEND"))
-        if "O_TMPFILE" in flags:
-            return   # unnamed: the layer's temporary file, named only by a rename
-        real = result_path or path
-        if not writes or not (self.user(real) or self.user(path)):
-            return
-        if os.path.basename(real) == LOCK_FILE:
-            if "O_RDWR" in flags and "O_TRUNC" not in flags and "O_APPEND" not in flags:
-                return
-        elif self.appends and "O_APPEND" in flags and "O_NONBLOCK" in flags and "O_CREAT" not in flags \
-                and "O_TRUNC" not in flags:
-            self.append_fds.add(real)
-            return
-        self.fail("opened for writing (%s)" % flags, real, text)
-
-    def on_open(self, pid, call, args, result_path, text):
-        self.opened(pid, self.named(pid, args, 0), args[1] if len(args) > 1 else "", result_path, text)
-
-    def on_openat(self, pid, call, args, result_path, text):
-        self.opened(pid, self.named(pid, args, 1), args[2] if len(args) > 2 else "", result_path, text)
-
-    def on_openat2(self, pid, call, args, result_path, text):
-        self.opened(pid, self.named(pid, args, 1), args[2], result_path, text)
-
-    def on_creat(self, pid, call, args, result_path, text):
-        self.opened(pid, self.named(pid, args, 0), "O_WRONLY|O_CREAT|O_TRUNC", result_path, text)
+    @staticmethod
+    def kind_of(call):
+        for kind, calls in (("open", OPENS), ("remove", REMOVES), ("rename", RENAMES), ("link", LINKS),
+                            ("node", NODES), ("folder", FOLDERS)):
+            if call in calls:
+                return kind
+        return "flock" if call == "flock" else "change"
 
     @staticmethod
-    def own_temporary(temp, name):
-        """Whether temp is the layer's temporary (or staged copy) of name, in
-        its folder."""
-        own = TEMPORARY.match(os.path.basename(temp)) or STAGED.match(os.path.basename(temp))
-        return bool(own) and own.group(1) == os.path.basename(name) and os.path.dirname(temp) == os.path.dirname(name)
+    def target(r):
+        """The file a call changes: its descriptor's, or its name's."""
+        entry = r["fds"][0] if r["fds"] else r["names"][0]
+        return entry.get("id"), entry.get("path") or ""
 
-    def renamed(self, pid, old, new, flags, text):
-        key = (self.writer, "rename away", os.path.basename(old), os.path.basename(new))
-        if key in EXEMPT and os.path.dirname(old) == os.path.dirname(new):
+    # ------------------------------------------------------------ files
+
+    def on_open(self, r):
+        flags = r["ints"][0] if r["ints"] else O_WRONLY | O_CREAT | O_TRUNC   # creat
+        opened = r.get("opened", {}).get("id")
+        entry = r["names"][0] if r["names"] else {}
+        name, where = entry.get("name"), entry.get("path") or r.get("opened", {}).get("path", "")
+        if opened is None:
             return
-        if self.user(new) and not self.own_temporary(old, new):
-            self.fail("renamed over from %s" % old, new, text)
-        # An exchange of the layer's folder with the one it replaces puts the
-        # old one under the temporary name, which the layer then removes.
-        if self.user(old) and not ("RENAME_EXCHANGE" in flags and self.own_temporary(new, old)):
-            self.fail("renamed away to %s" % new, old, text)
+        if flags & O_TMPFILE or (flags & O_CREAT and entry and not entry.get("id") and "error" not in entry):
+            self.on_made_file(r, flags, entry, opened)
+            return
+        writes = (flags & O_ACCMODE) in (O_WRONLY, O_RDWR) or flags & (O_TRUNC | O_APPEND)
+        if not writes or opened not in self.user:
+            return
+        if name == LOCK_FILE and self.lock_manner(flags):
+            self.lock_ids.add(opened)
+        elif self.appends and flags & O_APPEND and flags & O_NONBLOCK and not flags & (O_CREAT | O_TRUNC):
+            self.append_ids.add(opened)
+        else:
+            self.fail("opened for writing (%s)" % open_flags(flags), where, r)
 
-    def on_rename(self, pid, call, args, result_path, text):
-        self.renamed(pid, self.named(pid, args, 0), self.named(pid, args, 1), "", text)
+    @staticmethod
+    def lock_manner(flags):
+        return (flags & O_ACCMODE) == O_RDWR and not flags & (O_TRUNC | O_APPEND)
 
-    def on_renameat(self, pid, call, args, result_path, text):
-        self.renamed(pid, self.named(pid, args, 1), self.named(pid, args, 3), "", text)
+    def on_made_file(self, r, flags, entry, opened):
+        unnamed = bool(flags & O_TMPFILE)
+        folder = entry.get("id") if unnamed else entry.get("dir")
+        name = None if unnamed else entry.get("name")
+        made = self.made[opened] = Made(r["pid"], folder, name, "f", unnamed or bool(flags & O_EXCL))
+        self.user.discard(opened)
+        if name == LOCK_FILE and self.lock_manner(flags):
+            self.lock_ids.add(opened)
+        elif self.users_folder(folder) and not (made.exclusive and (unnamed or TEMPORARY.match(name or ""))):
+            made.reported = True
+            self.fail("made anew, not as the layer makes its temporary (%s)" % open_flags(flags), entry.get("path"), r)
 
-    def on_renameat2(self, pid, call, args, result_path, text):
-        self.renamed(pid, self.named(pid, args, 1), self.named(pid, args, 3), args[4] if len(args) > 4 else "", text)
+    def on_flock(self, r):
+        made = self.made.get(r["fds"][0].get("id"))
+        if made and made.pid == r["pid"] and r["ints"][0] & LOCK_EX:
+            made.locked = True
 
-    def linked(self, old, new, text):
-        if self.user(new):
-            self.fail("made by a link to %s" % old, new, text)
+    def on_change(self, r):
+        what = CHANGES[r["call"]]
+        changed, where = self.target(r)
+        if changed not in self.user:
+            return
+        if r["fds"] and what in LOCK_MAY and changed in self.lock_ids:
+            return
+        if r["fds"] and what in APPEND_MAY and changed in self.append_ids:
+            return
+        self.fail(what, where, r)
 
-    def on_link(self, pid, call, args, result_path, text):
-        self.linked(self.named(pid, args, 0), self.named(pid, args, 1), text)
+    # ------------------------------------------------------------ names
 
-    def on_linkat(self, pid, call, args, result_path, text):
-        self.linked(self.named(pid, args, 1), self.named(pid, args, 3), text)
+    def on_remove(self, r):
+        entry = r["names"][0]
+        removed = entry.get("id")
+        if removed in self.made:
+            self.made[removed].at = None
+            return
+        if self.aside.pop((entry.get("dir"), entry.get("name")), None):
+            return
+        if removed in self.tops:
+            self.fail("the watched folder removed", entry.get("path"), r)
+            return
+        if not self.users_folder(entry.get("dir")) or removed in self.retired or entry.get("name") == LOCK_FILE:
+            return
+        self.fail("removed", entry.get("path"), r)
 
-    def removed(self, path, text):
-        if self.user(path) and os.path.basename(path) != LOCK_FILE:
-            self.fail("removed", path, text)
+    def layers_temporary(self, r, old, new):
+        """Whether old names the layer's temporary of new: made, locked and
+        named as the layer makes it, renamed for the first time."""
+        made = self.made.get(old.get("id"))
+        own = TEMPORARY.match(old.get("name") or "")
+        return bool(made and own and made.exclusive and made.locked and made.pid == r["pid"]
+                    and not made.renamed and made.name == old.get("name")
+                    and made.at == (old.get("dir"), old.get("name")) and old.get("dir") == new.get("dir")
+                    and own.group(1) == new.get("name"))
 
-    def on_unlink(self, pid, call, args, result_path, text):
-        self.removed(self.named(pid, args, 0), text)
+    def layers_staged_copy(self, old, new):
+        """Whether old is a file the layer put under the temporary or staged
+        name of new, in its folder."""
+        made = self.made.get(old.get("id"))
+        return bool(made and made.staged == (old.get("dir"), old.get("name")) and old.get("dir") == new.get("dir")
+                    and of_name(old.get("name")) == new.get("name"))
 
-    def on_rmdir(self, pid, call, args, result_path, text):
-        self.removed(self.named(pid, args, 0), text)
+    def put_back(self, old, new):
+        """Whether old is a user's file kept aside, renamed back over its name."""
+        return self.aside.get((old.get("dir"), old.get("name"))) == old.get("id") and \
+            old.get("dir") == new.get("dir") and of_name(old.get("name")) == new.get("name")
 
-    def on_unlinkat(self, pid, call, args, result_path, text):
-        self.removed(self.named(pid, args, 1), text)
+    def on_rename(self, r):
+        old, new = r["names"][0], r["names"][1]
+        exchange = r["call"] == "renameat2" and r["ints"][0] & RENAME_EXCHANGE
+        if self.layers_temporary(r, old, new) or self.layers_staged_copy(old, new):
+            self.put_in_place(old, new, exchange)
+            return
+        if self.put_back(old, new):
+            del self.aside[(old.get("dir"), old.get("name"))]
+            return
+        if (self.writer, "rename away", old.get("name"), new.get("name")) in EXEMPT and old.get("dir") == new.get("dir"):
+            return
+        if self.users_folder(new.get("dir")):
+            self.fail("renamed over from %s" % old.get("path"), new.get("path"), r)
+        if old.get("id") in self.tops or (self.users_folder(old.get("dir"))
+                                          and (exchange or old.get("id") not in self.made)):
+            self.fail("renamed away to %s" % new.get("path"), old.get("path"), r)
+        self.moved(old.get("id"), new)
+        if exchange:
+            self.moved(new.get("id"), old)
 
-    def on_utimensat(self, pid, call, args, result_path, text):
-        name = string_arg(args[1])
-        path = self.named(pid, args, 1) if name is not None else decorated(args[0])
-        if self.user(path):
-            self.fail("times set", path, text)
+    def moved(self, moved, to):
+        if moved in self.made:
+            self.made[moved].at = (to.get("dir"), to.get("name"))
+            self.made[moved].renamed = True
 
-    def on_other(self, pid, call, args, result_path, text):
-        pass
+    def put_in_place(self, old, new, exchange):
+        """The layer's file takes its target's name; a folder it replaces
+        (its old one, now under the temporary name) goes with it."""
+        made = self.made[old["id"]]
+        self.moved(old["id"], new)
+        if of_name(new.get("name")):
+            made.staged = (new.get("dir"), new.get("name"))
+            return
+        replaced = new.get("id")
+        if replaced and new.get("kind") == "d":
+            self.retired.add(replaced)
+        if exchange and replaced in self.made:
+            self.moved(replaced, old)
+        if self.users_folder(new.get("dir")):
+            self.saved_into.add(new.get("dir"))
+            self.take_as_users(old["id"])
+
+    def take_as_users(self, put):
+        """What the layer put in place is the user's, with all the run made
+        in it."""
+        self.user.add(put)
+        for inner, made in self.made.items():
+            if made.folder == put and inner not in self.user:
+                self.take_as_users(inner)
+
+    def on_link(self, r):
+        old, new = r["names"][0], r["names"][1]
+        made = self.made.get(old.get("id"))
+        if self.users_folder(new.get("dir")):
+            own = TEMPORARY.match(new.get("name") or "")
+            if made and made.name is None and made.exclusive and made.locked and made.pid == r["pid"] and own:
+                made.name, made.folder, made.at = new["name"], new["dir"], (new["dir"], new["name"])
+            elif old.get("id") in self.user and old.get("dir") == new.get("dir") and own \
+                    and own.group(1) == old.get("name"):
+                self.aside[(new["dir"], new["name"])] = old["id"]
+            else:
+                self.fail("made by a link to %s" % old.get("path"), new.get("path"), r)
+        elif old.get("id") in self.user and new.get("dir") not in self.made:
+            self.fail("given another name, %s," % new.get("path"), old.get("path"), r)
+
+    def on_node(self, r):
+        entry = r["names"][-1]
+        made = r.get("made", {}).get("id")
+        if made:
+            self.made[made] = Made(r["pid"], entry.get("dir"), entry.get("name"), r["made"]["kind"], False)
+            self.made[made].reported = True
+            self.user.discard(made)
+        if self.users_folder(entry.get("dir")):
+            self.fail(NODES[r["call"]], entry.get("path"), r)
+
+    def on_folder(self, r):
+        entry = r["names"][-1]
+        made = r.get("made", {}).get("id")
+        if made:
+            self.made[made] = Made(r["pid"], entry.get("dir"), entry.get("name"), "d", True)
+            self.user.discard(made)
+
+    # ------------------------------------------------------------ the end
+
+    def left(self):
+        """The files and folders the run made and left named in a user's
+        folder, not put in place by the layer."""
+        return {made_id: made for made_id, made in self.made.items()
+                if made.at and not made.renamed and self.users_folder(made.at[0])}
+
+    def holds_a_save(self, folder):
+        return folder in self.saved_into or any(
+            made.folder == folder and made.kind == "d" and self.holds_a_save(inner)
+            for inner, made in self.made.items() if made.at)
+
+    def judge_left(self):
+        for _, name in self.aside:
+            self.found.append("a user's file kept aside under %s and left there" % name)
+        for made_id, made in self.left().items():
+            if made.reported or (made.name == LOCK_FILE and made_id in self.lock_ids):
+                continue
+            if made.kind == "d" and made.name in PROGRAM_FOLDERS:
+                continue
+            if made.kind == "d":
+                if not self.holds_a_save(made_id):
+                    self.found.append("a folder made and left with no save in it: %s (by %d)" % (made.name, made.pid))
+            else:
+                self.found.append("made and left, not the layer's temporary put in place: %s (by %d)"
+                                  % (made.name, made.pid))
+
+
+def of_name(name):
+    """The name whose temporary or staged copy name is, else None."""
+    own = TEMPORARY.match(name or "") or STAGED.match(name or "")
+    return own.group(1) if own else None
+
+
+def open_flags(flags):
+    names = [n for n in ("O_WRONLY", "O_RDWR", "O_CREAT", "O_EXCL", "O_TRUNC", "O_APPEND", "O_NONBLOCK")
+             if flags & getattr(os, n)]
+    return "|".join(names) or "O_RDONLY"
 
 
 def violations(log_path, watched, cwd, writer="", appends=False):
-    """The changes of the run logged at log_path under the watched folders
-    that are not the save layer's."""
+    """The changes of the run logged at log_path to the user's files under
+    the watched folders (relative ones to cwd) that are not the save
+    layer's."""
     with open(log_path, encoding="utf-8", errors="surrogateescape") as f:
-        return Trace(watched, cwd, writer, appends).read(f.read())
+        records = done(json.loads(line) for line in f if line.strip())
+    before = records.pop(0) if records and records[0]["call"] == "watched" else {"tops": [], "ids": []}
+    tops, now = file_trace.tree([os.path.join(cwd, w) for w in watched])
+    users = before_run(records, now | set(before["ids"]))
+    tops = set(tops) | set(before["tops"])
+    first = Replay(records, users, tops, writer, appends)
+    first.run()
+    # The folders the run made and left are the user's from their making.
+    kept = set()
+    while True:
+        grown = kept | {i for i, m in first.made.items()
+                        if m.kind == "d" and m.at and not m.renamed and (m.folder in users or m.folder in kept)}
+        if grown == kept:
+            break
+        kept = grown
+    return Replay(records, users, tops, writer, appends, kept).run()

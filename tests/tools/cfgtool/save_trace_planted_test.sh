@@ -5,8 +5,10 @@
 # Usage: save_trace_planted_test.sh PLANTED_WRITER
 set -uo pipefail
 source "$(dirname "$0")/../skips.sh"
-command -v strace >/dev/null || skip_test "strace is not installed: the writers are not traced"
-command -v python3 >/dev/null || skip_test "python3 is not installed: the traces are not read"
+command -v python3 >/dev/null || skip_test "python3 is not installed: the writers are not traced"
+why=$(python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import save_trace; print(save_trace.missing())' \
+      "$(dirname "$0")")
+[ -z "$why" ] || skip_test "$why: the writers are not traced"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$(dirname "$0")/save_trace_planted.py" "$1" "$work"
