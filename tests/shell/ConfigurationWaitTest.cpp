@@ -8,6 +8,7 @@
 #include "iolink/IOLinkWindowTestSupport.h"
 #include "iolink/UBoot.h"
 #include "iolink/UIO_Link_Set_Access_Form.h"
+#include "iolink/USaveBincc.h"
 #include "protocols/UTable_Windows.h"
 #include "protocols/tables/UTable_Form.h"
 #include "common/OtherUser.h"
@@ -15,6 +16,7 @@
 #include "shellcore/EnglishTexts.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
@@ -215,6 +218,72 @@ private:
     QTimer FTimer;
 };
 
+// The wait boxes shown, each as it is shown: the user sees one box per show.
+class TBoxCount : public QObject {
+public:
+    TBoxCount() { qApp->installEventFilter(this); }
+    ~TBoxCount() override { qApp->removeEventFilter(this); }
+    int Shown = 0;
+
+protected:
+    bool eventFilter(QObject* Object, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(Object))
+            ++Shown;
+        return false;
+    }
+};
+
+// The update dialog, closed as soon as it shows, and whether it did: a
+// dialog shown would wait for the user.
+class TUpdateDialogCloser {
+public:
+    TUpdateDialogCloser()
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            if (FBoot->Modal()) {
+                Shown = true;
+                FBoot->SetModalResult(mrCancel);
+            }
+        });
+        FTimer.start(5);
+    }
+    bool Shown = false;
+
+private:
+    QTimer FTimer;
+};
+
+// Every entry below Folder and the folder itself, by path, as the kernel
+// tells it (identity, kind and mode, owner, group, links, size, times of
+// change) with a file's bytes: what any write, even one put back, changes.
+QMap<QString, QByteArray> TreeLook(const String& Folder)
+{
+    QMap<QString, QByteArray> Look;
+    QStringList Paths{Folder};
+    QDirIterator It(Folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (It.hasNext())
+        Paths << It.next();
+    for (const QString& Path : Paths) {
+        struct stat St {};
+        if (::lstat(QFile::encodeName(Path).constData(), &St) != 0) {
+            Look.insert(Path, "gone");
+            continue;
+        }
+        QByteArray Entry;
+        for (const long long Field :
+             {(long long)St.st_dev, (long long)St.st_ino, (long long)St.st_mode, (long long)St.st_uid,
+              (long long)St.st_gid, (long long)St.st_nlink, (long long)St.st_size, (long long)St.st_mtim.tv_sec,
+              (long long)St.st_mtim.tv_nsec, (long long)St.st_ctim.tv_sec, (long long)St.st_ctim.tv_nsec})
+            Entry += QByteArray::number(Field) + ' ';
+        if (S_ISREG(St.st_mode))
+            Entry += ReadBytes(Path);
+        Look.insert(Path, Entry);
+    }
+    return Look;
+}
+
 // The keeper named as the kernel's table of locks names flock(1).
 String Keeper_Named(const TFolderKeeper& Keeper)
 {
@@ -229,7 +298,7 @@ String Canonical(const String& Folder)
 } // namespace
 
 // The configuration "Alpha" opened at the start, with a language file made
-// for texts that kept 62 and 208 to 220 blank (so the wait and the
+// for texts that kept 62 and 208 to 223 blank (so the wait and the
 // refusals must show the English texts).
 class ConfigurationWait : public LockedConfigurationTest {
 protected:
@@ -374,20 +443,11 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
 
     {
         const TFolderKeeper Keeper(Path_Project, 30);
-        // An update dialog shown would wait for the user: closed, and told.
-        bool Update_Shown = false;
-        QTimer Guard;
-        QObject::connect(&Guard, &QTimer::timeout, [&Update_Shown] {
-            if (FBoot->Modal()) {
-                Update_Shown = true;
-                FBoot->SetModalResult(mrCancel);
-            }
-        });
-        Guard.start(5);
+        const TUpdateDialogCloser Update;
         TWaitWatch Watch(TAnswer::waClick, Main->Handle(), Path_Project);
         Watch.Around([this] { Click(Main->Btn_CreateBin); });
         ExpectWaitShown(Watch, Alpha, Keeper, Wait_Bound);
-        EXPECT_FALSE(Update_Shown) << "the update dialog showed";
+        EXPECT_FALSE(Update.Shown) << "the update dialog showed";
         EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
     }
     EXPECT_EQ(Before, FilesOf(Path_Project)) << "a wait given up wrote";
@@ -402,6 +462,89 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
     EXPECT_EQ(Projects(Alpha), Path_Project);
     EXPECT_EQ(Alpha, Main->L_Name_Conf_L2->Caption());
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+}
+
+// The update step in a configuration whose IO-Link file names a device, so
+// that the step takes the folder's turn for each of its reads of the
+// configuration and for the images, while another program keeps the folder
+// 30 s (flock): one wait box, shown within a second of the click. Left
+// alone, the refusal comes within 11 s of the click (not before the 10 s
+// bound), saying that the images were not written and the update not
+// started, that the images and the configuration are unchanged, who keeps
+// the folder, and to start the update again once that program is done;
+// given up by Cancel or Escape, the step ends there and nothing more
+// shows. Either way no update dialog, and every file and folder of the
+// configuration is as it was, bytes and status. Before, the step waited
+// three times 10 s, a box each promising 10 seconds, and was refused after
+// 30 s in words for a window with entries ("click OK here again"); Cancel
+// gave up one of the three waits.
+TEST_F(ConfigurationWait, TheUpdateStepWaitsOnceFromTheClickAndSaysWhatItLeftUndone)
+{
+    StartWithAlpha();
+    const String Alpha = QStringLiteral("Alpha");
+    OnModal(FIO_Link_Set_Access, [] {
+        iolinkwindow_test::ChooseInCatalog(Sensor);
+        iolinkwindow_test::ClickCell(FIO_Link_Set_Access->ECG_IODD, TFIO_Link_Set_Access::colVendor, 1, true);
+        Click(FIO_Link_Set_Access->Btn_OK);
+    });
+    Click(Main->Btn_IOLink_Set_Access);
+    ASSERT_TRUE(PortDescriptions(File_IOLink_SetAccess).contains(Sensor));
+    {
+        // The images of an update while the folder was free.
+        const TUpdateDialogCloser Update;
+        Click(Main->Btn_CreateBin);
+        ASSERT_TRUE(Update.Shown) << Errors().join(u'\n').toStdString();
+    }
+    ASSERT_TRUE(QFile::exists(Bin_Image_File("bank1.bin")));
+    ASSERT_TRUE(QFile::exists(Bin_Image_File("bank2.bin")));
+
+    for (const TAnswer Answer : {TAnswer::waNone, TAnswer::waClick, TAnswer::waEscape}) {
+        SCOPED_TRACE(Answer == TAnswer::waNone ? "left alone" : Answer == TAnswer::waClick ? "Cancel" : "Escape");
+        Dialogs->Boxes.clear();
+        std::optional<Clock::time_point> Refused_At;
+        const auto Witness = Dialogs->OnBox;
+        Dialogs->OnBox = [&](const TMessageBoxRequest& Box) {
+            Witness(Box);
+            Refused_At = Clock::now();
+        };
+        const QMap<QString, QByteArray> Before = TreeLook(Path_Project);
+        const TFolderKeeper Keeper(Path_Project, 30);
+        ASSERT_TRUE(Keeper.Keeps());
+        const TUpdateDialogCloser Update;
+        const TBoxCount Boxes;
+        TWaitWatch Watch(Answer, Main->Handle(), Path_Project);
+        const milliseconds Took = Watch.Around([this] { Click(Main->Btn_CreateBin); });
+        Dialogs->OnBox = Witness;
+
+        ExpectWaitShown(Watch, Alpha, Keeper);
+        EXPECT_EQ(1, Boxes.Shown) << "wait boxes shown";
+        EXPECT_FALSE(Update.Shown) << "the update dialog showed";
+        EXPECT_EQ(Before, TreeLook(Path_Project)) << "the configuration changed";
+        if (Answer != TAnswer::waNone) {
+            EXPECT_TRUE(Watch.Answered);
+            EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+            EXPECT_LT(Took, Wait_Bound / 2) << Took.count() << " ms";
+            continue;
+        }
+        ASSERT_TRUE(Refused_At) << "no refusal";
+        const auto Refused_After = std::chrono::duration_cast<milliseconds>(*Refused_At - Watch.Clicked);
+        std::printf("the update step: the wait box %lld ms after the click, the refusal %lld ms after it\n",
+                    static_cast<long long>(Watch.Shown_After().value_or(milliseconds(-1)).count()),
+                    static_cast<long long>(Refused_After.count()));
+        EXPECT_GE(Refused_After, Wait_Bound);
+        EXPECT_LT(Refused_After, Wait_Bound + milliseconds(1000)) << Refused_After.count() << " ms";
+        EXPECT_EQ(QStringList{EnglishFormat(Configuration_Busy_Update_Text,
+                                            {Alpha, Keeper_Named(Keeper), Canonical(Path_Project),
+                                             QStringLiteral("10")})},
+                  Errors());
+        // What the user reads: what was not done, that nothing changed, what
+        // to do; nothing of a window with entries.
+        const String Said = Errors().value(0);
+        for (const char* Words : {"images", "not written", "update was not started", "unchanged", "update again"})
+            EXPECT_TRUE(Said.contains(QLatin1String(Words))) << Words << " not in: " << Said.toStdString();
+        for (const char* Words : {"OK", "window", "entered"})
+            EXPECT_FALSE(Said.contains(QLatin1String(Words))) << Words << " in: " << Said.toStdString();
+    }
 }
 
 // A lock file this user may not read (its own after a restore with mode
