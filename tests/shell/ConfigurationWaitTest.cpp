@@ -330,7 +330,8 @@ protected:
         EXPECT_LT(*After_Wait, Shown_Within_Of_The_Wait) << After_Wait->count() << " ms after the wait began";
         EXPECT_TRUE(Watch.Behind_Painted()) << "the window behind the wait did not paint";
         EXPECT_EQ(EnglishFormat(Configuration_Wait_Text, {Name, Keeper_Named(Keeper), QStringLiteral("10")}),
-                  Watch.Text);
+                  Watch.Text)
+            << Watch.Text.toStdString();
         EXPECT_EQ(EnglishText(Configuration_Wait_Caption), Watch.Caption);
         EXPECT_EQ(EnglishText(Configuration_Wait_Cancel), Watch.Cancel);
     }

@@ -144,6 +144,7 @@ struct TBoxes {
     };
     std::vector<TBox> Shown;
     std::optional<Clock::time_point> Cancel_At;
+    // When the user first answered Cancel.
     std::optional<Clock::time_point> Cancelled;
 };
 
@@ -154,7 +155,9 @@ public:
     {
         if (!FBoxes.Cancel_At || Clock::now() < *FBoxes.Cancel_At)
             return true;
-        FBoxes.Cancelled = Clock::now();
+        // The user's answer: a box after it would be answered again.
+        if (!FBoxes.Cancelled)
+            FBoxes.Cancelled = Clock::now();
         return false;
     }
 
