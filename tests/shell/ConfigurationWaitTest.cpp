@@ -548,6 +548,52 @@ TEST_F(ConfigurationWait, TheUpdateStepWaitsOnceFromTheClickAndSaysWhatItLeftUnd
     }
 }
 
+// The update step asks before it leaves out a port beyond the gateway's
+// variant. Its answer is a click of the user's: the wait after it counts
+// from the answer, not from the first click. The folder kept 12 s from the
+// click: the check's wait ends at the bound, the question follows, and once
+// answered Yes the step waits again, one box, until the keeper lets go,
+// then writes the images and shows the update dialog, with no error.
+TEST_F(ConfigurationWait, TheUpdateStepWaitsAgainFromTheAnswerToItsQuestion)
+{
+    StartWithAlpha();
+    WriteBytes(File_ParGen, "<ParGen><IOLink_SelectDevice>GV52303-A1-4A</IOLink_SelectDevice></ParGen>");
+    OnModal(FIO_Link_Set_Access, [] {
+        iolinkwindow_test::ChooseInCatalog(Sensor);
+        iolinkwindow_test::ClickCell(FIO_Link_Set_Access->ECG_IODD, TFIO_Link_Set_Access::colVendor, 3, true);
+        Click(FIO_Link_Set_Access->Btn_OK);
+    });
+    Click(Main->Btn_IOLink_Set_Access);
+    ASSERT_EQ(3, PortDescriptions(File_IOLink_SetAccess).indexOf(Sensor) + 1);
+    // Two ports now: the device on the third would be left out.
+    WriteBytes(File_ParGen, "<ParGen><IOLink_SelectDevice>GV52303-A1-2A</IOLink_SelectDevice></ParGen>");
+
+    Dialogs->Boxes.clear();
+    Dialogs->BoxAnswers = {mrYes};
+    std::optional<Clock::time_point> Asked_At;
+    const auto Witness = Dialogs->OnBox;
+    Dialogs->OnBox = [&](const TMessageBoxRequest& Box) {
+        Witness(Box);
+        if (Box.DlgType == mtConfirmation)
+            Asked_At = Clock::now();
+    };
+    const TFolderKeeper Keeper(Path_Project, 12);
+    ASSERT_TRUE(Keeper.Keeps());
+    const TUpdateDialogCloser Update;
+    const TBoxCount Boxes;
+    TWaitWatch Watch(TAnswer::waNone, Main->Handle(), Path_Project);
+    Watch.Around([this] { Click(Main->Btn_CreateBin); });
+    Dialogs->OnBox = Witness;
+
+    ASSERT_TRUE(Asked_At) << "no question";
+    std::printf("the question %lld ms after the click\n",
+                static_cast<long long>(std::chrono::duration_cast<milliseconds>(*Asked_At - Watch.Clicked).count()));
+    EXPECT_GE(*Asked_At - Watch.Clicked, Wait_Bound);
+    EXPECT_EQ(2, Boxes.Shown) << "wait boxes: one before the question, one after the answer";
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+    EXPECT_TRUE(Update.Shown) << "the update dialog did not show";
+}
+
 // A lock file this user may not read (its own after a restore with mode
 // 000, or another user's) counts as held; the refusal names the file and
 // its owner and says it cannot be read: for Set Communication's OK, saying
