@@ -254,6 +254,29 @@ private:
     QTimer FTimer;
 };
 
+// When the first box of a kind (an error, a question) showed, each box
+// still told to the fixture's witness (no box while a folder's turn is
+// held) as it shows.
+class TBoxClock {
+public:
+    TBoxClock(TScriptedDialogService& Dialogs, TMsgDlgType Kind) : FDialogs(Dialogs), FWitness(Dialogs.OnBox)
+    {
+        FDialogs.OnBox = [this, Kind](const TMessageBoxRequest& Box) {
+            FWitness(Box);
+            if (Box.DlgType == Kind && !At)
+                At = Clock::now();
+        };
+    }
+    ~TBoxClock() { FDialogs.OnBox = FWitness; }
+    TBoxClock(const TBoxClock&) = delete;
+    TBoxClock& operator=(const TBoxClock&) = delete;
+    std::optional<Clock::time_point> At;
+
+private:
+    TScriptedDialogService& FDialogs;
+    std::function<void(const TMessageBoxRequest&)> FWitness;
+};
+
 // Every entry below Folder and the folder itself, by path, as the kernel
 // tells it (identity, kind and mode, owner, group, links, size, times of
 // change) with a file's bytes: what any write, even one put back, changes.
@@ -335,6 +358,18 @@ protected:
         EXPECT_EQ(EnglishText(Configuration_Wait_Caption), Watch.Caption);
         EXPECT_EQ(EnglishText(Configuration_Wait_Cancel), Watch.Cancel);
     }
+    // A refusal at the wait's bound from the click Watch saw (What: the
+    // click's step, for the log), not before it.
+    static void ExpectRefusedAtTheBound(const TWaitWatch& Watch, const TBoxClock& Refusal, const char* What)
+    {
+        ASSERT_TRUE(Refusal.At) << "no refusal";
+        const auto Refused_After = std::chrono::duration_cast<milliseconds>(*Refusal.At - Watch.Clicked);
+        std::printf("%s: the wait box showed %lld ms after the click, the refusal %lld ms after it\n", What,
+                    static_cast<long long>(Watch.Shown_After().value_or(milliseconds(-1)).count()),
+                    static_cast<long long>(Refused_After.count()));
+        EXPECT_GE(Refused_After, Wait_Bound);
+        EXPECT_LT(Refused_After, Wait_Bound + milliseconds(1000)) << Refused_After.count() << " ms";
+    }
 };
 
 // Set Communication's OK while another program keeps the configuration's
@@ -350,12 +385,6 @@ TEST_F(ConfigurationWait, SetCommunicationsOkShowsTheWaitCancelKeepsTheEntryTheR
 {
     StartWithAlpha();
     const QByteArray Before = ReadBytes(File_ParGen);
-    std::optional<Clock::time_point> Refused_At;
-    const auto Witness = Dialogs->OnBox;
-    Dialogs->OnBox = [&](const TMessageBoxRequest& Box) {
-        Witness(Box);
-        Refused_At = Clock::now();
-    };
     bool Saved = false;
     const auto Open = OnModal(FParGen, [&] {
         FParGen->E_EtherNetIP_IP4->SetText(QStringLiteral("77"));
@@ -372,16 +401,11 @@ TEST_F(ConfigurationWait, SetCommunicationsOkShowsTheWaitCancelKeepsTheEntryTheR
         EXPECT_EQ(QStringLiteral("77"), FParGen->E_EtherNetIP_IP4->Text());
         EXPECT_EQ(Before, ReadBytes(File_ParGen));
 
+        const TBoxClock Refusal(*Dialogs, mtError);
         TWaitWatch Waited(TAnswer::waNone, FParGen->Handle(), Path_Project);
         Waited.Around([] { Click(FParGen->Btn_OK); });
         ExpectWaitShown(Waited, QStringLiteral("Alpha"), Keeper);
-        ASSERT_TRUE(Refused_At) << "no refusal";
-        const auto Refused_After = std::chrono::duration_cast<milliseconds>(*Refused_At - Waited.Clicked);
-        std::printf("the wait box showed %lld ms after the click, the refusal %lld ms after it\n",
-                    static_cast<long long>(Waited.Shown_After().value_or(milliseconds(-1)).count()),
-                    static_cast<long long>(Refused_After.count()));
-        EXPECT_GE(Refused_After, Wait_Bound);
-        EXPECT_LT(Refused_After, Wait_Bound + milliseconds(1000)) << Refused_After.count() << " ms";
+        ExpectRefusedAtTheBound(Waited, Refusal, "Set Communication");
         EXPECT_EQ(QStringList{EnglishFormat(Configuration_Busy_Save_Text,
                                             {QStringLiteral("Alpha"), Keeper_Named(Keeper), Canonical(Path_Project),
                                              QStringLiteral("10")})},
@@ -502,20 +526,14 @@ TEST_F(ConfigurationWait, TheUpdateStepWaitsOnceFromTheClickAndSaysWhatItLeftUnd
     for (const TAnswer Answer : {TAnswer::waNone, TAnswer::waClick, TAnswer::waEscape}) {
         SCOPED_TRACE(Answer == TAnswer::waNone ? "left alone" : Answer == TAnswer::waClick ? "Cancel" : "Escape");
         Dialogs->Boxes.clear();
-        std::optional<Clock::time_point> Refused_At;
-        const auto Witness = Dialogs->OnBox;
-        Dialogs->OnBox = [&](const TMessageBoxRequest& Box) {
-            Witness(Box);
-            Refused_At = Clock::now();
-        };
         const QMap<QString, QByteArray> Before = TreeLook(Path_Project);
         const TFolderKeeper Keeper(Path_Project, 30);
         ASSERT_TRUE(Keeper.Keeps());
         const TUpdateDialogCloser Update;
         const TBoxCount Boxes;
+        const TBoxClock Refusal(*Dialogs, mtError);
         TWaitWatch Watch(Answer, Main->Handle(), Path_Project);
         const milliseconds Took = Watch.Around([this] { Click(Main->Btn_CreateBin); });
-        Dialogs->OnBox = Witness;
 
         ExpectWaitShown(Watch, Alpha, Keeper);
         EXPECT_EQ(1, Boxes.Shown) << "wait boxes shown";
@@ -527,13 +545,7 @@ TEST_F(ConfigurationWait, TheUpdateStepWaitsOnceFromTheClickAndSaysWhatItLeftUnd
             EXPECT_LT(Took, Wait_Bound / 2) << Took.count() << " ms";
             continue;
         }
-        ASSERT_TRUE(Refused_At) << "no refusal";
-        const auto Refused_After = std::chrono::duration_cast<milliseconds>(*Refused_At - Watch.Clicked);
-        std::printf("the update step: the wait box %lld ms after the click, the refusal %lld ms after it\n",
-                    static_cast<long long>(Watch.Shown_After().value_or(milliseconds(-1)).count()),
-                    static_cast<long long>(Refused_After.count()));
-        EXPECT_GE(Refused_After, Wait_Bound);
-        EXPECT_LT(Refused_After, Wait_Bound + milliseconds(1000)) << Refused_After.count() << " ms";
+        ExpectRefusedAtTheBound(Watch, Refusal, "the update step");
         EXPECT_EQ(QStringList{EnglishFormat(Configuration_Busy_Update_Text,
                                             {Alpha, Keeper_Named(Keeper), Canonical(Path_Project),
                                              QStringLiteral("10")})},
@@ -570,25 +582,18 @@ TEST_F(ConfigurationWait, TheUpdateStepWaitsAgainFromTheAnswerToItsQuestion)
 
     Dialogs->Boxes.clear();
     Dialogs->BoxAnswers = {mrYes};
-    std::optional<Clock::time_point> Asked_At;
-    const auto Witness = Dialogs->OnBox;
-    Dialogs->OnBox = [&](const TMessageBoxRequest& Box) {
-        Witness(Box);
-        if (Box.DlgType == mtConfirmation)
-            Asked_At = Clock::now();
-    };
+    const TBoxClock Asked(*Dialogs, mtConfirmation);
     const TFolderKeeper Keeper(Path_Project, 12);
     ASSERT_TRUE(Keeper.Keeps());
     const TUpdateDialogCloser Update;
     const TBoxCount Boxes;
     TWaitWatch Watch(TAnswer::waNone, Main->Handle(), Path_Project);
     Watch.Around([this] { Click(Main->Btn_CreateBin); });
-    Dialogs->OnBox = Witness;
 
-    ASSERT_TRUE(Asked_At) << "no question";
+    ASSERT_TRUE(Asked.At) << "no question";
     std::printf("the question %lld ms after the click\n",
-                static_cast<long long>(std::chrono::duration_cast<milliseconds>(*Asked_At - Watch.Clicked).count()));
-    EXPECT_GE(*Asked_At - Watch.Clicked, Wait_Bound);
+                static_cast<long long>(std::chrono::duration_cast<milliseconds>(*Asked.At - Watch.Clicked).count()));
+    EXPECT_GE(*Asked.At - Watch.Clicked, Wait_Bound);
     EXPECT_EQ(2, Boxes.Shown) << "wait boxes: one before the question, one after the answer";
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
     EXPECT_TRUE(Update.Shown) << "the update dialog did not show";

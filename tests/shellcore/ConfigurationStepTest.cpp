@@ -77,25 +77,20 @@ public:
             std::this_thread::sleep_for(milliseconds(1));
     }
     // Whether it kept the folder at some moment from From to To.
-    bool Kept_Between(Clock::time_point From, Clock::time_point To) const
-    {
-        const std::lock_guard<std::mutex> Hold(FMutex);
-        for (const auto& [Had, Let] : FKept)
-            if (Had <= To && (!Let || *Let >= From))
-                return true;
-        return false;
-    }
+    bool Kept_Between(Clock::time_point From, Clock::time_point To) const { return Kept(To, From); }
     // Whether it kept the folder the whole time from From to To.
-    bool Kept_Throughout(Clock::time_point From, Clock::time_point To) const
-    {
-        const std::lock_guard<std::mutex> Hold(FMutex);
-        for (const auto& [Had, Let] : FKept)
-            if (Had <= From && (!Let || *Let >= To))
-                return true;
-        return false;
-    }
+    bool Kept_Throughout(Clock::time_point From, Clock::time_point To) const { return Kept(From, To); }
 
 private:
+    // Whether one hold began by Had_By and lasted to Let_From.
+    bool Kept(Clock::time_point Had_By, Clock::time_point Let_From) const
+    {
+        const std::lock_guard<std::mutex> Hold(FMutex);
+        for (const auto& [Had, Let] : FKept)
+            if (Had <= Had_By && (!Let || *Let >= Let_From))
+                return true;
+        return false;
+    }
     // Sleeps until At; false once stopped.
     bool Until(Clock::time_point At)
     {
