@@ -602,7 +602,8 @@ TEST_F(ConfigurationWait, TheUpdateStepWaitsAgainFromTheAnswerToItsQuestion)
 // A lock file this user may not read (its own after a restore with mode
 // 000, or another user's) counts as held; the refusal names the file and
 // its owner and says it cannot be read: for Set Communication's OK, saying
-// the changes were not saved and are still in the window, and for the open
+// the changes were not saved and are still in the window, for the update
+// step, saying its images were not written, and for the open
 // of another configuration with such a file, leaving the one open. Before,
 // both said "another copy of the program (process ?, ?, on the computer ?)".
 using LockRefusals = LockedConfigurationTest;
@@ -640,6 +641,15 @@ TEST_F(LockRefusals, AnUnreadableLockFileIsNamedWithItsOwner)
     Click(Main->Btn_Prm_Gen);
     EXPECT_TRUE(*Open);
     EXPECT_EQ(QStringList{EnglishFormat(Configuration_Unreadable_Save_Text,
+                                        {QStringLiteral("Alpha"), Canonical(Projects(QStringLiteral("Alpha"))) +
+                                                                      QStringLiteral("/.configuration.lock"),
+                                         User})},
+              Errors());
+
+    // The update step: its images not written.
+    Dialogs->Boxes.clear();
+    Click(Main->Btn_CreateBin);
+    EXPECT_EQ(QStringList{EnglishFormat(Configuration_Unreadable_Update_Text,
                                         {QStringLiteral("Alpha"), Canonical(Projects(QStringLiteral("Alpha"))) +
                                                                       QStringLiteral("/.configuration.lock"),
                                          User})},
