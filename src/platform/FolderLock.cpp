@@ -210,19 +210,19 @@ bool LockNamesStill(const QByteArray& Path, const struct stat& St)
 
 } // namespace
 
-TLockTurn::TLockTurn(const String& Folder, const TLockTurnWaiting& Waiting)
+TLockTurn::TLockTurn(const String& Folder, const TLockTurnWaiting& Waiting,
+                     std::chrono::steady_clock::time_point Since)
     : FFd(::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
     using namespace std::chrono;
     // Measured on the clock, not counted in looks: a slow look or a waiter
     // that paints the windows never stretches the wait.
-    const steady_clock::time_point Start = steady_clock::now();
     while (FFd >= 0) {
         const int Error = LockTry(FFd);
         FHad = Error == 0;
         if (Error != EWOULDBLOCK)
             break;
-        const milliseconds Waited = duration_cast<milliseconds>(steady_clock::now() - Start);
+        const milliseconds Waited = duration_cast<milliseconds>(steady_clock::now() - Since);
         if (Waited >= Wait_Bound) {
             FBusy = true;
             break;

@@ -294,6 +294,8 @@ void TFDeviravizevFirmWare::FormCreate(TObject*)
     // PROJECTS (a hand-edited file) opens nothing.
     Path_Project.clear();
     String Held_Elsewhere;
+    // Its lock and the settling in Set_Files wait for the folder once.
+    const TConfiguration_Step Reopening;
     if (Is_Configuration_Name(Name_Project)) {
         const String Found = FindExistingName(Path_Projects, Name_Project);
         const String Folder = Path_Projects + PathDelim + Found;
@@ -417,6 +419,9 @@ void TFDeviravizevFirmWare::Open_Project()
 {
     if (!FOpenConf || FOpenConf->ShowModal() != mrOk)
         return;
+    // The take of its lock and the settling of what a killed save left wait
+    // for the folder's turn once, from the OK.
+    const TConfiguration_Step Opening;
     const String Name = FOpenConf->Name_Conf;
     const String Folder = Name.isEmpty() ? String() : Path_Projects + PathDelim + Name;
     // A configuration another copy of the program holds stays closed here,

@@ -10,6 +10,7 @@
 #include "shell/UParGen.h"
 #include "shell/USoftOptions.h"
 #include "shellcore/UComon.h"
+#include "shellcore/UConfiguration_Lock.h"
 #include "shellcore/ULanguage.h"
 
 namespace {
@@ -90,9 +91,19 @@ void TFDeviravizevFirmWare::Btn_Click(TObject* Sender)
 
 void TFDeviravizevFirmWare::Update_Device()
 {
+    // The step reads the configuration's files and writes its images, each
+    // on the folder's turn: one wait for them all, bounded from the click,
+    // and a refusal that speaks of the images.
+    TConfiguration_Step Step(Images_Not_Written);
     // What the images would leave out of the configuration is named first.
-    if (!Confirm_Before_Build())
+    const String Question = Check_Before_Build();
+    if (Step.Cancelled())
         return;
+    if (!Question.isEmpty()) {
+        if (MessageDlg(Question, mtConfirmation, mbYesNo, 0) != mrYes)
+            return;
+        Step.Restart();
+    }
     Compile_Bin();
     Save_Bin();
     if (!FBoot)

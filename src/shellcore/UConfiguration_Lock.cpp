@@ -19,6 +19,7 @@ using platform::TFolderLock;
 using platform::TLockHolder;
 using platform::TLockTurn;
 using std::chrono::milliseconds;
+using std::chrono::steady_clock;
 
 struct THeldConfiguration {
     String Folder;
@@ -40,6 +41,10 @@ THeldConfiguration& Held()
     return Configuration;
 }
 
+// An open refused.
+constexpr TConfiguration_Refusal_Texts Not_Opened{Configuration_Held_Text, Configuration_Busy_Text,
+                                                  Configuration_Unreadable_Text};
+
 // The folder of the save this thread runs, for the saves within it.
 String& Saving_Folder()
 {
@@ -60,9 +65,14 @@ String Or_Unknown(const String& Text)
     return Text.isEmpty() ? QStringLiteral("?") : Text;
 }
 
+String Seconds(milliseconds Time)
+{
+    return String::number(std::chrono::ceil<std::chrono::seconds>(Time).count());
+}
+
 String Wait_Seconds()
 {
-    return String::number(std::chrono::duration_cast<std::chrono::seconds>(TLockTurn::Wait_Bound).count());
+    return Seconds(TLockTurn::Wait_Bound);
 }
 
 // Who keeps a folder's own lock: named where the system names it.
@@ -73,23 +83,21 @@ String Keeper_Phrase(const TLockHolder& Keeper)
     return LangFormat(Configuration_Keeper_Unknown_Text, {});
 }
 
-// Why the configuration Name (its folder Folder) was not opened, or a save
-// into it refused (Saving), as Holder tells who holds it and how.
-String Refusal(const String& Folder, const String& Name, const TLockHolder& Holder, bool Saving)
+// Why the configuration Name (its folder Folder) was not opened, or a write
+// into it refused, in Texts' words, as Holder tells who holds it and how.
+String Refusal(const String& Folder, const String& Name, const TLockHolder& Holder,
+               const TConfiguration_Refusal_Texts& Texts)
 {
     switch (Holder.Kind) {
     case TLockHolder::TKind::lkFolderKept:
-        return LangFormat(Saving ? Configuration_Busy_Save_Text : Configuration_Busy_Text,
-                          {Name, Keeper_Phrase(Holder), Folder, Wait_Seconds()});
+        return LangFormat(Texts.Busy, {Name, Keeper_Phrase(Holder), Folder, Wait_Seconds()});
     case TLockHolder::TKind::lkUnreadable:
-        return LangFormat(Saving ? Configuration_Unreadable_Save_Text : Configuration_Unreadable_Text,
-                          {Name, Holder.File, Or_Unknown(Holder.Owner)});
+        return LangFormat(Texts.Unreadable, {Name, Holder.File, Or_Unknown(Holder.Owner)});
     case TLockHolder::TKind::lkCopy:
         break;
     }
-    return LangFormat(Saving ? Configuration_Held_Save_Text : Configuration_Held_Text,
-                      {Name, Or_Unknown(Holder.Process > 0 ? String::number(Holder.Process) : String()),
-                       Or_Unknown(Holder.Program), Or_Unknown(Holder.Host)});
+    return LangFormat(Texts.Held, {Name, Or_Unknown(Holder.Process > 0 ? String::number(Holder.Process) : String()),
+                                   Or_Unknown(Holder.Program), Or_Unknown(Holder.Host)});
 }
 
 TConfiguration_Wait_Shower& Wait_Shower()
@@ -112,24 +120,62 @@ private:
     TWaitBox FBox;
 };
 
-// The turn of the configuration Name's folder Folder. A wait that lasts is
-// shown, and gone again when the turn is had or given up, before any
-// message about it.
+} // namespace
+
+// The user's action this thread runs, if any.
+struct TConfiguration_Step::TState {
+    steady_clock::time_point Since;
+    TConfiguration_Refusal_Texts Refusals;
+    bool Cancelled = false;
+};
+
+namespace {
+
+TConfiguration_Step::TState*& Current_Step()
+{
+    thread_local TConfiguration_Step::TState* Step = nullptr;
+    return Step;
+}
+
+bool Step_Cancelled()
+{
+    return Current_Step() && Current_Step()->Cancelled;
+}
+
+const TConfiguration_Refusal_Texts& Save_Refusals()
+{
+    return Current_Step() ? Current_Step()->Refusals : Entries_Not_Saved;
+}
+
+// The turn of the configuration Name's folder Folder, waited for up to the
+// bound of the user's action (of this wait without one). A wait that lasts
+// is shown, with the time left, and gone again when the turn is had or
+// given up, before any message about it.
 std::unique_ptr<TLockTurn> Turn_Of(const String& Folder, const String& Name)
 {
+    TConfiguration_Step::TState* const Step = Current_Step();
+    const steady_clock::time_point Began = steady_clock::now();
+    const steady_clock::time_point Since = Step ? Step->Since : Began;
     std::unique_ptr<TConfiguration_Wait_View> View;
     bool Shown = false;
-    return std::make_unique<TLockTurn>(Folder, [&](const TLockTurn& Turn, milliseconds Waited) {
-        if (Waited < Configuration_Wait_Shown)
-            return true;
-        if (!std::exchange(Shown, true)) {
-            const String Text =
-                LangFormat(Configuration_Wait_Text, {Name, Keeper_Phrase(Turn.Keeper()), Wait_Seconds()});
-            const TConfiguration_Wait_Shower& Shower = Wait_Shower();
-            View = Shower ? Shower(Folder, Text) : std::make_unique<TWait_Box_View>(Text);
-        }
-        return !View || View->Go_On(Waited);
-    });
+    auto Turn = std::make_unique<TLockTurn>(
+        Folder,
+        [&](const TLockTurn& Turn, milliseconds Waited) {
+            if (steady_clock::now() - Began < Configuration_Wait_Shown)
+                return true;
+            if (!std::exchange(Shown, true)) {
+                const auto Left = std::chrono::duration_cast<milliseconds>(Since + TLockTurn::Wait_Bound - Began);
+                const String Text =
+                    LangFormat(Configuration_Wait_Text, {Name, Keeper_Phrase(Turn.Keeper()), Seconds(Left)});
+                const TConfiguration_Wait_Shower& Shower = Wait_Shower();
+                View = Shower ? Shower(Folder, Text) : std::make_unique<TWait_Box_View>(Text);
+            }
+            return !View || View->Go_On(Waited);
+        },
+        Since);
+    if (Step && Turn->Cancelled())
+        Step->Cancelled = true;
+    return Turn;
 }
 
 // Each file below Folder (links not followed) by name, identity, size and
@@ -181,7 +227,7 @@ TConfiguration_Lock_Result Keep_Held(const TLockTurn& Turn)
     if (!C.Stale) {
         switch (C.Lock->Retake(Turn, Holder)) {
         case TFolderLock::TResult::lrHeld:
-            return {TConfiguration_Lock::clHeld, Refusal(C.Folder, C.Name, Holder, true)};
+            return {TConfiguration_Lock::clHeld, Refusal(C.Folder, C.Name, Holder, Save_Refusals())};
         case TFolderLock::TResult::lrTaken:
             if (Configuration_Stamp(C.Folder) == C.Stamp)
                 return {};
@@ -203,6 +249,8 @@ void Set_Configuration_Wait_Shower(TConfiguration_Wait_Shower Shower)
 
 TConfiguration_Lock_Result Lock_Configuration(const String& Folder, const String& Name)
 {
+    if (Step_Cancelled())
+        return {TConfiguration_Lock::clCancelled, String()};
     const String Same = SameFolder(Folder);
     const std::unique_ptr<TLockTurn> Waited = Turn_Of(Same, Name);
     const TLockTurn& Turn = *Waited;
@@ -227,7 +275,7 @@ TConfiguration_Lock_Result Lock_Configuration(const String& Folder, const String
     case TFolderLock::TResult::lrHeld:
         break;
     }
-    return {TConfiguration_Lock::clHeld, Refusal(Same, Name, Holder, false)};
+    return {TConfiguration_Lock::clHeld, Refusal(Same, Name, Holder, Not_Opened)};
 }
 
 bool Configuration_Unlocked()
@@ -251,6 +299,8 @@ TConfiguration_Save::TConfiguration_Save(const String& Folder) : FFolder(Folder)
 {
     if (FSame.isEmpty() || Saving_Folder() == FSame)
         return;
+    if (Step_Cancelled())
+        throw EConfigurationWaitCancelled(String());
     const THeldConfiguration& Configuration = Held();
     const bool Open_Here = Configuration.Folder == FSame;
     const String Name = Open_Here ? Configuration.Name : QFileInfo(FSame).fileName();
@@ -258,7 +308,7 @@ TConfiguration_Save::TConfiguration_Save(const String& Folder) : FFolder(Folder)
     if (FTurn->Cancelled())
         throw EConfigurationWaitCancelled(String());
     if (FTurn->Busy())
-        throw EConfigurationHeld(Refusal(FSame, Name, FTurn->Keeper(), true));
+        throw EConfigurationHeld(Refusal(FSame, Name, FTurn->Keeper(), Save_Refusals()));
     if (Open_Here && Configuration.Lock) {
         const TConfiguration_Lock_Result Kept = Keep_Held(*FTurn);
         if (Kept.Outcome == TConfiguration_Lock::clHeld)
@@ -267,7 +317,7 @@ TConfiguration_Save::TConfiguration_Save(const String& Folder) : FFolder(Folder)
         FWhile = std::make_unique<TFolderLock>(FSame, QLatin1String(C_Configuration_Lock_File));
         TLockHolder Holder;
         if (FWhile->Take(*FTurn, Holder) == TFolderLock::TResult::lrHeld)
-            throw EConfigurationHeld(Refusal(FSame, Name, Holder, true));
+            throw EConfigurationHeld(Refusal(FSame, Name, Holder, Save_Refusals()));
     }
     Saving_Folder() = FSame;
 }
@@ -280,6 +330,30 @@ TConfiguration_Save::~TConfiguration_Save()
     if (Configuration.Lock && Configuration.Folder == FSame)
         Configuration.Stamp = Configuration_Stamp(FSame);
     Saving_Folder().clear();
+}
+
+TConfiguration_Step::TConfiguration_Step(const TConfiguration_Refusal_Texts& Refusals)
+{
+    if (Current_Step())
+        return;
+    FOwn = std::make_unique<TState>(TState{steady_clock::now(), Refusals});
+    Current_Step() = FOwn.get();
+}
+
+TConfiguration_Step::~TConfiguration_Step()
+{
+    if (FOwn)
+        Current_Step() = nullptr;
+}
+
+bool TConfiguration_Step::Cancelled() const
+{
+    return Step_Cancelled();
+}
+
+void TConfiguration_Step::Restart()
+{
+    Current_Step()->Since = steady_clock::now();
 }
 
 bool Run_Unless_Held_Elsewhere(const String& Folder, const std::function<void()>& Work)

@@ -52,6 +52,27 @@ inline constexpr Integer Configuration_Wait_Text = 218;
 inline constexpr Integer Configuration_Wait_Caption = 219;
 inline constexpr Integer Configuration_Wait_Cancel = 220;
 
+// A write of the update step refused, as 211, 213 and 217: the images not
+// written, the update to be started again.
+inline constexpr Integer Configuration_Held_Update_Text = 221;
+inline constexpr Integer Configuration_Busy_Update_Text = 222;
+inline constexpr Integer Configuration_Unreadable_Update_Text = 223;
+
+// The words of a write refused: another copy holds the configuration,
+// another program kept its folder past the wait, its lock file cannot be
+// read (the values as 211, 213 and 217 lay them out).
+struct TConfiguration_Refusal_Texts {
+    Integer Held;
+    Integer Busy;
+    Integer Unreadable;
+};
+// A window's entries not saved: OK again.
+inline constexpr TConfiguration_Refusal_Texts Entries_Not_Saved{
+    Configuration_Held_Save_Text, Configuration_Busy_Save_Text, Configuration_Unreadable_Save_Text};
+// The update step's images not written.
+inline constexpr TConfiguration_Refusal_Texts Images_Not_Written{
+    Configuration_Held_Update_Text, Configuration_Busy_Update_Text, Configuration_Unreadable_Update_Text};
+
 // A wait for the folder's turn is shown once it lasted this long.
 inline constexpr std::chrono::milliseconds Configuration_Wait_Shown{500};
 
@@ -130,6 +151,32 @@ private:
     String FSame;
     std::unique_ptr<platform::TLockTurn> FTurn;
     std::unique_ptr<platform::TFolderLock> FWhile;
+};
+
+// One action of the user (a click) whose work takes the turn of the
+// configuration's folder more than once, for each file it reads or writes:
+// while it lives, every turn waits until one bound counted from its start,
+// so the user sees one wait and the end of the action within the bound of
+// the click; once the user gave a wait up, every later take is given up
+// and every later save cancelled at once, none waiting. A save refused in
+// it says so in Refusals' words. A step within a step is part of it.
+class TConfiguration_Step {
+public:
+    explicit TConfiguration_Step(const TConfiguration_Refusal_Texts& Refusals = Entries_Not_Saved);
+    ~TConfiguration_Step();
+    TConfiguration_Step(const TConfiguration_Step&) = delete;
+    TConfiguration_Step& operator=(const TConfiguration_Step&) = delete;
+    // Whether the user gave a wait of the action up.
+    bool Cancelled() const;
+    // The bound counted anew: from a later click of the user, an answer to
+    // what the action asked.
+    void Restart();
+    // What the turns of the action share (the lock's own).
+    struct TState;
+
+private:
+    // None within another step.
+    std::unique_ptr<TState> FOwn;
 };
 
 // Runs Work unless another copy holds the configuration folder Folder (or

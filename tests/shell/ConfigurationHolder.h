@@ -65,6 +65,8 @@ public:
         FProcess.start(QStringLiteral("flock"),
                        {QStringLiteral("-o"), Folder, QStringLiteral("sleep"), QString::number(Seconds)});
         FProcess.waitForStarted();
+        // Named the same once it has ended.
+        FProcessId = FProcess.processId();
         // Until the folder's lock is kept: a descriptor of this process
         // cannot have it then.
         const int Fd = ::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -83,7 +85,7 @@ public:
     TFolderKeeper(const TFolderKeeper&) = delete;
     TFolderKeeper& operator=(const TFolderKeeper&) = delete;
     bool Keeps() const { return FKeeps; }
-    qint64 Process() const { return FProcess.processId(); }
+    qint64 Process() const { return FProcessId; }
     void End()
     {
         FProcess.kill();
@@ -92,6 +94,7 @@ public:
 
 private:
     QProcess FProcess;
+    qint64 FProcessId = 0;
     bool FKeeps = false;
 };
 

@@ -119,7 +119,8 @@ TEST_F(ProgramBesideCfgtool, OverEveryStateTheOtherIsToldAndNothingIsLost)
 // another copy (cfgtool) took the lock, each is refused with text 211
 // naming that copy and saying the changes were not saved and are still in
 // the window: the window stays open with what was entered, and no file
-// changes. (Before, the refusal was an open's, text 208: "it was not
+// changes; the update step with text 221, its images not written and the
+// update to be started again. (Before, the refusal was an open's, text 208: "it was not
 // opened here ... then open it here again", which throws the entries away.) Once the other let go without saving, the next OK takes
 // the lock again and saves. Once another copy saved while the lock was
 // away, a save is refused with text 210 until the configuration is opened
@@ -177,9 +178,13 @@ TEST_F(ProgramBesideCfgtool, EverySaveChecksThatThisCopyStillHoldsTheConfigurati
         EXPECT_TRUE(*Open) << "the window did not stay open";
         EXPECT_EQ(Held, Errors().join(u'\n'));
     }
+    // The update step speaks of its images, and of starting the update again.
     Dialogs->Boxes.clear();
     Click(Main->Btn_CreateBin);
-    EXPECT_EQ(Held, Errors().join(u'\n')) << "the update step";
+    EXPECT_EQ(EnglishFormat(Configuration_Held_Update_Text, {QStringLiteral("Alpha"), QString::number(Other->Process()),
+                                                             QStringLiteral("cfgtool"), QSysInfo::machineHostName()}),
+              Errors().join(u'\n'))
+        << "the update step";
     EXPECT_EQ(Before, FilesOf(Path_Project));
     EXPECT_TRUE(NamesProcess(Lock, Other->Process()));
 

@@ -8,6 +8,7 @@
 #include "iolink/IOLinkWindowTestSupport.h"
 #include "iolink/UBoot.h"
 #include "iolink/UIO_Link_Set_Access_Form.h"
+#include "iolink/USaveBincc.h"
 #include "protocols/UTable_Windows.h"
 #include "protocols/tables/UTable_Form.h"
 #include "common/OtherUser.h"
@@ -15,6 +16,7 @@
 #include "shellcore/EnglishTexts.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
@@ -215,6 +218,95 @@ private:
     QTimer FTimer;
 };
 
+// The wait boxes shown, each as it is shown: the user sees one box per show.
+class TBoxCount : public QObject {
+public:
+    TBoxCount() { qApp->installEventFilter(this); }
+    ~TBoxCount() override { qApp->removeEventFilter(this); }
+    int Shown = 0;
+
+protected:
+    bool eventFilter(QObject* Object, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(Object))
+            ++Shown;
+        return false;
+    }
+};
+
+// The update dialog, closed as soon as it shows, and whether it did: a
+// dialog shown would wait for the user.
+class TUpdateDialogCloser {
+public:
+    TUpdateDialogCloser()
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            if (FBoot->Modal()) {
+                Shown = true;
+                FBoot->SetModalResult(mrCancel);
+            }
+        });
+        FTimer.start(5);
+    }
+    bool Shown = false;
+
+private:
+    QTimer FTimer;
+};
+
+// When the first box of a kind (an error, a question) showed, each box
+// still told to the fixture's witness (no box while a folder's turn is
+// held) as it shows.
+class TBoxClock {
+public:
+    TBoxClock(TScriptedDialogService& Dialogs, TMsgDlgType Kind) : FDialogs(Dialogs), FWitness(Dialogs.OnBox)
+    {
+        FDialogs.OnBox = [this, Kind](const TMessageBoxRequest& Box) {
+            FWitness(Box);
+            if (Box.DlgType == Kind && !At)
+                At = Clock::now();
+        };
+    }
+    ~TBoxClock() { FDialogs.OnBox = FWitness; }
+    TBoxClock(const TBoxClock&) = delete;
+    TBoxClock& operator=(const TBoxClock&) = delete;
+    std::optional<Clock::time_point> At;
+
+private:
+    TScriptedDialogService& FDialogs;
+    std::function<void(const TMessageBoxRequest&)> FWitness;
+};
+
+// Every entry below Folder and the folder itself, by path, as the kernel
+// tells it (identity, kind and mode, owner, group, links, size, times of
+// change) with a file's bytes: what any write, even one put back, changes.
+QMap<QString, QByteArray> TreeLook(const String& Folder)
+{
+    QMap<QString, QByteArray> Look;
+    QStringList Paths{Folder};
+    QDirIterator It(Folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (It.hasNext())
+        Paths << It.next();
+    for (const QString& Path : Paths) {
+        struct stat St {};
+        if (::lstat(QFile::encodeName(Path).constData(), &St) != 0) {
+            Look.insert(Path, "gone");
+            continue;
+        }
+        QByteArray Entry;
+        for (const long long Field :
+             {(long long)St.st_dev, (long long)St.st_ino, (long long)St.st_mode, (long long)St.st_uid,
+              (long long)St.st_gid, (long long)St.st_nlink, (long long)St.st_size, (long long)St.st_mtim.tv_sec,
+              (long long)St.st_mtim.tv_nsec, (long long)St.st_ctim.tv_sec, (long long)St.st_ctim.tv_nsec})
+            Entry += QByteArray::number(Field) + ' ';
+        if (S_ISREG(St.st_mode))
+            Entry += ReadBytes(Path);
+        Look.insert(Path, Entry);
+    }
+    return Look;
+}
+
 // The keeper named as the kernel's table of locks names flock(1).
 String Keeper_Named(const TFolderKeeper& Keeper)
 {
@@ -229,7 +321,7 @@ String Canonical(const String& Folder)
 } // namespace
 
 // The configuration "Alpha" opened at the start, with a language file made
-// for texts that kept 62 and 208 to 220 blank (so the wait and the
+// for texts that kept 62 and 208 to 223 blank (so the wait and the
 // refusals must show the English texts).
 class ConfigurationWait : public LockedConfigurationTest {
 protected:
@@ -261,9 +353,22 @@ protected:
         EXPECT_LT(*After_Wait, Shown_Within_Of_The_Wait) << After_Wait->count() << " ms after the wait began";
         EXPECT_TRUE(Watch.Behind_Painted()) << "the window behind the wait did not paint";
         EXPECT_EQ(EnglishFormat(Configuration_Wait_Text, {Name, Keeper_Named(Keeper), QStringLiteral("10")}),
-                  Watch.Text);
+                  Watch.Text)
+            << Watch.Text.toStdString();
         EXPECT_EQ(EnglishText(Configuration_Wait_Caption), Watch.Caption);
         EXPECT_EQ(EnglishText(Configuration_Wait_Cancel), Watch.Cancel);
+    }
+    // A refusal at the wait's bound from the click Watch saw (What: the
+    // click's step, for the log), not before it.
+    static void ExpectRefusedAtTheBound(const TWaitWatch& Watch, const TBoxClock& Refusal, const char* What)
+    {
+        ASSERT_TRUE(Refusal.At) << "no refusal";
+        const auto Refused_After = std::chrono::duration_cast<milliseconds>(*Refusal.At - Watch.Clicked);
+        std::printf("%s: the wait box showed %lld ms after the click, the refusal %lld ms after it\n", What,
+                    static_cast<long long>(Watch.Shown_After().value_or(milliseconds(-1)).count()),
+                    static_cast<long long>(Refused_After.count()));
+        EXPECT_GE(Refused_After, Wait_Bound);
+        EXPECT_LT(Refused_After, Wait_Bound + milliseconds(1000)) << Refused_After.count() << " ms";
     }
 };
 
@@ -280,12 +385,6 @@ TEST_F(ConfigurationWait, SetCommunicationsOkShowsTheWaitCancelKeepsTheEntryTheR
 {
     StartWithAlpha();
     const QByteArray Before = ReadBytes(File_ParGen);
-    std::optional<Clock::time_point> Refused_At;
-    const auto Witness = Dialogs->OnBox;
-    Dialogs->OnBox = [&](const TMessageBoxRequest& Box) {
-        Witness(Box);
-        Refused_At = Clock::now();
-    };
     bool Saved = false;
     const auto Open = OnModal(FParGen, [&] {
         FParGen->E_EtherNetIP_IP4->SetText(QStringLiteral("77"));
@@ -302,16 +401,11 @@ TEST_F(ConfigurationWait, SetCommunicationsOkShowsTheWaitCancelKeepsTheEntryTheR
         EXPECT_EQ(QStringLiteral("77"), FParGen->E_EtherNetIP_IP4->Text());
         EXPECT_EQ(Before, ReadBytes(File_ParGen));
 
+        const TBoxClock Refusal(*Dialogs, mtError);
         TWaitWatch Waited(TAnswer::waNone, FParGen->Handle(), Path_Project);
         Waited.Around([] { Click(FParGen->Btn_OK); });
         ExpectWaitShown(Waited, QStringLiteral("Alpha"), Keeper);
-        ASSERT_TRUE(Refused_At) << "no refusal";
-        const auto Refused_After = std::chrono::duration_cast<milliseconds>(*Refused_At - Waited.Clicked);
-        std::printf("the wait box showed %lld ms after the click, the refusal %lld ms after it\n",
-                    static_cast<long long>(Waited.Shown_After().value_or(milliseconds(-1)).count()),
-                    static_cast<long long>(Refused_After.count()));
-        EXPECT_GE(Refused_After, Wait_Bound);
-        EXPECT_LT(Refused_After, Wait_Bound + milliseconds(1000)) << Refused_After.count() << " ms";
+        ExpectRefusedAtTheBound(Waited, Refusal, "Set Communication");
         EXPECT_EQ(QStringList{EnglishFormat(Configuration_Busy_Save_Text,
                                             {QStringLiteral("Alpha"), Keeper_Named(Keeper), Canonical(Path_Project),
                                              QStringLiteral("10")})},
@@ -374,20 +468,11 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
 
     {
         const TFolderKeeper Keeper(Path_Project, 30);
-        // An update dialog shown would wait for the user: closed, and told.
-        bool Update_Shown = false;
-        QTimer Guard;
-        QObject::connect(&Guard, &QTimer::timeout, [&Update_Shown] {
-            if (FBoot->Modal()) {
-                Update_Shown = true;
-                FBoot->SetModalResult(mrCancel);
-            }
-        });
-        Guard.start(5);
+        const TUpdateDialogCloser Update;
         TWaitWatch Watch(TAnswer::waClick, Main->Handle(), Path_Project);
         Watch.Around([this] { Click(Main->Btn_CreateBin); });
         ExpectWaitShown(Watch, Alpha, Keeper, Wait_Bound);
-        EXPECT_FALSE(Update_Shown) << "the update dialog showed";
+        EXPECT_FALSE(Update.Shown) << "the update dialog showed";
         EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
     }
     EXPECT_EQ(Before, FilesOf(Path_Project)) << "a wait given up wrote";
@@ -404,10 +489,121 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
 }
 
+// The update step in a configuration whose IO-Link file names a device, so
+// that the step takes the folder's turn for each of its reads of the
+// configuration and for the images, while another program keeps the folder
+// 30 s (flock): one wait box, shown within a second of the click. Left
+// alone, the refusal comes within 11 s of the click (not before the 10 s
+// bound), saying that the images were not written and the update not
+// started, that the images and the configuration are unchanged, who keeps
+// the folder, and to start the update again once that program is done;
+// given up by Cancel or Escape, the step ends there and nothing more
+// shows. Either way no update dialog, and every file and folder of the
+// configuration is as it was, bytes and status. Before, the step waited
+// three times 10 s, a box each promising 10 seconds, and was refused after
+// 30 s in words for a window with entries ("click OK here again"); Cancel
+// gave up one of the three waits.
+TEST_F(ConfigurationWait, TheUpdateStepWaitsOnceFromTheClickAndSaysWhatItLeftUndone)
+{
+    StartWithAlpha();
+    const String Alpha = QStringLiteral("Alpha");
+    OnModal(FIO_Link_Set_Access, [] {
+        iolinkwindow_test::ChooseInCatalog(Sensor);
+        iolinkwindow_test::ClickCell(FIO_Link_Set_Access->ECG_IODD, TFIO_Link_Set_Access::colVendor, 1, true);
+        Click(FIO_Link_Set_Access->Btn_OK);
+    });
+    Click(Main->Btn_IOLink_Set_Access);
+    ASSERT_TRUE(PortDescriptions(File_IOLink_SetAccess).contains(Sensor));
+    {
+        // The images of an update while the folder was free.
+        const TUpdateDialogCloser Update;
+        Click(Main->Btn_CreateBin);
+        ASSERT_TRUE(Update.Shown) << Errors().join(u'\n').toStdString();
+    }
+    ASSERT_TRUE(QFile::exists(Bin_Image_File("bank1.bin")));
+    ASSERT_TRUE(QFile::exists(Bin_Image_File("bank2.bin")));
+
+    for (const TAnswer Answer : {TAnswer::waNone, TAnswer::waClick, TAnswer::waEscape}) {
+        SCOPED_TRACE(Answer == TAnswer::waNone ? "left alone" : Answer == TAnswer::waClick ? "Cancel" : "Escape");
+        Dialogs->Boxes.clear();
+        const QMap<QString, QByteArray> Before = TreeLook(Path_Project);
+        const TFolderKeeper Keeper(Path_Project, 30);
+        ASSERT_TRUE(Keeper.Keeps());
+        const TUpdateDialogCloser Update;
+        const TBoxCount Boxes;
+        const TBoxClock Refusal(*Dialogs, mtError);
+        TWaitWatch Watch(Answer, Main->Handle(), Path_Project);
+        const milliseconds Took = Watch.Around([this] { Click(Main->Btn_CreateBin); });
+
+        ExpectWaitShown(Watch, Alpha, Keeper);
+        EXPECT_EQ(1, Boxes.Shown) << "wait boxes shown";
+        EXPECT_FALSE(Update.Shown) << "the update dialog showed";
+        EXPECT_EQ(Before, TreeLook(Path_Project)) << "the configuration changed";
+        if (Answer != TAnswer::waNone) {
+            EXPECT_TRUE(Watch.Answered);
+            EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+            EXPECT_LT(Took, Wait_Bound / 2) << Took.count() << " ms";
+            continue;
+        }
+        ExpectRefusedAtTheBound(Watch, Refusal, "the update step");
+        EXPECT_EQ(QStringList{EnglishFormat(Configuration_Busy_Update_Text,
+                                            {Alpha, Keeper_Named(Keeper), Canonical(Path_Project),
+                                             QStringLiteral("10")})},
+                  Errors());
+        // What the user reads: what was not done, that nothing changed, what
+        // to do; nothing of a window with entries.
+        const String Said = Errors().value(0);
+        for (const char* Words : {"images", "not written", "update was not started", "unchanged", "update again"})
+            EXPECT_TRUE(Said.contains(QLatin1String(Words))) << Words << " not in: " << Said.toStdString();
+        for (const char* Words : {"OK", "window", "entered"})
+            EXPECT_FALSE(Said.contains(QLatin1String(Words))) << Words << " in: " << Said.toStdString();
+    }
+}
+
+// The update step asks before it leaves out a port beyond the gateway's
+// variant. Its answer is a click of the user's: the wait after it counts
+// from the answer, not from the first click. The folder kept 12 s from the
+// click: the check's wait ends at the bound, the question follows, and once
+// answered Yes the step waits again, one box, until the keeper lets go,
+// then writes the images and shows the update dialog, with no error.
+TEST_F(ConfigurationWait, TheUpdateStepWaitsAgainFromTheAnswerToItsQuestion)
+{
+    StartWithAlpha();
+    WriteBytes(File_ParGen, "<ParGen><IOLink_SelectDevice>GV52303-A1-4A</IOLink_SelectDevice></ParGen>");
+    OnModal(FIO_Link_Set_Access, [] {
+        iolinkwindow_test::ChooseInCatalog(Sensor);
+        iolinkwindow_test::ClickCell(FIO_Link_Set_Access->ECG_IODD, TFIO_Link_Set_Access::colVendor, 3, true);
+        Click(FIO_Link_Set_Access->Btn_OK);
+    });
+    Click(Main->Btn_IOLink_Set_Access);
+    ASSERT_EQ(3, PortDescriptions(File_IOLink_SetAccess).indexOf(Sensor) + 1);
+    // Two ports now: the device on the third would be left out.
+    WriteBytes(File_ParGen, "<ParGen><IOLink_SelectDevice>GV52303-A1-2A</IOLink_SelectDevice></ParGen>");
+
+    Dialogs->Boxes.clear();
+    Dialogs->BoxAnswers = {mrYes};
+    const TBoxClock Asked(*Dialogs, mtConfirmation);
+    const TFolderKeeper Keeper(Path_Project, 12);
+    ASSERT_TRUE(Keeper.Keeps());
+    const TUpdateDialogCloser Update;
+    const TBoxCount Boxes;
+    TWaitWatch Watch(TAnswer::waNone, Main->Handle(), Path_Project);
+    Watch.Around([this] { Click(Main->Btn_CreateBin); });
+
+    ASSERT_TRUE(Asked.At) << "no question";
+    std::printf("the question %lld ms after the click\n",
+                static_cast<long long>(std::chrono::duration_cast<milliseconds>(*Asked.At - Watch.Clicked).count()));
+    EXPECT_GE(*Asked.At - Watch.Clicked, Wait_Bound);
+    EXPECT_EQ(2, Boxes.Shown) << "wait boxes: one before the question, one after the answer";
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+    EXPECT_TRUE(Update.Shown) << "the update dialog did not show";
+}
+
 // A lock file this user may not read (its own after a restore with mode
 // 000, or another user's) counts as held; the refusal names the file and
 // its owner and says it cannot be read: for Set Communication's OK, saying
-// the changes were not saved and are still in the window, and for the open
+// the changes were not saved and are still in the window, for the update
+// step, saying its images were not written, and for the open
 // of another configuration with such a file, leaving the one open. Before,
 // both said "another copy of the program (process ?, ?, on the computer ?)".
 using LockRefusals = LockedConfigurationTest;
@@ -445,6 +641,15 @@ TEST_F(LockRefusals, AnUnreadableLockFileIsNamedWithItsOwner)
     Click(Main->Btn_Prm_Gen);
     EXPECT_TRUE(*Open);
     EXPECT_EQ(QStringList{EnglishFormat(Configuration_Unreadable_Save_Text,
+                                        {QStringLiteral("Alpha"), Canonical(Projects(QStringLiteral("Alpha"))) +
+                                                                      QStringLiteral("/.configuration.lock"),
+                                         User})},
+              Errors());
+
+    // The update step: its images not written.
+    Dialogs->Boxes.clear();
+    Click(Main->Btn_CreateBin);
+    EXPECT_EQ(QStringList{EnglishFormat(Configuration_Unreadable_Update_Text,
                                         {QStringLiteral("Alpha"), Canonical(Projects(QStringLiteral("Alpha"))) +
                                                                       QStringLiteral("/.configuration.lock"),
                                          User})},

@@ -88,13 +88,13 @@ protected:
     }
 
     // The settings choose "Vecchia.lng", a language file made for texts
-    // that kept 62 and 208 to 220 blank (Windows-1252 pilcrows quote a
+    // that kept 62 and 208 to 223 blank (Windows-1252 pilcrows quote a
     // blank), and name the last configuration Last.
     void ChooseOldLanguageFile(const String& Last = String()) const
     {
         ASSERT_TRUE(QDir().mkpath(Dir.path() + QStringLiteral("/LANGUAGE")));
         QByteArray Texts = "STR0 = Inizio\r\nSTR62 = \xB6 \xB6\r\n";
-        for (int Index = 208; Index <= 220; ++Index)
+        for (int Index = 208; Index <= 223; ++Index)
             Texts += "STR" + QByteArray::number(Index) + " = \xB6 \xB6\r\n";
         WriteFile(Dir.path() + QStringLiteral("/LANGUAGE/Vecchia.lng"), Texts);
         WriteFile(Dir.path() + QStringLiteral("/Pantovisor.xml"),

@@ -101,8 +101,8 @@ TEST(LangEnglish, HoldsEveryIndexWithBlankFillers)
         EXPECT_FALSE(Lang.Strings(i).isEmpty()) << i;
         blanks += Lang.Strings(i) == QLatin1String(" ");
     }
-    EXPECT_EQ(blanks, 1517);
-    for (int unused : {63, 99, 111, 199, 221, 322, 1126, 1299, 1313, 1510, 3399, 3760})
+    EXPECT_EQ(blanks, 1514);
+    for (int unused : {63, 99, 111, 199, 224, 322, 1126, 1299, 1313, 1510, 3399, 3760})
         EXPECT_EQ(Lang.Strings(unused), QLatin1String(" ")) << unused;
     EXPECT_EQ(Lang_English(-1), QString());
     EXPECT_EQ(Lang_English(3800), QString());
@@ -149,6 +149,17 @@ TEST(LangEnglish, TheMessagesTheTestsExpectKeepTheirWording)
               u"you entered is still in this window. Once no copy has it open, that user or an administrator can "
               u"remove the file; then click OK here again."},
         {218, u"Waiting for the configuration \"%s\": %s is using its folder. The wait ends within %s seconds."},
+        {221, u"Error! The device images of the configuration \"%s\" were not written and the update was not started: "
+              u"it is open in another copy of the program (process %s, %s, on the computer %s). The images and the "
+              u"configuration are unchanged. Close the configuration in that copy first, then start the update here "
+              u"again."},
+        {222, u"Error! The device images of the configuration \"%s\" were not written and the update was not started: "
+              u"%s is using its folder \"%s\" and did not let it go within %s seconds. The images and the "
+              u"configuration are unchanged. Start the update again once that program is done."},
+        {223, u"Error! The device images of the configuration \"%s\" were not written and the update was not started: "
+              u"its lock file \"%s\" belongs to the user %s and cannot be read here, so nothing tells whether another "
+              u"copy of the program holds it. The images and the configuration are unchanged. Once no copy has it "
+              u"open, that user or an administrator can remove the file; then start the update again."},
         {315, u"No Update Available"},
         {316, u"Do you want to change the Language from "},
         {317, u" to "},
@@ -462,6 +473,7 @@ TEST(ReadLangFile, LineRules)
         {"STR62 = \u00B6 \u00B6", -1, nullptr},
         {"STR211 = \u00B6 \u00B6", -1, nullptr},
         {"STR220 = \u00B6\u00B6", -1, nullptr},
+        {"STR222 = \u00B6 \u00B6", -1, nullptr},
         {"STR209 = Aperta senza blocco", 209, u"Aperta senza blocco"},
         {"STR63 = \u00B6\u00B6", 63, u""},
         {"STR12 =", -1, nullptr},
