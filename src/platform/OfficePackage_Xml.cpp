@@ -1174,13 +1174,14 @@ QByteArrayView TXmlPartReader::ElementUtf8()
 {
     TState& S = *F;
     const int Depth = S.Depth;
-    S.Scratch.resize(0);
     S.HasCurrent = false;
     QByteArrayView Text("");
     bool InScratch = false;
     const auto ToScratch = [&] {
-        if (!std::exchange(InScratch, true))
+        if (!std::exchange(InScratch, true)) {
+            S.Scratch.resize(0);
             S.Scratch.append(Text);
+        }
     };
     while (S.Depth >= Depth) {
         if (S.Next >= S.Events.size())
