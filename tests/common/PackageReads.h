@@ -45,9 +45,6 @@ inline QString FirstFault(const QString& File, const std::vector<TMadePart>& Mad
 {
     using platform::TOfficePackage;
     const QString Prefix = File + QStringLiteral(": ");
-    const auto IsRefusal = [&](const QString& Message) {
-        return Message.startsWith(Prefix) && Message.size() > Prefix.size();
-    };
     const auto WasMade = [&](const QByteArray& Bytes) {
         return std::any_of(Made.begin(), Made.end(), [&](const TMadePart& Part) { return Part.Bytes == Bytes; });
     };
@@ -59,15 +56,21 @@ inline QString FirstFault(const QString& File, const std::vector<TMadePart>& Mad
     }
     const bool MustRead = Sound && AllPlain && !PlainTwice;
     const bool MustRefuseTwice = Sound && AllPlain && PlainTwice;
+    // A refusal names the file and why, and refuses nothing that must read.
+    const auto RefusalFault = [&](const QString& Message, const char* What) -> QString {
+        ++Counts.Refused;
+        if (!Message.startsWith(Prefix) || Message.size() == Prefix.size())
+            return QStringLiteral("refused without naming the file and why: ") + Message;
+        if (MustRead)
+            return QStringLiteral("a sound %1 refused: ").arg(QLatin1String(What)) + Message;
+        return {};
+    };
     std::optional<TOfficePackage> Package;
     try {
         Package.emplace(File, TOfficePackage::TMode::pmRead);
     } catch (const EOfficeFileError& E) {
-        ++Counts.Refused;
-        if (!IsRefusal(E.Message()))
-            return QStringLiteral("refused without naming the file and why: ") + E.Message();
-        if (MustRead)
-            return QStringLiteral("a sound package refused: ") + E.Message();
+        if (QString Fault = RefusalFault(E.Message(), "package"); !Fault.isEmpty())
+            return Fault;
         if (MustRefuseTwice && !E.Message().contains(QLatin1String("two parts named")))
             return QStringLiteral("two parts of one name refused for another reason: ") + E.Message();
         return {};
@@ -92,11 +95,7 @@ inline QString FirstFault(const QString& File, const std::vector<TMadePart>& Mad
                 return QStringLiteral("part %1 read %2 gives bytes never made").arg(QString::fromLatin1(Part.Name.toHex()), How);
             Counts.ReadAsMade += MustRead;
         } catch (const EOfficeFileError& E) {
-            ++Counts.Refused;
-            if (!IsRefusal(E.Message()))
-                return QStringLiteral("refused without naming the file and why: ") + E.Message();
-            if (MustRead)
-                return QStringLiteral("a sound part refused: ") + E.Message();
+            return RefusalFault(E.Message(), "part");
         }
         return {};
     };
