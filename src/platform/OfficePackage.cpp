@@ -1,6 +1,5 @@
 #include "platform/OfficePackage.h"
 
-#include "platform/OfficePackage_Zip.h"
 #include "rtl/LazyLibrary.h"
 #include "platform/TextCodec.h"
 
@@ -120,10 +119,6 @@ TOfficePackage::TOfficePackage(const String& FileName, TMode Mode) : FFileName(F
         }
         return;
     }
-    if (Mode == TMode::pmRead && (FPlain = TZipDirectory::Open(FileName))) {
-        CheckPartNamesUnique();
-        return;
-    }
     int Error = 0;
     FZip = zip_open(QFile::encodeName(FileName).constData(), Mode == TMode::pmCheck ? ZIP_RDONLY | ZIP_CHECKCONS : ZIP_RDONLY,
                     &Error);
@@ -145,12 +140,6 @@ void TOfficePackage::CheckPartNamesUnique() const
     const auto Twice = [&](QByteArrayView Name) {
         Fail(QStringLiteral("the package holds two parts named %1").arg(textcodec::MessageText(Name)));
     };
-    if (FPlain) {
-        for (const TZipEntry& Entry : FPlain->Entries())
-            if (FPlain->Find(Entry.Name) != &Entry)
-                Twice(QByteArrayView(Entry.Name));
-        return;
-    }
     const zip_int64_t Count = zip_get_num_entries(FZip, 0);
     for (zip_int64_t I = 0; I < Count; ++I)
         if (const char* Name = zip_get_name(FZip, zip_uint64_t(I), 0)) {
@@ -205,17 +194,12 @@ void TOfficePackage::Fail(const String& Reason) const
 
 bool TOfficePackage::Has(const std::string& Part) const
 {
-    return FPlain ? FPlain->Find(Part) != nullptr : zip_name_locate(FZip, Part.c_str(), 0) >= 0;
+    return zip_name_locate(FZip, Part.c_str(), 0) >= 0;
 }
 
 std::vector<std::string> TOfficePackage::PartNames() const
 {
     std::vector<std::string> Names;
-    if (FPlain) {
-        for (const TZipEntry& Entry : FPlain->Entries())
-            Names.push_back(Entry.Name);
-        return Names;
-    }
     const zip_int64_t Count = zip_get_num_entries(FZip, 0);
     for (zip_int64_t I = 0; I < Count; ++I)
         if (const char* Name = zip_get_name(FZip, zip_uint64_t(I), 0))
@@ -226,15 +210,10 @@ std::vector<std::string> TOfficePackage::PartNames() const
 quint64 TOfficePackage::DeclaredSize(const std::string& Part) const
 {
     std::optional<quint64> Size;
-    if (FPlain) {
-        if (const TZipEntry* Entry = FPlain->Find(Part))
-            Size = Entry->Size;
-    } else {
-        zip_stat_t Stat;
-        zip_stat_init(&Stat);
-        if (zip_stat(FZip, Part.c_str(), 0, &Stat) == 0 && (Stat.valid & ZIP_STAT_SIZE))
-            Size = Stat.size;
-    }
+    zip_stat_t Stat;
+    zip_stat_init(&Stat);
+    if (zip_stat(FZip, Part.c_str(), 0, &Stat) == 0 && (Stat.valid & ZIP_STAT_SIZE))
+        Size = Stat.size;
     if (!Size)
         Fail(QStringLiteral("part %1 is missing").arg(String::fromStdString(Part)));
     if (*Size > quint64(OfficeMaxPartBytes))
@@ -328,8 +307,6 @@ pugi::xml_document TOfficePackage::ReadXml(const std::string& Part) const
 
 void TOfficePackage::Write(const std::string& Part, const QByteArray& Bytes)
 {
-    if (FPlain)
-        Fail(QStringLiteral("part %1 cannot be written").arg(String::fromStdString(Part)));
     void* Copy = OwnedCopy(Bytes);
     // The source owns the copy from here (freed by libzip).
     zip_source_t* Source = zip_source_buffer(FZip, Copy, zip_uint64_t(Bytes.size()), 1);
@@ -360,8 +337,6 @@ void TOfficePackage::WriteXml(const std::string& Part, const pugi::xml_document&
 
 void TOfficePackage::Remove(const std::string& Part)
 {
-    if (FPlain)
-        return;
     const zip_int64_t Index = zip_name_locate(FZip, Part.c_str(), 0);
     if (Index >= 0)
         zip_delete(FZip, zip_uint64_t(Index));
@@ -456,28 +431,23 @@ void CheckXmlPart(const TOfficePackage& Package, const std::string& Part)
 }
 
 TPartPieces::TPartPieces(const TOfficePackage& Package, const std::string& Part)
-    : FPackage(Package), FPart(Part), FLeft(Package.DeclaredSize(Part))
+    : FPackage(Package), FPart(Part), FLeft(Package.DeclaredSize(Part)), FFile(Package.OpenPart(Part))
 {
-    if (Package.FPlain)
-        FPlain = std::make_unique<TZipEntryReader>(*Package.FPlain, *Package.FPlain->Find(Part));
-    else
-        FFile = Package.OpenPart(Part);
 }
 
 TPartPieces::~TPartPieces()
 {
-    if (FFile)
-        zip_fclose(FFile);
+    zip_fclose(FFile);
 }
 
 qint64 TPartPieces::ReadBytes(char* To, quint64 Size)
 {
-    return FPlain ? FPlain->Read(To, qint64(Size)) : zip_fread(FFile, To, Size);
+    return zip_fread(FFile, To, Size);
 }
 
 String TPartPieces::ReadError() const
 {
-    return FPlain ? FPlain->Error() : String::fromUtf8(zip_file_strerror(FFile));
+    return String::fromUtf8(zip_file_strerror(FFile));
 }
 
 qsizetype TPartPieces::ReadInto(char* To, qsizetype Size)

@@ -28,8 +28,6 @@ RTL_DECLARE_EXCEPTION(EOfficeFileError, Exception)
 namespace platform {
 
 struct TPartEncoding;
-class TZipDirectory;
-class TZipEntryReader;
 
 // How a part's bytes hold its text: the encoding it is in (null: UTF-8),
 // whether a byte-order mark begins it, and UTF-16's byte order.
@@ -50,24 +48,19 @@ bool HasZipSignature(const String& FileName);
 class TOfficePackage {
 public:
     // pmCheck reads as pmRead, each part's local header checked against the
-    // central directory first. pmReadByLibzip reads as pmRead, any package
-    // by libzip: what a package of another than the plain form is read by,
-    // set beside the plain form's reader by the tests.
-    enum class TMode { pmRead, pmCheck, pmEdit, pmCreate, pmReadByLibzip };
-    // Raises EOfficeFileError when the file is no zip package (pmCreate
-    // starts an empty one that replaces the file on Commit). A package to
+    // central directory first.
+    enum class TMode { pmRead, pmCheck, pmEdit, pmCreate };
+    // Raises EOfficeFileError when the file is no zip package, with libzip's
+    // reason (pmCreate starts an empty one that replaces the file on
+    // Commit). Every package is read and written by libzip. A package to
     // edit or create is built in memory; the file changes only on Commit.
     // A package to edit has every part checked (CheckPart) as it opens.
-    // A package to read of the form office writers give it is read with
-    // zlib alone (OfficePackage_Zip.h), any other with libzip.
     TOfficePackage(const String& FileName, TMode Mode);
     ~TOfficePackage();
     TOfficePackage(const TOfficePackage&) = delete;
     TOfficePackage& operator=(const TOfficePackage&) = delete;
 
     bool Has(const std::string& Part) const;
-    // Whether the package is read without libzip.
-    bool ReadWithZlibAlone() const { return FPlain != nullptr; }
     // Every part, in the package's order.
     std::vector<std::string> PartNames() const;
     // The part's bytes; raises when it is missing, inflates beyond
@@ -127,8 +120,6 @@ private:
     zip* FZip = nullptr;
     // The package in memory (pmEdit, pmCreate).
     zip_source* FSource = nullptr;
-    // The package read without libzip, else null.
-    std::unique_ptr<TZipDirectory> FPlain;
 };
 
 // Replaces FileName with the package written at Written (a scratch file
@@ -172,9 +163,9 @@ private:
     String ReadError() const;
     const TOfficePackage& FPackage;
     std::string FPart;
-    zip_file* FFile = nullptr;
-    std::unique_ptr<TZipEntryReader> FPlain;
+    // The size is checked before the part is opened.
     quint64 FLeft = 0;
+    zip_file* FFile = nullptr;
     bool FEnded = false;
 };
 

@@ -115,6 +115,36 @@ bool IsNameAt(const char* Bytes, qsizetype Size, const char* Name)
     return Name[Size] == '\0';
 }
 
+// The names of nearly every element and attribute of a part are short: one
+// of up to 8 bytes is kept as a number, its bytes packed in order (a name
+// holds no NUL, so the number is the name), not copied into the queue.
+constexpr qsizetype PackedNameBytes = 8;
+
+qsizetype PackedName(QByteArrayView Name)
+{
+    quint64 Packed = 0;
+    for (qsizetype I = 0; I < Name.size(); ++I)
+        Packed |= quint64(quint8(Name[I])) << (8 * I);
+    return qsizetype(Packed);
+}
+
+QByteArray UnpackedName(qsizetype Packed, qsizetype Size)
+{
+    QByteArray Name(Size, Qt::Uninitialized);
+    for (qsizetype I = 0; I < Size; ++I)
+        Name[I] = char(quint64(Packed) >> (8 * I));
+    return Name;
+}
+
+// Whether Name is the name packed in Packed, of Size bytes.
+bool IsPackedName(qsizetype Packed, qsizetype Size, const char* Name)
+{
+    for (qsizetype I = 0; I < Size; ++I)
+        if (quint8(Name[I]) != quint8(quint64(Packed) >> (8 * I)))
+            return false;
+    return Name[Size] == '\0';
+}
+
 // The encodings each of openpyxl (Python's codecs and expat), lxml and
 // LibreOffice (libxml2, on iconv and ICU) reads alike, every byte of a code
 // page the same character. "UTF8", which Python takes for a code page of
@@ -487,21 +517,21 @@ private:
 
 enum class TEventKind : quint8 { ekStart, ekEnd, ekText };
 
-// What the parser reported, its texts in the queue's bytes. Of a start's
-// attributes only those a caller can ask for are kept (without namespace,
-// or of the relationships one).
+// What the parser reported, its texts in the queue's bytes, its names as
+// KeepName keeps them. Of a start's attributes only those a caller can ask
+// for are kept (without namespace, or of the relationships one).
 struct TEvent {
     TEventKind Kind;
     TSpace Space;
     quint32 FirstAttribute;
     quint32 Attributes;
-    qsizetype At;    // the local name, or the text
+    qsizetype At;    // the local name, or where the text begins
     qsizetype Size;
 };
 
 struct TAttributeAt {
     TSpace Space;
-    qsizetype Name;
+    qsizetype Name;  // as KeepName keeps it
     qsizetype NameSize;
     qsizetype Value;
     qsizetype ValueSize;
@@ -561,10 +591,11 @@ struct TXmlPartReader::TState {
     // What the parser found wrong, raised once the events before it are
     // taken: the words after "part P ".
     std::optional<String> Damage;
-    // The local names of the elements the parser has open, one after the
-    // other, and where each begins.
-    std::string ParserOpen;
-    std::vector<size_t> ParserOpenAt;
+    // The local names of the elements the parser has open by their depth,
+    // each packed (PackedName) or where ParserOpenLong holds it, and its
+    // size.
+    std::array<std::pair<qsizetype, qsizetype>, MaxDepth> ParserOpen;
+    std::string ParserOpenLong;
     int ParserDepth = -1;
     // The namespace of the last name split (SplitName).
     size_t KnownSpace = 0;
@@ -594,6 +625,31 @@ struct TXmlPartReader::TState {
         const qsizetype At = qsizetype(Bytes.size());
         Bytes.append(Text, size_t(Size));
         return At;
+    }
+    // A name packed, or a longer one kept in the queue's bytes.
+    qsizetype KeepName(QByteArrayView Name)
+    {
+        return Name.size() <= PackedNameBytes ? PackedName(Name) : Keep(Name.data(), Name.size());
+    }
+    bool IsKeptName(qsizetype At, qsizetype Size, const char* Name) const
+    {
+        return Size <= PackedNameBytes ? IsPackedName(At, Size, Name) : IsNameAt(Bytes.data() + At, Size, Name);
+    }
+    // The element the parser opened at ParserDepth, its name as KeepName
+    // kept it.
+    void OpenInParser(QByteArrayView Local, qsizetype Kept)
+    {
+        if (Local.size() > PackedNameBytes) {
+            Kept = qsizetype(ParserOpenLong.size());
+            ParserOpenLong.append(Local.data(), size_t(Local.size()));
+        }
+        ParserOpen[size_t(ParserDepth)] = {Kept, Local.size()};
+    }
+    void CloseInParser()
+    {
+        const auto [At, Size] = ParserOpen[size_t(ParserDepth)];
+        if (Size > PackedNameBytes)
+            ParserOpenLong.resize(size_t(At));
     }
 
     void Refuse(const String& What)
@@ -652,7 +708,8 @@ struct TXmlPartReader::TState {
     String ParserDamage() const;
     // Makes an event wait; false at the part's end. Raises the damage found
     // once every event before it is taken.
-    bool Fill(const TXmlPartReader& Reader);
+    bool Fill(const TXmlPartReader& Reader) { return Next < Events.size() || Refill(Reader); }
+    bool Refill(const TXmlPartReader& Reader);
 };
 
 void TXmlPartReader::TState::OnStart(void* User, const XML_Char* Name, const XML_Char** Attributes)
@@ -675,15 +732,15 @@ void TXmlPartReader::TState::OnStart(void* User, const XML_Char* Name, const XML
             continue;
         const char* Value = Attributes[2 * I + 1];
         const qsizetype ValueSize = qsizetype(std::strlen(Value));
-        const qsizetype NameAt = S.Keep(Attribute.Local.data(), Attribute.Local.size());
+        const qsizetype NameAt = S.KeepName(Attribute.Local);
         S.Attributes.push_back({Attribute.Space, NameAt, Attribute.Local.size(), S.Keep(Value, ValueSize), ValueSize});
     }
-    S.Events.push_back({TEventKind::ekStart, Split.Space, First, quint32(S.Attributes.size()) - First,
-                        S.Keep(Split.Local.data(), Split.Local.size()), Split.Local.size()});
+    const qsizetype Local = S.KeepName(Split.Local);
+    S.Events.push_back({TEventKind::ekStart, Split.Space, First, quint32(S.Attributes.size()) - First, Local,
+                        Split.Local.size()});
     if (++S.ParserDepth == 0)
         S.RootOpenedAt = {XML_GetCurrentLineNumber(S.Parser), XML_GetCurrentColumnNumber(S.Parser)};
-    S.ParserOpenAt.push_back(S.ParserOpen.size());
-    S.ParserOpen.append(Split.Local.data(), size_t(Split.Local.size()));
+    S.OpenInParser(Split.Local, Local);
     S.SuspendWhenFull();
 }
 
@@ -694,13 +751,12 @@ void TXmlPartReader::TState::OnEnd(void* User, const XML_Char*)
         return;
     S.KeepText();
     S.Events.push_back({TEventKind::ekEnd, TSpace::xsNone, 0, 0, 0, 0});
+    S.CloseInParser();
     // Expat reports the end of an empty-element tag where the tag ends.
     if (--S.ParserDepth < 0)
         S.RootClosedAt = XML_GetCurrentByteCount(S.Parser) == 0
                              ? S.RootOpenedAt
                              : std::pair{XML_GetCurrentLineNumber(S.Parser), XML_GetCurrentColumnNumber(S.Parser)};
-    S.ParserOpen.resize(S.ParserOpenAt.back());
-    S.ParserOpenAt.pop_back();
     S.SuspendWhenFull();
 }
 
@@ -952,16 +1008,18 @@ String TXmlPartReader::TState::ParserDamage() const
     const XML_Error Code = XML_GetErrorCode(Parser);
     String Reason = Code == XML_ERROR_INVALID_TOKEN ? QStringLiteral("invalid token")
                                                      : String::fromUtf8(XML_ErrorString(Code));
-    if (!ParserOpenAt.empty())
-        Reason += QStringLiteral(" inside <%1>")
-                      .arg(textcodec::MessageText(QByteArrayView(ParserOpen).sliced(qsizetype(ParserOpenAt.back()))));
+    if (ParserDepth >= 0) {
+        const auto [At, Size] = ParserOpen[size_t(ParserDepth)];
+        const QByteArray Name = Size <= PackedNameBytes ? UnpackedName(At, Size) : QByteArray(ParserOpenLong.data() + At, Size);
+        Reason += QStringLiteral(" inside <%1>").arg(textcodec::MessageText(Name));
+    }
     return QStringLiteral("is not well-formed XML (line %1, column %2: %3)")
         .arg(XML_GetCurrentLineNumber(Parser))
         .arg(XML_GetCurrentColumnNumber(Parser) + 1)
         .arg(Reason);
 }
 
-bool TXmlPartReader::TState::Fill(const TXmlPartReader& Reader)
+bool TXmlPartReader::TState::Refill(const TXmlPartReader& Reader)
 {
     while (Next >= Events.size()) {
         HasCurrent = false;
@@ -1078,7 +1136,7 @@ bool TXmlPartReader::IsNamed(const char* Name) const
     if (!F->HasCurrent)
         return false;
     const TEvent& Event = F->Events[F->Current];
-    return Event.Space == TSpace::xsMain && IsNameAt(F->Bytes.data() + Event.At, Event.Size, Name);
+    return Event.Space == TSpace::xsMain && F->IsKeptName(Event.At, Event.Size, Name);
 }
 
 QByteArrayView TXmlPartReader::AttributeUtf8(const char* Name) const
@@ -1093,7 +1151,7 @@ QByteArrayView TXmlPartReader::AttributeUtf8(const char* Name) const
     const char* Bytes = F->Bytes.data();
     for (quint32 I = Event.FirstAttribute; I < Event.FirstAttribute + Event.Attributes; ++I) {
         const TAttributeAt& A = F->Attributes[I];
-        if (A.Space == Space && IsNameAt(Bytes + A.Name, A.NameSize, Local))
+        if (A.Space == Space && F->IsKeptName(A.Name, A.NameSize, Local))
             return A.ValueSize > 0 ? QByteArrayView(Bytes + A.Value, A.ValueSize) : QByteArrayView("");
     }
     return QByteArrayView();
@@ -1116,13 +1174,14 @@ QByteArrayView TXmlPartReader::ElementUtf8()
 {
     TState& S = *F;
     const int Depth = S.Depth;
-    S.Scratch.resize(0);
     S.HasCurrent = false;
     QByteArrayView Text("");
     bool InScratch = false;
     const auto ToScratch = [&] {
-        if (!std::exchange(InScratch, true))
+        if (!std::exchange(InScratch, true)) {
+            S.Scratch.resize(0);
             S.Scratch.append(Text);
+        }
     };
     while (S.Depth >= Depth) {
         if (S.Next >= S.Events.size())

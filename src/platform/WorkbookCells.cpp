@@ -421,11 +421,47 @@ bool IsPlainDecimal(QByteArrayView Text)
     return At == End;
 }
 
+// A decimal of at most 15 digits and 22 places ("-"? digits ("."
+// digits)?), as most cells hold one: its digits and the power of ten are
+// doubles exactly, so their quotient is the double nearest the decimal, as
+// a full conversion gives it, at a fraction of its cost. False for any
+// other text.
+bool ShortDecimalValue(QByteArrayView Text, double& Number)
+{
+    static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* At = Text.data();
+    const char* End = At + Text.size();
+    const bool Negative = At != End && *At == '-';
+    At += Negative;
+    qint64 Digits = 0;
+    int Count = 0, Places = -1;
+    for (; At != End; ++At) {
+        if (*At == '.' && Places < 0 && Count > 0) {
+            Places = 0;
+            continue;
+        }
+        if (*At < '0' || *At > '9' || ++Count > 15)
+            return false;
+        Digits = Digits * 10 + (*At - '0');
+        Places += Places >= 0;
+    }
+    if (Count == 0 || Places == 0 || Places >= qsizetype(std::size(PowersOfTen)))
+        return false;
+    const double Magnitude = double(Digits) / PowersOfTen[std::max(Places, 0)];
+    Number = Negative ? -Magnitude : Magnitude;
+    return true;
+}
+
 } // namespace
 
 double WorkbookNumberValue(QByteArrayView Written, bool& Ok)
 {
     double Number = 0;
+    if (ShortDecimalValue(Written, Number)) {
+        Ok = true;
+        return Number;
+    }
     if (IsPlainDecimal(Written)) {
         const char* End = Written.data() + Written.size();
         const auto [Stop, Error] = std::from_chars(Written.data(), End, Number);

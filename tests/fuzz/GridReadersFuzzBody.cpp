@@ -260,36 +260,35 @@ qsizetype StoredPartEnd(const QByteArray& Bytes, qsizetype Data)
 }
 
 // The part deflated from Data: its packed bytes where its stream ends, its
-// size and checksum; false where it does not inflate whole within the
-// bound.
-bool InflateFoundPart(const QByteArray& Bytes, qsizetype Data, TZipPart& Part)
+// size and checksum, and its bytes into Inflated; false where it does not
+// inflate whole within the bound.
+bool InflateFoundPart(const QByteArray& Bytes, qsizetype Data, TZipPart& Part, QByteArray& Inflated)
 {
     z_stream Z{};
     if (inflateInit2(&Z, -MAX_WBITS) != Z_OK)
         return false;
     Z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Bytes.constData() + Data));
     Z.avail_in = uInt(Bytes.size() - Data);
-    uLong Crc = crc32(0, nullptr, 0);
     int Status = Z_OK;
     while (Status == Z_OK && Z.total_out <= FoundPartMaxBytes) {
         Bytef Piece[16 * 1024];
         Z.next_out = Piece;
         Z.avail_out = sizeof Piece;
         Status = inflate(&Z, Z_NO_FLUSH);
-        Crc = crc32(Crc, Piece, uInt(sizeof Piece - Z.avail_out));
+        Inflated.append(reinterpret_cast<const char*>(Piece), qsizetype(sizeof Piece - Z.avail_out));
     }
     Part.Packed = Bytes.mid(Data, qsizetype(Z.total_in));
     Part.Size = quint32(Z.total_out);
-    Part.Crc = quint32(Crc);
+    Part.Crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(Inflated.constData()), uInt(Inflated.size())));
     inflateEnd(&Z);
     return Status == Z_STREAM_END;
 }
 
 // The parts of a package by their local headers, one after the other from
 // the start, each as its bytes stand now: a stored part runs to the next
-// signature, a deflated one to its stream's end. Empty where one cannot
-// be found so.
-std::vector<TZipPart> FoundParts(const QByteArray& Bytes)
+// signature, a deflated one to its stream's end; each part's bytes into
+// Inflated when given. Empty where one cannot be found so.
+std::vector<TZipPart> FoundParts(const QByteArray& Bytes, std::vector<QByteArray>* Inflated)
 {
     std::vector<TZipPart> Parts;
     for (qsizetype At = 0; At >= 0 && Bytes.mid(At, 4) == QByteArray("PK\x03\x04", 4);) {
@@ -302,14 +301,17 @@ std::vector<TZipPart> FoundParts(const QByteArray& Bytes)
         if (Data > Bytes.size() || (Part.Method != 0 && Part.Method != 8))
             return {};
         Part.Name = Bytes.mid(At + 30, NameBytes);
+        QByteArray PartBytes;
         if (Part.Method == 0) {
-            Part.Packed = Bytes.mid(Data, StoredPartEnd(Bytes, Data) - Data);
+            Part.Packed = PartBytes = Bytes.mid(Data, StoredPartEnd(Bytes, Data) - Data);
             Part.Size = quint32(Part.Packed.size());
             Part.Crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(Part.Packed.constData()), uInt(Part.Size)));
-        } else if (!InflateFoundPart(Bytes, Data, Part)) {
+        } else if (!InflateFoundPart(Bytes, Data, Part, PartBytes)) {
             return {};
         }
         Parts.push_back(Part);
+        if (Inflated)
+            Inflated->push_back(PartBytes);
         At = Bytes.indexOf(QByteArrayView("PK\x03\x04", 4), Data + Part.Packed.size());
     }
     return Parts;
@@ -329,15 +331,28 @@ QByteArray AsConsistentPackage(const QByteArray& Bytes)
     return ZipPackage(Parts);
 }
 
+// A package written anew from the parts found reads each part as found
+// (its bytes inflated here), or, holding two of one name, is refused for
+// it; any other gives the bytes of a part found or is refused naming why.
+void CheckPackageReads(const QString& File, const QByteArray& Bytes)
+{
+    std::vector<QByteArray> Inflated;
+    const std::vector<TZipPart> Parts = Bytes.size() % 8 == 0 ? std::vector<TZipPart>() : FoundParts(Bytes, &Inflated);
+    std::vector<packagereads::TMadePart> Made;
+    for (size_t I = 0; I < Parts.size(); ++I)
+        Made.push_back({Parts[I].Name, Inflated[I]});
+    packagereads::TReadCounts Counts;
+    const QString Fault =
+        packagereads::FirstFault(File, Made, !Parts.empty(), unsigned(Bytes.size()) * 2654435761u, Counts);
+    if (!Fault.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(Fault));
+    GridFuzzExpect(Fault.isEmpty(), "the package reads otherwise than its parts were found");
+}
+
 void Workbook(const QByteArray& Bytes)
 {
     const QString File = WriteInput(QStringLiteral("in.book"), AsConsistentPackage(Bytes));
-    const unsigned PieceSeed = unsigned(Bytes.size()) * 2654435761u;
-    const QString Read = packagereads::Outcome(File, platform::TOfficePackage::TMode::pmRead, {}, PieceSeed);
-    const QString ByLibzip = packagereads::Outcome(File, platform::TOfficePackage::TMode::pmReadByLibzip, {}, PieceSeed);
-    if (Read != ByLibzip)
-        std::fprintf(stderr, "without libzip:\n%s\nby libzip:\n%s\n", qPrintable(Read), qPrintable(ByLibzip));
-    GridFuzzExpect(Read == ByLibzip, "the package reads otherwise without libzip than by libzip");
+    CheckPackageReads(File, Bytes);
     // A refusal before the active sheet's range is given leaves the grid as
     // it was; damage found later leaves the cells read before it.
     bool RefusedGridStays = true;

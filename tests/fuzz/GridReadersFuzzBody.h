@@ -33,9 +33,10 @@ void GridBin(const QByteArray& Bytes);
 // the parts its local headers find, with the sizes, offsets and checksums
 // their bytes now give (but one input in eight, kept as it is), so that
 // most mutations, also those that change a part's length, reach the
-// readers of the sheets, shared texts and styles. The package (as written
-// anew, or the input as it is) reads without libzip as libzip reads it:
-// the same parts, bytes and refusals.
+// readers of the sheets, shared texts and styles. A package written anew
+// reads every part as its local header found it (or, holding two parts
+// of one name, is refused for it); any package gives the bytes of a part
+// found or is refused naming why.
 void Workbook(const QByteArray& Bytes);
 // The same package written into by the workbook export, into its first
 // sheet or a sheet added: every old cell reads back as it was but those
@@ -45,8 +46,9 @@ void WorkbookWrite(const QByteArray& Bytes);
 
 // The parts of a package by their local headers, each as its bytes stand
 // (a stored part to the next signature, a deflated one to its stream's
-// end); empty where they cannot be found so.
-std::vector<TZipPart> FoundParts(const QByteArray& Bytes);
+// end), each part's bytes into Inflated when given; empty where they
+// cannot be found so.
+std::vector<TZipPart> FoundParts(const QByteArray& Bytes, std::vector<QByteArray>* Inflated = nullptr);
 
 // With the environment variable CFG_FUZZ_WRITE_SEEDS naming a folder, the
 // grid's own writers put seed files for every target there.

@@ -14,6 +14,7 @@
 
 #include "common/CostLimits.h"
 #include "common/OfficeFiles.h"
+#include "common/RunSeed.h"
 #include "common/TestPaths.h"
 
 #include <QProcess>
@@ -307,6 +308,40 @@ TEST_F(OfficePackageTest, ElementsAndAttributesAreMatchedByNamespace)
     EXPECT_EQ(Named, (std::vector<bool>{false, true, true, false, true}));
 }
 
+// An element or attribute is found by its whole name and by no other:
+// generated names of 1 to 12 bytes (short ones are kept apart from long
+// ones), of letters that make many of them the start of others, some of
+// two bytes ("\u00E9"), each asked for by every name of the part.
+TEST_F(OfficePackageTest, ElementsAndAttributesAreFoundByTheirWholeNameAlone)
+{
+    std::mt19937 Random(RunSeed("OfficePackageTest.ElementsAndAttributesAreFoundByTheirWholeNameAlone"));
+    const auto Name = [&] {
+        static const char* const Letters[] = {"a", "b", "\xC3\xA9"};
+        QByteArray Made;
+        for (int Size = 1 + int(Random() % 12); Made.size() < Size;)
+            Made += Letters[Random() % 3];
+        return Made;
+    };
+    std::vector<QByteArray> Names;
+    for (int I = 0; I < 60; ++I)
+        Names.push_back(Name());
+    QByteArray Xml = QByteArray("<r xmlns=\"") + MainNs + "\">";
+    for (size_t I = 0; I < Names.size(); ++I)
+        Xml += "<" + Names[I] + " " + Names[(I + 1) % Names.size()] + "=\"" + QByteArray::number(qulonglong(I)) + "\"/>";
+    const TOfficePackage Package(WritePart(Xml + "</r>"), TOfficePackage::TMode::pmRead);
+    TXmlPartReader Reader(Package, "x.xml");
+    ASSERT_TRUE(Reader.NextWithin(-1));
+    for (size_t I = 0; I < Names.size(); ++I) {
+        ASSERT_TRUE(Reader.NextWithin(0));
+        for (const QByteArray& Asked : Names) {
+            EXPECT_EQ(Reader.IsNamed(Asked.constData()), Asked == Names[I]) << Asked.toStdString() << " of " << I;
+            const bool Held = Asked == Names[(I + 1) % Names.size()];
+            EXPECT_EQ(Reader.AttributeUtf8(Asked.constData()), Held ? QByteArray::number(qulonglong(I)) : QByteArray())
+                << Asked.toStdString() << " of " << I;
+        }
+    }
+}
+
 // A part in UTF-16 (by its byte-order mark) reads as its UTF-8 twin; a
 // UTF-8 mark is no text.
 TEST_F(OfficePackageTest, Utf16PartsAndMarkedUtf8PartsRead)
@@ -376,6 +411,13 @@ std::vector<std::pair<QByteArray, const char*>> DamagedParts()
         {"", "(line 1, column 1: no element found)"},
         {"   ", "no element found"},
         {"<r><c>", "no element found inside <c>"},
+        // The element open named whatever its name's length, after longer
+        // and shorter ones closed.
+        {"<worksheet><numFmtId>", "no element found inside <numFmtId>"},
+        {"<worksheet><sheetData>", "no element found inside <sheetData>"},
+        {"<worksheet><sheetData></sheetData><c>", "no element found inside <c>"},
+        {"<worksheet><sheetData><c></c></sheetData><dimension>", "no element found inside <dimension>"},
+        {"<worksheet><sheetData><row></sheetData>", "mismatched tag inside <row>"},
         {"<r><c></d></r>", "(line 1, column 9: mismatched tag inside <c>)"},
         {"<r/></r>", "(junk after document element, whose closing tag is at line 1, column 1)"},
         {"<r a=\"1\" a=\"2\"/>", "duplicate attribute"},

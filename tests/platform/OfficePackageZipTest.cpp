@@ -1,13 +1,11 @@
-// A package opened to read is read without libzip where it has the plain
-// form (OfficePackage_Zip.h); libzip is the witness: generated packages of
-// every form office writers and others give them (stored and deflated
-// parts, descriptors after the data, extra fields, comments, names of
-// every kind, two parts of one name), sound or damaged at random (bytes
-// flipped in the data and in every header, checksums, sizes and methods
-// declared wrong, the file cut short or run on), each read by both (the
-// same package opened, its parts listed, looked up, read whole and in
-// pieces of random sizes) with the same outcome: the same bytes, or the
-// same refusal.
+// Packages of every form office writers and others give them (stored and
+// deflated parts, descriptors after the data, extra fields, comments,
+// names of every kind, two parts of one name), sound or damaged at random
+// (bytes flipped in the data and in every header, checksums, sizes and
+// methods declared wrong, the file cut short or run on), written here on
+// zlib and read by the one package reader: a sound package reads every
+// part as written, whole and in pieces of random sizes; a damaged one
+// gives the bytes written or is refused naming why, never other bytes.
 #include "platform/OfficePackage.h"
 #include "platform/WorkbookReader.h"
 
@@ -209,6 +207,9 @@ public:
     }
 
     int Pick(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(FRandom); }
+    // Set once an extra field was made that the zip format does not allow
+    // (a run short of its length, a field libzip reads of random content).
+    bool MalformedExtra = false;
     bool Chance(int OneIn) { return Pick(1, OneIn) == 1; }
 
 private:
@@ -256,12 +257,17 @@ private:
         QByteArray Fields;
         for (int I = Pick(1, 2); I > 0; --I) {
             const QByteArray Data = Text(Pick(0, 12));
-            Put(Fields, Ids[Pick(0, int(std::size(Ids)) - 1)], 2);
+            const quint16 Id = Ids[Pick(0, int(std::size(Ids)) - 1)];
+            Put(Fields, Id, 2);
             Put(Fields, quint32(Data.size()), 2);
             Fields += Data;
+            // Their contents are random: no such field of a sound package.
+            MalformedExtra |= Id == 0x0001 || Id == 0x7075 || Id == 0x6375;
         }
-        if (Chance(8))
+        if (Chance(8)) {
             Fields.chop(Pick(1, 3));
+            MalformedExtra = true;
+        }
         return Fields;
     }
     void DamageOnce(TWrittenPackage& Package)
@@ -304,20 +310,22 @@ int Rounds()
 
 } // namespace
 
-// Every generated package reads alike by libzip and without it; at least a
-// quarter of them, and a twentieth damaged, without it (so that a reader
-// that handed every package to libzip fails). Planted faults (the checksum left
-// uncompared; a part's data taken to begin before its local extra field)
-// made it fail.
-TEST(OfficePackageZipTest, EveryPackageReadsAsLibzipReadsIt)
+// Every generated package reads as written or is refused naming why; at
+// least a twentieth of them sound and read whole, and damaged ones both opened
+// and refused, so that each rule is reached. Planted faults (the checksum
+// left uncompared at a part's end; two parts of one name let through; a
+// part's pieces read past a short read) made it fail.
+TEST(OfficePackageZipTest, EveryPackageReadsAsWrittenOrIsRefusedNamingWhy)
 {
-    const unsigned Seed = RunSeed("OfficePackageZipTest.EveryPackageReadsAsLibzipReadsIt");
+    const unsigned Seed = RunSeed("OfficePackageZipTest.EveryPackageReadsAsWrittenOrIsRefusedNamingWhy");
     TPackageMaker Maker(Seed);
     QTemporaryDir Dir;
     const QString File = Dir.filePath(QStringLiteral("package.zip"));
-    int Plain = 0, PlainDamaged = 0, PlainRefusals = 0;
+    packagereads::TReadCounts Counts;
+    int SoundRead = 0, DamagedOpened = 0;
     const int Count = Rounds();
     for (int Round = 0; Round < Count; ++Round) {
+        Maker.MalformedExtra = false;
         const std::vector<TGeneratedPart> Parts = Maker.Parts();
         TWrittenPackage Package = WritePackage(Parts, Maker.Prefix(), Maker.Comment());
         const QByteArray Sound = Package.Bytes;
@@ -326,25 +334,22 @@ TEST(OfficePackageZipTest, EveryPackageReadsAsLibzipReadsIt)
         ASSERT_TRUE(Out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         Out.write(Package.Bytes);
         Out.close();
-        std::vector<QByteArray> Asked{QByteArray("absent.xml")};
+        std::vector<packagereads::TMadePart> Made;
         for (const TGeneratedPart& Part : Parts)
-            Asked.push_back(Part.Name);
-        const unsigned Pieces = unsigned(Maker.Pick(0, 1 << 30));
-        bool WithoutLibzip = false, ByLibzip = false;
-        const QString Read = packagereads::Outcome(File, TOfficePackage::TMode::pmRead, Asked, Pieces, &WithoutLibzip);
-        const QString Witness =
-            packagereads::Outcome(File, TOfficePackage::TMode::pmReadByLibzip, Asked, Pieces, &ByLibzip);
-        ASSERT_EQ(Read.toStdString(), Witness.toStdString()) << "round " << Round << " of seed " << Seed;
-        ASSERT_FALSE(ByLibzip);
-        Plain += WithoutLibzip;
-        PlainDamaged += WithoutLibzip && Package.Bytes != Sound;
-        PlainRefusals += WithoutLibzip && Read.contains(QLatin1String("refused: "));
+            Made.push_back({Part.Name, Part.Bytes});
+        const bool IsSound = Package.Bytes == Sound && !Maker.MalformedExtra;
+        const int ReadBefore = Counts.ReadAsMade, OpenedBefore = Counts.Opened;
+        const QString Fault =
+            packagereads::FirstFault(File, Made, IsSound, unsigned(Maker.Pick(0, 1 << 30)), Counts);
+        ASSERT_TRUE(Fault.isEmpty()) << Fault.toStdString() << " (round " << Round << " of seed " << Seed << ")";
+        SoundRead += IsSound && Counts.ReadAsMade > ReadBefore;
+        DamagedOpened += !IsSound && Counts.Opened > OpenedBefore;
     }
-    std::printf("%d packages, %d read without libzip, %d of them damaged, %d refused in part\n", Count, Plain,
-                PlainDamaged, PlainRefusals);
-    EXPECT_GE(Plain * 4, Count);
-    EXPECT_GE(PlainDamaged * 20, Count);
-    EXPECT_GT(PlainRefusals, 0);
+    std::printf("%d packages: %d sound ones read as written, %d damaged ones opened, %d refusals\n", Count, SoundRead,
+                DamagedOpened, Counts.Refused);
+    EXPECT_GE(SoundRead * 20, Count);
+    EXPECT_GE(DamagedOpened * 20, Count);
+    EXPECT_GT(Counts.Refused, 0);
 }
 
 namespace {
@@ -447,18 +452,17 @@ QString BookCells(const QString& File)
 
 } // namespace
 
-// Every cell of generated workbooks, their parts put into the package in
-// every form the plain one allows (stored or deflated at any level,
-// descriptors, extra fields, comments), reads as libzip gives it: the same
-// book read again from a package whose comment holds a second end record,
-// which only libzip reads.
-TEST(OfficePackageZipTest, EveryCellOfAGeneratedBookReadsAsLibzipGivesIt)
+// Every cell of generated workbooks reads alike whatever form their
+// package takes (parts stored or deflated at any level, descriptors, extra
+// fields, comments, a second end record in its comment): as the book
+// written by the writer's own package (TOfficePackage, pmCreate) gives it.
+TEST(OfficePackageZipTest, EveryCellOfAGeneratedBookReadsAlikeInEveryFormOfItsPackage)
 {
-    const unsigned Seed = RunSeed("OfficePackageZipTest.EveryCellOfAGeneratedBookReadsAsLibzipGivesIt");
+    const unsigned Seed = RunSeed("OfficePackageZipTest.EveryCellOfAGeneratedBookReadsAlikeInEveryFormOfItsPackage");
     TPackageMaker Maker(Seed);
     QTemporaryDir Dir;
-    const QString Plain = Dir.filePath(QStringLiteral("plain.xlsx"));
-    const QString Other = Dir.filePath(QStringLiteral("other.xlsx"));
+    const QString Formed = Dir.filePath(QStringLiteral("formed.xlsx"));
+    const QString Written = Dir.filePath(QStringLiteral("written.xlsx"));
     const auto Write = [](const QString& File, const QByteArray& Bytes) {
         QFile Out(File);
         return Out.open(QIODevice::WriteOnly | QIODevice::Truncate) && Out.write(Bytes) == Bytes.size();
@@ -466,18 +470,23 @@ TEST(OfficePackageZipTest, EveryCellOfAGeneratedBookReadsAsLibzipGivesIt)
     qint64 CellsRead = 0;
     for (int Round = 0, Count = std::max(1, Rounds() / 15); Round < Count; ++Round) {
         std::vector<TGeneratedPart> Parts;
+        TOfficePackage ByWriter(Written, TOfficePackage::TMode::pmCreate);
         for (auto& [Name, Bytes] : GeneratedBook(Maker)) {
             TGeneratedPart& Part = Parts.emplace_back();
             Part.Name = QByteArray::fromStdString(Name);
             Part.Bytes = Bytes;
-            Maker.Form(Part);
+            do {
+                Maker.MalformedExtra = false;
+                Maker.Form(Part);
+            } while (Maker.MalformedExtra);
+            ByWriter.Write(Name, Bytes);
         }
-        ASSERT_TRUE(Write(Plain, WritePackage(Parts, {}, QByteArray("written here")).Bytes));
-        ASSERT_TRUE(Write(Other, WritePackage(Parts, {}, QByteArray("PK\x05\x06 twice")).Bytes));
-        ASSERT_TRUE(TOfficePackage(Plain, TOfficePackage::TMode::pmRead).ReadWithZlibAlone());
-        ASSERT_FALSE(TOfficePackage(Other, TOfficePackage::TMode::pmRead).ReadWithZlibAlone());
-        const QString Read = BookCells(Plain);
-        ASSERT_EQ(Read.toStdString(), BookCells(Other).toStdString()) << "round " << Round << " of seed " << Seed;
+        ByWriter.Commit();
+        const QByteArray Comment = Maker.Chance(2) ? QByteArray("PK\x05\x06 twice") : QByteArray("written here");
+        ASSERT_TRUE(Write(Formed, WritePackage(Parts, {}, Comment).Bytes));
+        const QString Read = BookCells(Formed);
+        ASSERT_FALSE(Read.startsWith(QLatin1String("refused: "))) << Read.toStdString();
+        ASSERT_EQ(Read.toStdString(), BookCells(Written).toStdString()) << "round " << Round << " of seed " << Seed;
         CellsRead += Read.count(u'\n');
     }
     std::printf("%lld cells and ranges read alike\n", CellsRead);

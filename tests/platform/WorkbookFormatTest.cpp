@@ -216,6 +216,17 @@ TEST(WorkbookFormatTest, ANumberCellsValueIsTheOneToDoubleReads)
         else
             *std::to_chars(Buffer, Buffer + sizeof Buffer - 1, Value).ptr = '\0';
         Texts.emplace_back(Buffer);
+        // A short decimal as most cells hold one, about as long as the
+        // ones read by their digits and power of ten and a little longer.
+        QByteArray Short = Pick(2) ? "-" : "";
+        for (int Length = 1 + Pick(17); Length > 0; --Length)
+            Short += char('0' + Pick(10));
+        if (Pick(4) > 0) {
+            Short += '.';
+            for (int Places = 1 + Pick(24); Places > 0; --Places)
+                Short += char('0' + Pick(10));
+        }
+        Texts.push_back(Short);
         // A string of the characters of a number, in any order.
         QByteArray Chars;
         for (int Length = Pick(12); Length > 0; --Length)

@@ -9,12 +9,10 @@
 # at their peak than a workbook of one cell (a tree of a padded part took
 # 75 MB, the formats gigabytes or minutes); a workbook part naming more
 # sheets than a workbook may hold and a styles part of more cell formats
-# are refused naming the part. A workbook of the form office writers give
-# a package is imported without libzip, so without the cryptography
-# library it loads (1.6 MB resident): the dynamic loader opens neither,
-# while the export opens libzip; a package of another form (its comment
-# holding a second end record) is read by libzip, cell for cell as the
-# plain one.
+# are refused naming the part. Every package is read by libzip, as the
+# export writes it (the dynamic loader opens it for both): one of the form
+# office writers give it and one of another form (its comment holding a
+# second end record), cell for cell alike.
 # Usage: grid_office_cost_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1
@@ -84,7 +82,7 @@ opened() { LD_DEBUG=files "$CFGTOOL" "$@" 2>&1 >/dev/null | grep -o 'file=lib[a-
 libs=$(opened grid-export xlsx "$WORK/one.txt" "$WORK/opened.xlsx")
 grep -qx 'file=libzip\.so' <<<"$libs" || fail "the export opens no libzip: the loader's list is not read ($libs)"
 libs=$(opened grid-import xlsx "$WORK/one.xlsx")
-grep -E -x 'file=lib(zip|crypto)\.so' <<<"$libs" && fail "the import of a plain workbook opens libzip"
+grep -qx 'file=libzip\.so' <<<"$libs" || fail "a package of the form office writers give it is not read by libzip"
 /usr/bin/python3 - "$WORK/one.xlsx" "$WORK/commented.xlsx" <<'PY' || fail "the commented workbook was not made"
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1]) as source, zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as target:
