@@ -20,6 +20,7 @@ public:
     using TExStringGrid::FSpecialEditor;
     using TExStringGrid::LButFlg;
     using TExStringGrid::SelectCell;
+    using TCustomGrid::FocusCell;
 };
 
 // Every kind whose editor the grid offers, to the enumeration's end: the
