@@ -35,6 +35,16 @@ inline std::vector<TEditorType> GridEditorKinds()
     return Kinds;
 }
 
+// Every cell's text, row by row.
+inline QStringList CellTexts(TExStringGrid* Grid)
+{
+    QStringList Texts;
+    for (Integer R = 0; R < Grid->RowCount(); ++R)
+        for (Integer C = 0; C < Grid->ColCount(); ++C)
+            Texts << Grid->Cells(C, R);
+    return Texts;
+}
+
 // K sent to the widget that has the focus, and its events run.
 inline void KeyToFocus(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier)
 {

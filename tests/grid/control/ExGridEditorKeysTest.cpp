@@ -472,14 +472,7 @@ public:
         return QStringLiteral("the %1 of %2,%3").arg(GetEnumName(Edit.Kind)).arg(Edit.Col).arg(Edit.Row);
     }
 
-    QStringList Texts() const
-    {
-        QStringList T;
-        for (Integer R = 0; R < Grid->RowCount(); ++R)
-            for (Integer C = 0; C < Grid->ColCount(); ++C)
-                T << Grid->Cells(C, R);
-        return T;
-    }
+    QStringList Texts() const { return CellTexts(Grid); }
     String At(const QStringList& T, Integer ACol, Integer ARow) const { return T[ARow * Grid->ColCount() + ACol]; }
 
     // One sequence: the cells filled, the steps made; empty when every rule
@@ -741,6 +734,17 @@ std::uint32_t SeedFromEnvironment(std::uint32_t Default)
     return Ok ? Seed : Default;
 }
 
+// The suite's slice of sequences of Mix from seed Default: 30, or as many
+// as CFG_EDITOR_KEYS_SEQUENCES says from CFG_EDITOR_KEYS_SEED.
+void RunSlice(ExGridEditorKeys& T, const char* Name, std::uint32_t Default, TMix Mix = {})
+{
+    bool Ok = false;
+    const Integer Count = qEnvironmentVariable("CFG_EDITOR_KEYS_SEQUENCES").toInt(&Ok);
+    const std::uint32_t First = SeedFromEnvironment(Default);
+    std::cout << Name << ": sequences from seed " << First << "\n";
+    RunSequences(T, First, Ok ? Count : 30, 24, Mix);
+}
+
 } // namespace
 
 // The faults of the grid-editing demo's trial, each a sequence that broke a
@@ -822,11 +826,7 @@ TEST_F(ExGridEditorKeys, TheRandomSequencesThatBrokeARuleKeepThem)
 // The suite's slice: a few dozen sequences from a fixed seed; more by hand.
 TEST_F(ExGridEditorKeys, RandomKeysAndClicksKeepTheEditorRules)
 {
-    bool Ok = false;
-    const Integer Count = qEnvironmentVariable("CFG_EDITOR_KEYS_SEQUENCES").toInt(&Ok);
-    const std::uint32_t First = SeedFromEnvironment(1340000);
-    std::cout << "editor keys: sequences from seed " << First << "\n";
-    RunSequences(*this, First, Ok ? Count : 30, 24);
+    RunSlice(*this, "editor keys", 1340000);
 }
 
 // Lists only, each opening its drop-down with its editor, over texts none
@@ -835,11 +835,7 @@ TEST_F(ExGridEditorKeys, RandomKeysAndClicksKeepTheEditorRules)
 // leaves the cell as it was where the list showed the cell's text.
 TEST_F(ExGridEditorKeys, ListsOpeningWithTheEditorStoreWhatTheyShow)
 {
-    bool Ok = false;
-    const Integer Count = qEnvironmentVariable("CFG_EDITOR_KEYS_SEQUENCES").toInt(&Ok);
-    const std::uint32_t First = SeedFromEnvironment(1420000);
-    std::cout << "editor keys, lists: sequences from seed " << First << "\n";
-    RunSequences(*this, First, Ok ? Count : 30, 24, TMix{.Lists = true});
+    RunSlice(*this, "editor keys, lists", 1420000, TMix{.Lists = true});
 }
 
 // Keys and clicks with moves made from code among them (a window's "next
@@ -847,13 +843,8 @@ TEST_F(ExGridEditorKeys, ListsOpeningWithTheEditorStoreWhatTheyShow)
 // edit as a click on another cell does.
 TEST_F(ExGridEditorKeys, MovesFromCodeAmongKeysAndClicksKeepTheEditorRules)
 {
-    bool Ok = false;
-    const Integer Count = qEnvironmentVariable("CFG_EDITOR_KEYS_SEQUENCES").toInt(&Ok);
-    const std::uint32_t First = SeedFromEnvironment(1640000);
-    std::cout << "editor keys, moves from code: sequences from seed " << First << "\n";
-    RunSequences(*this, First, Ok ? Count : 30, 24, TMix{.ProgramMoves = true});
-    std::cout << "editor keys, lists with moves from code: sequences from seed " << First << "\n";
-    RunSequences(*this, First, Ok ? Count : 30, 24, TMix{.Lists = true, .ProgramMoves = true});
+    RunSlice(*this, "editor keys, moves from code", 1640000, TMix{.ProgramMoves = true});
+    RunSlice(*this, "editor keys, lists with moves from code", 1640000, TMix{.Lists = true, .ProgramMoves = true});
 }
 
 } // namespace editor_keys_test

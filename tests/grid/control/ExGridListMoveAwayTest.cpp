@@ -22,19 +22,13 @@ String ShownOverText(TEditorType Kind, const String& Text)
     return Items.first();
 }
 
-class ExGridListMoveAway : public ::testing::Test {
+// The fixture's grid with goTabs, a list's kind in column 2 and one cell
+// the window keeps from editing.
+class ExGridListMoveAway : public ExGridEditTest {
 public:
     ExGridListMoveAway()
     {
-        Form = std::make_unique<TForm>(nullptr);
-        Form->SetClientWidth(600);
-        Form->SetClientHeight(400);
-        Grid = new TEditTestGrid(Form.get());
-        Grid->SetParent(Form.get());
-        Grid->SetBounds(0, 0, 560, 380);
-        Grid->SetColCount(5);
-        Grid->SetRowCount(6);
-        Grid->SetOptions(Grid->Options() + TGridOptions{goEditing, goTabs});
+        Grid->SetOptions(Grid->Options() + TGridOptions{goTabs});
         Grid->OnGetEditorType = [this](TObject*, Integer ACol, Integer, TEditorType& AEditor) {
             if (ACol == 2)
                 AEditor = Kind;
@@ -44,13 +38,11 @@ public:
             for (const String& Item : Items)
                 Grid->AddComboString(Item);
         };
-        // A cell the window keeps from editing: moving there closes the
-        // editor before the move is decided.
+        // Moving there closes the editor before the move is decided.
         Grid->OnCanEditCell = [](TObject*, Integer ARow, Integer ACol, bool& CanEdit) {
             if (ACol == 1 && ARow == 5)
                 CanEdit = false;
         };
-        ShowWithFocus(Form.get(), Grid);
     }
 
     void Fill()
@@ -58,14 +50,6 @@ public:
         for (Integer R = 0; R < Grid->RowCount(); ++R)
             for (Integer C = 0; C < Grid->ColCount(); ++C)
                 Grid->SetCells(C, R, QStringLiteral("%1%2").arg(C).arg(R));
-    }
-    QStringList Texts() const
-    {
-        QStringList T;
-        for (Integer R = 0; R < Grid->RowCount(); ++R)
-            for (Integer C = 0; C < Grid->ColCount(); ++C)
-                T << Grid->Cells(C, R);
-        return T;
     }
     // Keys as the window system gives them: to the window, which hands
     // them to the focused widget or the open pop-up.
@@ -85,8 +69,7 @@ public:
         QApplication::processEvents();
     }
 
-    std::unique_ptr<TForm> Form;
-    TEditTestGrid* Grid = nullptr;
+    using ExGridEditTest::Grid;
     TEditorType Kind = edComboList;
 };
 
@@ -121,12 +104,12 @@ TEST_F(ExGridListMoveAway, EveryWayOfMovingAwayStoresWhatTheListShows)
         {"FocusCell", Always, [](ExGridListMoveAway& T) { T.Grid->FocusCell(3, 4, true); }},
         {"MoveToCell onto a cell kept from editing", Always, [](ExGridListMoveAway& T) { T.Grid->MoveToCell(1, 5); }},
     };
-    const QStringList CellTexts = {"Manual", "zzz", ""};
+    const QStringList Texts = {"Manual", "zzz", ""};
     QStringList Failures;
     Integer Cases = 0;
     for (const TEditorType K : {edComboList, edComboEdit}) {
         for (const bool Dropped : {false, true}) {
-            for (const String& Text : CellTexts) {
+            for (const String& Text : Texts) {
                 for (const TWayAway& Way : Ways) {
                     if (!Way.Leaves(K, Dropped))
                         continue;
@@ -148,10 +131,10 @@ TEST_F(ExGridListMoveAway, EveryWayOfMovingAwayStoresWhatTheListShows)
                         Grid->HideInplaceEdit();
                         continue;
                     }
-                    QStringList Expected = Texts();
+                    QStringList Expected = CellTexts(Grid);
                     Expected[2 * Grid->ColCount() + 2] = Shown;
                     Way.Move(*this);
-                    const QStringList After = Texts();
+                    const QStringList After = CellTexts(Grid);
                     for (qsizetype I = 0; I < After.size(); ++I)
                         if (After[I] != Expected[I])
                             Failures << Case + QStringLiteral(": cell %1,%2 holds \"%3\", not \"%4\"")
