@@ -160,20 +160,23 @@ quint32 U32(QByteArrayView Data, qsizetype At)
     return At >= 0 && At + 4 <= Data.size() ? qFromLittleEndian<quint32>(Data.data() + At) : 0;
 }
 
-// Whether the converter may read Record, of a kind the format defines.
-bool ConverterMayRead(const TEmfRecordKind& Kind, QByteArrayView Record)
+enum class TRecordUse { Handed, LeftOut, Damaged };
+
+// What becomes of Record, of a kind the format defines: a record shorter
+// than its kind's fixed part is damage; text given as glyph numbers is
+// left out.
+TRecordUse RecordUse(const TEmfRecordKind& Kind, QByteArrayView Record)
 {
     Integer Fixed = Kind.FixedSize;
     if (Kind.OptionsAt > 0) {
-        if (Record.size() < Kind.OptionsAt + 4)
-            return false;
+        // Read past a short record's end they are 0: the whole fixed part.
         const quint32 Options = U32(Record, Kind.OptionsAt);
-        if (Options & EtoGlyphIndex)
-            return false;
         if (Options & EtoNoRect)
             Fixed -= TextRectangleSize;
+        if (Record.size() >= Fixed && (Options & EtoGlyphIndex))
+            return TRecordUse::LeftOut;
     }
-    return Record.size() >= Fixed;
+    return Record.size() >= Fixed ? TRecordUse::Handed : TRecordUse::Damaged;
 }
 
 void PutU32(QByteArray& Data, qsizetype At, quint32 Value)
@@ -272,11 +275,12 @@ std::optional<TPlayableEmf> PlayableEmf(const QByteArray& Data)
             return std::nullopt;
         const QByteArrayView Record(Data.constData() + At, qsizetype(Size));
         const TEmfRecordKind* Kind = FindEmfRecordKind(Type);
-        if (!Kind || ConverterMayRead(*Kind, Record)) {
+        const TRecordUse Use = Kind ? RecordUse(*Kind, Record) : TRecordUse::Handed;
+        if (Use == TRecordUse::Damaged)
+            return std::nullopt;
+        if (Use == TRecordUse::Handed) {
             Emf.append(Record);
             ++Records;
-        } else if (Type == EmrEof) {
-            return std::nullopt;
         }
         At += qsizetype(Size);
         if (Type == EmrEof) {

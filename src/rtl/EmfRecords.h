@@ -54,11 +54,10 @@ private:
     QByteArray FBytes;
 };
 
-// The EMF up to its end record, nothing when its header is short, a
-// record's size is off the 4-byte grid or runs past the data, or the end
-// record is missing or short. A record shorter than its kind's fixed part,
-// and text given as glyph numbers, is left out (the header then counts the
-// records and bytes that remain): to map glyph numbers the converter looks
-// the font up and shuts the font configuration down. The header names no
-// description.
+// The EMF up to its end record, nothing when it is damaged: its header
+// short, a record's size off the 4-byte grid or past the data, a record
+// shorter than its kind's fixed part, the end record missing. Text given
+// as glyph numbers is left out (the header then counts the records and
+// bytes that remain): to map glyph numbers the converter looks the font up
+// and shuts the font configuration down. The header names no description.
 std::optional<TPlayableEmf> PlayableEmf(const QByteArray& Data);

@@ -836,7 +836,8 @@ public:
     Integer Height() const override { return FSize.cy; }
     bool Enhanced() const { return FEnhanced; }
     // False for an EMF whose records cannot be drawn (a size off the grid,
-    // a record past the data, no end record): it draws nothing. A WMF draws
+    // a record past the data or shorter than its kind's fixed part, no end
+    // record): it draws nothing. A WMF draws
     // its records up to a damaged one.
     bool Drawable() const;
     void LoadFromBytes(const QByteArray& Data) override;

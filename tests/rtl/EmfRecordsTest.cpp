@@ -237,37 +237,31 @@ TEST(EmfRecords, TheFixedPartsAreTheSizesTheConvertersRecordsHave)
 
 // Every kind at every size from 0 to its fixed part, its fields random,
 // between a rectangle and a trap (a record read past its end reads the
-// trap's words as text given as glyph numbers): a size off the 4-byte grid
-// or below 8 refuses the picture, a short end record too; any other record
-// shorter than its fixed part is left out and the rest reaches the
-// converter unchanged, the header counting what remains; a record of its
-// fixed part reaches it whole.
+// trap's words as text given as glyph numbers): a record shorter than its
+// kind's fixed part is damage and refuses the picture, as a size off the
+// 4-byte grid or below 8 does; a record of its fixed part reaches the
+// converter whole, with the rest unchanged.
 TEST(EmfRecords, ARecordShorterThanItsKindsFixedPartNeverReachesTheConverter)
 {
     std::mt19937 Random(RunSeed("EmfRecords.ShortRecords"));
-    int Left = 0, Kept = 0;
+    int Refused = 0, Kept = 0;
     for (const TShortCase& C : ShortCases()) {
         const QByteArray Record = RecordOf(C.Kind->Type, C.Size, *C.Kind, C.Options, Random);
         const QByteArray Emf = EmfOf({Rectangle(), Record, Trap(), EndRecord()});
         const std::optional<TPlayableEmf> Played = PlayableEmf(Emf);
         const std::string What = std::string(C.Kind->Name) + " of " + std::to_string(C.Size) + " bytes, options " +
                                  std::to_string(C.Options);
-        if (C.Size < 8 || C.Size % 4 || (C.Kind->Type == EmrEof && C.Size < 20)) {
+        if (C.Size < FixedPart(*C.Kind, C.Options)) {
             EXPECT_FALSE(Played) << What;
+            ++Refused;
             continue;
         }
         ASSERT_TRUE(Played) << What;
-        const bool Whole = C.Size == FixedPart(*C.Kind, C.Options);
-        QByteArray Expected;
-        if (C.Kind->Type == EmrEof)
-            Expected = EmfOf({Rectangle(), Record});
-        else
-            Expected = Whole ? Emf : EmfOf({Rectangle(), Trap(), EndRecord()});
-        EXPECT_EQ(Played->Bytes(), Expected) << What;
+        EXPECT_EQ(Played->Bytes(), C.Kind->Type == EmrEof ? EmfOf({Rectangle(), Record}) : Emf) << What;
         EXPECT_EQ(EmfRecordRuleBroken(Played->Bytes()), QString()) << What;
-        (Whole ? Kept : Left) += 1;
+        ++Kept;
     }
-    EXPECT_GT(Left, 900);
+    EXPECT_GT(Refused, 4000);
     EXPECT_EQ(Kept, 122); // every kind, and three of text without their rectangle
 }
 
@@ -346,36 +340,33 @@ TEST(EmfRecords, MutatedPicturesOfEveryKindReachTheConverterOnlyByTheRule)
 }
 
 // Every short case drawn: no record read past its end takes the converter
-// to its font look-up (FcFini stays uncalled), and each picture is
-// converted (its rectangle drawn: none is refused for its other records).
-// The picture that aborted grid-run too, a 12-byte ExtTextOutA before a
-// comment holding the glyph option where the converter read the text's
-// options.
+// to its font look-up (FcFini stays uncalled), and each picture is refused
+// as damaged (not drawable, nothing drawn of its rectangle). The picture
+// that aborted grid-run too, a 12-byte ExtTextOutA before a comment
+// holding the glyph option where the converter read the text's options.
 TEST_F(EmfRecordsDrawn, ShortRecordsOfEveryKindReachNoFontLookUp)
 {
     std::mt19937 Random(RunSeed("EmfRecords.ShortDrawn"));
     const Integer Before = FontConfigShutdownsRefused();
-    int Pictures = 0, Converted = 0;
+    int Pictures = 0, Refused = 0;
+    const auto Draw = [&](const QByteArray& Bytes) {
+        TMetafile M;
+        M.LoadFromBytes(Bytes);
+        Refused += !M.Drawable() && !AnyDark(Drawn(Bytes)) ? 1 : 0;
+        ++Pictures;
+    };
     for (const TShortCase& C : ShortCases()) {
-        if (C.Size < 8 || C.Size % 4 || C.Kind->Type == EmrEof)
+        if (C.Size >= FixedPart(*C.Kind, C.Options))
             continue;
-        const QImage I =
-            Drawn(EmfOf({Rectangle(), RecordOf(C.Kind->Type, C.Size, *C.Kind, C.Options, Random), Trap(), EndRecord()}));
+        Draw(EmfOf({Rectangle(), RecordOf(C.Kind->Type, C.Size, *C.Kind, C.Options, Random), Trap(), EndRecord()}));
         ASSERT_EQ(FontConfigShutdownsRefused(), Before) << C.Kind->Name << " of " << C.Size << " bytes";
-        // A whole record of random fields may draw anything.
-        if (C.Size < FixedPart(*C.Kind, C.Options)) {
-            Converted += AnyDark(I) ? 1 : 0;
-            ++Pictures;
-        }
     }
     QFile Found(testpaths::Fixture(QStringLiteral("pictures/regress/emf-short-text-record.emf")));
     ASSERT_TRUE(Found.open(QIODevice::ReadOnly));
-    Drawn(Found.readAll());
+    Draw(Found.readAll());
     EXPECT_EQ(FontConfigShutdownsRefused(), Before);
-    // The rectangle's outline, drawn by the converter, in each picture of a
-    // record left out.
-    EXPECT_EQ(Converted, Pictures);
-    EXPECT_GT(Pictures, 900);
+    EXPECT_EQ(Refused, Pictures);
+    EXPECT_GT(Pictures, 4000);
 }
 
 // The seeds of the metafile fuzz target (tests/fixtures/pictures/emf-kinds)

@@ -1,7 +1,7 @@
 // TGapVector against a plain vector over random sequences of inserts
-// (one or many), erases (one or a set), resizes, writes and whole-list
-// passes, in runs at one place and runs walking up or down as rows hidden
-// one by one go, and anywhere: after every call both hold the same
+// (one or many), erases (one, a range or a set), resizes, writes and
+// whole-list passes, in runs at one place and runs walking up or down as
+// rows hidden one by one go, and anywhere: after every call both hold the same
 // entries in the same order, read by place and the last one, by walks up
 // and down from any place and by bisection; a call that changed the
 // entries changed the list's generation, and the reads did not. The lists
@@ -100,7 +100,7 @@ public:
     std::string Step()
     {
         const int Size = int(Plain.size());
-        switch (Random.bounded(11)) {
+        switch (Random.bounded(12)) {
         case 0:
         case 1: {
             const int At = Near(Size + 1);
@@ -163,6 +163,17 @@ public:
             Plain.resize(std::size_t(To), Next++);
             return "Resize(" + std::to_string(To) + ")";
         }
+        case 11: {
+            if (Size == 0)
+                return "(none)";
+            const int At = Near(Size);
+            // Mostly a few, across a block's end or not; now and then many.
+            const int Count = std::min(Size - At, int(Random.bounded(Random.bounded(6) == 0 ? 40 : 4)));
+            RangesInBlocks += Gap.InBlocks() && Count > 1 ? 1 : 0;
+            Gap.Erase(std::size_t(At), std::size_t(Count));
+            Plain.erase(Plain.begin() + At, Plain.begin() + At + Count);
+            return "Erase(" + std::to_string(At) + ", " + std::to_string(Count) + ")";
+        }
         default:
             // A new run: at one place, walking up or down, or anywhere.
             Place = int(Random.bounded(Size + 1));
@@ -175,6 +186,8 @@ public:
     TList Gap;
     std::vector<int> Plain;
     QRandomGenerator Random;
+    // Erases of two entries or more met by the list in blocks.
+    int RangesInBlocks = 0;
 
 private:
     // The run's next place, within [0, Limit).
@@ -194,14 +207,21 @@ private:
 
 } // namespace
 
+// What the sequences of a kind of list reached: the steps the lists spent
+// in blocks, the erases of a range they met there.
+struct TReached {
+    int InBlocks = 0;
+    int RangesInBlocks = 0;
+};
+
 // Runs sequences from the seed on, each on a list of up to Most entries
-// to begin with; the steps the lists spent in blocks.
+// to begin with.
 template <class TList>
-int CheckSequences(const char* Name, int Most, quint32 Runs = 100)
+TReached CheckSequences(const char* Name, int Most, quint32 Runs = 100)
 {
     const quint32 First = Seed();
     std::printf("GapVectorTest (%s): seed %u, %u sequences (CFG_GAP_VECTOR_SEED)\n", Name, First, Runs);
-    int InBlocks = 0;
+    TReached Reached;
     for (quint32 Run = 0; Run < Runs; ++Run) {
         TSequence<TList> S(First + Run, Most);
         std::string Steps = "filled with " + std::to_string(S.Plain.size()) + "; ";
@@ -210,7 +230,7 @@ int CheckSequences(const char* Name, int Most, quint32 Runs = 100)
             const std::size_t Generation = S.Gap.Generation();
             const std::string Step = S.Step();
             Steps += Step + "; ";
-            InBlocks += S.Gap.InBlocks() ? 1 : 0;
+            Reached.InBlocks += S.Gap.InBlocks() ? 1 : 0;
             const std::size_t StepGeneration = S.Gap.Generation();
             std::string Fault = Step == "Plain() differs" ? Step : Mismatch(S.Gap, S.Plain, S.Random);
             if (Fault.empty() && S.Plain != Before && StepGeneration == Generation)
@@ -219,12 +239,14 @@ int CheckSequences(const char* Name, int Most, quint32 Runs = 100)
                 Fault = "reads changed the generation";
             if (!Fault.empty()) {
                 ADD_FAILURE() << Name << ", seed " << First + Run << ", after " << Steps << ": " << Fault;
-                return InBlocks;
+                return Reached;
             }
         }
+        Reached.RangesInBlocks += S.RangesInBlocks;
     }
-    std::printf("GapVectorTest (%s): %d steps in blocks\n", Name, InBlocks);
-    return InBlocks;
+    std::printf("GapVectorTest (%s): %d steps in blocks, %d erases of a range there\n", Name, Reached.InBlocks,
+                Reached.RangesInBlocks);
+    return Reached;
 }
 
 TEST(GapVectorTest, HoldsWhatAPlainVectorHoldsThroughRandomSequences)
@@ -234,13 +256,18 @@ TEST(GapVectorTest, HoldsWhatAPlainVectorHoldsThroughRandomSequences)
     // entries go over to blocks where edits scatter, and back below half.
     using TFour = TGapVector<int, 4>;
     using TSixteen = TGapVector<int, 16>;
-    // Of the 30,000 steps of each, a sixth at least in blocks.
-    EXPECT_GT(CheckSequences<TFour>("blocks of 4", 100), 5000);
-    EXPECT_GT(CheckSequences<TSixteen>("blocks of 16", 400), 5000);
+    // Of the 30,000 steps of each, a sixth at least in blocks, with erases
+    // of a range among them.
+    const TReached Four = CheckSequences<TFour>("blocks of 4", 100);
+    EXPECT_GT(Four.InBlocks, 5000);
+    EXPECT_GT(Four.RangesInBlocks, 100);
+    const TReached Sixteen = CheckSequences<TSixteen>("blocks of 16", 400);
+    EXPECT_GT(Sixteen.InBlocks, 5000);
+    EXPECT_GT(Sixteen.RangesInBlocks, 100);
     // Blocks of the size rows have: a short list stays one vector, a
     // list of thousands goes over to blocks of 256 entries (above 2,048).
-    EXPECT_EQ(CheckSequences<TGapVector<int>>("blocks of the rows' size", 300), 0);
-    EXPECT_GT(CheckSequences<TGapVector<int>>("blocks of the rows' size, thousands of entries", 5000, 6), 300);
+    EXPECT_EQ(CheckSequences<TGapVector<int>>("blocks of the rows' size", 300).InBlocks, 0);
+    EXPECT_GT(CheckSequences<TGapVector<int>>("blocks of the rows' size, thousands of entries", 5000, 6).InBlocks, 300);
 }
 
 } // namespace gap_vector_test

@@ -787,6 +787,10 @@ void TExStringGrid::HideEditControl(Integer ACol, Integer ARow)
     // The one rule of every kind: an editor nobody changed writes nothing,
     // so the cell keeps its text byte for byte.
     const bool Write = EditorChanged();
+    // The grid leaves editing before the editor goes: the focus the editor
+    // hands back would open the cell's editor again, over the value being
+    // written (a move from the program's code closes it this way).
+    HideEditor();
     FSpecialEditor = false;
     FBlockKill = true;
     FStartEditChar = Char(0);

@@ -8,8 +8,11 @@
 #include "grid/base/PictureContainer.h"
 #include "grid/control/ExGridTestForm.h"
 
+#include "common/EmfRecordSamples.h"
 #include "common/MetafileFiles.h"
 #include "common/PictureFiles.h"
+#include "common/RunSeed.h"
+#include "rtl/EmfRecords.h"
 #include "rtl/Forms.h"
 
 #include <QCoreApplication>
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace esg_htmle_refused_picture_test {
@@ -345,4 +349,77 @@ TEST(EsgHTMLERefusedPicture, APictureThatDoesNotDrawShowsItsFrameAndTheTextBesid
     EXPECT_TRUE(Reports.Messages().isEmpty()) << Reports.Messages().join(u'\n').toStdString();
 }
 
+namespace {
+
+// A record of Kind cut to Length bytes, its size field saying so where it
+// holds one: the kind's sample record, or random bytes, with a text
+// record's options Options where it holds them.
+QByteArray CutRecord(const TEmfRecordKind& Kind, quint32 Length, quint32 Options, std::mt19937& Random)
+{
+    QByteArray R = metafilefiles::EmfRecordSample(Kind.Type);
+    if (Random() % 2)
+        for (qsizetype I = 8; I < R.size(); ++I)
+            R[I] = char(Random() & 0xFF);
+    QByteArray Field;
+    metafilefiles::TWmfWriter::Put32(Field, Length);
+    R.replace(4, 4, Field);
+    if (Kind.OptionsAt > 0) {
+        Field.clear();
+        metafilefiles::TWmfWriter::Put32(Field, Options);
+        R.replace(Kind.OptionsAt, 4, Field);
+    }
+    return R.left(Length);
+}
+
+} // namespace
+
+// Every record kind cut at every length below its fixed part (text with
+// and without its rectangle, as glyph numbers or not), its fields the
+// kind's sample or random, after the square of 16 x 16 pixels: each HTML
+// image shows the grey empty frame of its place and the text beside it,
+// and none is reported. (A record cut on the 4-byte grid was left out and
+// the rest drawn, so a picture of damaged records showed an empty place.)
+TEST(EsgHTMLERefusedPicture, AnEmfWithARecordCutBelowItsFixedPartShowsItsFrameAndTheText)
+{
+    std::mt19937 Random(RunSeed("EsgHTMLERefusedPicture.CutRecords"));
+    QTemporaryDir Dir;
+    TReports Reports;
+    const TRect Whole(0, 0, 220, 120);
+    TBitmap Sheet;
+    QStringList Failures;
+    int Cases = 0;
+    for (const TEmfRecordKind& Kind : EmfRecordKinds()) {
+        for (const quint32 Options : Kind.OptionsAt > 0 ? std::vector<quint32>{0, 0x100, 0x10, 0x110}
+                                                         : std::vector<quint32>{0}) {
+            const quint32 Fixed = quint32(Kind.FixedSize) - (Options & 0x100 ? 16 : 0);
+            for (quint32 Length = 1; Length < Fixed; ++Length, ++Cases) {
+                metafilefiles::TEmfWriter Square;
+                Square.Record(43, {2, 2, 14, 14});
+                Square.Records += CutRecord(Kind, Length, Options, Random);
+                // One name: a file is found in its folder ignoring case.
+                const QString File = Dir.filePath(QStringLiteral("cut.emf"));
+                WriteBytes(File, Square.File(16, 16));
+                THTMLPictureCache Cache;
+                Clear(Sheet);
+                DrawHTML(Sheet, QStringLiteral("<IMG src=\"file://%1\">Text").arg(File), Cache);
+                const QImage Drawn = Pixels(Sheet);
+                const TColourBox Frame = BoxOf(Drawn, Grey, Whole);
+                const bool Framed = Frame.Box.Width() == 16 && Frame.Box.Height() == 16 && Frame.Count == 60;
+                const bool Text = Framed && AnyDark(Drawn, TRect(Frame.Box.Right + 1, 0, 200, 20));
+                if (!Framed || !Text)
+                    Failures << QStringLiteral("%1 cut to %2 bytes, options %3: %4")
+                                    .arg(QLatin1String(Kind.Name))
+                                    .arg(Length)
+                                    .arg(Options, 0, 16)
+                                    .arg(Framed ? QStringLiteral("no text") : QStringLiteral("no frame"));
+            }
+        }
+    }
+    EXPECT_GT(Cases, 4800);
+    EXPECT_TRUE(Failures.isEmpty()) << Failures.size() << " of " << Cases << " pictures, the first ones:\n"
+                                    << Failures.mid(0, 40).join(u'\n').toStdString();
+    EXPECT_TRUE(Reports.Messages().isEmpty()) << Reports.Messages().join(u'\n').toStdString();
+}
+
 } // namespace esg_htmle_refused_picture_test
+

@@ -20,6 +20,7 @@ public:
     using TExStringGrid::FSpecialEditor;
     using TExStringGrid::LButFlg;
     using TExStringGrid::SelectCell;
+    using TCustomGrid::FocusCell;
 };
 
 // Every kind whose editor the grid offers, to the enumeration's end: the
@@ -32,6 +33,16 @@ inline std::vector<TEditorType> GridEditorKinds()
         if (K != edNone && K != edDataCheckBox && K != edCustom)
             Kinds.push_back(TEditorType(K));
     return Kinds;
+}
+
+// Every cell's text, row by row.
+inline QStringList CellTexts(TExStringGrid* Grid)
+{
+    QStringList Texts;
+    for (Integer R = 0; R < Grid->RowCount(); ++R)
+        for (Integer C = 0; C < Grid->ColCount(); ++C)
+            Texts << Grid->Cells(C, R);
+    return Texts;
 }
 
 // K sent to the widget that has the focus, and its events run.

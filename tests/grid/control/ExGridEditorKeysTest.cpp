@@ -11,6 +11,11 @@
 //  (c) Escape leaves the cell as it was when its editor opened;
 //  (d) a list that leaves its cell as it was showed the cell's text as it
 //      closed: what it shows is what Enter stores.
+//  (e) a move from code to another cell opens no editor again on the cell
+//      it leaves (the window is not asked to fill one).
+// Moves the window makes from code (MoveToCell, SetCol, SetRow, FocusCell)
+// join the steps in sequences of their own: they end an edit as a click on
+// another cell does.
 // A sequence that breaks one is printed with its seed and its steps.
 // CFG_EDITOR_KEYS_SEQUENCES and CFG_EDITOR_KEYS_SEED run more sequences
 // (docs/records.md, "Editor keys and clicks").
@@ -85,11 +90,12 @@ bool IsCombo(TEditorType K)
 
 // What a user does: a key with its modifiers, or a click.
 struct TStep {
-    enum TWhat { Key, ClickSame, ClickOther, ClickItem, ClickOutside } What = Key;
+    enum TWhat { Key, ClickSame, ClickOther, ClickItem, ClickOutside, ProgramMove } What = Key;
     Qt::Key K = Qt::Key_unknown;
     Qt::KeyboardModifiers Mods;
-    Integer Col = 0, Row = 0; // ClickOther's cell
+    Integer Col = 0, Row = 0; // ClickOther's and ProgramMove's cell
     double Where = 0;        // ClickItem: where in the list, 0 to 1
+    enum TCall { MoveToCell, SetCol, SetRow, FocusCell } Call = MoveToCell;
 };
 
 String StepName(const TStep& S)
@@ -101,15 +107,31 @@ String StepName(const TStep& S)
         return S.Where < 0 ? QStringLiteral("click on a cell under the open pop-up")
                            : QStringLiteral("click in the open list at %1").arg(S.Where, 0, 'f', 2);
     case TStep::ClickOutside: return QStringLiteral("click outside the grid");
+    case TStep::ProgramMove:
+        switch (S.Call) {
+        case TStep::MoveToCell: return QStringLiteral("MoveToCell(%1, %2)").arg(S.Col).arg(S.Row);
+        case TStep::SetCol: return QStringLiteral("SetCol(%1)").arg(S.Col);
+        case TStep::SetRow: return QStringLiteral("SetRow(%1)").arg(S.Row);
+        case TStep::FocusCell: return QStringLiteral("FocusCell(%1, %2)").arg(S.Col).arg(S.Row);
+        }
+        break;
     case TStep::Key: break;
     }
     QKeySequence Seq(QKeyCombination(S.Mods, S.K));
     return Seq.toString();
 }
 
-// The steps a sequence draws from, some more often than others.
-TStep RandomStep(std::mt19937& Random, Integer Rows)
+// The steps a sequence draws from, some more often than others; with
+// ProgramMoves one in ten is a move made from code.
+TStep RandomStep(std::mt19937& Random, Integer Rows, bool ProgramMoves)
 {
+    if (ProgramMoves && std::uniform_int_distribution<int>(0, 9)(Random) == 0) {
+        TStep S{TStep::ProgramMove};
+        S.Call = TStep::TCall(std::uniform_int_distribution<int>(TStep::MoveToCell, TStep::FocusCell)(Random));
+        S.Col = std::uniform_int_distribution<Integer>(1, DataCols)(Random);
+        S.Row = std::uniform_int_distribution<Integer>(1, Rows - 1)(Random);
+        return S;
+    }
     static const std::pair<Qt::Key, Qt::KeyboardModifiers> Keys[] = {
         {Qt::Key_Left, {}},  {Qt::Key_Right, {}},  {Qt::Key_Up, {}},
         {Qt::Key_Down, {}},  {Qt::Key_Home, {}},   {Qt::Key_End, {}},
@@ -145,6 +167,15 @@ TStep RandomStep(std::mt19937& Random, Integer Rows)
 
 enum class TTouched { No, Maybe, Yes };
 
+// What a random sequence is made of besides the user's keys and clicks:
+// Lists, every cell a list that opens its drop-down with its editor, over
+// the texts of ListTexts; ProgramMoves, moves made from code among the
+// steps.
+struct TMix {
+    bool Lists = false;
+    bool ProgramMoves = false;
+};
+
 // A sequence written out: the cells from (1, 1) on of the kinds and texts
 // given (the others as the seed fills them), no list opening with its
 // editor, goTabs off; then the steps.
@@ -162,6 +193,13 @@ TStep KeyStep(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier)
 TStep ClickOn(Integer ACol, Integer ARow)
 {
     return TStep{TStep::ClickOther, Qt::Key_unknown, {}, ACol, ARow};
+}
+
+TStep MoveFromCodeStep(TStep::TCall Call, Integer ACol, Integer ARow)
+{
+    TStep S{TStep::ProgramMove, Qt::Key_unknown, {}, ACol, ARow};
+    S.Call = Call;
+    return S;
 }
 
 // The edit the user sees open: its cell, the text the cell had, what the
@@ -222,6 +260,7 @@ public:
             AEditor = KindAt(ACol, ARow);
         };
         Grid->OnGetEditorProp = [this](TObject*, Integer ACol, Integer ARow, TEditLink*) {
+            Filled.push_back(TPoint(ACol, ARow));
             const TEditorType K = KindAt(ACol, ARow);
             if (IsCombo(K)) {
                 Grid->ClearComboString();
@@ -397,7 +436,19 @@ public:
                 ClickCellAt(Grid->Col(), Grid->Row());
             break;
         case TStep::ClickOutside: ClickAt(Outside->Handle(), QPoint(5, 5)); break;
+        case TStep::ProgramMove: MoveFromCode(S); break;
         }
+    }
+
+    void MoveFromCode(const TStep& S)
+    {
+        switch (S.Call) {
+        case TStep::MoveToCell: Grid->MoveToCell(S.Col, S.Row); break;
+        case TStep::SetCol: Grid->SetCol(S.Col); break;
+        case TStep::SetRow: Grid->SetRow(S.Row); break;
+        case TStep::FocusCell: Grid->FocusCell(S.Col, S.Row, true); break;
+        }
+        QApplication::processEvents();
     }
 
     // A key the editor takes as setting its value, whatever it shows then.
@@ -421,22 +472,13 @@ public:
         return QStringLiteral("the %1 of %2,%3").arg(GetEnumName(Edit.Kind)).arg(Edit.Col).arg(Edit.Row);
     }
 
-    QStringList Texts() const
-    {
-        QStringList T;
-        for (Integer R = 0; R < Grid->RowCount(); ++R)
-            for (Integer C = 0; C < Grid->ColCount(); ++C)
-                T << Grid->Cells(C, R);
-        return T;
-    }
+    QStringList Texts() const { return CellTexts(Grid); }
     String At(const QStringList& T, Integer ACol, Integer ARow) const { return T[ARow * Grid->ColCount() + ACol]; }
 
     // One sequence: the cells filled, the steps made; empty when every rule
     // held, else what broke.
-    // Lists: every cell a list that opens its drop-down with its editor,
-    // over the texts of ListTexts.
     String Run(std::uint32_t Seed, Integer Steps, QStringList& Log, const TWrittenSequence* Script = nullptr,
-               bool Lists = false);
+               TMix Mix = {});
     // The grid of a sequence goes, pop-ups first.
     void EndSequence()
     {
@@ -457,6 +499,8 @@ public:
     TEdit* Outside = nullptr;
     TOpenEdit Edit;
     QStringList Closed, Raised;
+    // The cells whose editor the window was asked to fill during a step.
+    std::vector<TPoint> Filled;
     QTimer Closer;
 };
 
@@ -483,8 +527,9 @@ bool TypesIntoTrackBar(const TStep& S, TEditorType Kind)
 }
 
 String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log, const TWrittenSequence* Script,
-                             bool Lists)
+                             TMix Mix)
 {
+    const bool Lists = Mix.Lists;
     std::mt19937 Random(Seed);
     MakeGrid();
     // A written sequence opens its lists itself.
@@ -531,7 +576,7 @@ String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log
     if (qEnvironmentVariableIsSet("CFG_EDITOR_KEYS_TRACE"))
         std::cerr << Log.join(u'\n').toStdString() << std::endl;
     for (Integer I = 0; I < Steps; ++I) {
-        TStep S = Script ? Script->Steps[std::size_t(I)] : RandomStep(Random, Rows);
+        TStep S = Script ? Script->Steps[std::size_t(I)] : RandomStep(Random, Rows, Mix.ProgramMoves);
         if (S.What == TStep::ClickOther && S.Col == Grid->Col() && S.Row == Grid->Row())
             S.What = TStep::ClickSame;
         // A cell an open pop-up covers takes no click: the pop-up does.
@@ -542,6 +587,7 @@ String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log
         const QStringList Before = Texts();
         const bool ListWasOpen = Edit.Open && IsCombo(Edit.Kind) && Grid->Combobox()->DroppedDown();
         Closed.clear();
+        Filled.clear();
         Raised.clear();
         if (qEnvironmentVariableIsSet("CFG_EDITOR_KEYS_TRACE"))
             std::cerr << "step " << I + 1 << ": " << StepName(S).toStdString() << std::endl;
@@ -581,6 +627,9 @@ String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log
             const bool Same = OpenNow && Grid->Col() == Edit.Col && Grid->Row() == Edit.Row;
             const String Now = At(After, Edit.Col, Edit.Row);
             EditClosed = !Closed.isEmpty() || !Same;
+            const bool Left = Grid->Col() != Edit.Col || Grid->Row() != Edit.Row;
+            if (S.What == TStep::ProgramMove && EditClosed && Left && std::find(Filled.begin(), Filled.end(), TPoint(Edit.Col, Edit.Row)) != Filled.end())
+                return QStringLiteral("(e) leaving %1 opened it again").arg(EditorName());
             if (EditClosed) {
                 // The text editor reports no end where it never had the focus:
                 // it showed then what it showed after the step before.
@@ -655,7 +704,7 @@ String ExGridEditorKeys::Run(std::uint32_t Seed, Integer Steps, QStringList& Log
 // Runs Count sequences from seed First on: the rules held in each, or the
 // first that broke one is printed with its steps. With CFG_EDITOR_KEYS_ALL
 // set, every sequence runs and each one that broke a rule gives a line.
-void RunSequences(ExGridEditorKeys& T, std::uint32_t First, Integer Count, Integer Steps, bool Lists = false)
+void RunSequences(ExGridEditorKeys& T, std::uint32_t First, Integer Count, Integer Steps, TMix Mix = {})
 {
     const bool All = qEnvironmentVariableIsSet("CFG_EDITOR_KEYS_ALL");
     Integer Broke = 0;
@@ -664,7 +713,7 @@ void RunSequences(ExGridEditorKeys& T, std::uint32_t First, Integer Count, Integ
         if (All)
             std::cerr << "sequence " << Seed << std::endl;
         QStringList Log;
-        const String Broken = T.Run(Seed, Steps, Log, nullptr, Lists);
+        const String Broken = T.Run(Seed, Steps, Log, nullptr, Mix);
         T.EndSequence();
         if (Broken.isEmpty())
             continue;
@@ -683,6 +732,17 @@ std::uint32_t SeedFromEnvironment(std::uint32_t Default)
     bool Ok = false;
     const std::uint32_t Seed = qEnvironmentVariable("CFG_EDITOR_KEYS_SEED").toUInt(&Ok);
     return Ok ? Seed : Default;
+}
+
+// The suite's slice of sequences of Mix from seed Default: 30, or as many
+// as CFG_EDITOR_KEYS_SEQUENCES says from CFG_EDITOR_KEYS_SEED.
+void RunSlice(ExGridEditorKeys& T, const char* Name, std::uint32_t Default, TMix Mix = {})
+{
+    bool Ok = false;
+    const Integer Count = qEnvironmentVariable("CFG_EDITOR_KEYS_SEQUENCES").toInt(&Ok);
+    const std::uint32_t First = SeedFromEnvironment(Default);
+    std::cout << Name << ": sequences from seed " << First << "\n";
+    RunSequences(T, First, Ok ? Count : 30, 24, Mix);
 }
 
 } // namespace
@@ -718,6 +778,10 @@ TEST_F(ExGridEditorKeys, TheSequencesOfTheFaultsMetByHandKeepTheRules)
         {"Alt+Down and Enter over a text of no item",
          {{edComboList, "NOSUCHTYPE"}},
          {KeyStep(Qt::Key_F2), KeyStep(Qt::Key_Down, Qt::AltModifier), KeyStep(Qt::Key_Return), KeyStep(Qt::Key_Return)}},
+        {"a move from code away from a list over a text of no item",
+         {{edComboList, "NOSUCHTYPE"}},
+         {KeyStep(Qt::Key_F2), MoveFromCodeStep(TStep::MoveToCell, 3, 2), ClickOn(1, 1), KeyStep(Qt::Key_F2),
+          MoveFromCodeStep(TStep::SetCol, 4, 0)}},
     };
     for (const TWrittenSequence& W : Sequences) {
         QStringList Log;
@@ -762,11 +826,7 @@ TEST_F(ExGridEditorKeys, TheRandomSequencesThatBrokeARuleKeepThem)
 // The suite's slice: a few dozen sequences from a fixed seed; more by hand.
 TEST_F(ExGridEditorKeys, RandomKeysAndClicksKeepTheEditorRules)
 {
-    bool Ok = false;
-    const Integer Count = qEnvironmentVariable("CFG_EDITOR_KEYS_SEQUENCES").toInt(&Ok);
-    const std::uint32_t First = SeedFromEnvironment(1340000);
-    std::cout << "editor keys: sequences from seed " << First << "\n";
-    RunSequences(*this, First, Ok ? Count : 30, 24);
+    RunSlice(*this, "editor keys", 1340000);
 }
 
 // Lists only, each opening its drop-down with its editor, over texts none
@@ -775,11 +835,16 @@ TEST_F(ExGridEditorKeys, RandomKeysAndClicksKeepTheEditorRules)
 // leaves the cell as it was where the list showed the cell's text.
 TEST_F(ExGridEditorKeys, ListsOpeningWithTheEditorStoreWhatTheyShow)
 {
-    bool Ok = false;
-    const Integer Count = qEnvironmentVariable("CFG_EDITOR_KEYS_SEQUENCES").toInt(&Ok);
-    const std::uint32_t First = SeedFromEnvironment(1420000);
-    std::cout << "editor keys, lists: sequences from seed " << First << "\n";
-    RunSequences(*this, First, Ok ? Count : 30, 24, true);
+    RunSlice(*this, "editor keys, lists", 1420000, TMix{.Lists = true});
+}
+
+// Keys and clicks with moves made from code among them (a window's "next
+// field" button, a validation that jumps to another cell): a move ends an
+// edit as a click on another cell does.
+TEST_F(ExGridEditorKeys, MovesFromCodeAmongKeysAndClicksKeepTheEditorRules)
+{
+    RunSlice(*this, "editor keys, moves from code", 1640000, TMix{.ProgramMoves = true});
+    RunSlice(*this, "editor keys, lists with moves from code", 1640000, TMix{.Lists = true, .ProgramMoves = true});
 }
 
 } // namespace editor_keys_test

@@ -3,7 +3,8 @@
 // options, shown after a cell of CJK text on each path a picture arrives
 // in a grid by: an HTML image, a picture cell, a grid file, the clipboard.
 // The converter looked the font up and shut fontconfig down under the
-// grid's text: the process aborted. Each path runs in a process of its own.
+// grid's text: the process aborted. The picture, damaged, now reaches the
+// converter on no path. Each path runs in a process of its own.
 #include "../control/ExGridTestForm.h"
 
 #include "common/TestPaths.h"
@@ -43,6 +44,27 @@ void LayOut(TTestExGrid& G)
 
 // Puts the picture, written to Dir, into the cell (1, 1) of G.
 using TPath = std::function<void(TTestExGrid& G, const QByteArray& Emf, const QString& Dir)>;
+// Whether the picture is in the cell (1, 1) of G as Shot shows it, Drawn
+// telling whether the grid's painting took it to be drawn.
+using TArrived = std::function<bool(TTestExGrid& G, const QImage& Shot, bool Drawn)>;
+
+// An HTML image refused as damaged: the grey frame of its place.
+bool Framed(TTestExGrid& G, const QImage& Shot, bool)
+{
+    const TRect Cell = G.CellRect(1, 1);
+    for (int Y = Cell.Top; Y < Cell.Bottom; ++Y)
+        for (int X = Cell.Left; X < Cell.Right; ++X)
+            if (Shot.pixel(X, Y) == qRgb(128, 128, 128))
+                return true;
+    return false;
+}
+
+// A cell's picture: the cell's painting draws it (and the damaged EMF
+// gives nothing to draw).
+bool DrawnInItsCell(TTestExGrid& G, const QImage&, bool Drawn)
+{
+    return G.HasPicture(1, 1) && Drawn;
+}
 
 void AsHtmlImage(TTestExGrid& G, const QByteArray& Emf, const QString& Dir)
 {
@@ -81,9 +103,9 @@ void FromClipboard(TTestExGrid& G, const QByteArray& Emf, const QString&)
 }
 
 // 0 when the grid, drawn with the CJK text and then with the picture come
-// by Path, shows the text as before, the picture was converted and
-// fontconfig was not asked to shut down; else 1 and why.
-int DrawnWithTheFontsKept(const TPath& Path)
+// by Path, shows the text as before, the picture arrived, and fontconfig
+// was not asked to shut down; else 1 and why.
+int DrawnWithTheFontsKept(const TPath& Path, const TArrived& Arrived)
 {
     QTemporaryDir Dir;
     const QByteArray Emf = ShortTextEmf();
@@ -101,8 +123,8 @@ int DrawnWithTheFontsKept(const TPath& Path)
     const char* Failure = nullptr;
     if (Emf.size() != 324)
         Failure = "the picture's fixture is missing";
-    else if (TGraphic::ImageCache().Conversions == Conversions)
-        Failure = "the picture was not drawn";
+    else if (!Arrived(G, After, TGraphic::ImageCache().Conversions != Conversions))
+        Failure = "the picture did not arrive";
     else if (FontConfigShutdownsRefused() != 0)
         Failure = "the converter asked to shut fontconfig down";
     else if (After.copy(TextArea) != Before)
@@ -120,12 +142,13 @@ TEST(ExGridEmfPicturePaths, AShortTextRecordAfterCjkTextTakesNothingDownOnAnyPat
     const struct {
         const char* Name;
         TPath Path;
-    } Paths[] = {{"an HTML image", AsHtmlImage},
-                 {"a picture cell", AsPictureCell},
-                 {"a grid file", FromGridFile},
-                 {"the clipboard", FromClipboard}};
+        TArrived Arrived;
+    } Paths[] = {{"an HTML image", AsHtmlImage, Framed},
+                 {"a picture cell", AsPictureCell, DrawnInItsCell},
+                 {"a grid file", FromGridFile, DrawnInItsCell},
+                 {"the clipboard", FromClipboard, DrawnInItsCell}};
     for (const auto& P : Paths)
-        EXPECT_EXIT(std::_Exit(DrawnWithTheFontsKept(P.Path)), testing::ExitedWithCode(0), "") << P.Name;
+        EXPECT_EXIT(std::_Exit(DrawnWithTheFontsKept(P.Path, P.Arrived)), testing::ExitedWithCode(0), "") << P.Name;
 }
 
 } // namespace ex_grid_emf_picture_paths_test
