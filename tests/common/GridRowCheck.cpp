@@ -147,6 +147,21 @@ QStringList ShownOrigins(TExStringGrid& Grid, int Col)
     return Origins;
 }
 
+std::vector<TCellWrite> Unname(TExStringGrid& Grid, const std::vector<TCellAt>& Cells, int Cols)
+{
+    std::vector<TCellWrite> Written;
+    for (const TCellAt& C : Cells) {
+        if (C.Col < 0 || C.Col >= Grid.AllColCount() || C.Row < 0 || C.Row >= Grid.ShownRowCount())
+            continue;
+        const QString Text = Grid.GridCells(C.Col, C.Row);
+        if (!NameOf(Text, Cols))
+            continue;
+        Written.push_back({C.Col, int(Grid.RealRowIndex(C.Row)), u'~' + Text});
+        Grid.SetGridCells(C.Col, C.Row, Written.back().Text);
+    }
+    return Written;
+}
+
 // ---------------------------------------------------------------- the rows' values
 
 namespace {
@@ -175,13 +190,19 @@ TCellType MarkOf(TExStringGrid& G, TObject* Object)
     return Graphic ? Graphic->CellType() : ctEmpty;
 }
 
-// The floating footer calculates into its row: the shown footer row of
-// the fixed-last-row style with its calculation on.
-bool FooterCalculates(TExStringGrid& G)
+// The last shown row is the floating footer's: shown in the fixed-last-row
+// style, over a row.
+bool FooterRowLast(TExStringGrid& G)
 {
     const TFloatingFooter& Footer = *G.FloatingFooter();
-    return Footer.Visible() && Footer.FooterStyle() == fsFixedLastRow && Footer.EnableCalculation() &&
-           !G.NoRowShown();
+    return Footer.Visible() && Footer.FooterStyle() == fsFixedLastRow && !G.NoRowShown();
+}
+
+// The floating footer calculates into its row: the footer's row last with
+// its calculation on.
+bool FooterCalculates(TExStringGrid& G)
+{
+    return FooterRowLast(G) && G.FloatingFooter()->EnableCalculation();
 }
 
 // A cell of the calculating footer's row that holds a calculation kind
@@ -213,6 +234,23 @@ void Add(QStringList& Out, const QString& Line)
 }
 
 } // namespace
+
+TFooterGroupRow::TFooterGroupRow(TExStringGrid& Grid, bool Grouped) : FGrid(Grid)
+{
+    const Integer Last = Grid.ShownRowCount() - 1;
+    FGroupRow = Grouped && FooterRowLast(Grid) && (Grid.IsNode(Last) || Grid.IsSummary(Last));
+}
+
+std::vector<TCellAt> TFooterGroupRow::After() const
+{
+    const Integer Last = FGrid.ShownRowCount() - 1;
+    if (!FGroupRow || !FooterRowLast(FGrid) || FGrid.IsNode(Last) || FGrid.IsSummary(Last))
+        return {};
+    std::vector<TCellAt> Cells;
+    for (Integer C = 0; C < FGrid.AllColCount(); ++C)
+        Cells.push_back({int(C), int(Last)});
+    return Cells;
+}
 
 std::vector<TRowImage> RowImages(TExStringGrid& G)
 {
@@ -366,7 +404,9 @@ std::vector<TRowModel::TModelRow> TRowModel::Carried(const std::vector<TRowImage
         }
         return Rows;
     }
-    const auto KeyOf = [](const TRowImage& Image) { return Key(Image.Cells) + QChar(Image.Node ? u'n' : u'r'); };
+    const auto KeyOf = [](const TRowImage& Image) {
+        return Key(Image.Cells) + QChar(Image.Node ? u'n' : Image.Summary ? u's' : u'r');
+    };
     std::map<QString, std::vector<std::size_t>> ByTexts;
     for (std::size_t I = 0; I < FRows.size(); ++I)
         ByTexts[KeyOf(FRows[I].Image)].push_back(I);
@@ -462,12 +502,15 @@ QStringList TRowModel::Grouped(const std::vector<TRowImage>& Now, std::vector<TM
 
 // Every shown row of a group (not a fixed or footer row) under the header
 // of its own value. The header's text shows in the second shown column, if
-// any.
+// any. The footer rows are the fixed footer rows and the floating footer's
+// row of the fixed-last-row style, whatever their count: its row holds the
+// footer's calculations over the data rows before it.
 QStringList TRowModel::UnderTheirHeaders(const std::vector<TModelRow>& Rows) const
 {
     QStringList Out;
     const Integer TextCol = FGrid.ColCount() > 1 ? FGrid.RealColIndex(1) : -1;
-    const Integer Footers = FGrid.ShownRowCount() - FGrid.FixedFooters();
+    const Integer Footers =
+        FGrid.ShownRowCount() - std::max<Integer>(FGrid.FixedFooters(), FooterRowLast(FGrid) ? 1 : 0);
     std::optional<QString> Header;
     Integer Shown = -1;
     for (std::size_t J = 0; J < Rows.size() && TextCol >= 0; ++J) {
@@ -522,13 +565,17 @@ std::vector<std::optional<std::size_t>> TRowModel::GroupedFrom(const std::vector
 }
 
 // The rows that are no group rows, in their places, each with its value of
-// the grouped column back (any where the model does not know it).
+// the grouped column back (any where the model does not know it). A shown
+// footer's row of the fixed-last-row style is the last row and no call
+// takes it: a header or summary row that became it stays, last, with its
+// texts.
 QStringList TRowModel::UnGrouped(const std::vector<TRowImage>& Now) const
 {
     QStringList Out;
+    const bool FooterRow = FFooter && FFooterLast && !FNone && !FRows.empty() && !FRows.back().Image.Hidden;
     std::vector<const TModelRow*> Kept;
     for (const TModelRow& Row : FRows)
-        if (!Row.GroupRow())
+        if (!Row.GroupRow() || (FooterRow && &Row == &FRows.back()))
             Kept.push_back(&Row);
     if (Now.size() != Kept.size())
         Add(Out, QStringLiteral("%1 rows after ungrouping %2").arg(Now.size()).arg(Kept.size()));
@@ -961,9 +1008,9 @@ TRowContract::TRowContract(TExStringGrid& Grid, int Cols) : FGrid(Grid), FCols(C
 // shows.
 std::optional<TRowContract::TFooterCells> TRowContract::FooterCells() const
 {
-    const TFloatingFooter& Footer = *FGrid.FloatingFooter();
-    if (!Footer.Visible() || Footer.FooterStyle() != fsFixedLastRow || FGrid.NoRowShown())
+    if (!FooterRowLast(FGrid))
         return std::nullopt;
+    const TFloatingFooter& Footer = *FGrid.FloatingFooter();
     const Integer Last = FGrid.ShownRowCount() - 1;
     const bool Calculated = FooterCalculates(FGrid);
     TFooterCells Cells;

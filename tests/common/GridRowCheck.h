@@ -132,6 +132,29 @@ struct TCellWrite {
     QString Text;
 };
 
+// A header or summary row that became the footer's row (the fixed-last-row
+// style) stays that row when the grouping goes, a row of no data row: its
+// texts (a header's caption, the footer's text of the grouped column given
+// back) may name any row, and the contract passes over them. Taken before
+// a call that may take a grouping by Group away (Grouped: one is in
+// force), asked after it.
+class TFooterGroupRow {
+public:
+    TFooterGroupRow(TExStringGrid& Grid, bool Grouped);
+    // Its cells by real column and display row once the grouping went;
+    // none else.
+    std::vector<TCellAt> After() const;
+
+private:
+    TExStringGrid& FGrid;
+    bool FGroupRow = false;
+};
+
+// The names in those cells taken out (the text with "~" before it, which
+// names nothing), so that the contract holds them to no row or column from
+// now on; the cells written, for the model.
+std::vector<TCellWrite> Unname(TExStringGrid& Grid, const std::vector<TCellAt>& Cells, int Cols);
+
 // What a structural call does to the rows, by display rows as the call
 // takes its arguments, refusals included (a call out of range changes
 // nothing): to the shown rows, to the real rows of the hidden ones and to

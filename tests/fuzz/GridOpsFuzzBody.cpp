@@ -502,6 +502,26 @@ TExpected GroupCalcKind(TGridUnderTest& T, TArgs A)
     return FooterKind && T.Grid->FloatingFooter()->Visible() ? TCall::Changing : TCall::GroupValues;
 }
 
+// Showing, hiding or restyling the floating footer moves no row and writes
+// no cell: every row keeps its values in place. Not followed: rows hidden
+// after the last shown row, which a footer shown numbers before its row,
+// and a calculation kind in the last row, whose cell reads as the
+// calculation's where the footer calculates.
+TExpected FooterShownKind(TGridUnderTest& T, TArgs)
+{
+    TExStringGrid& G = *T.Grid;
+    if (G.NoRowShown())
+        return TCall::Changing;
+    const Integer LastReal = G.RealRowIndex(G.ShownRowCount() - 1);
+    bool HiddenAfter = false;
+    G.GridItems()->ForEachHidden(
+        [&](Integer Idx, Integer, Integer, const TStringGrid::TSlotRow*) { HiddenAfter = HiddenAfter || Idx > LastReal; });
+    bool Kinds = false;
+    for (Integer C = 0; C < G.AllColCount(); ++C)
+        Kinds = Kinds || G.FloatingFooter()->GetColumnCalc(C) != acNONE;
+    return HiddenAfter || Kinds ? TCall::Changing : TCall::InPlace;
+}
+
 // Clearing the narrowing text drops the hidden rows no level brings back.
 TExpected NarrowingKind(TGridUnderTest&, TArgs A)
 {
@@ -612,7 +632,7 @@ const std::vector<TOperation>& Operations()
              T.Grid->RemoveRows(D.First, D.Count);
          }},
         {"fixedfooters", InPlace, [](TGridUnderTest& T, TArgs A) { T.Grid->SetFixedFooters(A[0] & 3); }},
-        {"floatingfooter", Changing, [](TGridUnderTest& T, TArgs A) {
+        {"floatingfooter", FooterShownKind, [](TGridUnderTest& T, TArgs A) {
              T.Grid->FloatingFooter()->SetFooterStyle(TFooterStyle(unsigned(A[1]) % 4));
              T.Grid->FloatingFooter()->SetVisible(A[0] & 1);
          }},
@@ -880,6 +900,13 @@ std::vector<int> ColumnsAfter(TGridUnderTest& T, const TOperation& Op, TArgs A)
     return {};
 }
 
+// Group and UnGroup take a grouping by Group away.
+bool TakesGroupingAway(TGridUnderTest& T, const TOperation& Op)
+{
+    const QLatin1String Name(Op.Name);
+    return T.Grid->GroupedByGroup() && (Name == QLatin1String("group") || Name == QLatin1String("ungroup"));
+}
+
 // The cells a call may fill with another row's or column's text by its
 // kind: the two cells a swap exchanges, the cells an undo or a redo writes
 // back by their places, the column a sub-grouping is taken back into.
@@ -899,21 +926,11 @@ std::vector<gridrowcheck::TCellAt> CellsWrittenAnyhow(TGridUnderTest& T, const T
     return Cells;
 }
 
-// The names in those cells taken out (a text that names nothing), so that
-// the contract holds them to no row or column from now on.
+// The names in those cells taken out, so that the contract holds them to
+// no row or column from now on.
 void Unname(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const std::vector<gridrowcheck::TCellAt>& Cells)
 {
-    TExStringGrid& G = *T.Grid;
-    std::vector<gridrowcheck::TCellWrite> Written;
-    for (const gridrowcheck::TCellAt& C : Cells) {
-        if (C.Col < 0 || C.Col >= G.AllColCount() || C.Row < 0 || C.Row >= G.ShownRowCount())
-            continue;
-        const QString Text = G.GridCells(C.Col, C.Row);
-        if (!gridrowcheck::NameOf(Text, GridColumns))
-            continue;
-        Written.push_back({C.Col, int(G.RealRowIndex(C.Row)), u'~' + Text});
-        G.SetGridCells(C.Col, C.Row, Written.back().Text);
-    }
+    std::vector<gridrowcheck::TCellWrite> Written = gridrowcheck::Unname(*T.Grid, Cells, GridColumns);
     if (Written.empty())
         return;
     if (const QStringList Faults = Model.After(TRowEffect::Written(std::move(Written))); !Faults.isEmpty())
@@ -929,6 +946,7 @@ void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op
     const bool NoFooterRow = T.Grid->FloatingFooter()->Visible() && T.Grid->NoRowShown();
     const std::vector<QStringList> Texts = NoFooterRow ? RowTexts(*T.Grid) : std::vector<QStringList>{};
     T.Contract.Before();
+    const gridrowcheck::TFooterGroupRow FooterGroupRow(*T.Grid, TakesGroupingAway(T, Op));
     const bool WritesFooter = WritesFooterRow(T, Op, A);
     const std::vector<int> Columns = ColumnsAfter(T, Op, A);
     bool Refused = false;
@@ -948,7 +966,9 @@ void Run(TGridUnderTest& T, gridrowcheck::TRowModel& Model, const TOperation& Op
     Faults += gridrowcheck::Faults(*T.Grid) + Model.After(Expected) + FixedRowFaults(T);
     if (Footer && FooterKinds(*T.Grid) != Kinds)
         Faults << QStringLiteral("the floating footer's row lost its calculation kinds");
-    const std::vector<gridrowcheck::TCellAt> Anyhow = CellsWrittenAnyhow(T, Op, A);
+    std::vector<gridrowcheck::TCellAt> Anyhow = CellsWrittenAnyhow(T, Op, A);
+    for (const gridrowcheck::TCellAt& C : FooterGroupRow.After())
+        Anyhow.push_back(C);
     Faults += T.Contract.After(WritesFooter, Refused ? std::vector<int>{} : Columns, Anyhow);
     if (!Faults.isEmpty())
         Finding(QStringLiteral("after %1 %2 %3 %4: %5").arg(QLatin1String(Op.Name)).arg(A[0]).arg(A[1]).arg(A[2])
@@ -1126,6 +1146,20 @@ std::vector<TSeed> Seeds()
     List.push_back({"rows-kept-beyond-a-count-grouped-anew", Plain,
                     {{"fixedfooters", {1}}, {"group", {2}}, {"insertrows", {4, 2, 1}}, {"rowcount", {9}},
                      {"group", {1}}, {"rowcount", {20}}, {"ungroup", {}}}});
+    // The floating footer shown over a header row once lost its row to the
+    // grouping taken away: the header rows went, the footer's with them.
+    List.push_back({"ungroup-beside-a-header-row-the-footer-took", Plain,
+                    {{"group", {3}}, {"rowcount", {4}}, {"floatingfooter", {1, 0}}, {"ungroup", {}}}});
+    // The footer's row sits out the grouping also where the fixed footer
+    // rows were taken back to none.
+    List.push_back({"group-beside-the-footer-row-with-no-fixed-footer-rows", Plain,
+                    {{"floatingfooter", {1, 0}}, {"fixedfooters", {0}}, {"group", {1}}, {"ungroup", {}}}});
+    // A grouped row the footer took gets its own value back.
+    List.push_back({"ungroup-beside-a-grouped-row-the-footer-took", Plain,
+                    {{"group", {2}}, {"floatingfooter", {1, 0}}, {"ungroup", {}}}});
+    List.push_back({"ungroup-beside-a-header-row-the-calculating-footer-took", Plain,
+                    {{"group", {2}}, {"rowcount", {6}}, {"floatingfooter", {1, 0}}, {"footercalc", {1, 3}},
+                     {"fixedfooters", {0}}, {"ungroup", {}}, {"addrow", {}}, {"group", {1}}}});
     // A long sequence: every seed above in turn on one grid, so that the
     // calls meet what the earlier ones left.
     TSeed Long{"long-every-sequence", Plain, {}};

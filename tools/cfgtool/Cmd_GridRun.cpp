@@ -136,6 +136,25 @@ QString Joined(const QString& Head, const std::vector<Integer>& Values)
     return Line;
 }
 
+// The floating footer while it shows: its style, its row (the last one,
+// in the fixed-last-row style; "none" in the others, which show the
+// current row) and each column's calculation, "none" without one.
+void DumpFooter(TExStringGrid& G)
+{
+    const TFloatingFooter& F = *G.FloatingFooter();
+    if (!F.Visible())
+        return;
+    const bool LastRow = F.FooterStyle() == fsFixedLastRow && !G.NoRowShown();
+    QStringList Calc;
+    for (Integer C = 0; C < G.AllColCount(); ++C)
+        if (const TColumnCalcType Kind = F.GetColumnCalc(C); Kind != acNONE)
+            Calc << QStringLiteral("%1:%2").arg(C).arg(GetEnumName(Kind));
+    cfgtool::Out(QStringLiteral("footer style=%1 row=%2 calc=%3")
+                     .arg(GetEnumName(F.FooterStyle()),
+                          LastRow ? QString::number(G.RowCount() - 1) : QStringLiteral("none"),
+                          Calc.isEmpty() ? QStringLiteral("none") : Calc.join(u',')));
+}
+
 void Dump(TExStringGrid& G)
 {
     cfgtool::Out(QStringLiteral("grid cols=%1 hiddencols=%2 rows=%3 hiddenrows=%4 fixedcols=%5 fixedrows=%6")
@@ -161,6 +180,7 @@ void Dump(TExStringGrid& G)
             Line += u'\t' + G.Cells(G.RealColIndex(C), R);
         cfgtool::Out(Line);
     }
+    DumpFooter(G);
 }
 
 void DumpAll(TExStringGrid& G)
@@ -225,6 +245,16 @@ void AddFilterCondition(TExStringGrid& G, Integer Col, const QString& Condition)
     F->SetCondition(Condition);
     G.SetFilterActive(false);
     G.SetFilterActive(true);
+}
+
+// "sort C DIRECTION": the data rows sorted on real column C, "sdAscending"
+// or "sdDescending".
+void SortByColumn(TExStringGrid& G, Integer Col, const QString& Direction)
+{
+    const TSortDirection Way = cfgtool::EnumValue<TSortDirection>(Direction);
+    G.SortSettings()->SetColumn(Col);
+    G.SortSettings()->SetDirection(Way);
+    G.QSort();
 }
 
 // "FILE SECTION": the column sizes go to that section of that INI file.
@@ -439,6 +469,20 @@ const std::map<QString, TCommand>& Commands()
         {QStringLiteral("ungroup"), {0, false, [](TGridRun& Run, V, T) { Run.Grid().UnGroup(); }}},
         {QStringLiteral("filter"), {1, true, [](TGridRun& Run, V N, T S) { AddFilterCondition(Run.Grid(), N[0], S); }}},
         {QStringLiteral("footers"), {1, false, [](TGridRun& Run, V N, T) { Run.Grid().SetFixedFooters(N[0]); }}},
+        {QStringLiteral("floatingfooter"), {1, false, [](TGridRun& Run, V N, T) {
+             Run.Grid().FloatingFooter()->SetVisible(N[0] != 0);
+         }}},
+        {QStringLiteral("footerstyle"), {0, true, [](TGridRun& Run, V, T S) {
+             Run.Grid().FloatingFooter()->SetFooterStyle(cfgtool::EnumValue<TFooterStyle>(S));
+         }}},
+        {QStringLiteral("footercalc"), {1, true, [](TGridRun& Run, V N, T S) {
+             Run.Grid().FloatingFooter()->SetColumnCalc(N[0], cfgtool::EnumValue<TColumnCalcType>(S));
+         }}},
+        {QStringLiteral("sort"), {1, true, [](TGridRun& Run, V N, T S) { SortByColumn(Run.Grid(), N[0], S); }}},
+        {QStringLiteral("swaprows"), {2, false, [](TGridRun& Run, V N, T) { Run.Grid().SwapRows(N[0], N[1]); }}},
+        {QStringLiteral("swapcells"), {4, false, [](TGridRun& Run, V N, T) {
+             Run.Grid().SwapCells({N[0], N[1]}, {N[2], N[3]});
+         }}},
         {QStringLiteral("rightcols"), {1, false, [](TGridRun& Run, V N, T) { Run.Grid().SetFixedRightCols(N[0]); }}},
         {QStringLiteral("linearfill"), {1, false, [](TGridRun& Run, V N, T) { Run.Grid().LinearFill(N[0] != 0); }}},
         {QStringLiteral("textfill"), {1, true, [](TGridRun& Run, V N, T S) { Run.Grid().TextFill(N[0] != 0, S); }}},

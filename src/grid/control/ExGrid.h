@@ -3577,6 +3577,8 @@ private:
     // grouped column for the rows left.
     TGroupTexts TakeGroupsApart();
     std::vector<String> TakeKeptGroupsApart(Integer& Headers);
+    // A header or summary row's node or summary mark taken away.
+    void DropGroupMark(Integer ARow);
     Double GroupValue(Integer ColIndex, Integer Method, Integer FromRow, Integer ToRow);
     void SetFooterCalcAfterGroupCalc(Integer ColIndex, Integer Method);
     // Search bar (ExGrid_SearchFooter.cpp).

@@ -336,9 +336,10 @@ String TakeGroupedText(TCellProperties* P, const String& GroupText)
 
 // Every row by real row, shown and hidden: the header and summary rows go
 // in one pass, wherever they are now (a header may have become a fixed
-// row), and each other row is given its text of the grouped column: its
-// own, else (a row that came since) its group's, or outside the groups the
-// caption or footer text.
+// row; one that became the footer's row stays as that row), and each other
+// row is given its text of the grouped column: its own, else (a row that
+// came since) its group's, or outside the groups the caption or footer
+// text.
 TExStringGrid::TGroupTexts TExStringGrid::TakeGroupsApart()
 {
     const Integer First = TBaseGrid::FixedRows();
@@ -361,6 +362,7 @@ TExStringGrid::TGroupTexts TExStringGrid::TakeGroupsApart()
             return FGroupCaption;
         return R == ShownRowCount() - 1 && KeptFooterRows() > 0 ? FGroupFooter : String();
     };
+    const Integer FooterRow = FooterRowShown() && IsFooterRowTarget(ShownRowCount() - 1) ? ShownRowCount() - 1 : -1;
     TGroupTexts Texts;
     std::vector<Integer> GoneShown;
     std::vector<TGridItem*> GoneHidden;
@@ -370,6 +372,8 @@ TExStringGrid::TGroupTexts TExStringGrid::TakeGroupsApart()
     for (std::size_t S = 0; S < Shown.size() || H != Hidden.end();) {
         if (S < Shown.size() && (H == Hidden.end() || ShownReal[S] < (*H)->Idx())) {
             const Integer R = Shown[S++];
+            if (R == FooterRow)
+                DropGroupMark(R);
             TCellProperties* P = HasCellProperties(0, R) ? GetGridObject(0, R) : nullptr;
             switch (GroupRowKind(*this, P)) {
             case grHeader:
@@ -402,6 +406,18 @@ TExStringGrid::TGroupTexts TExStringGrid::TakeGroupsApart()
     DropHiddenRows(GoneHidden);
     RemoveRowList(GoneShown);
     return Texts;
+}
+
+// The footer's row stays the footer's: a header or summary row that became
+// it keeps its texts and loses only what made it one.
+void TExStringGrid::DropGroupMark(Integer ARow)
+{
+    if (!HasCellProperties(0, ARow) || GetGridObject(0, ARow)->GroupedText())
+        return;
+    if (NodeGraphic(ARow))
+        DropNode(ARow);
+    else
+        RemoveCellGraphicOfType(0, ARow, ctSummary);
 }
 
 // The rows the store keeps beyond a lowered count, as TakeGroupsApart takes

@@ -1,6 +1,7 @@
 // Generated sequences of row calls on grids with fixed footer rows, the
-// floating footer (calculating a column, or not) and grouping, every cell
-// named (gridrowcheck::KeyCells): after every call the rows stay
+// floating footer (calculating a column, or not; shown from the start or
+// later over whichever row is last) and grouping (with summary rows or
+// not), every cell named (gridrowcheck::KeyCells): after every call the rows stay
 // consistent, each structural call does what the model of the rows says,
 // and the contract of the rows holds (every row's cells together and in
 // their columns, the footer's row last and unchanged); at the end, every
@@ -57,6 +58,10 @@ public:
             G.SetFixedFooters(Fixed);
             FShape << QStringLiteral("%1 fixed footer rows").arg(Fixed);
         }
+        if (Pick(2)) {
+            G.Grouping()->SetSummary(true);
+            FShape << "groups with summary rows";
+        }
         FShape << QStringLiteral("%1 rows, %2 fixed").arg(G.RowCount()).arg(G.FixedRows());
         FModel = std::make_unique<gridrowcheck::TRowModel>(G);
     }
@@ -66,7 +71,7 @@ public:
     {
         const int Rows = G.RowCount();
         const int A = Pick(Rows + 2) - 1, B = Pick(Rows + 2) - 1, N = 1 + Pick(3);
-        switch (Pick(16)) {
+        switch (Pick(18)) {
         case 0: Call(QStringLiteral("InsertRows(%1, %2)").arg(A).arg(N), TRowEffect::Inserted(A, N, true),
                      [=](TExStringGrid& Grid) { Grid.InsertRows(A, N, true); });
             break;
@@ -114,9 +119,10 @@ public:
                 Grid.SetFilterActive(true);
             });
             break;
-        default: Call(QStringLiteral("RemoveAllFilters"), TCall::InPlace,
+        case 15: Call(QStringLiteral("RemoveAllFilters"), TCall::InPlace,
                       [](TExStringGrid& Grid) { Grid.RemoveAllFilters(); });
             break;
+        default: ShowFooter(); break;
         }
     }
 
@@ -174,9 +180,22 @@ public:
 private:
     int Pick(int Count) { return int(std::uniform_int_distribution<int>(0, Count - 1)(FRandom)); }
 
+    // The floating footer shown over whichever row is last now (a header
+    // or summary row too), calculating nothing; rows hidden after that row
+    // are numbered before it, which the model does not follow.
+    void ShowFooter()
+    {
+        if (G.FloatingFooter()->Visible())
+            return;
+        FCalculated = -1;
+        Call(QStringLiteral("ShowFooter"), TCall::Changing,
+             [](TExStringGrid& Grid) { Grid.FloatingFooter()->SetVisible(true); });
+    }
+
     // The footer's row loses the grouped column with every row, and gets
-    // it back (its own text) with the grouping taken away; grouped anew,
-    // it is regrouped, which the contract does not follow.
+    // it back (its own text, or the footer's where a header or summary row
+    // became it) with the grouping taken away; grouped anew, it is
+    // regrouped, which the contract does not follow.
     void Group(int C)
     {
         std::vector<int> Columns(std::size_t(G.AllColCount()));
@@ -185,7 +204,7 @@ private:
         if (Acts && !FModel->Grouped())
             Columns.erase(Columns.begin() + C);
         Call(QStringLiteral("Group(%1)").arg(C), TCall::Grouped, [=](TExStringGrid& Grid) { Grid.Group(C); },
-             Acts && FModel->Grouped(), Acts ? Columns : std::vector<int>{});
+             Acts && FModel->Grouped(), Acts ? Columns : std::vector<int>{}, true);
     }
     void UnGroup()
     {
@@ -195,21 +214,27 @@ private:
                 Columns.push_back(C);
             Columns.insert(Columns.begin() + G.GroupColumn(), -1);
         }
-        Call(QStringLiteral("UnGroup"), TCall::UnGrouped, [](TExStringGrid& Grid) { Grid.UnGroup(); }, false, Columns);
+        Call(QStringLiteral("UnGroup"), TCall::UnGrouped, [](TExStringGrid& Grid) { Grid.UnGroup(); }, false, Columns,
+             true);
     }
 
+    // Ungroups: the call may take a grouping away.
     void Call(const QString& Name, const TExpected& Expected, const std::function<void(TExStringGrid&)>& Run,
-              bool WritesFooter = false, const std::vector<int>& Columns = {})
+              bool WritesFooter = false, const std::vector<int>& Columns = {}, bool Ungroups = false)
     {
         FCalls << Name;
         FContract.Before();
+        const gridrowcheck::TFooterGroupRow FooterGroupRow(G, Ungroups && FModel->Grouped());
         try {
             Run(G);
         } catch (const Exception&) {
             // Refused: the model's effect of a call out of range is nothing.
         }
+        const std::vector<gridrowcheck::TCellAt> Anyhow = FooterGroupRow.After();
         QStringList Now = gridrowcheck::Faults(G) + FModel->After(Expected);
-        Now += FContract.After(WritesFooter, Columns);
+        Now += FContract.After(WritesFooter, Columns, Anyhow);
+        if (std::vector<gridrowcheck::TCellWrite> Names = gridrowcheck::Unname(G, Anyhow, Cols); !Names.empty())
+            Now += FModel->After(TRowEffect::Written(std::move(Names)));
         for (const QString& Fault : Now)
             FFaults << Name + QStringLiteral(": ") + Fault;
         KeyNewRows();

@@ -63,6 +63,9 @@ const TStep ContractAll{"ContractAll", TCall::InPlace, [](TExStringGrid& G) { G.
 const TStep ExpandAll{"ExpandAll", TCall::InPlace, [](TExStringGrid& G) { G.ExpandAll(); }};
 const TStep UnGroup{"UnGroup", TCall::UnGrouped, [](TExStringGrid& G) { G.UnGroup(); }};
 const TStep UnHideRowsAll{"UnHideRowsAll", TCall::InPlace, [](TExStringGrid& G) { G.UnHideRowsAll(); }};
+const TStep Summary{"Summary", TCall::InPlace, [](TExStringGrid& G) { G.Grouping()->SetSummary(true); }};
+// Over the last row, no row hidden after it: no row moves or changes.
+const TStep ShowFooter{"ShowFooter", TCall::InPlace, [](TExStringGrid& G) { G.FloatingFooter()->SetVisible(true); }};
 const TStep RemoveAllFilters{"RemoveAllFilters", TCall::InPlace, [](TExStringGrid& G) { G.RemoveAllFilters(); }};
 
 TStep Filter(Integer C, const char* Condition)
@@ -156,7 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
         TSequence{"FilterGroupHideContractExpand", {Filter(3, "<5"), Group(2), HideRows(1, 6), ContractAll, ExpandAll}},
         TSequence{"HideAllNodeHideFilterUnHideAll",
                   {HideRows(0, 10), Node(8, 4), HideRows(0, 10), Filter(3, "<3"), UnHideRowsAll}},
-        TSequence{"ContractHiddenThenExpand", {Node(1, 4), HideRows(2, 3), ContractAll, HideRows(5, 6), ExpandAll}}),
+        TSequence{"ContractHiddenThenExpand", {Node(1, 4), HideRows(2, 3), ContractAll, HideRows(5, 6), ExpandAll}},
+        // The floating footer shown over the closing summary row, which
+        // stays its row when the grouping goes.
+        TSequence{"SummaryGroupFooterUnGroup", {Summary, Group(2), ShowFooter, UnGroup}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Hiding, contracting and expanding move no row out of its real place: the

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <numeric>
 #include <set>
 #include <tuple>
 
@@ -34,6 +35,7 @@ public:
     using TExStringGrid::FFilterCol;
     using TExStringGrid::FilterCheckListDone;
     using TExStringGrid::FilterDropListSelect;
+    using TExStringGrid::HasNodes;
 };
 
 constexpr Integer Rows = 10;
@@ -541,6 +543,64 @@ TEST_F(ExGridFooterRow, SortsAndGroupingLeaveTheFooterRowWithNoFixedFooterRows)
     EXPECT_EQ(G->Cells(0, G->RowCount() - 1), QStringLiteral("a"));
     EXPECT_FALSE(G->IsNode(G->RowCount() - 1));
     EXPECT_EQ(Faults(*G), "");
+}
+
+// The footer shown over a row a grouping made, a header row a lower count
+// left last or the closing summary row: taking the grouping away takes the
+// other header and summary rows but not the footer's row, which stays last
+// with its texts and its sum, the calculation moved with its column, and is
+// no node or summary row any more. Every other row comes back whole with
+// the rows the count kept.
+TEST_F(ExGridFooterRow, UnGroupLeavesTheFooterRowThatAGroupsRowBecame)
+{
+    struct TCase {
+        const char* Name;
+        bool Summary;
+        // The row count after grouping; 0 keeps every row.
+        Integer Count;
+        // The data rows summed under the footer, all rows of column 2's
+        // numbers before it.
+        std::vector<Integer> Summed;
+    };
+    const std::vector<TCase> Cases = {
+        {"a header row a lower count left last", false, 7, {2, 4, 6, 8}},
+        {"the closing summary row", true, 0, {2, 4, 6, 8, 1, 3, 5, 7, 9}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Make();
+        G->Grouping()->SetSummary(Case.Summary);
+        const std::map<std::string, std::string> Before = RowsByKey(*G);
+        G->Group(1);
+        if (Case.Count > 0)
+            G->SetRowCount(Case.Count);
+        const Integer Last = G->RowCount() - 1;
+        ASSERT_TRUE(Case.Summary ? G->IsSummary(Last) : G->IsNode(Last)) << ShownKeys(*G);
+        G->FloatingFooter()->SetVisible(true);
+        G->SetCells(0, Last, QStringLiteral("Total"));
+        G->FloatingFooter()->SetColumnCalc(1, acSUM);
+        const Integer Sum = std::accumulate(Case.Summed.begin(), Case.Summed.end(), 0);
+        const QString Summed = QString::number(Sum) + QStringLiteral(".00");
+        ASSERT_EQ(G->Cells(1, Last), Summed);
+        G->UnGroup();
+        EXPECT_EQ(FooterCells(*G).join(u' ').toStdString(),
+                  QStringLiteral("Total=0 =0 %1=1 =0").arg(Summed).toStdString());
+        EXPECT_FALSE(G->IsNode(G->RowCount() - 1));
+        EXPECT_FALSE(G->IsSummary(G->RowCount() - 1));
+        EXPECT_FALSE(G->HasNodes());
+        QStringList Keys{QStringLiteral("r0")};
+        for (const Integer R : Case.Summed)
+            Keys << QStringLiteral("r%1").arg(R);
+        EXPECT_EQ(ShownKeys(*G), (Keys.join(u' ') + QStringLiteral(" Total")).toStdString());
+        // The rows the count kept come back before the footer's row.
+        G->SetRowCount(Rows + 1);
+        EXPECT_EQ(G->Cells(0, Rows), QStringLiteral("Total"));
+        std::map<std::string, std::string> Now = RowsByKey(*G);
+        Now.erase("Total");
+        EXPECT_EQ(Now, Before);
+        EXPECT_EQ(Faults(*G), "");
+        Form.reset();
+    }
 }
 
 // SwapCells exchanges any two cells; only a calculation kind stays in the
