@@ -2,7 +2,7 @@
 
 #include "rtl/LazyLibrary.h"
 #include "platform/WorkbookCells.h"
-#include "platform/WorkbookWriter_Formulas.h"
+#include "platform/WorkbookWriter_Reach.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -152,6 +152,11 @@ String CellRef(int Col, int Row)
     return ColumnLetters(Col) + QString::number(Row);
 }
 
+bool IsWrittenPlace(const TTextRows* Rows, int Col, int Row)
+{
+    return Rows && size_t(Row - 1) < Rows->size() && size_t(Col - 1) < (*Rows)[size_t(Row - 1)].size();
+}
+
 // "B1:C2" or "B1" as a range; empty for another text.
 TCellRange RangeOf(QByteArrayView Ref)
 {
@@ -230,7 +235,8 @@ int FormulaKindOf(const TWorkbookCell& Cell)
 }
 
 // The first cell with a text of each shared formula group of a sheet, as
-// read so far: the other cells of the group take its text moved to them.
+// read so far, its text taken apart once: the other cells of the group
+// take it moved to them.
 class TSharedGroups {
 public:
     // The cell's formula text as openpyxl gives it: its own, or for a cell
@@ -242,67 +248,79 @@ public:
         const String Own = String::fromUtf8(Cell.Formula);
         if (Cell.FormulaKind != "shared")
             return Own;
-        const QByteArray Group = Cell.FormulaGroup.toByteArray();
-        if (const auto First = FFirst.find(Group); First != FFirst.end())
-            return MoveFormula(First->second.Text, Cell.Row - First->second.Row, Cell.Col - First->second.Col);
+        if (const TFirst* First = FirstOf(Cell))
+            return First->Text.Moved(Cell.Row - First->Row, Cell.Col - First->Col);
         if (!Own.isEmpty())
-            FFirst.emplace(Group, TFirst{Cell.Col, Cell.Row, Own});
+            FFirst.emplace(Cell.FormulaGroup.toByteArray(), TFirst{Cell.Col, Cell.Row, TFormulaText(Own)});
         return Own;
     }
-    // Whether the cell was the first of its group with a text, or of no group.
-    bool GivesItsText(const TWorkbookCell& Cell) const
+    // What the cell's formula sees, after TextOf: a cell of a group that
+    // had no text yet cannot tell.
+    TFormulaReach ReachOf(const TWorkbookCell& Cell, const QSet<String>& DefinedNames) const
     {
         if (Cell.FormulaKind != "shared")
-            return true;
-        const auto First = FFirst.find(Cell.FormulaGroup.toByteArray());
-        return First != FFirst.end() && First->second.Col == Cell.Col && First->second.Row == Cell.Row;
+            return TFormulaText(String::fromUtf8(Cell.Formula)).Reach(0, 0, DefinedNames);
+        if (const TFirst* First = FirstOf(Cell))
+            return First->Text.Reach(Cell.Row - First->Row, Cell.Col - First->Col, DefinedNames);
+        TFormulaReach Unknown;
+        Unknown.Unknown = true;
+        return Unknown;
     }
 
 private:
     struct TFirst {
         int Col;
         int Row;
-        String Text;
+        TFormulaText Text;
     };
+    const TFirst* FirstOf(const TWorkbookCell& Cell) const
+    {
+        const auto First = FFirst.find(Cell.FormulaGroup.toByteArray());
+        return First == FFirst.end() ? nullptr : &First->second;
+    }
     std::map<QByteArray, TFirst> FFirst;
 };
+
+// What a data table's results are computed from: the row of formulas
+// above its range and the column of inputs left of it (or the other way
+// round), whose own precedents drop them where they change.
+TFormulaReach DataTableReach(const TCellRange& Range)
+{
+    TFormulaReach Reach;
+    TFormulaRef Around;
+    Around.Area = Range;
+    Around.Area.Include(std::max(1, Range.FirstCol - 1), std::max(1, Range.FirstRow - 1));
+    Reach.Refs.push_back(Around);
+    return Reach;
+}
 
 // Every cell of a workbook that a write into one of its sheets leaves, as
 // our reader reads it: the cells of the other sheets, and of that sheet
 // those outside the rows written (each row as far as it goes); a formula's
-// with its text as openpyxl gives it. The write drops the stored results
-// of the formulas of the sheets whose results can change (DropsResults),
-// which read without them then, and the other cells of their arrays and
-// data tables not at all. Each cell is kept as its place and a hash of
-// what it holds, so that a workbook of millions of cells costs a few bytes
-// a cell.
+// with its text as openpyxl gives it. The write drops the stored result of
+// each formula a written cell can change (Drops), which reads without it
+// then, and the other cells of its array or data table not at all. Each
+// cell is kept as its place and a hash of what it holds, so that a
+// workbook of millions of cells costs a few bytes a cell.
 class TKeptCells {
 public:
     // Written: the index of the sheet written, or -1 when the write adds
-    // the sheet SheetName. DefinedNames: the workbook's, case folded.
+    // the sheet SheetName.
     TKeptCells(IWorkbookReader& Reader, int Written, const String& SheetName, const TTextRows& Rows,
-               const QSet<String>& DefinedNames)
-        : FNames(Reader.SheetNames()), FDefinedNames(&DefinedNames)
+               const TDefinedNames& DefinedNames)
+        : FNames(Reader.SheetNames()), FDefinedNames(&DefinedNames),
+          FDrops(FNames, Written < 0 ? SheetName : String(), DefinedNames)
     {
-        FReach.resize(size_t(FNames.size()));
         for (int Sheet = 0; Sheet < FNames.size(); ++Sheet)
             ReadSheet(Reader, Sheet, Sheet == Written ? &Rows : nullptr, true);
-        FindDroppedSheets(Written, SheetName);
+        AddWritten(Written < 0 ? FDrops.AddedSheet() : Written, Rows, Written < 0);
+        FDrops.Resolve();
         DropResults();
     }
-    // Whether the write drops the stored results of the sheet's formulas:
-    // a written cell can change them, in the sheet, through a sheet its
-    // formulas name, or through one whose formulas drop theirs; or a
-    // formula of it cannot tell which cells it sees.
-    bool DropsResults(int Sheet) const { return Sheet >= 0 && size_t(Sheet) < FDropped.size() && FDropped[size_t(Sheet)]; }
-    // Whether any stored result goes.
-    bool DropsAnyResult() const
-    {
-        for (size_t Sheet = 0; Sheet < FDropped.size(); ++Sheet)
-            if (FDropped[Sheet] && FReach[Sheet].HasFormulas)
-                return true;
-        return false;
-    }
+    // Which stored results the write drops.
+    const TResultDrops& Drops() const { return FDrops; }
+    // Whether a formula's cell is written over.
+    bool WritesOverFormulas() const { return FWritesOverFormulas; }
     // Raises naming the first cell of Before that Reader does not read
     // back as it was (Written as when it was read), or the sheet whose name
     // changed.
@@ -312,7 +330,7 @@ public:
         for (int Sheet = 0; Sheet < Before.FNames.size(); ++Sheet)
             if (Sheet >= Names.size() || Names[Sheet] != Before.FNames[Sheet])
                 PackageDamaged(QStringLiteral("sheet %1 is not listed as it was").arg(Before.FNames[Sheet]));
-        TKeptCells After;
+        TKeptCells After(Before.FNames);
         for (int Sheet = 0; Sheet < Before.FNames.size(); ++Sheet)
             After.ReadSheet(Reader, Sheet, Sheet == Written ? &Rows : nullptr, false);
         const auto Differ = std::mismatch(Before.FCells.begin(), Before.FCells.end(), After.FCells.begin(), After.FCells.end(),
@@ -335,18 +353,20 @@ private:
         size_t Held;
         std::tuple<int, int, int> Place() const { return {Sheet, Row, Col}; }
     };
-    // What the formulas of a sheet can see, read before the write.
-    struct TSheetReach {
-        bool HasFormulas = false;
-        bool Unknown = false;
-        // Sheets named, and spans of sheets by their first and last,
-        // case folded.
-        QSet<String> Named;
-        std::vector<std::pair<String, String>> Spans;
-        // The ranges of the arrays and data tables of more than one cell.
-        std::vector<TCellRange> Ranges;
+    // A formula as read before the write, for the drops once its sheet is
+    // read whole.
+    struct TReadFormula {
+        int Col;
+        int Row;
+        TCellRange Own;
+        TFormulaReach Reach;
     };
-    TKeptCells() = default;
+    explicit TKeptCells(const QStringList& Names) : FNames(Names), FDrops(Names, String(), NoNames()) {}
+    static const TDefinedNames& NoNames()
+    {
+        static const TDefinedNames None;
+        return None;
+    }
 
     // What a cell holds, hashed; a formula's by its kind, its text as
     // openpyxl gives it (Formula) and its range where it is an array's or
@@ -367,11 +387,10 @@ private:
     // and whose formulas' cells are kept both ways.
     void ReadSheet(IWorkbookReader& Reader, int Sheet, const TTextRows* Rows, bool Before)
     {
-        const auto Written = [&](const TWorkbookCell& Cell) {
-            return Rows && size_t(Cell.Row - 1) < Rows->size() && size_t(Cell.Col - 1) < (*Rows)[size_t(Cell.Row - 1)].size();
-        };
         // Of a place given twice the first, all anew when the range begins anew.
         const size_t First = FCells.size(), FirstFormula = FFormulasDropped.size();
+        std::vector<TReadFormula> Formulas;
+        bool WritesOverFormulas = false;
         TSharedGroups Groups;
         TCellRange Given;
         TSheetVisitor Visitor;
@@ -380,17 +399,23 @@ private:
             if (!Grows(Range, Given)) {
                 FCells.resize(First);
                 FFormulasDropped.resize(FirstFormula);
+                Formulas.clear();
+                WritesOverFormulas = false;
                 Groups = TSharedGroups();
-                if (Before)
-                    FReach[size_t(Sheet)] = TSheetReach();
             }
             Given = Range;
         };
         Visitor.OnCell = [&](const TWorkbookCell& Cell) {
             const std::optional<String> Formula = Cell.IsFormula ? Groups.TextOf(Cell) : std::optional<String>(String());
-            if (Before && Cell.IsFormula)
-                TakeReach(Cell, *Formula, Groups.GivesItsText(Cell), FReach[size_t(Sheet)]);
-            if (Written(Cell))
+            const bool Written = IsWrittenPlace(Rows, Cell.Col, Cell.Row);
+            if (Before && Cell.IsFormula) {
+                const TCellRange Own = FormulaKindOf(Cell) != 0 ? RangeOf(Cell.FormulaRange) : TCellRange();
+                Formulas.push_back({Cell.Col, Cell.Row, Own,
+                                    Cell.FormulaKind == "dataTable" ? DataTableReach(Own.IsEmpty() ? CellRange(Cell) : Own)
+                                                                    : Groups.ReachOf(Cell, FDefinedNames->Names())});
+                WritesOverFormulas |= Written;
+            }
+            if (Written)
                 return;
             FCells.push_back({Sheet, Cell.Row, Cell.Col, Cell.IsFormula, Held(Cell, Formula, false)});
             if (Before && Cell.IsFormula)
@@ -399,10 +424,38 @@ private:
         Reader.ReadSheet(Sheet, Visitor);
         SortedFirstOfEachPlace(FCells, First);
         SortedFirstOfEachPlace(FFormulasDropped, FirstFormula);
+        for (const TReadFormula& Formula : Formulas)
+            FDrops.AddFormula(Sheet, Formula.Col, Formula.Row, Formula.Own, Formula.Reach);
+        FWritesOverFormulas |= WritesOverFormulas;
     }
 
-    // The cells from First on by their places, of a place given twice the
-    // first.
+    static TCellRange CellRange(const TWorkbookCell& Cell)
+    {
+        TCellRange Range;
+        Range.Include(Cell.Col, Cell.Row);
+        return Range;
+    }
+
+    // The rows written into the sheet, those of one length as one area; a
+    // sheet Added changes whole, as every reference to it does.
+    void AddWritten(int Sheet, const TTextRows& Rows, bool Added)
+    {
+        if (Added) {
+            FDrops.AddWritten(Sheet, TCellRange{1, 1, WorkbookMaxCols, WorkbookMaxRows});
+            return;
+        }
+        for (size_t From = 0; From < Rows.size();) {
+            size_t To = From + 1;
+            while (To < Rows.size() && Rows[To].size() == Rows[From].size())
+                ++To;
+            if (!Rows[From].empty())
+                FDrops.AddWritten(Sheet, TCellRange{1, int(From) + 1, int(Rows[From].size()), int(To)});
+            From = To;
+        }
+    }
+
+    // The cells of a sheet as read, by their places, of a place given
+    // twice the first.
     static void SortedFirstOfEachPlace(std::vector<TCell>& Cells, size_t First)
     {
         const auto Place = [](const TCell& A, const TCell& B) { return A.Place() < B.Place(); };
@@ -412,72 +465,14 @@ private:
                     Cells.end());
     }
 
-    // What the formula's text tells of the cells it sees; a cell of a
-    // shared group but its first with a text sees what that one sees.
-    void TakeReach(const TWorkbookCell& Cell, const String& Text, bool GivesItsText, TSheetReach& Reach) const
-    {
-        Reach.HasFormulas = true;
-        if (const TCellRange Range = FormulaKindOf(Cell) != 0 ? RangeOf(Cell.FormulaRange) : TCellRange(); Range.CellCount() > 1)
-            Reach.Ranges.push_back(Range);
-        if (!GivesItsText || Reach.Unknown)
-            return;
-        const TFormulaReach Sees = FormulaReach(Text, *FDefinedNames);
-        Reach.Unknown |= Sees.Unknown;
-        for (const String& Sheet : Sees.Sheets)
-            Reach.Named.insert(Sheet.toCaseFolded());
-        for (const auto& [FirstSheet, LastSheet] : Sees.Spans)
-            Reach.Spans.emplace_back(FirstSheet.toCaseFolded(), LastSheet.toCaseFolded());
-    }
-
-    // The sheets whose formulas drop their stored results, followed sheet
-    // by sheet from the one written (or the name added) until none joins.
-    void FindDroppedSheets(int Written, const String& Added)
-    {
-        FDropped.assign(FReach.size(), false);
-        QStringList Folded;
-        for (const String& Name : FNames)
-            Folded << Name.toCaseFolded();
-        QSet<String> DroppedNames;
-        if (Written < 0)
-            DroppedNames.insert(Added.toCaseFolded());
-        const auto Drop = [&](size_t Sheet) {
-            FDropped[Sheet] = true;
-            DroppedNames.insert(Folded[qsizetype(Sheet)]);
-        };
-        for (size_t Sheet = 0; Sheet < FReach.size(); ++Sheet)
-            if (int(Sheet) == Written || FReach[Sheet].Unknown)
-                Drop(Sheet);
-        const auto SeesDropped = [&](const TSheetReach& Reach) {
-            if (Reach.Named.intersects(DroppedNames))
-                return true;
-            for (const auto& [FirstSheet, LastSheet] : Reach.Spans) {
-                const qsizetype From = Folded.indexOf(FirstSheet), To = Folded.indexOf(LastSheet);
-                if (From < 0 || To < 0)
-                    return true;
-                for (qsizetype Sheet = std::min(From, To); Sheet <= std::max(From, To); ++Sheet)
-                    if (FDropped[size_t(Sheet)])
-                        return true;
-            }
-            return false;
-        };
-        for (bool Joined = true; Joined;) {
-            Joined = false;
-            for (size_t Sheet = 0; Sheet < FReach.size(); ++Sheet)
-                if (!FDropped[Sheet] && SeesDropped(FReach[Sheet])) {
-                    Drop(Sheet);
-                    Joined = true;
-                }
-        }
-    }
-
-    // The cells of the sheets that drop their results as they read after
-    // the write: a formula's without its result, the other cells of its
-    // array or data table not at all.
+    // The cells as they read after the write: a formula's whose result
+    // goes without it, the other cells of its array or data table not at
+    // all.
     void DropResults()
     {
         auto Dropped = FFormulasDropped.begin();
         for (TCell& Cell : FCells) {
-            if (!Cell.Formula || !FDropped[size_t(Cell.Sheet)])
+            if (!Cell.Formula || !FDrops.Drops(Cell.Sheet, Cell.Col, Cell.Row))
                 continue;
             while (Dropped != FFormulasDropped.end() && Dropped->Place() < Cell.Place())
                 ++Dropped;
@@ -485,25 +480,17 @@ private:
                 Cell.Held = Dropped->Held;
         }
         FFormulasDropped = {};
-        std::erase_if(FCells, [&](const TCell& Cell) {
-            if (Cell.Formula || !FDropped[size_t(Cell.Sheet)])
-                return false;
-            for (const TCellRange& Range : FReach[size_t(Cell.Sheet)].Ranges)
-                if (Range.Contains(Cell.Col, Cell.Row))
-                    return true;
-            return false;
-        });
+        std::erase_if(FCells, [&](const TCell& Cell) { return !Cell.Formula && FDrops.InDroppedRange(Cell.Sheet, Cell.Col, Cell.Row); });
     }
 
     QStringList FNames;
     std::vector<TCell> FCells;
     // Before the write: each formula's cell as it reads without its stored
-    // result, what each sheet's formulas see, and the sheets whose results
-    // go.
+    // result.
     std::vector<TCell> FFormulasDropped;
-    const QSet<String>* FDefinedNames = nullptr;
-    std::vector<TSheetReach> FReach;
-    std::vector<bool> FDropped;
+    const TDefinedNames* FDefinedNames = nullptr;
+    TResultDrops FDrops;
+    bool FWritesOverFormulas = false;
 };
 
 // The workbook library ignores failed writes of its parts: every part of
@@ -729,11 +716,6 @@ template <typename TOnRow, typename TOnCell> void WalkSheetCells(pugi::xml_node 
     }
 }
 
-bool IsWrittenPlace(const TTextRows* Rows, int Col, int Row)
-{
-    return Rows && size_t(Row - 1) < Rows->size() && size_t(Col - 1) < (*Rows)[size_t(Row - 1)].size();
-}
-
 // The text of an element as the reader takes it: its text and its CDATA.
 String ElementText(const pugi::xml_node& Node)
 {
@@ -793,20 +775,19 @@ struct TSheetTree {
     std::vector<TRange> Ranges;
 };
 
-// Each formula's cell loses its stored result (the value, an inline text
-// and the type that described them), and so do the other cells of its
-// array or data table (Ranges, as they were before the write) but those
-// written. False when no cell had one.
-bool DropResultsIn(pugi::xml_node SheetData, const std::vector<TSheetTree::TRange>& Ranges, const TTextRows* Written)
+// Each formula's cell of the sheet whose result goes loses it (the value,
+// an inline text and the type that described them), and so do the other
+// cells of its array or data table (as they were before the write) but
+// those written. False when no cell had one.
+bool DropResultsIn(pugi::xml_node SheetData, const TResultDrops& Drops, int Sheet, const TTextRows* Written)
 {
     bool Dropped = false;
     WalkSheetCells(
         SheetData, [](pugi::xml_node, int) {},
         [&](const TPlacedCell& Cell) {
-            const bool InRange = std::any_of(Ranges.begin(), Ranges.end(), [&](const TSheetTree::TRange& Range) {
-                return Range.Range.Contains(Cell.Col, Cell.Row);
-            });
-            if (!FirstReadChild(Cell.Node, "f") && (!InRange || IsWrittenPlace(Written, Cell.Col, Cell.Row)))
+            if (FirstReadChild(Cell.Node, "f") ? !Drops.Drops(Sheet, Cell.Col, Cell.Row)
+                                               : !Drops.InDroppedRange(Sheet, Cell.Col, Cell.Row) ||
+                                                     IsWrittenPlace(Written, Cell.Col, Cell.Row))
                 return;
             pugi::xml_node Node = Cell.Node;
             for (pugi::xml_node Child = Node.first_child(); Child;) {
@@ -832,7 +813,7 @@ public:
 private:
     [[noreturn]] void Fail(const String& Reason) const { WriterFail(FFileName, Reason); }
     std::string FindWorkbookPart() const;
-    QSet<String> DefinedNames() const;
+    TDefinedNames DefinedNames() const;
     std::vector<std::string> WorksheetParts() const;
     std::string SheetPartOf(const std::vector<std::string>& Parts, const QStringList& Names);
     std::string AddSheet(pugi::xml_node Sheets);
@@ -855,6 +836,7 @@ private:
     String FSheetName;
     TOfficePackage FPackage;
     std::string FWorkbookPart;
+    TDefinedNames FDefinedNames;
     // The cells the write leaves, read before anything changed.
     std::optional<TKeptCells> FKept;
     int FWrittenSheet = -1;
@@ -882,12 +864,12 @@ std::string TSheetEditor::FindWorkbookPart() const
     return "xl/workbook.xml";
 }
 
-// The names a formula may use, case folded.
-QSet<String> TSheetEditor::DefinedNames() const
+// The names a formula may use and what they name.
+TDefinedNames TSheetEditor::DefinedNames() const
 {
-    QSet<String> Names;
+    TDefinedNames Names;
     ForChildren(FirstReadChild(FWorkbook.document_element(), "definedNames"), "definedName", [&](const pugi::xml_node& Name) {
-        Names.insert(String::fromUtf8(Name.attribute("name").value()).toCaseFolded());
+        Names.Add(String::fromUtf8(Name.attribute("name").value()), ElementText(Name));
     });
     return Names;
 }
@@ -923,7 +905,8 @@ void TSheetEditor::Write(const TTextRows& Rows)
         FWorkbookRels = FPackage.ReadXml(RelationshipsPart(FWorkbookPart));
         const QStringList Names = Reader->SheetNames();
         FWrittenSheet = FindSheet(Names, FSheetName);
-        FKept.emplace(*Reader, FWrittenSheet, FSheetName, Rows, DefinedNames());
+        FDefinedNames = DefinedNames();
+        FKept.emplace(*Reader, FWrittenSheet, FSheetName, Rows, FDefinedNames);
         Parts = WorksheetParts();
         if (Parts.size() != size_t(Names.size()))
             Fail(QStringLiteral("the workbook's sheets cannot be told apart"));
@@ -942,11 +925,10 @@ void TSheetEditor::Write(const TTextRows& Rows)
     CheckArraysWrittenWhole(Tree, Rows);
     MoveSharedFormulas(Tree, Rows);
     WriteCells(Tree, Rows);
-    if (FKept->DropsResults(FWrittenSheet))
-        DropResultsIn(Tree.SheetData, Tree.Ranges, &Rows);
+    DropResultsIn(Tree.SheetData, FKept->Drops(), FWrittenSheet, &Rows);
     UpdateDimension(Sheet.document_element(), Tree.SheetData);
     WriteXml(SheetPart, Sheet);
-    const bool Dropped = FKept->DropsAnyResult();
+    const bool Dropped = FKept->Drops().DropsAny() || FKept->WritesOverFormulas();
     if (Dropped) {
         DropFormulaResults(Parts, SheetPart);
         DropCalcChain();
@@ -1059,23 +1041,31 @@ std::string TSheetEditor::AddSheet(pugi::xml_node Sheets)
     return Part;
 }
 
+// The cells of the range the rows cover: a grid's rows each from column
+// A on.
+qint64 WrittenCellsOf(const TCellRange& Range, const TTextRows& Rows)
+{
+    qint64 Count = 0;
+    for (int Row = Range.FirstRow; Row <= std::min(Range.LastRow, int(Rows.size())); ++Row)
+        Count += std::max(0, std::min(Range.LastCol, int(Rows[size_t(Row - 1)].size())) - Range.FirstCol + 1);
+    return Count;
+}
+
 // An array or a data table is written whole or not at all, as a
-// spreadsheet changes it: a write over a cell of one but its first
-// (which takes the formula away with the whole range's results) is
-// refused before anything is written.
+// spreadsheet changes it: a write over some of its cells (over its first,
+// which holds the formula, it would empty the others) is refused before
+// anything is written.
 void TSheetEditor::CheckArraysWrittenWhole(const TSheetTree& Tree, const TTextRows& Rows) const
 {
     for (const TSheetTree::TRange& Range : Tree.Ranges) {
-        if (IsWrittenPlace(&Rows, Range.First.Col, Range.First.Row))
+        const qint64 Written = WrittenCellsOf(Range.Range, Rows);
+        if (Written == 0 || Written == Range.Range.CellCount())
             continue;
-        for (int Row = Range.Range.FirstRow; Row <= std::min(Range.Range.LastRow, int(Rows.size())); ++Row)
-            if (int(Rows[size_t(Row - 1)].size()) >= Range.Range.FirstCol)
-                Fail(QStringLiteral("cell %1 is part of the %2 of cell %3 (%4), which is not written in part")
-                         .arg(CellRef(std::max(Range.Range.FirstCol, 1), Row),
-                              std::strcmp(FirstReadChild(Range.First.Node, "f").attribute("t").value(), "array") == 0
-                                  ? QStringLiteral("array formula")
-                                  : QStringLiteral("data table"),
-                              CellRef(Range.First.Col, Range.First.Row), RangeRef(Range.Range)));
+        Fail(QStringLiteral("the %1 of cell %2 (%3) would be written in part: a write covers all of its cells or none")
+                 .arg(std::strcmp(FirstReadChild(Range.First.Node, "f").attribute("t").value(), "array") == 0
+                          ? QStringLiteral("array formula")
+                          : QStringLiteral("data table"),
+                      CellRef(Range.First.Col, Range.First.Row), RangeRef(Range.Range)));
     }
 }
 
@@ -1284,27 +1274,35 @@ void TSheetEditor::DropFormulaResults(const std::vector<std::string>& Parts, con
 {
     std::set<std::string> Done{SheetPart};
     for (size_t Sheet = 0; Sheet < Parts.size(); ++Sheet) {
-        if (!FKept->DropsResults(int(Sheet)) || !Done.insert(Parts[Sheet]).second)
+        if (!FKept->Drops().DropsIn(int(Sheet)) || !Done.insert(Parts[Sheet]).second)
             continue;
         pugi::xml_document Doc = FPackage.ReadXml(Parts[Sheet]);
         const TSheetTree Tree(Doc.document_element(), nullptr);
-        if (DropResultsIn(Tree.SheetData, Tree.Ranges, nullptr))
+        if (DropResultsIn(Tree.SheetData, FKept->Drops(), int(Sheet), nullptr))
             WriteXml(Parts[Sheet], Doc);
     }
 }
 
 // The calculation chain lists the formulas' cells in the order they were
 // last computed; it goes with their results, its relationship and content
-// type with it (a spreadsheet builds it anew).
+// type with it (a spreadsheet builds it anew). A chain a listed sheet
+// points at (a damaged book, which the reader takes without that sheet)
+// stays, so that the book reads as it did.
 void TSheetEditor::DropCalcChain()
 {
-    std::set<std::string> Chains;
+    std::set<std::string> SheetIds;
+    for (pugi::xml_node Sheet : FirstReadChild(FWorkbook.document_element(), "sheets").children())
+        SheetIds.insert(RelationshipIdOf(Sheet));
+    std::set<std::string> Chains, Kept;
     pugi::xml_node Rels = FWorkbookRels.document_element();
     for (pugi::xml_node Rel = Rels.first_child(); Rel;) {
         const pugi::xml_node Next = Rel.next_sibling();
         if (EndsWith(Rel.attribute("Type").value(), "/calcChain")) {
-            Chains.insert(ResolvePartTarget(PartFolder(FWorkbookPart), Rel.attribute("Target").value()));
-            Rels.remove_child(Rel);
+            const std::string Part = ResolvePartTarget(PartFolder(FWorkbookPart), Rel.attribute("Target").value());
+            if (SheetIds.count(Rel.attribute("Id").value()))
+                Kept.insert(Part);
+            else if (Rels.remove_child(Rel))
+                Chains.insert(Part);
         }
         Rel = Next;
     }
@@ -1313,7 +1311,7 @@ void TSheetEditor::DropCalcChain()
         for (pugi::xml_node Override = Types.first_child(); Override;) {
             const pugi::xml_node Next = Override.next_sibling();
             const std::string Part = ResolvePartTarget("", Override.attribute("PartName").value());
-            if (IsNamed(Override, "Override") &&
+            if (IsNamed(Override, "Override") && !Kept.count(Part) &&
                 (std::strcmp(Override.attribute("ContentType").value(), CalcChainContentType) == 0 || Chains.count(Part))) {
                 Chains.insert(Part);
                 FTypesChanged |= Types.remove_child(Override);

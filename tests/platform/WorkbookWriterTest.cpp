@@ -632,11 +632,17 @@ QString ReadAt(const TBookRead& Read, const QString& Sheet, const QString& Place
     return Cell == Cells->second.end() ? QString() : Cell->second;
 }
 
-// Whether the write drops the stored results of the sheet's formulas:
-// it is written, or its formulas see the sheet written.
-bool Dropped(const TFormulaBook& Book, const QString& Sheet)
+// Whether the write drops the stored result of the formula at Sheet!Place:
+// a cell it sees is written, or a formula's whose result goes. No formula
+// sees Other!A1; in Data, B<r> sees A<r> alone, C1 sees A1, the sum all
+// of A, and Other's formulas A1, A1:A<K> and the sum.
+bool Dropped(const TFormulaBook& Book, const QString& Sheet, const QString& Place)
 {
-    return Book.Sheet == u"Data" || Sheet == u"Other";
+    if (Book.Sheet != u"Data")
+        return false;
+    if (Sheet == u"Data" && Place.startsWith(u'B'))
+        return Place.mid(1).toInt() <= int(Book.Rows.size());
+    return true;
 }
 
 // The places of the book's formulas, by sheet.
@@ -655,10 +661,11 @@ std::map<QString, QStringList> FormulaPlaces(const TFormulaBook& Book)
 // can change, the calculation chain with them, and asks for a full
 // calculation on load: books generated (the seed printed and settable by
 // CFG_TEST_SEED), each with a chain and a calculation element or not,
-// written into its sheet of numbers (some of them), whose formulas and
-// those of the other sheet over them lose their results, or into its
-// other sheet, whose formulas lose theirs while those of the sheet of
-// numbers, which no written cell can change, keep them. LibreOffice shows
+// written into its sheet of numbers (some of them), where each formula
+// that sees a number written, or a result that goes, loses its result
+// (a doubled number not written keeps it), or into its other sheet at a
+// cell no formula sees, where every formula keeps its result and the
+// chain stays. LibreOffice shows
 // every formula as it computes it from the cells the write left (the sums
 // of the new numbers, across the sheets too); openpyxl reads every formula
 // as it was and a stored result only where it was kept; our reader reads
@@ -696,19 +703,24 @@ TEST_F(WorkbookWriterTest, AWriteDropsTheStoredResultsAWrittenCellCanChangeSoSpr
         for (const auto& [Sheet, Cells] : ComputedCells(Book))
             for (const auto& [Place, Value] : Cells) {
                 const QString Read = ReadAt(Ours, Sheet, Place);
-                if (Formulas.at(Sheet).contains(Place) && Dropped(Book, Sheet))
+                if (Formulas.at(Sheet).contains(Place) && Dropped(Book, Sheet, Place))
                     EXPECT_EQ(Read, QString()) << Sheet.toStdString() << "!" << Place.toStdString();
                 else
                     EXPECT_EQ(Read, AsOurReaderReadsIt(Value)) << Sheet.toStdString() << "!" << Place.toStdString();
             }
+        // The chain goes and a full calculation is asked for where a
+        // result went.
+        const bool AnyDropped = Book.Sheet == u"Data";
+        const bool Chain = Book.CalcChain && !AnyDropped;
         const TOfficePackage Package(Book.File, TOfficePackage::TMode::pmRead);
-        EXPECT_FALSE(Package.Has("xl/calcChain.xml"));
-        EXPECT_FALSE(Package.Read("[Content_Types].xml").contains("calcChain"));
-        EXPECT_FALSE(Package.Read("xl/_rels/workbook.xml.rels").contains("calcChain"));
+        EXPECT_EQ(Package.Has("xl/calcChain.xml"), Chain);
+        EXPECT_EQ(Package.Read("[Content_Types].xml").contains("calcChain"), Chain);
+        EXPECT_EQ(Package.Read("xl/_rels/workbook.xml.rels").contains("calcChain"), Chain);
+        const QString CalcId = Book.CalcProperties ? QStringLiteral(" calcId=191029") : QString();
+        const QString Calculation = u'{' + SpreadsheetMain + QStringLiteral("}calcPr") + CalcId +
+                                    (AnyDropped ? QStringLiteral(" fullCalcOnLoad=1") : QString());
         EXPECT_EQ(ElementsOf(Package.Read("xl/workbook.xml")).filter(QStringLiteral("calcPr")),
-                  QStringList{u'{' + SpreadsheetMain +
-                              (Book.CalcProperties ? QStringLiteral("}calcPr calcId=191029 fullCalcOnLoad=1")
-                                                   : QStringLiteral("}calcPr fullCalcOnLoad=1"))});
+                  AnyDropped || Book.CalcProperties ? QStringList{Calculation} : QStringList());
     }
 
     QStringList NotRun;
@@ -725,7 +737,7 @@ TEST_F(WorkbookWriterTest, AWriteDropsTheStoredResultsAWrittenCellCanChangeSoSpr
             for (const QString& Place : Places) {
                 const QString Value = ComputedCells(Book).at(Sheet).at(Place);
                 EXPECT_EQ(ReadAt(Values[I], Sheet, Place),
-                          Dropped(Book, Sheet) ? QString() : Place == u"C1" ? u'\'' + Value + u'\'' : Value)
+                          Dropped(Book, Sheet, Place) ? QString() : Place == u"C1" ? u'\'' + Value + u'\'' : Value)
                     << Sheet.toStdString() << "!" << Place.toStdString();
                 EXPECT_TRUE(ReadAt(Formulas[I], Sheet, Place).startsWith(QStringLiteral("'="))) << Place.toStdString();
             }
@@ -824,16 +836,15 @@ TEST_F(WorkbookWriterTest, ATextGoesIntoTheCellEveryReaderReadsAtItsPlace)
 
 namespace {
 
-// A book of the table of formula shapes: the sheets whose stored results a
+// A book of the table of formula shapes: the cells whose stored results a
 // write into its sheet "Data" and one into a new sheet drop, as the rule
-// gives them (a sheet written, one whose formulas name a sheet that
-// changed, one with a formula whose cells its text cannot tell), and the
-// cells of its arrays and data tables that hold a result alone.
+// gives them (a formula that sees a cell written or a result that goes,
+// one whose cells its text cannot tell, and the cells of its array that
+// hold a result alone).
 struct TShapeBook {
     QString File;
     QStringList DroppedByData;
     QStringList DroppedByNew;
-    QStringList Ranged;
 };
 
 // The writes of the table: over A1:C1 of "Data" (its first shared or
@@ -853,13 +864,14 @@ std::vector<TShapeBook> ShapeBooks(const QString& Folder, QStringList& Why)
         Why << Made;
         return {};
     }
-    const QStringList Data{QStringLiteral("Data")};
+    // Over A1:C1 of Data: B1 (=A1*2) and C1 are written; B2:B4 see A2:A4
+    // alone; the data table sees its formula H1 (=F1*10) and inputs G2:G4.
     std::vector<TShapeBook> Books = {
-        {QStringLiteral("formulas-shared"), Data, {}, {}},
-        {QStringLiteral("formulas-array"), Data, {}, {QStringLiteral("Data!D2")}},
-        {QStringLiteral("formulas-sheets"), {"Data", "Other", "Third", "Span"}, {}, {}},
-        {QStringLiteral("formulas-names"), {"Data", "Other"}, {"Other"}, {}},
-        {QStringLiteral("formulas-table"), Data, {}, {QStringLiteral("Data!H3"), QStringLiteral("Data!H4")}},
+        {QStringLiteral("formulas-shared"), {"Data!D1", "Data!E1"}, {}},
+        {QStringLiteral("formulas-array"), {"Data!D1", "Data!D2", "Data!E1"}, {}},
+        {QStringLiteral("formulas-sheets"), {"Other!B1", "Third!B1", "Span!B1"}, {}},
+        {QStringLiteral("formulas-names"), {"Other!B1", "Other!B2"}, {"Other!B2"}},
+        {QStringLiteral("formulas-table"), {}, {}},
     };
     QStringList Again;
     for (TShapeBook& Book : Books) {
@@ -876,8 +888,6 @@ std::vector<TShapeBook> ShapeBooks(const QString& Folder, QStringList& Why)
                                        [&](const TShapeBook& Book) { return QFileInfo(Book.File).fileName() == QFileInfo(File).fileName(); });
         TShapeBook Book = *Hand;
         Book.File = Folder + QStringLiteral("/lo-") + QFileInfo(File).fileName();
-        // LibreOffice saves a data table as a formula in each of its cells.
-        Book.Ranged.removeIf([](const QString& Place) { return Place.startsWith(QStringLiteral("Data!H")); });
         QFile::copy(File, Book.File);
         Books.push_back(Book);
     }
@@ -896,45 +906,23 @@ std::vector<TShapeBook> ShapeBooks(const QString& Folder, QStringList& Why)
                                  "calm = book.create_sheet('Calm'); calm['A1'] = 5; calm['B1'] = '=A1*3'\n"
                                  "book.defined_names.append(DefinedName('Rate', attr_text='Data!$A$1'))\n"));
     if (NotWritten.isEmpty())
-        Books.push_back({Openpyxl, {"Data", "Other", "Named"}, {"Named"}, {QStringLiteral("Data!D2")}});
+        Books.push_back({Openpyxl, {"Data!D1", "Data!D2", "Other!B1", "Other!B2", "Named!B1"}, {}});
     else
         Why << NotWritten;
     return Books;
 }
 
-// The places of the cells that hold a formula, by sheet, as our reader
-// finds them.
-std::map<QString, QStringList> FormulaCells(const QString& File)
-{
-    std::map<QString, QStringList> Places;
-    const std::unique_ptr<IWorkbookReader> Reader = OpenWorkbook(File);
-    const QStringList Names = Reader->SheetNames();
-    for (int Sheet = 0; Sheet < Names.size(); ++Sheet) {
-        TSheetVisitor Visitor;
-        Visitor.FormulasWithoutResult = true;
-        Visitor.OnCell = [&](const TWorkbookCell& Cell) {
-            if (Cell.IsFormula)
-                Places[Names[Sheet]] << ColumnLetters(Cell.Col) + QString::number(Cell.Row);
-        };
-        Reader->ReadSheet(Sheet, Visitor);
-    }
-    return Places;
-}
-
 // What a reader read of a book before a write, as it reads it after the
-// write drops the stored results of the sheets Dropped: without the
-// formulas' results and the cells Ranged.
-TBookRead WithoutDroppedResults(TBookRead Read, const std::map<QString, QStringList>& Formulas, const QStringList& Dropped,
-                                const QStringList& Ranged)
+// write drops the stored results of the cells Dropped ("Data!D1"): their
+// results gone, but the formulas' texts where a reader gives them
+// (FormulaTexts: openpyxl's "'=A1*2'").
+TBookRead WithoutDroppedResults(TBookRead Read, const QStringList& Dropped, bool FormulaTexts)
 {
-    for (const QString& Sheet : Dropped) {
+    for (const QString& Cell : Dropped) {
+        const QString Sheet = Cell.section(u'!', 0, 0), Place = Cell.section(u'!', 1);
         std::map<QString, QString>& Cells = Read.Cells[Sheet];
-        const auto Found = Formulas.find(Sheet);
-        for (const QString& Place : Found == Formulas.end() ? QStringList() : Found->second)
+        if (!FormulaTexts || !Cells[Place].startsWith(QStringLiteral("'=")))
             Cells.erase(Place);
-        for (const QString& Place : Ranged)
-            if (Place.startsWith(Sheet + u'!'))
-                Cells.erase(Place.mid(Sheet.size() + 1));
     }
     return Read;
 }
@@ -959,9 +947,10 @@ QString CalculationOf(const QString& File)
 // formula outside the cells written keeps its text as openpyxl gives it
 // (a shared formula's cells theirs, moved); our reader and openpyxl read
 // every stored result no written cell can change as before, and none of
-// the sheets the rule drops; LibreOffice shows what it computes when it
+// the cells the rule drops; LibreOffice shows what it computes when it
 // computes every formula (no stale result); the calculation chain goes
-// and a full calculation is asked for only where a result was dropped.
+// and a full calculation is asked for only where a result was dropped or
+// a formula written over.
 // Before, a shared formula whose first cell was written lost its text
 // (openpyxl read "=", LibreOffice nothing), and every result of the book
 // was dropped.
@@ -997,13 +986,14 @@ TEST_F(WorkbookWriterTest, BooksOfEveryFormulaShapeKeepTheirFormulasAndTheResult
 
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Written.toStdString());
-        const std::map<QString, QStringList> Formulas = FormulaCells(Case.Before);
-        const TBookRead Expected = WithoutDroppedResults(ReadByOurReader(Case.Before), Formulas, Case.Dropped, Case.Book->Ranged);
+        const TBookRead Expected = WithoutDroppedResults(ReadByOurReader(Case.Before), Case.Dropped, false);
         const TBookRead After = ReadByOurReader(Case.Written);
         EXPECT_EQ(FirstChange(Expected, After, QStringLiteral("Data"), Place(Case), true).toStdString(), "");
         EXPECT_EQ(After.Names.size(), Expected.Names.size() + (Case.Sheet == u"New" ? 1 : 0));
+        // Every book's Data!B1 is a formula, which a write into Data
+        // takes away.
         const QString Calculation = CalculationOf(Case.Written);
-        if (Case.Dropped.isEmpty())
+        if (Case.Dropped.isEmpty() && Case.Sheet != u"Data")
             EXPECT_EQ(Calculation, CalculationOf(Case.Before));
         else
             EXPECT_TRUE(Calculation.startsWith(QStringLiteral("no chain; ")) && Calculation.endsWith(QStringLiteral("fullCalcOnLoad=1")))
@@ -1018,9 +1008,9 @@ TEST_F(WorkbookWriterTest, BooksOfEveryFormulaShapeKeepTheirFormulasAndTheResult
         const TCase& Case = Cases[I];
         SCOPED_TRACE(Case.Written.toStdString());
         ASSERT_FALSE(FormulasBefore[I].Refused || FormulasAfter[I].Refused || ValuesBefore[I].Refused || ValuesAfter[I].Refused);
-        const TBookRead Texts = WithoutDroppedResults(FormulasBefore[I], {}, Case.Dropped, Case.Book->Ranged);
+        const TBookRead Texts = WithoutDroppedResults(FormulasBefore[I], Case.Dropped, true);
         EXPECT_EQ(FirstChange(Texts, FormulasAfter[I], QStringLiteral("Data"), Place(Case), true).toStdString(), "");
-        const TBookRead Expected = WithoutDroppedResults(ValuesBefore[I], FormulaCells(Case.Before), Case.Dropped, Case.Book->Ranged);
+        const TBookRead Expected = WithoutDroppedResults(ValuesBefore[I], Case.Dropped, false);
         EXPECT_EQ(FirstChange(Expected, ValuesAfter[I], QStringLiteral("Data"), Place(Case), true).toStdString(), "");
     }
 
@@ -1050,6 +1040,190 @@ TEST_F(WorkbookWriterTest, BooksOfEveryFormulaShapeKeepTheirFormulasAndTheResult
     }
     if (!NotRun.isEmpty())
         GTEST_SKIP() << NotRun.join(QStringLiteral("; ")).toStdString();
+}
+
+namespace {
+
+QString Place(int Col, int Row)
+{
+    return ColumnLetters(Col) + QString::number(Row);
+}
+
+QString FileBytes(const QString& File)
+{
+    QFile Read(File);
+    return Read.open(QIODevice::ReadOnly) ? QString::fromLatin1(Read.readAll().toHex()) : QString();
+}
+
+// A book of one sheet "Data" of the rows given ("<row ...>...</row>").
+void WriteOneSheetBook(const QString& File, const QString& Rows)
+{
+    std::vector<officefiles::TPartPieces> Pieces;
+    for (const auto& [Name, Xml] : officefiles::WorkbookPackageTexts({{QStringLiteral("Data"), Rows}}))
+        Pieces.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
+    officefiles::WritePackage(File, Pieces);
+}
+
+} // namespace
+
+// An array formula (B1:B3, {=A1:A3*2}) and a data table (B2:B3, its
+// formula in B1, its inputs in A2:A3) written over in part, by a grid's
+// rows from A1 (over the range's first cell, over its middle alone with
+// rows of two lengths, over both) are refused naming the range, the book
+// byte for byte as it was; written over whole, they hold the texts
+// written. Before, a write over the first cell went through and emptied
+// the rest of the range, the formula gone.
+TEST_F(WorkbookWriterTest, AWriteOverPartOfAnArrayOrADataTableIsRefusedAndOverAllOfItWritten)
+{
+    const QString Array = QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>%1</v></c>%2</row>");
+    QString ArrayRows;
+    for (int Row = 1; Row <= 3; ++Row)
+        ArrayRows += Array.arg(Row).arg(Row == 1 ? QStringLiteral("<c r=\"B1\"><f t=\"array\" ref=\"B1:B3\">A1:A3*2</f><v>2</v></c>")
+                                                 : QStringLiteral("<c r=\"B%1\"><v>%2</v></c>").arg(Row).arg(2 * Row));
+    const QString TableRows =
+        QStringLiteral("<row r=\"1\"><c r=\"B1\"><f>C1*10</f><v>20</v></c><c r=\"C1\"><v>2</v></c></row>"
+                       "<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"B2\"><f t=\"dataTable\" ref=\"B2:B3\" dt2D=\"0\" dtr=\"0\" "
+                       "r1=\"C1\"/><v>10</v></c></row>"
+                       "<row r=\"3\"><c r=\"A3\"><v>3</v></c><c r=\"B3\"><v>30</v></c></row>");
+    const TTextRows FirstCell{{QStringLiteral("x"), QStringLiteral("y")}};
+    const TTextRows Middle{{QStringLiteral("x")}, {QStringLiteral("x"), QStringLiteral("y")}};
+    const TTextRows Both{{QStringLiteral("x"), QStringLiteral("y")}, {QStringLiteral("x"), QStringLiteral("y")}};
+    const TTextRows Whole{{QStringLiteral("a"), QStringLiteral("b1")}, {QStringLiteral("a"), QStringLiteral("b2")},
+                          {QStringLiteral("a"), QStringLiteral("b3")}};
+    struct TCase {
+        const char* Name;
+        QString Rows;
+        QString Range;
+        TTextRows Written;
+        bool Refused;
+    };
+    const TCase Cases[] = {
+        {"array-first", ArrayRows, QStringLiteral("(B1:B3)"), FirstCell, true},
+        {"array-middle", ArrayRows, QStringLiteral("(B1:B3)"), Middle, true},
+        {"array-both", ArrayRows, QStringLiteral("(B1:B3)"), Both, true},
+        {"array-whole", ArrayRows, QStringLiteral("(B1:B3)"), Whole, false},
+        {"table-first", TableRows, QStringLiteral("(B2:B3)"), Both, true},
+        {"table-middle", TableRows, QStringLiteral("(B2:B3)"), TTextRows{{}, {}, {QStringLiteral("x"), QStringLiteral("y")}}, true},
+        {"table-whole", TableRows, QStringLiteral("(B2:B3)"), Whole, false},
+    };
+    QStringList Written;
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const QString File = FDir.filePath(QLatin1String(Case.Name) + QStringLiteral(".xlsx"));
+        WriteOneSheetBook(File, Case.Rows);
+        const QString Before = FileBytes(File);
+        try {
+            WriteWorkbookSheet(File, QStringLiteral("Data"), Case.Written);
+            EXPECT_FALSE(Case.Refused) << "written over part of the range";
+            Written << File;
+        } catch (const EOfficeFileError& E) {
+            EXPECT_TRUE(Case.Refused) << E.Message().toStdString();
+            EXPECT_TRUE(E.Message().contains(Case.Range)) << E.Message().toStdString();
+            EXPECT_TRUE(FileBytes(File) == Before) << "a refused write changed the book";
+        }
+        if (Case.Refused)
+            continue;
+        const TBookRead Read = ReadByOurReader(File);
+        ASSERT_FALSE(Read.Refused);
+        for (int Row = 1; Row <= 3; ++Row)
+            EXPECT_EQ(ReadAt(Read, QStringLiteral("Data"), Place(2, Row)), AsOurReaderReadsIt(QStringLiteral("b%1").arg(Row)));
+    }
+    const std::vector<TBookRead> Values = ReadByOpenpyxl(Written, true);
+    if (Values.empty())
+        GTEST_SKIP() << "python3-openpyxl is not installed: the workbooks are not read by it";
+    for (size_t I = 0; I < Values.size(); ++I)
+        for (int Row = 1; Row <= 3; ++Row)
+            EXPECT_EQ(ReadAt(Values[I], QStringLiteral("Data"), Place(2, Row)), QStringLiteral("'b%1'").arg(Row)) << Written[qsizetype(I)].toStdString();
+}
+
+// The books of the issue: sheet "Old" holds A1 3, A2 =A1*2 (6), A3
+// ="t"&A1 (t3) and B1 a formula whose cells cannot be told from its own
+// text alone or at all (=SUM(Nm) with the name Nm = Old!$A$1, =TODAY()>0,
+// =INDIRECT("A1")). A write into a new sheet that no formula names keeps
+// A2 6 and A3 t3 for our reader and openpyxl; B1 keeps its result where
+// its name resolves to a cell not written, and drops it where it cannot
+// be told. Before, every result of the sheet went.
+TEST_F(WorkbookWriterTest, AWriteIntoANewSheetKeepsTheResultsBesideAFormulaOfUnknownReach)
+{
+    struct TCase {
+        const char* Name;
+        QString Formula;
+        QString Names;
+        bool Kept;
+    };
+    const TCase Cases[] = {
+        {"named", QStringLiteral("<f>SUM(Nm)</f><v>3</v>"), QStringLiteral("<definedNames><definedName name=\"Nm\">Old!$A$1</definedName></definedNames>"), true},
+        {"volatile", QStringLiteral("<f>TODAY()&gt;0</f><v>1</v>"), QString(), false},
+        {"indirect", QStringLiteral("<f>INDIRECT(\"A1\")</f><v>3</v>"), QString(), false},
+    };
+    QStringList Files;
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const QString File = FDir.filePath(QLatin1String(Case.Name) + QStringLiteral(".xlsx"));
+        const QString Rows = QStringLiteral("<row r=\"1\"><c r=\"A1\"><v>3</v></c><c r=\"B1\"%1>%2</c></row>"
+                                            "<row r=\"2\"><c r=\"A2\"><f>A1*2</f><v>6</v></c></row>"
+                                            "<row r=\"3\"><c r=\"A3\" t=\"str\"><f>\"t\"&amp;A1</f><v>t3</v></c></row>")
+                                 .arg(Case.Formula.contains(QStringLiteral("TODAY")) ? QStringLiteral(" t=\"b\"") : QString(), Case.Formula);
+        std::vector<officefiles::TPartPieces> Pieces;
+        for (const auto& [Name, Xml] : officefiles::WorkbookPackageTexts({{QStringLiteral("Old"), Rows}}, {}, Case.Names))
+            Pieces.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
+        officefiles::WritePackage(File, Pieces);
+        WriteWorkbookSheet(File, QStringLiteral("New"), {{QStringLiteral("new")}});
+        const TBookRead Read = ReadByOurReader(File);
+        ASSERT_FALSE(Read.Refused) << Read.Refused->toStdString();
+        EXPECT_EQ(ReadAt(Read, QStringLiteral("Old"), QStringLiteral("A2")), AsOurReaderReadsIt(QStringLiteral("6")));
+        EXPECT_EQ(ReadAt(Read, QStringLiteral("Old"), QStringLiteral("A3")), AsOurReaderReadsIt(QStringLiteral("t3")));
+        EXPECT_EQ(ReadAt(Read, QStringLiteral("Old"), QStringLiteral("B1")).isEmpty(), !Case.Kept);
+        Files << File;
+    }
+    const std::vector<TBookRead> Values = ReadByOpenpyxl(Files, true);
+    if (Values.empty())
+        GTEST_SKIP() << "python3-openpyxl is not installed: the workbooks are not read by it";
+    for (size_t I = 0; I < Values.size(); ++I) {
+        SCOPED_TRACE(Cases[I].Name);
+        EXPECT_EQ(ReadAt(Values[I], QStringLiteral("Old"), QStringLiteral("A2")), QStringLiteral("6"));
+        EXPECT_EQ(ReadAt(Values[I], QStringLiteral("Old"), QStringLiteral("A3")), QStringLiteral("'t3'"));
+        EXPECT_EQ(ReadAt(Values[I], QStringLiteral("Old"), QStringLiteral("B1")).isEmpty(), !Cases[I].Kept);
+    }
+}
+
+// A damaged book the reader takes: a third sheet "Calm" is listed with
+// the id of the calculation chain's relationship, and the reader leaves
+// it out as no worksheet. A write into "Data" that drops results works:
+// every sheet reads as it did, Calm still left out, the chain kept for
+// it. Before, the chain went and the write was refused after writing, its
+// words blaming the book written ("sheet Calm points nowhere").
+TEST_F(WorkbookWriterTest, ABookWhoseSheetPointsAtTheCalculationChainIsWrittenIntoAsItReads)
+{
+    const QString File = FDir.filePath(QStringLiteral("calm.xlsx"));
+    const QString Data = QStringLiteral("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><f>A1*2</f><v>2</v></c></row>");
+    const QString Other = QStringLiteral("<row r=\"1\"><c r=\"A1\"><f>Data!A1+1</f><v>2</v></c><c r=\"B1\"><v>7</v></c></row>");
+    const officefiles::TBookPart Chain{QStringLiteral("calcChain.xml"), QStringLiteral("calcChain"),
+                                       QStringLiteral("<calcChain xmlns=\"%1\"><c r=\"B1\" i=\"1\"/><c r=\"A1\" i=\"2\"/></calcChain>")
+                                           .arg(SpreadsheetMain)};
+    std::vector<officefiles::TPartPieces> Pieces;
+    for (auto [Name, Xml] : officefiles::WorkbookPackageTexts({{QStringLiteral("Data"), Data}, {QStringLiteral("Other"), Other}}, {Chain})) {
+        if (Name == "xl/workbook.xml")
+            Xml.replace(QStringLiteral("</sheets>"), QStringLiteral("<sheet name=\"Calm\" sheetId=\"3\" r:id=\"rId3\"/></sheets>"));
+        Pieces.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
+    }
+    officefiles::WritePackage(File, Pieces);
+    const TBookRead Before = ReadByOurReader(File);
+    ASSERT_FALSE(Before.Refused) << Before.Refused->toStdString();
+    ASSERT_EQ(Before.Names, (QStringList{QStringLiteral("Data"), QStringLiteral("Other")}));
+    try {
+        WriteWorkbookSheet(File, QStringLiteral("Data"), {{QStringLiteral("5")}});
+    } catch (const EOfficeFileError& E) {
+        FAIL() << E.Message().toStdString();
+    }
+    TBookRead Expected = Before;
+    Expected.Cells[QStringLiteral("Data")].erase(QStringLiteral("B1"));
+    Expected.Cells[QStringLiteral("Other")].erase(QStringLiteral("A1"));
+    const TBookRead After = ReadByOurReader(File);
+    EXPECT_EQ(FirstChange(Expected, After, QStringLiteral("Data"), {QStringLiteral("A1")}, true).toStdString(), "");
+    EXPECT_EQ(After.Names, Before.Names);
+    const TOfficePackage Package(File, TOfficePackage::TMode::pmRead);
+    EXPECT_TRUE(Package.Has("xl/calcChain.xml"));
 }
 
 } // namespace workbook_writer_test
