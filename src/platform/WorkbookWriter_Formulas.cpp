@@ -364,11 +364,14 @@ void AddOperandReach(const TToken& Operand, int Rows, int Cols, const QSet<Strin
         return;
     }
     const TPiece& First = Operand.Pieces.front();
+    // A name of the form of a cell ("Nm2", which some programs let a book
+    // define) may be either.
+    const String Name = First.Text.toCaseFolded();
+    const bool Named = Operand.Pieces.size() == 1 && DefinedNames.contains(Name);
+    if (Named)
+        Reach.Names << Name;
     if (Operand.Pieces.size() == 1 && First.Kind != TPieceKind::pkCell) {
-        if (const String Name = First.Text.toCaseFolded(); DefinedNames.contains(Name))
-            Reach.Names << Name;
-        else
-            Reach.Unknown = true;
+        Reach.Unknown |= !Named;
         return;
     }
     Ref.Area = AreaOf(Operand, Rows, Cols);

@@ -145,6 +145,7 @@ TEST(WorkbookFormulaTest, AFormulaNamesTheCellsItSeesOrCannotTell)
         {"LOG10(A1)+TRUE+1E+5-#REF!+Data!#REF!", false, {"A1:A1"}},
         {"Rate*2", false, {}, {"rate"}},
         {"Data!RATE", false, {}, {"rate"}},
+        {"Nm2*2", false, {"NM2:NM2"}, {"nm2"}},
         {"tax*2", true, {}},
         {"XFE1+1", true, {}},
         {"INDIRECT(\"A1\")", true, {}},
@@ -163,7 +164,7 @@ TEST(WorkbookFormulaTest, AFormulaNamesTheCellsItSeesOrCannotTell)
         {"A2+1", true, {}, {}, -2, 0},
         {"XFD1", true, {}, {}, 0, 1},
     };
-    const QSet<String> Defined{QStringLiteral("double"), QStringLiteral("rate")};
+    const QSet<String> Defined{QStringLiteral("double"), QStringLiteral("rate"), QStringLiteral("nm2")};
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Formula);
         const TFormulaReach Reach = TFormulaText(QString::fromUtf8(Case.Formula)).Reach(Case.Rows, Case.Cols, Defined);

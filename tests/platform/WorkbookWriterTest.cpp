@@ -1226,4 +1226,406 @@ TEST_F(WorkbookWriterTest, ABookWhoseSheetPointsAtTheCalculationChainIsWrittenIn
     EXPECT_TRUE(Package.Has("xl/calcChain.xml"));
 }
 
+namespace {
+
+// The sheets of the generated books; a write may add "New" after them.
+const QStringList GenSheets{QStringLiteral("Data"), QStringLiteral("Other"), QStringLiteral("Calm")};
+
+// A formula of a generated book as its generator knows it, apart from the
+// writer's reading of its text: its cell and element, the cells its
+// results stand in (an array's or a data table's range), the cells it is
+// computed from by sheet, or that they cannot be told (it finds them at
+// run time or changes by itself), and its value in each cell of Own.
+struct TGenFormula {
+    int Sheet;
+    int Col;
+    int Row;
+    QString Element;
+    TCellRange Own;
+    std::vector<std::pair<int, TCellRange>> From;
+    bool Unknown = false;
+    std::vector<QString> Values;
+    bool Text = false;
+};
+
+struct TGenBook {
+    QString Before;
+    // Each sheet's numbers by (column, row).
+    std::vector<std::map<std::pair<int, int>, int>> Numbers;
+    std::vector<TGenFormula> Formulas;
+    QString Names;
+};
+
+TCellRange Cells(int FirstCol, int FirstRow, int LastCol, int LastRow)
+{
+    TCellRange Range;
+    Range.Include(FirstCol, FirstRow);
+    Range.Include(LastCol, LastRow);
+    return Range;
+}
+
+QString RangeRef(const TCellRange& Range)
+{
+    return Place(Range.FirstCol, Range.FirstRow) + u':' + Place(Range.LastCol, Range.LastRow);
+}
+
+QString SheetRef(int Sheet, bool Quoted)
+{
+    return Quoted ? u'\'' + GenSheets[Sheet] + QStringLiteral("'!") : GenSheets[Sheet] + u'!';
+}
+
+// A book of every formula shape, placed at random (Random's): on each
+// sheet numbers in A1:A6, and from column B on a shape a column (a data
+// table three): a cell's own formula, a sum of a range, a text, a formula
+// over another sheet (quoted or not), over a span of sheets, through a
+// defined name, a volatile one, INDIRECT, a chain over an earlier formula
+// of any sheet, a shared formula down four rows, an array of two cells, a
+// data table of one input (Data's first an array, Other's a data table).
+// Values are worked out here from the numbers.
+TGenBook GenerateBook(std::mt19937& Random, const QString& File)
+{
+    TGenBook Book;
+    Book.Before = File;
+    Book.Numbers.resize(size_t(GenSheets.size()));
+    std::map<std::tuple<int, int, int>, int> Value;
+    for (int Sheet = 0; Sheet < GenSheets.size(); ++Sheet)
+        for (int Row = 1; Row <= 6; ++Row)
+            Value[{Sheet, 1, Row}] = Book.Numbers[size_t(Sheet)][{1, Row}] = int(Random() % 41) - 20;
+    const auto A = [&](int Sheet, int Row) { return Value.at({Sheet, 1, Row}); };
+    const auto Cell = [](int Col, int Row) { return TCellRange{Col, Row, Col, Row}; };
+    const auto Add = [&](TGenFormula Formula, const std::vector<int>& Numbers) {
+        for (size_t I = 0; I < Numbers.size(); ++I)
+            Formula.Values.push_back(QString::number(Numbers[I]));
+        for (int Row = Formula.Own.FirstRow, I = 0; Row <= Formula.Own.LastRow; ++Row, ++I)
+            if (!Formula.Text)
+                Value[{Formula.Sheet, Formula.Col, Row}] = Numbers[size_t(I)];
+        Book.Formulas.push_back(std::move(Formula));
+    };
+    int NameCount = 0;
+    for (int Sheet = 0; Sheet < GenSheets.size(); ++Sheet)
+        for (int Col = 2; Col <= 8;) {
+            const int Row = 1 + int(Random() % 5), Other = (Sheet + 1 + int(Random() % 2)) % 3;
+            // Data begins with an array, Other with a data table.
+            const int Shape = Col == 2 && Sheet < 2 ? 10 + Sheet : int(Random() % 12);
+            TGenFormula F{Sheet, Col, Row, QString(), Cell(Col, Row), {}, false, {}, false};
+            const auto Element = [](const QString& Text) { return QStringLiteral("<f>%1</f>").arg(Text.toHtmlEscaped()); };
+            switch (Shape) {
+            case 0:
+                F.Element = Element(QStringLiteral("A%1*2").arg(Row));
+                F.From = {{Sheet, Cell(1, Row)}};
+                Add(F, {2 * A(Sheet, Row)});
+                break;
+            case 1:
+                F.Element = Element(QStringLiteral("SUM(A%1:A%2)").arg(Row).arg(Row + 1));
+                F.From = {{Sheet, Cells(1, Row, 1, Row + 1)}};
+                Add(F, {A(Sheet, Row) + A(Sheet, Row + 1)});
+                break;
+            case 2:
+                F.Element = Element(QStringLiteral("\"t\"&A%1").arg(Row));
+                F.From = {{Sheet, Cell(1, Row)}};
+                F.Text = true;
+                F.Values = {QStringLiteral("t%1").arg(A(Sheet, Row))};
+                Book.Formulas.push_back(F);
+                break;
+            case 3:
+                F.Element = Element(SheetRef(Other, Random() % 2) + QStringLiteral("A%1+1").arg(Row));
+                F.From = {{Other, Cell(1, Row)}};
+                Add(F, {A(Other, Row) + 1});
+                break;
+            case 4:
+                F.Element = Element(QStringLiteral("SUM(Data:Other!A%1)").arg(Row));
+                F.From = {{0, Cell(1, Row)}, {1, Cell(1, Row)}};
+                Add(F, {A(0, Row) + A(1, Row)});
+                break;
+            case 5: {
+                const QString Name = QStringLiteral("Nm%1").arg(++NameCount);
+                Book.Names += QStringLiteral("<definedName name=\"%1\">%2$A$%3</definedName>").arg(Name, SheetRef(Other, false)).arg(Row);
+                F.Element = Element(Name + QStringLiteral("*2"));
+                F.From = {{Other, Cell(1, Row)}};
+                Add(F, {2 * A(Other, Row)});
+                break;
+            }
+            case 6:
+                F.Element = Element(QStringLiteral("NOW()*0+A%1").arg(Row));
+                F.Unknown = true;
+                Add(F, {A(Sheet, Row)});
+                break;
+            case 7:
+                F.Element = Element(QStringLiteral("INDIRECT(\"A%1\")").arg(Row));
+                F.Unknown = true;
+                Add(F, {A(Sheet, Row)});
+                break;
+            case 8: {
+                std::vector<const TGenFormula*> Earlier;
+                for (const TGenFormula& Formula : Book.Formulas)
+                    if (!Formula.Text)
+                        Earlier.push_back(&Formula);
+                if (Earlier.empty())
+                    continue;
+                const TGenFormula& Seen = *Earlier[Random() % Earlier.size()];
+                F.Element = Element((Seen.Sheet == Sheet ? QString() : SheetRef(Seen.Sheet, false)) + Place(Seen.Col, Seen.Row) +
+                                    QStringLiteral("+1"));
+                F.From = {{Seen.Sheet, Cell(Seen.Col, Seen.Row)}};
+                Add(F, {Value.at({Seen.Sheet, Seen.Col, Seen.Row}) + 1});
+                break;
+            }
+            case 9:
+                for (int R = 1; R <= 4; ++R) {
+                    TGenFormula Cell4{Sheet, Col, R, QString(), Cell(Col, R), {{Sheet, Cell(1, R)}}, false, {}, false};
+                    Cell4.Element = R == 1 ? QStringLiteral("<f t=\"shared\" ref=\"%1\" si=\"%2\">A1*3</f>")
+                                                 .arg(RangeRef(Cells(Col, 1, Col, 4)))
+                                                 .arg(Sheet * 10 + Col)
+                                           : QStringLiteral("<f t=\"shared\" si=\"%1\"/>").arg(Sheet * 10 + Col);
+                    Add(Cell4, {3 * A(Sheet, R)});
+                }
+                break;
+            case 10:
+                F.Own = Cells(Col, Row, Col, Row + 1);
+                F.Element = QStringLiteral("<f t=\"array\" ref=\"%1\">A%2:A%3*10</f>").arg(RangeRef(F.Own)).arg(Row).arg(Row + 1);
+                F.From = {{Sheet, Cells(1, Row, 1, Row + 1)}};
+                Add(F, {10 * A(Sheet, Row), 10 * A(Sheet, Row + 1)});
+                break;
+            case 11: {
+                // The input cell at Col row 1, the inputs down the next
+                // column, the formula and the table in the one after.
+                if (Col + 2 > 8)
+                    continue;
+                Value[{Sheet, Col, 1}] = Book.Numbers[size_t(Sheet)][{Col, 1}] = 2;
+                for (int R = 2; R <= 4; ++R)
+                    Value[{Sheet, Col + 1, R}] = Book.Numbers[size_t(Sheet)][{Col + 1, R}] = R - 1;
+                TGenFormula Top{Sheet, Col + 2, 1, Element(Place(Col, 1) + QStringLiteral("*10")), Cell(Col + 2, 1),
+                                {{Sheet, Cell(Col, 1)}}, false, {}, false};
+                Add(Top, {20});
+                TGenFormula Table{Sheet, Col + 2, 2, QString(), Cells(Col + 2, 2, Col + 2, 4),
+                                  {{Sheet, Cell(Col + 2, 1)}, {Sheet, Cells(Col + 1, 2, Col + 1, 4)}, {Sheet, Cell(Col, 1)}}, false, {}, false};
+                Table.Element = QStringLiteral("<f t=\"dataTable\" ref=\"%1\" dt2D=\"0\" dtr=\"0\" r1=\"%2\"/>")
+                                    .arg(RangeRef(Table.Own), Place(Col, 1));
+                Add(Table, {10, 20, 30});
+                Col += 2;
+                break;
+            }
+            }
+            ++Col;
+        }
+    return Book;
+}
+
+// The book's package, each formula with its stored values.
+void WriteGenBook(const TGenBook& Book)
+{
+    std::vector<std::map<std::pair<int, int>, QString>> Cells(size_t(GenSheets.size()));
+    for (size_t Sheet = 0; Sheet < Book.Numbers.size(); ++Sheet)
+        for (const auto& [At, Number] : Book.Numbers[Sheet])
+            Cells[Sheet][{At.second, At.first}] = QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(Place(At.first, At.second)).arg(Number);
+    for (const TGenFormula& F : Book.Formulas)
+        for (int Row = F.Own.FirstRow; Row <= F.Own.LastRow; ++Row)
+            Cells[size_t(F.Sheet)][{Row, F.Col}] = QStringLiteral("<c r=\"%1\"%2>%3<v>%4</v></c>")
+                                                       .arg(Place(F.Col, Row), F.Text ? QStringLiteral(" t=\"str\"") : QString(),
+                                                            Row == F.Row ? F.Element : QString(), F.Values[size_t(Row - F.Own.FirstRow)]);
+    std::vector<std::pair<QString, QString>> Sheets;
+    for (int Sheet = 0; Sheet < GenSheets.size(); ++Sheet) {
+        QString Rows;
+        int Open = 0;
+        for (const auto& [At, Xml] : Cells[size_t(Sheet)]) {
+            if (At.first != Open)
+                Rows += (Open ? QStringLiteral("</row>") : QString()) + QStringLiteral("<row r=\"%1\">").arg(At.first);
+            Open = At.first;
+            Rows += Xml;
+        }
+        Sheets.emplace_back(GenSheets[Sheet], Rows + QStringLiteral("</row>"));
+    }
+    std::vector<officefiles::TPartPieces> Pieces;
+    for (const auto& [Name, Xml] : officefiles::WorkbookPackageTexts(
+             Sheets, {}, Book.Names.isEmpty() ? QString() : QStringLiteral("<definedNames>%1</definedNames>").arg(Book.Names)))
+        Pieces.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
+    officefiles::WritePackage(Book.Before, Pieces);
+}
+
+// A write of the table: into a sheet (its index; GenSheets.size() for
+// "New", added) rows from A1 of numbers and empty texts, of one length or
+// ragged.
+struct TGenWrite {
+    const TGenBook* Book;
+    int Sheet;
+    TTextRows Rows;
+    QString File;
+};
+
+TTextRows GenerateRows(std::mt19937& Random)
+{
+    const int Count = 1 + int(Random() % 7), Width = 1 + int(Random() % 9);
+    const bool Ragged = Random() % 3 == 0;
+    TTextRows Rows{size_t(Count)};
+    for (auto& Row : Rows)
+        for (int Col = 0, Length = Ragged ? int(Random() % (Width + 1)) : Width; Col < Length; ++Col)
+            Row.push_back(Random() % 6 == 0 ? QString() : QString::number(int(Random() % 100) - 50));
+    return Rows;
+}
+
+bool IsWritten(const TGenWrite& Write, int Sheet, int Col, int Row)
+{
+    return Sheet == Write.Sheet && size_t(Row - 1) < Write.Rows.size() && size_t(Col - 1) < Write.Rows[size_t(Row - 1)].size();
+}
+
+// Whether the write covers some of an array's or a data table's cells
+// but not all.
+bool CoversInPart(const TGenWrite& Write)
+{
+    for (const TGenFormula& F : Write.Book->Formulas) {
+        int Covered = 0;
+        for (int Row = F.Own.FirstRow; Row <= F.Own.LastRow; ++Row)
+            Covered += IsWritten(Write, F.Sheet, F.Col, Row);
+        if (Covered > 0 && Covered < F.Own.LastRow - F.Own.FirstRow + 1)
+            return true;
+    }
+    return false;
+}
+
+// The rule as a user states it, over what the generator knows: a
+// formula's results can change where it cannot tell its cells, or where
+// a cell it is computed from is written or holds a result that can
+// change; followed until none joins. By formula, in the book's order.
+std::vector<bool> CanChange(const TGenWrite& Write)
+{
+    const std::vector<TGenFormula>& Formulas = Write.Book->Formulas;
+    std::vector<bool> Changes(Formulas.size());
+    std::set<std::tuple<int, int, int>> Changed;
+    for (size_t Row = 0; Row < Write.Rows.size(); ++Row)
+        for (size_t Col = 0; Col < Write.Rows[Row].size(); ++Col)
+            Changed.insert({Write.Sheet, int(Col) + 1, int(Row) + 1});
+    for (bool Joined = true; Joined;) {
+        Joined = false;
+        for (size_t I = 0; I < Formulas.size(); ++I) {
+            const TGenFormula& F = Formulas[I];
+            bool Sees = F.Unknown;
+            for (const auto& [Sheet, Range] : F.From)
+                for (int Col = Range.FirstCol; Col <= Range.LastCol; ++Col)
+                    for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)
+                        Sees |= Changed.count({Sheet, Col, Row}) > 0;
+            if (Changes[I] || !Sees)
+                continue;
+            Changes[I] = Joined = true;
+            for (int Row = F.Own.FirstRow; Row <= F.Own.LastRow; ++Row)
+                Changed.insert({F.Sheet, F.Col, Row});
+        }
+    }
+    return Changes;
+}
+
+} // namespace
+
+// A table of generated books of every formula shape (the seed printed,
+// CFG_TEST_SEED), each written into at random ranges from A1 (of one
+// length or ragged) in two of its sheets, into a new sheet, and over the
+// first cell of one of its arrays or data tables. A write
+// over part of an array or a data table is refused, the book as it was;
+// after any other, every stored result our reader still reads is the one
+// LibreOffice computes when it computes every formula of the book
+// written, openpyxl reads the same, and a result is kept exactly where no
+// written cell can change it by the rule (a model of its words over what
+// the generator knows of each formula, not of its text): never one that
+// can change, never one dropped that cannot. The books before the write
+// read in LibreOffice as the generator computed them.
+TEST_F(WorkbookWriterTest, EveryKeptResultIsTheOneLibreOfficeComputesAndNoneAWrittenCellCanChange)
+{
+    std::mt19937 Random(RunSeed("WorkbookWriterTest.EveryKeptResultIsTheOneLibreOfficeComputes"));
+    std::vector<TGenBook> Books;
+    for (int I = 0; I < 6; ++I) {
+        Books.push_back(GenerateBook(Random, FDir.filePath(QStringLiteral("gen%1-before.xlsx").arg(I))));
+        WriteGenBook(Books.back());
+    }
+    std::vector<TGenWrite> Writes;
+    QStringList Files, Befores;
+    int Refused = 0;
+    for (const TGenBook& Book : Books) {
+        Befores << Book.Before;
+        // Over the first cell of a range, which the rows cover to its
+        // column down to its first row.
+        std::vector<const TGenFormula*> Ranged;
+        for (const TGenFormula& F : Book.Formulas)
+            if (F.Own.CellCount() > 1)
+                Ranged.push_back(&F);
+        const TGenFormula& Over = *Ranged[Random() % Ranged.size()];
+        const TTextRows OverFirst(size_t(Over.Own.FirstRow), std::vector<QString>(size_t(Over.Col), QStringLiteral("1")));
+        for (const auto& [Sheet, Rows] : {std::pair(0, GenerateRows(Random)), std::pair(1 + int(Random() % 2), GenerateRows(Random)),
+                                          std::pair(int(GenSheets.size()), TTextRows{{QStringLiteral("new"), QStringLiteral("1.5")}}),
+                                          std::pair(Over.Sheet, OverFirst)}) {
+            TGenWrite Write{&Book, Sheet, Rows, QString(Book.Before).replace(QStringLiteral("before"), QStringLiteral("w%1").arg(Files.size() + Refused))};
+            QFile::copy(Book.Before, Write.File);
+            const QString Name = Sheet < GenSheets.size() ? GenSheets[Sheet] : QStringLiteral("New");
+            try {
+                WriteWorkbookSheet(Write.File, Name, Write.Rows);
+                EXPECT_FALSE(CoversInPart(Write)) << Write.File.toStdString() << ": written over part of a range";
+                Writes.push_back(Write);
+                Files << Write.File;
+            } catch (const EOfficeFileError& E) {
+                EXPECT_TRUE(CoversInPart(Write)) << E.Message().toStdString();
+                EXPECT_TRUE(FileBytes(Write.File) == FileBytes(Book.Before)) << "a refused write changed the book";
+                ++Refused;
+            }
+        }
+    }
+    int Kept = 0, Dropped = 0;
+    const auto ForEachResult = [&](const TGenWrite& Write, auto&& Check) {
+        const std::vector<bool> Changes = CanChange(Write);
+        for (size_t I = 0; I < Write.Book->Formulas.size(); ++I) {
+            const TGenFormula& F = Write.Book->Formulas[I];
+            for (int Row = F.Own.FirstRow; Row <= F.Own.LastRow; ++Row)
+                if (!IsWritten(Write, F.Sheet, F.Col, Row))
+                    Check(GenSheets[F.Sheet], Place(F.Col, Row), F.Values[size_t(Row - F.Own.FirstRow)], F.Text, bool(Changes[I]));
+        }
+    };
+    for (const TGenWrite& Write : Writes) {
+        SCOPED_TRACE(Write.File.toStdString());
+        const TBookRead Ours = ReadByOurReader(Write.File);
+        ASSERT_FALSE(Ours.Refused) << Ours.Refused->toStdString();
+        ForEachResult(Write, [&](const QString& Sheet, const QString& At, const QString& Value, bool, bool Changes) {
+            EXPECT_EQ(ReadAt(Ours, Sheet, At), Changes ? QString() : AsOurReaderReadsIt(Value))
+                << Sheet.toStdString() << "!" << At.toStdString() << (Changes ? " can change" : " cannot change");
+            (Changes ? Dropped : Kept) += 1;
+        });
+    }
+    std::printf("%zu writes (%d refused), %d results kept, %d dropped\n", Writes.size() + size_t(Refused), Refused, Kept, Dropped);
+    EXPECT_GT(Refused, 0);
+    EXPECT_GT(Kept, 0);
+    EXPECT_GT(Dropped, 0);
+
+    QStringList NotRun;
+    const std::vector<TBookRead> Values = ReadByOpenpyxl(Files, true);
+    if (Values.empty())
+        NotRun << QStringLiteral("python3-openpyxl is not installed: the workbooks are not read by it");
+    for (size_t I = 0; I < Values.size(); ++I) {
+        SCOPED_TRACE(Writes[I].File.toStdString());
+        ASSERT_FALSE(Values[I].Refused);
+        ForEachResult(Writes[I], [&](const QString& Sheet, const QString& At, const QString& Value, bool Text, bool Changes) {
+            EXPECT_EQ(ReadAt(Values[I], Sheet, At), Changes ? QString() : Text ? u'\'' + Value + u'\'' : Value)
+                << Sheet.toStdString() << "!" << At.toStdString();
+        });
+    }
+    QString Why;
+    const std::vector<TBookRead> Computed = ShownByLibreOffice(Befores + Files, FDir.filePath(QStringLiteral("computed")), Why, true);
+    if (Computed.empty())
+        NotRun << Why;
+    for (size_t I = 0; I < Computed.size(); ++I) {
+        ASSERT_FALSE(Computed[I].Refused) << "LibreOffice shows nothing of it";
+        if (I < Books.size()) {
+            SCOPED_TRACE(Books[I].Before.toStdString());
+            ForEachResult(TGenWrite{&Books[I], -1, {}, QString()}, [&](const QString& Sheet, const QString& At, const QString& Value, bool, bool) {
+                EXPECT_EQ(ReadAt(Computed[I], Sheet, At), Value) << Sheet.toStdString() << "!" << At.toStdString();
+            });
+            continue;
+        }
+        const TGenWrite& Write = Writes[I - Books.size()];
+        SCOPED_TRACE(Write.File.toStdString());
+        const TBookRead Ours = ReadByOurReader(Write.File);
+        ForEachResult(Write, [&](const QString& Sheet, const QString& At, const QString&, bool, bool) {
+            const QString Read = ReadAt(Ours, Sheet, At);
+            if (!Read.isEmpty())
+                EXPECT_EQ(AsOurReaderReadsIt(ReadAt(Computed[I], Sheet, At)), Read) << Sheet.toStdString() << "!" << At.toStdString();
+        });
+    }
+    if (!NotRun.isEmpty())
+        GTEST_SKIP() << NotRun.join(QStringLiteral("; ")).toStdString();
+}
+
 } // namespace workbook_writer_test
