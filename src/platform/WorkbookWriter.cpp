@@ -199,12 +199,30 @@ bool ReadsBack(const TWorkbookCell& Cell, const String& Text)
     return Cell.Kind == TWorkbookValueKind::wvText && Cell.Text == ReadBackText(Text);
 }
 
-// The sheet's cells read back hold the rows' texts in their places (an
-// empty text no cell); Only: and no cell beside them.
+// A sheet's cells read back by (row, column), of a place given twice the
+// first; their views are not kept.
+using TCellsRead = std::map<std::pair<int, int>, TWorkbookCell>;
+
+// The cells read back hold the rows' texts in their places (an empty text
+// no cell, none a formula); Only: and no cell beside them.
+void CheckRowsHeld(TCellsRead& Cells, const TTextRows& Rows, bool Only)
+{
+    for (size_t Row = 0; Row < Rows.size(); ++Row)
+        for (size_t Col = 0; Col < Rows[Row].size(); ++Col) {
+            const String& Text = Rows[Row][Col];
+            const auto Found = Cells.find(std::pair(int(Row) + 1, int(Col) + 1));
+            if (Found == Cells.end() ? !Text.isEmpty() : Found->second.IsFormula || !ReadsBack(Found->second, Text))
+                PackageDamaged(QStringLiteral("cell %1 does not read back as written").arg(CellRef(int(Col) + 1, int(Row) + 1)));
+            if (Found != Cells.end())
+                Cells.erase(Found);
+        }
+    if (Only && !Cells.empty())
+        PackageDamaged(QStringLiteral("cell %1 was not written").arg(CellRef(Cells.begin()->second.Col, Cells.begin()->second.Row)));
+}
+
 void CheckSheetHolds(IWorkbookReader& Reader, int Sheet, const TTextRows& Rows, bool Only)
 {
-    // Of a place given twice the first, all anew when the range begins anew.
-    std::map<std::pair<int, int>, TWorkbookCell> Cells;
+    TCellsRead Cells;
     TCellRange Given;
     TSheetVisitor ReadBack;
     ReadBack.OnRange = [&](const TCellRange& Range) {
@@ -214,17 +232,7 @@ void CheckSheetHolds(IWorkbookReader& Reader, int Sheet, const TTextRows& Rows, 
     };
     ReadBack.OnCell = [&](const TWorkbookCell& Cell) { Cells.emplace(std::pair(Cell.Row, Cell.Col), Cell); };
     Reader.ReadSheet(Sheet, ReadBack);
-    for (size_t Row = 0; Row < Rows.size(); ++Row)
-        for (size_t Col = 0; Col < Rows[Row].size(); ++Col) {
-            const String& Text = Rows[Row][Col];
-            const auto Found = Cells.find(std::pair(int(Row) + 1, int(Col) + 1));
-            if (Found == Cells.end() ? !Text.isEmpty() : !ReadsBack(Found->second, Text))
-                PackageDamaged(QStringLiteral("cell %1 does not read back as written").arg(CellRef(int(Col) + 1, int(Row) + 1)));
-            if (Found != Cells.end())
-                Cells.erase(Found);
-        }
-    if (Only && !Cells.empty())
-        PackageDamaged(QStringLiteral("cell %1 was not written").arg(CellRef(Cells.begin()->second.Col, Cells.begin()->second.Row)));
+    CheckRowsHeld(Cells, Rows, Only);
 }
 
 // A formula's kinds the check tells apart: one of a cell (plain, or of a
@@ -323,7 +331,8 @@ public:
     bool WritesOverFormulas() const { return FWritesOverFormulas; }
     // Raises naming the first cell of Before that Reader does not read
     // back as it was (Written as when it was read), or the sheet whose name
-    // changed.
+    // changed, or a cell of the sheet written that does not hold the text
+    // written: the book read once.
     static void CheckSame(const TKeptCells& Before, IWorkbookReader& Reader, int Written, const TTextRows& Rows)
     {
         const QStringList Names = Reader.SheetNames();
@@ -333,6 +342,8 @@ public:
         TKeptCells After(Before.FNames);
         for (int Sheet = 0; Sheet < Before.FNames.size(); ++Sheet)
             After.ReadSheet(Reader, Sheet, Sheet == Written ? &Rows : nullptr, false);
+        if (Written >= 0)
+            CheckRowsHeld(After.FWrittenCells, Rows, false);
         const auto Differ = std::mismatch(Before.FCells.begin(), Before.FCells.end(), After.FCells.begin(), After.FCells.end(),
                                           [](const TCell& A, const TCell& B) { return A.Place() == B.Place() && A.Held == B.Held; });
         if (Differ.first == Before.FCells.end() && Differ.second == After.FCells.end())
@@ -400,6 +411,8 @@ private:
                 FCells.resize(First);
                 FFormulasDropped.resize(FirstFormula);
                 Formulas.clear();
+                if (Rows)
+                    FWrittenCells.clear();
                 WritesOverFormulas = false;
                 Groups = TSharedGroups();
             }
@@ -408,6 +421,8 @@ private:
         Visitor.OnCell = [&](const TWorkbookCell& Cell) {
             const std::optional<String> Formula = Cell.IsFormula ? Groups.TextOf(Cell) : std::optional<String>(String());
             const bool Written = IsWrittenPlace(Rows, Cell.Col, Cell.Row);
+            if (Written && !Before)
+                FWrittenCells.emplace(std::pair(Cell.Row, Cell.Col), Cell);
             if (Before && Cell.IsFormula) {
                 const TCellRange Own = FormulaKindOf(Cell) != 0 ? RangeOf(Cell.FormulaRange) : TCellRange();
                 Formulas.push_back({Cell.Col, Cell.Row, Own,
@@ -491,6 +506,8 @@ private:
     const TDefinedNames* FDefinedNames = nullptr;
     TResultDrops FDrops;
     bool FWritesOverFormulas = false;
+    // After the write: the cells read at the places written.
+    TCellsRead FWrittenCells;
 };
 
 // The workbook library ignores failed writes of its parts: every part of
@@ -941,14 +958,18 @@ void TSheetEditor::Write(const TTextRows& Rows)
     if (FTypesChanged)
         WriteXml(ContentTypesPart, *FTypes);
     FPackage.CommitChecked(QStringLiteral("workbook"), [&](const String& Written) {
+        // The sheets' parts are read whole below, by the reader, which
+        // refuses one that is not well-formed.
         const TOfficePackage Package(Written, TOfficePackage::TMode::pmRead);
         for (const std::string& Part : FChanged)
-            CheckXmlPart(Package, Part);
+            if (Part != SheetPart && std::find(Parts.begin(), Parts.end(), Part) == Parts.end())
+                CheckXmlPart(Package, Part);
         const std::unique_ptr<IWorkbookReader> Reader = OpenWorkbook(Written);
         const int Index = FindSheet(Reader->SheetNames(), FSheetName);
         if (Index < 0)
             PackageDamaged(QStringLiteral("sheet %1 is missing").arg(FSheetName));
-        CheckSheetHolds(*Reader, Index, Rows, false);
+        if (FWrittenSheet < 0)
+            CheckSheetHolds(*Reader, Index, Rows, false);
         TKeptCells::CheckSame(*FKept, *Reader, FWrittenSheet, Rows);
     });
 }
