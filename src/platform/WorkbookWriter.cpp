@@ -2,6 +2,7 @@
 
 #include "rtl/LazyLibrary.h"
 #include "platform/WorkbookCells.h"
+#include "platform/WorkbookWriter_Cells.h"
 #include "platform/WorkbookWriter_Reach.h"
 
 #include <QFile>
@@ -134,19 +135,6 @@ const TFormatSettings& PlainNumbers()
     return Plain;
 }
 
-// A text a spreadsheet takes for a number and the grid reads back as it
-// was: the invariant form of FloatToStr, so no leading zeros or "+", no
-// thousands separators and at most 15 significant digits.
-bool IsPlainNumber(const String& Text, double& Number)
-{
-    if (Text.isEmpty() || Text.size() > 32)
-        return false;
-    const QByteArray Latin = Text.toLatin1();
-    const auto [End, Error] = std::from_chars(Latin.constData(), Latin.constData() + Latin.size(), Number);
-    return Error == std::errc() && End == Latin.constData() + Latin.size() && std::isfinite(Number) &&
-           FloatToStr(Number, PlainNumbers()) == Text;
-}
-
 String CellRef(int Col, int Row)
 {
     return ColumnLetters(Col) + QString::number(Row);
@@ -169,12 +157,6 @@ TCellRange RangeOf(QByteArrayView Ref)
         Range.Include(Col, Row);
     }
     return Range;
-}
-
-String RangeRef(const TCellRange& Range)
-{
-    return Range.CellCount() == 1 ? CellRef(Range.FirstCol, Range.FirstRow)
-                                  : CellRef(Range.FirstCol, Range.FirstRow) + u':' + CellRef(Range.LastCol, Range.LastRow);
 }
 
 // The text of a cell as it reads back from the package: its escapes
@@ -327,6 +309,7 @@ public:
     }
     // Which stored results the write drops.
     const TResultDrops& Drops() const { return FDrops; }
+    const String& SheetName(int Sheet) const { return FNames[Sheet]; }
     // Whether a formula's cell is written over.
     bool WritesOverFormulas() const { return FWritesOverFormulas; }
     // Raises naming the first cell of Before that Reader does not read
@@ -698,41 +681,6 @@ pugi::xml_node FirstReadChild(const pugi::xml_node& Parent, const char* Name)
     return pugi::xml_node();
 }
 
-// A cell element of a worksheet's tree at its place.
-struct TPlacedCell {
-    pugi::xml_node Node;
-    int Col;
-    int Row;
-};
-
-// The cells of a worksheet's cell data in their order, each at its place
-// as the reader finds it: a row's number its "r" or one past the row
-// before, a cell's place its "r" (whatever row holds it) or the next
-// column of its row. OnRow(row element, number) comes before its cells'
-// OnCell(TPlacedCell). Only workbooks the reader read are edited: every
-// number and address read is valid.
-template <typename TOnRow, typename TOnCell> void WalkSheetCells(pugi::xml_node SheetData, TOnRow&& OnRow, TOnCell&& OnCell)
-{
-    int Row = 0;
-    for (pugi::xml_node RowNode = SheetData.first_child(); RowNode; RowNode = RowNode.next_sibling()) {
-        if (!IsReadAs(RowNode, "row"))
-            continue;
-        const pugi::xml_attribute Number = RowNode.attribute("r");
-        Row = Number ? QByteArrayView(Number.value()).toInt() : Row + 1;
-        OnRow(RowNode, Row);
-        int Col = 0;
-        for (pugi::xml_node Cell = RowNode.first_child(); Cell; Cell = Cell.next_sibling()) {
-            if (!IsReadAs(Cell, "c"))
-                continue;
-            int CellRow = Row;
-            const pugi::xml_attribute Ref = Cell.attribute("r");
-            if (!Ref || !ParseCellAddress(QByteArrayView(Ref.value()), Col, CellRow))
-                ++Col;
-            OnCell(TPlacedCell{Cell, Col, Ref ? CellRow : Row});
-        }
-    }
-}
-
 // The text of an element as the reader takes it: its text and its CDATA.
 String ElementText(const pugi::xml_node& Node)
 {
@@ -741,81 +689,6 @@ String ElementText(const pugi::xml_node& Node)
         if (Child.type() == pugi::node_pcdata || Child.type() == pugi::node_cdata)
             Text += Child.value();
     return String::fromStdString(Text);
-}
-
-// Text as the element's only content.
-void SetElementText(pugi::xml_node Node, const String& Text)
-{
-    while (Node.first_child())
-        Node.remove_child(Node.first_child());
-    Node.text() = Text.toStdString().c_str();
-}
-
-// A formula's cell of a worksheet's tree.
-struct TFormulaCell {
-    TPlacedCell Cell;
-    pugi::xml_node Formula;
-    const char* Kind() const { return Formula.attribute("t").value(); }
-};
-
-// A worksheet's tree as a write finds it before anything changes: its cell
-// data, its rows by number (the first of a number), the cells at the
-// places written (of a place given twice all, the first first), every
-// formula's cell, and the ranges of the arrays and data tables of more
-// than one cell.
-struct TSheetTree {
-    TSheetTree(pugi::xml_node Worksheet, const TTextRows* Written) : SheetData(FirstReadChild(Worksheet, "sheetData"))
-    {
-        WalkSheetCells(
-            SheetData, [&](pugi::xml_node Row, int Number) { Rows.emplace(Number, Row); },
-            [&](const TPlacedCell& Cell) {
-                if (IsWrittenPlace(Written, Cell.Col, Cell.Row))
-                    AtWritten[{Cell.Row, Cell.Col}].push_back(Cell.Node);
-                const pugi::xml_node Formula = FirstReadChild(Cell.Node, "f");
-                if (!Formula)
-                    return;
-                Formulas.push_back({Cell, Formula});
-                const TFormulaCell& Added = Formulas.back();
-                if (std::strcmp(Added.Kind(), "array") == 0 || std::strcmp(Added.Kind(), "dataTable") == 0)
-                    if (const TCellRange Range = RangeOf(QByteArrayView(Formula.attribute("ref").value())); Range.CellCount() > 1)
-                        Ranges.push_back({Range, Cell});
-            });
-    }
-    struct TRange {
-        TCellRange Range;
-        TPlacedCell First;
-    };
-    pugi::xml_node SheetData;
-    std::map<int, pugi::xml_node> Rows;
-    std::map<std::pair<int, int>, std::vector<pugi::xml_node>> AtWritten;
-    std::vector<TFormulaCell> Formulas;
-    std::vector<TRange> Ranges;
-};
-
-// Each formula's cell of the sheet whose result goes loses it (the value,
-// an inline text and the type that described them), and so do the other
-// cells of its array or data table (as they were before the write) but
-// those written. False when no cell had one.
-bool DropResultsIn(pugi::xml_node SheetData, const TResultDrops& Drops, int Sheet, const TTextRows* Written)
-{
-    bool Dropped = false;
-    WalkSheetCells(
-        SheetData, [](pugi::xml_node, int) {},
-        [&](const TPlacedCell& Cell) {
-            if (FirstReadChild(Cell.Node, "f") ? !Drops.Drops(Sheet, Cell.Col, Cell.Row)
-                                               : !Drops.InDroppedRange(Sheet, Cell.Col, Cell.Row) ||
-                                                     IsWrittenPlace(Written, Cell.Col, Cell.Row))
-                return;
-            pugi::xml_node Node = Cell.Node;
-            for (pugi::xml_node Child = Node.first_child(); Child;) {
-                const pugi::xml_node Next = Child.next_sibling();
-                if (IsNamed(Child, "v") || IsNamed(Child, "is"))
-                    Dropped |= Node.remove_child(Child);
-                Child = Next;
-            }
-            Dropped |= Node.remove_attribute("t");
-        });
-    return Dropped;
 }
 
 // One sheet of an existing package, edited in place.
@@ -835,15 +708,11 @@ private:
     std::string SheetPartOf(const std::vector<std::string>& Parts, const QStringList& Names);
     std::string AddSheet(pugi::xml_node Sheets);
     void WriteXml(const std::string& Part, const pugi::xml_document& Doc);
-    void CheckArraysWrittenWhole(const TSheetTree& Tree, const TTextRows& Rows) const;
-    void MoveSharedFormulas(const TSheetTree& Tree, const TTextRows& Rows) const;
-    void MoveSharedFormula(const std::vector<const TFormulaCell*>& Group, const TTextRows& Rows) const;
-    void WriteCells(TSheetTree& Tree, const TTextRows& Rows);
-    pugi::xml_node RowNumbered(TSheetTree& Tree, int Number);
-    void SetCellText(pugi::xml_node Cell, const String& Text);
-    // What the cell's format shows, by the package's styles.
-    TFormatShows CellShows(const pugi::xml_node& Cell);
-    void UpdateDimension(pugi::xml_node Worksheet, pugi::xml_node SheetData);
+    // A sheet's part edited (Rows: those written; none for a sheet whose
+    // results alone go); false when nothing of it changed.
+    bool EditSheet(const std::string& Part, int Sheet, const TTextRows* Rows);
+    // What a cell's style shows, by the package's styles.
+    TFormatShows StyleShows(int Style);
     void DropFormulaResults(const std::vector<std::string>& Parts, const std::string& SheetPart);
     void DropCalcChain();
     void CalculateOnLoad();
@@ -864,7 +733,7 @@ private:
     bool FTypesChanged = false;
     bool FStylesRead = false;
     std::vector<TCellFormat> FStyleFormats;
-    // The part of a sheet added here (libzip reads only parts it holds).
+    // The text of a sheet added here (libzip reads only parts it holds).
     QByteArray FAddedSheet;
     // The XML parts written, checked before the package replaces the file.
     std::vector<std::string> FChanged;
@@ -929,22 +798,7 @@ void TSheetEditor::Write(const TTextRows& Rows)
             Fail(QStringLiteral("the workbook's sheets cannot be told apart"));
         SheetPart = SheetPartOf(Parts, Names);
     }
-    pugi::xml_document Sheet;
-    if (FAddedSheet.isEmpty())
-        Sheet = FPackage.ReadXml(SheetPart);
-    else
-        Sheet.load_buffer(FAddedSheet.constData(), size_t(FAddedSheet.size()));
-    if (!IsReadAs(Sheet.document_element(), "worksheet"))
-        Fail(QStringLiteral("sheet %1 is no worksheet").arg(FSheetName));
-    TSheetTree Tree(Sheet.document_element(), &Rows);
-    if (!Tree.SheetData)
-        Fail(QStringLiteral("sheet %1 holds no cell data").arg(FSheetName));
-    CheckArraysWrittenWhole(Tree, Rows);
-    MoveSharedFormulas(Tree, Rows);
-    WriteCells(Tree, Rows);
-    DropResultsIn(Tree.SheetData, FKept->Drops(), FWrittenSheet, &Rows);
-    UpdateDimension(Sheet.document_element(), Tree.SheetData);
-    WriteXml(SheetPart, Sheet);
+    EditSheet(SheetPart, FWrittenSheet, &Rows);
     const bool Dropped = FKept->Drops().DropsAny() || FKept->WritesOverFormulas();
     if (Dropped) {
         DropFormulaResults(Parts, SheetPart);
@@ -1062,223 +916,6 @@ std::string TSheetEditor::AddSheet(pugi::xml_node Sheets)
     return Part;
 }
 
-// The cells of the range the rows cover: a grid's rows each from column
-// A on.
-qint64 WrittenCellsOf(const TCellRange& Range, const TTextRows& Rows)
-{
-    qint64 Count = 0;
-    for (int Row = Range.FirstRow; Row <= std::min(Range.LastRow, int(Rows.size())); ++Row)
-        Count += std::max(0, std::min(Range.LastCol, int(Rows[size_t(Row - 1)].size())) - Range.FirstCol + 1);
-    return Count;
-}
-
-// An array or a data table is written whole or not at all, as a
-// spreadsheet changes it: a write over some of its cells (over its first,
-// which holds the formula, it would empty the others) is refused before
-// anything is written.
-void TSheetEditor::CheckArraysWrittenWhole(const TSheetTree& Tree, const TTextRows& Rows) const
-{
-    for (const TSheetTree::TRange& Range : Tree.Ranges) {
-        const qint64 Written = WrittenCellsOf(Range.Range, Rows);
-        if (Written == 0 || Written == Range.Range.CellCount())
-            continue;
-        Fail(QStringLiteral("the %1 of cell %2 (%3) would be written in part: a write covers all of its cells or none")
-                 .arg(std::strcmp(FirstReadChild(Range.First.Node, "f").attribute("t").value(), "array") == 0
-                          ? QStringLiteral("array formula")
-                          : QStringLiteral("data table"),
-                      CellRef(Range.First.Col, Range.First.Row), RangeRef(Range.Range)));
-    }
-}
-
-// A shared formula whose first cell (the one that holds its text) is
-// written gives its text, moved, to the first of its cells left, as a
-// spreadsheet does when the first cell of a formula filled down is
-// overwritten: never a cell of a group without its text.
-void TSheetEditor::MoveSharedFormulas(const TSheetTree& Tree, const TTextRows& Rows) const
-{
-    std::map<std::string, std::vector<const TFormulaCell*>> Groups;
-    for (const TFormulaCell& Formula : Tree.Formulas)
-        if (std::strcmp(Formula.Kind(), "shared") == 0)
-            Groups[Formula.Formula.attribute("si").value()].push_back(&Formula);
-    for (const auto& [Group, Cells] : Groups)
-        MoveSharedFormula(Cells, Rows);
-}
-
-// Group: its cells in their order; the text is the first one's that has
-// one, as readers take it. Each cell left keeps the text it read before:
-// the group's range shrinks to the first cell left and those right of and
-// below it whose text the move keeps; any other cell gets its text as a
-// formula of its own.
-void TSheetEditor::MoveSharedFormula(const std::vector<const TFormulaCell*>& Group, const TTextRows& Rows) const
-{
-    const auto HoldsText = [](const TFormulaCell* Cell) { return !ElementText(Cell->Formula).isEmpty(); };
-    const auto First = std::find_if(Group.begin(), Group.end(), HoldsText);
-    if (First == Group.end() || !IsWrittenPlace(&Rows, (*First)->Cell.Col, (*First)->Cell.Row))
-        return;
-    const TPlacedCell& Old = (*First)->Cell;
-    const String Text = ElementText((*First)->Formula);
-    std::vector<const TFormulaCell*> Left;
-    std::copy_if(First + 1, Group.end(), std::back_inserter(Left),
-                 [&](const TFormulaCell* Cell) { return !IsWrittenPlace(&Rows, Cell->Cell.Col, Cell->Cell.Row); });
-    if (Left.empty())
-        return;
-    const auto TextAt = [&](const TPlacedCell& Cell) {
-        const std::optional<String> Moved = MoveFormula(Text, Cell.Row - Old.Row, Cell.Col - Old.Col);
-        if (!Moved)
-            Fail(QStringLiteral("the shared formula of cell %1 cannot be given to cell %2: a reference would leave the sheet")
-                     .arg(CellRef(Old.Col, Old.Row), CellRef(Cell.Col, Cell.Row)));
-        return *Moved;
-    };
-    const TPlacedCell& New = Left.front()->Cell;
-    const String NewText = TextAt(New);
-    TCellRange Range;
-    Range.Include(New.Col, New.Row);
-    for (auto Cell = Left.begin() + 1; Cell != Left.end(); ++Cell) {
-        const TPlacedCell& At = (*Cell)->Cell;
-        const String Kept = TextAt(At);
-        if (At.Col >= New.Col && At.Row >= New.Row && MoveFormula(NewText, At.Row - New.Row, At.Col - New.Col) == Kept) {
-            Range.Include(At.Col, At.Row);
-            continue;
-        }
-        pugi::xml_node Own = (*Cell)->Formula;
-        for (const char* Attribute : {"t", "si", "ref"})
-            Own.remove_attribute(Attribute);
-        SetElementText(Own, Kept);
-    }
-    pugi::xml_node Formula = Left.front()->Formula;
-    for (const pugi::xml_attribute Attribute : (*First)->Formula.attributes())
-        if (!Formula.attribute(Attribute.name()))
-            Formula.append_attribute(Attribute.name()) = Attribute.value();
-    Formula.remove_attribute("ref");
-    Formula.append_attribute("ref") = RangeRef(Range).toStdString().c_str();
-    SetElementText(Formula, NewText);
-}
-
-// The first row element of the number, or a new one before the first of
-// a higher number.
-pugi::xml_node TSheetEditor::RowNumbered(TSheetTree& Tree, int Number)
-{
-    const auto Found = Tree.Rows.lower_bound(Number);
-    if (Found != Tree.Rows.end() && Found->first == Number)
-        return Found->second;
-    const std::string Name = NameLike(Tree.SheetData, "row");
-    pugi::xml_node Row = Found == Tree.Rows.end() ? Tree.SheetData.append_child(Name.c_str())
-                                                  : Tree.SheetData.insert_child_before(Name.c_str(), Found->second);
-    Row.append_attribute("r") = Number;
-    Tree.Rows.emplace(Number, Row);
-    return Row;
-}
-
-// Each text goes into the cell the reader reads at its place (another cell
-// of that place, which other readers may take, goes), or into a new cell
-// of the place's row, before its cells of later columns.
-void TSheetEditor::WriteCells(TSheetTree& Tree, const TTextRows& Rows)
-{
-    // Rows without an address get theirs, as a new row goes between them.
-    WalkSheetCells(
-        Tree.SheetData,
-        [](pugi::xml_node Row, int Number) {
-            if (!Row.attribute("r"))
-                Row.append_attribute("r") = Number;
-        },
-        [](const TPlacedCell&) {});
-    for (size_t R = 0; R < Rows.size(); ++R) {
-        const int RowNumber = int(R) + 1;
-        pugi::xml_node Row;
-        // The row's cells by column; those without an address get theirs.
-        std::map<int, pugi::xml_node> Cells;
-        for (size_t C = 0; C < Rows[R].size(); ++C) {
-            const int ColNumber = int(C) + 1;
-            pugi::xml_node Cell;
-            if (const auto Found = Tree.AtWritten.find({RowNumber, ColNumber}); Found != Tree.AtWritten.end()) {
-                Cell = Found->second.front();
-                for (size_t Later = 1; Later < Found->second.size(); ++Later) {
-                    std::erase_if(Cells, [&](const auto& Placed) { return Placed.second == Found->second[Later]; });
-                    Found->second[Later].parent().remove_child(Found->second[Later]);
-                }
-            } else {
-                if (!Row) {
-                    Row = RowNumbered(Tree, RowNumber);
-                    int Col = 0;
-                    for (pugi::xml_node Placed = Row.first_child(); Placed; Placed = Placed.next_sibling()) {
-                        if (!IsReadAs(Placed, "c"))
-                            continue;
-                        int CellRow = 0;
-                        if (!Placed.attribute("r") || !ParseCellAddress(QByteArrayView(Placed.attribute("r").value()), Col, CellRow)) {
-                            ++Col;
-                            Placed.remove_attribute("r");
-                            Placed.prepend_attribute("r") = CellRef(Col, RowNumber).toStdString().c_str();
-                        }
-                        Cells.emplace(Col, Placed);
-                    }
-                }
-                const auto After = Cells.upper_bound(ColNumber);
-                const std::string Name = NameLike(Row, "c");
-                Cell = After == Cells.end() ? Row.append_child(Name.c_str()) : Row.insert_child_before(Name.c_str(), After->second);
-                Cell.append_attribute("r") = CellRef(ColNumber, RowNumber).toStdString().c_str();
-                Cells.emplace(ColNumber, Cell);
-            }
-            Cell.parent().remove_attribute("spans");
-            SetCellText(Cell, Rows[R][C]);
-        }
-    }
-}
-
-// The cell's value, formula and type give way to a number or an inline
-// string; its style stays. A number in a cell whose format shows a date
-// would read back as a date, so it goes in as a text there.
-void TSheetEditor::SetCellText(pugi::xml_node Cell, const String& Text)
-{
-    for (pugi::xml_node Child = Cell.first_child(); Child;) {
-        const pugi::xml_node Next = Child.next_sibling();
-        if (IsNamed(Child, "f") || IsNamed(Child, "v") || IsNamed(Child, "is"))
-            Cell.remove_child(Child);
-        Child = Next;
-    }
-    Cell.remove_attribute("t");
-    double Number = 0;
-    if (IsPlainNumber(Text, Number) && CellShows(Cell) == TFormatShows::fsNumber) {
-        Cell.append_child(NameLike(Cell, "v").c_str()).text() = Text.toStdString().c_str();
-        return;
-    }
-    if (Text.isEmpty())
-        return;
-    Cell.append_attribute("t") = "inlineStr";
-    pugi::xml_node T = Cell.append_child(NameLike(Cell, "is").c_str()).append_child(NameLike(Cell, "t").c_str());
-    T.append_attribute("xml:space") = "preserve";
-    T.text() = PackageUtf8(Text).c_str();
-}
-
-TFormatShows TSheetEditor::CellShows(const pugi::xml_node& Cell)
-{
-    if (!FStylesRead) {
-        FStylesRead = true;
-        for (pugi::xml_node Rel : FWorkbookRels.document_element().children())
-            if (EndsWith(Rel.attribute("Type").value(), "/styles"))
-                if (const std::string Part = ResolvePartTarget(PartFolder(FWorkbookPart), Rel.attribute("Target").value());
-                    FPackage.Has(Part))
-                    FStyleFormats = CellFormats(FPackage, Part);
-    }
-    return StyleFormat(FStyleFormats, Cell.attribute("s").as_int(0)).Shows;
-}
-
-void TSheetEditor::UpdateDimension(pugi::xml_node Worksheet, pugi::xml_node SheetData)
-{
-    TCellRange Range;
-    WalkSheetCells(
-        SheetData, [](pugi::xml_node, int) {}, [&](const TPlacedCell& Cell) { Range.Include(Cell.Col, Cell.Row); });
-    if (Range.IsEmpty())
-        Range.Include(1, 1);
-    pugi::xml_node Dimension = FirstReadChild(Worksheet, "dimension");
-    if (!Dimension) {
-        const pugi::xml_node SheetPr = FirstReadChild(Worksheet, "sheetPr");
-        Dimension = SheetPr ? Worksheet.insert_child_after(NameLike(Worksheet, "dimension").c_str(), SheetPr)
-                            : Worksheet.prepend_child(NameLike(Worksheet, "dimension").c_str());
-    }
-    Dimension.remove_attribute("ref");
-    Dimension.append_attribute("ref") = RangeRef(Range).toStdString().c_str();
-}
-
 pugi::xml_document& TSheetEditor::ContentTypes()
 {
     if (!FTypes)
@@ -1294,14 +931,48 @@ pugi::xml_document& TSheetEditor::ContentTypes()
 void TSheetEditor::DropFormulaResults(const std::vector<std::string>& Parts, const std::string& SheetPart)
 {
     std::set<std::string> Done{SheetPart};
-    for (size_t Sheet = 0; Sheet < Parts.size(); ++Sheet) {
-        if (!FKept->Drops().DropsIn(int(Sheet)) || !Done.insert(Parts[Sheet]).second)
-            continue;
-        pugi::xml_document Doc = FPackage.ReadXml(Parts[Sheet]);
-        const TSheetTree Tree(Doc.document_element(), nullptr);
-        if (DropResultsIn(Tree.SheetData, FKept->Drops(), int(Sheet), nullptr))
-            WriteXml(Parts[Sheet], Doc);
+    for (size_t Sheet = 0; Sheet < Parts.size(); ++Sheet)
+        if (FKept->Drops().DropsIn(int(Sheet)) && Done.insert(Parts[Sheet]).second)
+            EditSheet(Parts[Sheet], int(Sheet), nullptr);
+}
+
+// The sheet's part is edited in its text, which goes back in the form it
+// was read in (its encoding, mark and declaration).
+bool TSheetEditor::EditSheet(const std::string& Part, int Sheet, const TTextRows* Rows)
+{
+    TPartText Text;
+    if (FAddedSheet.isEmpty() || Sheet >= 0)
+        Text = ReadPartText(FPackage, Part);
+    else
+        Text.Utf8 = FAddedSheet;
+    TSheetEdit Edit;
+    Edit.SheetName = Sheet >= 0 ? FKept->SheetName(Sheet) : FSheetName;
+    Edit.Rows = Rows;
+    const TResultDrops& Drops = FKept->Drops();
+    Edit.DropsResult = [&](int Col, int Row) { return Drops.Drops(Sheet, Col, Row); };
+    Edit.InDroppedRange = [&](int Col, int Row) { return Drops.InDroppedRange(Sheet, Col, Row); };
+    Edit.Shows = [&](int Style) { return StyleShows(Style); };
+    Edit.Fail = [&](const String& Reason) { Fail(Reason); };
+    const QByteArray Edited = EditSheetText(Text.Utf8, Edit);
+    if (Edited.isEmpty())
+        return false;
+    FPackage.Write(Part, EncodePartText(Edited, Text.Form));
+    if (std::find(FChanged.begin(), FChanged.end(), Part) == FChanged.end())
+        FChanged.push_back(Part);
+    return true;
+}
+
+TFormatShows TSheetEditor::StyleShows(int Style)
+{
+    if (!FStylesRead) {
+        FStylesRead = true;
+        for (pugi::xml_node Rel : FWorkbookRels.document_element().children())
+            if (EndsWith(Rel.attribute("Type").value(), "/styles"))
+                if (const std::string Part = ResolvePartTarget(PartFolder(FWorkbookPart), Rel.attribute("Target").value());
+                    FPackage.Has(Part))
+                    FStyleFormats = CellFormats(FPackage, Part);
     }
+    return StyleFormat(FStyleFormats, Style).Shows;
 }
 
 // The calculation chain lists the formulas' cells in the order they were
