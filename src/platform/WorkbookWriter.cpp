@@ -347,14 +347,6 @@ private:
         size_t Held;
         std::tuple<int, int, int> Place() const { return {Sheet, Row, Col}; }
     };
-    // A formula as read before the write, for the drops once its sheet is
-    // read whole.
-    struct TReadFormula {
-        int Col;
-        int Row;
-        TCellRange Own;
-        TFormulaReach Reach;
-    };
     explicit TKeptCells(const QStringList& Names) : FNames(Names), FDrops(Names, String(), NoNames()) {}
     static const TDefinedNames& NoNames()
     {
@@ -382,8 +374,7 @@ private:
     void ReadSheet(IWorkbookReader& Reader, int Sheet, const TTextRows* Rows, bool Before)
     {
         // Of a place given twice the first, all anew when the range begins anew.
-        const size_t First = FCells.size(), FirstFormula = FFormulasDropped.size();
-        std::vector<TReadFormula> Formulas;
+        const size_t First = FCells.size(), FirstFormula = FFormulasDropped.size(), FirstReach = FDrops.FormulaCount();
         bool WritesOverFormulas = false;
         TSharedGroups Groups;
         TCellRange Given;
@@ -393,7 +384,7 @@ private:
             if (!Grows(Range, Given)) {
                 FCells.resize(First);
                 FFormulasDropped.resize(FirstFormula);
-                Formulas.clear();
+                FDrops.ForgetFormulasFrom(FirstReach);
                 if (Rows)
                     FWrittenCells.clear();
                 WritesOverFormulas = false;
@@ -408,9 +399,9 @@ private:
                 FWrittenCells.emplace(std::pair(Cell.Row, Cell.Col), Cell);
             if (Before && Cell.IsFormula) {
                 const TCellRange Own = FormulaKindOf(Cell) != 0 ? RangeOf(Cell.FormulaRange) : TCellRange();
-                Formulas.push_back({Cell.Col, Cell.Row, Own,
-                                    Cell.FormulaKind == "dataTable" ? DataTableReach(Own.IsEmpty() ? CellRange(Cell) : Own)
-                                                                    : Groups.ReachOf(Cell, FDefinedNames->Names())});
+                FDrops.AddFormula(Sheet, Cell.Col, Cell.Row, Own,
+                                  Cell.FormulaKind == "dataTable" ? DataTableReach(Own.IsEmpty() ? CellRange(Cell) : Own)
+                                                                  : Groups.ReachOf(Cell, FDefinedNames->Names()));
                 WritesOverFormulas |= Written;
             }
             if (Written)
@@ -422,8 +413,6 @@ private:
         Reader.ReadSheet(Sheet, Visitor);
         SortedFirstOfEachPlace(FCells, First);
         SortedFirstOfEachPlace(FFormulasDropped, FirstFormula);
-        for (const TReadFormula& Formula : Formulas)
-            FDrops.AddFormula(Sheet, Formula.Col, Formula.Row, Formula.Own, Formula.Reach);
         FWritesOverFormulas |= WritesOverFormulas;
     }
 
@@ -956,7 +945,9 @@ bool TSheetEditor::EditSheet(const std::string& Part, int Sheet, const TTextRows
     const QByteArray Edited = EditSheetText(Text.Utf8, Edit);
     if (Edited.isEmpty())
         return false;
-    FPackage.Write(Part, EncodePartText(Edited, Text.Form));
+    // A sheet's text is held once at a time.
+    Text.Utf8 = QByteArray();
+    FPackage.Write(Part, Text.Form.Encoding || Text.Form.Mark ? EncodePartText(Edited, Text.Form) : Edited);
     if (std::find(FChanged.begin(), FChanged.end(), Part) == FChanged.end())
         FChanged.push_back(Part);
     return true;

@@ -104,6 +104,51 @@ struct TXmlTag {
     }
 };
 
+// An attribute's value decoded; the raw text itself where it holds no
+// reference, as most do.
+struct TAttributeValue {
+    explicit TAttributeValue(const TXmlAttribute* A)
+    {
+        if (A && A->Raw.contains('&'))
+            View = Decoded = DecodeXml(A->Raw);
+        else if (A)
+            View = A->Raw;
+    }
+    QByteArray Decoded;
+    QByteArrayView View;
+};
+
+bool IsXmlBlank(char C);
+
+// The start tag at From of a well-formed part: its name and attributes.
+void ReadStartTag(QByteArrayView Text, qsizetype From, TXmlTag& Tag)
+{
+    Tag.From = From;
+    Tag.Attributes.clear();
+    qsizetype I = From + 1;
+    while (I < Text.size() && !IsXmlBlank(Text[I]) && Text[I] != '>' && Text[I] != '/')
+        ++I;
+    Tag.Name = Text.sliced(From + 1, I - From - 1);
+    for (;;) {
+        while (I < Text.size() && IsXmlBlank(Text[I]))
+            ++I;
+        if (I >= Text.size() || Text[I] == '>' || Text[I] == '/')
+            break;
+        const qsizetype AttributeFrom = I;
+        while (I < Text.size() && Text[I] != '=' && !IsXmlBlank(Text[I]))
+            ++I;
+        const QByteArrayView Name = Text.sliced(AttributeFrom, I - AttributeFrom);
+        while (I < Text.size() && Text[I] != '"' && Text[I] != '\'')
+            ++I;
+        const char Quote = Text[I];
+        const qsizetype ValueFrom = I + 1, ValueEnd = Text.indexOf(Quote, ValueFrom);
+        Tag.Attributes.push_back({Name, Text.sliced(ValueFrom, ValueEnd - ValueFrom)});
+        I = ValueEnd + 1;
+    }
+    Tag.Kind = Text[I] == '/' ? TXmlTag::tkEmpty : TXmlTag::tkStart;
+    Tag.To = Text.indexOf('>', I) + 1;
+}
+
 bool IsXmlBlank(char C)
 {
     return C == ' ' || C == '\t' || C == '\n' || C == '\r';
@@ -151,7 +196,7 @@ public:
             Tag.Name = FText.sliced(Open + 2, NameEnd - Open - 2);
             FPopPending = true;
         } else
-            ReadStartTag(Tag);
+            ReadStartTag(FText, Open, Tag);
         FAt = Tag.To;
         if (Tag.Kind == TXmlTag::tkStart || Tag.Kind == TXmlTag::tkEmpty) {
             PushScope(Tag);
@@ -167,42 +212,21 @@ public:
     }
     // Elements open, the tag's own included after a start tag.
     int Depth() const { return int(FScopes.size()); }
+    // A tag for the scan of an element's inside, kept from use to use.
+    TXmlTag& Inner() { return FInner; }
 
 private:
-    void ReadStartTag(TXmlTag& Tag)
-    {
-        qsizetype I = Tag.From + 1;
-        const qsizetype NameFrom = I;
-        while (I < FText.size() && !IsXmlBlank(FText[I]) && FText[I] != '>' && FText[I] != '/')
-            ++I;
-        Tag.Name = FText.sliced(NameFrom, I - NameFrom);
-        for (;;) {
-            while (I < FText.size() && IsXmlBlank(FText[I]))
-                ++I;
-            if (I >= FText.size() || FText[I] == '>' || FText[I] == '/')
-                break;
-            const qsizetype AttributeFrom = I;
-            while (I < FText.size() && FText[I] != '=' && !IsXmlBlank(FText[I]))
-                ++I;
-            const QByteArrayView Name = FText.sliced(AttributeFrom, I - AttributeFrom);
-            while (I < FText.size() && FText[I] != '"' && FText[I] != '\'')
-                ++I;
-            const char Quote = FText[I];
-            const qsizetype ValueFrom = I + 1, ValueEnd = FText.indexOf(Quote, ValueFrom);
-            Tag.Attributes.push_back({Name, FText.sliced(ValueFrom, ValueEnd - ValueFrom)});
-            I = ValueEnd + 1;
-        }
-        Tag.Kind = FText[I] == '/' ? TXmlTag::tkEmpty : TXmlTag::tkStart;
-        Tag.To = FText.indexOf('>', I) + 1;
-    }
     void PushScope(const TXmlTag& Tag)
     {
         FScopes.push_back(FDeclared.size());
-        for (const TXmlAttribute& A : Tag.Attributes)
+        for (const TXmlAttribute& A : Tag.Attributes) {
+            if (!A.Name.startsWith("xmlns"))
+                continue;
             if (A.Name == "xmlns")
                 FDeclared.emplace_back(QByteArray(), DecodeXml(A.Raw));
             else if (A.Name.startsWith("xmlns:"))
                 FDeclared.emplace_back(A.Name.sliced(6).toByteArray(), DecodeXml(A.Raw));
+        }
     }
     void PopScope()
     {
@@ -224,6 +248,7 @@ private:
     std::vector<size_t> FScopes;
     std::vector<std::pair<QByteArray, QByteArray>> FDeclared;
     bool FPopPending = false;
+    TXmlTag FInner;
 };
 
 // "x:" for an element named "x:row"; empty for no prefix.
@@ -270,35 +295,42 @@ QByteArray StartTag(const TXmlTag& Tag, const std::vector<QByteArrayView>& Witho
     return Text + (Closed ? "/>" : ">");
 }
 
-// A cell's element as the scan found it: its start tag, its children's
-// tags at their places (their names, where each begins and ends), and
-// where it ends.
+// A cell's element as the scan found it: its start tag (the scan's), its
+// children's places (their names, where each begins, its start tag ends,
+// and it ends), and where it ends. Kept from cell to cell, so that a
+// sheet's cells cost no allocation each.
 struct TCellElement {
-    TXmlTag Start;
     struct TChild {
-        TXmlTag Start;
-        bool Read;
+        QByteArrayView Name;
+        qsizetype From;
+        qsizetype StartTo;
         qsizetype To;
+        bool Read;
+        bool Empty;
     };
+    const TXmlTag* Start = nullptr;
     std::vector<TChild> Children;
     qsizetype To = 0;
     const TChild* Formula() const
     {
         for (const TChild& Child : Children)
-            if (Child.Read && LocalNameOf(Child.Start.Name) == "f")
+            if (Child.Read && LocalNameOf(Child.Name) == "f")
                 return &Child;
         return nullptr;
     }
 };
 
-// The cell's element read from its start tag (Tag, just scanned) to its end.
-TCellElement ReadCellElement(TXmlScan& Scan, const TXmlTag& Tag)
+// The cell's element read from its start tag (Tag, just scanned) to its
+// end, into Cell.
+void ReadCellElement(TXmlScan& Scan, const TXmlTag& Tag, TCellElement& Cell)
 {
-    TCellElement Cell{Tag, {}, Tag.To};
+    Cell.Start = &Tag;
+    Cell.Children.clear();
+    Cell.To = Tag.To;
     if (Tag.Kind == TXmlTag::tkEmpty)
-        return Cell;
+        return;
     const int Depth = Scan.Depth();
-    TXmlTag Inner;
+    TXmlTag& Inner = Scan.Inner();
     while (Scan.Next(Inner)) {
         if (Inner.Kind == TXmlTag::tkEnd && Scan.Depth() == Depth) {
             Cell.To = Inner.To;
@@ -307,18 +339,18 @@ TCellElement ReadCellElement(TXmlScan& Scan, const TXmlTag& Tag)
         if (Inner.Kind == TXmlTag::tkEnd && Scan.Depth() == Depth + 1)
             Cell.Children.back().To = Inner.To;
         else if ((Inner.Kind == TXmlTag::tkStart || Inner.Kind == TXmlTag::tkEmpty) && Scan.Depth() == Depth + 1)
-            Cell.Children.push_back({Inner, Scan.IsReadAs(Inner, LocalNameOf(Inner.Name)), Inner.To});
+            Cell.Children.push_back({Inner.Name, Inner.From, Inner.To, Inner.To, Scan.IsReadAs(Inner, LocalNameOf(Inner.Name)),
+                                     Inner.Kind == TXmlTag::tkEmpty});
     }
-    return Cell;
 }
 
 // The text of a formula's element as readers take it: its text and
 // CDATA, references decoded.
 String ElementTextOf(QByteArrayView Text, const TCellElement::TChild& Element)
 {
-    if (Element.Start.Kind == TXmlTag::tkEmpty)
+    if (Element.Empty)
         return String();
-    const QByteArrayView Inside = Text.sliced(Element.Start.To, Element.To - Element.Start.To);
+    const QByteArrayView Inside = Text.sliced(Element.StartTo, Element.To - Element.StartTo);
     const qsizetype Close = Inside.lastIndexOf("</");
     QByteArray Value;
     const QByteArrayView Content = Close < 0 ? Inside : Inside.first(Close);
@@ -346,8 +378,8 @@ struct TPlaces {
     int Col = 0;
     void EnterRow(const TXmlTag& Tag)
     {
-        const QByteArray Number = Tag.Value("r");
-        Row = Tag.Attribute("r") ? Number.toInt() : Row + 1;
+        const TXmlAttribute* Number = Tag.Attribute("r");
+        Row = Number ? TAttributeValue(Number).View.toInt() : Row + 1;
         Col = 0;
     }
     // The cell's place; RefRead: whether its "r" gave it.
@@ -355,7 +387,7 @@ struct TPlaces {
     {
         int CellRow = Row;
         const TXmlAttribute* Ref = Tag.Attribute("r");
-        RefRead = Ref && ParseCellAddress(QByteArrayView(DecodeXml(Ref->Raw)), Col, CellRow);
+        RefRead = Ref && ParseCellAddress(TAttributeValue(Ref).View, Col, CellRow);
         if (!RefRead)
             ++Col;
         return {Col, Ref ? CellRow : Row};
@@ -391,8 +423,8 @@ public:
 
     QByteArray Edited()
     {
-        Survey();
         if (FEdit.Rows) {
+            Survey();
             CheckRangesWrittenWhole();
             PlanCarries();
             PlanWrites();
@@ -432,7 +464,6 @@ private:
             } else if (Opens && Depth == 2 && !DataSeen && Scan.IsReadAs(Tag, "sheetData")) {
                 DataSeen = true;
                 InData = Tag.Kind == TXmlTag::tkStart;
-                FDataTag = Tag.From;
             } else if (Opens && Depth == 2 && Scan.IsReadAs(Tag, "dimension") && FDimension < 0) {
                 FDimension = Tag.From;
             } else if (Opens && Depth == 2 && Scan.IsReadAs(Tag, "sheetPr") && FAfterSheetPr < 0) {
@@ -463,19 +494,20 @@ private:
             FAtWritten[{Row, Col}].emplace_back(Ordinal, RowIndex);
         if (Places.Row <= WrittenRows())
             FRowCells[RowIndex].emplace_back(Ordinal, Col);
-        const TCellElement Cell = ReadCellElement(Scan, Tag);
-        const TCellElement::TChild* Formula = Cell.Formula();
+        ReadCellElement(Scan, Tag, FCell);
+        const TCellElement::TChild* Formula = FCell.Formula();
         if (!Formula)
             return;
-        const QByteArray Kind = Formula->Start.Value("t");
-        if (Kind == "array" || Kind == "dataTable") {
-            if (const TCellRange Range = RangeOfRef(Formula->Start.Value("ref")); Range.CellCount() > 1)
-                FRanges.push_back({Range, Kind == "array", Col, Row});
+        ReadStartTag(FText, Formula->From, FFormulaTag);
+        const TAttributeValue Kind(FFormulaTag.Attribute("t"));
+        if (Kind.View == "array" || Kind.View == "dataTable") {
+            if (const TCellRange Range = RangeOfRef(FFormulaTag.Value("ref")); Range.CellCount() > 1)
+                FRanges.push_back({Range, Kind.View == "array", Col, Row});
             return;
         }
-        if (Kind != "shared" || !FEdit.Rows)
+        if (Kind.View != "shared" || !FEdit.Rows)
             return;
-        const QByteArray Group = Formula->Start.Value("si");
+        const QByteArray Group = FFormulaTag.Value("si");
         const auto Seen = GroupsSeen.find(Group);
         if (Seen == GroupsSeen.end()) {
             const String Text = ElementTextOf(FText, *Formula);
@@ -488,7 +520,7 @@ private:
             Carried.Col = Col;
             Carried.Row = Row;
             Carried.Text = Text;
-            for (const TXmlAttribute& A : Formula->Start.Attributes)
+            for (const TXmlAttribute& A : FFormulaTag.Attributes)
                 Carried.Attributes.emplace_back(A.Name.toByteArray(), DecodeXml(A.Raw));
         } else if (Seen->second && !Written(Col, Row)) {
             FCarried[Group].Left.emplace_back(Ordinal, Col, Row);
@@ -526,8 +558,9 @@ private:
             const TCarriedGroup& Carried = Entry.second;
             if (Carried.Left.empty())
                 continue;
+            const TFormulaText Text(Carried.Text);
             const auto TextAt = [&](int Col, int Row) {
-                const std::optional<String> Moved = MoveFormula(Carried.Text, Row - Carried.Row, Col - Carried.Col);
+                const std::optional<String> Moved = Text.Moved(Row - Carried.Row, Col - Carried.Col);
                 if (!Moved)
                     Refuse(QStringLiteral("the shared formula of cell %1 cannot be given to cell %2: a reference would leave the sheet")
                                    .arg(ColumnLetters(Carried.Col) + String::number(Carried.Row), ColumnLetters(Col) + String::number(Row)));
@@ -535,12 +568,13 @@ private:
             };
             const auto& [NewOrdinal, NewCol, NewRow] = Carried.Left.front();
             const String NewText = TextAt(NewCol, NewRow);
+            const TFormulaText New(NewText);
             TCellRange Range;
             Range.Include(NewCol, NewRow);
             for (auto Cell = Carried.Left.begin() + 1; Cell != Carried.Left.end(); ++Cell) {
                 const auto& [Ordinal, Col, Row] = *Cell;
                 const String Kept = TextAt(Col, Row);
-                if (Col >= NewCol && Row >= NewRow && MoveFormula(NewText, Row - NewRow, Col - NewCol) == Kept) {
+                if (Col >= NewCol && Row >= NewRow && New.Moved(Row - NewRow, Col - NewCol) == Kept) {
                     Range.Include(Col, Row);
                     continue;
                 }
@@ -548,12 +582,12 @@ private:
                 Own.Dropped = {"t", "si", "ref"};
                 Own.FormulaText = Kept;
             }
-            TCellChange& New = FChanges[NewOrdinal];
-            New.Dropped = {"ref"};
-            New.Set = Carried.Attributes;
-            std::erase_if(New.Set, [](const auto& A) { return A.first == "ref"; });
-            New.Set.emplace_back("ref", RangeRefUtf8(Range));
-            New.FormulaText = NewText;
+            TCellChange& First = FChanges[NewOrdinal];
+            First.Dropped = {"ref"};
+            First.Set = Carried.Attributes;
+            std::erase_if(First.Set, [](const auto& A) { return A.first == "ref"; });
+            First.Set.emplace_back("ref", RangeRefUtf8(Range));
+            First.FormulaText = NewText;
         }
     }
 
@@ -641,7 +675,7 @@ private:
             } else if (FEdit.Rows && FDimension < 0 && Tag.To == FAfterSheetPr) {
                 CopyTo(Tag.To);
                 Out += DimensionElement(Tag.Name);
-            } else if (Opens && Depth == 2 && !DataSeen && Tag.From == FDataTag) {
+            } else if (Opens && Depth == 2 && !DataSeen && Scan.IsReadAs(Tag, "sheetData")) {
                 DataSeen = true;
                 InData = true;
                 if (Tag.Kind == TXmlTag::tkEmpty && !FNewRows.empty()) {
@@ -683,7 +717,8 @@ private:
             } else if (InData && Opens && Depth == 4 && Scan.IsReadAs(Tag, "c")) {
                 bool RefRead = false;
                 const auto [Col, Row] = Places.Cell(Tag, RefRead);
-                const TCellElement Cell = ReadCellElement(Scan, Tag);
+                ReadCellElement(Scan, Tag, FCell);
+                const TCellElement& Cell = FCell;
                 CopyTo(Tag.From);
                 const auto RowChange = FRowChanges.find(RowIndex);
                 if (RowChange != FRowChanges.end())
@@ -725,17 +760,18 @@ private:
             return std::nullopt;
         if (Drops)
             Without.push_back("t");
-        QByteArray Text = StartTag(Cell.Start, Without, Address, false);
+        QByteArray Text = StartTag(*Cell.Start, Without, Address, false);
         for (const TCellElement::TChild& Child : Cell.Children) {
-            const QByteArrayView Local = LocalNameOf(Child.Start.Name);
+            const QByteArrayView Local = LocalNameOf(Child.Name);
             if (Drops && (Local == "v" || Local == "is"))
                 continue;
-            if (&Child == Formula && Change != FChanges.end())
-                Text += FormulaElement(Child.Start, Change->second);
-            else
-                Text += FText.sliced(Child.Start.From, Child.To - Child.Start.From);
+            if (&Child == Formula && Change != FChanges.end()) {
+                ReadStartTag(FText, Child.From, FFormulaTag);
+                Text += FormulaElement(FFormulaTag, Change->second);
+            } else
+                Text += FText.sliced(Child.From, Child.To - Child.From);
         }
-        return Text + "</" + Cell.Start.Name.toByteArray() + '>';
+        return Text + "</" + Cell.Start->Name.toByteArray() + '>';
     }
 
     QByteArray FormulaElement(const TXmlTag& Start, const TCellChange& Change) const
@@ -759,18 +795,18 @@ private:
     QByteArray WrittenCell(const TCellElement& Cell, const String& Written, std::vector<std::pair<QByteArray, QByteArray>> Added,
                            std::vector<QByteArrayView> Without)
     {
-        const QByteArray Prefix = PrefixLike(Cell.Start.Name);
-        const auto [Value, Inline] = ValueOf(Written, Cell.Start.Value("s").toInt(), Prefix);
+        const QByteArray Prefix = PrefixLike(Cell.Start->Name);
+        const auto [Value, Inline] = ValueOf(Written, Cell.Start->Value("s").toInt(), Prefix);
         if (Inline)
             Added.emplace_back("t", "inlineStr");
         Without.push_back("t");
-        QByteArray Text = StartTag(Cell.Start, Without, Added, false);
+        QByteArray Text = StartTag(*Cell.Start, Without, Added, false);
         for (const TCellElement::TChild& Child : Cell.Children) {
-            const QByteArrayView Local = LocalNameOf(Child.Start.Name);
+            const QByteArrayView Local = LocalNameOf(Child.Name);
             if (Local != "f" && Local != "v" && Local != "is")
-                Text += FText.sliced(Child.Start.From, Child.To - Child.Start.From);
+                Text += FText.sliced(Child.From, Child.To - Child.From);
         }
-        return Text + Value + "</" + Cell.Start.Name.toByteArray() + '>';
+        return Text + Value + "</" + Cell.Start->Name.toByteArray() + '>';
     }
 
     // A written text's value element, and whether it is an inline string.
@@ -841,9 +877,11 @@ private:
 
     QByteArrayView FText;
     const TSheetEdit& FEdit;
+    // Kept from cell to cell: a cell element, a formula's start tag.
+    TCellElement FCell;
+    TXmlTag FFormulaTag;
     bool FRootSeen = false;
     bool FRootEmpty = false;
-    qsizetype FDataTag = -1;
     qsizetype FDimension = -1;
     // Where the sheet's properties end (-2 while open); -1 for none.
     qsizetype FAfterSheetPr = -1;

@@ -106,6 +106,16 @@ void TResultDrops::AddFormula(int Sheet, int Col, int Row, TCellRange Own, const
         Drop(FFormulas.back());
 }
 
+// The cells the forgotten formulas marked as changed stay so: the same
+// formulas come again.
+void TResultDrops::ForgetFormulasFrom(size_t Count)
+{
+    if (Count >= FFormulas.size())
+        return;
+    FRefs.resize(FFormulas[Count].FirstRef);
+    FFormulas.resize(Count);
+}
+
 void TResultDrops::AddWritten(int Sheet, const TCellRange& Area)
 {
     MarkChanged(Sheet, Area);

@@ -48,6 +48,10 @@ public:
     // range of its array or data table; empty for the cell alone), seeing
     // Reach from its cell.
     void AddFormula(int Sheet, int Col, int Row, TCellRange Own, const TFormulaReach& Reach);
+    // The formulas added so far, and those from Count on forgotten (a
+    // sheet read anew).
+    size_t FormulaCount() const { return FFormulas.size(); }
+    void ForgetFormulasFrom(size_t Count);
     // Cells the write gives new contents.
     void AddWritten(int Sheet, const TCellRange& Area);
     // Follows the written cells through the formulas until no result
