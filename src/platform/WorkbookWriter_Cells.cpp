@@ -453,7 +453,8 @@ private:
         TXmlScan Scan(FText);
         TXmlTag Tag;
         TPlaces Places;
-        bool InData = false, DataSeen = false;
+        // In the first sheet data, in one of its rows the reader reads.
+        bool InData = false, DataSeen = false, InRow = false;
         std::map<QByteArray, bool> GroupsSeen;
         while (Scan.Next(Tag)) {
             const int Depth = Scan.Depth();
@@ -475,7 +476,10 @@ private:
             } else if (InData && Opens && Depth == 3 && Scan.IsReadAs(Tag, "row")) {
                 Places.EnterRow(Tag);
                 FRowNumbers.emplace_back(Places.Row, int(FRowNumbers.size()));
-            } else if (InData && Opens && Depth == 4 && Scan.IsReadAs(Tag, "c")) {
+                InRow = Tag.Kind == TXmlTag::tkStart;
+            } else if (InData && Tag.Kind == TXmlTag::tkEnd && Depth == 3) {
+                InRow = false;
+            } else if (InRow && Opens && Depth == 4 && Scan.IsReadAs(Tag, "c")) {
                 SurveyCell(Scan, Tag, Places, int(FRowNumbers.size()) - 1, GroupsSeen);
             }
         }
@@ -658,7 +662,7 @@ private:
             Out += FText.sliced(Copied, At - Copied);
             Copied = At;
         };
-        bool InData = false, DataSeen = false, Changed = false;
+        bool InData = false, DataSeen = false, InRow = false, Changed = false;
         int RowIndex = -1;
         qsizetype Ordinal = 0;
         QByteArray CellName;
@@ -708,13 +712,15 @@ private:
                     Copied = Tag.To;
                 }
                 CellName = PrefixLike(Tag.Name) + "c";
-            } else if (InData && Tag.Kind == TXmlTag::tkEnd && Depth == 3) {
+                InRow = Tag.Kind == TXmlTag::tkStart;
+            } else if (InRow && Tag.Kind == TXmlTag::tkEnd && Depth == 3) {
+                InRow = false;
                 const auto Change = FRowChanges.find(RowIndex);
                 if (Change != FRowChanges.end()) {
                     CopyTo(Tag.From);
                     Out += NewCells(Change->second.AtEnd, Places.Row, CellName);
                 }
-            } else if (InData && Opens && Depth == 4 && Scan.IsReadAs(Tag, "c")) {
+            } else if (InRow && Opens && Depth == 4 && Scan.IsReadAs(Tag, "c")) {
                 bool RefRead = false;
                 const auto [Col, Row] = Places.Cell(Tag, RefRead);
                 ReadCellElement(Scan, Tag, FCell);

@@ -762,7 +762,8 @@ TEST_F(WorkbookWriterTest, AWriteDropsTheStoredResultsAWrittenCellCanChangeSoSpr
 // Sheets whose cells stand where readers find them otherwise than a walk of
 // the rows would (a cell addressed to another row than its row element,
 // two rows of one number, two cells of one place, elements of no
-// namespace, which readers pass over) and a relationship id given twice
+// namespace or another one, which readers pass over with what they hold)
+// and a relationship id given twice
 // (readers take the first): a write into A1:B1 goes into the cells our
 // reader reads there (another cell of the place, which other readers may
 // take, goes), so our reader, openpyxl and LibreOffice read the texts
@@ -784,6 +785,8 @@ TEST_F(WorkbookWriterTest, ATextGoesIntoTheCellEveryReaderReadsAtItsPlace)
         {"two cells of one place", "<row r=\"1\"><c r=\"A1\"><v>5</v></c><c r=\"A1\"><v>6</v></c><c r=\"C1\"><v>7</v></c></row>"},
         {"a cell of no namespace", "<row r=\"1\"><c xmlns=\"\" r=\"A1\"><v>5</v></c><c r=\"C1\"><v>7</v></c></row>"},
         {"a row of no namespace", "<row xmlns=\"\" r=\"1\"><c r=\"A1\"><v>5</v></c></row><row r=\"2\"><c r=\"C2\"><v>7</v></c></row>"},
+        {"a row of another namespace holding a cell of the book's",
+         "<o:row xmlns:o=\"urn:other\" r=\"1\"><c r=\"A1\"><v>5</v></c></o:row><row r=\"2\"><c r=\"C2\"><v>7</v></c></row>"},
         {"a relationship id given twice", "<row r=\"1\"><c r=\"A1\"><v>5</v></c><c r=\"C1\"><v>7</v></c></row>", true},
     };
     const TTextRows Rows{{QStringLiteral("w"), QStringLiteral("x")}};
@@ -827,7 +830,8 @@ TEST_F(WorkbookWriterTest, ATextGoesIntoTheCellEveryReaderReadsAtItsPlace)
             ASSERT_FALSE(Shown.Refused) << Reader;
             EXPECT_EQ(ReadAt(Shown, QStringLiteral("S"), QStringLiteral("A1")), Quote + u'w' + Quote) << Reader;
             EXPECT_EQ(ReadAt(Shown, QStringLiteral("S"), QStringLiteral("B1")), Quote + u'x' + Quote) << Reader;
-            EXPECT_EQ(ReadAt(Shown, QStringLiteral("S"), I == 4 ? QStringLiteral("C2") : QStringLiteral("C1")), QStringLiteral("7")) << Reader;
+            const QString Seven = Shapes[I].Rows.contains(QStringLiteral("\"C2\"")) ? QStringLiteral("C2") : QStringLiteral("C1");
+            EXPECT_EQ(ReadAt(Shown, QStringLiteral("S"), Seven), QStringLiteral("7")) << Reader;
         }
     }
     if (!NotRun.isEmpty())
