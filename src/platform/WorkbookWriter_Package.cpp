@@ -360,13 +360,47 @@ void TSheetEditor::DropFormulaResults(const std::vector<std::string>& Parts, con
             EditSheet(Parts[Sheet], int(Sheet), nullptr);
 }
 
+// Whether a part's bytes (after a byte-order mark) are in UTF-8 by its
+// declaration: none, or one naming no encoding or "UTF-8".
+bool DeclaresUtf8(QByteArrayView Bytes)
+{
+    if (!Bytes.startsWith("<?xml"))
+        return Bytes.startsWith('<');
+    const qsizetype End = Bytes.indexOf("?>");
+    const QByteArrayView Declaration = Bytes.first(End < 0 ? Bytes.size() : End);
+    const qsizetype Encoding = Declaration.indexOf("encoding");
+    if (Encoding < 0)
+        return true;
+    qsizetype From = Declaration.indexOf('=', Encoding) + 1;
+    while (From > 0 && From < Declaration.size() && (Declaration[From] == ' ' || Declaration[From] == '\t'))
+        ++From;
+    if (From <= 0 || From >= Declaration.size())
+        return false;
+    const qsizetype To = Declaration.indexOf(Declaration[From], From + 1);
+    return To > From && Declaration.sliced(From + 1, To - From - 1).compare("UTF-8", Qt::CaseInsensitive) == 0;
+}
+
+// A sheet's text as the part reader gives it: a part in UTF-8 as it
+// stands (the reader read it whole before the write, so it is well-formed
+// UTF-8), any other through the part reader, which decodes it.
+TPartText SheetPartText(const TOfficePackage& Package, const std::string& Part)
+{
+    TPartText Text;
+    Text.Utf8 = Package.Read(Part);
+    if (Text.Utf8.startsWith("\xEF\xBB\xBF")) {
+        Text.Form.Mark = true;
+        Text.Utf8.remove(0, 3);
+    }
+    return DeclaresUtf8(Text.Utf8) ? Text : ReadPartText(Package, Part);
+}
+
 // The sheet's part is edited in its text, which goes back in the form it
 // was read in (its encoding, mark and declaration).
 bool TSheetEditor::EditSheet(const std::string& Part, int Sheet, const TTextRows* Rows)
 {
     TPartText Text;
     if (FAddedSheet.isEmpty() || Sheet >= 0)
-        Text = ReadPartText(FPackage, Part);
+        Text = SheetPartText(FPackage, Part);
     else
         Text.Utf8 = FAddedSheet;
     TSheetEdit Edit;
