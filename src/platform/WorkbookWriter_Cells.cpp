@@ -345,7 +345,8 @@ void ReadCellElement(TXmlScan& Scan, const TXmlTag& Tag, TCellElement& Cell)
 }
 
 // The text of a formula's element as readers take it: its text and
-// CDATA, references decoded.
+// CDATA, line ends as XML reads them, references decoded; comments and
+// processing instructions left out.
 String ElementTextOf(QByteArrayView Text, const TCellElement::TChild& Element)
 {
     if (Element.Empty)
@@ -355,15 +356,25 @@ String ElementTextOf(QByteArrayView Text, const TCellElement::TChild& Element)
     QByteArray Value;
     const QByteArrayView Content = Close < 0 ? Inside : Inside.first(Close);
     for (qsizetype I = 0; I < Content.size();) {
-        if (Content.sliced(I).startsWith("<![CDATA[")) {
+        const QByteArrayView Rest = Content.sliced(I);
+        const auto SkipPast = [&](const char* Close) {
+            const qsizetype End = Content.indexOf(Close, I);
+            I = End < 0 ? Content.size() : End + qsizetype(std::strlen(Close));
+        };
+        if (Rest.startsWith("<![CDATA[")) {
             const qsizetype End = Content.indexOf("]]>", I);
-            Value += Content.sliced(I + 9, End - I - 9);
+            Value += Content.sliced(I + 9, End - I - 9).toByteArray().replace("\r\n", "\n").replace('\r', '\n');
             I = End + 3;
+        } else if (Rest.startsWith("<!--")) {
+            SkipPast("-->");
+        } else if (Rest.startsWith("<?")) {
+            SkipPast("?>");
         } else if (Content[I] == '<') {
-            I = Content.indexOf('>', I) + 1;
+            SkipPast(">");
         } else {
             const qsizetype Next = Content.indexOf('<', I);
-            Value += DecodeXml(Content.sliced(I, (Next < 0 ? Content.size() : Next) - I));
+            const QByteArrayView Run = Content.sliced(I, (Next < 0 ? Content.size() : Next) - I);
+            Value += DecodeXml(Run.toByteArray().replace("\r\n", "\n").replace('\r', '\n'));
             I = Next < 0 ? Content.size() : Next;
         }
     }

@@ -1632,4 +1632,37 @@ TEST_F(WorkbookWriterTest, EveryKeptResultIsTheOneLibreOfficeComputesAndNoneAWri
         GTEST_SKIP() << NotRun.join(QStringLiteral("; ")).toStdString();
 }
 
+// A shared formula whose first cell is written and whose text holds a
+// comment with a ">" in it, a CDATA section and a line end written as CR
+// LF: the cell that takes the text gets it as readers read it (the
+// comment left out, the line end one LF), so the book reads as before
+// but the cells written. Before, the text was cut at the comment's ">"
+// and kept its CR, and the write was refused after writing.
+TEST_F(WorkbookWriterTest, ASharedFormulaIsCarriedWithItsTextAsReadersReadIt)
+{
+    const QString File = FDir.filePath(QStringLiteral("carried.xlsx"));
+    QString Rows;
+    for (int Row = 1; Row <= 3; ++Row)
+        Rows += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>%1</v></c><c r=\"B%1\">%2<v>%3</v></c></row>")
+                    .arg(Row)
+                    .arg(Row == 1 ? QStringLiteral("<f t=\"shared\" ref=\"B1:B3\" si=\"0\">A1<!-- x>y -->*<![CDATA[2]]>+\r\n1</f>")
+                                  : QStringLiteral("<f t=\"shared\" si=\"0\"/>"))
+                    .arg(2 * Row + 1);
+    WriteOneSheetBook(File, Rows);
+    const TBookRead Before = ReadByOurReader(File);
+    try {
+        WriteWorkbookSheet(File, QStringLiteral("Data"), {{QStringLiteral("5"), QStringLiteral("6")}});
+    } catch (const EOfficeFileError& E) {
+        FAIL() << E.Message().toStdString();
+    }
+    EXPECT_EQ(FirstChange(Before, ReadByOurReader(File), QStringLiteral("Data"), {QStringLiteral("A1"), QStringLiteral("B1")}, true)
+                  .toStdString(),
+              "");
+    const std::vector<TBookRead> Formulas = ReadByOpenpyxl({File});
+    if (Formulas.empty())
+        GTEST_SKIP() << "python3-openpyxl is not installed: the workbook is not read by it";
+    EXPECT_EQ(ReadAt(Formulas[0], QStringLiteral("Data"), QStringLiteral("B2")), QStringLiteral("'=A2*2+\\n1'"));
+    EXPECT_EQ(ReadAt(Formulas[0], QStringLiteral("Data"), QStringLiteral("B3")), QStringLiteral("'=A3*2+\\n1'"));
+}
+
 } // namespace workbook_writer_test
