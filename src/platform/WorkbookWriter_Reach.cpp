@@ -100,7 +100,6 @@ void TResultDrops::AddFormula(int Sheet, int Col, int Row, TCellRange Own, const
     const bool Known = AddRefs(Sheet, Reach);
     if (!Known)
         FRefs.resize(First);
-    Own.Include(Col, Row);
     FFormulas.push_back({Sheet, Col, Row, Own, false, First, FRefs.size()});
     if (!Known)
         Drop(FFormulas.back());
@@ -130,10 +129,14 @@ void TResultDrops::MarkChanged(int Sheet, const TCellRange& Area)
         Changed.Areas.push_back(Area);
 }
 
+// The formula's cell changes, and its range where it has one (which a
+// damaged book may give apart from the cell).
 void TResultDrops::Drop(TFormula& Formula)
 {
     Formula.Dropped = true;
-    MarkChanged(Formula.Sheet, Formula.Own);
+    MarkChanged(Formula.Sheet, TCellRange{Formula.Col, Formula.Row, Formula.Col, Formula.Row});
+    if (!Formula.Own.IsEmpty())
+        MarkChanged(Formula.Sheet, Formula.Own);
 }
 
 namespace {

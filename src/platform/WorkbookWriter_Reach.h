@@ -44,8 +44,8 @@ public:
     TResultDrops(const QStringList& Sheets, const String& Added, const TDefinedNames& Names);
     // The index a sheet added has.
     int AddedSheet() const { return int(FFolded.size()); }
-    // A formula of the sheet at its cell whose result stands in Own (the
-    // range of its array or data table; empty for the cell alone), seeing
+    // A formula of the sheet at its cell whose results stand there and in
+    // Own (the range of its array or data table; empty for none), seeing
     // Reach from its cell.
     void AddFormula(int Sheet, int Col, int Row, TCellRange Own, const TFormulaReach& Reach);
     // The formulas added so far, and those from Count on forgotten (a
