@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -286,6 +287,21 @@ std::string TSheetEditor::SheetPartOf(const std::vector<std::string>& Parts, con
     return AddSheet(Sheets);
 }
 
+// One past the largest id of the sheets listed, or where that is past
+// the largest id a sheet can have the smallest id none has.
+unsigned NewSheetId(const pugi::xml_node& Sheets)
+{
+    std::set<unsigned> Ids;
+    for (pugi::xml_node Sheet : Sheets.children())
+        Ids.insert(Sheet.attribute("sheetId").as_uint());
+    if (Ids.empty() || *Ids.rbegin() < std::numeric_limits<unsigned>::max())
+        return Ids.empty() ? 1 : *Ids.rbegin() + 1;
+    unsigned Free = 1;
+    while (Ids.count(Free))
+        ++Free;
+    return Free;
+}
+
 // The sheet goes in with the names of the sheets beside it; its part,
 // relationship and content type in the workbook's form (strict or
 // transitional), its relationship's prefix the one the workbook binds
@@ -297,9 +313,7 @@ std::string TSheetEditor::AddSheet(pugi::xml_node Sheets)
                     StrictForm.Main) == 0
             ? StrictForm
             : TransitionalForm;
-    int SheetId = 0;
-    for (pugi::xml_node Sheet : Sheets.children())
-        SheetId = std::max(SheetId, Sheet.attribute("sheetId").as_int());
+    const unsigned SheetId = NewSheetId(Sheets);
     int Number = 1;
     while (FPackage.Has(PartFolder(FWorkbookPart) + "worksheets/sheet" + std::to_string(Number) + ".xml"))
         ++Number;
@@ -321,7 +335,7 @@ std::string TSheetEditor::AddSheet(pugi::xml_node Sheets)
 
     pugi::xml_node Sheet = Sheets.append_child(NameLike(Sheets, "sheet").c_str());
     Sheet.append_attribute("name") = PackageName(FSheetName).c_str();
-    Sheet.append_attribute("sheetId") = SheetId + 1;
+    Sheet.append_attribute("sheetId") = SheetId;
     std::string Prefix = PrefixBoundTo(Sheets, Form.Relationships);
     if (Prefix.empty()) {
         Prefix = "r";

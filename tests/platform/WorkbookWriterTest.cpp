@@ -1665,4 +1665,32 @@ TEST_F(WorkbookWriterTest, ASharedFormulaIsCarriedWithItsTextAsReadersReadIt)
     EXPECT_EQ(ReadAt(Formulas[0], QStringLiteral("Data"), QStringLiteral("B3")), QStringLiteral("'=A3*2+\\n1'"));
 }
 
+// A sheet added takes the id one past the largest of the sheets listed,
+// or where that is the largest a sheet can have, the smallest none has.
+// Before, an id of 2147483647 overflowed into a negative one.
+TEST_F(WorkbookWriterTest, ASheetAddedTakesAnIdNoSheetHas)
+{
+    for (const auto& [Ids, Expected] : {std::pair(QStringList{"3", "7"}, QStringLiteral("8")),
+                                        std::pair(QStringList{"2147483647", "1"}, QStringLiteral("2147483648")),
+                                        std::pair(QStringList{"4294967295", "1"}, QStringLiteral("2"))}) {
+        SCOPED_TRACE(Ids.join(u' ').toStdString());
+        const QString File = FDir.filePath(QStringLiteral("ids.xlsx"));
+        QFile::remove(File);
+        std::vector<officefiles::TPartPieces> Pieces;
+        for (auto [Name, Xml] : officefiles::WorkbookPackageTexts({{QStringLiteral("One"), QString()}, {QStringLiteral("Two"), QString()}})) {
+            if (Name == "xl/workbook.xml") {
+                Xml.replace(QStringLiteral("sheetId=\"1\""), QStringLiteral("sheetId=\"%1\"").arg(Ids[0]))
+                    .replace(QStringLiteral("sheetId=\"2\""), QStringLiteral("sheetId=\"%1\"").arg(Ids[1]));
+            }
+            Pieces.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
+        }
+        officefiles::WritePackage(File, Pieces);
+        WriteWorkbookSheet(File, QStringLiteral("Added"), {{QStringLiteral("x")}});
+        const TOfficePackage Package(File, TOfficePackage::TMode::pmRead);
+        const QStringList Sheets = ElementsOf(Package.Read("xl/workbook.xml")).filter(QStringLiteral("name=Added"));
+        ASSERT_EQ(Sheets.size(), 1);
+        EXPECT_TRUE(Sheets[0].contains(QStringLiteral(" sheetId=") + Expected)) << Sheets[0].toStdString();
+    }
+}
+
 } // namespace workbook_writer_test
