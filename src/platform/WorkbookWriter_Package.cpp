@@ -329,6 +329,10 @@ std::string TSheetEditor::AddSheet(pugi::xml_node Sheets)
         ++RelNumber;
     const std::string RelId = "rId" + std::to_string(RelNumber);
     pugi::xml_node Rel = FWorkbookRels.document_element().append_child(NameLike(FWorkbookRels.document_element(), "Relationship").c_str());
+    // In the relationships' namespace, which readers read it by, whatever
+    // the element around it is in.
+    if (const std::string RelPrefix = PrefixOf(Rel.name()); std::strcmp(NamespaceOfPrefix(Rel, RelPrefix), PackageRelationships) != 0)
+        Rel.append_attribute(RelPrefix.empty() ? "xmlns" : ("xmlns:" + RelPrefix).c_str()) = PackageRelationships;
     Rel.append_attribute("Id") = RelId.c_str();
     Rel.append_attribute("Type") = (std::string(Form.Relationships) + "/worksheet").c_str();
     Rel.append_attribute("Target") = Target.c_str();
