@@ -1,23 +1,17 @@
 #include "platform/WorkbookWriter_Formulas.h"
 
-#include "platform/WorkbookReader.h"
-
-#include <QRegularExpression>
+#include <algorithm>
+#include <limits>
 
 namespace platform {
 
 namespace {
 
-// A formula's text cut as openpyxl's tokenizer cuts it, which is what its
-// shared formulas are moved by: operands (references, names, numbers, with
-// their quoted sheet names and bracketed parts), functions (a name before
-// "("), texts in double quotes, blanks, and single characters between.
-enum class TFormulaPiece { fpOperand, fpFunction, fpText, fpBlanks, fpOther };
-
-struct TFormulaToken {
-    TFormulaPiece Kind;
-    String Text;
-};
+using TToken = TFormulaText::TToken;
+using TTokenKind = TFormulaText::TTokenKind;
+using TPiece = TFormulaText::TPiece;
+using TPieceKind = TFormulaText::TPieceKind;
+using TAxis = TFormulaText::TAxis;
 
 // The characters that end an operand.
 bool EndsFormulaOperand(QChar C)
@@ -25,11 +19,25 @@ bool EndsFormulaOperand(QChar C)
     return QStringView(u",;}) +-*/^&=><%").contains(C);
 }
 
-// "1E" or "1.5e": a number in scientific notation before its sign.
-bool IsExponentStem(const String& Run)
+bool IsAsciiDigit(QChar C)
 {
-    static const QRegularExpression Stem(QStringLiteral("^[1-9](\\.[0-9]+)?[Ee]$"));
-    return Stem.match(Run).hasMatch();
+    return C >= u'0' && C <= u'9';
+}
+
+bool IsAsciiLetter(QChar C)
+{
+    return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z');
+}
+
+// "1E" or "1.5e": a number in scientific notation before its sign.
+bool IsExponentStem(QStringView Run)
+{
+    if (Run.size() < 2 || Run[0] < u'1' || Run[0] > u'9' || (Run.back() != u'E' && Run.back() != u'e'))
+        return false;
+    const QStringView Places = Run.mid(1, Run.size() - 2);
+    if (Places.isEmpty())
+        return true;
+    return Places.size() >= 2 && Places[0] == u'.' && std::all_of(Places.begin() + 1, Places.end(), IsAsciiDigit);
 }
 
 // The length of a part quoted by Quote from At (its doubled quotes inside),
@@ -71,13 +79,82 @@ qsizetype ErrorLength(QStringView Text, qsizetype At)
     return 0;
 }
 
-std::vector<TFormulaToken> FormulaTokens(const String& Text)
+int ColumnOfAnyLetters(QStringView Letters)
 {
-    std::vector<TFormulaToken> Tokens;
+    int Col = 0;
+    for (const QChar C : Letters)
+        Col = Col * 26 + (C.toUpper().unicode() - u'A' + 1);
+    return Col;
+}
+
+// "$?" and one to three letters.
+bool ReadColumnAxis(QStringView Text, TAxis& Axis)
+{
+    const bool Fixed = Text.startsWith(u'$');
+    const QStringView Letters = Text.mid(Fixed ? 1 : 0);
+    if (Letters.isEmpty() || Letters.size() > 3 || !std::all_of(Letters.begin(), Letters.end(), IsAsciiLetter))
+        return false;
+    Axis = {Text.toString(), ColumnOfAnyLetters(Letters), Fixed};
+    return true;
+}
+
+// "$?" and a number of one to seven digits without a leading zero.
+bool ReadRowAxis(QStringView Text, TAxis& Axis)
+{
+    const bool Fixed = Text.startsWith(u'$');
+    const QStringView Digits = Text.mid(Fixed ? 1 : 0);
+    if (Digits.isEmpty() || Digits.size() > 7 || Digits[0] == u'0' || !std::all_of(Digits.begin(), Digits.end(), IsAsciiDigit))
+        return false;
+    Axis = {Text.toString(), Digits.toInt(), Fixed};
+    return true;
+}
+
+// A column's part followed by a row's.
+bool ReadCell(QStringView Text, TAxis& Col, TAxis& Row)
+{
+    qsizetype Split = Text.startsWith(u'$') ? 1 : 0;
+    while (Split < Text.size() && IsAsciiLetter(Text[Split]))
+        ++Split;
+    return ReadColumnAxis(Text.first(Split), Col) && ReadRowAxis(Text.mid(Split), Row);
+}
+
+TPiece PieceOf(QStringView Text)
+{
+    TPiece Piece;
+    Piece.Text = Text.toString();
+    if (ReadCell(Text, Piece.Col, Piece.Row))
+        Piece.Kind = TPieceKind::pkCell;
+    else if (ReadColumnAxis(Text, Piece.Col))
+        Piece.Kind = TPieceKind::pkColumn;
+    else if (ReadRowAxis(Text, Piece.Row))
+        Piece.Kind = TPieceKind::pkRow;
+    return Piece;
+}
+
+// An operand's sheet part (up to its last "!") and its area's pieces: a
+// span of two rows or two columns, else each piece between ":".
+TToken OperandToken(String Text)
+{
+    TToken Token{TTokenKind::tkOperand, std::move(Text), String(), false, {}};
+    const qsizetype Bang = Token.Text.lastIndexOf(u'!');
+    Token.Sheet = Token.Text.left(Bang + 1);
+    const QStringView Area = QStringView(Token.Text).mid(Bang + 1);
+    for (const QStringView Piece : Area.split(u':'))
+        Token.Pieces.push_back(PieceOf(Piece));
+    const TPieceKind First = Token.Pieces.front().Kind;
+    Token.Span = Token.Pieces.size() == 2 && (First == TPieceKind::pkRow || First == TPieceKind::pkColumn) &&
+                 Token.Pieces.back().Kind == First;
+    return Token;
+}
+
+std::vector<TToken> FormulaTokens(const String& Text)
+{
+    std::vector<TToken> Tokens;
     String Run;
+    const auto Add = [&](TTokenKind Kind, String Part) { Tokens.push_back({Kind, std::move(Part), String(), false, {}}); };
     const auto Flush = [&] {
         if (!Run.isEmpty())
-            Tokens.push_back({TFormulaPiece::fpOperand, std::exchange(Run, String())});
+            Tokens.push_back(OperandToken(std::exchange(Run, String())));
     };
     for (qsizetype I = 0; I < Text.size();) {
         const QChar C = Text[I];
@@ -90,14 +167,14 @@ std::vector<TFormulaToken> FormulaTokens(const String& Text)
             Flush();
         if (C == u'"') {
             const qsizetype Length = QuotedLength(Text, I, C);
-            Tokens.push_back({TFormulaPiece::fpText, Text.mid(I, Length)});
+            Add(TTokenKind::tkText, Text.mid(I, Length));
             I += Length;
         } else if (C == u'\'' || C == u'[') {
             const qsizetype Length = C == u'[' ? BracketLength(Text, I) : QuotedLength(Text, I, C);
-            Run += Text.mid(I, Length);
+            Run += QStringView(Text).mid(I, Length);
             I += Length;
         } else if (const qsizetype Error = C == u'#' ? ErrorLength(Text, I) : 0; Error > 0) {
-            Run += Text.mid(I, Error);
+            Run += QStringView(Text).mid(I, Error);
             Flush();
             I += Error;
         } else if (C == u' ' || C == u'\n') {
@@ -106,13 +183,13 @@ std::vector<TFormulaToken> FormulaTokens(const String& Text)
             const qsizetype From = I;
             while (I < Text.size() && (Text[I] == u' ' || Text[I] == u'\n'))
                 ++I;
-            Tokens.push_back({TFormulaPiece::fpBlanks, Text.mid(From, I - From)});
+            Add(TTokenKind::tkBlanks, Text.mid(From, I - From));
         } else if (C == u'(' && !Run.isEmpty()) {
-            Tokens.push_back({TFormulaPiece::fpFunction, std::exchange(Run, String())});
-            Tokens.push_back({TFormulaPiece::fpOther, String(C)});
+            Add(TTokenKind::tkFunction, std::exchange(Run, String()));
+            Add(TTokenKind::tkOther, String(C));
             ++I;
         } else if (EndsFormulaOperand(C) || C == u'(' || C == u'{') {
-            Tokens.push_back({TFormulaPiece::fpOther, String(C)});
+            Add(TTokenKind::tkOther, String(C));
             ++I;
         } else {
             Run += C;
@@ -126,79 +203,43 @@ std::vector<TFormulaToken> FormulaTokens(const String& Text)
 // The largest column openpyxl gives letters to.
 constexpr int LettersMaxColumn = 18278;
 
-int ColumnOfAnyLetters(QStringView Letters)
+// A row's or column's number moved By ("$" ones stay); nullopt off the
+// sheet's top or left edge or beyond Last.
+std::optional<int> MovedNumber(const TAxis& Axis, int By, int Last)
 {
-    int Col = 0;
-    for (const QChar C : Letters)
-        Col = Col * 26 + (C.toUpper().unicode() - u'A' + 1);
-    return Col;
+    const qint64 Moved = qint64(Axis.Number) + (Axis.Fixed ? 0 : By);
+    return Moved > 0 && Moved <= Last ? std::optional<int>(int(Moved)) : std::nullopt;
 }
 
-std::optional<String> MovedRow(const String& Row, int By)
+std::optional<String> MovedRowText(const TAxis& Row, int By)
 {
-    if (Row.startsWith(u'$'))
-        return Row;
-    const int Moved = Row.toInt() + By;
-    return Moved > 0 ? std::optional<String>(String::number(Moved)) : std::nullopt;
+    if (Row.Fixed)
+        return Row.Text;
+    const std::optional<int> Moved = MovedNumber(Row, By, std::numeric_limits<int>::max());
+    return Moved ? std::optional<String>(String::number(*Moved)) : std::nullopt;
 }
 
-std::optional<String> MovedColumn(const String& Letters, int By)
+std::optional<String> MovedColumnText(const TAxis& Col, int By)
 {
-    if (Letters.startsWith(u'$'))
-        return Letters;
-    const int Moved = ColumnOfAnyLetters(Letters) + By;
-    return Moved > 0 && Moved <= LettersMaxColumn ? std::optional<String>(ColumnLetters(Moved)) : std::nullopt;
+    if (Col.Fixed)
+        return Col.Text;
+    const std::optional<int> Moved = MovedNumber(Col, By, LettersMaxColumn);
+    return Moved ? std::optional<String>(ColumnLetters(*Moved)) : std::nullopt;
 }
 
-const QRegularExpression& RowSpanPattern()
+// A piece moved: a span's row or column, or (elsewhere) a cell; any other
+// piece as it is.
+std::optional<String> MovedPiece(const TPiece& Piece, bool Span, int Rows, int Cols)
 {
-    static const QRegularExpression Pattern(QStringLiteral("^(\\$?[1-9][0-9]{0,6}):(\\$?[1-9][0-9]{0,6})$"));
-    return Pattern;
-}
-
-const QRegularExpression& ColumnSpanPattern()
-{
-    static const QRegularExpression Pattern(QStringLiteral("^(\\$?[A-Za-z]{1,3}):(\\$?[A-Za-z]{1,3})$"));
-    return Pattern;
-}
-
-const QRegularExpression& CellPattern()
-{
-    static const QRegularExpression Pattern(QStringLiteral("^(\\$?[A-Za-z]{1,3})(\\$?[1-9][0-9]{0,6})$"));
-    return Pattern;
-}
-
-// An operand moved: its part after the last "!" (the sheet's part before
-// it stays), as rows ("3:4"), columns ("A:C"), pieces between ":" each
-// moved alone, or a cell; anything else (a name) as it is.
-std::optional<String> MovedOperand(const String& Operand, int Rows, int Cols)
-{
-    const qsizetype Bang = Operand.lastIndexOf(u'!');
-    const String Sheet = Operand.left(Bang + 1);
-    const String Area = Operand.mid(Bang + 1);
-    const auto Pair = [&](const QRegularExpressionMatch& Match, auto&& Move) -> std::optional<String> {
-        const std::optional<String> First = Move(Match.captured(1)), Last = Move(Match.captured(2));
-        return First && Last ? std::optional<String>(Sheet + *First + u':' + *Last) : std::nullopt;
-    };
-    if (const QRegularExpressionMatch Match = RowSpanPattern().match(Area); Match.hasMatch())
-        return Pair(Match, [&](const String& Row) { return MovedRow(Row, Rows); });
-    if (const QRegularExpressionMatch Match = ColumnSpanPattern().match(Area); Match.hasMatch())
-        return Pair(Match, [&](const String& Letters) { return MovedColumn(Letters, Cols); });
-    if (Area.contains(u':')) {
-        QStringList Pieces;
-        for (const String& Piece : Area.split(u':')) {
-            const std::optional<String> Moved = MovedOperand(Piece, Rows, Cols);
-            if (!Moved)
-                return std::nullopt;
-            Pieces << *Moved;
-        }
-        return Sheet + Pieces.join(u':');
+    if (Piece.Kind == TPieceKind::pkCell) {
+        const std::optional<String> Col = MovedColumnText(Piece.Col, Cols), Row = MovedRowText(Piece.Row, Rows);
+        return Col && Row ? std::optional<String>(*Col + *Row) : std::nullopt;
     }
-    const QRegularExpressionMatch Cell = CellPattern().match(Area);
-    if (!Cell.hasMatch())
-        return Operand;
-    const std::optional<String> Col = MovedColumn(Cell.captured(1), Cols), Row = MovedRow(Cell.captured(2), Rows);
-    return Col && Row ? std::optional<String>(Sheet + *Col + *Row) : std::nullopt;
+    if (Span && Piece.Kind == TPieceKind::pkRow)
+        return MovedRowText(Piece.Row, Rows);
+    if (Span && Piece.Kind == TPieceKind::pkColumn)
+        return MovedColumnText(Piece.Col, Cols);
+    return Piece.Text;
 }
 
 // Functions whose cells cannot be told from the text, or whose result
@@ -215,118 +256,153 @@ bool IsUnknownReachFunction(String Name)
            Name.contains(u'[');
 }
 
-// The index of the last "!" outside quotes; -1 for none.
-qsizetype SheetBang(const String& Piece)
+// A number ("12", "1.5", ".5", "1E+5"), an error or a Boolean.
+bool IsPlainOperand(QStringView Operand)
 {
-    qsizetype Bang = -1;
-    for (qsizetype I = 0; I < Piece.size(); ++I) {
-        if (Piece[I] == u'\'')
-            I += QuotedLength(Piece, I, u'\'') - 1;
-        else if (Piece[I] == u'!')
-            Bang = I;
+    if (Operand.startsWith(u'#') || Operand.compare(u"TRUE", Qt::CaseInsensitive) == 0 ||
+        Operand.compare(u"FALSE", Qt::CaseInsensitive) == 0)
+        return true;
+    qsizetype I = 0, Digits = 0;
+    const auto SkipDigits = [&] {
+        for (; I < Operand.size() && IsAsciiDigit(Operand[I]); ++I)
+            ++Digits;
+    };
+    SkipDigits();
+    if (I < Operand.size() && Operand[I] == u'.') {
+        ++I;
+        SkipDigits();
     }
-    return Bang;
-}
-
-// The operand cut at each ":" outside quotes.
-QStringList AreaPieces(const String& Operand)
-{
-    QStringList Pieces;
-    qsizetype From = 0;
-    for (qsizetype I = 0; I < Operand.size(); ++I) {
-        if (Operand[I] == u'\'') {
-            I += QuotedLength(Operand, I, u'\'') - 1;
-        } else if (Operand[I] == u':') {
-            Pieces << Operand.mid(From, I - From);
-            From = I + 1;
-        }
+    if (Digits == 0)
+        return false;
+    if (I < Operand.size() && (Operand[I] == u'E' || Operand[I] == u'e')) {
+        ++I;
+        if (I < Operand.size() && (Operand[I] == u'+' || Operand[I] == u'-'))
+            ++I;
+        const qsizetype Exponent = I;
+        while (I < Operand.size() && IsAsciiDigit(Operand[I]))
+            ++I;
+        if (I == Exponent)
+            return false;
     }
-    Pieces << Operand.mid(From);
-    return Pieces;
+    return I == Operand.size();
 }
 
 // A sheet's name as a reference writes it: quoted with its quotes doubled,
 // or as it is.
-String UnquotedSheet(const String& Sheet)
+String UnquotedSheet(QStringView Sheet)
 {
     if (Sheet.size() >= 2 && Sheet.startsWith(u'\'') && Sheet.endsWith(u'\''))
-        return Sheet.mid(1, Sheet.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-    return Sheet;
+        return Sheet.mid(1, Sheet.size() - 2).toString().replace(QStringLiteral("''"), QStringLiteral("'"));
+    return Sheet.toString();
 }
 
-// Whether Piece is a cell of the sheet's bounds, or in a span (InSpan)
-// a column's letters or a row's number, with or without "$".
-bool IsAreaPiece(const String& Piece, bool InSpan)
+// The sheets of an operand's sheet part ("Data!", "'My Sheet'!",
+// "Jan:Mar!") into Ref; false for another book's.
+bool ReadSheets(const String& Sheet, TFormulaRef& Ref)
 {
-    static const QRegularExpression Letters(QStringLiteral("^\\$?([A-Za-z]{1,3})$"));
-    static const QRegularExpression Digits(QStringLiteral("^\\$?([0-9]{1,7})$"));
-    int Col = 0, Row = 0;
-    if (ParseCellAddress(QStringView(Piece), Col, Row))
+    if (Sheet.isEmpty())
         return true;
-    if (!InSpan)
+    const String Name = UnquotedSheet(QStringView(Sheet).chopped(1));
+    if (Name.contains(u'[') || Name.contains(u']'))
         return false;
-    if (const QRegularExpressionMatch Match = Letters.match(Piece); Match.hasMatch())
-        return ColumnOfAnyLetters(Match.captured(1)) <= WorkbookMaxCols;
-    if (const QRegularExpressionMatch Match = Digits.match(Piece); Match.hasMatch())
-        return Match.captured(1).toInt() >= 1 && Match.captured(1).toInt() <= WorkbookMaxRows;
-    return false;
+    const QStringList Ends = Name.split(u':');
+    if (Ends.size() > 2)
+        return false;
+    Ref.FirstSheet = Ends.front();
+    Ref.LastSheet = Ends.back();
+    return true;
 }
 
-bool IsPlainOperand(const String& Operand)
+// The cells an operand's area covers from the cell Rows below and Cols
+// right of the formula's own; empty where a piece is no cell, column or
+// row of the sheet, or moves off it.
+TCellRange AreaOf(const TToken& Operand, int Rows, int Cols)
 {
-    static const QRegularExpression Number(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)([Ee][+-]?[0-9]+)?$"));
-    return Operand.startsWith(u'#') || Number.match(Operand).hasMatch() ||
-           Operand.compare(QLatin1StringView("TRUE"), Qt::CaseInsensitive) == 0 ||
-           Operand.compare(QLatin1StringView("FALSE"), Qt::CaseInsensitive) == 0;
-}
-
-// The sheets an operand names, into Reach; Unknown where it names what is
-// no cell, column or row (a name, a table's column, another book).
-void AddOperandReach(const String& Operand, TFormulaReach& Reach)
-{
-    if (IsPlainOperand(Operand))
-        return;
-    const QStringList Pieces = AreaPieces(Operand);
-    const bool InSpan = Pieces.size() > 1;
-    for (qsizetype I = 0; I < Pieces.size(); ++I) {
-        const String& Piece = Pieces[I];
-        const qsizetype Bang = SheetBang(Piece);
-        const String Area = Piece.mid(Bang + 1);
-        if (Bang >= 0) {
-            const String Sheet = UnquotedSheet(Piece.left(Bang));
-            if (Sheet.contains(u'[') || Sheet.contains(u']'))
-                Reach.Unknown = true;
-            else if (const QStringList Ends = Sheet.split(u':'); Ends.size() == 2)
-                Reach.Spans.emplace_back(Ends[0], Ends[1]);
-            else
-                Reach.Sheets << Sheet;
-        } else if (I + 1 < Pieces.size() && SheetBang(Pieces[I + 1]) >= 0 && !IsAreaPiece(Piece, InSpan)) {
-            // The first sheet of a span: "Jan:Mar!A1".
-            Reach.Spans.emplace_back(Piece, UnquotedSheet(Pieces[I + 1].left(SheetBang(Pieces[I + 1]))));
-            continue;
+    TCellRange Area;
+    for (const TPiece& Piece : Operand.Pieces) {
+        // A span moves its rows and columns, other pieces their cells.
+        const bool Moves = Piece.Kind == TPieceKind::pkCell || Operand.Span;
+        const std::optional<int> Col = MovedNumber(Piece.Col, Moves ? Cols : 0, WorkbookMaxCols);
+        const std::optional<int> Row = MovedNumber(Piece.Row, Moves ? Rows : 0, WorkbookMaxRows);
+        switch (Piece.Kind) {
+        case TPieceKind::pkCell:
+            if (!Col || !Row)
+                return TCellRange();
+            Area.Include(*Col, *Row);
+            break;
+        case TPieceKind::pkColumn:
+            if (!Col || Operand.Pieces.size() < 2)
+                return TCellRange();
+            Area.Include(*Col, 1);
+            Area.Include(*Col, WorkbookMaxRows);
+            break;
+        case TPieceKind::pkRow:
+            if (!Row || Operand.Pieces.size() < 2)
+                return TCellRange();
+            Area.Include(1, *Row);
+            Area.Include(WorkbookMaxCols, *Row);
+            break;
+        case TPieceKind::pkOther:
+            return TCellRange();
         }
-        if (Area != u"#REF!" && !IsAreaPiece(Area, InSpan))
-            Reach.Unknown = true;
     }
-    // A span's last sheet was also taken as a sheet named alone.
-    for (const auto& [First, Last] : Reach.Spans)
-        Reach.Sheets.removeAll(Last);
+    return Area;
+}
+
+// What an operand sees into Reach: its area on its sheets, a defined
+// name, or nothing (a number, an error, a Boolean); Unknown where it names
+// what is no cell, column, row or defined name (a table's column, another
+// book, a name the book lacks).
+void AddOperandReach(const TToken& Operand, int Rows, int Cols, const QSet<String>& DefinedNames, TFormulaReach& Reach)
+{
+    // A reference whose cells were deleted ("Data!#REF!") is an error.
+    if (IsPlainOperand(Operand.Text) || Operand.Text.endsWith(u"#REF!"))
+        return;
+    TFormulaRef Ref;
+    if (!ReadSheets(Operand.Sheet, Ref)) {
+        Reach.Unknown = true;
+        return;
+    }
+    const TPiece& First = Operand.Pieces.front();
+    // A name of the form of a cell ("Nm2", which some programs let a book
+    // define) may be either.
+    const String Name = First.Text.toCaseFolded();
+    const bool Named = Operand.Pieces.size() == 1 && DefinedNames.contains(Name);
+    if (Named)
+        Reach.Names << Name;
+    if (Operand.Pieces.size() == 1 && First.Kind != TPieceKind::pkCell) {
+        Reach.Unknown |= !Named;
+        return;
+    }
+    Ref.Area = AreaOf(Operand, Rows, Cols);
+    if (Ref.Area.IsEmpty())
+        Reach.Unknown = true;
+    else
+        Reach.Refs.push_back(std::move(Ref));
 }
 
 } // namespace
 
-std::optional<String> MoveFormula(const String& Text, int Rows, int Cols)
+TFormulaText::TFormulaText(const String& Text) : FTokens(FormulaTokens(Text)) {}
+
+std::optional<String> TFormulaText::Moved(int Rows, int Cols) const
 {
     String Moved;
-    for (const TFormulaToken& Token : FormulaTokens(Text)) {
+    for (const TToken& Token : FTokens) {
         switch (Token.Kind) {
-        case TFormulaPiece::fpOperand:
-            if (const std::optional<String> Operand = MovedOperand(Token.Text, Rows, Cols))
-                Moved += *Operand;
-            else
-                return std::nullopt;
+        case TTokenKind::tkOperand: {
+            Moved += Token.Sheet;
+            for (size_t Piece = 0; Piece < Token.Pieces.size(); ++Piece) {
+                const std::optional<String> Text = MovedPiece(Token.Pieces[Piece], Token.Span, Rows, Cols);
+                if (!Text)
+                    return std::nullopt;
+                if (Piece > 0)
+                    Moved += u':';
+                Moved += *Text;
+            }
             break;
-        case TFormulaPiece::fpBlanks:
+        }
+        case TTokenKind::tkBlanks:
             Moved += Token.Text.front();
             break;
         default:
@@ -336,18 +412,28 @@ std::optional<String> MoveFormula(const String& Text, int Rows, int Cols)
     return Moved;
 }
 
-TFormulaReach FormulaReach(const String& Text, const QSet<String>& DefinedNames)
+TFormulaReach TFormulaText::Reach(int Rows, int Cols, const QSet<String>& DefinedNames) const
 {
     TFormulaReach Reach;
-    for (const TFormulaToken& Token : FormulaTokens(Text)) {
-        if (Token.Kind == TFormulaPiece::fpFunction)
+    for (const TToken& Token : FTokens) {
+        if (Token.Kind == TTokenKind::tkFunction)
             Reach.Unknown |= IsUnknownReachFunction(Token.Text) || DefinedNames.contains(Token.Text.toCaseFolded());
-        else if (Token.Kind == TFormulaPiece::fpOperand)
-            AddOperandReach(Token.Text, Reach);
-        if (Token.Text.contains(u'[') && Token.Kind != TFormulaPiece::fpText)
+        else if (Token.Kind == TTokenKind::tkOperand)
+            AddOperandReach(Token, Rows, Cols, DefinedNames, Reach);
+        if (Token.Text.contains(u'[') && Token.Kind != TTokenKind::tkText)
             Reach.Unknown = true;
     }
     return Reach;
+}
+
+std::optional<String> MoveFormula(const String& Text, int Rows, int Cols)
+{
+    return TFormulaText(Text).Moved(Rows, Cols);
+}
+
+TFormulaReach FormulaReach(const String& Text, const QSet<String>& DefinedNames)
+{
+    return TFormulaText(Text).Reach(0, 0, DefinedNames);
 }
 
 } // namespace platform

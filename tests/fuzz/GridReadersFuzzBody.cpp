@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <zlib.h>
@@ -557,61 +558,34 @@ bool InRangedFormula(const TSheetRead& Cells, std::pair<int, int> Place)
     return false;
 }
 
-// Whether the sheet's old cells (Before, but those written) read as they
-// were, or (Dropped) as they read once the write dropped the sheet's
-// stored results: every formula's without its result, the other cells of
-// an array or a data table of the sheet as it was (Whole) not at all;
-// every formula with its text as it was.
-TSheetRead AsItReads(const TSheetRead& Before, bool Dropped, const TSheetRead& Whole)
+// How an old cell (Before, not written) reads after the write: as it was
+// (kept), a formula's without its stored result (dropped), a cell of an
+// array or a data table of the sheet as it was (Whole) not at all; a
+// place that held nothing holds nothing.
+enum class TOldCell { ocKept, ocDropped, ocOther };
+TOldCell HowItReads(const TBookCell& Before, const TBookCell* After, std::pair<int, int> Place, const TSheetRead& Whole)
 {
-    TSheetRead Expected;
-    for (const auto& [Place, Cell] : Before)
-        if (Cell.IsFormula)
-            Expected.emplace(Place, Dropped ? Cell.WithoutResult() : Cell);
-        else if (!Dropped || !InRangedFormula(Whole, Place))
-            Expected.emplace(Place, Cell);
-    return Expected;
+    if (After && *After == Before)
+        return TOldCell::ocKept;
+    if (Before.IsFormula)
+        return After && *After == Before.WithoutResult() ? TOldCell::ocDropped : TOldCell::ocOther;
+    return !After && InRangedFormula(Whole, Place) ? TOldCell::ocDropped : TOldCell::ocOther;
 }
 
-bool ReadsAsItWas(const TSheetRead& Before, const TSheetRead& After, bool Dropped, const TSheetRead& Whole)
+String Shown(const TBookCell* Cell)
 {
-    return After == AsItReads(Before, Dropped, Whole);
+    return !Cell ? QStringLiteral("nothing")
+                 : QStringLiteral("%1 \"%2\" %3, formula %4 \"%5\" %6 %7")
+                       .arg(Cell->Kind)
+                       .arg(Cell->Text)
+                       .arg(Cell->Number)
+                       .arg(Cell->IsFormula)
+                       .arg(Cell->Formula.value_or(QStringLiteral("(none)")), QString::fromUtf8(Cell->FormulaKind),
+                            QString::fromUtf8(Cell->FormulaRange));
 }
 
-// The first place where After differs from Expected, for the report of a
-// finding.
-String FirstDifference(const TSheetRead& Expected, const TSheetRead& After)
-{
-    const auto Shown = [](const TSheetRead& Cells, std::pair<int, int> Place) {
-        const auto Cell = Cells.find(Place);
-        return Cell == Cells.end() ? QStringLiteral("nothing")
-                                   : QStringLiteral("%1 \"%2\" %3, formula %4 \"%5\" %6 %7")
-                                         .arg(Cell->second.Kind)
-                                         .arg(Cell->second.Text)
-                                         .arg(Cell->second.Number)
-                                         .arg(Cell->second.IsFormula)
-                                         .arg(Cell->second.Formula.value_or(QStringLiteral("(none)")),
-                                              QString::fromUtf8(Cell->second.FormulaKind),
-                                              QString::fromUtf8(Cell->second.FormulaRange));
-    };
-    std::set<std::pair<int, int>> Places;
-    for (const TSheetRead* Cells : {&Expected, &After})
-        for (const auto& [Place, Cell] : *Cells)
-            Places.insert(Place);
-    for (const auto& Place : Places)
-        if (Shown(Expected, Place) != Shown(After, Place))
-            return QStringLiteral("%1%2: was %3, is %4")
-                .arg(platform::ColumnLetters(Place.second))
-                .arg(Place.first)
-                .arg(Shown(Expected, Place), Shown(After, Place));
-    return String();
-}
-
-// Whether a formula's text names the sheet (Name!, 'Name'!) outside its
-// texts, or finds its cells at run time (INDIRECT, OFFSET) or changes by
-// itself (NOW, TODAY, RAND): a stored result it keeps after a write into
-// that sheet may be stale.
-bool SeesChangedCells(const String& Formula, const String& Name)
+// The formula's text outside its texts in double quotes, case folded.
+String OutsideTexts(const String& Formula)
 {
     String Outside;
     bool InText = false;
@@ -621,16 +595,43 @@ bool SeesChangedCells(const String& Formula, const String& Name)
         else if (!InText)
             Outside += C.toCaseFolded();
     }
+    return Outside;
+}
+
+// Whether a formula of the sheet Own keeps a result that a written cell can
+// change, as far as its text alone tells: it finds its cells at run time
+// (INDIRECT, OFFSET) or changes by itself (NOW, TODAY, RAND), or a cell or
+// range it names ("A1", "B2:C3", "Data!A1", "'My Sheet'!A1") meets the
+// cells written into the sheet Written, or it names the sheet added
+// (Added). Defined names and chains of formulas are not followed: a check
+// that a kept result can fail, not the whole rule.
+bool SeesWrittenCell(const String& Formula, const String& Own, const String& Written, bool Added,
+                     const platform::TTextRows& Rows)
+{
+    const String Outside = OutsideTexts(Formula);
     for (const char* Function : {"indirect(", "offset(", "now(", "today(", "rand(", "randbetween("})
         if (Outside.contains(QLatin1StringView(Function)))
             return true;
-    const String Folded = Name.toCaseFolded();
-    if (Outside.contains(u'\'' + String(Folded).replace(QStringLiteral("'"), QStringLiteral("''")) + QStringLiteral("'!")))
-        return true;
-    // Unquoted, after what ends a name.
-    for (qsizetype At = Outside.indexOf(Folded + u'!'); At >= 0; At = Outside.indexOf(Folded + u'!', At + 1))
-        if (At == 0 || QStringView(u"(,;+-*/^&=<>: {").contains(Outside[At - 1]))
+    static const QRegularExpression Reference(QStringLiteral(
+        "(?<![\\w.$'!])(?:('(?:[^']|'')+'|[\\w.]+)!)?(\\$?[a-z]{1,3}\\$?[0-9]{1,7})(?::(\\$?[a-z]{1,3}\\$?[0-9]{1,7}))?(?![\\w(!])"));
+    for (const QRegularExpressionMatch& Match : Reference.globalMatch(Outside)) {
+        String Sheet = Match.captured(1);
+        if (Sheet.startsWith(u'\''))
+            Sheet = Sheet.mid(1, Sheet.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        const String Named = Sheet.isEmpty() ? Own.toCaseFolded() : Sheet;
+        if (Named != Written.toCaseFolded())
+            continue;
+        if (Added)
             return true;
+        platform::TCellRange Area;
+        int Col = 0, Row = 0;
+        for (const String& Corner : {Match.captured(2), Match.captured(3).isEmpty() ? Match.captured(2) : Match.captured(3)})
+            if (platform::ParseCellAddress(QStringView(Corner), Col, Row))
+                Area.Include(Col, Row);
+        for (size_t R = 0; R < Rows.size() && !Area.IsEmpty(); ++R)
+            if (int(R) + 1 >= Area.FirstRow && int(R) + 1 <= Area.LastRow && !Rows[R].empty() && Area.FirstCol <= int(Rows[R].size()))
+                return true;
+    }
     return false;
 }
 
@@ -707,46 +708,45 @@ void WorkbookWrite(const QByteArray& Bytes)
     GridFuzzExpect(After->Names.mid(0, Before->Names.size()) == Before->Names &&
                        After->Names.size() == Before->Names.size() + (Written < 0 ? 1 : 0),
                    "the sheets are not listed as they were");
-    // Each sheet keeps its stored results or drops them all; the one
-    // written drops them; one that keeps them names no sheet that changed.
-    QStringList Changed{Written < 0 ? SheetName : Before->Names[Written]};
-    std::vector<bool> Kept(size_t(Before->Names.size()));
-    int WithResults = 0, KeptResults = 0;
+    // Each old cell reads as it was, or without its stored result; a kept
+    // result sees no written cell. A sheet where some results go and
+    // others stay shows the rule at work cell by cell.
+    const String Changed = Written < 0 ? SheetName : Before->Names[Written];
+    int KeptResults = 0, DroppedResults = 0, SheetsOfBoth = 0;
     for (int Sheet = 0; Sheet < Before->Names.size(); ++Sheet) {
         const platform::TTextRows* Over = Sheet == Written ? &Rows : nullptr;
         const TSheetRead& Whole = Before->Sheets[size_t(Sheet)];
         const TSheetRead Old = Unwritten(Whole, Over);
         const TSheetRead New = Unwritten(After->Sheets[size_t(Sheet)], Over);
-        Kept[size_t(Sheet)] = ReadsAsItWas(Old, New, false, Whole);
-        if (!Kept[size_t(Sheet)] && !ReadsAsItWas(Old, New, true, Whole))
-            std::fprintf(stderr, "sheet %s, written into %s: %s; dropped %s\n", qPrintable(Before->Names[Sheet]),
-                         qPrintable(SheetName), qPrintable(FirstDifference(AsItReads(Old, false, Whole), New)),
-                         qPrintable(FirstDifference(AsItReads(Old, true, Whole), New)));
-        GridFuzzExpect(Kept[size_t(Sheet)] || ReadsAsItWas(Old, New, true, Whole),
-                       "an old cell does not read as it was, nor without its result where a sheet drops them");
-        if (!Kept[size_t(Sheet)])
-            Changed << Before->Names[Sheet];
-        const bool HasResults = std::any_of(Old.begin(), Old.end(), [](const auto& Cell) {
-            return Cell.second.IsFormula && Cell.second != Cell.second.WithoutResult();
-        });
-        GridFuzzExpect(Sheet != Written || !HasResults || !Kept[size_t(Sheet)],
-                       "the sheet written keeps a stored result");
-        WithResults += HasResults;
-        KeptResults += HasResults && Kept[size_t(Sheet)];
+        int Kept = 0, Dropped = 0;
+        for (const auto& [Place, Cell] : Old) {
+            const auto Found = New.find(Place);
+            const TBookCell* Now = Found == New.end() ? nullptr : &Found->second;
+            const TOldCell How = HowItReads(Cell, Now, Place, Whole);
+            if (How == TOldCell::ocOther)
+                std::fprintf(stderr, "sheet %s, written into %s: %s%d was %s, is %s\n", qPrintable(Before->Names[Sheet]),
+                             qPrintable(SheetName), qPrintable(platform::ColumnLetters(Place.second)), Place.first,
+                             qPrintable(Shown(&Cell)), qPrintable(Shown(Now)));
+            GridFuzzExpect(How != TOldCell::ocOther, "an old cell does not read as it was, nor without its result");
+            if (!Cell.IsFormula || Cell == Cell.WithoutResult())
+                continue;
+            Kept += How == TOldCell::ocKept;
+            Dropped += How == TOldCell::ocDropped;
+            const bool Sees = SeesWrittenCell(Cell.Formula.value_or(String()), Before->Names[Sheet], Changed, Written < 0, Rows);
+            if (How == TOldCell::ocKept && Sees)
+                std::fprintf(stderr, "sheet %s, written into %s: %s%d: %s keeps its result\n", qPrintable(Before->Names[Sheet]),
+                             qPrintable(SheetName), qPrintable(platform::ColumnLetters(Place.second)), Place.first,
+                             qPrintable(Cell.Formula.value_or(String())));
+            GridFuzzExpect(How != TOldCell::ocKept || !Sees, "a formula keeps a result that a written cell can change");
+        }
+        for (const auto& [Place, Cell] : New)
+            GridFuzzExpect(Old.count(Place) > 0, "an old place that held nothing holds a cell");
+        KeptResults += Kept;
+        DroppedResults += Dropped;
+        SheetsOfBoth += Kept > 0 && Dropped > 0;
     }
-    for (int Sheet = 0; Sheet < Before->Names.size(); ++Sheet)
-        for (const auto& [Place, Cell] : Unwritten(Before->Sheets[size_t(Sheet)], Sheet == Written ? &Rows : nullptr))
-            if (Kept[size_t(Sheet)] && Cell.IsFormula && Cell != Cell.WithoutResult())
-                for (const String& Name : Changed) {
-                    if (SeesChangedCells(Cell.Formula.value_or(String()), Name))
-                        std::fprintf(stderr, "sheet %s, written into %s: %s%d: %s sees %s\n", qPrintable(Before->Names[Sheet]),
-                                     qPrintable(SheetName), qPrintable(platform::ColumnLetters(Place.second)), Place.first,
-                                     qPrintable(Cell.Formula.value_or(String())), qPrintable(Name));
-                    GridFuzzExpect(!SeesChangedCells(Cell.Formula.value_or(String()), Name),
-                                   "a formula keeps a result that a written cell can change");
-                }
     if (TellOutcome)
-        std::printf("outcome: stored results kept by %d of the %d sheets holding them\n", KeptResults, WithResults);
+        std::printf("outcome: stored results kept %d, dropped %d, both in %d sheets\n", KeptResults, DroppedResults, SheetsOfBoth);
     const int Into = Written >= 0 ? Written : int(Before->Names.size());
     GridFuzzExpect(HoldsWrittenRows(After->Sheets[size_t(Into)], Rows), "the rows written do not read back");
     GridFuzzExpect(Written >= 0 || Unwritten(After->Sheets[size_t(Into)], &Rows).empty(), "the sheet added holds more");

@@ -103,47 +103,77 @@ TEST(WorkbookFormulaTest, AFormulaMovesAsOpenpyxlMovesIt)
     EXPECT_LT(Off, qsizetype(Moves.size()) - 100);
 }
 
-// What a formula's text tells of the cells it sees: the sheets it names
-// (quoted or not, in spans), nothing inside its texts, and where its text
-// cannot tell (names, tables, other books, functions that find their
-// cells at run time or change by themselves, a book's own functions).
-TEST(WorkbookFormulaTest, AFormulaNamesTheSheetsItSeesOrCannotTell)
+namespace {
+
+// A reference as a test writes it: "Data:Other!A1:B2", the sheets left
+// out for the formula's own.
+QString RefText(const TFormulaRef& Ref)
+{
+    const QString Sheets = Ref.FirstSheet.isEmpty()            ? QString()
+                           : Ref.FirstSheet == Ref.LastSheet ? Ref.FirstSheet + u'!'
+                                                             : Ref.FirstSheet + u':' + Ref.LastSheet + u'!';
+    return Sheets + ColumnLetters(Ref.Area.FirstCol) + QString::number(Ref.Area.FirstRow) + u':' +
+           ColumnLetters(Ref.Area.LastCol) + QString::number(Ref.Area.LastRow);
+}
+
+} // namespace
+
+// What a formula's text tells of the cells it sees: the cells, columns
+// and rows of its references on the sheets they name (quoted or not, in
+// spans), the defined names it uses, nothing inside its texts, and where
+// its text cannot tell (names the book lacks, tables, other books,
+// functions that find their cells at run time or change by themselves, a
+// book's own functions, a cell beyond the sheet). Moved as a shared
+// formula's cell, its relative references move with it ("$" ones stay).
+TEST(WorkbookFormulaTest, AFormulaNamesTheCellsItSeesOrCannotTell)
 {
     struct TCase {
         const char* Formula;
         bool Unknown;
-        QStringList Sheets;
-        std::vector<std::pair<QString, QString>> Spans;
+        QStringList Refs;
+        QStringList Names = {};
+        int Rows = 0;
+        int Cols = 0;
     };
     const TCase Cases[] = {
-        {"A1*2+SUM($B:$C,1:3)", false, {}, {}},
-        {"Data!A1+'My Sheet'!B2:C3", false, {"Data", "My Sheet"}, {}},
-        {"'It''s'!A1&\"Other!A1\"", false, {"It's"}, {}},
-        {"SUM(Data:Other!A1)+SUM('Jan:Mar'!B2)", false, {}, {{"Data", "Other"}, {"Jan", "Mar"}}},
-        {"SUM(Data:Other!A1:A1)", false, {}, {{"Data", "Other"}}},
-        {"LOG10(A1)+TRUE+1E+5-#REF!", false, {}, {}},
-        {"Rate*2", true, {}, {}},
-        {"Data!Rate", true, {"Data"}, {}},
-        {"tax*2", true, {}, {}},
-        {"XFE1+1", true, {}, {}},
-        {"INDIRECT(\"A1\")", true, {}, {}},
-        {"OFFSET(A1,1,1)", true, {}, {}},
-        {"NOW()-A1", true, {}, {}},
-        {"_xlfn.RANDARRAY(2)", true, {}, {}},
-        {"Table1[Col]", true, {}, {}},
-        {"[1]Sheet1!A1", true, {}, {}},
-        {"'[Book.xlsx]Sheet'!A1", true, {}, {}},
-        {"Double(A1)", true, {}, {}},
-        {"_xludf.MINE(A1)", true, {}, {}},
-        {"_xlfn.LET(x,1,x+A1)", true, {}, {}},
+        {"A1*2+SUM($B:$C,1:3)", false, {"A1:A1", "B1:C1048576", "A1:XFD3"}},
+        {"Data!A1+'My Sheet'!B2:C3", false, {"Data!A1:A1", "My Sheet!B2:C3"}},
+        {"'It''s'!A1&\"Other!A1\"", false, {"It's!A1:A1"}},
+        {"SUM(Data:Other!A1)+SUM('Jan:Mar'!B2)", false, {"Data:Other!A1:A1", "Jan:Mar!B2:B2"}},
+        {"SUM(Data:Other!A1:A1)", false, {"Data:Other!A1:A1"}},
+        {"SUM(b3:$C$4)", false, {"B3:C4"}},
+        {"LOG10(A1)+TRUE+1E+5-#REF!+Data!#REF!", false, {"A1:A1"}},
+        {"Rate*2", false, {}, {"rate"}},
+        {"Data!RATE", false, {}, {"rate"}},
+        {"Nm2*2", false, {"NM2:NM2"}, {"nm2"}},
+        {"tax*2", true, {}},
+        {"XFE1+1", true, {}},
+        {"INDIRECT(\"A1\")", true, {}},
+        {"OFFSET(A1,1,1)", true, {"A1:A1"}},
+        {"NOW()-A1", true, {"A1:A1"}},
+        {"_xlfn.RANDARRAY(2)", true, {}},
+        {"Table1[Col]", true, {}},
+        {"[1]Sheet1!A1", true, {}},
+        {"'[Book.xlsx]Sheet'!A1", true, {}},
+        {"Double(A1)", true, {"A1:A1"}},
+        {"_xludf.MINE(A1)", true, {"A1:A1"}},
+        {"_xlfn.LET(x,1,x+A1)", true, {"A1:A1"}},
+        // Moved three rows down and one column right.
+        {"A1+$A1+A$1+$A$1+SUM(B:B,$C:$C,2:2)+Data!B2:C3", false,
+         {"B4:B4", "A4:A4", "B1:B1", "A1:A1", "C1:C1048576", "C1:C1048576", "A5:XFD5", "Data!C5:D6"}, {}, 3, 1},
+        {"A2+1", true, {}, {}, -2, 0},
+        {"XFD1", true, {}, {}, 0, 1},
     };
-    const QSet<String> Defined{QStringLiteral("double"), QStringLiteral("rate")};
+    const QSet<String> Defined{QStringLiteral("double"), QStringLiteral("rate"), QStringLiteral("nm2")};
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Formula);
-        const TFormulaReach Reach = FormulaReach(QString::fromUtf8(Case.Formula), Defined);
+        const TFormulaReach Reach = TFormulaText(QString::fromUtf8(Case.Formula)).Reach(Case.Rows, Case.Cols, Defined);
         EXPECT_EQ(Reach.Unknown, Case.Unknown);
-        EXPECT_EQ(Reach.Sheets, Case.Sheets);
-        EXPECT_EQ(Reach.Spans, Case.Spans);
+        QStringList Refs;
+        for (const TFormulaRef& Ref : Reach.Refs)
+            Refs << RefText(Ref);
+        EXPECT_EQ(Refs, Case.Refs);
+        EXPECT_EQ(Reach.Names, Case.Names);
     }
 }
 

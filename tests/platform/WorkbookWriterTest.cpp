@@ -632,11 +632,17 @@ QString ReadAt(const TBookRead& Read, const QString& Sheet, const QString& Place
     return Cell == Cells->second.end() ? QString() : Cell->second;
 }
 
-// Whether the write drops the stored results of the sheet's formulas:
-// it is written, or its formulas see the sheet written.
-bool Dropped(const TFormulaBook& Book, const QString& Sheet)
+// Whether the write drops the stored result of the formula at Sheet!Place:
+// a cell it sees is written, or a formula's whose result goes. No formula
+// sees Other!A1; in Data, B<r> sees A<r> alone, C1 sees A1, the sum all
+// of A, and Other's formulas A1, A1:A<K> and the sum.
+bool Dropped(const TFormulaBook& Book, const QString& Sheet, const QString& Place)
 {
-    return Book.Sheet == u"Data" || Sheet == u"Other";
+    if (Book.Sheet != u"Data")
+        return false;
+    if (Sheet == u"Data" && Place.startsWith(u'B'))
+        return Place.mid(1).toInt() <= int(Book.Rows.size());
+    return true;
 }
 
 // The places of the book's formulas, by sheet.
@@ -655,10 +661,11 @@ std::map<QString, QStringList> FormulaPlaces(const TFormulaBook& Book)
 // can change, the calculation chain with them, and asks for a full
 // calculation on load: books generated (the seed printed and settable by
 // CFG_TEST_SEED), each with a chain and a calculation element or not,
-// written into its sheet of numbers (some of them), whose formulas and
-// those of the other sheet over them lose their results, or into its
-// other sheet, whose formulas lose theirs while those of the sheet of
-// numbers, which no written cell can change, keep them. LibreOffice shows
+// written into its sheet of numbers (some of them), where each formula
+// that sees a number written, or a result that goes, loses its result
+// (a doubled number not written keeps it), or into its other sheet at a
+// cell no formula sees, where every formula keeps its result and the
+// chain stays. LibreOffice shows
 // every formula as it computes it from the cells the write left (the sums
 // of the new numbers, across the sheets too); openpyxl reads every formula
 // as it was and a stored result only where it was kept; our reader reads
@@ -696,19 +703,24 @@ TEST_F(WorkbookWriterTest, AWriteDropsTheStoredResultsAWrittenCellCanChangeSoSpr
         for (const auto& [Sheet, Cells] : ComputedCells(Book))
             for (const auto& [Place, Value] : Cells) {
                 const QString Read = ReadAt(Ours, Sheet, Place);
-                if (Formulas.at(Sheet).contains(Place) && Dropped(Book, Sheet))
+                if (Formulas.at(Sheet).contains(Place) && Dropped(Book, Sheet, Place))
                     EXPECT_EQ(Read, QString()) << Sheet.toStdString() << "!" << Place.toStdString();
                 else
                     EXPECT_EQ(Read, AsOurReaderReadsIt(Value)) << Sheet.toStdString() << "!" << Place.toStdString();
             }
+        // The chain goes and a full calculation is asked for where a
+        // result went.
+        const bool AnyDropped = Book.Sheet == u"Data";
+        const bool Chain = Book.CalcChain && !AnyDropped;
         const TOfficePackage Package(Book.File, TOfficePackage::TMode::pmRead);
-        EXPECT_FALSE(Package.Has("xl/calcChain.xml"));
-        EXPECT_FALSE(Package.Read("[Content_Types].xml").contains("calcChain"));
-        EXPECT_FALSE(Package.Read("xl/_rels/workbook.xml.rels").contains("calcChain"));
+        EXPECT_EQ(Package.Has("xl/calcChain.xml"), Chain);
+        EXPECT_EQ(Package.Read("[Content_Types].xml").contains("calcChain"), Chain);
+        EXPECT_EQ(Package.Read("xl/_rels/workbook.xml.rels").contains("calcChain"), Chain);
+        const QString CalcId = Book.CalcProperties ? QStringLiteral(" calcId=191029") : QString();
+        const QString Calculation = u'{' + SpreadsheetMain + QStringLiteral("}calcPr") + CalcId +
+                                    (AnyDropped ? QStringLiteral(" fullCalcOnLoad=1") : QString());
         EXPECT_EQ(ElementsOf(Package.Read("xl/workbook.xml")).filter(QStringLiteral("calcPr")),
-                  QStringList{u'{' + SpreadsheetMain +
-                              (Book.CalcProperties ? QStringLiteral("}calcPr calcId=191029 fullCalcOnLoad=1")
-                                                   : QStringLiteral("}calcPr fullCalcOnLoad=1"))});
+                  AnyDropped || Book.CalcProperties ? QStringList{Calculation} : QStringList());
     }
 
     QStringList NotRun;
@@ -725,7 +737,7 @@ TEST_F(WorkbookWriterTest, AWriteDropsTheStoredResultsAWrittenCellCanChangeSoSpr
             for (const QString& Place : Places) {
                 const QString Value = ComputedCells(Book).at(Sheet).at(Place);
                 EXPECT_EQ(ReadAt(Values[I], Sheet, Place),
-                          Dropped(Book, Sheet) ? QString() : Place == u"C1" ? u'\'' + Value + u'\'' : Value)
+                          Dropped(Book, Sheet, Place) ? QString() : Place == u"C1" ? u'\'' + Value + u'\'' : Value)
                     << Sheet.toStdString() << "!" << Place.toStdString();
                 EXPECT_TRUE(ReadAt(Formulas[I], Sheet, Place).startsWith(QStringLiteral("'="))) << Place.toStdString();
             }
@@ -750,7 +762,8 @@ TEST_F(WorkbookWriterTest, AWriteDropsTheStoredResultsAWrittenCellCanChangeSoSpr
 // Sheets whose cells stand where readers find them otherwise than a walk of
 // the rows would (a cell addressed to another row than its row element,
 // two rows of one number, two cells of one place, elements of no
-// namespace, which readers pass over) and a relationship id given twice
+// namespace or another one, which readers pass over with what they hold)
+// and a relationship id given twice
 // (readers take the first): a write into A1:B1 goes into the cells our
 // reader reads there (another cell of the place, which other readers may
 // take, goes), so our reader, openpyxl and LibreOffice read the texts
@@ -772,6 +785,8 @@ TEST_F(WorkbookWriterTest, ATextGoesIntoTheCellEveryReaderReadsAtItsPlace)
         {"two cells of one place", "<row r=\"1\"><c r=\"A1\"><v>5</v></c><c r=\"A1\"><v>6</v></c><c r=\"C1\"><v>7</v></c></row>"},
         {"a cell of no namespace", "<row r=\"1\"><c xmlns=\"\" r=\"A1\"><v>5</v></c><c r=\"C1\"><v>7</v></c></row>"},
         {"a row of no namespace", "<row xmlns=\"\" r=\"1\"><c r=\"A1\"><v>5</v></c></row><row r=\"2\"><c r=\"C2\"><v>7</v></c></row>"},
+        {"a row of another namespace holding a cell of the book's",
+         "<o:row xmlns:o=\"urn:other\" r=\"1\"><c r=\"A1\"><v>5</v></c></o:row><row r=\"2\"><c r=\"C2\"><v>7</v></c></row>"},
         {"a relationship id given twice", "<row r=\"1\"><c r=\"A1\"><v>5</v></c><c r=\"C1\"><v>7</v></c></row>", true},
     };
     const TTextRows Rows{{QStringLiteral("w"), QStringLiteral("x")}};
@@ -815,7 +830,8 @@ TEST_F(WorkbookWriterTest, ATextGoesIntoTheCellEveryReaderReadsAtItsPlace)
             ASSERT_FALSE(Shown.Refused) << Reader;
             EXPECT_EQ(ReadAt(Shown, QStringLiteral("S"), QStringLiteral("A1")), Quote + u'w' + Quote) << Reader;
             EXPECT_EQ(ReadAt(Shown, QStringLiteral("S"), QStringLiteral("B1")), Quote + u'x' + Quote) << Reader;
-            EXPECT_EQ(ReadAt(Shown, QStringLiteral("S"), I == 4 ? QStringLiteral("C2") : QStringLiteral("C1")), QStringLiteral("7")) << Reader;
+            const QString Seven = Shapes[I].Rows.contains(QStringLiteral("\"C2\"")) ? QStringLiteral("C2") : QStringLiteral("C1");
+            EXPECT_EQ(ReadAt(Shown, QStringLiteral("S"), Seven), QStringLiteral("7")) << Reader;
         }
     }
     if (!NotRun.isEmpty())
@@ -824,16 +840,15 @@ TEST_F(WorkbookWriterTest, ATextGoesIntoTheCellEveryReaderReadsAtItsPlace)
 
 namespace {
 
-// A book of the table of formula shapes: the sheets whose stored results a
+// A book of the table of formula shapes: the cells whose stored results a
 // write into its sheet "Data" and one into a new sheet drop, as the rule
-// gives them (a sheet written, one whose formulas name a sheet that
-// changed, one with a formula whose cells its text cannot tell), and the
-// cells of its arrays and data tables that hold a result alone.
+// gives them (a formula that sees a cell written or a result that goes,
+// one whose cells its text cannot tell, and the cells of its array that
+// hold a result alone).
 struct TShapeBook {
     QString File;
     QStringList DroppedByData;
     QStringList DroppedByNew;
-    QStringList Ranged;
 };
 
 // The writes of the table: over A1:C1 of "Data" (its first shared or
@@ -853,13 +868,14 @@ std::vector<TShapeBook> ShapeBooks(const QString& Folder, QStringList& Why)
         Why << Made;
         return {};
     }
-    const QStringList Data{QStringLiteral("Data")};
+    // Over A1:C1 of Data: B1 (=A1*2) and C1 are written; B2:B4 see A2:A4
+    // alone; the data table sees its formula H1 (=F1*10) and inputs G2:G4.
     std::vector<TShapeBook> Books = {
-        {QStringLiteral("formulas-shared"), Data, {}, {}},
-        {QStringLiteral("formulas-array"), Data, {}, {QStringLiteral("Data!D2")}},
-        {QStringLiteral("formulas-sheets"), {"Data", "Other", "Third", "Span"}, {}, {}},
-        {QStringLiteral("formulas-names"), {"Data", "Other"}, {"Other"}, {}},
-        {QStringLiteral("formulas-table"), Data, {}, {QStringLiteral("Data!H3"), QStringLiteral("Data!H4")}},
+        {QStringLiteral("formulas-shared"), {"Data!D1", "Data!E1"}, {}},
+        {QStringLiteral("formulas-array"), {"Data!D1", "Data!D2", "Data!E1"}, {}},
+        {QStringLiteral("formulas-sheets"), {"Other!B1", "Third!B1", "Span!B1"}, {}},
+        {QStringLiteral("formulas-names"), {"Other!B1", "Other!B2"}, {"Other!B2"}},
+        {QStringLiteral("formulas-table"), {}, {}},
     };
     QStringList Again;
     for (TShapeBook& Book : Books) {
@@ -876,8 +892,6 @@ std::vector<TShapeBook> ShapeBooks(const QString& Folder, QStringList& Why)
                                        [&](const TShapeBook& Book) { return QFileInfo(Book.File).fileName() == QFileInfo(File).fileName(); });
         TShapeBook Book = *Hand;
         Book.File = Folder + QStringLiteral("/lo-") + QFileInfo(File).fileName();
-        // LibreOffice saves a data table as a formula in each of its cells.
-        Book.Ranged.removeIf([](const QString& Place) { return Place.startsWith(QStringLiteral("Data!H")); });
         QFile::copy(File, Book.File);
         Books.push_back(Book);
     }
@@ -896,45 +910,23 @@ std::vector<TShapeBook> ShapeBooks(const QString& Folder, QStringList& Why)
                                  "calm = book.create_sheet('Calm'); calm['A1'] = 5; calm['B1'] = '=A1*3'\n"
                                  "book.defined_names.append(DefinedName('Rate', attr_text='Data!$A$1'))\n"));
     if (NotWritten.isEmpty())
-        Books.push_back({Openpyxl, {"Data", "Other", "Named"}, {"Named"}, {QStringLiteral("Data!D2")}});
+        Books.push_back({Openpyxl, {"Data!D1", "Data!D2", "Other!B1", "Other!B2", "Named!B1"}, {}});
     else
         Why << NotWritten;
     return Books;
 }
 
-// The places of the cells that hold a formula, by sheet, as our reader
-// finds them.
-std::map<QString, QStringList> FormulaCells(const QString& File)
-{
-    std::map<QString, QStringList> Places;
-    const std::unique_ptr<IWorkbookReader> Reader = OpenWorkbook(File);
-    const QStringList Names = Reader->SheetNames();
-    for (int Sheet = 0; Sheet < Names.size(); ++Sheet) {
-        TSheetVisitor Visitor;
-        Visitor.FormulasWithoutResult = true;
-        Visitor.OnCell = [&](const TWorkbookCell& Cell) {
-            if (Cell.IsFormula)
-                Places[Names[Sheet]] << ColumnLetters(Cell.Col) + QString::number(Cell.Row);
-        };
-        Reader->ReadSheet(Sheet, Visitor);
-    }
-    return Places;
-}
-
 // What a reader read of a book before a write, as it reads it after the
-// write drops the stored results of the sheets Dropped: without the
-// formulas' results and the cells Ranged.
-TBookRead WithoutDroppedResults(TBookRead Read, const std::map<QString, QStringList>& Formulas, const QStringList& Dropped,
-                                const QStringList& Ranged)
+// write drops the stored results of the cells Dropped ("Data!D1"): their
+// results gone, but the formulas' texts where a reader gives them
+// (FormulaTexts: openpyxl's "'=A1*2'").
+TBookRead WithoutDroppedResults(TBookRead Read, const QStringList& Dropped, bool FormulaTexts)
 {
-    for (const QString& Sheet : Dropped) {
+    for (const QString& Cell : Dropped) {
+        const QString Sheet = Cell.section(u'!', 0, 0), Place = Cell.section(u'!', 1);
         std::map<QString, QString>& Cells = Read.Cells[Sheet];
-        const auto Found = Formulas.find(Sheet);
-        for (const QString& Place : Found == Formulas.end() ? QStringList() : Found->second)
+        if (!FormulaTexts || !Cells[Place].startsWith(QStringLiteral("'=")))
             Cells.erase(Place);
-        for (const QString& Place : Ranged)
-            if (Place.startsWith(Sheet + u'!'))
-                Cells.erase(Place.mid(Sheet.size() + 1));
     }
     return Read;
 }
@@ -959,9 +951,10 @@ QString CalculationOf(const QString& File)
 // formula outside the cells written keeps its text as openpyxl gives it
 // (a shared formula's cells theirs, moved); our reader and openpyxl read
 // every stored result no written cell can change as before, and none of
-// the sheets the rule drops; LibreOffice shows what it computes when it
+// the cells the rule drops; LibreOffice shows what it computes when it
 // computes every formula (no stale result); the calculation chain goes
-// and a full calculation is asked for only where a result was dropped.
+// and a full calculation is asked for only where a result was dropped or
+// a formula written over.
 // Before, a shared formula whose first cell was written lost its text
 // (openpyxl read "=", LibreOffice nothing), and every result of the book
 // was dropped.
@@ -997,13 +990,14 @@ TEST_F(WorkbookWriterTest, BooksOfEveryFormulaShapeKeepTheirFormulasAndTheResult
 
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Written.toStdString());
-        const std::map<QString, QStringList> Formulas = FormulaCells(Case.Before);
-        const TBookRead Expected = WithoutDroppedResults(ReadByOurReader(Case.Before), Formulas, Case.Dropped, Case.Book->Ranged);
+        const TBookRead Expected = WithoutDroppedResults(ReadByOurReader(Case.Before), Case.Dropped, false);
         const TBookRead After = ReadByOurReader(Case.Written);
         EXPECT_EQ(FirstChange(Expected, After, QStringLiteral("Data"), Place(Case), true).toStdString(), "");
         EXPECT_EQ(After.Names.size(), Expected.Names.size() + (Case.Sheet == u"New" ? 1 : 0));
+        // Every book's Data!B1 is a formula, which a write into Data
+        // takes away.
         const QString Calculation = CalculationOf(Case.Written);
-        if (Case.Dropped.isEmpty())
+        if (Case.Dropped.isEmpty() && Case.Sheet != u"Data")
             EXPECT_EQ(Calculation, CalculationOf(Case.Before));
         else
             EXPECT_TRUE(Calculation.startsWith(QStringLiteral("no chain; ")) && Calculation.endsWith(QStringLiteral("fullCalcOnLoad=1")))
@@ -1018,9 +1012,9 @@ TEST_F(WorkbookWriterTest, BooksOfEveryFormulaShapeKeepTheirFormulasAndTheResult
         const TCase& Case = Cases[I];
         SCOPED_TRACE(Case.Written.toStdString());
         ASSERT_FALSE(FormulasBefore[I].Refused || FormulasAfter[I].Refused || ValuesBefore[I].Refused || ValuesAfter[I].Refused);
-        const TBookRead Texts = WithoutDroppedResults(FormulasBefore[I], {}, Case.Dropped, Case.Book->Ranged);
+        const TBookRead Texts = WithoutDroppedResults(FormulasBefore[I], Case.Dropped, true);
         EXPECT_EQ(FirstChange(Texts, FormulasAfter[I], QStringLiteral("Data"), Place(Case), true).toStdString(), "");
-        const TBookRead Expected = WithoutDroppedResults(ValuesBefore[I], FormulaCells(Case.Before), Case.Dropped, Case.Book->Ranged);
+        const TBookRead Expected = WithoutDroppedResults(ValuesBefore[I], Case.Dropped, false);
         EXPECT_EQ(FirstChange(Expected, ValuesAfter[I], QStringLiteral("Data"), Place(Case), true).toStdString(), "");
     }
 
@@ -1050,6 +1044,653 @@ TEST_F(WorkbookWriterTest, BooksOfEveryFormulaShapeKeepTheirFormulasAndTheResult
     }
     if (!NotRun.isEmpty())
         GTEST_SKIP() << NotRun.join(QStringLiteral("; ")).toStdString();
+}
+
+namespace {
+
+QString Place(int Col, int Row)
+{
+    return ColumnLetters(Col) + QString::number(Row);
+}
+
+QString FileBytes(const QString& File)
+{
+    QFile Read(File);
+    return Read.open(QIODevice::ReadOnly) ? QString::fromLatin1(Read.readAll().toHex()) : QString();
+}
+
+// A book of one sheet "Data" of the rows given ("<row ...>...</row>").
+void WriteOneSheetBook(const QString& File, const QString& Rows)
+{
+    std::vector<officefiles::TPartPieces> Pieces;
+    for (const auto& [Name, Xml] : officefiles::WorkbookPackageTexts({{QStringLiteral("Data"), Rows}}))
+        Pieces.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
+    officefiles::WritePackage(File, Pieces);
+}
+
+} // namespace
+
+// An array formula (B1:B3, {=A1:A3*2}) and a data table (B2:B3, its
+// formula in B1, its inputs in A2:A3) written over in part, by a grid's
+// rows from A1 (over the range's first cell, over its middle alone with
+// rows of two lengths, over both) are refused naming the range, the book
+// byte for byte as it was; written over whole, they hold the texts
+// written. Before, a write over the first cell went through and emptied
+// the rest of the range, the formula gone.
+TEST_F(WorkbookWriterTest, AWriteOverPartOfAnArrayOrADataTableIsRefusedAndOverAllOfItWritten)
+{
+    const QString Array = QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>%1</v></c>%2</row>");
+    QString ArrayRows;
+    for (int Row = 1; Row <= 3; ++Row)
+        ArrayRows += Array.arg(Row).arg(Row == 1 ? QStringLiteral("<c r=\"B1\"><f t=\"array\" ref=\"B1:B3\">A1:A3*2</f><v>2</v></c>")
+                                                 : QStringLiteral("<c r=\"B%1\"><v>%2</v></c>").arg(Row).arg(2 * Row));
+    const QString TableRows =
+        QStringLiteral("<row r=\"1\"><c r=\"B1\"><f>C1*10</f><v>20</v></c><c r=\"C1\"><v>2</v></c></row>"
+                       "<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"B2\"><f t=\"dataTable\" ref=\"B2:B3\" dt2D=\"0\" dtr=\"0\" "
+                       "r1=\"C1\"/><v>10</v></c></row>"
+                       "<row r=\"3\"><c r=\"A3\"><v>3</v></c><c r=\"B3\"><v>30</v></c></row>");
+    const TTextRows FirstCell{{QStringLiteral("x"), QStringLiteral("y")}};
+    const TTextRows Middle{{QStringLiteral("x")}, {QStringLiteral("x"), QStringLiteral("y")}};
+    const TTextRows Both{{QStringLiteral("x"), QStringLiteral("y")}, {QStringLiteral("x"), QStringLiteral("y")}};
+    const TTextRows Whole{{QStringLiteral("a"), QStringLiteral("b1")}, {QStringLiteral("a"), QStringLiteral("b2")},
+                          {QStringLiteral("a"), QStringLiteral("b3")}};
+    struct TCase {
+        const char* Name;
+        QString Rows;
+        QString Range;
+        TTextRows Written;
+        bool Refused;
+    };
+    const TCase Cases[] = {
+        {"array-first", ArrayRows, QStringLiteral("(B1:B3)"), FirstCell, true},
+        {"array-middle", ArrayRows, QStringLiteral("(B1:B3)"), Middle, true},
+        {"array-both", ArrayRows, QStringLiteral("(B1:B3)"), Both, true},
+        {"array-whole", ArrayRows, QStringLiteral("(B1:B3)"), Whole, false},
+        {"table-first", TableRows, QStringLiteral("(B2:B3)"), Both, true},
+        {"table-middle", TableRows, QStringLiteral("(B2:B3)"), TTextRows{{}, {}, {QStringLiteral("x"), QStringLiteral("y")}}, true},
+        {"table-whole", TableRows, QStringLiteral("(B2:B3)"), Whole, false},
+    };
+    QStringList Written;
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const QString File = FDir.filePath(QLatin1String(Case.Name) + QStringLiteral(".xlsx"));
+        WriteOneSheetBook(File, Case.Rows);
+        const QString Before = FileBytes(File);
+        try {
+            WriteWorkbookSheet(File, QStringLiteral("Data"), Case.Written);
+            EXPECT_FALSE(Case.Refused) << "written over part of the range";
+            Written << File;
+        } catch (const EOfficeFileError& E) {
+            EXPECT_TRUE(Case.Refused) << E.Message().toStdString();
+            EXPECT_TRUE(E.Message().contains(Case.Range)) << E.Message().toStdString();
+            EXPECT_TRUE(FileBytes(File) == Before) << "a refused write changed the book";
+        }
+        if (Case.Refused)
+            continue;
+        const TBookRead Read = ReadByOurReader(File);
+        ASSERT_FALSE(Read.Refused);
+        for (int Row = 1; Row <= 3; ++Row)
+            EXPECT_EQ(ReadAt(Read, QStringLiteral("Data"), Place(2, Row)), AsOurReaderReadsIt(QStringLiteral("b%1").arg(Row)));
+    }
+    const std::vector<TBookRead> Values = ReadByOpenpyxl(Written, true);
+    if (Values.empty())
+        GTEST_SKIP() << "python3-openpyxl is not installed: the workbooks are not read by it";
+    for (size_t I = 0; I < Values.size(); ++I)
+        for (int Row = 1; Row <= 3; ++Row)
+            EXPECT_EQ(ReadAt(Values[I], QStringLiteral("Data"), Place(2, Row)), QStringLiteral("'b%1'").arg(Row)) << Written[qsizetype(I)].toStdString();
+}
+
+// The books of the issue: sheet "Old" holds A1 3, A2 =A1*2 (6), A3
+// ="t"&A1 (t3) and B1 a formula whose cells cannot be told from its own
+// text alone or at all (=SUM(Nm) with the name Nm = Old!$A$1, =TODAY()>0,
+// =INDIRECT("A1")). A write into a new sheet that no formula names keeps
+// A2 6 and A3 t3 for our reader and openpyxl; B1 keeps its result where
+// its name resolves to a cell not written, and drops it where it cannot
+// be told. Before, every result of the sheet went.
+TEST_F(WorkbookWriterTest, AWriteIntoANewSheetKeepsTheResultsBesideAFormulaOfUnknownReach)
+{
+    struct TCase {
+        const char* Name;
+        QString Formula;
+        QString Names;
+        bool Kept;
+    };
+    const TCase Cases[] = {
+        {"named", QStringLiteral("<f>SUM(Nm)</f><v>3</v>"), QStringLiteral("<definedNames><definedName name=\"Nm\">Old!$A$1</definedName></definedNames>"), true},
+        {"volatile", QStringLiteral("<f>TODAY()&gt;0</f><v>1</v>"), QString(), false},
+        {"indirect", QStringLiteral("<f>INDIRECT(\"A1\")</f><v>3</v>"), QString(), false},
+    };
+    QStringList Files;
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const QString File = FDir.filePath(QLatin1String(Case.Name) + QStringLiteral(".xlsx"));
+        const QString Rows = QStringLiteral("<row r=\"1\"><c r=\"A1\"><v>3</v></c><c r=\"B1\"%1>%2</c></row>"
+                                            "<row r=\"2\"><c r=\"A2\"><f>A1*2</f><v>6</v></c></row>"
+                                            "<row r=\"3\"><c r=\"A3\" t=\"str\"><f>\"t\"&amp;A1</f><v>t3</v></c></row>")
+                                 .arg(Case.Formula.contains(QStringLiteral("TODAY")) ? QStringLiteral(" t=\"b\"") : QString(), Case.Formula);
+        std::vector<officefiles::TPartPieces> Pieces;
+        for (const auto& [Name, Xml] : officefiles::WorkbookPackageTexts({{QStringLiteral("Old"), Rows}}, {}, Case.Names))
+            Pieces.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
+        officefiles::WritePackage(File, Pieces);
+        WriteWorkbookSheet(File, QStringLiteral("New"), {{QStringLiteral("new")}});
+        const TBookRead Read = ReadByOurReader(File);
+        ASSERT_FALSE(Read.Refused) << Read.Refused->toStdString();
+        EXPECT_EQ(ReadAt(Read, QStringLiteral("Old"), QStringLiteral("A2")), AsOurReaderReadsIt(QStringLiteral("6")));
+        EXPECT_EQ(ReadAt(Read, QStringLiteral("Old"), QStringLiteral("A3")), AsOurReaderReadsIt(QStringLiteral("t3")));
+        EXPECT_EQ(ReadAt(Read, QStringLiteral("Old"), QStringLiteral("B1")).isEmpty(), !Case.Kept);
+        Files << File;
+    }
+    const std::vector<TBookRead> Values = ReadByOpenpyxl(Files, true);
+    if (Values.empty())
+        GTEST_SKIP() << "python3-openpyxl is not installed: the workbooks are not read by it";
+    for (size_t I = 0; I < Values.size(); ++I) {
+        SCOPED_TRACE(Cases[I].Name);
+        EXPECT_EQ(ReadAt(Values[I], QStringLiteral("Old"), QStringLiteral("A2")), QStringLiteral("6"));
+        EXPECT_EQ(ReadAt(Values[I], QStringLiteral("Old"), QStringLiteral("A3")), QStringLiteral("'t3'"));
+        EXPECT_EQ(ReadAt(Values[I], QStringLiteral("Old"), QStringLiteral("B1")).isEmpty(), !Cases[I].Kept);
+    }
+}
+
+// A damaged book the reader takes: a third sheet "Calm" is listed with
+// the id of the calculation chain's relationship, and the reader leaves
+// it out as no worksheet. A write into "Data" that drops results works:
+// every sheet reads as it did, Calm still left out, the chain kept for
+// it. Before, the chain went and the write was refused after writing, its
+// words blaming the book written ("sheet Calm points nowhere").
+TEST_F(WorkbookWriterTest, ABookWhoseSheetPointsAtTheCalculationChainIsWrittenIntoAsItReads)
+{
+    const QString File = FDir.filePath(QStringLiteral("calm.xlsx"));
+    const QString Data = QStringLiteral("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><f>A1*2</f><v>2</v></c></row>");
+    const QString Other = QStringLiteral("<row r=\"1\"><c r=\"A1\"><f>Data!A1+1</f><v>2</v></c><c r=\"B1\"><v>7</v></c></row>");
+    const officefiles::TBookPart Chain{QStringLiteral("calcChain.xml"), QStringLiteral("calcChain"),
+                                       QStringLiteral("<calcChain xmlns=\"%1\"><c r=\"B1\" i=\"1\"/><c r=\"A1\" i=\"2\"/></calcChain>")
+                                           .arg(SpreadsheetMain)};
+    std::vector<officefiles::TPartPieces> Pieces;
+    for (auto [Name, Xml] : officefiles::WorkbookPackageTexts({{QStringLiteral("Data"), Data}, {QStringLiteral("Other"), Other}}, {Chain})) {
+        if (Name == "xl/workbook.xml")
+            Xml.replace(QStringLiteral("</sheets>"), QStringLiteral("<sheet name=\"Calm\" sheetId=\"3\" r:id=\"rId3\"/></sheets>"));
+        Pieces.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
+    }
+    officefiles::WritePackage(File, Pieces);
+    const TBookRead Before = ReadByOurReader(File);
+    ASSERT_FALSE(Before.Refused) << Before.Refused->toStdString();
+    ASSERT_EQ(Before.Names, (QStringList{QStringLiteral("Data"), QStringLiteral("Other")}));
+    try {
+        WriteWorkbookSheet(File, QStringLiteral("Data"), {{QStringLiteral("5")}});
+    } catch (const EOfficeFileError& E) {
+        FAIL() << E.Message().toStdString();
+    }
+    TBookRead Expected = Before;
+    Expected.Cells[QStringLiteral("Data")].erase(QStringLiteral("B1"));
+    Expected.Cells[QStringLiteral("Other")].erase(QStringLiteral("A1"));
+    const TBookRead After = ReadByOurReader(File);
+    EXPECT_EQ(FirstChange(Expected, After, QStringLiteral("Data"), {QStringLiteral("A1")}, true).toStdString(), "");
+    EXPECT_EQ(After.Names, Before.Names);
+    const TOfficePackage Package(File, TOfficePackage::TMode::pmRead);
+    EXPECT_TRUE(Package.Has("xl/calcChain.xml"));
+}
+
+namespace {
+
+// The sheets of the generated books; a write may add "New" after them.
+const QStringList GenSheets{QStringLiteral("Data"), QStringLiteral("Other"), QStringLiteral("Calm")};
+
+// A formula of a generated book as its generator knows it, apart from the
+// writer's reading of its text: its cell and element, the cells its
+// results stand in (an array's or a data table's range), the cells it is
+// computed from by sheet, or that they cannot be told (it finds them at
+// run time or changes by itself), and its value in each cell of Own.
+struct TGenFormula {
+    int Sheet;
+    int Col;
+    int Row;
+    QString Element;
+    TCellRange Own;
+    std::vector<std::pair<int, TCellRange>> From;
+    bool Unknown = false;
+    std::vector<QString> Values;
+    bool Text = false;
+};
+
+struct TGenBook {
+    QString Before;
+    // Each sheet's numbers by (column, row).
+    std::vector<std::map<std::pair<int, int>, int>> Numbers;
+    std::vector<TGenFormula> Formulas;
+    QString Names;
+};
+
+TCellRange Cells(int FirstCol, int FirstRow, int LastCol, int LastRow)
+{
+    TCellRange Range;
+    Range.Include(FirstCol, FirstRow);
+    Range.Include(LastCol, LastRow);
+    return Range;
+}
+
+QString RangeRef(const TCellRange& Range)
+{
+    return Place(Range.FirstCol, Range.FirstRow) + u':' + Place(Range.LastCol, Range.LastRow);
+}
+
+QString SheetRef(int Sheet, bool Quoted)
+{
+    return Quoted ? u'\'' + GenSheets[Sheet] + QStringLiteral("'!") : GenSheets[Sheet] + u'!';
+}
+
+// A book of every formula shape, placed at random (Random's): on each
+// sheet numbers in A1:A6, and from column B on a shape a column (a data
+// table three): a cell's own formula, a sum of a range, a text, a formula
+// over another sheet (quoted or not), over a span of sheets, through a
+// defined name, a volatile one, INDIRECT, a chain over an earlier formula
+// of any sheet, a shared formula down four rows, an array of two cells, a
+// data table of one input (Data's first an array, Other's a data table).
+// Values are worked out here from the numbers.
+TGenBook GenerateBook(std::mt19937& Random, const QString& File)
+{
+    TGenBook Book;
+    Book.Before = File;
+    Book.Numbers.resize(size_t(GenSheets.size()));
+    std::map<std::tuple<int, int, int>, int> Value;
+    for (int Sheet = 0; Sheet < GenSheets.size(); ++Sheet)
+        for (int Row = 1; Row <= 6; ++Row)
+            Value[{Sheet, 1, Row}] = Book.Numbers[size_t(Sheet)][{1, Row}] = int(Random() % 41) - 20;
+    const auto A = [&](int Sheet, int Row) { return Value.at({Sheet, 1, Row}); };
+    const auto Cell = [](int Col, int Row) { return TCellRange{Col, Row, Col, Row}; };
+    const auto Add = [&](TGenFormula Formula, const std::vector<int>& Numbers) {
+        for (size_t I = 0; I < Numbers.size(); ++I)
+            Formula.Values.push_back(QString::number(Numbers[I]));
+        for (int Row = Formula.Own.FirstRow, I = 0; Row <= Formula.Own.LastRow; ++Row, ++I)
+            if (!Formula.Text)
+                Value[{Formula.Sheet, Formula.Col, Row}] = Numbers[size_t(I)];
+        Book.Formulas.push_back(std::move(Formula));
+    };
+    int NameCount = 0;
+    for (int Sheet = 0; Sheet < GenSheets.size(); ++Sheet)
+        for (int Col = 2; Col <= 8;) {
+            const int Row = 1 + int(Random() % 5), Other = (Sheet + 1 + int(Random() % 2)) % 3;
+            // Data begins with an array, Other with a data table.
+            const int Shape = Col == 2 && Sheet < 2 ? 10 + Sheet : int(Random() % 12);
+            TGenFormula F{Sheet, Col, Row, QString(), Cell(Col, Row), {}, false, {}, false};
+            const auto Element = [](const QString& Text) { return QStringLiteral("<f>%1</f>").arg(Text.toHtmlEscaped()); };
+            switch (Shape) {
+            case 0:
+                F.Element = Element(QStringLiteral("A%1*2").arg(Row));
+                F.From = {{Sheet, Cell(1, Row)}};
+                Add(F, {2 * A(Sheet, Row)});
+                break;
+            case 1:
+                F.Element = Element(QStringLiteral("SUM(A%1:A%2)").arg(Row).arg(Row + 1));
+                F.From = {{Sheet, Cells(1, Row, 1, Row + 1)}};
+                Add(F, {A(Sheet, Row) + A(Sheet, Row + 1)});
+                break;
+            case 2:
+                F.Element = Element(QStringLiteral("\"t\"&A%1").arg(Row));
+                F.From = {{Sheet, Cell(1, Row)}};
+                F.Text = true;
+                F.Values = {QStringLiteral("t%1").arg(A(Sheet, Row))};
+                Book.Formulas.push_back(F);
+                break;
+            case 3:
+                F.Element = Element(SheetRef(Other, Random() % 2) + QStringLiteral("A%1+1").arg(Row));
+                F.From = {{Other, Cell(1, Row)}};
+                Add(F, {A(Other, Row) + 1});
+                break;
+            case 4:
+                F.Element = Element(QStringLiteral("SUM(Data:Other!A%1)").arg(Row));
+                F.From = {{0, Cell(1, Row)}, {1, Cell(1, Row)}};
+                Add(F, {A(0, Row) + A(1, Row)});
+                break;
+            case 5: {
+                const QString Name = QStringLiteral("Nm%1").arg(++NameCount);
+                Book.Names += QStringLiteral("<definedName name=\"%1\">%2$A$%3</definedName>").arg(Name, SheetRef(Other, false)).arg(Row);
+                F.Element = Element(Name + QStringLiteral("*2"));
+                F.From = {{Other, Cell(1, Row)}};
+                Add(F, {2 * A(Other, Row)});
+                break;
+            }
+            case 6:
+                F.Element = Element(QStringLiteral("NOW()*0+A%1").arg(Row));
+                F.Unknown = true;
+                Add(F, {A(Sheet, Row)});
+                break;
+            case 7:
+                F.Element = Element(QStringLiteral("INDIRECT(\"A%1\")").arg(Row));
+                F.Unknown = true;
+                Add(F, {A(Sheet, Row)});
+                break;
+            case 8: {
+                std::vector<const TGenFormula*> Earlier;
+                for (const TGenFormula& Formula : Book.Formulas)
+                    if (!Formula.Text)
+                        Earlier.push_back(&Formula);
+                if (Earlier.empty())
+                    continue;
+                const TGenFormula& Seen = *Earlier[Random() % Earlier.size()];
+                F.Element = Element((Seen.Sheet == Sheet ? QString() : SheetRef(Seen.Sheet, false)) + Place(Seen.Col, Seen.Row) +
+                                    QStringLiteral("+1"));
+                F.From = {{Seen.Sheet, Cell(Seen.Col, Seen.Row)}};
+                Add(F, {Value.at({Seen.Sheet, Seen.Col, Seen.Row}) + 1});
+                break;
+            }
+            case 9:
+                for (int R = 1; R <= 4; ++R) {
+                    TGenFormula Cell4{Sheet, Col, R, QString(), Cell(Col, R), {{Sheet, Cell(1, R)}}, false, {}, false};
+                    Cell4.Element = R == 1 ? QStringLiteral("<f t=\"shared\" ref=\"%1\" si=\"%2\">A1*3</f>")
+                                                 .arg(RangeRef(Cells(Col, 1, Col, 4)))
+                                                 .arg(Sheet * 10 + Col)
+                                           : QStringLiteral("<f t=\"shared\" si=\"%1\"/>").arg(Sheet * 10 + Col);
+                    Add(Cell4, {3 * A(Sheet, R)});
+                }
+                break;
+            case 10:
+                F.Own = Cells(Col, Row, Col, Row + 1);
+                F.Element = QStringLiteral("<f t=\"array\" ref=\"%1\">A%2:A%3*10</f>").arg(RangeRef(F.Own)).arg(Row).arg(Row + 1);
+                F.From = {{Sheet, Cells(1, Row, 1, Row + 1)}};
+                Add(F, {10 * A(Sheet, Row), 10 * A(Sheet, Row + 1)});
+                break;
+            case 11: {
+                // The input cell at Col row 1, the inputs down the next
+                // column, the formula and the table in the one after.
+                if (Col + 2 > 8)
+                    continue;
+                Value[{Sheet, Col, 1}] = Book.Numbers[size_t(Sheet)][{Col, 1}] = 2;
+                for (int R = 2; R <= 4; ++R)
+                    Value[{Sheet, Col + 1, R}] = Book.Numbers[size_t(Sheet)][{Col + 1, R}] = R - 1;
+                TGenFormula Top{Sheet, Col + 2, 1, Element(Place(Col, 1) + QStringLiteral("*10")), Cell(Col + 2, 1),
+                                {{Sheet, Cell(Col, 1)}}, false, {}, false};
+                Add(Top, {20});
+                TGenFormula Table{Sheet, Col + 2, 2, QString(), Cells(Col + 2, 2, Col + 2, 4),
+                                  {{Sheet, Cell(Col + 2, 1)}, {Sheet, Cells(Col + 1, 2, Col + 1, 4)}, {Sheet, Cell(Col, 1)}}, false, {}, false};
+                Table.Element = QStringLiteral("<f t=\"dataTable\" ref=\"%1\" dt2D=\"0\" dtr=\"0\" r1=\"%2\"/>")
+                                    .arg(RangeRef(Table.Own), Place(Col, 1));
+                Add(Table, {10, 20, 30});
+                Col += 2;
+                break;
+            }
+            }
+            ++Col;
+        }
+    return Book;
+}
+
+// The book's package, each formula with its stored values.
+void WriteGenBook(const TGenBook& Book)
+{
+    std::vector<std::map<std::pair<int, int>, QString>> Cells(size_t(GenSheets.size()));
+    for (size_t Sheet = 0; Sheet < Book.Numbers.size(); ++Sheet)
+        for (const auto& [At, Number] : Book.Numbers[Sheet])
+            Cells[Sheet][{At.second, At.first}] = QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(Place(At.first, At.second)).arg(Number);
+    for (const TGenFormula& F : Book.Formulas)
+        for (int Row = F.Own.FirstRow; Row <= F.Own.LastRow; ++Row)
+            Cells[size_t(F.Sheet)][{Row, F.Col}] = QStringLiteral("<c r=\"%1\"%2>%3<v>%4</v></c>")
+                                                       .arg(Place(F.Col, Row), F.Text ? QStringLiteral(" t=\"str\"") : QString(),
+                                                            Row == F.Row ? F.Element : QString(), F.Values[size_t(Row - F.Own.FirstRow)]);
+    std::vector<std::pair<QString, QString>> Sheets;
+    for (int Sheet = 0; Sheet < GenSheets.size(); ++Sheet) {
+        QString Rows;
+        int Open = 0;
+        for (const auto& [At, Xml] : Cells[size_t(Sheet)]) {
+            if (At.first != Open)
+                Rows += (Open ? QStringLiteral("</row>") : QString()) + QStringLiteral("<row r=\"%1\">").arg(At.first);
+            Open = At.first;
+            Rows += Xml;
+        }
+        Sheets.emplace_back(GenSheets[Sheet], Rows + QStringLiteral("</row>"));
+    }
+    std::vector<officefiles::TPartPieces> Pieces;
+    for (const auto& [Name, Xml] : officefiles::WorkbookPackageTexts(
+             Sheets, {}, Book.Names.isEmpty() ? QString() : QStringLiteral("<definedNames>%1</definedNames>").arg(Book.Names)))
+        Pieces.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
+    officefiles::WritePackage(Book.Before, Pieces);
+}
+
+// A write of the table: into a sheet (its index; GenSheets.size() for
+// "New", added) rows from A1 of numbers and empty texts, of one length or
+// ragged.
+struct TGenWrite {
+    const TGenBook* Book;
+    int Sheet;
+    TTextRows Rows;
+    QString File;
+};
+
+TTextRows GenerateRows(std::mt19937& Random)
+{
+    const int Count = 1 + int(Random() % 7), Width = 1 + int(Random() % 9);
+    const bool Ragged = Random() % 3 == 0;
+    TTextRows Rows{size_t(Count)};
+    for (auto& Row : Rows)
+        for (int Col = 0, Length = Ragged ? int(Random() % (Width + 1)) : Width; Col < Length; ++Col)
+            Row.push_back(Random() % 6 == 0 ? QString() : QString::number(int(Random() % 100) - 50));
+    return Rows;
+}
+
+bool IsWritten(const TGenWrite& Write, int Sheet, int Col, int Row)
+{
+    return Sheet == Write.Sheet && size_t(Row - 1) < Write.Rows.size() && size_t(Col - 1) < Write.Rows[size_t(Row - 1)].size();
+}
+
+// Whether the write covers some of an array's or a data table's cells
+// but not all.
+bool CoversInPart(const TGenWrite& Write)
+{
+    for (const TGenFormula& F : Write.Book->Formulas) {
+        int Covered = 0;
+        for (int Row = F.Own.FirstRow; Row <= F.Own.LastRow; ++Row)
+            Covered += IsWritten(Write, F.Sheet, F.Col, Row);
+        if (Covered > 0 && Covered < F.Own.LastRow - F.Own.FirstRow + 1)
+            return true;
+    }
+    return false;
+}
+
+// The rule as a user states it, over what the generator knows: a
+// formula's results can change where it cannot tell its cells, or where
+// a cell it is computed from is written or holds a result that can
+// change; followed until none joins. By formula, in the book's order.
+std::vector<bool> CanChange(const TGenWrite& Write)
+{
+    const std::vector<TGenFormula>& Formulas = Write.Book->Formulas;
+    std::vector<bool> Changes(Formulas.size());
+    std::set<std::tuple<int, int, int>> Changed;
+    for (size_t Row = 0; Row < Write.Rows.size(); ++Row)
+        for (size_t Col = 0; Col < Write.Rows[Row].size(); ++Col)
+            Changed.insert({Write.Sheet, int(Col) + 1, int(Row) + 1});
+    for (bool Joined = true; Joined;) {
+        Joined = false;
+        for (size_t I = 0; I < Formulas.size(); ++I) {
+            const TGenFormula& F = Formulas[I];
+            bool Sees = F.Unknown;
+            for (const auto& [Sheet, Range] : F.From)
+                for (int Col = Range.FirstCol; Col <= Range.LastCol; ++Col)
+                    for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)
+                        Sees |= Changed.count({Sheet, Col, Row}) > 0;
+            if (Changes[I] || !Sees)
+                continue;
+            Changes[I] = Joined = true;
+            for (int Row = F.Own.FirstRow; Row <= F.Own.LastRow; ++Row)
+                Changed.insert({F.Sheet, F.Col, Row});
+        }
+    }
+    return Changes;
+}
+
+} // namespace
+
+// A table of generated books of every formula shape (the seed printed,
+// CFG_TEST_SEED), each written into at random ranges from A1 (of one
+// length or ragged) in two of its sheets, into a new sheet, and over the
+// first cell of one of its arrays or data tables. A write
+// over part of an array or a data table is refused, the book as it was;
+// after any other, every stored result our reader still reads is the one
+// LibreOffice computes when it computes every formula of the book
+// written, openpyxl reads the same, and a result is kept exactly where no
+// written cell can change it by the rule (a model of its words over what
+// the generator knows of each formula, not of its text): never one that
+// can change, never one dropped that cannot. The books before the write
+// read in LibreOffice as the generator computed them.
+TEST_F(WorkbookWriterTest, EveryKeptResultIsTheOneLibreOfficeComputesAndNoneAWrittenCellCanChange)
+{
+    std::mt19937 Random(RunSeed("WorkbookWriterTest.EveryKeptResultIsTheOneLibreOfficeComputes"));
+    std::vector<TGenBook> Books;
+    for (int I = 0; I < 6; ++I) {
+        Books.push_back(GenerateBook(Random, FDir.filePath(QStringLiteral("gen%1-before.xlsx").arg(I))));
+        WriteGenBook(Books.back());
+    }
+    std::vector<TGenWrite> Writes;
+    QStringList Files, Befores;
+    int Refused = 0;
+    for (const TGenBook& Book : Books) {
+        Befores << Book.Before;
+        // Over the first cell of a range, which the rows cover to its
+        // column down to its first row.
+        std::vector<const TGenFormula*> Ranged;
+        for (const TGenFormula& F : Book.Formulas)
+            if (F.Own.CellCount() > 1)
+                Ranged.push_back(&F);
+        const TGenFormula& Over = *Ranged[Random() % Ranged.size()];
+        const TTextRows OverFirst(size_t(Over.Own.FirstRow), std::vector<QString>(size_t(Over.Col), QStringLiteral("1")));
+        for (const auto& [Sheet, Rows] : {std::pair(0, GenerateRows(Random)), std::pair(1 + int(Random() % 2), GenerateRows(Random)),
+                                          std::pair(int(GenSheets.size()), TTextRows{{QStringLiteral("new"), QStringLiteral("1.5")}}),
+                                          std::pair(Over.Sheet, OverFirst)}) {
+            TGenWrite Write{&Book, Sheet, Rows, QString(Book.Before).replace(QStringLiteral("before"), QStringLiteral("w%1").arg(Files.size() + Refused))};
+            QFile::copy(Book.Before, Write.File);
+            const QString Name = Sheet < GenSheets.size() ? GenSheets[Sheet] : QStringLiteral("New");
+            try {
+                WriteWorkbookSheet(Write.File, Name, Write.Rows);
+                EXPECT_FALSE(CoversInPart(Write)) << Write.File.toStdString() << ": written over part of a range";
+                Writes.push_back(Write);
+                Files << Write.File;
+            } catch (const EOfficeFileError& E) {
+                EXPECT_TRUE(CoversInPart(Write)) << E.Message().toStdString();
+                EXPECT_TRUE(FileBytes(Write.File) == FileBytes(Book.Before)) << "a refused write changed the book";
+                ++Refused;
+            }
+        }
+    }
+    int Kept = 0, Dropped = 0;
+    const auto ForEachResult = [&](const TGenWrite& Write, auto&& Check) {
+        const std::vector<bool> Changes = CanChange(Write);
+        for (size_t I = 0; I < Write.Book->Formulas.size(); ++I) {
+            const TGenFormula& F = Write.Book->Formulas[I];
+            for (int Row = F.Own.FirstRow; Row <= F.Own.LastRow; ++Row)
+                if (!IsWritten(Write, F.Sheet, F.Col, Row))
+                    Check(GenSheets[F.Sheet], Place(F.Col, Row), F.Values[size_t(Row - F.Own.FirstRow)], F.Text, bool(Changes[I]));
+        }
+    };
+    for (const TGenWrite& Write : Writes) {
+        SCOPED_TRACE(Write.File.toStdString());
+        const TBookRead Ours = ReadByOurReader(Write.File);
+        ASSERT_FALSE(Ours.Refused) << Ours.Refused->toStdString();
+        ForEachResult(Write, [&](const QString& Sheet, const QString& At, const QString& Value, bool, bool Changes) {
+            EXPECT_EQ(ReadAt(Ours, Sheet, At), Changes ? QString() : AsOurReaderReadsIt(Value))
+                << Sheet.toStdString() << "!" << At.toStdString() << (Changes ? " can change" : " cannot change");
+            (Changes ? Dropped : Kept) += 1;
+        });
+    }
+    std::printf("%zu writes (%d refused), %d results kept, %d dropped\n", Writes.size() + size_t(Refused), Refused, Kept, Dropped);
+    EXPECT_GT(Refused, 0);
+    EXPECT_GT(Kept, 0);
+    EXPECT_GT(Dropped, 0);
+
+    QStringList NotRun;
+    const std::vector<TBookRead> Values = ReadByOpenpyxl(Files, true);
+    if (Values.empty())
+        NotRun << QStringLiteral("python3-openpyxl is not installed: the workbooks are not read by it");
+    for (size_t I = 0; I < Values.size(); ++I) {
+        SCOPED_TRACE(Writes[I].File.toStdString());
+        ASSERT_FALSE(Values[I].Refused);
+        ForEachResult(Writes[I], [&](const QString& Sheet, const QString& At, const QString& Value, bool Text, bool Changes) {
+            EXPECT_EQ(ReadAt(Values[I], Sheet, At), Changes ? QString() : Text ? u'\'' + Value + u'\'' : Value)
+                << Sheet.toStdString() << "!" << At.toStdString();
+        });
+    }
+    QString Why;
+    const std::vector<TBookRead> Computed = ShownByLibreOffice(Befores + Files, FDir.filePath(QStringLiteral("computed")), Why, true);
+    if (Computed.empty())
+        NotRun << Why;
+    for (size_t I = 0; I < Computed.size(); ++I) {
+        ASSERT_FALSE(Computed[I].Refused) << "LibreOffice shows nothing of it";
+        if (I < Books.size()) {
+            SCOPED_TRACE(Books[I].Before.toStdString());
+            ForEachResult(TGenWrite{&Books[I], -1, {}, QString()}, [&](const QString& Sheet, const QString& At, const QString& Value, bool, bool) {
+                EXPECT_EQ(ReadAt(Computed[I], Sheet, At), Value) << Sheet.toStdString() << "!" << At.toStdString();
+            });
+            continue;
+        }
+        const TGenWrite& Write = Writes[I - Books.size()];
+        SCOPED_TRACE(Write.File.toStdString());
+        const TBookRead Ours = ReadByOurReader(Write.File);
+        ForEachResult(Write, [&](const QString& Sheet, const QString& At, const QString&, bool, bool) {
+            const QString Read = ReadAt(Ours, Sheet, At);
+            if (!Read.isEmpty())
+                EXPECT_EQ(AsOurReaderReadsIt(ReadAt(Computed[I], Sheet, At)), Read) << Sheet.toStdString() << "!" << At.toStdString();
+        });
+    }
+    if (!NotRun.isEmpty())
+        GTEST_SKIP() << NotRun.join(QStringLiteral("; ")).toStdString();
+}
+
+// A shared formula whose first cell is written and whose text holds a
+// comment with a ">" in it, a CDATA section and a line end written as CR
+// LF: the cell that takes the text gets it as readers read it (the
+// comment left out, the line end one LF), so the book reads as before
+// but the cells written. Before, the text was cut at the comment's ">"
+// and kept its CR, and the write was refused after writing.
+TEST_F(WorkbookWriterTest, ASharedFormulaIsCarriedWithItsTextAsReadersReadIt)
+{
+    const QString File = FDir.filePath(QStringLiteral("carried.xlsx"));
+    QString Rows;
+    for (int Row = 1; Row <= 3; ++Row)
+        Rows += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>%1</v></c><c r=\"B%1\">%2<v>%3</v></c></row>")
+                    .arg(Row)
+                    .arg(Row == 1 ? QStringLiteral("<f t=\"shared\" ref=\"B1:B3\" si=\"0\">A1<!-- x>y -->*<![CDATA[2]]>+\r\n1</f>")
+                                  : QStringLiteral("<f t=\"shared\" si=\"0\"/>"))
+                    .arg(2 * Row + 1);
+    WriteOneSheetBook(File, Rows);
+    const TBookRead Before = ReadByOurReader(File);
+    try {
+        WriteWorkbookSheet(File, QStringLiteral("Data"), {{QStringLiteral("5"), QStringLiteral("6")}});
+    } catch (const EOfficeFileError& E) {
+        FAIL() << E.Message().toStdString();
+    }
+    EXPECT_EQ(FirstChange(Before, ReadByOurReader(File), QStringLiteral("Data"), {QStringLiteral("A1"), QStringLiteral("B1")}, true)
+                  .toStdString(),
+              "");
+    const std::vector<TBookRead> Formulas = ReadByOpenpyxl({File});
+    if (Formulas.empty())
+        GTEST_SKIP() << "python3-openpyxl is not installed: the workbook is not read by it";
+    EXPECT_EQ(ReadAt(Formulas[0], QStringLiteral("Data"), QStringLiteral("B2")), QStringLiteral("'=A2*2+\\n1'"));
+    EXPECT_EQ(ReadAt(Formulas[0], QStringLiteral("Data"), QStringLiteral("B3")), QStringLiteral("'=A3*2+\\n1'"));
+}
+
+// A sheet added takes the id one past the largest of the sheets listed,
+// or where that is the largest a sheet can have, the smallest none has.
+// Before, an id of 2147483647 overflowed into a negative one.
+TEST_F(WorkbookWriterTest, ASheetAddedTakesAnIdNoSheetHas)
+{
+    for (const auto& [Ids, Expected] : {std::pair(QStringList{"3", "7"}, QStringLiteral("8")),
+                                        std::pair(QStringList{"2147483647", "1"}, QStringLiteral("2147483648")),
+                                        std::pair(QStringList{"4294967295", "1"}, QStringLiteral("2"))}) {
+        SCOPED_TRACE(Ids.join(u' ').toStdString());
+        const QString File = FDir.filePath(QStringLiteral("ids.xlsx"));
+        QFile::remove(File);
+        std::vector<officefiles::TPartPieces> Pieces;
+        for (auto [Name, Xml] : officefiles::WorkbookPackageTexts({{QStringLiteral("One"), QString()}, {QStringLiteral("Two"), QString()}})) {
+            if (Name == "xl/workbook.xml") {
+                Xml.replace(QStringLiteral("sheetId=\"1\""), QStringLiteral("sheetId=\"%1\"").arg(Ids[0]))
+                    .replace(QStringLiteral("sheetId=\"2\""), QStringLiteral("sheetId=\"%1\"").arg(Ids[1]));
+            }
+            Pieces.push_back(officefiles::WholePart(Name, Xml.toUtf8()));
+        }
+        officefiles::WritePackage(File, Pieces);
+        WriteWorkbookSheet(File, QStringLiteral("Added"), {{QStringLiteral("x")}});
+        const TOfficePackage Package(File, TOfficePackage::TMode::pmRead);
+        const QStringList Sheets = ElementsOf(Package.Read("xl/workbook.xml")).filter(QStringLiteral("name=Added"));
+        ASSERT_EQ(Sheets.size(), 1);
+        EXPECT_TRUE(Sheets[0].contains(QStringLiteral(" sheetId=") + Expected)) << Sheets[0].toStdString();
+    }
 }
 
 } // namespace workbook_writer_test

@@ -198,7 +198,8 @@ out=$("$CFGTOOL" grid-import xlsx "$WORK/kept.xlsx" --sheets 2>/dev/null)
 # A book whose Data!A3 is =SUM(A1:A2) with its stored result 3, Other!B1
 # =Data!A1*2 with 2 (tests/fixtures/office/make_stored_workbooks.py), in
 # the calculation chain: after 100 is written into A1, no reader shows a
-# stale result, LibreOffice the new ones.
+# stale result, LibreOffice the new ones; B2 (=A2*2), which no written
+# cell changes, keeps its 4.
 mkdir -p "$WORK/stored"
 /usr/bin/python3 "$(dirname "$0")/../../fixtures/office/make_stored_workbooks.py" "$WORK/stored" ||
   fail "formulas: the book cannot be made"
@@ -206,7 +207,7 @@ cp "$WORK/stored/workbook-stored-formulas.xlsx" "$WORK/sums.xlsx"
 printf 'new 1 1 0 0\ncell 0 0 100\n' >"$WORK/hundred.txt"
 out=$("$CFGTOOL" grid-export xlsx "$WORK/hundred.txt" "$WORK/sums.xlsx" --sheet Data 2>&1) || fail "formulas: export: $out"
 out=$("$CFGTOOL" grid-import xlsx "$WORK/sums.xlsx" --sheet Data 2>/dev/null | grep '^celltext')
-[ "$out" = "$(printf 'celltext 0 0 100\ncelltext 0 1 2')" ] || fail "formulas: cfgtool reads: $out"
+[ "$out" = "$(printf 'celltext 0 0 100\ncelltext 0 1 2\ncelltext 1 1 4')" ] || fail "formulas: cfgtool reads: $out"
 if $have_openpyxl; then
   out=$(/usr/bin/python3 -W ignore -c 'import sys, openpyxl
 book = openpyxl.load_workbook(sys.argv[1], data_only=True)
