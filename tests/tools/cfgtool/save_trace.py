@@ -5,7 +5,10 @@ names every other change of a path under the folders watched:
 
 - a path opened for writing or truncated (an unnamed temporary file opened
   in its folder is the layer's), but for the append path (O_APPEND, not
-  waiting, neither made nor cut) where the writer appends;
+  waiting, neither made nor cut) where the writer appends, and for the
+  layer's write in place (read and write, neither made nor cut when
+  opened), which may cut the file only once the same run made the backup
+  copy of its old bytes beside it ("<name>.~<16 hex digits>.backup");
 - a path renamed over from anything but the layer's own temporary of that
   name in the same folder ("<name>.~tmp-" and twelve letters or digits, a
   staged copy "<name>.~<16 hex digits>.staged"), or renamed away;
@@ -60,6 +63,7 @@ APPEND_MAY = {"cut", "allocated"}
 
 TEMPORARY = re.compile(r"^(.+)\.~tmp-[a-z0-9]{12}$")
 STAGED = re.compile(r"^(.+)\.~[0-9a-f]{16}\.staged$")
+BACKUP = re.compile(r"^(.+)\.~[0-9a-f]{16}\.backup$")
 
 
 def traced(log):
@@ -172,6 +176,9 @@ class Trace:
         self.writer, self.appends = writer, appends
         # Descriptors opened on the append path, the lock file's descriptors.
         self.append_fds, self.found = set(), []
+        # Files opened to be written in place (the call's text), and those a
+        # backup copy was made of.
+        self.in_place, self.backed_up = {}, set()
 
     def path(self, pid, base, name):
         if name is None:
@@ -187,7 +194,7 @@ class Trace:
             return False
         if path.endswith(" (deleted)") or re.search(r"/#\d+ \(deleted\)$", path):
             return False
-        return not any(TEMPORARY.match(part) or STAGED.match(part) for part in path.split("/"))
+        return not any(TEMPORARY.match(part) or STAGED.match(part) or BACKUP.match(part) for part in path.split("/"))
 
     def fail(self, what, path, text):
         self.found.append("%s %s (%s)" % (what, path, text[:200]))
@@ -201,6 +208,9 @@ class Trace:
                 self.changed(pid, args, *CHANGES[call], text)
             else:
                 getattr(self, "on_" + call, self.on_other)(pid, call, args, result_path, text)
+        for path, text in sorted(self.in_place.items()):
+            if path not in self.backed_up:
+                self.fail("opened to be written in place without a backup copy", path, text)
         return self.found
 
     def named(self, pid, args, at):
@@ -220,6 +230,8 @@ class Trace:
         if where == "fd" and what in LOCK_MAY and os.path.basename(path) == LOCK_FILE:
             return
         if where == "fd" and what in APPEND_MAY and path in self.append_fds:
+            return
+        if where == "fd" and what == "cut" and path in self.in_place and path in self.backed_up:
             return
         self.fail(what, path, text)
 
@@ -242,6 +254,9 @@ class Trace:
         elif self.appends and "O_APPEND" in flags and "O_NONBLOCK" in flags and "O_CREAT" not in flags \
                 and "O_TRUNC" not in flags:
             self.append_fds.add(real)
+            return
+        elif "O_RDWR" in flags and "O_NOFOLLOW" in flags and not any(f in flags for f in ("O_CREAT", "O_TRUNC", "O_APPEND")):
+            self.in_place.setdefault(real, text)
             return
         self.fail("opened for writing (%s)" % flags, real, text)
 
@@ -270,6 +285,10 @@ class Trace:
             return
         if self.user(new) and not self.own_temporary(old, new):
             self.fail("renamed over from %s" % old, new, text)
+        # The layer's backup copy, named from its temporary in its folder.
+        backup = BACKUP.match(os.path.basename(new))
+        if backup and TEMPORARY.match(os.path.basename(old)) and os.path.dirname(old) == os.path.dirname(new):
+            self.backed_up.add(os.path.join(os.path.dirname(new), backup.group(1)))
         # An exchange of the layer's folder with the one it replaces puts the
         # old one under the temporary name, which the layer then removes.
         if self.user(old) and not ("RENAME_EXCHANGE" in flags and self.own_temporary(new, old)):
