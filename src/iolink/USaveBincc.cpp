@@ -212,6 +212,22 @@ bool Bin_Exchange(const String& Stage, const String& Dir)
     Bin_Fail(Dir, Bin_Reason(errno));
 }
 
+// A new image written beside its place under a temporary name, given the
+// owner Bin_New_Owner gives it there, then renamed into place.
+void Bin_Put_New_Image(const String& Dir, const TBin_File& F)
+{
+    const String Written = Bin_Written_File(Dir, F);
+    const String Temporary = TemporaryFileName(Written);
+    try {
+        Bin_Write_Image(Temporary, Dir, F);
+        if (::rename(Bin_Native(Temporary).constData(), Bin_Native(Written).constData()) != 0)
+            Bin_Fail(Dir + PathDelim + F.Name, Bin_Reason(errno));
+    } catch (const Exception&) {
+        ::unlink(Bin_Native(Temporary).constData());
+        throw;
+    }
+}
+
 // The first image as it was before a pair's save failed at the second: its
 // old bytes, or no file where there was none. The second's failure is what
 // the user is told, so one here is not said over it.
@@ -241,9 +257,10 @@ void Bin_Save_One_By_One(const String& Dir, const std::vector<TBin_File>& Files)
         const String Written = Bin_Written_File(Dir, Files[I]);
         const String Image = Dir + PathDelim + Files[I].Name;
         try {
-            Bin_Write(Written, *Files[I].Bytes, Image);
-            if (!Files[I].Existed)
-                Bin_New_Owner(Written, ExtractFileDir(Written), Image);
+            if (Files[I].Existed)
+                Bin_Write(Written, *Files[I].Bytes, Image);
+            else
+                Bin_Put_New_Image(Dir, Files[I]);
         } catch (const Exception&) {
             if (I > 0)
                 Bin_Put_Back(First, Old_First);

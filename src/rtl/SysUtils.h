@@ -516,7 +516,7 @@ int OpenFileInPlace(const String& FileName, int Access);
 void CopyFileAtomically(const String& Source, const String& Target, const String& Fence = String());
 // A copy that must change together with another file: it is written whole
 // beside its target (as WriteFileAtomically writes, with the same checks
-// of the target and its fence, the target's permissions kept) under a
+// of the target and its fence, the target's attributes given) under a
 // staged name, "<target>.~<first 16 hex digits of its bytes' SHA-256>.staged",
 // and renamed over the target only once the other file is saved, so a
 // failure or a kill before that leaves the old target. The name is the
@@ -525,7 +525,9 @@ void CopyFileAtomically(const String& Source, const String& Target, const String
 // path; StagedFileTarget the target's name or path of a staged one, the
 // shape read exactly (else empty): Target, or the file its link leads to.
 // PutStagedFileInPlace renames a staged file over its target and syncs the
-// folder; both raise EFCreateError naming the target.
+// folder, or, where the copy could not take every attribute of its target
+// (another user's file), writes it into the target in place as a save does
+// and removes it; both raise EFCreateError naming the target.
 String StageFileCopy(const String& Source, const String& Target, const String& Fence = String());
 void PutStagedFileInPlace(const String& Staged);
 // Puts back what saves in place that were killed before their end left:

@@ -521,7 +521,7 @@ String FileIOFolderRefusal(const QByteArray& Folder)
         return QStringLiteral("Its folder \"%1\" lies on a file system mounted read-only").arg(Name);
     if (errno == ENOENT || errno == ENOTDIR)
         return String();   // said where the file is made
-    return QStringLiteral("Its folder \"%1\" may not be written by this user, and a save makes the new file there")
+    return QStringLiteral("Its folder \"%1\" may not be written by this user, and a save makes its files there")
         .arg(Name);
 }
 

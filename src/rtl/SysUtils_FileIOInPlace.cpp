@@ -21,8 +21,10 @@
 #include <QRegularExpression>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
+#include <dirent.h>
 #include <sys/file.h>
 #include <sys/xattr.h>
 
@@ -33,7 +35,7 @@ namespace {
 constexpr QLatin1String FileIOBackupSuffix(".backup");
 constexpr qsizetype FileIOBackupDigits = 16;
 
-// The backup copies of Base's file among a folder's entries, and the
+// The backup copies of a file among its folder's entries, and the
 // temporaries a kill left of them.
 const QRegularExpression& FileIOBackupShape()
 {
@@ -49,17 +51,23 @@ struct TFileIOBackups {
 TFileIOBackups FileIOBackupsOf(const QByteArray& Path)
 {
     const QByteArray Folder = FileIOFolderOf(Path);
-    const String Base = QFile::decodeName(Path.mid(Path.lastIndexOf('/') + 1));
+    const QByteArray Base = Path.mid(Path.lastIndexOf('/') + 1);
+    // Every copy of Base begins with these bytes: the other entries of a
+    // large folder are passed over without a name made of them.
+    const QByteArray Prefix = Base + ".~";
     TFileIOBackups Found;
-    const QStringList Entries = QDir(QFile::decodeName(Folder))
-                                    .entryList({Base + QStringLiteral(".~*")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const String& Entry : Entries) {
-        const QRegularExpressionMatch M = FileIOBackupShape().match(Entry);
-        if (!M.hasMatch() || M.captured(1) != Base)
+    DIR* D = ::opendir(Folder.constData());
+    if (!D)
+        return Found;
+    while (const dirent* E = ::readdir(D)) {
+        if (std::strncmp(E->d_name, Prefix.constData(), std::size_t(Prefix.size())) != 0)
             continue;
-        const QByteArray Full = Folder + '/' + QFile::encodeName(Entry);
-        (M.captured(3).isEmpty() ? Found.Copies : Found.Temporaries).push_back(Full);
+        const QRegularExpressionMatch M = FileIOBackupShape().match(QFile::decodeName(E->d_name));
+        if (!M.hasMatch() || QFile::encodeName(M.captured(1)) != Base)
+            continue;
+        (M.captured(3).isEmpty() ? Found.Copies : Found.Temporaries).push_back(Folder + '/' + E->d_name);
     }
+    ::closedir(D);
     return Found;
 }
 

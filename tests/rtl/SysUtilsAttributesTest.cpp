@@ -478,18 +478,6 @@ TEST_F(SysUtilsAttributes, AFileRootMakesInAUsersFencedFolderIsTheUsers)
     }
 }
 
-// A random mode of the permission bits and set-ID bits, writable for Saver
-// (whose class of the file's users gets the write bit).
-mode_t WritableMode(std::mt19937& Rng, const TSaver& Saver, uid_t Owner, gid_t Group)
-{
-    mode_t Mode = mode_t(Rng() & 0777) | (Rng() % 2 ? S_ISUID : 0) | (Rng() % 2 ? S_ISGID : 0);
-    if (Saver.Uid == 0)
-        return Mode;
-    if (Saver.Uid == Owner)
-        return Mode | S_IWUSR | S_IRUSR;
-    return Mode | (Saver.Member(Group) ? S_IWGRP : S_IWOTH);
-}
-
 // A folder made to take another's place (the images' folder) gets the old
 // folder's attributes, its default list too, as far as the saver may, and
 // says whether it took them all (else the images' save does not put it in
@@ -507,7 +495,7 @@ TEST_F(SysUtilsAttributes, AFolderMadeInTheOldOnesPlaceTakesItsAttributes)
         ASSERT_TRUE(QDir().mkpath(Old));
         Own(Parent, Alice, Team, 0777);
         // A folder the saver may at least enter.
-        Own(Old, Alice, OldGroup, WritableMode(Rng, Saver, Alice, OldGroup) | 0111);
+        Own(Old, Alice, OldGroup, SaverMode(Rng, Saver, Alice, OldGroup) | 0111);
         if (Rng() % 2)
             ASSERT_TRUE(fileattr::SetAcl(Old, {"-m", "u:61009:rwx,d:g:61008:rx"}));
         const TFileLook Before = LookOf(Old);
