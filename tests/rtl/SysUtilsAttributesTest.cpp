@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <thread>
 #include <vector>
@@ -76,7 +77,17 @@ protected:
         Missing = fileattr::AclMissing(Temp.path());
         if (!Missing.empty())
             GTEST_SKIP() << Missing;
+        // Whether the file system keeps "user.*" attributes, which the
+        // cases then give some files.
+        const QString Probe = Temp.filePath(QStringLiteral("note-probe"));
+        QFile(Probe).open(QIODevice::WriteOnly);
+        Notes = ::setxattr(QFile::encodeName(Probe).constData(), "user.note", "x", 1, 0) == 0;
+        QFile::remove(Probe);
+        if (!Notes)
+            std::printf("the file system of the tests' folder keeps no user.* attributes: none is given\n");
     }
+
+    bool Notes = false;
 
     static void Own(const QString& Path, uid_t Uid, gid_t Gid, mode_t Mode)
     {
@@ -226,7 +237,7 @@ TEST_F(SysUtilsAttributes, ASavedFileIsReadAndWrittenByExactlyTheUsersWhoCouldBe
         const bool FolderDefault = Rng() % 3 == 0;
         const gid_t FileGroup = Rng() % 2 ? Team : AliceOwn;
         const bool FileAcl = Saver.Uid == Carol || Rng() % 2;
-        const bool Note = Rng() % 2;
+        const bool Note = Notes && Rng() % 2;
         // A copy staged and put in place, as the IO-Link window puts a
         // description, or a plain save.
         const bool Staged = Rng() % 4 == 0;

@@ -402,6 +402,16 @@ def access_failures(before, after, looks_before, looks_after):
     return failures
 
 
+def notes_kept(path):
+    """Whether the file system of path keeps "user.*" attributes."""
+    try:
+        os.setxattr(path, "user.probe", b"")
+        os.removexattr(path, "user.probe")
+        return True
+    except OSError:
+        return False
+
+
 def setfacl(*args):
     subprocess.run(["setfacl", *args], check=True)
 
@@ -438,7 +448,7 @@ def give_to_user(case, saver, folder_kind, written, rng):
     # drawn stays the file's (the list's mask its group bits).
     setfacl("-n", "-m", "u:%d:rw,g:61008:r" % LISTED, written) if acl else setfacl("-b", written)
     os.chmod(written, mode)
-    note = not rng or rng.random() < 0.7
+    note = notes_kept(written) and (not rng or rng.random() < 0.7)
     if note:
         os.setxattr(written, "user.note", b"seed %d" % seed)
     return "%04o%s%s" % (mode, " with an access list" if acl else "", " and a user.note" if note else "")
@@ -884,6 +894,8 @@ def check_planted(kind):
     """A planted writer that drops what kind names, on the team's file with
     a list and an attribute: the check of who may use each file, or of its
     attributes, must fail it."""
+    if kind == "attribute" and not notes_kept(work):
+        return "planted %s" % kind, [], "the file system keeps no user.* attributes"
     label, found, skip = check_case(planted_row(kind), PLANTED_CASES[kind], drawn_by_seed=False)
     caught = [f for f in found if f.startswith(("who may use", "the attributes of"))]
     return label, [] if caught or skip else ["the check passed a planted writer (%s): %s" % (kind, found)], skip
