@@ -89,6 +89,8 @@ struct TBin_File {
     const QByteArray* Bytes;
     String Link_Target = {};
     bool Existed = false;
+    // For a new image, the other image's old file, whose attributes it takes.
+    String Like = {};
 };
 
 // What a stage folder holds of the program's: the images and their
@@ -126,13 +128,17 @@ auto Bin_Keep(const TKeep& Keep, const String& Made, const String& Image)
     }
 }
 
-// What a new image or a new "bin" folder Made takes: the owner and group
+// What a new image or a new "bin" folder Made takes: the attributes of the
+// other image's old file Like as far as the saver may give them, so that
+// whoever may write the one may write the other; else the owner and group
 // of the folder Folder there was, as the folder's others; with no folder
 // there, when root makes it, the configuration's owner's, as every file
 // root makes new in a user's configuration.
-void Bin_New_Owner(const String& Made, const String& Folder, const String& Image)
+void Bin_New_Owner(const String& Made, const String& Folder, const String& Image, const String& Like = String())
 {
-    if (DirectoryExists(Folder))
+    if (!Like.isEmpty())
+        Bin_Keep([&] { return KeepFileAttributes(Like, Made); }, Made, Image);
+    else if (DirectoryExists(Folder))
         Bin_Keep([&] { KeepFileOwner(Folder, Made); }, Made, Image);
     else if (::geteuid() == 0)
         Bin_Keep([&] { KeepFileOwner(Path_Project, Made); }, Made, Image);
@@ -148,7 +154,7 @@ bool Bin_Write_Image(const String& Path, const String& Dir, const TBin_File& F)
     Bin_Write(Path, *F.Bytes, Image);
     if (F.Existed)
         return Bin_Keep([&] { return KeepFileAttributes(Written, Path); }, Path, Image);
-    Bin_New_Owner(Path, ExtractFileDir(Written), Image);
+    Bin_New_Owner(Path, ExtractFileDir(Written), Image, F.Like);
     return true;
 }
 
@@ -381,6 +387,10 @@ void Save_Bin()
     }
     if (!Failures.isEmpty())
         throw ESaveBinError(Failures.join(u'\n'));
+    for (TBin_File& F : Files)
+        for (const TBin_File& Other : Files)
+            if (!F.Existed && Other.Existed)
+                F.Like = Bin_Written_File(Dir, Other);
 
     const QFileInfo DirInfo(Dir);
     // Image builds of one configuration replace the pair one after the
