@@ -1,0 +1,223 @@
+// What a file keeps besides its bytes when a save replaces it: read from the
+// old file, given to the new one as far as the system lets the saver, and
+// read back, so that the save knows whether the new file took all of it.
+#include "rtl/SysUtils_FileIO_Internal.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+#include <sys/xattr.h>
+
+namespace rtl_fileio {
+
+namespace {
+
+// A call of the listxattr or getxattr family into Buffer of Size bytes (a
+// null Buffer asks for the size).
+using TFileIOReadCall = std::function<ssize_t(char* Buffer, std::size_t Size)>;
+
+// What Read gives, measured first and read again where it grew meanwhile;
+// errno of a failure, 0.
+int FileIOReadSized(const TFileIOReadCall& Read, QByteArray& Out)
+{
+    for (;;) {
+        const ssize_t Size = Read(nullptr, 0);
+        if (Size < 0)
+            return errno;
+        Out.resize(Size);
+        const ssize_t Got = Read(Out.data(), std::size_t(Size));
+        if (Got >= 0) {
+            Out.truncate(Got);
+            return 0;
+        }
+        if (errno != ERANGE)
+            return errno;
+    }
+}
+
+// The extended attributes that List and Get read, sorted by name; none on
+// a file system that keeps none. errno of a failure, 0.
+int FileIOExtendedOf(const std::function<ssize_t(char*, std::size_t)>& List,
+                     const std::function<ssize_t(const char*, char*, std::size_t)>& Get, TFileIOExtended& Out)
+{
+    Out.clear();
+    QByteArray Names;
+    if (const int Error = FileIOReadSized(List, Names))
+        return Error == ENOTSUP ? 0 : Error;
+    for (const QByteArray& Name : Names.split('\0')) {
+        if (Name.isEmpty())
+            continue;
+        QByteArray Value;
+        const int Error = FileIOReadSized([&](char* B, std::size_t S) { return Get(Name.constData(), B, S); }, Value);
+        // One removed since the names were read is gone.
+        if (Error == ENODATA)
+            continue;
+        if (Error)
+            return Error;
+        Out.emplace_back(Name, Value);
+    }
+    std::sort(Out.begin(), Out.end());
+    return 0;
+}
+
+// A refusal of the system to let this process set or remove an attribute
+// (another's file, a name of a class it may not write, a file system
+// without it), as against a failure.
+bool FileIORefused(int Error) { return Error == EPERM || Error == EACCES || Error == ENOTSUP; }
+
+// Whether Name is an access list, which the system keeps in the mode too.
+bool FileIOIsList(const QByteArray& Name) { return Name.startsWith("system.posix_acl_"); }
+
+// The file open as Fd given the extended attributes Old: each of the file's
+// that Old lacks removed (a list it inherited from its folder), then each
+// of Old's set where the file's differs, the lists last, as their entries
+// may take from the saver the right to set the others. Kept turns false
+// where the system refuses one to this process. errno of a failure other
+// than a refusal, 0.
+int FileIOKeepExtended(int Fd, const TFileIOExtended& Old, bool& Kept)
+{
+    QByteArray Names;
+    if (const int Error = FileIOReadSized([Fd](char* B, std::size_t S) { return ::flistxattr(Fd, B, S); }, Names))
+        return Error == ENOTSUP ? 0 : Error;
+    const auto Refused = [&Kept](int Error) {
+        Kept = Kept && !FileIORefused(Error);
+        return FileIORefused(Error) ? 0 : Error;
+    };
+    for (const QByteArray& Name : Names.split('\0')) {
+        const bool InOld = std::any_of(Old.begin(), Old.end(), [&Name](const auto& A) { return A.first == Name; });
+        if (!Name.isEmpty() && !InOld && ::fremovexattr(Fd, Name.constData()) != 0 && errno != ENODATA)
+            if (const int Error = Refused(errno))
+                return Error;
+    }
+    for (const bool Lists : {false, true})
+        for (const auto& A : Old) {
+            if (FileIOIsList(A.first) != Lists)
+                continue;
+            // One the file has already (a label the system gives) needs no setting.
+            QByteArray Has;
+            if (FileIOReadSized([&](char* B, std::size_t S) { return ::fgetxattr(Fd, A.first.constData(), B, S); }, Has) == 0
+                && Has == A.second)
+                continue;
+            if (::fsetxattr(Fd, A.first.constData(), A.second.constData(), std::size_t(A.second.size()), 0) != 0)
+                if (const int Error = Refused(errno))
+                    return Error;
+        }
+    return 0;
+}
+
+// The mode a new file or folder (status Now) takes of Old's: all of it, but
+// a file's set-ID bits only where owner and group are both kept, so that no
+// set-ID file is made for another owner; a folder's set-group-ID bit, which
+// only hands its group on to new entries, where the group is kept.
+mode_t FileIOKeptMode(const struct stat& Old, const struct stat& Now)
+{
+    const bool Group = Now.st_gid == Old.st_gid;
+    mode_t Mode = Old.st_mode & 01777;
+    if (Group && Now.st_uid == Old.st_uid)
+        Mode |= Old.st_mode & (S_ISUID | S_ISGID);
+    else if (Group && S_ISDIR(Old.st_mode))
+        Mode |= Old.st_mode & S_ISGID;
+    return Mode;
+}
+
+// Made opened to be given attributes: not through a link, not waiting.
+int FileIOOpenMade(const String& Made)
+{
+    const int Fd = ::open(QFile::encodeName(Made).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0)
+        FileIORaiseCreate(Made, FileIOReason(errno));
+    return Fd;
+}
+
+} // namespace
+
+int FileIOAttributesOf(const QByteArray& Path, TFileIOAttributes& Old)
+{
+    if (::stat(Path.constData(), &Old.St) != 0)
+        return errno;
+    const char* P = Path.constData();
+    return FileIOExtendedOf([P](char* B, std::size_t S) { return ::listxattr(P, B, S); },
+                            [P](const char* N, char* B, std::size_t S) { return ::getxattr(P, N, B, S); }, Old.Extended);
+}
+
+int FileIOStagedKeeps(const QByteArray& Copy, const TFileIOAttributes& Old, bool& Keeps)
+{
+    struct stat St {};
+    QByteArray Names;
+    if (::stat(Copy.constData(), &St) != 0)
+        return errno;
+    const char* P = Copy.constData();
+    if (const int Error = FileIOReadSized([P](char* B, std::size_t S) { return ::listxattr(P, B, S); }, Names);
+        Error && Error != ENOTSUP)
+        return Error;
+    QList<QByteArray> Has = Names.split('\0');
+    Has.removeAll(QByteArray());
+    QList<QByteArray> Had;
+    for (const auto& A : Old.Extended)
+        Had << A.first;
+    std::sort(Has.begin(), Has.end());
+    Keeps = St.st_uid == Old.St.st_uid && St.st_gid == Old.St.st_gid && (St.st_mode & 07777) == (Old.St.st_mode & 07777)
+            && Has == Had;
+    return 0;
+}
+
+int FileIOKeepOwner(int Fd, const struct stat& Old, struct stat& Now)
+{
+    if (::fstat(Fd, &Now) != 0)
+        return errno;
+    if (Now.st_uid == Old.st_uid && Now.st_gid == Old.st_gid)
+        return 0;
+    if (::fchown(Fd, Old.st_uid, Old.st_gid) != 0) {
+        if (errno != EPERM)
+            return errno;
+        if (Now.st_gid != Old.st_gid && ::fchown(Fd, uid_t(-1), Old.st_gid) != 0 && errno != EPERM)
+            return errno;
+    }
+    return ::fstat(Fd, &Now) == 0 ? 0 : errno;
+}
+
+int FileIOKeepAttributes(int Fd, const TFileIOAttributes& Old, bool& Kept)
+{
+    // The owner first: a change of owner drops a file's capabilities, which
+    // are extended attributes, and its set-ID bits.
+    struct stat Now {};
+    if (const int Error = FileIOKeepOwner(Fd, Old.St, Now))
+        return Error;
+    Kept = true;
+    if (const int Error = FileIOKeepExtended(Fd, Old.Extended, Kept))
+        return Error;
+    if (::fchmod(Fd, FileIOKeptMode(Old.St, Now)) != 0 || ::fstat(Fd, &Now) != 0)
+        return errno;
+    // What the system may have left out without a word: the owner, the
+    // group, a set-group-ID bit of a group the saver is no member of.
+    Kept = Kept && Now.st_uid == Old.St.st_uid && Now.st_gid == Old.St.st_gid
+           && (Now.st_mode & 07777) == (Old.St.st_mode & 07777);
+    return 0;
+}
+
+} // namespace rtl_fileio
+
+using namespace rtl_fileio;
+
+bool KeepFileAttributes(const String& Old, const String& Made)
+{
+    TFileIOAttributes Attributes;
+    if (const int Error = FileIOAttributesOf(QFile::encodeName(Old), Attributes))
+        FileIORaiseCreate(Made, FileIOReason(Error));
+    const TFileIOFd Fd(FileIOOpenMade(Made));
+    bool Kept = false;
+    if (const int Error = FileIOKeepAttributes(Fd.Get(), Attributes, Kept))
+        FileIORaiseCreate(Made, FileIOReason(Error));
+    return Kept;
+}
+
+void KeepFileOwner(const String& Old, const String& Made)
+{
+    struct stat Was {}, Now {};
+    if (::stat(QFile::encodeName(Old).constData(), &Was) != 0)
+        FileIORaiseCreate(Made, FileIOReason(errno));
+    const TFileIOFd Fd(FileIOOpenMade(Made));
+    if (const int Error = FileIOKeepOwner(Fd.Get(), Was, Now))
+        FileIORaiseCreate(Made, FileIOReason(Error));
+}
