@@ -4,8 +4,10 @@
 #include "rtl/SysUtils_FileIO_Internal.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <algorithm>
+#include <map>
 
 #include <sys/xattr.h>
 
@@ -193,6 +195,130 @@ int FileIOKeepAttributes(int Fd, const TFileIOAttributes& Old, bool& Kept)
     // group, a set-group-ID bit of a group the saver is no member of.
     Kept = Kept && Now.st_uid == Old.St.st_uid && Now.st_gid == Old.St.st_gid
            && (Now.st_mode & 07777) == (Old.St.st_mode & 07777);
+    return 0;
+}
+
+namespace {
+
+// An access list as the system keeps it in "system.posix_acl_access": a
+// version, then entries of a tag, a permission and an id, little-endian.
+constexpr char FileIOAccessList[] = "system.posix_acl_access";
+constexpr quint32 FileIOAclVersion = 2;
+enum : quint16 { AclUserObj = 0x01, AclUser = 0x02, AclGroupObj = 0x04, AclGroup = 0x08, AclMask = 0x10, AclOther = 0x20 };
+constexpr quint16 AclRead = 4, AclReadWrite = 6;
+
+struct TFileIOAclEntry {
+    quint16 Tag;
+    quint16 Perm;
+    quint32 Id;
+};
+
+std::vector<TFileIOAclEntry> FileIOAclEntries(const TFileIOExtended& Extended)
+{
+    std::vector<TFileIOAclEntry> Entries;
+    const auto List = std::find_if(Extended.begin(), Extended.end(), [](const auto& A) { return A.first == FileIOAccessList; });
+    if (List == Extended.end())
+        return Entries;
+    const QByteArray& Bytes = List->second;
+    for (qsizetype At = 4; At + 8 <= Bytes.size(); At += 8)
+        Entries.push_back({qFromLittleEndian<quint16>(Bytes.constData() + At),
+                           qFromLittleEndian<quint16>(Bytes.constData() + At + 2),
+                           qFromLittleEndian<quint32>(Bytes.constData() + At + 4)});
+    return Entries;
+}
+
+QByteArray FileIOAclBytes(const std::vector<TFileIOAclEntry>& Entries)
+{
+    QByteArray Bytes(4 + 8 * qsizetype(Entries.size()), Qt::Uninitialized);
+    qToLittleEndian(FileIOAclVersion, Bytes.data());
+    char* At = Bytes.data() + 4;
+    for (const TFileIOAclEntry& E : Entries) {
+        qToLittleEndian(E.Tag, At);
+        qToLittleEndian(E.Perm, At + 2);
+        qToLittleEndian(E.Id, At + 4);
+        At += 8;
+    }
+    return Bytes;
+}
+
+// Who may read a file: its owner, group and others, and each user and
+// group its access list names, by id (a list's entries through its mask).
+struct TFileIOReaders {
+    bool Owner = false, Group = false, Other = false;
+    std::map<quint32, bool> Users, Groups;
+};
+
+TFileIOReaders FileIOReadersOf(const TFileIOAttributes& Old)
+{
+    TFileIOReaders R;
+    const mode_t Mode = Old.St.st_mode;
+    R.Owner = Mode & S_IRUSR;
+    R.Other = Mode & S_IROTH;
+    // A list whose mask grants nothing (the mode's group bits) the kernel
+    // passes over: the mode alone decides, its named users and groups
+    // count among the others.
+    const std::vector<TFileIOAclEntry> Entries =
+        Mode & S_IRWXG ? FileIOAclEntries(Old.Extended) : std::vector<TFileIOAclEntry>();
+    // Without a list the group bits are the group's; with one, its mask.
+    bool Mask = Mode & S_IRGRP;
+    R.Group = Mask;
+    for (const TFileIOAclEntry& E : Entries)
+        if (E.Tag == AclMask)
+            Mask = E.Perm & AclRead;
+    for (const TFileIOAclEntry& E : Entries) {
+        const bool Reads = (E.Perm & AclRead) && Mask;
+        if (E.Tag == AclGroupObj)
+            R.Group = Reads;
+        else if (E.Tag == AclUser)
+            R.Users[E.Id] = Reads;
+        else if (E.Tag == AclGroup)
+            R.Groups[E.Id] = R.Groups[E.Id] || Reads;
+    }
+    return R;
+}
+
+} // namespace
+
+int FileIOGiveReaders(int Fd, const TFileIOAttributes& Old)
+{
+    // The file's group where the saver may give it (a member of it).
+    if (::fchown(Fd, uid_t(-1), Old.St.st_gid) != 0 && errno != EPERM)
+        return errno;
+    struct stat Own {};
+    if (::fstat(Fd, &Own) != 0)
+        return errno;
+    TFileIOReaders R = FileIOReadersOf(Old);
+    // The owner, named whatever else names them; the saver owns the copy.
+    if (Old.St.st_uid != Own.st_uid)
+        R.Users[Old.St.st_uid] = R.Owner;
+    R.Users.erase(Own.st_uid);
+    // The file's group as any group the list names; the copy's own group
+    // reads as its entry on the file, or else as the others did.
+    R.Groups[Old.St.st_gid] = R.Groups[Old.St.st_gid] || R.Group;
+    const auto OwnGroup = R.Groups.find(Own.st_gid);
+    const bool GroupReads = OwnGroup != R.Groups.end() ? OwnGroup->second : R.Other;
+    if (OwnGroup != R.Groups.end())
+        R.Groups.erase(OwnGroup);
+    std::vector<TFileIOAclEntry> Entries{{AclUserObj, AclReadWrite, quint32(-1)}};
+    for (const auto& [Uid, Reads] : R.Users)
+        Entries.push_back({AclUser, quint16(Reads ? AclRead : 0), Uid});
+    Entries.push_back({AclGroupObj, quint16(GroupReads ? AclRead : 0), quint32(-1)});
+    for (const auto& [Gid, Reads] : R.Groups)
+        Entries.push_back({AclGroup, quint16(Reads ? AclRead : 0), Gid});
+    const bool Named = Entries.size() > 2;
+    if (Named)
+        Entries.push_back({AclMask, AclRead, quint32(-1)});
+    Entries.push_back({AclOther, quint16(R.Other ? AclRead : 0), quint32(-1)});
+    // No list where the mode says it all; where the system keeps no lists,
+    // the saver's alone.
+    const mode_t Mode = S_IRUSR | S_IWUSR | (GroupReads ? S_IRGRP : 0) | (R.Other ? S_IROTH : 0);
+    if ((::fremovexattr(Fd, FileIOAccessList) != 0 && errno != ENODATA && errno != ENOTSUP) || ::fchmod(Fd, Named ? 0600 : Mode) != 0)
+        return errno;
+    if (!Named)
+        return 0;
+    const QByteArray List = FileIOAclBytes(Entries);
+    if (::fsetxattr(Fd, FileIOAccessList, List.constData(), std::size_t(List.size()), 0) != 0 && errno != ENOTSUP)
+        return errno;
     return 0;
 }
 

@@ -4,15 +4,15 @@
 // editors do, so that every user keeps the access they had: inode, owner,
 // group, mode, lists and attributes stay. Its old bytes wait first in a
 // backup copy beside it, "<name>.~<16 hex digits of their SHA-256>.backup",
-// made whole before it is named and the saver's alone (0600, no list), so it
-// opens the old bytes to nobody who could not read them; only then is the
-// file opened to be written, written from its start, cut to its new length
-// and synced, and the copy removed. A kill meanwhile leaves the copy: the
-// next save in place keeps it as its own (it holds the last whole bytes),
-// a save that replaces the file removes it, and SettleInterruptedSaves
-// puts it back. The saver holds the file's flock throughout, as an append
-// does, so saves in place take turns and a copy being written is never
-// taken for a leftover.
+// made whole before it is named and read by exactly the users who may read
+// the file (FileIOGiveReaders), its owner among them, who may then put it
+// back; only then is the file opened to be written, written from its
+// start, cut to its new length and synced, and the copy removed. A kill
+// meanwhile leaves the copy: the next save in place keeps it as its own (it
+// holds the last whole bytes), a save that replaces the file removes it,
+// and SettleInterruptedSaves puts it back. The saver holds the file's flock
+// throughout, as an append does, so saves in place take turns and a copy
+// being written is never taken for a leftover.
 #include "rtl/SysUtils_FileIO_Internal.h"
 
 #include <QCryptographicHash>
@@ -125,17 +125,18 @@ void FileIOCheckSameFile(const String& FileName, int Fd, const struct stat& Old)
         FileIORaiseCreate(FileName, QStringLiteral("Another program replaced the file meanwhile; it was not written"));
 }
 
-// The old bytes of the file at Path, open as Fd, in a new backup copy
-// beside it, named once whole and synced; its path.
-QByteArray FileIOMakeBackup(const String& FileName, const QByteArray& Path, int Fd)
+} // namespace
+
+QByteArray FileIOMakeBackup(const String& FileName, const TFileIOReplaced& Of, int Fd)
 {
+    const QByteArray& Path = Of.Path;
     TFileIOTemporary Temp;
     if (const int Error = Temp.Create(Path, 0600))
         FileIORaiseCreate(FileName, FileIOReason(Error));
-    // The saver's alone, whatever default list its folder hands on.
-    if ((::fremovexattr(Temp.Fd(), "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP)
-        || ::fchmod(Temp.Fd(), 0600) != 0)
-        FileIORaiseCreate(FileName, FileIOReason(errno));
+    // Read by whoever may read the file, whatever default list its folder
+    // hands on: the file's owner too, who may then put it back.
+    if (const int Error = FileIOGiveReaders(Temp.Fd(), Of.Old))
+        FileIORaiseCreate(FileName, FileIOReason(Error));
     QCryptographicHash Hash(QCryptographicHash::Sha256);
     FileIOCopyOver(Fd, Temp.Fd(), FileName, &Hash);
     if (const int Error = Temp.Close())
@@ -147,6 +148,8 @@ QByteArray FileIOMakeBackup(const String& FileName, const QByteArray& Path, int 
     FileIOSyncFolderOf(FileName, QFile::decodeName(Path));
     return Backup;
 }
+
+namespace {
 
 // The file at Path opened to be read, held (its flock) and still the file
 // Old describes; refused, naming FileName, with why where it cannot.
@@ -189,7 +192,7 @@ void FileIOWriteInPlace(const String& FileName, const TFileIOReplaced& Into, int
     const TFileIOBackups Left = FileIOBackupsOf(Into.Path);
     // A copy a killed save left holds the last whole bytes: it stands for
     // this save's own.
-    const QByteArray Backup = Left.Copies.empty() ? FileIOMakeBackup(FileName, Into.Path, Held.Get()) : Left.Copies.front();
+    const QByteArray Backup = Left.Copies.empty() ? FileIOMakeBackup(FileName, Into, Held.Get()) : Left.Copies.front();
     TFileIOFd Fd;
     try {
         Fd.Reset(FileIOOpenToWrite(FileName, Into.Path, Into.Old.St));

@@ -182,6 +182,15 @@ int FileIOKeepOwner(int Fd, const struct stat& Old, struct stat& Now);
 // errno of a failure other than a refusal, 0.
 int FileIOKeepAttributes(int Fd, const TFileIOAttributes& Old, bool& Kept);
 
+// The new file open as Fd (the saver's, a copy of the old bytes of the
+// file whose attributes are Old) made readable by exactly the users who
+// may read that file: the owner the saver, the group the file's where the
+// saver is a member of it, its list naming the file's owner, users and
+// groups, each as they may read the file, and the others as its others;
+// where the system keeps no lists and the mode cannot say it, the saver's
+// alone. No one but the saver may write it. errno of a failure, 0.
+int FileIOGiveReaders(int Fd, const TFileIOAttributes& Old);
+
 // The file a save of FileName replaces (where its links lead) and its
 // attributes.
 struct TFileIOReplaced {
@@ -198,6 +207,10 @@ struct TFileIOReplaced {
 // file could not keep Into's owner, group or attributes; failures name
 // FileName. SysUtils_FileIOInPlace.cpp says how.
 void FileIOWriteInPlace(const String& FileName, const TFileIOReplaced& Into, int Source);
+// The old bytes of Of's file, open as Fd, in a new backup copy beside it
+// (SysUtils_FileIOInPlace.cpp), named once whole and synced; its path.
+// Failures name FileName.
+QByteArray FileIOMakeBackup(const String& FileName, const TFileIOReplaced& Of, int Fd);
 // Removes the backup copies that saves in place killed before their end
 // left of Into's file, once a save replaced it whole.
 void FileIODropBackups(const TFileIOReplaced& Into);

@@ -7,12 +7,15 @@
 // asked by access() as each user (the owner, a team member, the list's
 // user, an outsider, a member of the saver's group), lets exactly the same
 // users read and write the file before and after, and the owner, group,
-// list and attributes are as they were. A save in place killed midway
-// loses nothing; refusals name the file and why. Suite: SysUtilsAttributes.
+// list and attributes are as they were. The backup copy a save in place
+// keeps is read by exactly the users who may read the file; a save in
+// place killed midway loses nothing, its file's owner puts it back;
+// refusals name the file and why. Suite: SysUtilsAttributes.
 #include "common/FileAttributes.h"
 #include "common/OtherUser.h"
 #include "common/RunSeed.h"
 #include "rtl/SysUtils.h"
+#include "rtl/SysUtils_FileIO_Internal.h"
 
 #include <QDir>
 #include <QFile>
@@ -295,16 +298,109 @@ TEST_F(SysUtilsAttributes, ASavedFileIsReadAndWrittenByExactlyTheUsersWhoCouldBe
     }
 }
 
+// Whether User may read (Want 'r') or write (Want 'w') by a matrix of
+// AccessMatrix.
+bool May(const std::string& Matrix, const TUser& User, char Want)
+{
+    const std::string Entry = std::string(User.Name) + ':';
+    const std::size_t At = Matrix.find(Entry);
+    return At != std::string::npos && Matrix[At + Entry.size() + (Want == 'r' ? 0 : 1)] == Want;
+}
+
+// A random access list for a file of Alice's in the team's group: entries
+// for the list's user, the saver's group's member, the team, the saver's
+// own group and another group, each of some of read and write, and a mask;
+// or none.
+QStringList RandomList(std::mt19937& Rng, const TSaver& Saver)
+{
+    if (Rng() % 4 == 0)
+        return {QStringLiteral("-b")};
+    static const char* const Perms[] = {"-", "r", "w", "rw"};
+    const auto Perm = [&] { return QLatin1String(Perms[Rng() % 4]); };
+    QStringList Entries;
+    for (const QString& Who : {QStringLiteral("u:61003"), QStringLiteral("u:61005"), QStringLiteral("g:61000"),
+                               QStringLiteral("g:%1").arg(Saver.Gid), QStringLiteral("g:61008")})
+        if (Rng() % 2)
+            Entries << Who + u':' + Perm();
+    if (Saver.Uid == Carol)
+        Entries << QStringLiteral("u:61003:rw");
+    Entries << QStringLiteral("m::") + (Rng() % 3 ? QStringLiteral("rw") : Perm());
+    return {QStringLiteral("-n"), QStringLiteral("-m"), Entries.join(u',')};
+}
+
+// The backup copy a save in place keeps of another user's file, over
+// generated files (mode, access list, group), savers and folders: the
+// kernel lets exactly the users who may read the file read the copy, and
+// none but the saver write it.
+TEST_F(SysUtilsAttributes, ABackupCopyIsReadByExactlyTheUsersWhoMayReadTheFile)
+{
+    std::mt19937 Rng(RunSeed("SysUtilsAttributes.ABackupCopy"));
+    const int Rounds = RoundsOr(40);
+    // The savers who write another user's file in place: the team's member,
+    // the list's user, a user the mode allows, and one of no group of the
+    // file's who is no user asked.
+    const TSaver InPlace[] = {AllSavers[2], AllSavers[3], AllSavers[4], {"a user of no group of the file's", 61006, 61006, {61006}}};
+    int Tried = 0;
+    for (int Round = 0; Tried < Rounds && Round < 20 * Rounds; ++Round) {
+        const TSaver& Saver = InPlace[Rng() % std::size(InPlace)];
+        const QString Folder = Temp.filePath(QStringLiteral("backup%1").arg(Round));
+        const QString File = Folder + QStringLiteral("/table.csv");
+        ASSERT_TRUE(QDir().mkdir(Folder));
+        Own(Folder, Alice, Team, 0777 | (Rng() % 2 ? S_ISGID : 0));
+        if (Rng() % 3 == 0)
+            ASSERT_TRUE(fileattr::SetAcl(Folder, {"-d", "-m", "u::rwx,g::rwx,o::rwx,u:61004:rw"}));
+        Fill(File, "old bytes " + QByteArray::number(Round));
+        const mode_t Mode = mode_t(Rng() & 0777);
+        const gid_t Group = Rng() % 2 ? Team : AliceOwn;
+        Own(File, Alice, Group, Mode);
+        ASSERT_TRUE(fileattr::SetAcl(File, RandomList(Rng, Saver)));
+        const std::vector<TUser> Users = Askers(Saver);
+        const TUser SaverUser{"saver", Saver.Uid, Saver.Gid, Saver.Groups};
+        if (!May(AccessMatrix(File, {SaverUser}), SaverUser, 'r'))
+            continue;   // no copy of a file its saver may not read
+        ++Tried;
+        const std::string FileAccess = AccessMatrix(File, Users);
+        const std::string Case = "round " + std::to_string(Round) + ": " + Saver.Name + " keeps a copy of "
+                                 + LookOf(File).Text();
+        ASSERT_EQ(RunAs(Saver, [&] {
+            try {
+                rtl_fileio::TFileIOReplaced Of;
+                Of.Name = File;
+                Of.Path = QFile::encodeName(File);
+                Of.Had = true;
+                const rtl_fileio::TFileIOFd Fd(::open(Of.Path.constData(), O_RDONLY | O_CLOEXEC));
+                if (Fd.Get() < 0 || rtl_fileio::FileIOAttributesOf(Of.Path, Of.Old) != 0)
+                    return 2;
+                rtl_fileio::FileIOMakeBackup(File, Of, Fd.Get());
+                return 0;
+            } catch (const Exception& E) {
+                std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
+                return 1;
+            }
+        }), 0) << Case;
+        const QStringList Copies = QDir(Folder).entryList({"table.csv.~*.backup"}, QDir::Files);
+        ASSERT_EQ(Copies.size(), 1) << Case;
+        const QString Copy = Folder + u'/' + Copies[0];
+        EXPECT_EQ(Bytes(Copy), Bytes(File)) << Case;
+        const std::string CopyAccess = AccessMatrix(Copy, Users);
+        for (const TUser& U : Users) {
+            EXPECT_EQ(May(CopyAccess, U, 'r'), May(FileAccess, U, 'r'))
+                << Case << ": " << U.Name << " on the copy " << CopyAccess << " against the file " << FileAccess;
+            EXPECT_EQ(May(CopyAccess, U, 'w'), U.Uid == Saver.Uid) << Case << ": " << U.Name << " " << CopyAccess;
+        }
+    }
+    EXPECT_GE(Tried, Rounds / 2) << "too few files their savers may read were drawn";
+}
+
 // A save in place killed at any moment leaves the file old or new whole,
-// or cut short beside a backup copy of its old bytes that nobody may read
-// who could not read the file; putting the copies back makes it whole, and
-// the next save leaves nothing beside it.
+// or cut short beside a backup copy of its old bytes that exactly the users
+// who could read the file may read; the file's owner putting the copies
+// back makes it whole, and the next save leaves nothing beside it.
 TEST_F(SysUtilsAttributes, ASaveInPlaceKilledMidwayLosesNothing)
 {
     std::mt19937 Rng(RunSeed("SysUtilsAttributes.ASaveInPlaceKilled"));
     const int Rounds = RoundsOr(12);
     const TSaver& Saver = Savers[2];   // a member of the team: in place
-    const TUser SaverUser{"saver", Saver.Uid, Saver.Gid, Saver.Groups};
     const std::vector<TUser> Users = Askers(Saver);
     const QByteArray Old(3 << 20, 'o');
     double Span = 0;
@@ -354,15 +450,16 @@ TEST_F(SysUtilsAttributes, ASaveInPlaceKilledMidwayLosesNothing)
             ASSERT_EQ(Copies.size(), 1) << Case << ": the file is neither old nor new, and no backup is beside it";
             const QString Copy = Folder + u'/' + Copies[0];
             EXPECT_EQ(Bytes(Copy), Old) << Case;
-            // Whoever may read the copy could read the old file.
+            // Whoever could read the old file may read the copy, and no other.
             const std::string CopyAccess = AccessMatrix(Copy, Users);
-            for (std::size_t I = 0; I < Users.size(); ++I)
-                if (CopyAccess.find(std::string(Users[I].Name) + ":r") != std::string::npos)
-                    EXPECT_NE(AccessBefore.find(std::string(Users[I].Name) + ":r"), std::string::npos)
-                        << Case << ": " << CopyAccess << " against " << AccessBefore;
+            for (const TUser& U : Users)
+                EXPECT_EQ(May(CopyAccess, U, 'r'), May(AccessBefore, U, 'r'))
+                    << Case << ": " << U.Name << " on " << CopyAccess << " against " << AccessBefore;
         }
+        // Put back by the file's owner, not its saver.
         std::string Why;
-        ASSERT_EQ(testuser::RunAsIds(SaverUser.Uid, SaverUser.Gid, SaverUser.Groups, [&] {
+        const TUser& Owner = Users.front();
+        ASSERT_EQ(testuser::RunAsIds(Owner.Uid, Owner.Gid, Owner.Groups, [&] {
             SettleInterruptedSaves(Folder);
             return 0;
         }, Why), 0) << Why;
