@@ -7,7 +7,8 @@
 // made whole before it is named and read by exactly the users who may read
 // the file (FileIOGiveReaders), its owner among them, who may then put it
 // back; only then is the file opened to be written, written from its
-// start, cut to its new length and synced, and the copy removed. A kill
+// start, cut to its new length and synced, and the copy removed; a failure
+// there puts the old bytes back from the copy before it is said. A kill
 // meanwhile leaves the copy: the next save in place keeps it as its own (it
 // holds the last whole bytes), a save that replaces the file removes it,
 // and SettleInterruptedSaves puts it back. The saver holds the file's flock
@@ -87,8 +88,9 @@ bool FileIOLockFile(int Fd)
 }
 
 // The bytes of From from its start written over To from its start, To cut
-// to their length and synced; Hash, when given, fed with them.
-void FileIOCopyOver(int From, int To, const String& FileName, QCryptographicHash* Hash = nullptr)
+// to their length and synced; Hash, when given, fed with them. errno of a
+// failure, 0.
+int FileIOCopyOver(int From, int To, QCryptographicHash* Hash = nullptr)
 {
     char Buffer[64 * 1024];
     off_t At = 0;
@@ -97,7 +99,7 @@ void FileIOCopyOver(int From, int To, const String& FileName, QCryptographicHash
         if (N < 0 && errno == EINTR)
             continue;
         if (N < 0)
-            FileIORaiseCreate(FileName, FileIOReason(errno));
+            return errno;
         if (N == 0)
             break;
         if (Hash)
@@ -107,13 +109,12 @@ void FileIOCopyOver(int From, int To, const String& FileName, QCryptographicHash
             if (W < 0 && errno == EINTR)
                 continue;
             if (W <= 0)
-                FileIORaiseCreate(FileName, FileIOReason(W < 0 ? errno : ENOSPC));
+                return W < 0 ? errno : ENOSPC;
             Done += W;
         }
         At += N;
     }
-    if (::ftruncate(To, At) != 0 || ::fsync(To) != 0)
-        FileIORaiseCreate(FileName, FileIOReason(errno));
+    return ::ftruncate(To, At) == 0 && ::fsync(To) == 0 ? 0 : errno;
 }
 
 // Refused, naming FileName, where the file open as Fd is no longer the one
@@ -138,14 +139,21 @@ QByteArray FileIOMakeBackup(const String& FileName, const TFileIOReplaced& Of, i
     if (const int Error = FileIOGiveReaders(Temp.Fd(), Of.Old))
         FileIORaiseCreate(FileName, FileIOReason(Error));
     QCryptographicHash Hash(QCryptographicHash::Sha256);
-    FileIOCopyOver(Fd, Temp.Fd(), FileName, &Hash);
+    if (const int Error = FileIOCopyOver(Fd, Temp.Fd(), &Hash))
+        FileIORaiseCreate(FileName, FileIOReason(Error));
     if (const int Error = Temp.Close())
         FileIORaiseCreate(FileName, FileIOReason(Error));
     const QByteArray Backup = Path + ".~" + Hash.result().toHex().left(FileIOBackupDigits)
                               + QByteArray(FileIOBackupSuffix.data(), FileIOBackupSuffix.size());
     if (const int Error = Temp.PutInPlace(Backup))
         FileIORaiseCreate(FileName, FileIOReason(Error));
-    FileIOSyncFolderOf(FileName, QFile::decodeName(Path));
+    // A copy a crash could lose is no backup: nothing was written yet.
+    try {
+        FileIOSyncFolderOf(FileName, QFile::decodeName(Path));
+    } catch (const Exception&) {
+        ::unlink(Backup.constData());
+        throw;
+    }
     return Backup;
 }
 
@@ -183,6 +191,22 @@ int FileIOOpenToWrite(const String& FileName, const QByteArray& Path, const stru
     return Fd.Release();
 }
 
+// After a write in place that failed for Reason: the old bytes put back
+// from the copy Backup into the file open as Fd (their blocks are the
+// file's) and the copies removed, the failure raised saying so; where they
+// cannot be, the copy kept and named in the failure.
+[[noreturn]] void FileIOPutBack(const String& FileName, const TFileIOReplaced& Into, const QByteArray& Backup, int Fd,
+                                const String& Reason)
+{
+    const TFileIOFd From(::open(Backup.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const int Error = From.Get() < 0 ? errno : FileIOCopyOver(From.Get(), Fd);
+    if (Error)
+        FileIORaiseCreate(FileName, QStringLiteral("%1; its old bytes could not be put back (%2) and are kept in \"%3\"")
+                                        .arg(Reason, FileIOReason(Error), QFile::decodeName(Backup)));
+    FileIODropBackups(Into);
+    FileIORaiseCreate(FileName, Reason + QStringLiteral("; its old bytes were put back"));
+}
+
 } // namespace
 
 void FileIOWriteInPlace(const String& FileName, const TFileIOReplaced& Into, int Source)
@@ -201,7 +225,8 @@ void FileIOWriteInPlace(const String& FileName, const TFileIOReplaced& Into, int
             ::unlink(Backup.constData());
         throw;
     }
-    FileIOCopyOver(Source, Fd.Get(), FileName);
+    if (const int Error = FileIOCopyOver(Source, Fd.Get()))
+        FileIOPutBack(FileName, Into, Backup, Fd.Get(), FileIOReason(Error));
     FileIODropBackups(Into);
     FileIOSyncFolderOf(FileName, Into.Name);
 }
@@ -249,11 +274,8 @@ void SettleInterruptedSaves(const String& Folder)
         if (!Read.open(From.Get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !Hash.addData(&Read)
             || Hash.result().toHex().left(FileIOBackupDigits) != M.captured(2).toLatin1())
             continue;
-        try {
-            FileIOCopyOver(From.Get(), To.Get(), QFile::decodeName(Target));
-        } catch (const Exception&) {
+        if (FileIOCopyOver(From.Get(), To.Get()) != 0)
             continue;
-        }
         ::unlink(Backup.constData());
         // The bytes are back; a folder that cannot be synced leaves the
         // copy's removal to the system's own time.

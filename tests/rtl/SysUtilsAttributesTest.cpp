@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
@@ -141,30 +142,13 @@ int RoundsOr(int Default)
     return Given > 0 ? Given : Default;
 }
 
-// Who asks the kernel what they may do with a file.
-struct TUser {
-    const char* Name;
-    uid_t Uid;
-    gid_t Gid;
-    std::vector<gid_t> Groups;
-};
+using testuser::May;
+using testuser::TUser;
 
-// Who may read and write Path, as the kernel answers access() for each of
-// Users: "name:rw" and the like, one a user.
+// Who may read and write Path, one user of Users after the other.
 std::string AccessMatrix(const QString& Path, const std::vector<TUser>& Users)
 {
-    const QByteArray Native = QFile::encodeName(Path);
-    std::string Out;
-    for (const TUser& U : Users) {
-        std::string Why;
-        const int Code = testuser::RunAsIds(U.Uid, U.Gid, U.Groups, [&] {
-            return (::faccessat(AT_FDCWD, Native.constData(), R_OK, AT_EACCESS) == 0 ? 1 : 0)
-                   | (::faccessat(AT_FDCWD, Native.constData(), W_OK, AT_EACCESS) == 0 ? 2 : 0);
-        }, Why);
-        EXPECT_GE(Code, 0) << Why;
-        Out += std::string(U.Name) + ':' + (Code & 1 ? 'r' : '-') + (Code & 2 ? 'w' : '-') + ' ';
-    }
-    return Out;
+    return testuser::AccessMatrix(QFile::encodeName(Path).toStdString(), Users);
 }
 
 // The users asked about a file saved by Saver: the owner, a team member,
@@ -296,15 +280,6 @@ TEST_F(SysUtilsAttributes, ASavedFileIsReadAndWrittenByExactlyTheUsersWhoCouldBe
         EXPECT_EQ(UserNote(File), NoteBefore) << Case;
         EXPECT_EQ(Entries(Folder), QStringList{"table.csv"}) << Case;
     }
-}
-
-// Whether User may read (Want 'r') or write (Want 'w') by a matrix of
-// AccessMatrix.
-bool May(const std::string& Matrix, const TUser& User, char Want)
-{
-    const std::string Entry = std::string(User.Name) + ':';
-    const std::size_t At = Matrix.find(Entry);
-    return At != std::string::npos && Matrix[At + Entry.size() + (Want == 'r' ? 0 : 1)] == Want;
 }
 
 // A random access list for a file of Alice's in the team's group: entries
@@ -479,6 +454,53 @@ TEST_F(SysUtilsAttributes, ASaveInPlaceKilledMidwayLosesNothing)
         EXPECT_EQ(Entries(Folder), QStringList{"table.csv"}) << Case;
         EXPECT_EQ(AccessMatrix(File, Users), AccessBefore) << Case;
     }
+}
+
+// A save in place that fails midway (a full disk: the new bytes need more
+// room than the old took) leaves the file whole with its old bytes, open to
+// the same users, nothing beside it, and says so, naming the file.
+TEST_F(SysUtilsAttributes, ASaveInPlaceThatFailsMidwayPutsTheOldBytesBack)
+{
+    const QString Folder = Temp.filePath(QStringLiteral("small"));
+    const QString File = Folder + QStringLiteral("/table.csv");
+    ASSERT_TRUE(QDir().mkdir(Folder));
+    const TSaver& Saver = Savers[3];   // of no group of the file's: in place
+    const std::vector<TUser> Users = Askers(Saver);
+    const QByteArray Old(8 * 1024, 'o');
+    std::string Why;
+    // Room for the old file, the new one made beside it and the backup copy,
+    // not for the file grown to the new length.
+    const int Code = testuser::RunOnSmallFileSystem(QFile::encodeName(Folder).toStdString(), 64 * 1024, [&] {
+        if (::chmod(QFile::encodeName(Folder).constData(), 0777) != 0)
+            return 10;
+        Fill(File, Old);
+        Own(File, Alice, Team, 0664);
+        if (!fileattr::SetAcl(File, {"-m", "u:61002:rw"}))
+            return 11;
+        const std::string Before = AccessMatrix(File, Users);
+        std::string Message;
+        const int Saved = testuser::RunAsIds(Saver.Uid, Saver.Gid, Saver.Groups, [&] {
+            try {
+                WriteFileAtomically(File, QByteArray(40 * 1024, 'n'));
+                return 1;
+            } catch (const Exception& E) {
+                const QString Said = E.Message();
+                return Said.contains(File) && Said.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))
+                               && Said.contains(QStringLiteral("its old bytes were put back")) ? 0 : 2;
+            }
+        }, Why);
+        if (Bytes(File) != Old)
+            return 3;
+        if (Saved != 0)
+            return 20 + Saved;
+        if (AccessMatrix(File, Users) != Before || LookOf(File).Owner != Alice)
+            return 4;
+        return Entries(Folder) == QStringList{"table.csv"} ? 0 : 5;
+    }, Why);
+    if (Code < 0)
+        GTEST_SKIP() << Why;
+    EXPECT_EQ(Code, 0) << "21: saved, 22: said otherwise, 3: not the old bytes, 4: its users changed, "
+                          "5: left something beside it; " << Why;
 }
 
 // What a save says when it is refused is the reason: a file marked
