@@ -10,7 +10,6 @@ import random
 import re
 import shutil
 import signal
-import stat
 import subprocess
 import sys
 import time
@@ -753,7 +752,6 @@ def check_case(row, target, drawn_by_seed=True):
         outcome = "refused"
     names = [saved, written] + links + others
     before = snapshot(names)
-    old_content = content(written, row, case) if had else None
     folders = sorted({case["dir"], case["there"]})
     if target == "full-disk":
         fill_up(case["dir"])

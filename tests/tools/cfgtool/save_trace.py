@@ -500,7 +500,7 @@ def violations(log_path, watched, cwd, writer="", appends=False):
     layer's."""
     with open(log_path, encoding="utf-8", errors="surrogateescape") as f:
         records = done(json.loads(line) for line in f if line.strip())
-    before = records.pop(0) if records and records[0]["call"] == "watched" else {"tops": [], "ids": [], "names": []}
+    before = records.pop(0) if records and records[0]["call"] == "watched" else {"tops": [], "ids": []}
     tops, now = file_trace.tree([os.path.join(cwd, w) for w in watched])
     users = before_run(records, now | set(before["ids"]))
     tops = set(tops) | set(before["tops"])

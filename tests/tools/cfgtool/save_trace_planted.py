@@ -71,6 +71,14 @@ def as_saver(kind):
     return ["setpriv", "--reuid=%d" % SAVER, "--regid=%d" % SAVER, "--groups=%d" % SAVER]
 
 
+def left_whole(kind, path):
+    """Whether a write in place of the program's left the file its
+    owner's, with the bytes written or put back."""
+    with open(path) as f:
+        return f.read() == {"in-place": "new", "settle": "old\n"}[kind] and \
+            os.stat(path).st_uid == (OWNER if kind == "in-place" else os.getuid())
+
+
 def check(kind):
     """What is wrong with the kind's run, or None."""
     top, folder, path = user_case(kind)
@@ -85,9 +93,8 @@ def check(kind):
         return "%s did not write (exit %d): %s" % (kind, done.returncode, done.stderr.strip()[-300:])
     if own and found:
         return "%s, the program's own way, was taken for a writer of its own" % kind
-    if own and in_place(kind) and not (open(path).read() == {"in-place": "new", "settle": "old\n"}[kind]
-                                       and os.stat(path).st_uid == (OWNER if kind == "in-place" else os.getuid())):
-        return "%s did not leave the file its own and whole" % kind
+    if own and in_place(kind) and not left_whole(kind, path):
+        return "%s did not leave the file its owner's and whole" % kind
     if not own and not found:
         return "%s, a writer of its own, passed the check" % kind
     return None
