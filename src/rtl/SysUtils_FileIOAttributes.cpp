@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include <sys/xattr.h>
 
@@ -179,25 +180,6 @@ int FileIOKeepOwner(int Fd, const struct stat& Old, struct stat& Now)
     return ::fstat(Fd, &Now) == 0 ? 0 : errno;
 }
 
-int FileIOKeepAttributes(int Fd, const TFileIOAttributes& Old, bool& Kept)
-{
-    // The owner first: a change of owner drops a file's capabilities, which
-    // are extended attributes, and its set-ID bits.
-    struct stat Now {};
-    if (const int Error = FileIOKeepOwner(Fd, Old.St, Now))
-        return Error;
-    Kept = true;
-    if (const int Error = FileIOKeepExtended(Fd, Old.Extended, Kept))
-        return Error;
-    if (::fchmod(Fd, FileIOKeptMode(Old.St, Now)) != 0 || ::fstat(Fd, &Now) != 0)
-        return errno;
-    // What the system may have left out without a word: the owner, the
-    // group, a set-group-ID bit of a group the saver is no member of.
-    Kept = Kept && Now.st_uid == Old.St.st_uid && Now.st_gid == Old.St.st_gid
-           && (Now.st_mode & 07777) == (Old.St.st_mode & 07777);
-    return 0;
-}
-
 namespace {
 
 // An access list as the system keeps it in "system.posix_acl_access": a
@@ -277,7 +259,65 @@ TFileIOReaders FileIOReadersOf(const TFileIOAttributes& Old)
     return R;
 }
 
+// The file open as Fd, which could not take the owner of the file whose
+// status is Old, given an entry of its list that lets that owner do what
+// the owner's bits let them do there. Every other entry keeps what it
+// granted through the mask, which then grants the owner's too; a list the
+// kernel passed over (a mask of nothing) grants as its mode alone did.
+// Where the system keeps no lists, nothing. errno of a failure, 0.
+int FileIOLetOwnerIn(int Fd, const struct stat& Old)
+{
+    struct stat Now {};
+    QByteArray Bytes;
+    if (::fstat(Fd, &Now) != 0)
+        return errno;
+    const int Error = FileIOReadSized([Fd](char* B, std::size_t S) { return ::fgetxattr(Fd, FileIOAccessList, B, S); }, Bytes);
+    if (Error && Error != ENODATA)
+        return Error == ENOTSUP ? 0 : Error;
+    const quint16 Mask = (Now.st_mode >> 3) & 7;
+    const quint16 Owner = (Old.st_mode >> 6) & 7;
+    std::vector<TFileIOAclEntry> Entries;
+    for (const TFileIOAclEntry& E : FileIOAclEntries({{FileIOAccessList, Bytes}}))
+        if (E.Tag == AclGroupObj || ((E.Tag == AclUser || E.Tag == AclGroup) && Mask && E.Id != Old.st_uid))
+            Entries.push_back({E.Tag, quint16(E.Perm & Mask), E.Id});
+    if (Entries.empty())   // no list: the mode's group bits are the group's
+        Entries.push_back({AclGroupObj, Mask, quint32(-1)});
+    Entries.push_back({AclUserObj, quint16((Now.st_mode >> 6) & 7), quint32(-1)});
+    Entries.push_back({AclUser, Owner, quint32(Old.st_uid)});
+    // A mask of nothing would have the kernel pass over the list again.
+    Entries.push_back({AclMask, quint16(Mask | Owner ? Mask | Owner : AclRead), quint32(-1)});
+    Entries.push_back({AclOther, quint16(Now.st_mode & 7), quint32(-1)});
+    std::sort(Entries.begin(), Entries.end(),
+              [](const TFileIOAclEntry& A, const TFileIOAclEntry& B) { return std::tie(A.Tag, A.Id) < std::tie(B.Tag, B.Id); });
+    const QByteArray List = FileIOAclBytes(Entries);
+    if (::fsetxattr(Fd, FileIOAccessList, List.constData(), std::size_t(List.size()), 0) != 0 && !FileIORefused(errno))
+        return errno;
+    return 0;
+}
+
 } // namespace
+
+int FileIOKeepAttributes(int Fd, const TFileIOAttributes& Old, bool& Kept)
+{
+    // The owner first: a change of owner drops a file's capabilities, which
+    // are extended attributes, and its set-ID bits.
+    struct stat Now {};
+    if (const int Error = FileIOKeepOwner(Fd, Old.St, Now))
+        return Error;
+    Kept = true;
+    if (const int Error = FileIOKeepExtended(Fd, Old.Extended, Kept))
+        return Error;
+    if (::fchmod(Fd, FileIOKeptMode(Old.St, Now)) != 0 || ::fstat(Fd, &Now) != 0)
+        return errno;
+    // What the system may have left out without a word: the owner, the
+    // group, a set-group-ID bit of a group the saver is no member of.
+    Kept = Kept && Now.st_uid == Old.St.st_uid && Now.st_gid == Old.St.st_gid
+           && (Now.st_mode & 07777) == (Old.St.st_mode & 07777);
+    // A file made new in another user's place keeps them in (a folder that
+    // could not take every attribute never takes the old one's place).
+    return Now.st_uid == Old.St.st_uid || !S_ISREG(Now.st_mode) ? 0 : FileIOLetOwnerIn(Fd, Old.St);
+}
+
 
 int FileIOGiveReaders(int Fd, const TFileIOAttributes& Old)
 {

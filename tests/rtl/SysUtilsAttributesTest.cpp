@@ -367,6 +367,48 @@ TEST_F(SysUtilsAttributes, ABackupCopyIsReadByExactlyTheUsersWhoMayReadTheFile)
     EXPECT_GE(Tried, Rounds / 2) << "too few files their savers may read were drawn";
 }
 
+// A new file that takes another user's file's place (an image new beside
+// the other image of a pair) but cannot take its owner: that owner may do
+// with it what they may do with the other file, and so may every user the
+// change of owner and group leaves out of it, over generated modes and
+// lists and savers.
+TEST_F(SysUtilsAttributes, ANewFileThatCannotTakeTheOwnerLetsTheOwnerDoWhatTheyCould)
+{
+    std::mt19937 Rng(RunSeed("SysUtilsAttributes.ANewFileThatCannotTakeTheOwner"));
+    const int Rounds = RoundsOr(40);
+    const TSaver NotOwners[] = {AllSavers[2], AllSavers[3], AllSavers[4]};
+    for (int Round = 0; Round < Rounds; ++Round) {
+        const TSaver& Saver = NotOwners[Rng() % std::size(NotOwners)];
+        const QString Folder = Temp.filePath(QStringLiteral("new%1").arg(Round));
+        const QString Like = Folder + QStringLiteral("/bank1.bin"), Made = Folder + QStringLiteral("/bank2.bin");
+        ASSERT_TRUE(QDir().mkdir(Folder));
+        Own(Folder, Alice, Team, 0777);
+        Fill(Like, "one");
+        Own(Like, Alice, Rng() % 2 ? Team : AliceOwn, mode_t(Rng() & 0777));
+        ASSERT_TRUE(fileattr::SetAcl(Like, RandomList(Rng, Saver)));
+        const std::string Case = "round " + std::to_string(Round) + ": " + Saver.Name + " makes a file like "
+                                 + LookOf(Like).Text();
+        ASSERT_EQ(RunAs(Saver, [&] {
+            try {
+                Fill(Made, "two");
+                KeepFileAttributes(Like, Made);
+                return 0;
+            } catch (const Exception& E) {
+                std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
+                return 1;
+            }
+        }), 0) << Case;
+        // The owner, and the users neither the old file's group nor the
+        // saver's own concerns.
+        const std::vector<TUser> All = Askers(Saver);
+        std::vector<TUser> Users{All[0]};
+        for (const TUser& U : {All[2], All[3]})
+            if (U.Uid != Saver.Uid)
+                Users.push_back(U);
+        EXPECT_EQ(AccessMatrix(Made, Users), AccessMatrix(Like, Users)) << Case << " " << LookOf(Made).Text();
+    }
+}
+
 // A save in place killed at any moment leaves the file old or new whole,
 // or cut short beside a backup copy of its old bytes that exactly the users
 // who could read the file may read; the file's owner putting the copies
