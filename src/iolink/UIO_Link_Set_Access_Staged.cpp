@@ -7,6 +7,7 @@
 // place are settled the same way, against the file as saved.
 #include "iolink/UIO_Link_Set_Access.h"
 
+#include "iolink/USaveBincc.h"
 #include "shellcore/UComon.h"
 #include "shellcore/UConfiguration_Lock.h"
 
@@ -97,6 +98,11 @@ void TIO_Link_Set_Access_Core::Settle_Staged_Copies()
 
 void TIO_Link_Set_Access_Core::Settle_Interrupted_Copies()
 {
+    // The old bytes a save in place killed midway left beside its file go
+    // back into it, in the configuration's folders that saves write.
+    if (!Path_Project.isEmpty())
+        for (const String& Written : {Path_Project, ExtractFileDir(Bin_Image_File("bank1.bin")), IODD_Folder()})
+            SettleInterruptedSaves(Written);
     // Most configurations have nothing waiting: the file is read only then.
     const String Folder = IODD_Folder();
     if (Folder.isEmpty() || FindFiles(Folder, u"*.staged*"_s, 0).isEmpty())

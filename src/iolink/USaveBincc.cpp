@@ -89,6 +89,8 @@ struct TBin_File {
     const QByteArray* Bytes;
     String Link_Target = {};
     bool Existed = false;
+    // For a new image, the other image's old file, whose attributes it takes.
+    String Like = {};
 };
 
 // What a stage folder holds of the program's: the images and their
@@ -113,38 +115,58 @@ String Bin_Written_File(const String& Dir, const TBin_File& F)
     return F.Link_Target.isEmpty() ? Dir + PathDelim + F.Name : F.Link_Target;
 }
 
-// Keep (KeepFileAttributes, KeepFileOwner) run on Made, which takes the
-// place of Old; a failure names the user's file Image.
-void Bin_Keep(void (*Keep)(const String&, const String&), const String& Old, const String& Made, const String& Image)
+// Keep (a call of KeepFileAttributes or KeepFileOwner) run on Made, which
+// takes the place of the user's file Image; a failure names Image. Keep's
+// result.
+template <typename TKeep>
+auto Bin_Keep(const TKeep& Keep, const String& Made, const String& Image)
 {
     try {
-        Keep(Old, Made);
+        return Keep();
     } catch (const Exception& E) {
         throw ESaveBinError(String(E.Message()).replace(Made, Image));
     }
 }
 
+// What a new image or a new "bin" folder Made takes: the attributes of the
+// other image's old file Like as far as the saver may give them, so that
+// whoever may write the one may write the other; else the owner and group
+// of the folder Folder there was, as the folder's others; with no folder
+// there, when root makes it, the configuration's owner's, as every file
+// root makes new in a user's configuration.
+void Bin_New_Owner(const String& Made, const String& Folder, const String& Image, const String& Like = String())
+{
+    if (!Like.isEmpty())
+        Bin_Keep([&] { return KeepFileAttributes(Like, Made); }, Made, Image);
+    else if (DirectoryExists(Folder))
+        Bin_Keep([&] { KeepFileOwner(Folder, Made); }, Made, Image);
+    else if (::geteuid() == 0)
+        Bin_Keep([&] { KeepFileOwner(Path_Project, Made); }, Made, Image);
+}
+
 // The image F written at Path, a temporary of the image in Dir, with the
-// old image's attributes where there is one; a new image in a folder
-// there was takes the folder's owner and group, as the folder's others.
-void Bin_Write_Image(const String& Path, const String& Dir, const TBin_File& F)
+// old image's attributes where there is one (Bin_New_Owner's else). False
+// when it could not take every one of them: the image would change hands.
+bool Bin_Write_Image(const String& Path, const String& Dir, const TBin_File& F)
 {
     const String Image = Dir + PathDelim + F.Name;
     const String Written = Bin_Written_File(Dir, F);
     Bin_Write(Path, *F.Bytes, Image);
     if (F.Existed)
-        Bin_Keep(KeepFileAttributes, Written, Path, Image);
-    else if (DirectoryExists(ExtractFileDir(Written)))
-        Bin_Keep(KeepFileOwner, ExtractFileDir(Written), Path, Image);
+        return Bin_Keep([&] { return KeepFileAttributes(Written, Path); }, Path, Image);
+    Bin_New_Owner(Path, ExtractFileDir(Written), Image, F.Like);
+    return true;
 }
 
 // The images of Files written into Stage with their old files' attributes,
 // and every other entry of the old folder Dir carried over as a hard link.
-// False when something of the old folder cannot be carried over.
+// False when something of the old folder cannot be carried over, or an
+// image could not take its old file's attributes.
 bool Bin_Fill_Stage(const String& Stage, const String& Dir, const std::vector<TBin_File>& Files)
 {
     for (const TBin_File& F : Files)
-        Bin_Write_Image(Stage + PathDelim + F.Name, Dir, F);
+        if (!Bin_Write_Image(Stage + PathDelim + F.Name, Dir, F))
+            return false;
     if (!DirectoryExists(Dir))
         return true;
     for (const QFileInfo& Entry : QDir(Dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
@@ -162,6 +184,19 @@ bool Bin_Fill_Stage(const String& Stage, const String& Dir, const std::vector<TB
             return false;
     }
     return true;
+}
+
+// Whether the filled stage can take the place of the folder Dir: it takes
+// the old folder's attributes, all of them (a folder the owner may not
+// write is one still), or it is the first folder, root's made the
+// configuration's owner's.
+bool Bin_Stage_Takes_Place(const String& Stage, const String& Dir)
+{
+    if (!DirectoryExists(Dir)) {
+        Bin_New_Owner(Stage, Dir, Dir);
+        return true;
+    }
+    return Bin_Keep([&] { return KeepFileAttributes(Dir, Stage); }, Stage, Dir);
 }
 
 // Both images replace their old files in one step: the stage takes the old
@@ -183,42 +218,60 @@ bool Bin_Exchange(const String& Stage, const String& Dir)
     Bin_Fail(Dir, Bin_Reason(errno));
 }
 
-// Without a folder exchange (or through links, written where they lead):
-// the images are renamed in one after the other, and the old first image
-// is put back when the second fails.
-void Bin_Replace_In_Place(const String& Dir, const std::vector<TBin_File>& Files)
+// A new image written beside its place under a temporary name, given the
+// owner Bin_New_Owner gives it there, then renamed into place.
+void Bin_Put_New_Image(const String& Dir, const TBin_File& F)
 {
-    std::vector<String> Staged;
-    struct TBin_Cleanup {
-        std::vector<String>& Paths;
-        ~TBin_Cleanup()
-        {
-            for (const String& P : Paths)
-                ::unlink(Bin_Native(P).constData());
-        }
-    } Cleanup{Staged};
-    for (const TBin_File& F : Files) {
-        // What a killed save left beside a file behind a link, which no
-        // exchange of folders takes away.
-        RemoveStaleTemporaries(Bin_Written_File(Dir, F));
-        Staged.push_back(TemporaryFileName(Bin_Written_File(Dir, F)));
-        Staged.push_back(TemporaryFileName(Bin_Written_File(Dir, F)));
-        Bin_Write_Image(Staged[Staged.size() - 2], Dir, F);
+    const String Written = Bin_Written_File(Dir, F);
+    const String Temporary = TemporaryFileName(Written);
+    try {
+        Bin_Write_Image(Temporary, Dir, F);
+        if (::rename(Bin_Native(Temporary).constData(), Bin_Native(Written).constData()) != 0)
+            Bin_Fail(Dir + PathDelim + F.Name, Bin_Reason(errno));
+    } catch (const Exception&) {
+        ::unlink(Bin_Native(Temporary).constData());
+        throw;
     }
-    // The old first image is kept aside until the second is in place.
-    const QByteArray First = Bin_Native(Bin_Written_File(Dir, Files[0]));
-    if (Files[0].Existed && ::link(First.constData(), Bin_Native(Staged[1]).constData()) != 0)
-        Bin_Fail(Dir + PathDelim + Files[0].Name, Bin_Reason(errno));
+}
+
+// The first image as it was before a pair's save failed at the second: its
+// old bytes, or no file where there was none. The second's failure is what
+// the user is told, so one here is not said over it.
+void Bin_Put_Back(const String& First, const std::optional<QByteArray>& Old_First)
+{
+    try {
+        if (Old_First)
+            WriteFileAtomically(First, *Old_First);
+        else
+            ::unlink(Bin_Native(First).constData());
+    } catch (const Exception&) {
+    }
+}
+
+// Without a folder exchange (images behind links, which are written where
+// they lead; a file system that cannot exchange folders; a folder or an
+// image whose new one would change hands): the images are saved one after
+// the other, each as any file is (replaced, or written in place where a
+// new file would not keep its owner), and the old first image is put back
+// when the second fails.
+void Bin_Save_One_By_One(const String& Dir, const std::vector<TBin_File>& Files)
+{
+    const String First = Bin_Written_File(Dir, Files[0]);
+    const std::optional<QByteArray> Old_First =
+        Files[0].Existed ? std::optional<QByteArray>(ReadFileBytes(First)) : std::nullopt;
     for (std::size_t I = 0; I < Files.size(); ++I) {
-        const String Target = Bin_Written_File(Dir, Files[I]);
-        if (::rename(Bin_Native(Staged[2 * I]).constData(), Bin_Native(Target).constData()) == 0)
-            continue;
-        const int Error = errno;
-        if (I > 0 && Files[0].Existed)
-            ::rename(Bin_Native(Staged[1]).constData(), First.constData());
-        else if (I > 0)
-            ::unlink(First.constData());
-        Bin_Fail(Dir + PathDelim + Files[I].Name, Bin_Reason(Error));
+        const String Written = Bin_Written_File(Dir, Files[I]);
+        const String Image = Dir + PathDelim + Files[I].Name;
+        try {
+            if (Files[I].Existed)
+                Bin_Write(Written, *Files[I].Bytes, Image);
+            else
+                Bin_Put_New_Image(Dir, Files[I]);
+        } catch (const Exception&) {
+            if (I > 0)
+                Bin_Put_Back(First, Old_First);
+            throw;
+        }
     }
 }
 
@@ -334,6 +387,10 @@ void Save_Bin()
     }
     if (!Failures.isEmpty())
         throw ESaveBinError(Failures.join(u'\n'));
+    for (TBin_File& F : Files)
+        for (const TBin_File& Other : Files)
+            if (!F.Existed && Other.Existed)
+                F.Like = Bin_Written_File(Dir, Other);
 
     const QFileInfo DirInfo(Dir);
     // Image builds of one configuration replace the pair one after the
@@ -356,18 +413,16 @@ void Save_Bin()
     // An image behind a link is written where the link leads, which no
     // exchange of folders reaches.
     const bool Linked = std::any_of(Files.begin(), Files.end(), [](const TBin_File& F) { return !F.Link_Target.isEmpty(); });
-    const bool Carried = !Linked && Bin_Fill_Stage(Stage->Path(), Dir, Files);
-    // The stage becomes the folder: it takes the old folder's attributes
-    // once it is filled (a folder the owner may not write is one still).
-    if (Carried && DirectoryExists(Dir))
-        Bin_Keep(KeepFileAttributes, Dir, Stage->Path(), Dir);
+    // The stage becomes the folder once it is filled.
+    const bool Carried =
+        !Linked && Bin_Fill_Stage(Stage->Path(), Dir, Files) && Bin_Stage_Takes_Place(Stage->Path(), Dir);
     try {
         SyncFolder(Stage->Path());
     } catch (const Exception& E) {
         Bin_Fail(Dir, E.Message());
     }
     if (!Carried || !Bin_Exchange(Stage->Path(), Dir))
-        Bin_Replace_In_Place(Dir, Files);
+        Bin_Save_One_By_One(Dir, Files);
     try {
         SyncFolder(DirInfo.absolutePath());
         SyncFolder(Dir);

@@ -466,13 +466,18 @@ QByteArray ReadFileHead(const String& FileName, qsizetype Count);
 // the temporary file of a save still running stays. On
 // any failure the old file is as it was and nothing is left behind;
 // EFCreateError names the file and the reason. The new file takes the
-// replaced one's owner where the process may (root) and group where it may
-// (root, a member of the group), its access list and mode, the set-ID bits
-// only where owner and group are both kept (KeepFileAttributes); where the
-// owner cannot be kept the file is replaced all the same and is the
-// saver's. A file the user may not write is refused, and
-// so are a file of more than one name (a new file would part the names), a
-// FIFO, a device and a folder. A symbolic link, or a chain of them, is
+// replaced one's owner, group, mode and extended attributes (its access
+// lists, "user.*" and any other), the set-ID bits only where owner and
+// group are both kept. Where the saver cannot give it every one of them
+// (another user's file, written through its group, its mode or an
+// access-list entry), the file is written in place instead, behind a
+// backup copy of its old bytes beside it (SysUtils_FileIOInPlace.cpp), so
+// that it never changes hands: every user keeps the access they had. A new
+// file is made as a shell's ">" makes it, but one root makes inside Fence
+// is the fence's owner's. Refused, saying which: a file the user may not
+// write, one marked immutable or append-only, one in a folder the user may
+// not write or that is so marked, a FIFO, a device and a folder.
+// A symbolic link, or a chain of them, is
 // written through to the name it leads to, also to a file not yet made
 // (made there, as a shell's ">" makes it: the link stays a link); one that
 // loops or leads into a missing folder is refused naming it. With a Fence
@@ -492,12 +497,14 @@ void WriteFileAtomically(const String& FileName, const std::function<void(const 
 String FileToReplace(const String& FileName, const String& Fence = String());
 // Gives Made, a file or folder the program made to take Old's place (an
 // image or the image folder), Old's attributes as a save gives them: the
-// owner and group where the process may, the access lists (a folder's
-// default list too) and the mode, a file's set-ID bits only where owner and
-// group are both kept, a folder's set-group-ID bit where its group is.
-// KeepFileOwner gives Made the owner and group alone (an image new in a
-// folder that is replaced takes the folder's). EFCreateError names Made.
-void KeepFileAttributes(const String& Old, const String& Made);
+// owner and group where the process may, the extended attributes (a
+// folder's default list too) and the mode, a file's set-ID bits only where
+// owner and group are both kept, a folder's set-group-ID bit where its
+// group is. False when Made could not take every one of them (its place
+// would then change hands). KeepFileOwner gives Made the owner and group
+// alone (an image new in a folder that is replaced takes the folder's).
+// EFCreateError names Made.
+bool KeepFileAttributes(const String& Old, const String& Made);
 void KeepFileOwner(const String& Old, const String& Made);
 // A regular file opened to be changed in place (an append, a stream opened
 // to write), through its links, without waiting on a FIFO: Access is
@@ -509,7 +516,7 @@ int OpenFileInPlace(const String& FileName, int Access);
 void CopyFileAtomically(const String& Source, const String& Target, const String& Fence = String());
 // A copy that must change together with another file: it is written whole
 // beside its target (as WriteFileAtomically writes, with the same checks
-// of the target and its fence, the target's permissions kept) under a
+// of the target and its fence, the target's attributes given) under a
 // staged name, "<target>.~<first 16 hex digits of its bytes' SHA-256>.staged",
 // and renamed over the target only once the other file is saved, so a
 // failure or a kill before that leaves the old target. The name is the
@@ -518,9 +525,17 @@ void CopyFileAtomically(const String& Source, const String& Target, const String
 // path; StagedFileTarget the target's name or path of a staged one, the
 // shape read exactly (else empty): Target, or the file its link leads to.
 // PutStagedFileInPlace renames a staged file over its target and syncs the
-// folder; both raise EFCreateError naming the target.
+// folder, or, where the copy could not take every attribute of its target
+// (another user's file), writes it into the target in place as a save does
+// and removes it; both raise EFCreateError naming the target.
 String StageFileCopy(const String& Source, const String& Target, const String& Fence = String());
 void PutStagedFileInPlace(const String& Staged);
+// Puts back what saves in place that were killed before their end left:
+// each backup copy in Folder that the program made (its bytes give its
+// name's digits) is written into its file, and removed. A copy this user
+// cannot read, whose file it may not write or that a save holds stays for
+// the next save of its file.
+void SettleInterruptedSaves(const String& Folder);
 String StagedFileTarget(const String& Staged);
 bool IsOwnStagedFile(const String& Staged);
 // fsync of a folder, so the renames in it last; EWriteError on failure.

@@ -1,6 +1,6 @@
 // Whole files: the one reader of stored files and the one writer that
 // replaces a file, so every copy and save is checked the same way.
-#include "rtl/SysUtils.h"
+#include "rtl/SysUtils_FileIO_Internal.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,10 +19,9 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
-namespace {
+namespace rtl_fileio {
 
 String FileIOReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
 
@@ -35,31 +34,6 @@ String FileIOReason(int Error) { return QString::fromLocal8Bit(std::strerror(Err
 {
     throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, Reason));
 }
-
-// A descriptor closed when it goes out of scope.
-class TFileIOFd {
-public:
-    explicit TFileIOFd(int Fd = -1) : FFd(Fd) {}
-    ~TFileIOFd() { Close(); }
-    TFileIOFd(const TFileIOFd&) = delete;
-    TFileIOFd& operator=(const TFileIOFd&) = delete;
-    int Get() const { return FFd; }
-    void Reset(int Fd)
-    {
-        Close();
-        FFd = Fd;
-    }
-    int Release() { return std::exchange(FFd, -1); }
-    // Closes now; the error of close, 0 when none.
-    int Close()
-    {
-        const int Fd = std::exchange(FFd, -1);
-        return Fd >= 0 && ::close(Fd) != 0 ? errno : 0;
-    }
-
-private:
-    int FFd;
-};
 
 // A temporary file is its writer's while the writer holds an exclusive
 // flock on it, from before its name is checked to after it was renamed;
@@ -124,100 +98,6 @@ bool FileIOCanNameUnnamed()
     static const bool Can = ::access("/proc/self/fd", X_OK) == 0;
     return Can;
 }
-
-// A new file beside a target, removed again unless it was put in place.
-class TFileIOTemporary {
-public:
-    ~TFileIOTemporary()
-    {
-        FFd.Close();
-        if (!FPath.isEmpty())
-            ::unlink(FPath.constData());
-    }
-    // A new file for Target, locked: unnamed in Target's folder where the
-    // file system makes one (named only as it is put in place, so a kill
-    // before leaves nothing), else "<Target>.~tmp-<random>" made
-    // exclusively, with Mode (less the umask). errno of the failure, 0.
-    int Create(const QByteArray& Target, mode_t Mode)
-    {
-        if (FileIOCanNameUnnamed()) {
-            FFd.Reset(::open(FileIOFolderOf(Target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Mode));
-            if (FFd.Get() >= 0) {
-                Hold();
-                return 0;
-            }
-        }
-        return CreateNamed(Target, Mode);
-    }
-    int Fd() const { return FFd.Get(); }
-    // Closes the file; the lock is held on until it is put in place or gone.
-    int Close() { return FFd.Close(); }
-    // Renames the file over Target, naming an unnamed one first; errno of
-    // a failure, 0.
-    int PutInPlace(const QByteArray& Target)
-    {
-        if (FPath.isEmpty())
-            if (const int Error = Name(Target))
-                return Error;
-        if (::rename(FPath.constData(), Target.constData()) != 0)
-            return errno;
-        FPath.clear();
-        FHeld.Close();
-        return 0;
-    }
-
-private:
-    int CreateNamed(const QByteArray& Target, mode_t Mode)
-    {
-        for (int Attempt = 0; Attempt < 16; ++Attempt) {
-            const QByteArray Path = FileIOTemporaryPath(Target);
-            FFd.Reset(::open(Path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode));
-            if (FFd.Get() < 0 && errno != EEXIST)
-                return errno;
-            if (FFd.Get() < 0)
-                continue;
-            FPath = Path;
-            Hold();
-            struct stat St {};
-            if (::fstat(FFd.Get(), &St) != 0)
-                return errno;
-            if (St.st_nlink > 0)
-                return 0;
-            // Another save took it for a leftover before it was locked.
-            FPath.clear();
-        }
-        return EEXIST;
-    }
-    // Links the unnamed file in under a temporary name beside Target,
-    // still locked; errno of the failure, 0.
-    int Name(const QByteArray& Target)
-    {
-        const QByteArray Fd = "/proc/self/fd/" + QByteArray::number(FHeld.Get());
-        for (int Attempt = 0; Attempt < 16; ++Attempt) {
-            const QByteArray Path = FileIOTemporaryPath(Target);
-            if (::linkat(AT_FDCWD, Fd.constData(), AT_FDCWD, Path.constData(), AT_SYMLINK_FOLLOW) == 0) {
-                FPath = Path;
-                return 0;
-            }
-            if (errno != EEXIST)
-                return errno;
-        }
-        return EEXIST;
-    }
-    // The lock on the file, on a descriptor of its own that outlives the
-    // one written (a lock lasts while any descriptor of its opening does;
-    // an unnamed file lives by it).
-    void Hold()
-    {
-        FHeld.Reset(::fcntl(FFd.Get(), F_DUPFD_CLOEXEC, 0));
-        if (FHeld.Get() >= 0)
-            FileIOLock(FHeld.Get());
-    }
-
-    TFileIOFd FHeld;
-    TFileIOFd FFd;
-    QByteArray FPath;
-};
 
 // Whether Path (canonical) is Root (canonical) or lies below it.
 bool FileIOInside(const String& Path, const String& Root)
@@ -405,131 +285,53 @@ void FileIOWriteAll(int Fd, QByteArrayView Bytes, const String& FileName)
     }
 }
 
-// What a file keeps besides its bytes when it is replaced: its status
-// (owner, group, mode) and its access lists as the system stores them (the
-// extended attributes the ACL tools read and write), empty where it has
-// none; a folder's default list too, which its new entries inherit.
-struct TFileIOAttributes {
-    struct stat St {};
-    QByteArray Access;
-    QByteArray Default;
-};
-
-constexpr const char* FileIOAccessList = "system.posix_acl_access";
-constexpr const char* FileIODefaultList = "system.posix_acl_default";
-
-// The list Name of the file at Path into List (empty when it has none, or
-// its file system keeps none); errno of a failure to read it, 0.
-int FileIOListOf(const QByteArray& Path, const char* Name, QByteArray& List)
+// A file new inside Fence (a user's configuration) that root makes is the
+// fence's owner's, as the user's own save would make it, in the group its
+// folder hands on (set-group-ID) or else the fence's group, so the user
+// can save it again. errno of a failure, 0.
+int FileIOGiveFenceOwner(int Fd, const QByteArray& Target, const String& Fence)
 {
-    List.clear();
-    for (;;) {
-        const ssize_t Size = ::getxattr(Path.constData(), Name, nullptr, 0);
-        if (Size < 0)
-            return errno == ENODATA || errno == ENOTSUP ? 0 : errno;
-        List.resize(Size);
-        const ssize_t Got = ::getxattr(Path.constData(), Name, List.data(), std::size_t(Size));
-        if (Got >= 0) {
-            List.truncate(Got);
-            return 0;
-        }
-        // Grown since it was measured: measured again.
-        if (errno != ERANGE)
-            return errno;
-    }
-}
-
-// The attributes of the file or folder at Path (links followed); errno of
-// a failure, 0.
-int FileIOAttributesOf(const QByteArray& Path, TFileIOAttributes& Old)
-{
-    if (::stat(Path.constData(), &Old.St) != 0)
-        return errno;
-    if (const int Error = FileIOListOf(Path, FileIOAccessList, Old.Access))
-        return Error;
-    Old.Default.clear();
-    return S_ISDIR(Old.St.st_mode) ? FileIOListOf(Path, FileIODefaultList, Old.Default) : 0;
-}
-
-// The list Name of the file open as Fd made List: set, or removed where
-// List is empty (the new file inherited one from its folder that the old
-// file did not have). errno of a failure, 0.
-int FileIOKeepList(int Fd, const char* Name, const QByteArray& List)
-{
-    if (!List.isEmpty())
-        return ::fsetxattr(Fd, Name, List.constData(), std::size_t(List.size()), 0) == 0 ? 0 : errno;
-    return ::fremovexattr(Fd, Name) == 0 || errno == ENODATA || errno == ENOTSUP ? 0 : errno;
-}
-
-// The file or folder open as Fd given the owner and group of Old where the
-// process may: both (root), else the group (a member of it). Now is its
-// status after. errno of a failure, 0.
-int FileIOKeepOwner(int Fd, const struct stat& Old, struct stat& Now)
-{
-    if (::fstat(Fd, &Now) != 0)
-        return errno;
-    if (Now.st_uid == Old.st_uid && Now.st_gid == Old.st_gid)
+    struct stat Fenced {}, Folder {};
+    if (Fence.isEmpty() || ::geteuid() != 0 || ::stat(QFile::encodeName(Fence).constData(), &Fenced) != 0
+        || ::stat(FileIOFolderOf(Target).constData(), &Folder) != 0)
         return 0;
-    if (::fchown(Fd, Old.st_uid, Old.st_gid) != 0) {
-        if (errno != EPERM)
-            return errno;
-        if (Now.st_gid != Old.st_gid && ::fchown(Fd, uid_t(-1), Old.st_gid) != 0 && errno != EPERM)
-            return errno;
-    }
-    return ::fstat(Fd, &Now) == 0 ? 0 : errno;
+    const gid_t Group = Folder.st_mode & S_ISGID ? Folder.st_gid : Fenced.st_gid;
+    return ::fchown(Fd, Fenced.st_uid, Group) == 0 ? 0 : errno;
 }
 
-// The mode a new file or folder (status Now) takes of Old's: all of it, but
-// a file's set-ID bits only where owner and group are both kept, so that no
-// set-ID file is made for another owner; a folder's set-group-ID bit, which
-// only hands its group on to new entries, where the group is kept.
-mode_t FileIOKeptMode(const struct stat& Old, const struct stat& Now)
-{
-    const bool Group = Now.st_gid == Old.st_gid;
-    mode_t Mode = Old.st_mode & 01777;
-    if (Group && Now.st_uid == Old.st_uid)
-        Mode |= Old.st_mode & (S_ISUID | S_ISGID);
-    else if (Group && S_ISDIR(Old.st_mode))
-        Mode |= Old.st_mode & S_ISGID;
-    return Mode;
-}
-
-// Gives the new file or folder open as Fd the attributes Old of what it
-// replaces: owner and group where the process may (FileIOKeepOwner), the
-// access lists, and the mode (FileIOKeptMode). errno of a failure, 0.
-int FileIOKeepAttributes(int Fd, const TFileIOAttributes& Old)
-{
-    struct stat Now {};
-    if (const int Error = FileIOKeepOwner(Fd, Old.St, Now))
-        return Error;
-    if (const int Error = FileIOKeepList(Fd, FileIOAccessList, Old.Access))
-        return Error;
-    if (S_ISDIR(Now.st_mode))
-        if (const int Error = FileIOKeepList(Fd, FileIODefaultList, Old.Default))
-            return Error;
-    return ::fchmod(Fd, FileIOKeptMode(Old.St, Now)) == 0 ? 0 : errno;
-}
-
-// What Produce makes into a new temporary file beside Target, synced and
-// closed. Old holds the attributes of the file replaced, which the new one
-// takes once its bytes are written (a write by a user other than root would
-// clear set-ID bits); until then it is the saver's alone.
-void FileIOWriteTemporary(TFileIOTemporary& Temp, const String& FileName, const QByteArray& Target,
-                          const std::function<void(const TFilePieceWriter&)>& Produce, const TFileIOAttributes* Old)
+// What Produce makes into a new temporary file beside Target, synced. Old
+// holds the attributes of the file replaced, which the new one takes once
+// its bytes are written (a write by a user other than root would clear
+// set-ID bits); until then it is the saver's alone. Without Old it is made
+// as a shell's ">" makes it, root's inside Fence the fence's owner's. False
+// when it could not take every attribute of Old.
+bool FileIOWriteTemporary(TFileIOTemporary& Temp, const String& FileName, const QByteArray& Target,
+                          const std::function<void(const TFilePieceWriter&)>& Produce, const TFileIOAttributes* Old,
+                          const String& Fence)
 {
     if (const int Error = Temp.Create(Target, Old ? 0600 : 0666))
         FileIORaiseCreate(FileName, FileIOReason(Error));
     Produce([&](QByteArrayView Bytes) { FileIOWriteAll(Temp.Fd(), Bytes, FileName); });
-    if (Old)
-        if (const int Error = FileIOKeepAttributes(Temp.Fd(), *Old))
-            FileIORaiseCreate(FileName, FileIOReason(Error));
+    bool Kept = true;
+    if (const int Error = Old ? FileIOKeepAttributes(Temp.Fd(), *Old, Kept) : FileIOGiveFenceOwner(Temp.Fd(), Target, Fence))
+        FileIORaiseCreate(FileName, FileIOReason(Error));
     if (::fsync(Temp.Fd()) != 0)
         FileIORaiseCreate(FileName, FileIOReason(errno));
-    if (const int Error = Temp.Close())
-        FileIORaiseCreate(FileName, FileIOReason(Error));
+    return Kept;
 }
 
-} // namespace
+void FileIOSyncFolderOf(const String& FileName, const String& Target)
+{
+    try {
+        SyncFolder(QFileInfo(Target).absolutePath());
+    } catch (const Exception& E) {
+        FileIORaiseCreate(FileName, E.Message());
+    }
+}
+
+} // namespace rtl_fileio
+
+using namespace rtl_fileio;
 
 String TemporaryFileName(const String& FileName)
 {
@@ -688,20 +490,45 @@ void WriteFileAtomically(const String& FileName, QByteArrayView Bytes, const Str
 
 namespace {
 
-// The file a save of FileName replaces (FileIOTarget) and its attributes.
-struct TFileIOReplaced {
-    String Name;
-    QByteArray Path;
-    TFileIOAttributes Old;
-    bool Had = false;
-    // The attributes the new file takes: an existing file's.
-    const TFileIOAttributes* Kept() const { return Had ? &Old : nullptr; }
-};
+// Why the file or folder at Path refuses every change whoever asks: its
+// immutable or append-only flag (chattr +i, +a); empty when it has neither.
+String FileIOFlagRefusal(const QByteArray& Path, const String& What)
+{
+    struct statx X {};
+    if (::statx(AT_FDCWD, Path.constData(), 0, 0, &X) != 0)
+        return String();
+    const auto Flags = X.stx_attributes & X.stx_attributes_mask;
+    if (Flags & STATX_ATTR_IMMUTABLE)
+        return QStringLiteral("%1 is marked immutable (chattr +i): nothing in it may change").arg(What);
+    if (Flags & STATX_ATTR_APPEND)
+        return QStringLiteral("%1 is marked append-only (chattr +a): it may only be added to").arg(What);
+    return String();
+}
 
-// Refused when a folder stands there, anything but a plain file or a file
-// the user may not write, which are not the program's to replace. A file
-// of several names is replaced like any other: this name gets the new
-// file, the others keep the old bytes, as a backup by hard links needs.
+// Why the folder Folder keeps a save out, or empty: its flags, a file
+// system mounted read-only, or a folder this user may not write, in which
+// no new file can be made even where the old one may be written.
+String FileIOFolderRefusal(const QByteArray& Folder)
+{
+    const String Name = QFile::decodeName(Folder);
+    const String Flagged = FileIOFlagRefusal(Folder, QStringLiteral("Its folder \"%1\"").arg(Name));
+    if (!Flagged.isEmpty())
+        return Flagged;
+    if (::faccessat(AT_FDCWD, Folder.constData(), W_OK | X_OK, AT_EACCESS) == 0)
+        return String();
+    if (errno == EROFS)
+        return QStringLiteral("Its folder \"%1\" lies on a file system mounted read-only").arg(Name);
+    if (errno == ENOENT || errno == ENOTDIR)
+        return String();   // said where the file is made
+    return QStringLiteral("Its folder \"%1\" may not be written by this user, and a save makes its files there")
+        .arg(Name);
+}
+
+// Refused when a folder stands there, anything but a plain file, a file
+// the user may not write or whose folder the user may not write, which are
+// not the program's to replace; each refusal says which. A file of several
+// names is replaced like any other: this name gets the new file, the
+// others keep the old bytes, as a backup by hard links needs.
 TFileIOReplaced FileIOReplaceable(const String& FileName, const String& Fence)
 {
     if (FileName.isEmpty())
@@ -710,39 +537,54 @@ TFileIOReplaced FileIOReplaceable(const String& FileName, const String& Fence)
     R.Name = FileIOTarget(FileName, Fence);
     R.Path = QFile::encodeName(R.Name);
     R.Had = ::stat(R.Path.constData(), &R.Old.St) == 0;
+    const String Kept = R.Had ? QStringLiteral("; it was not replaced") : QStringLiteral("; nothing was written");
+    if (R.Had) {
+        if (S_ISDIR(R.Old.St.st_mode))
+            FileIORaiseCreate(FileName, FileIOReason(EISDIR));
+        if (!S_ISREG(R.Old.St.st_mode))
+            FileIORaiseCreate(FileName, QStringLiteral("Not a regular file; it was not replaced"));
+        const String Flagged = FileIOFlagRefusal(R.Path, QStringLiteral("The file"));
+        if (!Flagged.isEmpty())
+            FileIORaiseCreate(FileName, Flagged + Kept);
+        if (::faccessat(AT_FDCWD, R.Path.constData(), W_OK, AT_EACCESS) != 0)
+            FileIORaiseCreate(FileName, errno == EROFS ? QStringLiteral("The file lies on a file system mounted "
+                                                                        "read-only; it was not replaced")
+                                                       : QStringLiteral("The file is read-only; it was not replaced"));
+    }
+    const String Folder = FileIOFolderRefusal(FileIOFolderOf(R.Path));
+    if (!Folder.isEmpty())
+        FileIORaiseCreate(FileName, Folder + (R.Had ? QStringLiteral(" (the file itself may be written)") : String()) + Kept);
     if (!R.Had)
         return R;
-    if (S_ISDIR(R.Old.St.st_mode))
-        FileIORaiseCreate(FileName, FileIOReason(EISDIR));
-    if (!S_ISREG(R.Old.St.st_mode))
-        FileIORaiseCreate(FileName, QStringLiteral("Not a regular file; it was not replaced"));
-    if (::faccessat(AT_FDCWD, R.Path.constData(), W_OK, AT_EACCESS) != 0)
-        FileIORaiseCreate(FileName, QStringLiteral("The file is read-only; it was not replaced"));
-    if (const int Error = FileIOListOf(R.Path, FileIOAccessList, R.Old.Access))
-        FileIORaiseCreate(FileName, FileIOReason(Error));
+    if (const int Error = FileIOAttributesOf(R.Path, R.Old))
+        FileIORaiseCreate(FileName, Error == EACCES ? QStringLiteral("The file may be written but not read by this user, "
+                                                                     "so what it keeps besides its bytes cannot be "
+                                                                     "carried over; it was not replaced")
+                                                    : FileIOReason(Error));
     return R;
 }
 
-void FileIOSyncFolderOf(const String& FileName, const String& Target)
-{
-    try {
-        SyncFolder(QFileInfo(Target).absolutePath());
-    } catch (const Exception& E) {
-        FileIORaiseCreate(FileName, E.Message());
-    }
-}
-
-// Produce's bytes through a temporary file over Into, with the attributes
-// Old when given; failures name FileName.
+// Produce's bytes over Into's file through a temporary file with the
+// attributes Old (a new file's without), renamed over it; where it could
+// not take every attribute of Into's own file, written into that file in
+// place instead (a staged copy takes its target's attributes but stands
+// under a name of its own). Failures name FileName.
 void FileIOWriteOver(const String& FileName, const TFileIOReplaced& Into, const TFileIOAttributes* Old,
-                     const std::function<void(const TFilePieceWriter&)>& Produce)
+                     const String& Fence, const std::function<void(const TFilePieceWriter&)>& Produce)
 {
     RemoveStaleTemporaries(Into.Name);
     TFileIOTemporary Temp;
-    FileIOWriteTemporary(Temp, FileName, Into.Path, Produce, Old);
+    if (!FileIOWriteTemporary(Temp, FileName, Into.Path, Produce, Old, Fence) && Old == Into.Kept()) {
+        FileIOWriteInPlace(FileName, Into, Temp.Fd());
+        return;
+    }
+    if (const int Error = Temp.Close())
+        FileIORaiseCreate(FileName, FileIOReason(Error));
     if (const int Error = Temp.PutInPlace(Into.Path))
         FileIORaiseCreate(FileName, FileIOReason(Error));
     FileIOSyncFolderOf(FileName, Into.Name);
+    if (Into.Had)
+        FileIODropBackups(Into);
 }
 
 constexpr QLatin1String FileIOStagedSuffix(".staged");
@@ -762,43 +604,10 @@ void WriteFileAtomically(const String& FileName, const std::function<void(const 
                          const String& Fence)
 {
     const TFileIOReplaced Target = FileIOReplaceable(FileName, Fence);
-    FileIOWriteOver(FileName, Target, Target.Kept(), Produce);
+    FileIOWriteOver(FileName, Target, Target.Kept(), Fence, Produce);
 }
 
 String FileToReplace(const String& FileName, const String& Fence) { return FileIOReplaceable(FileName, Fence).Name; }
-
-namespace {
-
-// Made opened to be given attributes: not through a link, not waiting.
-int FileIOOpenMade(const String& Made)
-{
-    const int Fd = ::open(QFile::encodeName(Made).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (Fd < 0)
-        FileIORaiseCreate(Made, FileIOReason(errno));
-    return Fd;
-}
-
-} // namespace
-
-void KeepFileAttributes(const String& Old, const String& Made)
-{
-    TFileIOAttributes Attributes;
-    if (const int Error = FileIOAttributesOf(QFile::encodeName(Old), Attributes))
-        FileIORaiseCreate(Made, FileIOReason(Error));
-    const TFileIOFd Fd(FileIOOpenMade(Made));
-    if (const int Error = FileIOKeepAttributes(Fd.Get(), Attributes))
-        FileIORaiseCreate(Made, FileIOReason(Error));
-}
-
-void KeepFileOwner(const String& Old, const String& Made)
-{
-    struct stat Was {}, Now {};
-    if (::stat(QFile::encodeName(Old).constData(), &Was) != 0)
-        FileIORaiseCreate(Made, FileIOReason(errno));
-    const TFileIOFd Fd(FileIOOpenMade(Made));
-    if (const int Error = FileIOKeepOwner(Fd.Get(), Was, Now))
-        FileIORaiseCreate(Made, FileIOReason(Error));
-}
 
 int OpenFileInPlace(const String& FileName, int Access)
 {
@@ -908,7 +717,7 @@ String StageFileCopy(const String& Source, const String& Target, const String& F
     const QByteArray Bytes = ReadFileBytes(Source);
     const String Name = Replaced.Name + QStringLiteral(".~") + FileIOStagedDigitsOf(Bytes) + FileIOStagedSuffix;
     const TFileIOReplaced Staged = FileIOReplaceable(Name, Fence);
-    FileIOWriteOver(Target, Staged, Replaced.Kept(), [&Bytes](const TFilePieceWriter& Write) { Write(Bytes); });
+    FileIOWriteOver(Target, Staged, Replaced.Kept(), Fence, [&Bytes](const TFilePieceWriter& Write) { Write(Bytes); });
     return Staged.Name;
 }
 
@@ -917,7 +726,24 @@ void PutStagedFileInPlace(const String& Staged)
     const String Target = StagedFileTarget(Staged);
     if (Target.isEmpty())
         FileIORaiseCreate(Staged, QStringLiteral("It is no staged copy"));
-    if (::rename(QFile::encodeName(Staged).constData(), QFile::encodeName(Target).constData()) != 0)
+    const QByteArray Copy = QFile::encodeName(Staged);
+    const TFileIOReplaced Into = FileIOReplaceable(Target, String());
+    // A copy that could not take its target's owner, group or attributes
+    // (another user's file) goes into the target in place.
+    bool Keeps = false;
+    if (Into.Had && (FileIOStagedKeeps(Copy, Into.Old, Keeps) != 0 || !Keeps)) {
+        // The copy is the saver's, with the target's mode, which may not let
+        // its owner read it: read once more, then removed.
+        ::chmod(Copy.constData(), S_IRUSR | S_IWUSR);
+        const TFileIOFd Fd(::open(Copy.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (Fd.Get() < 0)
+            FileIORaiseCreate(Target, FileIOReason(errno));
+        FileIOWriteInPlace(Target, Into, Fd.Get());
+        ::unlink(Copy.constData());
+        FileIOSyncFolderOf(Target, Target);
+        return;
+    }
+    if (::rename(Copy.constData(), QFile::encodeName(Target).constData()) != 0)
         FileIORaiseCreate(Target, FileIOReason(errno));
     FileIOSyncFolderOf(Target, Target);
 }

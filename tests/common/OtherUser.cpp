@@ -190,6 +190,28 @@ int RunAsIds(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const std::
     }, "the child could not become the user and groups asked");
 }
 
+std::string AccessMatrix(const std::string& Path, const std::vector<TUser>& Users)
+{
+    std::string Out;
+    for (const TUser& U : Users) {
+        std::string Why;
+        const int Code = RunAsIds(U.Uid, U.Gid, U.Groups, [&] {
+            return (::faccessat(AT_FDCWD, Path.c_str(), R_OK, AT_EACCESS) == 0 ? 1 : 0)
+                   | (::faccessat(AT_FDCWD, Path.c_str(), W_OK, AT_EACCESS) == 0 ? 2 : 0);
+        }, Why);
+        EXPECT_GE(Code, 0) << Why;
+        Out += std::string(U.Name) + ':' + (Code & 1 ? 'r' : '-') + (Code & 2 ? 'w' : '-') + ' ';
+    }
+    return Out;
+}
+
+bool May(const std::string& Matrix, const TUser& User, char Want)
+{
+    const std::string Entry = std::string(User.Name) + ':';
+    const std::size_t At = Matrix.find(Entry);
+    return At != std::string::npos && Matrix[At + Entry.size() + (Want == 'r' ? 0 : 1)] == Want;
+}
+
 int RunInOwnNetwork(const std::function<int()>& Body, bool AsOtherUser, std::string& Why)
 {
     return RunChild(Body, true, AsOtherUser, Why);

@@ -43,4 +43,20 @@ void RunCaseAsOtherUser();
 // over the folder Folder, which Body can fill.
 int RunOnSmallFileSystem(const std::string& Folder, long Bytes, const std::function<int()>& Body, std::string& Why);
 
+// A user who asks the kernel what they may do with a file.
+struct TUser {
+    const char* Name;
+    uid_t Uid;
+    gid_t Gid;
+    std::vector<gid_t> Groups;
+};
+
+// Who may read and write Path (native), as the kernel answers access() for
+// each of Users, run as them: "name:rw" and the like, one a user. A user
+// that cannot be become fails the test.
+std::string AccessMatrix(const std::string& Path, const std::vector<TUser>& Users);
+// Whether User may read (Want 'r') or write (Want 'w') by a matrix of
+// AccessMatrix.
+bool May(const std::string& Matrix, const TUser& User, char Want);
+
 } // namespace testuser

@@ -12,11 +12,19 @@
 // the faults are tried in the first one's, and each other's reference run
 // must take the same calls (all of them tried with CFG_FAULT_SWEEP=all).
 // Each case prints the faults it reaches ("fault NAME inject=...").
+// FaultInjectionInPlace tries every fault at every call of a save that
+// an ordinary user makes of another user's configuration, which the save
+// layer writes in place: each file is old or new whole (after a kill, once
+// its owner put back what the kill left) and open to the same users.
 // Suites: FaultInjection; TableSaveCalls (the other table saves);
-// FaultInjectionThenSave (the save after a kill).
+// FaultInjectionThenSave (the save after a kill); FaultInjectionInPlace.
 #include "ToolRun.h"
 
+#include "common/FileAttributes.h"
+#include "common/OtherUser.h"
 #include "rtl/SysUtils.h"
+
+#include <QDirIterator>
 
 #include <QDir>
 #include <QRegularExpression>
@@ -28,6 +36,8 @@
 #include <set>
 #include <vector>
 
+#include <unistd.h>
+
 // In a namespace of its own: names of its helpers are used elsewhere in its unity batch.
 namespace fault_injection_test {
 
@@ -36,8 +46,8 @@ using namespace toolrun;
 namespace {
 
 // The system calls that change files.
-const QString FaultCalls = QStringLiteral("openat,write,fsync,fdatasync,rename,renameat,renameat2,link,linkat,"
-                                          "mkdir,mkdirat,fchmod,unlink,unlinkat");
+const QString FaultCalls = QStringLiteral("openat,write,pwrite64,ftruncate,fsync,fdatasync,rename,renameat,renameat2,"
+                                          "link,linkat,mkdir,mkdirat,fchmod,unlink,unlinkat");
 
 // Why a trace must hold the calls of one thread: the invocation numbers
 // read from it are those strace counts in each thread apart.
@@ -64,12 +74,27 @@ class FaultInjection : public TSaveTest {
 protected:
     void SetUp() override { Prepare(StraceUnusable()); }
 
+    // What a case of a suite of its own changes: how a copy of the template
+    // is laid out, who saves (setpriv's arguments), how the files are read
+    // back after a fault (Killed: a kill's), what else holds of them, and
+    // whether every fault is tried at every call.
+    virtual void Arrange(const QString&) {}
+    virtual QStringList Saver() const { return {}; }
+    virtual void ReadBack(const TSave& Save, const QString& Work, bool /*Killed*/)
+    {
+        if (!Save.Reader.isEmpty())
+            RunTool({}, ArgsIn(Save.Reader, Work));
+    }
+    virtual void CheckFiles(const TSave&, const QString&) {}
+    virtual bool EveryFault() const { return false; }
+
     // Runs the save in a fresh copy of the template, under the wrapper
     // given; the exit code (-1 when killed) and the copy's folder.
     int Run(const TSave& Save, const QString& Work, const QStringList& Prefix)
     {
         CopyTree(Template(), Work);
-        return RunTool(Prefix, Save.ArgsIn(Work));
+        Arrange(Work);
+        return RunTool(Prefix + Saver(), Save.ArgsIn(Work));
     }
 
     // A call of the reference run that changes something in the work
@@ -105,25 +130,28 @@ protected:
 
     // The faults to try at the calls of the reference run: the suite's
     // first calls of a kind are the save's own, the lock file's calls
-    // before them tried by the sweep.
-    static std::vector<TFault> FaultsAt(const std::vector<TCall>& Calls)
+    // before them tried by the sweep; with EveryCall, every fault at every
+    // call of the save.
+    static std::vector<TFault> FaultsAt(const std::vector<TCall>& Calls, bool EveryCall)
     {
-        const bool Sweep = qEnvironmentVariable("CFG_FAULT_SWEEP") == u"all";
+        const bool Swept = qEnvironmentVariable("CFG_FAULT_SWEEP") == u"all";
+        const bool Sweep = Swept || EveryCall;
         std::vector<TFault> Faults;
         std::set<QString> Tried;
         for (const TCall& C : Calls) {
             const QString& Call = C.Call;
             const int N = C.Invocation;
-            if (C.Lock && !Sweep)
+            if (C.Lock && !Swept)
                 continue;
             const bool First = !C.Lock && Tried.insert(Call).second;
             const bool Commits = Call.startsWith(u"rename") || Call.startsWith(u"link");
-            const bool Makes = Call == u"write" || Call == u"openat" || Call.startsWith(u"mkdir") || Call.startsWith(u"link");
+            const bool Writes = Call == u"write" || Call == u"pwrite64";
+            const bool Makes = Writes || Call == u"openat" || Call.startsWith(u"mkdir") || Call.startsWith(u"link");
             if (Sweep || Commits || (First && Call == u"write"))
                 Faults.push_back({Call, N, QStringLiteral("signal=KILL")});
             if (Makes && (Sweep || (First && (Call == u"write" || Call == u"openat"))))
                 Faults.push_back({Call, N, QStringLiteral("error=ENOSPC")});
-            if ((Call == u"fsync" || Commits || Call == u"write") && (Sweep || (First && Call == u"fsync")))
+            if ((Call == u"fsync" || Call == u"ftruncate" || Commits || Writes) && (Sweep || (First && Call == u"fsync")))
                 Faults.push_back({Call, N, QStringLiteral("error=EIO")});
         }
         return Faults;
@@ -206,7 +234,7 @@ protected:
         const QString Twice = Runs.filePath(QStringLiteral("twice"));
         if (Save.Appends) {
             CopyTree(Reference, Twice);
-            ASSERT_EQ(RunTool({}, Save.ArgsIn(Twice)), 0);
+            ASSERT_EQ(RunTool(Saver(), Save.ArgsIn(Twice)), 0);
         }
         std::vector<QByteArrayList> Old, New, Again;
         for (const QStringList& Group : Save.Groups) {
@@ -217,7 +245,7 @@ protected:
         }
         if (Save.Appends)
             ASSERT_NE(Again, New) << "the second save appended nothing";
-        const std::vector<TFault> Faults = FaultsAt(Calls);
+        const std::vector<TFault> Faults = FaultsAt(Calls, EveryFault());
         ASSERT_FALSE(Faults.empty());
         RecordProperty("faults", int(Faults.size()));
         ListFaults(Save.Name, Faults);
@@ -237,8 +265,8 @@ protected:
             ASSERT_TRUE(Kill ? Code == -1 : ReadAll(FaultLog).contains("(INJECTED)")) << "the fault was not injected";
             const TStraceLog Faulted = ReadStraceLog(FaultLog);
             ASSERT_EQ(Faulted.Ids.size(), 1) << OneThread << ": " << Faulted.Ids.join(' ').toStdString();
-            if (!Save.Reader.isEmpty())
-                RunTool({}, ArgsIn(Save.Reader, Work));
+            ReadBack(Save, Work, Code == -1);
+            CheckFiles(Save, Work);
             std::vector<bool> LeftNew;
             for (std::size_t G = 0; G < Save.Groups.size(); ++G) {
                 const QByteArrayList State = GroupState(Work, Save.Groups[G]);
@@ -255,7 +283,8 @@ protected:
             }
             // The next save completes and clears what the kill left; on a
             // file the kill left new, an append appends once more.
-            EXPECT_EQ(RunTool({}, Save.ArgsIn(Work)), 0);
+            EXPECT_EQ(RunTool(Saver(), Save.ArgsIn(Work)), 0);
+            CheckFiles(Save, Work);
             for (std::size_t G = 0; G < Save.Groups.size(); ++G)
                 EXPECT_EQ(GroupState(Work, Save.Groups[G]), LeftNew[G] ? Again[G] : New[G]);
             EXPECT_EQ(Leftovers(Work, Reference, Save.Folders), QStringList());
@@ -263,6 +292,87 @@ protected:
         }
     }
 
+};
+
+// A configuration of another user's, in the owner's team's group, that an
+// ordinary user of no group of its files saves, allowed by an entry of each
+// file's access list: a new file could not keep their group, so the save
+// layer writes them in place behind a backup copy. Every fault at every
+// call; after a kill, the file's owner puts back what the kill left (as
+// opening the configuration does). Each file is then old or new whole and
+// open to the same users: the owner, a member of the team, the saver, an
+// outsider.
+class FaultInjectionInPlace : public FaultInjection {
+protected:
+    static constexpr uid_t Owner = 61001, Member = 61005, Outsider = 61004;
+    static constexpr gid_t Team = 61000;
+    const testuser::TUser SavingUser{"saver", 61002, 61002, {61002}};
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "another user's configuration and its saver are users of the test's choosing, which only "
+                            "root can become";
+        const std::string Missing = fileattr::AclMissing(QDir::tempPath());
+        if (!Missing.empty())
+            GTEST_SKIP() << Missing;
+        FaultInjection::SetUp();
+    }
+
+    void Arrange(const QString& Work) override
+    {
+        // The runs' folder, the test's own, reached by every user.
+        ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(Work).path()).constData(), 0755), 0);
+        QDirIterator It(Work, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QStringList Paths{Work};
+        while (It.hasNext())
+            Paths << It.next();
+        for (const QString& Path : Paths) {
+            const QByteArray Native = QFile::encodeName(Path);
+            const bool Folder = QFileInfo(Path).isDir();
+            ASSERT_EQ(::chown(Native.constData(), Owner, Team), 0) << Path.toStdString();
+            ASSERT_EQ(::chmod(Native.constData(), Folder ? 0777 : 0660), 0) << Path.toStdString();
+            if (!Folder)
+                ASSERT_TRUE(fileattr::SetAcl(Path, {QStringLiteral("-m"), QStringLiteral("u:61002:rw")}));
+        }
+    }
+
+    QStringList Saver() const override
+    {
+        return {QStringLiteral("setpriv"), QStringLiteral("--reuid=61002"), QStringLiteral("--regid=61002"),
+                QStringLiteral("--groups=61002")};
+    }
+
+    // A failed save has put the old bytes back itself; what a kill left
+    // is put back by the owner.
+    void ReadBack(const TSave& Save, const QString& Work, bool Killed) override
+    {
+        std::string Why;
+        for (const QString& Folder : Killed ? Save.Folders : QStringList())
+            EXPECT_EQ(testuser::RunAsIds(Owner, Owner, {Owner, Team}, [&] {
+                SettleInterruptedSaves(Work + u'/' + Folder);
+                return 0;
+            }, Why), 0) << Why;
+        FaultInjection::ReadBack(Save, Work, Killed);
+    }
+
+    std::vector<testuser::TUser> Users() const
+    {
+        return {{"owner", Owner, Owner, {Owner, Team}}, {"team", Member, Member, {Member, Team}}, SavingUser,
+                {"outsider", Outsider, Outsider, {Outsider}}};
+    }
+
+    // The users of each file of the save as in the template laid out.
+    void CheckFiles(const TSave& Save, const QString& Work) override
+    {
+        for (const QStringList& Group : Save.Groups)
+            for (const QString& File : Group)
+                EXPECT_EQ(testuser::AccessMatrix(QFile::encodeName(Work + u'/' + File).toStdString(), Users()),
+                          "owner:rw team:rw saver:rw outsider:-- ")
+                    << File.toStdString();
+    }
+
+    bool EveryFault() const override { return true; }
 };
 
 // Saves killed at one call, chosen in a complete run's trace, then saved
@@ -397,12 +507,15 @@ TEST_P(TableSaveCalls, AreThoseOfTheSweptTableSave)
     if (qEnvironmentVariable("CFG_FAULT_SWEEP") == u"all")
         CheckSave(Save);
     else
-        ListFaults(Save.Name, FaultsAt(Calls));
+        ListFaults(Save.Name, FaultsAt(Calls, false));
 }
 
 TEST_P(FaultInjection, EachFileIsOldOrNewAfterEveryFault) { CheckSave(SaveOf(GetParam())); }
 
+TEST_P(FaultInjectionInPlace, EachFileIsOldOrNewAndOpenToTheSameUsersAfterEveryFault) { CheckSave(SaveOf(GetParam())); }
+
 INSTANTIATE_TEST_SUITE_P(Saves, FaultInjection, ::testing::ValuesIn(SaveNames), SaveTestName);
+INSTANTIATE_TEST_SUITE_P(Saves, FaultInjectionInPlace, ::testing::Values("pargen-ok"), SaveTestName);
 INSTANTIATE_TEST_SUITE_P(TableSaves, FaultInjection, ::testing::Values(SweptTable()), SaveTestName);
 INSTANTIATE_TEST_SUITE_P(TableSaves, TableSaveCalls, ::testing::ValuesIn(OtherTableSaves()), SaveTestName);
 INSTANTIATE_TEST_SUITE_P(GridExports, FaultInjection, ::testing::ValuesIn(ExportSaveNames), SaveTestName);

@@ -49,7 +49,7 @@ long CallNumber(std::string_view Name)
     } Calls[] = {
         {"openat", SYS_openat}, {"write", SYS_write},       {"fsync", SYS_fsync},     {"fdatasync", SYS_fdatasync},
         {"renameat", SYS_renameat}, {"renameat2", SYS_renameat2}, {"linkat", SYS_linkat}, {"mkdirat", SYS_mkdirat},
-        {"fchmod", SYS_fchmod}, {"unlinkat", SYS_unlinkat},
+        {"fchmod", SYS_fchmod}, {"unlinkat", SYS_unlinkat}, {"pwrite64", SYS_pwrite64}, {"ftruncate", SYS_ftruncate},
 #ifdef SYS_rename
         {"rename", SYS_rename}, {"link", SYS_link},         {"mkdir", SYS_mkdir},     {"unlink", SYS_unlink},
 #endif

@@ -1,11 +1,14 @@
 // Writers of their own, one of each kind, for the check that reads what the
 // kernel sees of a save (tests/tools/cfgtool/save_trace.py): each kind run
 // on a user's file must be found by it. The kinds "layer", "staged",
-// "append" and "lock" write as the program does (the save layer, a staged
-// copy, the append path, the configuration's lock) and must pass.
+// "append", "lock", "in-place" and "settle" write as the program does (the
+// save layer, a staged copy, the append path, the configuration's lock,
+// the layer's write in place of another user's file, a killed save in place
+// put back) and must pass.
 // Usage: planted_writer KIND FILE (FILE exists; its folder is the user's;
 // beside that folder "elsewhere" holds another hard link of FILE and
-// "alias" is a symbolic link to the folder).
+// "alias" is a symbolic link to the folder; for the kinds written in place,
+// "elsewhere" is empty and "alias.txt" beside FILE is a link to it).
 #include "platform/FileAppend.h"
 #include "platform/FolderLock.h"
 #include "rtl/Classes.h"
@@ -34,6 +37,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +88,43 @@ int OpenByHandle(const QString& File, const QString& Dir)
     const int Fd = ::open_by_handle_at(Mount, &Handle.Head, O_WRONLY | O_CLOEXEC);
     ::close(Mount);
     return Fd;
+}
+
+// A backup copy of File's bytes named "<Name>.~<16 hex digits>.backup" in
+// Folder, made as the save layer makes its own (unnamed, locked, given a
+// temporary name of the copy's, renamed to it); its name, empty on a failure.
+QByteArray BackupAsTheLayer(const QString& File, const QString& Folder, const QString& Name)
+{
+    QFile Old(File);
+    const QByteArray Copy = Native(Folder + u'/' + Name + QStringLiteral(".~0123456789abcdef.backup"));
+    const QByteArray Temporary = Copy + ".~tmp-planted00000";
+    const int Fd = ::open(Native(Folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    const QByteArray Bytes = Old.open(QIODevice::ReadOnly) ? Old.readAll() : QByteArray();
+    const bool Made = Fd >= 0 && ::flock(Fd, LOCK_EX) == 0 && ::write(Fd, Bytes.data(), Bytes.size()) == Bytes.size()
+        && ::linkat(AT_FDCWD, ("/proc/self/fd/" + QByteArray::number(Fd)).constData(), AT_FDCWD,
+                    Temporary.constData(), AT_SYMLINK_FOLLOW) == 0
+        && ::rename(Temporary.constData(), Copy.constData()) == 0;
+    if (Fd >= 0)
+        ::close(Fd);
+    return Made ? Copy : QByteArray();
+}
+
+// File written in place from its start and cut to what was written; with
+// Between, that is run between the write and the cut.
+bool WriteInPlace(const QString& File, const std::function<bool()>& Between = [] { return true; })
+{
+    const int Fd = ::open(Native(File).constData(), O_RDWR | O_CLOEXEC);
+    const bool Written = Fd >= 0 && ::pwrite(Fd, "planted", 7, 0) == 7 && Between() && ::ftruncate(Fd, 7) == 0;
+    if (Fd >= 0)
+        ::close(Fd);
+    return Written;
+}
+
+// File written in place behind a backup copy of Name's in Folder, removed after.
+bool WriteInPlaceBehind(const QString& File, const QString& Folder, const QString& Name)
+{
+    const QByteArray Copy = BackupAsTheLayer(File, Folder, Name);
+    return !Copy.isEmpty() && WriteInPlace(File) && ::unlink(Copy.constData()) == 0;
 }
 
 using TKind = std::function<bool(const QString& File, const QString& Dir, int Argc)>;
@@ -236,6 +277,22 @@ const std::map<QString, TKind>& Kinds()
         {"open-by-handle", [](const QString& File, const QString& Dir, int) {
              return WriteFd(OpenByHandle(File, Dir));
          }},
+        // Writes in place that the layer's rule forbids.
+        {"in-place-without-backup", [](const QString& File, const QString&, int) { return WriteInPlace(File); }},
+        {"in-place-backup-left", [](const QString& File, const QString& Dir, int) {
+             return !BackupAsTheLayer(File, Dir, QFileInfo(File).fileName()).isEmpty() && WriteInPlace(File);
+         }},
+        {"in-place-through-another-name", [](const QString&, const QString& Dir, int) {
+             // The copy named for the link, the file written through it.
+             return WriteInPlaceBehind(Dir + QStringLiteral("/alias.txt"), Dir, QStringLiteral("alias.txt"));
+         }},
+        {"in-place-backup-elsewhere", [](const QString& File, const QString& Dir, int) {
+             return WriteInPlaceBehind(File, Dir + QStringLiteral("/../elsewhere"), QFileInfo(File).fileName());
+         }},
+        {"in-place-cut-without-backup", [](const QString& File, const QString& Dir, int) {
+             const QByteArray Copy = BackupAsTheLayer(File, Dir, QFileInfo(File).fileName());
+             return !Copy.isEmpty() && WriteInPlace(File, [&Copy] { return ::unlink(Copy.constData()) == 0; });
+         }},
         // What the program does, which the check must let pass.
         {"layer", [](const QString& File, const QString&, int) {
              WriteFileAtomically(File, "new");
@@ -250,6 +307,15 @@ const std::map<QString, TKind>& Kinds()
         {"append", [](const QString& File, const QString&, int) {
              platform::TFileAppend Append(File);
              Append.Append("new rows\n");
+             return true;
+         }},
+        {"in-place", [](const QString& File, const QString&, int) {
+             // Run as a user who may write another user's file.
+             WriteFileAtomically(File, "new");
+             return true;
+         }},
+        {"settle", [](const QString&, const QString& Dir, int) {
+             SettleInterruptedSaves(Dir);
              return true;
          }},
         {"lock", [](const QString&, const QString& Dir, int) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Every file the program and its tools write goes through the save layer
-(src/rtl/SysUtils_FileIO.cpp). Scans the sources under src/ and tools/ for
+(src/rtl/SysUtils_FileIO.cpp and its sources SysUtils_FileIO*). Scans the sources under src/ and tools/ for
 the ways of opening a file for writing and prints each one found outside
 the layer as "path:line: writer: text"; exits 1 when there is any.
 
@@ -12,7 +12,9 @@ import os
 import re
 import sys
 
-LAYER = "src/rtl/SysUtils_FileIO.cpp"
+# The save layer's sources: the unit and its parts (the attributes, the
+# write in place, their shared header).
+LAYER = re.compile(r"^src/rtl/SysUtils_FileIO(?:\.cpp|_Internal\.h|[A-Za-z]+\.cpp)$")
 
 # name: a pattern over a statement (a call may span lines).
 WRITERS = {
@@ -98,7 +100,7 @@ def scan(root):
                     continue
                 path = os.path.join(folder, f)
                 rel = os.path.relpath(path, root)
-                if rel == LAYER:
+                if LAYER.match(rel):
                     continue
                 with open(path, encoding="utf-8", errors="replace") as fh:
                     text = fh.read()

@@ -9,7 +9,8 @@ something stop the program (a seccomp filter): opens that may write or
 make, what makes, links, renames and removes names, what sets a mode,
 owner, extended attribute, times or flags, what cuts a file, and flock.
 One JSON object a line (Call.record), the first with the identities of
-the watched folders and all below them before the run. The command's
+the watched folders and all below them before the run, and the names in
+them. The command's
 exit is the exit.
 Usage: file_trace.py LOG [--watch=FOLDER...] COMMAND [ARG...]"""
 import ctypes
@@ -377,7 +378,7 @@ class Call:
         entry["dir"] = identity(os.fstat(folder)) if part not in (None, b".") else None
         entry["name"] = text(part) if part is not None else None
         if st is not None:
-            entry["id"], entry["kind"] = identity(st), kind(st)
+            entry["id"], entry["kind"], entry["links"] = identity(st), kind(st), st.st_nlink
         self.record["names"].append(entry)
         self.held.append((folder, part))
 
@@ -504,9 +505,10 @@ def trace(log, command):
     return status_of_child
 
 
-def tree(folders):
+def tree(folders, names=None):
     """The identities of the folders and of every entry below them (links
-    not followed): the folders', and all."""
+    not followed): the folders', and all. names, when given, takes each
+    entry's [folder, name, identity]."""
     tops, ids = [], set()
     for top in folders:
         if not os.path.lexists(top):
@@ -514,7 +516,12 @@ def tree(folders):
         tops.append(identity(os.lstat(top)))
         ids.add(tops[-1])
         for folder, dirs, files in os.walk(top):
-            ids.update(identity(os.lstat(os.path.join(folder, name))) for name in dirs + files)
+            held = identity(os.lstat(folder))
+            for name in dirs + files:
+                entry = identity(os.lstat(os.path.join(folder, name)))
+                ids.add(entry)
+                if names is not None:
+                    names.append([held, text(os.fsencode(name)), entry])
     return tops, ids
 
 
@@ -527,8 +534,9 @@ def main():
     if platform.machine() != "x86_64":
         sys.exit("file_trace.py: the calls are read on x86_64 only")
     with open(sys.argv[1], "w", encoding="utf-8") as log:
-        tops, ids = tree(watched)
-        log.write(json.dumps({"call": "watched", "tops": tops, "ids": sorted(ids)}) + "\n")
+        names = []
+        tops, ids = tree(watched, names)
+        log.write(json.dumps({"call": "watched", "tops": tops, "ids": sorted(ids), "names": names}) + "\n")
         status = trace(log, command)
     if status is None:
         sys.exit(125)

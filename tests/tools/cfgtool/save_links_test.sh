@@ -9,9 +9,12 @@
 # into a missing folder, a loop; a hard link in the folder and elsewhere;
 # a FIFO; a link to /dev/null; a read-only file and a file in a read-only
 # folder (as an ordinary user); a full disk (a small tmpfs in a mount
-# namespace of the test's own); an ordinary user's files saved by root,
-# and a team's file saved by another member of its group (as root only,
-# else skipped); kills at random moments (seeded, seed
+# namespace of the test's own); an ordinary user's files, in the team's
+# group, saved by each kind of saver (the owner, a team member, a user only
+# an access-list entry allows, root) in each kind of folder (plain,
+# set-group-ID, with a default access list), their mode, list and
+# attribute drawn, and files root makes new in the user's folders (as
+# root only, else skipped); kills at random moments (seeded, seed
 # printed, CFG_TEST_SEED sets it). The suite takes each target onto four
 # writers drawn by the seed and kills six writers once; the whole table,
 # every writer onto every target and 20 kill rounds each, runs by hand:
@@ -23,10 +26,13 @@
 # the old bytes (an append adds in place: every name sees the rows), a
 # writer never exits 0 with a file short of what it writes, every refusal
 # names the user's file and the reason, nothing of the user's is lost and
-# nothing is left beside the files; every entry keeps its owner, group,
-# mode and access list, or where it was replaced has what the save layer's
-# rules give; and every run, traced with strace, changes a user's path
-# only by the save layer's steps (save_trace.py says which).
+# nothing is left beside the files; every file and folder is read and
+# written by exactly the users who could before, as access() run as each
+# user answers, and keeps its owner, group, mode, access list and "user.*"
+# attributes (a planted writer that drops each of them fails); a file root
+# makes new in a user's configuration is the user's, who saves it again;
+# and every run, traced, changes a user's file only by the save layer's
+# steps (save_trace.py says which).
 # Usage: save_links_test.sh CFGTOOL
 set -uo pipefail
 CFGTOOL=$1

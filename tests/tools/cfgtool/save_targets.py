@@ -10,7 +10,6 @@ import random
 import re
 import shutil
 import signal
-import stat
 import subprocess
 import sys
 import time
@@ -30,9 +29,9 @@ full = os.environ.get("CFG_SAVE_TABLE") == "full"
 WRITERS_A_TARGET, KILLED_WRITERS = 4, 6
 kill_rounds = int(os.environ.get("CFG_KILL_ROUNDS") or (20 if full else 1))
 # Every run of a case is traced: the rule against writers of their own.
-TRACE_MISSING = "" if shutil.which("strace") else "strace is not installed: no case's system calls are read"
+TRACE_MISSING = save_trace.missing()
 ACL_MISSING = "" if shutil.which("getfacl") and shutil.which("setfacl") else \
-    "getfacl and setfacl (Debian package acl) are not installed: access lists are not compared"
+    "getfacl and setfacl (Debian package acl) are not installed: no file of a user's is given an access list"
 TRACES = os.path.join(work, "traces")
 os.makedirs(TRACES, exist_ok=True)
 print("seed %d (CFG_TEST_SEED), %s (CFG_SAVE_TABLE=full for all), %d kill rounds a writer killed (CFG_KILL_ROUNDS)"
@@ -60,13 +59,17 @@ class Row:
     program folder (links then lead only within "here"), whether it appends
     in place."""
 
-    def __init__(self, name, file, command, old, package=False, fenced=False, append=False):
+    def __init__(self, name, file, command, old, package=False, fenced=False, append=False, program=None):
         self.name, self.file, self.command, self.old = name, file, command, old
         self.package, self.fenced, self.append = package, fenced, append
+        # The program run, cfgtool unless a planted writer's.
+        self.program = program or [cfgtool]
         # A file it cannot read is set aside under this name and a new one
         # written (the IO-Link window's way); its exit code tells no failed
         # save (the settings written as the program closes: a box says it).
         self.aside, self.reports = None, True
+        # What a planted writer reads: the bytes it writes.
+        self.stdin = None
 
 
 def script(case, text):
@@ -248,27 +251,35 @@ ROWS = export_rows() + [print_row("pdf"), print_row("png"), render_row(), colsiz
 # ---------------------------------------------------------------- running
 
 
-def run(command, prefix=(), timeout=60, trace=None):
-    """The exit code and output of cfgtool with command, started with prefix
-    (another user's); with trace, under strace logging to that file."""
-    full, env = list(prefix) + [cfgtool] + command, None
+def run(command, prefix=(), timeout=60, trace=None, program=None, stdin=None, watched=()):
+    """The exit code and output of cfgtool (or program) with command, started
+    with prefix (another user's); with trace, traced logging to that file,
+    the watched folders looked at before."""
+    full, env = list(prefix) + (program or [cfgtool]) + command, None
     if trace:
-        full, env, timeout = save_trace.traced(trace) + full, save_trace.traced_env(), timeout * 3
+        full, env, timeout = save_trace.traced(trace, watched) + full, save_trace.traced_env(), timeout * 3
     try:
-        done = subprocess.run(full, capture_output=True, timeout=timeout, stdin=subprocess.DEVNULL, env=env)
+        done = subprocess.run(full, capture_output=True, timeout=timeout, env=env,
+                              **({"input": stdin} if stdin is not None else {"stdin": subprocess.DEVNULL}))
     except subprocess.TimeoutExpired:
         return None, "did not end in %d s" % timeout
     return done.returncode, (done.stdout + done.stderr).decode("utf-8", "replace")
 
 
-def run_traced(row, case, command, prefix=()):
-    """run, traced where strace is: the exit code, the output and what the
-    trace shows changed under the case's folder other than by the save
+def run_row(row, case, path, prefix=(), trace=None):
+    """A save of the row onto path (traced, the case's folder watched)."""
+    return run(row.command(case, path), prefix, trace=trace, program=row.program, stdin=row.stdin,
+               watched=[case["root"]])
+
+
+def run_traced(row, case, path, prefix=()):
+    """run_row, traced where it can be: the exit code, the output and what
+    the trace shows changed under the case's folder other than by the save
     layer's steps."""
     if TRACE_MISSING:
-        return run(command, prefix) + ([],)
+        return run_row(row, case, path, prefix) + ([],)
     log = os.path.join(TRACES, os.path.basename(case["root"]) + ".log")
-    code, out = run(command, prefix, trace=log)
+    code, out = run_row(row, case, path, prefix, trace=log)
     found = save_trace.violations(log, [case["root"]], os.getcwd(), row.name, row.append)
     if not found:
         os.remove(log)
@@ -277,9 +288,11 @@ def run_traced(row, case, command, prefix=()):
 
 # ---------------------------------------------------------------- attributes
 
-# An ordinary user, another member of its team and the team (numbers of the
-# test's own: no account needs to exist).
-USER, MEMBER, TEAM = 61001, 61002, 61000
+# The users of a case's files (numbers of the test's own: no account needs
+# to exist): the owner, another member of the owner's team, a user an entry
+# of the file's access list allows, an outsider, and a member of the
+# saver's own group (who gains access where a file turns to that group).
+USER, MEMBER, TEAM, LISTED, OUTSIDER, MATE = 61001, 61002, 61000, 61003, 61004, 61005
 
 
 class Saver:
@@ -303,6 +316,42 @@ def as_ids(uid, gid, groups):
     return ["setpriv", "--reuid=%d" % uid, "--regid=%d" % gid, "--groups=" + ",".join(map(str, groups))]
 
 
+# The savers of a user's files: the prefix each runs with.
+SAVERS = {"the owner": as_ids(USER, USER, [USER, TEAM]), "a team member": as_ids(MEMBER, MEMBER, [MEMBER, TEAM]),
+          "a user the access list allows": as_ids(LISTED, LISTED, [LISTED]), "root": []}
+FOLDER_KINDS = ("plain", "set-group-ID", "default access list")
+
+
+def askers(saver):
+    """The users asked what they may do, as (name, setpriv prefix)."""
+    return [("owner", as_ids(USER, USER, [USER, TEAM])), ("team member", as_ids(MEMBER, MEMBER, [MEMBER, TEAM])),
+            ("listed", as_ids(LISTED, LISTED, [LISTED])), ("outsider", as_ids(OUTSIDER, OUTSIDER, [OUTSIDER])),
+            ("saver's group", as_ids(MATE, MATE, [MATE, saver.gid]))]
+
+
+# Run as each user: access() of every path read from standard input.
+ACCESS = ("import os, sys\n"
+          "for p in sys.stdin.buffer.read().split(b'\\0'):\n"
+          "    if p: print(('r' if os.access(p, os.R_OK) else '-') + ('w' if os.access(p, os.W_OK) else '-'))\n")
+
+
+def access_matrix(top, saver):
+    """Who may read and write every entry under top (top too; links left
+    out), as the kernel answers access() for each user of askers(saver):
+    path -> "owner rw, team member r-, ..."."""
+    paths = []
+    for folder, dirs, files in os.walk(top):
+        paths += [folder] + [os.path.join(folder, n) for n in files if not os.path.islink(os.path.join(folder, n))]
+    answers = []
+    for name, prefix in askers(saver):
+        done = subprocess.run(prefix + [sys.executable, "-c", ACCESS], input=b"\0".join(os.fsencode(p) for p in paths),
+                              capture_output=True)
+        lines = done.stdout.decode().split()
+        assert done.returncode == 0 and len(lines) == len(paths), "access() as %s: %s" % (name, done.stderr)
+        answers.append(["%s %s" % (name, line) for line in lines])
+    return {p: ", ".join(a[i] for a in answers) for i, p in enumerate(paths)}
+
+
 def acl_lists(top):
     """getfacl's entries of every entry under top, by path (comment lines
     left out: owner, group and flags are in the status)."""
@@ -320,93 +369,89 @@ def acl_lists(top):
     return {p: tuple(entries) for p, entries in lists.items()}
 
 
-def tree_look(top):
-    """Every entry under top (top too) as stat and getfacl show it: kind,
-    owner, group, mode with the set-ID bits, inode, access list."""
+def file_looks(top):
+    """What every file and folder under top (top too; links left out) is
+    besides its bytes, as stat, getfacl and the attributes' reader show it:
+    owner, group, permission bits, access list, "user.*" attributes; and
+    its set-ID bits apart."""
     acls = acl_lists(top)
     looks = {}
     for folder, dirs, files in os.walk(top):
-        names = files + [d for d in dirs if os.path.islink(os.path.join(folder, d))]
-        for path in [folder] + [os.path.join(folder, n) for n in names]:
+        for p in [folder] + [os.path.join(folder, n) for n in files if not os.path.islink(os.path.join(folder, n))]:
             try:
-                st = os.lstat(path)
-            except FileNotFoundError:
+                st = os.stat(p)
+                notes = sorted((n, os.getxattr(p, n)) for n in os.listxattr(p) if n.startswith("user."))
+            except OSError:
                 continue
-            looks[path] = {"kind": stat.S_IFMT(st.st_mode), "uid": st.st_uid, "gid": st.st_gid,
-                           "mode": st.st_mode & 0o7777, "ino": st.st_ino, "acl": acls.get(path)}
+            looks[p] = ("%d:%d %04o %s %s" % (st.st_uid, st.st_gid, st.st_mode & 0o777, " ".join(acls.get(p) or ()),
+                                             notes), st.st_mode & 0o6000)
     return looks
 
 
-def look_text(look):
-    return "%d:%d %04o [%s]" % (look["uid"], look["gid"], look["mode"], " ".join(look["acl"] or ()))
-
-
-def replaced_look(old, saver, folder):
-    """What the rules give the file or folder that replaced old, made by
-    saver in folder: the owner kept where the saver may (root), else the
-    saver's; the group kept where it may (root, a member), else what a new
-    file of the saver's gets there; mode and access list kept; a file's
-    set-ID bits only where owner and group are both kept, a folder's
-    set-group-ID bit where its group is."""
-    want = dict(old)
-    if saver.uid != 0:
-        want["uid"] = saver.uid
-    if saver.uid != 0 and old["gid"] not in saver.groups:
-        want["gid"] = folder["gid"] if folder and folder["mode"] & stat.S_ISGID else saver.gid
-    keep = old["mode"] & 0o1777
-    if want["uid"] == old["uid"] and want["gid"] == old["gid"]:
-        keep |= old["mode"] & 0o6000
-    elif want["gid"] == old["gid"] and old["kind"] == stat.S_IFDIR:
-        keep |= old["mode"] & stat.S_ISGID
-    want["mode"] = keep
-    return want
-
-
-def attribute_failures(before, after, saver):
-    """Every entry there before and after keeps its attributes, or, where a
-    new one replaced it, has what the rules give; nothing new is set-ID."""
-    failures = []
-    for path, old in sorted(before.items()):
-        new = after.get(path)
-        # Another kind in its place (what could not be read set aside and a
-        # new file made): new, as what the rows check of it says.
-        if new is None or stat.S_IFLNK in (new["kind"], old["kind"]) or new["kind"] != old["kind"]:
-            continue
-        want = old if new["ino"] == old["ino"] else replaced_look(old, saver, after.get(os.path.dirname(path)))
-        if any(new[f] != want[f] for f in ("kind", "uid", "gid", "mode", "acl")):
-            failures.append("%s %s: %s, wanted %s (was %s)" % (
-                "replaced" if new["ino"] != old["ino"] else "kept", path, look_text(new), look_text(want),
-                look_text(old)))
-    for path, new in sorted(after.items()):
-        made = path not in before or before[path]["kind"] != new["kind"]
-        if made and new["kind"] == stat.S_IFREG and new["mode"] & 0o6000:
-            failures.append("%s made with set-ID bits: %s" % (path, look_text(new)))
+def access_failures(before, after, looks_before, looks_after):
+    """Every entry there before and after lets exactly the same users read
+    and write it, and keeps its owner, group, mode, access list and "user.*"
+    attributes; its set-ID bits may go (the kernel clears them where
+    another user writes a file), none comes."""
+    failures = ["who may use %s changed: %s, was %s" % (p, after[p], was)
+                for p, was in sorted(before.items()) if p in after and after[p] != was]
+    for p, (look, set_ids) in sorted(looks_before.items()):
+        now, now_set_ids = looks_after.get(p, (look, set_ids))
+        if now != look or now_set_ids & ~set_ids:
+            failures.append("the attributes of %s changed: %s %04o, were %s %04o" % (p, now, now_set_ids, look, set_ids))
     return failures
 
 
-def give_to_user(case, target, written, rng):
-    """Everything of the case an ordinary user's: for "users-file" its own
-    (folders 2775, the file written of a mode drawn from 0640, 0600, 4777 and
-    6755), for "team-file" with the team's group (folders 2775, files 0660,
-    the file written 0660 or 2660); the file written with an access list
-    or none. What was drawn is said."""
-    group = USER if target == "users-file" else TEAM
+def notes_kept(path):
+    """Whether the file system of path keeps "user.*" attributes."""
+    try:
+        os.setxattr(path, "user.probe", b"")
+        os.removexattr(path, "user.probe")
+        return True
+    except OSError:
+        return False
+
+
+def setfacl(*args):
+    subprocess.run(["setfacl", *args], check=True)
+
+
+def give_to_user(case, saver, folder_kind, written, rng):
+    """Everything of the case the user's, in the team's group: folders 0775
+    (2775 for the set-group-ID kind) that the listed user may write through
+    an entry of their list (a default list too for that kind), files 0664
+    that user may write too; the file written (none for a new one) of a mode
+    drawn with set-ID bits or none, an access
+    list or none and a "user.*" attribute or none, such that the saver may
+    read and write it. What was drawn is said."""
     for folder, dirs, files in os.walk(case["root"]):
-        os.chown(folder, USER, group)
-        os.chmod(folder, 0o2775)
+        os.chown(folder, USER, TEAM)
+        os.chmod(folder, 0o2775 if folder_kind == "set-group-ID" else 0o775)
+        setfacl("-m", "u:%d:rwx" % LISTED, folder)
+        if folder_kind == "default access list":
+            setfacl("-d", "-m", "u::rwx,g::rwx,o::rx,u:%d:rwx,g:61008:rx" % LISTED, folder)
         for name in files + [d for d in dirs if os.path.islink(os.path.join(folder, d))]:
             path = os.path.join(folder, name)
-            os.lchown(path, USER, group)
+            os.lchown(path, USER, TEAM)
             if not os.path.islink(path):
-                os.chmod(path, 0o664 if target == "users-file" else 0o660)
-    mode = rng.choice([0o640, 0o600, 0o4777, 0o6755] if target == "users-file" else [0o660, 0o2660])
+                os.chmod(path, 0o664)
+                setfacl("-m", "u:%d:rw" % LISTED, path)
+    if written is None:
+        return "a new file"
+    # Without a draw (a planted writer's case): the team's file, with a list
+    # and an attribute.
+    mode = rng.randrange(0o1000) | rng.choice([0, 0o4000, 0o2000, 0o6000]) if rng else 0o660
+    mode |= {"the owner": 0o600, "a team member": 0o060, "a user the access list allows": 0o060}.get(saver, 0)
+    acl = not rng or saver == "a user the access list allows" or rng.random() < 0.5
     os.chmod(written, mode)
-    acl = not ACL_MISSING and rng.random() < 0.5
-    if acl:
-        # Without a new mask: the mode drawn stays the file's.
-        subprocess.run(["setfacl", "-n", "-m", "u:61009:r,g:61008:rw", "--", written], check=True)
-        os.chmod(written, mode)
-    return "%04o%s" % (mode, " with an access list" if acl else "")
+    # The list drawn, or none whatever the folder's default gave; the mode
+    # drawn stays the file's (the list's mask its group bits).
+    setfacl("-n", "-m", "u:%d:rw,g:61008:r" % LISTED, written) if acl else setfacl("-b", written)
+    os.chmod(written, mode)
+    note = notes_kept(written) and (not rng or rng.random() < 0.7)
+    if note:
+        os.setxattr(written, "user.note", b"seed %d" % seed)
+    return "%04o%s%s" % (mode, " with an access list" if acl else "", " and a user.note" if note else "")
 
 
 def content(path, row, case):
@@ -498,15 +543,15 @@ def expected(row, had):
             os.remove(path)
         listed = entries([case["dir"]])[case["dir"]]
         start = time.monotonic()
-        code, out = run(row.command(case, path))
+        code, out = run_row(row, case, path)
         SPAN[(row.name, had)] = time.monotonic() - start
         # The same save once more, traced: what the kernel sees of it.
-        if not TRACE_MISSING and code == 0:
+        if not TRACE_MISSING and code == 0 and row.program == [cfgtool]:
             if had:
                 make_old(row, case, path)
             else:
                 os.remove(path)
-            code, out, found = run_traced(row, case, row.command(case, path))
+            code, out, found = run_traced(row, case, path)
             TRACED.extend("%s onto a plain file%s: %s" % (row.name, "" if had else " not yet made", f) for f in found)
         MADE.setdefault(row.name, set()).update(e for e in os.listdir(case["dir"]) if e not in listed and e != row.file.split("/")[-1])
         # A writer into an existing file (a document appended to) may refuse a missing one.
@@ -539,13 +584,15 @@ def make_old(row, case, path):
 # save's bytes where the name leads), "parted" (a new file under the name
 # written, the other names old), "refused", "either" (refused or written
 # whole: a full disk)).
+# The targets whose files are an ordinary user's, in the team's group: a
+# file saved by each kind of saver (SAVERS) in each kind of folder
+# (FOLDER_KINDS), its mode, list and attributes drawn by the seed; and a file
+# root makes new in the user's folders ("users-new"), which the user then
+# saves again.
+OWNED = {"%s saves, %s folder" % (saver, kind): (saver, kind) for saver in SAVERS for kind in FOLDER_KINDS}
+OWNED["users-new"] = ("root", "plain")
 TARGETS = ["plain", "relative-link", "absolute-link", "other-folder", "chain", "dangling", "missing-folder", "loop",
-           "hard", "hard-elsewhere", "fifo", "dev-null", "read-only-file", "read-only-folder", "full-disk",
-           "users-file", "team-file"]
-# The targets whose files are an ordinary user's: "users-file" saved by
-# root (the user saves again after it), "team-file" by another member of
-# the file's group.
-OWNED = {"users-file", "team-file"}
+           "hard", "hard-elsewhere", "fifo", "dev-null", "read-only-file", "read-only-folder", "full-disk"] + list(OWNED)
 
 
 def make_target(row, case, saved, target):
@@ -555,7 +602,9 @@ def make_target(row, case, saved, target):
     name = os.path.basename(saved)
     inner = os.path.join(here, "target-" + name)
     outcome, links, others, written = "written", [], [], saved
-    if target in ("plain", "full-disk") or target in OWNED:
+    if target == "users-new":
+        pass
+    elif target in ("plain", "full-disk") or target in OWNED:
         make_old(row, case, saved)
         outcome = "either" if target == "full-disk" else outcome
     elif target == "relative-link":
@@ -665,7 +714,7 @@ def set_aside_failures(target, saved, aside, before, after, links, code, out):
     return failures
 
 
-def check_case(row, target):
+def check_case(row, target, drawn_by_seed=True):
     label = "%s onto %s" % (row.name, target)
     failures = []
     case = new_case(label)
@@ -687,27 +736,29 @@ def check_case(row, target):
         return label, [], "no other user here (setpriv cannot drop to nobody)"
     if target in OWNED and os.geteuid() != 0:
         return label, [], "the files of an ordinary user and the savers of the test's choosing need root"
+    if target in OWNED and ACL_MISSING:
+        return label, [], ACL_MISSING
     prefix = as_other.split() if other_user and as_other else []
     if other_user:
         open_to_other_user(case, target, written)
     if target in OWNED:
-        drawn = give_to_user(case, target, written, random.Random("%d %s" % (seed, label)))
+        saver, kind = OWNED[target]
+        drawn = give_to_user(case, saver, kind, written if target != "users-new" else None,
+                             random.Random("%d %s" % (seed, label)) if drawn_by_seed else None)
         label += " (%s)" % drawn
-        if target == "team-file":
-            prefix = as_ids(MEMBER, MEMBER, [TEAM])
+        prefix = SAVERS[saver]
     had = os.path.isfile(written) and not os.path.islink(written)
     if outcome == "written" and expected(row, had) is None:
         outcome = "refused"
     names = [saved, written] + links + others
     before = snapshot(names)
-    old_content = content(written, row, case) if had else None
     folders = sorted({case["dir"], case["there"]})
     if target == "full-disk":
         fill_up(case["dir"])
     listed = entries(folders)
-    looks = tree_look(case["root"])
-    code, out, failures = run_traced(row, case, row.command(case, saved), prefix)
-    failures += attribute_failures(looks, tree_look(case["root"]), saver_of(prefix))
+    access, looks = access_matrix(case["root"], saver_of(prefix)), file_looks(case["root"])
+    code, out, failures = run_traced(row, case, saved, prefix)
+    failures += access_failures(access, access_matrix(case["root"], saver_of(prefix)), looks, file_looks(case["root"]))
     after = snapshot(names)
     aside = os.path.join(case["dir"], row.aside) if row.aside else None
     if aside and os.path.lexists(aside):
@@ -757,11 +808,13 @@ def check_case(row, target):
     made = [e for f in folders for e in new[f] if os.path.join(f, e) != written and e not in MADE[row.name]]
     if made:
         failures.append("left %s beside the files" % made)
-    if target == "users-file":
-        # The user's own next save after root's.
-        code, out = run(row.command(case, saved), as_ids(USER, USER, [USER]))
+    if target == "users-new" and row.fenced and os.stat(written).st_uid != USER:
+        failures.append("root's new %s in the user's folder is not the user's: uid %d" % (written, os.stat(written).st_uid))
+    if (target == "users-new" and row.fenced) or (target in OWNED and access.get(written, "").startswith("owner rw")):
+        # The owner's own next save after another's.
+        code, out = run_row(row, case, saved, SAVERS["the owner"])
         if code != 0:
-            failures.append("the user's next save after root's failed (exit %s): %s" % (code, out))
+            failures.append("the owner's next save failed (exit %s): %s" % (code, out))
     return label, failures, None
 
 
@@ -785,7 +838,7 @@ def check_kills(row, rng_seed):
         old = content(written, row, case)
         new = expected(row, True)
         listed = entries([case["dir"], case["there"]])
-        p = subprocess.Popen([cfgtool] + row.command(case, saved), stdout=subprocess.DEVNULL,
+        p = subprocess.Popen(row.program + row.command(case, saved), stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
         time.sleep(delay)
         p.send_signal(signal.SIGKILL)
@@ -807,7 +860,7 @@ def check_kills(row, rng_seed):
         for other in others:
             if snapshot([other])[other][:2] != before[other][:2] and not row.append:
                 failures.append("%s: the other name %s changed" % (where, other))
-        code, out = run(row.command(case, saved))
+        code, out = run_row(row, case, saved)
         if code != 0:
             failures.append("%s: the next save failed: %s" % (where, out))
         left = {f: [e for e in os.listdir(f) if e not in (listed[f] or [])] for f in listed}
@@ -816,6 +869,35 @@ def check_kills(row, rng_seed):
             failures.append("%s: left %s after the next save" % (where, made))
         shutil.rmtree(case["root"], ignore_errors=True)
     return label, failures, None
+
+
+PLANTED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "planted_saves.py")
+# Each planted writer's fault (planted_saves.py) and the case that shows it.
+PLANTED_CASES = {"saver": "a team member saves, plain folder", "owner": "root saves, plain folder",
+                 "list": "root saves, plain folder", "attribute": "root saves, plain folder"}
+
+
+def planted_row(kind):
+    def old(case, path):
+        with open(path, "wb") as f:
+            f.write(b"old bytes")
+        return 0, ""
+
+    row = Row("planted %s" % kind, "planted.txt", lambda case, path: [kind, path], old,
+              program=[sys.executable, PLANTED])
+    row.stdin = b"new bytes"
+    return row
+
+
+def check_planted(kind):
+    """A planted writer that drops what kind names, on the team's file with
+    a list and an attribute: the check of who may use each file, or of its
+    attributes, must fail it."""
+    if kind == "attribute" and not notes_kept(work):
+        return "planted %s" % kind, [], "the file system keeps no user.* attributes"
+    label, found, skip = check_case(planted_row(kind), PLANTED_CASES[kind], drawn_by_seed=False)
+    caught = [f for f in found if f.startswith(("who may use", "the attributes of"))]
+    return label, [] if caught or skip else ["the check passed a planted writer (%s): %s" % (kind, found)], skip
 
 
 def cases_and_killed(rng):
@@ -827,7 +909,10 @@ def cases_and_killed(rng):
     taken = {row.name: 0 for row in ROWS}
     cases = []
     for target in TARGETS:
-        for row in sorted(ROWS, key=lambda r: (taken[r.name], rng.random()))[:WRITERS_A_TARGET]:
+        # A file root makes new in a user's configuration: every writer of one.
+        chosen = [r for r in ROWS if r.fenced] if target == "users-new" else \
+            sorted(ROWS, key=lambda r: (taken[r.name], rng.random()))[:WRITERS_A_TARGET]
+        for row in chosen:
             taken[row.name] += 1
             cases.append((row, target))
     return cases, rng.sample(ROWS, KILLED_WRITERS)
@@ -836,8 +921,6 @@ def cases_and_killed(rng):
 def main():
     failures = classify_commands()
     skipped = [("the traces", TRACE_MISSING)] if TRACE_MISSING else []
-    if ACL_MISSING:
-        skipped.append(("the access lists", ACL_MISSING))
     jobs = []
     rng = random.Random(seed)
     cases, killed = cases_and_killed(rng)
@@ -852,6 +935,9 @@ def main():
             jobs.append(pool.submit(check_case, row, target))
         for row in killed:
             jobs.append(pool.submit(check_kills, row, rng.randrange(1 << 31)))
+        for kind in PLANTED_CASES:
+            expected(planted_row(kind), True)
+            jobs.append(pool.submit(check_planted, kind))
         for job in jobs:
             label, found, skip = job.result()
             if skip:

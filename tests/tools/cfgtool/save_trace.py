@@ -13,16 +13,24 @@ among them, less what it made. Against them:
 
 - a user's file opened to write or cut, given a mode, owner, extended
   attribute, times or flags, fails; but the append path's (O_APPEND, not
-  waiting, neither made nor cut) where the writer appends, and the
+  waiting, neither made nor cut) where the writer appends, the
   configuration's lock file (".configuration.lock") as the lock opens,
-  sets, cuts and removes it;
+  sets, cuts and removes it, and the layer's write in place: the file,
+  of one name, opened to read and write (neither made, cut nor appended
+  to) through its name in a user's folder only while a backup copy of it
+  is beside it ("<name>.~<16 hex digits>.backup" in the same folder, put
+  there by the same process as the layer puts its temporary, or left by
+  an earlier save), and cut by that process only while the copy is still
+  there; a copy the run made must be gone by its end, and a copy of the
+  file's name from before the run may go once the run wrote the file in
+  place or replaced it;
 - a watched folder renamed or removed fails; in a user's folder, a name
   made, linked, renamed over or away, or removed fails, but for the
   layer's temporary: a file (or folder) made new by the run, exclusively
   (O_EXCL, unnamed, mkdir), locked (flock) by the process that made it
   before it is named or renamed, under the temporary name of its target
   ("<name>.~tmp-" and twelve letters or digits), renamed once over that
-  target in the same folder or removed;
+  target (or to a backup copy's name of it) in the same folder or removed;
   a file the layer so put under a temporary name or a staged copy's
   ("<name>.~<16 hex digits>.staged") is still the program's, until it is
   renamed over that name; and a user's file kept aside under a temporary
@@ -88,6 +96,7 @@ RENAME_EXCHANGE = 2
 
 TEMPORARY = re.compile(r"^(.+)\.~tmp-[a-z0-9]{12}$", re.S)
 STAGED = re.compile(r"^(.+)\.~[0-9a-f]{16}\.staged$", re.S)
+BACKUP = re.compile(r"^(.+)\.~[0-9a-f]{16}\.backup$", re.S)
 
 
 def traced(log, watched=()):
@@ -177,12 +186,17 @@ class Replay:
     """One pass over a run's calls. kept: folders the run made and left
     (found by an earlier pass), taken as the user's from their making."""
 
-    def __init__(self, records, users, tops, writer, appends, kept=frozenset()):
+    def __init__(self, records, users, tops, writer, appends, kept=frozenset(), named=()):
         self.records, self.user, self.tops, self.writer, self.appends = records, set(users), tops, writer, appends
         self.kept = set(kept)
         self.made, self.retired, self.saved_into = {}, set(), set()
         self.aside = {}   # (folder, name): a user's file kept aside under that link
         self.lock_ids, self.append_ids, self.found = set(), set(), []
+        # (folder, name) of each backup copy there: the process that put it
+        # there, None for one there before the run.
+        self.backups = {(folder, name): None for folder, name, _ in named if BACKUP.match(name)}
+        self.in_place = {}   # a file written in place: (process, folder, name)
+        self.settled = set()   # (folder, name) of the files the run wrote in place or replaced
 
     def users_folder(self, folder):
         return folder is not None and (folder in self.user or folder in self.kept) and folder not in self.retired
@@ -232,12 +246,37 @@ class Replay:
             self.lock_ids.add(opened)
         elif self.appends and flags & O_APPEND and flags & O_NONBLOCK and not flags & (O_CREAT | O_TRUNC):
             self.append_ids.add(opened)
+        elif self.lock_manner(flags) and not flags & O_CREAT:
+            self.open_in_place(r, entry, opened)
         else:
             self.fail("opened for writing (%s)" % open_flags(flags), where, r)
 
     @staticmethod
     def lock_manner(flags):
         return (flags & O_ACCMODE) == O_RDWR and not flags & (O_TRUNC | O_APPEND)
+
+    def backed_up(self, pid, folder, name):
+        """Whether a backup copy of the file of that name is beside it: one
+        the process put there, or one from before the run."""
+        return any(f == folder and BACKUP.match(n).group(1) == name and by in (None, pid)
+                   for (f, n), by in self.backups.items())
+
+    def open_in_place(self, r, entry, opened):
+        """A user's file opened to be written in place: as the layer does,
+        through its own name in a user's folder, of no other name, behind a
+        backup copy beside it."""
+        folder, name = entry.get("dir"), entry.get("name")
+        if entry.get("id") != opened or not self.users_folder(folder):
+            why = "not through its name in a user's folder"
+        elif entry.get("links") != 1:
+            why = "though it has other names"
+        elif not self.backed_up(r["pid"], folder, name):
+            why = "with no backup copy of it beside it"
+        else:
+            self.in_place[opened] = (r["pid"], folder, name)
+            self.settled.add((folder, name))
+            return
+        self.fail("opened to be written in place %s" % why, entry.get("path"), r)
 
     def on_made_file(self, r, flags, entry, opened):
         unnamed = bool(flags & O_TMPFILE)
@@ -265,15 +304,27 @@ class Replay:
             return
         if r["fds"] and what in APPEND_MAY and changed in self.append_ids:
             return
+        if r["fds"] and what == "cut" and self.cut_in_place(r["pid"], changed):
+            return
         self.fail(what, where, r)
+
+    def cut_in_place(self, pid, changed):
+        """Whether the process wrote the file in place and its backup copy
+        is still beside it."""
+        by, folder, name = self.in_place.get(changed, (None, None, None))
+        return by == pid and self.backed_up(pid, folder, name)
 
     # ------------------------------------------------------------ names
 
     def on_remove(self, r):
         entry = r["names"][0]
         removed = entry.get("id")
+        self.backups.pop((entry.get("dir"), entry.get("name")), None)
         if removed in self.made:
             self.made[removed].at = None
+            return
+        # A copy (or its temporary) an earlier save left of a file the run settled.
+        if (entry.get("dir"), backup_of(entry.get("name"))) in self.settled:
             return
         if self.aside.pop((entry.get("dir"), entry.get("name")), None):
             return
@@ -289,10 +340,11 @@ class Replay:
         named as the layer makes it, renamed for the first time."""
         made = self.made.get(old.get("id"))
         own = TEMPORARY.match(old.get("name") or "")
+        backup = BACKUP.match(new.get("name") or "")
         return bool(made and own and made.exclusive and made.locked and made.pid == r["pid"]
                     and not made.renamed and made.name == old.get("name")
                     and made.at == (old.get("dir"), old.get("name")) and old.get("dir") == new.get("dir")
-                    and own.group(1) == new.get("name"))
+                    and own.group(1) in (new.get("name"), backup and backup.group(1)))
 
     def layers_staged_copy(self, old, new):
         """Whether old is a file the layer put under the temporary or staged
@@ -339,6 +391,10 @@ class Replay:
         if of_name(new.get("name")):
             made.staged = (new.get("dir"), new.get("name"))
             return
+        if BACKUP.match(new.get("name") or ""):
+            self.backups[(new.get("dir"), new.get("name"))] = made.pid
+            return
+        self.settled.add((new.get("dir"), new.get("name")))
         replaced = new.get("id")
         if replaced and new.get("kind") == "d":
             self.retired.add(replaced)
@@ -404,6 +460,9 @@ class Replay:
     def judge_left(self):
         for _, name in self.aside:
             self.found.append("a user's file kept aside under %s and left there" % name)
+        for (_, name), by in self.backups.items():
+            if by is not None:
+                self.found.append("a backup copy made and left: %s (by %d)" % (name, by))
         for made_id, made in self.left().items():
             if made.reported or (made.name == LOCK_FILE and made_id in self.lock_ids):
                 continue
@@ -423,6 +482,12 @@ def of_name(name):
     return own.group(1) if own else None
 
 
+def backup_of(name):
+    """The name whose backup copy (or its temporary) name is, else None."""
+    own = BACKUP.match(of_name(name) or name or "")
+    return own.group(1) if own else None
+
+
 def open_flags(flags):
     names = [n for n in ("O_WRONLY", "O_RDWR", "O_CREAT", "O_EXCL", "O_TRUNC", "O_APPEND", "O_NONBLOCK")
              if flags & getattr(os, n)]
@@ -439,7 +504,8 @@ def violations(log_path, watched, cwd, writer="", appends=False):
     tops, now = file_trace.tree([os.path.join(cwd, w) for w in watched])
     users = before_run(records, now | set(before["ids"]))
     tops = set(tops) | set(before["tops"])
-    first = Replay(records, users, tops, writer, appends)
+    named = before.get("names", [])
+    first = Replay(records, users, tops, writer, appends, named=named)
     first.run()
     # The folders the run made and left are the user's from their making.
     kept = set()
@@ -449,4 +515,4 @@ def violations(log_path, watched, cwd, writer="", appends=False):
         if grown == kept:
             break
         kept = grown
-    return Replay(records, users, tops, writer, appends, kept).run()
+    return Replay(records, users, tops, writer, appends, kept, named).run()
