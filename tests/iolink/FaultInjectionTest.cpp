@@ -174,7 +174,8 @@ protected:
     // every table: the work folder, the file of the table (the one it
     // changed from the template), the random part of a temporary file's
     // name, the numbers of descriptors and of an unnamed file's inode
-    // taken out, and of a write only the file written.
+    // taken out, and of a write (pwrite64: the lock file's holder, its
+    // process number among it) only the file written.
     static QStringList CallsOfATableSave(const std::vector<TCall>& Calls, const QString& Template, const QString& Work)
     {
         QStringList Changed;
@@ -186,7 +187,7 @@ protected:
         static const QRegularExpression Descriptor(QStringLiteral("\\b\\d+<"));
         static const QRegularExpression SelfDescriptor(QStringLiteral("/proc/self/fd/\\d+"));
         static const QRegularExpression Inode(QStringLiteral("/#\\d+"));
-        static const QRegularExpression Write(QStringLiteral("^write\\((<[^>]*>).*$"));
+        static const QRegularExpression Write(QStringLiteral("^(p?write(?:64)?)\\((<[^>]*>).*$"));
         QStringList Lines;
         for (const TCall& C : Calls) {
             QString Line = C.Text;
@@ -197,7 +198,7 @@ protected:
                 .replace(Descriptor, QStringLiteral("<"))
                 .replace(SelfDescriptor, QStringLiteral("/proc/self/fd/N"))
                 .replace(Inode, QStringLiteral("/#N"))
-                .replace(Write, QStringLiteral("write(\\1)"));
+                .replace(Write, QStringLiteral("\\1(\\2)"));
             Lines << Line;
         }
         return Lines;

@@ -253,19 +253,21 @@ TEST_F(SaveBinSaveTest, ImagesOfAnotherUserKeepTheirOwnerGroupModeAndAccessLists
     EXPECT_EQ(LookOf(BinFile("bank1.bin")).Text(), First.Text());
 
     // Writable for the group: the list's group entry too, which a mode
-    // alone does not change.
+    // alone does not change. A member's build writes both images in place:
+    // each keeps its owner, group, mode and list, so the owner and the team
+    // keep what they may do and the member's own group gains nothing.
     Own(BinFile("bank1.bin"), User, Team, 02660);
     ASSERT_TRUE(fileattr::SetAcl(BinFile("bank1.bin"), {"-m", "g::rw"}));
     Own(BinFile("bank2.bin"), User, Team, 0664);
+    ASSERT_TRUE(fileattr::SetAcl(BinFile("bank2.bin"), {"-m", "g::rw"}));
+    const fileattr::TFileLook FirstBefore = LookOf(BinFile("bank1.bin"));
+    const fileattr::TFileLook SecondBefore = LookOf(BinFile("bank2.bin"));
     ASSERT_EQ(BuildAs(Member, {Member, Team}), 0) << Why;
-    const fileattr::TFileLook ByMember = LookOf(BinFile("bank1.bin"));
-    EXPECT_EQ(ByMember.Owner, Member);
-    EXPECT_EQ(ByMember.Group, Team);
-    EXPECT_EQ(ByMember.Mode & 07777, 0660u) << ByMember.Text();
+    EXPECT_EQ(ReadFile(BinFile("bank1.bin")), Bin_Bank1());
+    EXPECT_EQ(LookOf(BinFile("bank1.bin")).Text(), FirstBefore.Text());
+    EXPECT_EQ(LookOf(BinFile("bank2.bin")).Text(), SecondBefore.Text());
     const fileattr::TFileLook FolderByMember = LookOf(PathIn(QStringLiteral("bin")));
-    EXPECT_EQ(FolderByMember.Group, Team);
-    EXPECT_EQ(FolderByMember.Mode & 07777, 02775u) << FolderByMember.Text();
-    EXPECT_EQ(FolderByMember.Acl, Folder.Acl);
+    EXPECT_EQ(FolderByMember.Text(), Folder.Text());
 }
 
 // A "bin" that leads out of the configuration is not written into, nor is
