@@ -299,9 +299,14 @@ void TIniFile::AfterChange()
     } catch (const EFCreateError& E) {
         // The content no longer matches the file: read it again next time.
         FLoaded = false;
-        throw EIniFileException(QStringLiteral("Unable to write to %1: %2").arg(FileName(), E.Message()));
+        throw UnableToWrite(FileName(), E);
     }
     FStamp = FileStamp(FileName());
+}
+
+EIniFileException TCustomIniFile::UnableToWrite(const String& FileName, const Exception& Why)
+{
+    return EIniFileException(QStringLiteral("Unable to write to %1: %2").arg(FileName, Why.Message()));
 }
 
 // ---------------------------------------------------------------- TMemIniFile
@@ -309,6 +314,15 @@ void TIniFile::AfterChange()
 TMemIniFile::TMemIniFile(const String& AFileName) : TCustomIniFile(AFileName) { LoadContent(); }
 
 void TMemIniFile::UpdateFile() { SaveContent(); }
+
+void TMemIniFile::UpdateFileAsIniFile()
+{
+    try {
+        SaveContent();
+    } catch (const EFCreateError& E) {
+        throw UnableToWrite(FileName(), E);
+    }
+}
 
 TRegIniFile::TRegIniFile(const String& AKey) : TMemIniFile(RegistryFileName()), FKey(AKey) {}
 

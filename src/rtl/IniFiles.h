@@ -55,6 +55,8 @@ protected:
     void LoadContent();
     // Writes the content to the file (EFCreateError when it cannot).
     void SaveContent();
+    // EIniFileException "Unable to write to <file>: " and Why's reason.
+    static EIniFileException UnableToWrite(const String& FileName, const Exception& Why);
 
 private:
     String FFileName;
@@ -86,6 +88,10 @@ public:
     explicit TMemIniFile(const String& AFileName);
     // Writes the content to the file (EFCreateError when it cannot).
     void UpdateFile() override;
+    // The same, failing as TIniFile's writes fail (EIniFileException): for
+    // keys that TIniFile would write one save each, written in one, so a
+    // save cut short leaves the old keys or the new, never some of each.
+    void UpdateFileAsIniFile();
 };
 
 // INI-style access to the per-user registry (rtl/Registry.h): the sections

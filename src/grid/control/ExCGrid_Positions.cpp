@@ -42,9 +42,10 @@ namespace colpos = column_positions;
 
 void TExColumnGrid::SaveColumnPositions(const String& Key, const String& Section)
 {
-    TIniFile Ini(Key);
+    TMemIniFile Ini(Key);
     for (Integer I = 0; I < Columns()->Count(); ++I)
         Ini.WriteInteger(Section, colpos::PositionKey(I), Columns()->Items(I)->DefIdx());
+    Ini.UpdateFileAsIniFile();
 }
 
 // Positions come from a file anyone can edit: unless they name every item

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # cfgtool colgrid: the column stream's first bytes, the saved positions and
 # the exact --dump lines; exit codes 0, 1 (a step failed, the later steps
-# still ran) and 2 (wrong arguments, a bad settings line). Usage: colgrid_test.sh CFGTOOL
+# still ran) and 2 (wrong arguments, a bad settings line); a save of the
+# positions killed at each of its renames leaves the old or the new ones.
+# Usage: colgrid_test.sh CFGTOOL [KILL_AT_CALL]
 set -uo pipefail
 CFGTOOL=$1
+KILL_AT_CALL=${2:-}
 COMMAND=colgrid
 source "$(dirname "$0")/command_checks.sh"
 T=$'\t'
@@ -106,5 +109,27 @@ expect kinds-save 0 "" -- "$dir/kinds.cols" --save-stream "$dir/kinds.dfm"
 expect kinds-load 0 "" -- - --load-stream "$dir/kinds.dfm" --save-stream "$dir/kinds2.dfm"
 cmp -s "$dir/kinds.dfm" "$dir/kinds2.dfm" || { echo "FAIL kinds: stream changed on the round trip"; failures=$((failures + 1)); }
 grep -qaF "Tab${T}here" "$dir/kinds.dfm" || { echo "FAIL kinds: the escaped tab did not reach the header"; failures=$((failures + 1)); }
+
+# The positions are one save: killed as it renames a file into place, the
+# file holds the old positions or the new ones, never some of each.
+positions() { tr -d '\r' < "$1" | grep '^CP' | tr '\n' ' '; }
+if [ -z "$KILL_AT_CALL" ]; then
+  skip_part "positions killed midway: no kill_at_call given"
+else
+  "$CFGTOOL" colgrid "$dir/abc.cols" --save-positions "$dir/old.ini" Grid --move 0 2 > /dev/null 2>&1
+  "$CFGTOOL" colgrid "$dir/abc.cols" --save-positions "$dir/new.ini" Grid --move 2 0 > /dev/null 2>&1
+  old=$(positions "$dir/old.ini") new=$(positions "$dir/new.ini")
+  [ "$old" != "$new" ] || fail "positions killed midway: the two saves give the same positions ($old)"
+  for n in 1 2 3 4; do
+    cp "$dir/old.ini" "$dir/killed.ini"
+    "$KILL_AT_CALL" rename "$n" "$dir/kill.log" \
+      "$CFGTOOL" colgrid "$dir/abc.cols" --save-positions "$dir/killed.ini" Grid --move 2 0 > /dev/null 2>&1
+    rc=$?
+    [ "$rc" != 125 ] || { skip_part "positions killed midway: no seccomp filter here"; break; }
+    got=$(positions "$dir/killed.ini")
+    [ "$got" = "$old" ] || [ "$got" = "$new" ] ||
+      fail "positions killed at rename $n (exit $rc): \"$got\" is neither the old \"$old\" nor the new \"$new\""
+  done
+fi
 
 finish "all colgrid checks passed"
