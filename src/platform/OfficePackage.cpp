@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -49,6 +50,7 @@ constexpr auto zip_source_buffer = LazyFunction<Libzip, "zip_source_buffer", dec
 constexpr auto zip_source_buffer_create = LazyFunction<Libzip, "zip_source_buffer_create", decltype(&::zip_source_buffer_create)>;
 constexpr auto zip_source_close = LazyFunction<Libzip, "zip_source_close", decltype(&::zip_source_close)>;
 constexpr auto zip_source_free = LazyFunction<Libzip, "zip_source_free", decltype(&::zip_source_free)>;
+constexpr auto zip_source_function = LazyFunction<Libzip, "zip_source_function", decltype(&::zip_source_function)>;
 constexpr auto zip_source_keep = LazyFunction<Libzip, "zip_source_keep", decltype(&::zip_source_keep)>;
 constexpr auto zip_source_open = LazyFunction<Libzip, "zip_source_open", decltype(&::zip_source_open)>;
 constexpr auto zip_source_read = LazyFunction<Libzip, "zip_source_read", decltype(&::zip_source_read)>;
@@ -183,6 +185,7 @@ void TOfficePackage::Discard()
 {
     if (FZip)
         zip_discard(std::exchange(FZip, nullptr));
+    FWritten.clear();
     if (FSource)
         zip_source_free(std::exchange(FSource, nullptr));
 }
@@ -307,15 +310,150 @@ pugi::xml_document TOfficePackage::ReadXml(const std::string& Part) const
 
 void TOfficePackage::Write(const std::string& Part, const QByteArray& Bytes)
 {
-    void* Copy = OwnedCopy(Bytes);
-    // The source owns the copy from here (freed by libzip).
-    zip_source_t* Source = zip_source_buffer(FZip, Copy, zip_uint64_t(Bytes.size()), 1);
-    if (!Source) {
-        free(Copy);
+    // Held, not copied (a sheet's part is megabytes), until the package is
+    // built or discarded.
+    FWritten.push_back(Bytes);
+    zip_source_t* Source = zip_source_buffer(FZip, FWritten.back().constData(), zip_uint64_t(Bytes.size()), 0);
+    if (!Source || zip_file_add(FZip, Part.c_str(), Source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        if (Source)
+            zip_source_free(Source);
+        FWritten.pop_back();
         Fail(QStringLiteral("part %1 cannot be written").arg(String::fromStdString(Part)));
     }
-    if (zip_file_add(FZip, Part.c_str(), Source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-        zip_source_free(Source);
+}
+
+struct TDeflatedPart::TState {
+    z_stream Stream{};
+    QByteArray Compressed;
+    qsizetype Used = 0;
+    quint64 Size = 0;
+    // crc32's value of no bytes.
+    uLong Crc = 0;
+    ~TState() { deflateEnd(&Stream); }
+    // Deflates Bytes (less than 4 GiB) with Flush: Z_NO_FLUSH, or Z_FINISH
+    // to the stream's end.
+    void Deflate(QByteArrayView Bytes, int Flush)
+    {
+        Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Bytes.data()));
+        Stream.avail_in = uInt(Bytes.size());
+        int Result = Z_OK;
+        do {
+            constexpr qsizetype Room = qsizetype(64) << 10;
+            if (Compressed.size() - Used < Room)
+                Compressed.resize(Used + Room);
+            Stream.next_out = reinterpret_cast<Bytef*>(Compressed.data() + Used);
+            Stream.avail_out = uInt(Compressed.size() - Used);
+            Result = deflate(&Stream, Flush);
+            Used = Compressed.size() - qsizetype(Stream.avail_out);
+            if (Result == Z_STREAM_ERROR)
+                throw EOfficeFileError(QStringLiteral("a part cannot be compressed"));
+        } while (Stream.avail_out == 0 || (Flush == Z_FINISH && Result != Z_STREAM_END));
+    }
+};
+
+TDeflatedPart::TDeflatedPart() : F(std::make_unique<TState>())
+{
+    // Raw deflate, as a package's entries hold it.
+    if (deflateInit2(&F->Stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::bad_alloc();
+}
+
+TDeflatedPart::~TDeflatedPart() = default;
+
+void TDeflatedPart::Append(QByteArrayView Bytes)
+{
+    constexpr qsizetype Slice = qsizetype(1) << 30;
+    for (qsizetype At = 0; At < Bytes.size(); At += Slice) {
+        const QByteArrayView Piece = Bytes.sliced(At, std::min(Slice, Bytes.size() - At));
+        F->Crc = crc32(F->Crc, reinterpret_cast<const Bytef*>(Piece.data()), uInt(Piece.size()));
+        F->Size += quint64(Piece.size());
+        F->Deflate(Piece, Z_NO_FLUSH);
+    }
+}
+
+namespace {
+
+// A part's deflated bytes as libzip reads them from a source: it copies
+// them into the package as they are.
+struct TDeflatedSource {
+    QByteArray Compressed;
+    quint64 Size;
+    quint32 Crc;
+    qsizetype At = 0;
+};
+
+zip_int64_t ReadDeflatedSource(void* Context, void* Data, zip_uint64_t Length, zip_source_cmd_t Command)
+{
+    auto* Source = static_cast<TDeflatedSource*>(Context);
+    switch (Command) {
+    case ZIP_SOURCE_OPEN:
+        Source->At = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const qsizetype Count = qsizetype(std::min<zip_uint64_t>(Length, zip_uint64_t(Source->Compressed.size() - Source->At)));
+        std::memcpy(Data, Source->Compressed.constData() + Source->At, size_t(Count));
+        Source->At += Count;
+        return Count;
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        if (Length < sizeof(zip_stat_t))
+            return -1;
+        auto* Stat = static_cast<zip_stat_t*>(Data);
+        zip_stat_init(Stat);
+        Stat->size = Source->Size;
+        Stat->comp_size = zip_uint64_t(Source->Compressed.size());
+        Stat->comp_method = ZIP_CM_DEFLATE;
+        Stat->crc = Source->Crc;
+        Stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+        return zip_int64_t(sizeof(zip_stat_t));
+    }
+    case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+        if (Length < sizeof(zip_file_attributes_t))
+            return -1;
+        // The best compression in the flags' bits 1 and 2, as libzip marks
+        // a part it deflates.
+        auto* Attributes = static_cast<zip_file_attributes_t*>(Data);
+        Attributes->valid |= ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+        Attributes->general_purpose_bit_flags = 0x2;
+        Attributes->general_purpose_bit_mask = 0x6;
+        return zip_int64_t(sizeof(zip_file_attributes_t));
+    }
+    case ZIP_SOURCE_ERROR: {
+        if (Length < 2 * sizeof(int))
+            return -1;
+        const int Codes[2] = {ZIP_ER_OPNOTSUPP, 0};
+        std::memcpy(Data, Codes, sizeof(Codes));
+        return zip_int64_t(sizeof(Codes));
+    }
+    case ZIP_SOURCE_FREE:
+        delete Source;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_READABLE | ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_SUPPORTS) |
+               ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_GET_FILE_ATTRIBUTES);
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+void TOfficePackage::Write(const std::string& Part, TDeflatedPart&& Bytes)
+{
+    TDeflatedPart::TState& Deflated = *Bytes.F;
+    Deflated.Deflate(QByteArrayView(), Z_FINISH);
+    deflateEnd(&Deflated.Stream);
+    Deflated.Compressed.truncate(Deflated.Used);
+    auto* Source = new TDeflatedSource{std::move(Deflated.Compressed), Deflated.Size, quint32(Deflated.Crc)};
+    zip_source_t* Zip = zip_source_function(FZip, &ReadDeflatedSource, Source);
+    if (!Zip)
+        delete Source;
+    // libzip frees the source, and Source with it.
+    if (!Zip || zip_file_add(FZip, Part.c_str(), Zip, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        if (Zip)
+            zip_source_free(Zip);
         Fail(QStringLiteral("part %1 cannot be written").arg(String::fromStdString(Part)));
     }
 }
@@ -349,6 +487,7 @@ QByteArray TOfficePackage::Built()
     if (zip_close(FZip) != 0)
         Fail(String::fromUtf8(zip_strerror(FZip)));
     FZip = nullptr;
+    FWritten.clear();
     QByteArray Bytes;
     zip_stat_t Stat;
     zip_stat_init(&Stat);

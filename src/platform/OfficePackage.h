@@ -45,6 +45,23 @@ inline constexpr qint64 OfficeMaxPartBytes = MaxFileReadSize;
 // True when the file begins with the zip signature "PK\3\4".
 bool HasZipSignature(const String& FileName);
 
+// A part's bytes compressed as they come, so that a part of megabytes is
+// not held whole while it is made: deflated as libzip deflates a part
+// (the best compression), its checksum and size counted.
+class TDeflatedPart {
+public:
+    TDeflatedPart();
+    ~TDeflatedPart();
+    TDeflatedPart(const TDeflatedPart&) = delete;
+    TDeflatedPart& operator=(const TDeflatedPart&) = delete;
+    void Append(QByteArrayView Bytes);
+
+private:
+    friend class TOfficePackage;
+    struct TState;
+    std::unique_ptr<TState> F;
+};
+
 class TOfficePackage {
 public:
     // pmCheck reads as pmRead, each part's local header checked against the
@@ -82,6 +99,8 @@ public:
     // are read with TXmlPartReader.
     pugi::xml_document ReadXml(const std::string& Part) const;
     void Write(const std::string& Part, const QByteArray& Bytes);
+    // The part as Bytes took it, compressed.
+    void Write(const std::string& Part, TDeflatedPart&& Bytes);
     // A part read by ReadXml goes back in the form it was read in (its
     // encoding, mark and declaration), so that what the edit left reads as
     // it read; any other part as UTF-8 after a declaration.
@@ -120,6 +139,8 @@ private:
     zip* FZip = nullptr;
     // The package in memory (pmEdit, pmCreate).
     zip_source* FSource = nullptr;
+    // The bytes of the parts written, which libzip reads as it builds.
+    std::vector<QByteArray> FWritten;
 };
 
 // Replaces FileName with the package written at Written (a scratch file

@@ -428,11 +428,40 @@ struct TCellChange {
     String FormulaText;
 };
 
+// The edited text handed on in pieces of about 64 KiB, each a run of
+// whole items (markup, text between it, cells made), so that no
+// character is split between two.
+class TPieceWriter {
+public:
+    explicit TPieceWriter(const std::function<void(QByteArrayView)>& Sink) : FSink(Sink) {}
+    TPieceWriter& operator+=(QByteArrayView Item)
+    {
+        if (FBuffer.size() + Item.size() > PieceBytes)
+            Flush();
+        if (Item.size() >= PieceBytes)
+            FSink(Item);
+        else
+            FBuffer += Item;
+        return *this;
+    }
+    void Flush()
+    {
+        if (!FBuffer.isEmpty())
+            FSink(FBuffer);
+        FBuffer.resize(0);
+    }
+
+private:
+    static constexpr qsizetype PieceBytes = qsizetype(64) << 10;
+    const std::function<void(QByteArrayView)>& FSink;
+    QByteArray FBuffer;
+};
+
 class TSheetTextEditor {
 public:
     TSheetTextEditor(QByteArrayView Text, const TSheetEdit& Edit) : FText(Text), FEdit(Edit) {}
 
-    QByteArray Edited()
+    bool Edited(const std::function<void(QByteArrayView)>& Sink)
     {
         if (FEdit.Rows) {
             Survey();
@@ -440,7 +469,7 @@ public:
             PlanCarries();
             PlanWrites();
         }
-        return Emit();
+        return Emit(Sink);
     }
 
 private:
@@ -659,15 +688,14 @@ private:
     }
 
     // The second pass: the part's text again, the changes made in it.
-    QByteArray Emit()
+    bool Emit(const std::function<void(QByteArrayView)>& Sink)
     {
         if (!FEdit.Rows && !FEdit.DropsResult)
-            return QByteArray();
+            return false;
         TXmlScan Scan(FText);
         TXmlTag Tag;
         TPlaces Places;
-        QByteArray Out;
-        Out.reserve(FText.size() + FText.size() / 16);
+        TPieceWriter Out(Sink);
         qsizetype Copied = 0;
         const auto CopyTo = [&](qsizetype At) {
             Out += FText.sliced(Copied, At - Copied);
@@ -751,7 +779,8 @@ private:
             }
         }
         CopyTo(FText.size());
-        return FEdit.Rows || Changed ? Out : QByteArray();
+        Out.Flush();
+        return FEdit.Rows || Changed;
     }
 
     // The cell as the edit leaves it; nullopt when it stays as it is.
@@ -960,9 +989,9 @@ bool IsPlainNumber(const String& Text, double& Number)
            FloatToStr(Number, Plain) == Text;
 }
 
-QByteArray EditSheetText(QByteArrayView Utf8, const TSheetEdit& Edit)
+bool EditSheetText(QByteArrayView Utf8, const TSheetEdit& Edit, const std::function<void(QByteArrayView)>& Out)
 {
-    return TSheetTextEditor(Utf8, Edit).Edited();
+    return TSheetTextEditor(Utf8, Edit).Edited(Out);
 }
 
 } // namespace platform

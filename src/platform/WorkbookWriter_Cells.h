@@ -27,12 +27,13 @@ struct TSheetEdit {
     std::function<void(const String& Reason)> Fail;
 };
 
-// The part's text (UTF-8, as ReadPartText gives it) edited; empty when
-// nothing of it changes. Raises through Edit.Fail, before anything is
-// edited, for a part that holds no cell data, a write over part of an
-// array formula or a data table, or a shared formula that cannot be
-// carried.
-QByteArray EditSheetText(QByteArrayView Utf8, const TSheetEdit& Edit);
+// The part's text (UTF-8, as ReadPartText gives it) edited, handed to Out
+// in order, in pieces that split no character, so that it is never held
+// whole; false when nothing of it changes (Out took it as it was then).
+// Raises through Edit.Fail, before Out takes anything, for a part that
+// holds no cell data, a write over part of an array formula or a data
+// table, or a shared formula that cannot be carried.
+bool EditSheetText(QByteArrayView Utf8, const TSheetEdit& Edit, const std::function<void(QByteArrayView)>& Out);
 
 // A text as an element of a package holds it, UTF-8: "&", "<", ">" and a
 // CR as references.

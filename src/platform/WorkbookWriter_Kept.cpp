@@ -115,6 +115,31 @@ TFormulaReach DataTableReach(const TCellRange& Range)
     return Reach;
 }
 
+// Hands each cell of the sheet to Take with its formula's text as
+// openpyxl gives it (Groups: the sheet's shared formulas so far); Restart
+// when the reader begins the sheet's range anew, all read before it to be
+// forgotten.
+void ReadCells(IWorkbookReader& Reader, int Sheet, const std::function<void()>& Restart,
+               const std::function<void(const TWorkbookCell& Cell, const std::optional<String>& Formula,
+                                        const TSharedGroups& Groups)>& Take)
+{
+    TSharedGroups Groups;
+    TCellRange Given;
+    TSheetVisitor Visitor;
+    Visitor.FormulasWithoutResult = true;
+    Visitor.OnRange = [&](const TCellRange& Range) {
+        if (!Grows(Range, Given)) {
+            Restart();
+            Groups = TSharedGroups();
+        }
+        Given = Range;
+    };
+    Visitor.OnCell = [&](const TWorkbookCell& Cell) {
+        Take(Cell, Cell.IsFormula ? Groups.TextOf(Cell) : std::optional<String>(String()), Groups);
+    };
+    Reader.ReadSheet(Sheet, Visitor);
+}
+
 } // namespace
 
 String CellRef(int Col, int Row)
@@ -168,7 +193,7 @@ TKeptCells::TKeptCells(IWorkbookReader& Reader, int Written, const String& Sheet
       FDrops(FNames, Written < 0 ? SheetName : String(), DefinedNames)
 {
     for (int Sheet = 0; Sheet < FNames.size(); ++Sheet)
-        ReadSheet(Reader, Sheet, Sheet == Written ? &Rows : nullptr, true);
+        ReadSheet(Reader, Sheet, Sheet == Written ? &Rows : nullptr);
     AddWritten(Written < 0 ? FDrops.AddedSheet() : Written, Rows, Written < 0);
     FDrops.Resolve();
     DropResults();
@@ -180,26 +205,64 @@ void TKeptCells::CheckSame(const TKeptCells& Before, IWorkbookReader& Reader, in
     for (int Sheet = 0; Sheet < Before.FNames.size(); ++Sheet)
         if (Sheet >= Names.size() || Names[Sheet] != Before.FNames[Sheet])
             PackageDamaged(QStringLiteral("sheet %1 is not listed as it was").arg(Before.FNames[Sheet]));
-    TKeptCells After(Before.FNames);
+    TCellsRead WrittenCells;
+    quint64 Differs = 0;
     for (int Sheet = 0; Sheet < Before.FNames.size(); ++Sheet)
-        After.ReadSheet(Reader, Sheet, Sheet == Written ? &Rows : nullptr, false);
+        if (const quint64 At = Before.FirstDifferenceIn(Reader, Sheet, Sheet == Written ? &Rows : nullptr, WrittenCells); !Differs)
+            Differs = At;
     if (Written >= 0)
-        CheckRowsHeld(After.FWrittenCells, Rows, false);
-    const auto Differ = std::mismatch(Before.FCells.begin(), Before.FCells.end(), After.FCells.begin(), After.FCells.end(),
-                                      [](const TCell& A, const TCell& B) { return A.Place() == B.Place() && A.Held == B.Held; });
-    if (Differ.first == Before.FCells.end() && Differ.second == After.FCells.end())
+        CheckRowsHeld(WrittenCells, Rows, false);
+    if (!Differs)
         return;
-    const TCell& Cell = Differ.first == Before.FCells.end()                                                 ? *Differ.second
-                        : Differ.second == After.FCells.end() || Differ.first->Place() < Differ.second->Place() ? *Differ.first
-                                                                                                               : *Differ.second;
+    const TCell Cell{Differs << 1, 0};
     PackageDamaged(QStringLiteral("cell %1 of sheet %2 does not read back as it was")
-                       .arg(CellRef(Cell.Col, Cell.Row), Before.FNames[Cell.Sheet]));
+                       .arg(CellRef(Cell.Col(), Cell.Row()), Before.FNames[Cell.Sheet()]));
 }
 
-const TDefinedNames& TKeptCells::NoNames()
+// Compares as it reads, so that the cells read back are not kept: each
+// read where a cell was kept marks it (of a place read twice the first
+// counts), one read where none was is a difference, and so is one kept
+// that none was read for.
+quint64 TKeptCells::FirstDifferenceIn(IWorkbookReader& Reader, int Sheet, const TTextRows* Rows, TCellsRead& WrittenCells) const
 {
-    static const TDefinedNames None;
-    return None;
+    const auto Place = [](const TCell& Cell, quint64 Wanted) { return Cell.Place() < Wanted; };
+    const auto Begin = std::lower_bound(FCells.begin(), FCells.end(), TCell::PlaceOf(Sheet, 0, 0), Place);
+    const auto End = std::lower_bound(Begin, FCells.end(), TCell::PlaceOf(Sheet + 1, 0, 0), Place);
+    std::vector<bool> Read(size_t(End - Begin));
+    quint64 First = 0;
+    auto Next = Begin;
+    const auto Differs = [&](quint64 At) { First = First ? std::min(First, At) : At; };
+    ReadCells(
+        Reader, Sheet,
+        [&] {
+            Read.assign(Read.size(), false);
+            First = 0;
+            Next = Begin;
+            if (Rows)
+                WrittenCells.clear();
+        },
+        [&](const TWorkbookCell& Cell, const std::optional<String>& Formula, const TSharedGroups&) {
+            if (IsWrittenPlace(Rows, Cell.Col, Cell.Row)) {
+                WrittenCells.emplace(std::pair(Cell.Row, Cell.Col), Cell);
+                return;
+            }
+            const quint64 At = TCell::PlaceOf(Sheet, Cell.Row, Cell.Col);
+            // Cells come in order but where a sheet puts them otherwise.
+            const auto Kept = Next != End && Next->Place() == At ? Next : std::lower_bound(Begin, End, At, Place);
+            if (Kept == End || Kept->Place() != At) {
+                Differs(At);
+                return;
+            }
+            Next = Kept + 1;
+            if (Read[size_t(Kept - Begin)])
+                return;
+            Read[size_t(Kept - Begin)] = true;
+            if (Kept->Held != Held(Cell, Formula, false))
+                Differs(At);
+        });
+    if (const auto Unread = std::find(Read.begin(), Read.end(), false); Unread != Read.end())
+        Differs(Begin[Unread - Read.begin()].Place());
+    return First;
 }
 
 size_t TKeptCells::Held(const TWorkbookCell& Cell, const std::optional<String>& Formula, bool Dropped)
@@ -213,46 +276,35 @@ size_t TKeptCells::Held(const TWorkbookCell& Cell, const std::optional<String>& 
                                 std::bit_cast<quint64>(Cell.Number));
 }
 
-void TKeptCells::ReadSheet(IWorkbookReader& Reader, int Sheet, const TTextRows* Rows, bool Before)
+void TKeptCells::ReadSheet(IWorkbookReader& Reader, int Sheet, const TTextRows* Rows)
 {
     // Of a place given twice the first, all anew when the range begins anew.
     const size_t First = FCells.size(), FirstFormula = FFormulasDropped.size(), FirstReach = FDrops.FormulaCount();
     bool WritesOverFormulas = false;
-    TSharedGroups Groups;
-    TCellRange Given;
-    TSheetVisitor Visitor;
-    Visitor.FormulasWithoutResult = true;
-    Visitor.OnRange = [&](const TCellRange& Range) {
-        if (!Grows(Range, Given)) {
+    ReadCells(
+        Reader, Sheet,
+        [&] {
             FCells.resize(First);
             FFormulasDropped.resize(FirstFormula);
             FDrops.ForgetFormulasFrom(FirstReach);
-            if (Rows)
-                FWrittenCells.clear();
             WritesOverFormulas = false;
-            Groups = TSharedGroups();
-        }
-        Given = Range;
-    };
-    Visitor.OnCell = [&](const TWorkbookCell& Cell) {
-        const std::optional<String> Formula = Cell.IsFormula ? Groups.TextOf(Cell) : std::optional<String>(String());
-        const bool Written = IsWrittenPlace(Rows, Cell.Col, Cell.Row);
-        if (Written && !Before)
-            FWrittenCells.emplace(std::pair(Cell.Row, Cell.Col), Cell);
-        if (Before && Cell.IsFormula) {
-            const TCellRange Own = FormulaKindOf(Cell) != 0 ? RangeOf(Cell.FormulaRange) : TCellRange();
-            FDrops.AddFormula(Sheet, Cell.Col, Cell.Row, Own,
-                              Cell.FormulaKind == "dataTable" ? DataTableReach(Own.IsEmpty() ? CellRange(Cell) : Own)
-                                                              : Groups.ReachOf(Cell, FDefinedNames->Names()));
-            WritesOverFormulas |= Written;
-        }
-        if (Written)
-            return;
-        FCells.push_back({Sheet, Cell.Row, Cell.Col, Cell.IsFormula, Held(Cell, Formula, false)});
-        if (Before && Cell.IsFormula)
-            FFormulasDropped.push_back({Sheet, Cell.Row, Cell.Col, true, Held(Cell, Formula, true)});
-    };
-    Reader.ReadSheet(Sheet, Visitor);
+        },
+        [&](const TWorkbookCell& Cell, const std::optional<String>& Formula, const TSharedGroups& Groups) {
+            const bool Written = IsWrittenPlace(Rows, Cell.Col, Cell.Row);
+            if (Cell.IsFormula) {
+                const TCellRange Own = FormulaKindOf(Cell) != 0 ? RangeOf(Cell.FormulaRange) : TCellRange();
+                FDrops.AddFormula(Sheet, Cell.Col, Cell.Row, Own,
+                                  Cell.FormulaKind == "dataTable" ? DataTableReach(Own.IsEmpty() ? CellRange(Cell) : Own)
+                                                                  : Groups.ReachOf(Cell, FDefinedNames->Names()));
+                WritesOverFormulas |= Written;
+            }
+            if (Written)
+                return;
+            const quint64 Key = TCell::KeyOf(Sheet, Cell.Row, Cell.Col, Cell.IsFormula);
+            FCells.push_back({Key, Held(Cell, Formula, false)});
+            if (Cell.IsFormula)
+                FFormulasDropped.push_back({Key, Held(Cell, Formula, true)});
+        });
     SortedFirstOfEachPlace(FCells, First);
     SortedFirstOfEachPlace(FFormulasDropped, FirstFormula);
     FWritesOverFormulas |= WritesOverFormulas;
@@ -294,15 +346,16 @@ void TKeptCells::DropResults()
 {
     auto Dropped = FFormulasDropped.begin();
     for (TCell& Cell : FCells) {
-        if (!Cell.Formula || !FDrops.Drops(Cell.Sheet, Cell.Col, Cell.Row))
+        if (!Cell.Formula() || !FDrops.Drops(Cell.Sheet(), Cell.Col(), Cell.Row()))
             continue;
         while (Dropped != FFormulasDropped.end() && Dropped->Place() < Cell.Place())
             ++Dropped;
         if (Dropped != FFormulasDropped.end() && Dropped->Place() == Cell.Place())
             Cell.Held = Dropped->Held;
     }
-    FFormulasDropped = {};
-    std::erase_if(FCells, [&](const TCell& Cell) { return !Cell.Formula && FDrops.InDroppedRange(Cell.Sheet, Cell.Col, Cell.Row); });
+    FFormulasDropped = std::vector<TCell>();
+    std::erase_if(FCells,
+                  [&](const TCell& Cell) { return !Cell.Formula() && FDrops.InDroppedRange(Cell.Sheet(), Cell.Col(), Cell.Row()); });
 }
 
 } // namespace platform

@@ -429,12 +429,21 @@ bool TSheetEditor::EditSheet(const std::string& Part, int Sheet, const TTextRows
     Edit.InDroppedRange = [&](int Col, int Row) { return Drops.InDroppedRange(Sheet, Col, Row); };
     Edit.Shows = [&](int Style) { return StyleShows(Style); };
     Edit.Fail = [&](const String& Reason) { Fail(Reason); };
-    const QByteArray Edited = EditSheetText(Text.Utf8, Edit);
-    if (Edited.isEmpty())
+    // The edited text is compressed as it comes: it is never held beside
+    // the text it is made from.
+    TDeflatedPart Edited;
+    TPartForm Form = Text.Form;
+    const bool Changed = EditSheetText(Text.Utf8, Edit, [&](QByteArrayView Piece) {
+        if (Form.Encoding || Form.Mark)
+            Edited.Append(EncodePartText(Piece, Form));
+        else
+            Edited.Append(Piece);
+        Form.Mark = false;
+    });
+    if (!Changed)
         return false;
-    // A sheet's text is held once at a time.
     Text.Utf8 = QByteArray();
-    FPackage.Write(Part, Text.Form.Encoding || Text.Form.Mark ? EncodePartText(Edited, Text.Form) : Edited);
+    FPackage.Write(Part, std::move(Edited));
     if (std::find(FChanged.begin(), FChanged.end(), Part) == FChanged.end())
         FChanged.push_back(Part);
     return true;

@@ -192,9 +192,10 @@ void TResultDrops::Resolve()
     }
     for (auto& Places : FDroppedPlaces)
         std::sort(Places.begin(), Places.end());
-    FFormulas = {};
-    FRefs = {};
-    FChanged = {};
+    // New vectors: assigning "{}" would keep their memory.
+    FFormulas = std::vector<TFormula>();
+    FRefs = std::vector<TSheetArea>();
+    FChanged = std::vector<TChanged>();
 }
 
 bool TResultDrops::Drops(int Sheet, int Col, int Row) const

@@ -527,6 +527,45 @@ TEST_F(WorkbookWriterTest, EveryOldCellReadsBackAfterAWriteIntoABookInAnyEncodin
         GTEST_SKIP() << NotRun.join(QStringLiteral("; ")).toStdString();
 }
 
+// A sheet of hundreds of kilobytes, which the write hands on compressed a
+// piece at a time, goes back in the form it was read in: UTF-16 of either
+// order after its mark, a code page and UTF-8 after a UTF-8 mark. Beyond
+// the row written its text is the one it had, character for character:
+// no piece split a character, and the mark came once.
+TEST_F(WorkbookWriterTest, ASheetOfManyPiecesGoesBackInItsFormBeyondTheRowWritten)
+{
+    const std::string Sheet = "xl/worksheets/sheet1.xml";
+    for (const auto& Form : {std::pair{"UTF-16", false}, std::pair{"UTF-16BE", false}, std::pair{"windows-1252", true},
+                             std::pair{"UTF-8", true}}) {
+        const char* Name = Form.first;
+        const bool Marked = Form.second;
+        SCOPED_TRACE(Name);
+        const TPartEncoding& Encoding = *FindPartEncoding(Name);
+        const QString Every = officefiles::EveryCharacterOf(Encoding);
+        officefiles::TBookTexts Book;
+        Book.SheetName = QStringLiteral("Data");
+        for (int Row = 1; Row <= 5000; ++Row)
+            Book.SheetData += QStringLiteral("<row r=\"%1\"><c r=\"A%1\" t=\"inlineStr\"><is><t>%2 %1</t></is></c></row>").arg(Row).arg(Every);
+        const QString File = FDir.filePath(QStringLiteral("%1.xlsx").arg(QLatin1String(Name)));
+        officefiles::WriteWorkbookOfTexts(File, Book, [&](const std::string& Part, const QString& Xml) {
+            const QByteArray Bytes = officefiles::DeclaredIn(Xml, Encoding, Name);
+            return Marked && Part == Sheet ? "\xEF\xBB\xBF" + Bytes : Bytes;
+        });
+        const TPartText Before = ReadPartText(TOfficePackage(File, TOfficePackage::TMode::pmRead), Sheet);
+        // Four pieces of the edit's at least.
+        ASSERT_GT(Before.Utf8.size(), 256 << 10);
+        WriteWorkbookSheet(File, QStringLiteral("Data"), {{QStringLiteral("written")}});
+        const TPartText After = ReadPartText(TOfficePackage(File, TOfficePackage::TMode::pmRead), Sheet);
+        EXPECT_EQ(After.Form.Encoding, Before.Form.Encoding);
+        EXPECT_EQ(After.Form.Mark, Before.Form.Mark);
+        EXPECT_EQ(After.Form.BigEndian, Before.Form.BigEndian);
+        const QByteArray Row2 = "<row r=\"2\"";
+        ASSERT_GE(After.Utf8.indexOf(Row2), 0);
+        EXPECT_TRUE(After.Utf8.sliced(After.Utf8.indexOf(Row2)) == Before.Utf8.sliced(Before.Utf8.indexOf(Row2)));
+        EXPECT_EQ(officefiles::SheetCells(*OpenWorkbook(File), 0).at({1, 1}).Text.toStdString(), "written");
+    }
+}
+
 namespace {
 
 // A book of formulas with their stored results, as a spreadsheet saves
