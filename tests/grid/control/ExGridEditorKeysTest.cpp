@@ -92,7 +92,7 @@ bool IsCombo(TEditorType K)
 struct TStep {
     enum TWhat { Key, ClickSame, ClickOther, ClickItem, ClickOutside, ProgramMove } What = Key;
     Qt::Key K = Qt::Key_unknown;
-    Qt::KeyboardModifiers Mods;
+    Qt::KeyboardModifiers Mods = Qt::NoModifier;
     Integer Col = 0, Row = 0; // ClickOther's and ProgramMove's cell
     double Where = 0;        // ClickItem: where in the list, 0 to 1
     enum TCall { MoveToCell, SetCol, SetRow, FocusCell } Call = MoveToCell;
