@@ -42,6 +42,12 @@ struct TPartForm {
 // gigabytes.
 inline constexpr qint64 OfficeMaxPartBytes = MaxFileReadSize;
 
+// XML's blank characters (its "S" production).
+inline bool IsXmlBlank(char C)
+{
+    return C == ' ' || C == '\t' || C == '\r' || C == '\n';
+}
+
 // True when the file begins with the zip signature "PK\3\4".
 bool HasZipSignature(const String& FileName);
 

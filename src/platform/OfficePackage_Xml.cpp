@@ -353,11 +353,6 @@ THeadKind HeadKind(QByteArrayView Head, QByteArrayView& Declaration)
     return THeadKind::hkDeclaration;
 }
 
-bool IsXmlBlank(char C)
-{
-    return C == ' ' || C == '\t' || C == '\r' || C == '\n';
-}
-
 // A declaration's bytes, from "<?xml" to its ">", read as XML's grammar
 // has them: the version, then perhaps the encoding and whether it stands
 // alone, each a name, "=" and a quoted value, blanks between.

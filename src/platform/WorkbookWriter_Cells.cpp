@@ -118,8 +118,6 @@ struct TAttributeValue {
     QByteArrayView View;
 };
 
-bool IsXmlBlank(char C);
-
 // The start tag at From of a well-formed part: its name and attributes.
 void ReadStartTag(QByteArrayView Text, qsizetype From, TXmlTag& Tag)
 {
@@ -147,11 +145,6 @@ void ReadStartTag(QByteArrayView Text, qsizetype From, TXmlTag& Tag)
     }
     Tag.Kind = Text[I] == '/' ? TXmlTag::tkEmpty : TXmlTag::tkStart;
     Tag.To = Text.indexOf('>', I) + 1;
-}
-
-bool IsXmlBlank(char C)
-{
-    return C == ' ' || C == '\t' || C == '\n' || C == '\r';
 }
 
 // A well-formed part's markup in order (the reader has read it), each
