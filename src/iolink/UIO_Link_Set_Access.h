@@ -78,11 +78,14 @@ public:
     // name takes its place (a save that failed once the file was in place),
     // the others go.
     void Settle_Staged_Copies();
-    // Opening a configuration settles what killed saves left in its "IODD"
-    // folder as a load does, against the file as saved, without a word: a
-    // copy that cannot take its place waits for the window's load, which
-    // reports it.
-    static void Settle_Interrupted_Copies();
+    // Opening a configuration (the program's, and every command's that
+    // reads or writes one) settles what killed saves left: saves in place
+    // in its folder, "bin" and "IODD" (SettleInterruptedSaves, unless
+    // another copy holds the configuration), and the staged descriptions
+    // of "IODD", against the file as saved, without a word (a copy that
+    // cannot take its place waits for the window's load, which reports
+    // it). What the user is to be told of leftovers left as they are.
+    static QStringList Settle_Interrupted_Copies();
     // Frees the port's description and lists and empties its file name; the
     // Pin 4 mode, the Read Pin 2 flag and the time-out stay.
     void Delete_IODD(Integer index);

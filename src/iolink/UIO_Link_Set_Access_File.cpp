@@ -427,7 +427,7 @@ Boolean TIO_Link_Set_Access_Core::Save_On_Turn()
         // The file set aside goes back: nothing is lost.
         if (Setting_Aside)
             IOLinkRenameNoReplace(FSet_Aside_As, File_IOLink_SetAccess);
-        Error(E.Message());
+        Error(Entries_Not_Saved_Message(E.Message()));
         return false;
     }
     if (Setting_Aside) {

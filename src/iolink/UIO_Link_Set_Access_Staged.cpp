@@ -96,19 +96,25 @@ void TIO_Link_Set_Access_Core::Settle_Staged_Copies()
         Complete_Against_Saved_File();
 }
 
-void TIO_Link_Set_Access_Core::Settle_Interrupted_Copies()
+QStringList TIO_Link_Set_Access_Core::Settle_Interrupted_Copies()
 {
-    // The old bytes a save in place killed midway left beside its file go
-    // back into it, in the configuration's folders that saves write.
-    if (!Path_Project.isEmpty())
+    if (Path_Project.isEmpty())
+        return {};
+    // What saves in place killed midway left beside their files, in the
+    // configuration's folders that saves write, on the folder's turn.
+    QStringList Said;
+    Run_Unless_Held_Elsewhere(Path_Project, [&Said] {
         for (const String& Written : {Path_Project, ExtractFileDir(Bin_Image_File("bank1.bin")), IODD_Folder()})
-            SettleInterruptedSaves(Written);
+            if (DirectoryExists(Written))
+                Said << SettleInterruptedSaves(Written);
+    });
     // Most configurations have nothing waiting: the file is read only then.
     const String Folder = IODD_Folder();
     if (Folder.isEmpty() || FindFiles(Folder, u"*.staged*"_s, 0).isEmpty())
-        return;
+        return Said;
     TIO_Link_Set_Access_Core Quiet;
     Quiet.Complete_Against_Saved_File();
+    return Said;
 }
 
 void TIO_Link_Set_Access_Core::Complete_Against_Saved_File()

@@ -115,7 +115,7 @@ String Bin_Written_File(const String& Dir, const TBin_File& F)
     return F.Link_Target.isEmpty() ? Dir + PathDelim + F.Name : F.Link_Target;
 }
 
-// Keep (a call of KeepFileAttributes or KeepFileOwner) run on Made, which
+// Keep (a call of KeepFileAttributes or GiveFenceLikeness) run on Made, which
 // takes the place of the user's file Image; a failure names Image. Keep's
 // result.
 template <typename TKeep>
@@ -130,18 +130,15 @@ auto Bin_Keep(const TKeep& Keep, const String& Made, const String& Image)
 
 // What a new image or a new "bin" folder Made takes: the attributes of the
 // other image's old file Like as far as the saver may give them, so that
-// whoever may write the one may write the other; else the owner and group
-// of the folder Folder there was, as the folder's others; with no folder
-// there, when root makes it, the configuration's owner's, as every file
-// root makes new in a user's configuration.
-void Bin_New_Owner(const String& Made, const String& Folder, const String& Image, const String& Like = String())
+// whoever may write the one may write the other; else what every file made
+// new in the configuration takes, so that whoever may save its files may
+// build the images again.
+void Bin_New_Owner(const String& Made, const String& Image, const String& Like = String())
 {
     if (!Like.isEmpty())
         Bin_Keep([&] { return KeepFileAttributes(Like, Made); }, Made, Image);
-    else if (DirectoryExists(Folder))
-        Bin_Keep([&] { KeepFileOwner(Folder, Made); }, Made, Image);
-    else if (::geteuid() == 0)
-        Bin_Keep([&] { KeepFileOwner(Path_Project, Made); }, Made, Image);
+    else
+        Bin_Keep([&] { GiveFenceLikeness(Made, Path_Project); }, Made, Image);
 }
 
 // The image F written at Path, a temporary of the image in Dir, with the
@@ -154,7 +151,7 @@ bool Bin_Write_Image(const String& Path, const String& Dir, const TBin_File& F)
     Bin_Write(Path, *F.Bytes, Image);
     if (F.Existed)
         return Bin_Keep([&] { return KeepFileAttributes(Written, Path); }, Path, Image);
-    Bin_New_Owner(Path, ExtractFileDir(Written), Image, F.Like);
+    Bin_New_Owner(Path, Image, F.Like);
     return true;
 }
 
@@ -193,7 +190,7 @@ bool Bin_Fill_Stage(const String& Stage, const String& Dir, const std::vector<TB
 bool Bin_Stage_Takes_Place(const String& Stage, const String& Dir)
 {
     if (!DirectoryExists(Dir)) {
-        Bin_New_Owner(Stage, Dir, Dir);
+        Bin_New_Owner(Stage, Dir);
         return true;
     }
     return Bin_Keep([&] { return KeepFileAttributes(Dir, Stage); }, Stage, Dir);
@@ -300,8 +297,12 @@ String Bin_Check_Image(const String& Path, TBin_File& F)
         return Format("Cannot write \"%s\": a folder of that name is in the way", {Path});
     if (!S_ISREG(Old.st_mode))
         return Format("Cannot write \"%s\": it is no regular file (a FIFO or a device); it was not replaced", {Path});
-    if (::faccessat(AT_FDCWD, Native.constData(), W_OK, AT_EACCESS) != 0)
-        return Format("Cannot write \"%s\": the file is read-only; it was not replaced", {Path});
+    // A save's own checks: an image the user may not write, said as a save says it.
+    try {
+        FileToReplace(Path, Path_Project);
+    } catch (const Exception& E) {
+        return E.Message();
+    }
     return String();
 }
 

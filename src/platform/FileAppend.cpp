@@ -2,6 +2,8 @@
 
 #include "rtl/SysUtils.h"
 
+#include <QFile>
+
 
 #include <cerrno>
 #include <cstring>
@@ -21,6 +23,8 @@ namespace {
 // lock held longer is another program's, and the user is told.
 constexpr int AppendLockSteps = 500;
 constexpr int AppendLockStepMs = 20;
+// How often the file is opened again when it was replaced during the wait.
+constexpr int AppendReopens = 8;
 
 String AppendReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
 
@@ -40,27 +44,49 @@ void AppendPause()
     ::nanosleep(&Step, nullptr);
 }
 
+// Whether FileName (links followed) still leads to the file open as Fd.
+bool AppendStillNamed(const String& FileName, int Fd)
+{
+    struct stat Named {}, Open {};
+    return ::stat(QFile::encodeName(FileName).constData(), &Named) == 0 && ::fstat(Fd, &Open) == 0
+           && Named.st_dev == Open.st_dev && Named.st_ino == Open.st_ino;
+}
+
+// Waits for the lock of Fd; a file system without locks gives none.
+void AppendLock(const String& FileName, int Fd)
+{
+    for (int Step = 0;; ++Step) {
+        if (::flock(Fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return;
+        if (Step == AppendLockSteps)
+            AppendRaiseOpen(FileName, QStringLiteral("Another program holds it locked"));
+        AppendPause();
+    }
+}
+
 } // namespace
 
 TFileAppend::TFileAppend(const String& FileName) : FFileName(FileName)
 {
-    FFd = OpenFileInPlace(FileName, O_RDWR | O_APPEND);
-    try {
-        for (int Step = 0;; ++Step) {
-            if (::flock(FFd, LOCK_EX | LOCK_NB) == 0)
-                break;
-            if (errno == EINTR)
-                continue;
-            // A file system without locks gives none.
-            if (errno != EWOULDBLOCK)
-                break;
-            if (Step == AppendLockSteps)
-                AppendRaiseOpen(FileName, QStringLiteral("Another program holds it locked"));
-            AppendPause();
+    // A save that replaced the file while this waited for its lock left the
+    // one opened without a name: the file now there is opened again.
+    for (int Opened = 0;; ++Opened) {
+        FFd = OpenFileInPlace(FileName, O_RDWR | O_APPEND);
+        try {
+            AppendLock(FileName, FFd);
+            if (AppendStillNamed(FileName, FFd))
+                return;
+            if (Opened == AppendReopens)
+                AppendRaiseOpen(FileName, QStringLiteral("Another program keeps replacing it"));
+        } catch (...) {
+            ::close(FFd);
+            throw;
         }
-    } catch (...) {
         ::close(FFd);
-        throw;
     }
 }
 
@@ -115,6 +141,11 @@ void TFileAppend::Append(QByteArrayView Bytes)
     }
     if (Error == 0 && ::fsync(FFd) != 0)
         Error = errno;
+    // Another program that replaced the file without its lock took the
+    // name from what was added.
+    if (Error == 0 && !AppendStillNamed(FFileName, FFd))
+        AppendRaiseWrite(FFileName, QStringLiteral("Another program replaced the file while the lines were added, "
+                                                   "so they are not in it; add them again"));
     if (Error == 0)
         return;
     String Reason = AppendReason(Error);

@@ -501,11 +501,16 @@ String FileToReplace(const String& FileName, const String& Fence = String());
 // folder's default list too) and the mode, a file's set-ID bits only where
 // owner and group are both kept, a folder's set-group-ID bit where its
 // group is. False when Made could not take every one of them (its place
-// would then change hands). KeepFileOwner gives Made the owner and group
-// alone (an image new in a folder that is replaced takes the folder's).
-// EFCreateError names Made.
+// would then change hands). EFCreateError names Made.
 bool KeepFileAttributes(const String& Old, const String& Made);
-void KeepFileOwner(const String& Old, const String& Made);
+// Opens Made, a file or folder the program made new inside Fence (a
+// user's configuration), to whoever the fence is open to, as a save makes
+// its new files there: where Made's folder hands on no default access
+// list, the fence folder's group, mode (a file's without execute bits) and
+// access list, and an entry letting the fence's owner in where Made is
+// another user's; root's Made is the fence owner's. EFCreateError names
+// Made.
+void GiveFenceLikeness(const String& Made, const String& Fence);
 // A regular file opened to be changed in place (an append, a stream opened
 // to write), through its links, without waiting on a FIFO: Access is
 // O_WRONLY or O_RDWR, with O_APPEND or not. Every name of a file of several
@@ -530,12 +535,17 @@ void CopyFileAtomically(const String& Source, const String& Target, const String
 // and removes it; both raise EFCreateError naming the target.
 String StageFileCopy(const String& Source, const String& Target, const String& Fence = String());
 void PutStagedFileInPlace(const String& Staged);
-// Puts back what saves in place that were killed before their end left:
-// each backup copy in Folder that the program made (its bytes give its
-// name's digits) is written into its file, and removed. A copy this user
-// cannot read, whose file it may not write or that a save holds stays for
-// the next save of its file.
-void SettleInterruptedSaves(const String& Folder);
+// Settles what saves in place that were killed before their end left in
+// Folder: where the record of such a save proves that the save was its
+// maker's, who may write the file, and the file is that same file, left
+// between its old bytes and the new by the interruption, the old bytes
+// from the copy go back into it; where the file holds either whole, the
+// copy and record go. A file changed or replaced since, a copy its maker
+// could not have written or that no record ties to the file now, is never
+// written over: it is left as it is, and what the user is to be told of
+// it (which file holds which bytes) is given back. A save running holds
+// its file: its own leftovers stay.
+QStringList SettleInterruptedSaves(const String& Folder);
 String StagedFileTarget(const String& Staged);
 bool IsOwnStagedFile(const String& Staged);
 // fsync of a folder, so the renames in it last; EWriteError on failure.

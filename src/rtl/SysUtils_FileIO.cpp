@@ -14,8 +14,12 @@
 #include <cstring>
 #include <utility>
 
+#include <chrono>
+#include <thread>
+
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -33,6 +37,30 @@ String FileIOReason(int Error) { return QString::fromLocal8Bit(std::strerror(Err
 [[noreturn]] void FileIORaiseCreate(const String& FileName, const String& Reason)
 {
     throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, Reason));
+}
+
+[[noreturn]] void FileIORaiseNotSaved(const String& FileName, const String& Reason, const String& Advice)
+{
+    throw EFCreateError(QStringLiteral("The file \"%1\" was not saved: %2. %3.").arg(FileName, Reason, Advice));
+}
+
+[[noreturn]] void FileIORaiseFailed(const String& FileName, bool Had, const String& Reason)
+{
+    if (Had)
+        FileIORaiseNotSaved(FileName, Reason, FileIOSaveAgain());
+    FileIORaiseCreate(FileName, Reason);
+}
+
+String FileIOSaveAgain() { return QStringLiteral("The file is as it was; save again once the cause is mended"); }
+
+String FileIOUserName(uid_t Uid)
+{
+    struct passwd Entry {};
+    struct passwd* Found = nullptr;
+    char Buffer[4096];
+    if (::getpwuid_r(Uid, &Entry, Buffer, sizeof Buffer, &Found) == 0 && Found)
+        return QStringLiteral("%1 (uid %2)").arg(QString::fromLocal8Bit(Found->pw_name)).arg(Uid);
+    return QStringLiteral("the user of uid %1").arg(Uid);
 }
 
 // A temporary file is its writer's while the writer holds an exclusive
@@ -92,6 +120,20 @@ void FileIOLock(int Fd)
     }
 }
 
+std::chrono::milliseconds FileIOLockWait() { return std::chrono::seconds(10); }
+
+bool FileIOLockWithin(int Fd)
+{
+    const auto Until = std::chrono::steady_clock::now() + FileIOLockWait();
+    for (;;) {
+        if (::flock(Fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR))
+            return true;
+        if (std::chrono::steady_clock::now() >= Until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 // Whether an unnamed file can be given a name later (through /proc).
 bool FileIOCanNameUnnamed()
 {
@@ -108,6 +150,19 @@ bool FileIOInside(const String& Path, const String& Root)
 }
 
 bool FileIOSameFile(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
+
+bool FileIOStillNamed(const QByteArray& Path, int Fd)
+{
+    struct stat Named {}, Open {};
+    return ::stat(Path.constData(), &Named) == 0 && ::fstat(Fd, &Open) == 0 && FileIOSameFile(Named, Open);
+}
+
+void FileIORemoveIfSame(const QByteArray& Path, const struct stat& Made)
+{
+    struct stat Named {};
+    if (!Path.isEmpty() && ::lstat(Path.constData(), &Named) == 0 && FileIOSameFile(Named, Made))
+        ::unlink(Path.constData());
+}
 
 // Removes Path when it is a regular file no writer holds: opened without
 // following a link, locked, and still the entry of that name.
@@ -270,7 +325,7 @@ String FileIOTarget(const String& FileName, const String& Fence)
 }
 
 // Bytes written whole at Fd's position; a failure names FileName.
-void FileIOWriteAll(int Fd, QByteArrayView Bytes, const String& FileName)
+void FileIOWriteAll(int Fd, QByteArrayView Bytes, const String& FileName, bool Had)
 {
     const char* Data = Bytes.data();
     size_t Left = size_t(Bytes.size());
@@ -279,44 +334,31 @@ void FileIOWriteAll(int Fd, QByteArrayView Bytes, const String& FileName)
         if (Written < 0 && errno == EINTR)
             continue;
         if (Written <= 0)
-            FileIORaiseCreate(FileName, FileIOReason(Written < 0 ? errno : ENOSPC));
+            FileIORaiseFailed(FileName, Had, FileIOReason(Written < 0 ? errno : ENOSPC));
         Data += Written;
         Left -= size_t(Written);
     }
-}
-
-// A file new inside Fence (a user's configuration) that root makes is the
-// fence's owner's, as the user's own save would make it, in the group its
-// folder hands on (set-group-ID) or else the fence's group, so the user
-// can save it again. errno of a failure, 0.
-int FileIOGiveFenceOwner(int Fd, const QByteArray& Target, const String& Fence)
-{
-    struct stat Fenced {}, Folder {};
-    if (Fence.isEmpty() || ::geteuid() != 0 || ::stat(QFile::encodeName(Fence).constData(), &Fenced) != 0
-        || ::stat(FileIOFolderOf(Target).constData(), &Folder) != 0)
-        return 0;
-    const gid_t Group = Folder.st_mode & S_ISGID ? Folder.st_gid : Fenced.st_gid;
-    return ::fchown(Fd, Fenced.st_uid, Group) == 0 ? 0 : errno;
 }
 
 // What Produce makes into a new temporary file beside Target, synced. Old
 // holds the attributes of the file replaced, which the new one takes once
 // its bytes are written (a write by a user other than root would clear
 // set-ID bits); until then it is the saver's alone. Without Old it is made
-// as a shell's ">" makes it, root's inside Fence the fence's owner's. False
-// when it could not take every attribute of Old.
-bool FileIOWriteTemporary(TFileIOTemporary& Temp, const String& FileName, const QByteArray& Target,
+// as a shell's ">" makes it, but open inside Fence to whoever the fence is
+// open to (FileIOGiveFenceLikeness). False when it could not take every
+// attribute of Old.
+bool FileIOWriteTemporary(TFileIOTemporary& Temp, const String& FileName, bool Had, const QByteArray& Target,
                           const std::function<void(const TFilePieceWriter&)>& Produce, const TFileIOAttributes* Old,
                           const String& Fence)
 {
     if (const int Error = Temp.Create(Target, Old ? 0600 : 0666))
-        FileIORaiseCreate(FileName, FileIOReason(Error));
-    Produce([&](QByteArrayView Bytes) { FileIOWriteAll(Temp.Fd(), Bytes, FileName); });
+        FileIORaiseFailed(FileName, Had, FileIOReason(Error));
+    Produce([&](QByteArrayView Bytes) { FileIOWriteAll(Temp.Fd(), Bytes, FileName, Had); });
     bool Kept = true;
-    if (const int Error = Old ? FileIOKeepAttributes(Temp.Fd(), *Old, Kept) : FileIOGiveFenceOwner(Temp.Fd(), Target, Fence))
-        FileIORaiseCreate(FileName, FileIOReason(Error));
+    if (const int Error = Old ? FileIOKeepAttributes(Temp.Fd(), *Old, Kept) : FileIOGiveFenceLikeness(Temp.Fd(), Target, Fence))
+        FileIORaiseFailed(FileName, Had, FileIOReason(Error));
     if (::fsync(Temp.Fd()) != 0)
-        FileIORaiseCreate(FileName, FileIOReason(errno));
+        FileIORaiseFailed(FileName, Had, FileIOReason(errno));
     return Kept;
 }
 
@@ -490,38 +532,81 @@ void WriteFileAtomically(const String& FileName, QByteArrayView Bytes, const Str
 
 namespace {
 
-// Why the file or folder at Path refuses every change whoever asks: its
-// immutable or append-only flag (chattr +i, +a); empty when it has neither.
-String FileIOFlagRefusal(const QByteArray& Path, const String& What)
+// Why a save is refused, and what the user may do about it; empty where
+// nothing refuses it.
+struct TFileIORefusal {
+    String Reason;
+    String Advice;
+    bool Refused() const { return !Reason.isEmpty(); }
+};
+
+// Why the file or folder at Path (What names it in the text) refuses every
+// change whoever asks: its immutable or append-only flag (chattr +i, +a).
+TFileIORefusal FileIOFlagRefusal(const QByteArray& Path, const String& What)
 {
     struct statx X {};
     if (::statx(AT_FDCWD, Path.constData(), 0, 0, &X) != 0)
-        return String();
+        return {};
     const auto Flags = X.stx_attributes & X.stx_attributes_mask;
+    const String Advice = QStringLiteral("Ask whoever administers it to clear the mark (chattr -%1), then save again");
     if (Flags & STATX_ATTR_IMMUTABLE)
-        return QStringLiteral("%1 is marked immutable (chattr +i): nothing in it may change").arg(What);
+        return {QStringLiteral("%1 is marked immutable (chattr +i): nothing in it may change").arg(What), Advice.arg(QLatin1Char('i'))};
     if (Flags & STATX_ATTR_APPEND)
-        return QStringLiteral("%1 is marked append-only (chattr +a): it may only be added to").arg(What);
-    return String();
+        return {QStringLiteral("%1 is marked append-only (chattr +a): it may only be added to").arg(What),
+                Advice.arg(QLatin1Char('a'))};
+    return {};
 }
 
-// Why the folder Folder keeps a save out, or empty: its flags, a file
-// system mounted read-only, or a folder this user may not write, in which
-// no new file can be made even where the old one may be written.
-String FileIOFolderRefusal(const QByteArray& Folder)
+// Why the folder Folder keeps a save out: its flags, a file system mounted
+// read-only, or a folder this user may not write, in which no new file can
+// be made even where the old one (Had) may be written.
+TFileIORefusal FileIOFolderRefusal(const QByteArray& Folder, bool Had)
 {
     const String Name = QFile::decodeName(Folder);
-    const String Flagged = FileIOFlagRefusal(Folder, QStringLiteral("Its folder \"%1\"").arg(Name));
-    if (!Flagged.isEmpty())
+    const TFileIORefusal Flagged = FileIOFlagRefusal(Folder, QStringLiteral("its folder \"%1\"").arg(Name));
+    if (Flagged.Refused())
         return Flagged;
     if (::faccessat(AT_FDCWD, Folder.constData(), W_OK | X_OK, AT_EACCESS) == 0)
-        return String();
+        return {};
     if (errno == EROFS)
-        return QStringLiteral("Its folder \"%1\" lies on a file system mounted read-only").arg(Name);
+        return {QStringLiteral("its folder \"%1\" lies on a file system mounted read-only").arg(Name),
+                QStringLiteral("Save again once it is mounted to be written")};
     if (errno == ENOENT || errno == ENOTDIR)
-        return String();   // said where the file is made
-    return QStringLiteral("Its folder \"%1\" may not be written by this user, and a save makes its files there")
-        .arg(Name);
+        return {};   // said where the file is made
+    struct stat St {};
+    const String Owner = ::stat(Folder.constData(), &St) == 0 ? FileIOUserName(St.st_uid) : QStringLiteral("its owner");
+    return {QStringLiteral("its folder \"%1\" may not be written by this user, and a save makes its files there%2")
+                .arg(Name, Had ? QStringLiteral(" (the file itself may be written)") : String()),
+            QStringLiteral("Ask %1 to let this user write the folder, then save again").arg(Owner)};
+}
+
+// Why the existing file at Path, of status St, refuses this user's save.
+TFileIORefusal FileIOFileRefusal(const QByteArray& Path, const struct stat& St)
+{
+    const TFileIORefusal Flagged = FileIOFlagRefusal(Path, QStringLiteral("it"));
+    if (Flagged.Refused())
+        return Flagged;
+    if (::faccessat(AT_FDCWD, Path.constData(), W_OK, AT_EACCESS) == 0)
+        return {};
+    if (errno == EROFS)
+        return {QStringLiteral("it lies on a file system mounted read-only"),
+                QStringLiteral("Save again once it is mounted to be written")};
+    if (St.st_uid == ::geteuid())
+        return {QStringLiteral("it is read-only"), QStringLiteral("Make it writable (chmod u+w), then save again")};
+    const String Owner = FileIOUserName(St.st_uid);
+    return {QStringLiteral("it is read-only to this user: it belongs to %1, who has not let this user write it").arg(Owner),
+            QStringLiteral("Ask %1 to let this user write it, then save again").arg(Owner)};
+}
+
+// Raised, naming FileName: a file that exists was not saved; a new one
+// could not be made (nothing was written).
+[[noreturn]] void FileIORefuse(const String& FileName, bool Had, const TFileIORefusal& Why)
+{
+    if (Had)
+        FileIORaiseNotSaved(FileName, Why.Reason, Why.Advice);
+    String Reason = Why.Reason;
+    Reason[0] = Reason[0].toUpper();
+    FileIORaiseCreate(FileName, Reason + QStringLiteral("; nothing was written"));
 }
 
 // Refused when a folder stands there, anything but a plain file, a file
@@ -537,31 +622,52 @@ TFileIOReplaced FileIOReplaceable(const String& FileName, const String& Fence)
     R.Name = FileIOTarget(FileName, Fence);
     R.Path = QFile::encodeName(R.Name);
     R.Had = ::stat(R.Path.constData(), &R.Old.St) == 0;
-    const String Kept = R.Had ? QStringLiteral("; it was not replaced") : QStringLiteral("; nothing was written");
     if (R.Had) {
         if (S_ISDIR(R.Old.St.st_mode))
             FileIORaiseCreate(FileName, FileIOReason(EISDIR));
         if (!S_ISREG(R.Old.St.st_mode))
             FileIORaiseCreate(FileName, QStringLiteral("Not a regular file; it was not replaced"));
-        const String Flagged = FileIOFlagRefusal(R.Path, QStringLiteral("The file"));
-        if (!Flagged.isEmpty())
-            FileIORaiseCreate(FileName, Flagged + Kept);
-        if (::faccessat(AT_FDCWD, R.Path.constData(), W_OK, AT_EACCESS) != 0)
-            FileIORaiseCreate(FileName, errno == EROFS ? QStringLiteral("The file lies on a file system mounted "
-                                                                        "read-only; it was not replaced")
-                                                       : QStringLiteral("The file is read-only; it was not replaced"));
+        const TFileIORefusal File = FileIOFileRefusal(R.Path, R.Old.St);
+        if (File.Refused())
+            FileIORefuse(FileName, true, File);
     }
-    const String Folder = FileIOFolderRefusal(FileIOFolderOf(R.Path));
-    if (!Folder.isEmpty())
-        FileIORaiseCreate(FileName, Folder + (R.Had ? QStringLiteral(" (the file itself may be written)") : String()) + Kept);
+    const TFileIORefusal Folder = FileIOFolderRefusal(FileIOFolderOf(R.Path), R.Had);
+    if (Folder.Refused())
+        FileIORefuse(FileName, R.Had, Folder);
     if (!R.Had)
         return R;
-    if (const int Error = FileIOAttributesOf(R.Path, R.Old))
-        FileIORaiseCreate(FileName, Error == EACCES ? QStringLiteral("The file may be written but not read by this user, "
-                                                                     "so what it keeps besides its bytes cannot be "
-                                                                     "carried over; it was not replaced")
-                                                    : FileIOReason(Error));
+    if (const int Error = FileIOAttributesOf(R.Path, R.Old)) {
+        const String Owner = FileIOUserName(R.Old.St.st_uid);
+        if (Error == EACCES)
+            FileIORaiseNotSaved(FileName,
+                                QStringLiteral("this user may write it but not read it, so what it keeps besides its "
+                                               "bytes cannot be carried over"),
+                                QStringLiteral("Ask %1 to let this user read it, then save again").arg(Owner));
+        FileIORaiseNotSaved(FileName, FileIOReason(Error), FileIOSaveAgain());
+    }
     return R;
+}
+
+// The file Into's save replaces, opened and held (its flock, waited for a
+// bounded while) from before the new file takes its name to after, so a
+// save in place or an append of it never goes on into a file no name
+// leads to; refused while another program keeps it locked. One that
+// another save replaced during the wait is held anew; a file this user may
+// not read, or one gone meanwhile, is not held.
+TFileIOFd FileIOHoldReplaced(const String& FileName, const TFileIOReplaced& Into)
+{
+    for (int Opened = 0; Opened < 8; ++Opened) {
+        TFileIOFd Fd(::open(Into.Path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (Fd.Get() < 0)
+            return Fd;
+        if (!FileIOLockWithin(Fd.Get()))
+            FileIORaiseNotSaved(FileName, QStringLiteral("another program is writing it (it holds its lock)"),
+                                QStringLiteral("Save again once that program is done"));
+        if (FileIOStillNamed(Into.Path, Fd.Get()))
+            return Fd;
+    }
+    FileIORaiseNotSaved(FileName, QStringLiteral("other programs kept replacing it while this save was made"),
+                        FileIOSaveAgain());
 }
 
 // Produce's bytes over Into's file through a temporary file with the
@@ -574,17 +680,16 @@ void FileIOWriteOver(const String& FileName, const TFileIOReplaced& Into, const 
 {
     RemoveStaleTemporaries(Into.Name);
     TFileIOTemporary Temp;
-    if (!FileIOWriteTemporary(Temp, FileName, Into.Path, Produce, Old, Fence) && Old == Into.Kept()) {
+    if (!FileIOWriteTemporary(Temp, FileName, Into.Had, Into.Path, Produce, Old, Fence) && Old == Into.Kept()) {
         FileIOWriteInPlace(FileName, Into, Temp.Fd());
         return;
     }
     if (const int Error = Temp.Close())
-        FileIORaiseCreate(FileName, FileIOReason(Error));
+        FileIORaiseFailed(FileName, Into.Had, FileIOReason(Error));
+    const TFileIOFd Held = Into.Had ? FileIOHoldReplaced(FileName, Into) : TFileIOFd();
     if (const int Error = Temp.PutInPlace(Into.Path))
-        FileIORaiseCreate(FileName, FileIOReason(Error));
+        FileIORaiseFailed(FileName, Into.Had, FileIOReason(Error));
     FileIOSyncFolderOf(FileName, Into.Name);
-    if (Into.Had)
-        FileIODropBackups(Into);
 }
 
 constexpr QLatin1String FileIOStagedSuffix(".staged");
@@ -743,7 +848,8 @@ void PutStagedFileInPlace(const String& Staged)
         FileIOSyncFolderOf(Target, Target);
         return;
     }
-    if (::rename(Copy.constData(), QFile::encodeName(Target).constData()) != 0)
+    const TFileIOFd Held = Into.Had ? FileIOHoldReplaced(Target, Into) : TFileIOFd();
+    if (::rename(Copy.constData(), Into.Path.constData()) != 0)
         FileIORaiseCreate(Target, FileIOReason(errno));
     FileIOSyncFolderOf(Target, Target);
 }

@@ -10,6 +10,8 @@
 #include <map>
 #include <tuple>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/xattr.h>
 
 namespace rtl_fileio {
@@ -357,7 +359,174 @@ int FileIOGiveReaders(int Fd, const TFileIOAttributes& Old)
     if (!Named)
         return 0;
     const QByteArray List = FileIOAclBytes(Entries);
-    if (::fsetxattr(Fd, FileIOAccessList, List.constData(), std::size_t(List.size()), 0) != 0 && errno != ENOTSUP)
+    if (::fsetxattr(Fd, FileIOAccessList, List.constData(), std::size_t(List.size()), 0) == 0)
+        return 0;
+    // A file system without lists: the old bits as far as they say it, the
+    // group's only where the copy is in the file's group.
+    const bool FileGroup = Own.st_gid == Old.St.st_gid;
+    return errno != ENOTSUP ? errno : ::fchmod(Fd, Mode | (FileGroup && R.Group ? S_IRGRP : 0)) == 0 ? 0 : errno;
+}
+
+namespace {
+
+// The groups of the user Uid as the system's account files give them
+// (none for a number without an account).
+std::vector<gid_t> FileIOGroupsOf(uid_t Uid)
+{
+    struct passwd Entry {};
+    struct passwd* Found = nullptr;
+    char Buffer[4096];
+    if (::getpwuid_r(Uid, &Entry, Buffer, sizeof Buffer, &Found) != 0 || !Found)
+        return {};
+    int Count = 64;
+    std::vector<gid_t> Groups(static_cast<std::size_t>(Count));
+    while (::getgrouplist(Found->pw_name, Found->pw_gid, Groups.data(), &Count) < 0)
+        Groups.resize(std::size_t(Count));
+    Groups.resize(std::size_t(Count));
+    return Groups;
+}
+
+// What the kernel's check grants Uid of Want (a permission bit of the
+// owner's three, 2 for write) on a file of status St and access list
+// Entries (empty for none).
+bool FileIOGrants(uid_t Uid, const std::vector<gid_t>& Groups, const struct stat& St,
+                  const std::vector<TFileIOAclEntry>& Entries, quint16 Want)
+{
+    if (Uid == St.st_uid)
+        return (St.st_mode >> 6) & Want;
+    const auto Member = [&Groups](quint32 Gid) { return std::count(Groups.begin(), Groups.end(), gid_t(Gid)) > 0; };
+    if (Entries.empty())
+        return Member(St.st_gid) ? (St.st_mode >> 3) & Want : St.st_mode & Want;
+    quint16 Mask = 7;
+    for (const TFileIOAclEntry& E : Entries)
+        if (E.Tag == AclMask)
+            Mask = E.Perm;
+    for (const TFileIOAclEntry& E : Entries)
+        if (E.Tag == AclUser && E.Id == Uid)
+            return E.Perm & Mask & Want;
+    bool Matched = false;
+    for (const TFileIOAclEntry& E : Entries) {
+        const bool Names = (E.Tag == AclGroupObj && Member(St.st_gid)) || (E.Tag == AclGroup && Member(E.Id));
+        if (Names && (E.Perm & Mask & Want))
+            return true;
+        Matched = Matched || Names;
+    }
+    return !Matched && (St.st_mode & Want);
+}
+
+} // namespace
+
+bool FileIOMayWrite(uid_t Uid, int Fd)
+{
+    struct stat St {};
+    QByteArray Bytes;
+    if (::fstat(Fd, &St) != 0)
+        return false;
+    if (Uid == 0)
+        return true;
+    const int Error = FileIOReadSized([Fd](char* B, std::size_t S) { return ::fgetxattr(Fd, FileIOAccessList, B, S); }, Bytes);
+    if (Error && Error != ENODATA && Error != ENOTSUP)
+        return false;
+    return FileIOGrants(Uid, FileIOGroupsOf(Uid), St, FileIOAclEntries({{FileIOAccessList, Bytes}}), 2);
+}
+
+namespace {
+
+// The access list of the fence folder at Fenced (status St), or the one its
+// mode stands for.
+std::vector<TFileIOAclEntry> FileIOListOrMode(const QByteArray& Fenced, const struct stat& St)
+{
+    QByteArray Bytes;
+    const char* P = Fenced.constData();
+    if (FileIOReadSized([P](char* B, std::size_t S) { return ::getxattr(P, FileIOAccessList, B, S); }, Bytes) == 0)
+        if (std::vector<TFileIOAclEntry> Entries = FileIOAclEntries({{FileIOAccessList, Bytes}}); !Entries.empty())
+            return Entries;
+    return {{AclUserObj, quint16((St.st_mode >> 6) & 7), quint32(-1)},
+            {AclGroupObj, quint16((St.st_mode >> 3) & 7), quint32(-1)},
+            {AclOther, quint16(St.st_mode & 7), quint32(-1)}};
+}
+
+// The list that lets each user do with a new file or folder what they may
+// do with the fence folder (status Fenced, list Entries): a file's without
+// execute bits; each entry through the fence's mask; where the new one is
+// not in the fence's group (Group), that group named, and its own group as
+// the others; where it is another's, the fence's owner named.
+std::vector<TFileIOAclEntry> FileIOLikeList(const std::vector<TFileIOAclEntry>& Entries, const struct stat& Fenced,
+                                            const struct stat& Now, gid_t Group)
+{
+    const quint16 Keep = S_ISDIR(Now.st_mode) ? 7 : AclReadWrite;
+    quint16 Mask = 7, Other = 0, Owner = 0, GroupPerm = 0;
+    for (const TFileIOAclEntry& E : Entries) {
+        Mask = E.Tag == AclMask ? E.Perm : Mask;
+        Other = E.Tag == AclOther ? E.Perm & Keep : Other;
+        Owner = E.Tag == AclUserObj ? E.Perm & Keep : Owner;
+    }
+    std::vector<TFileIOAclEntry> Like{{AclUserObj, Owner, quint32(-1)}, {AclOther, Other, quint32(-1)}};
+    for (const TFileIOAclEntry& E : Entries) {
+        const quint16 Through = E.Perm & Mask & Keep;
+        if (E.Tag == AclGroupObj)
+            GroupPerm = Through;
+        else if ((E.Tag == AclUser && E.Id != Now.st_uid) || E.Tag == AclGroup)
+            Like.push_back({E.Tag, Through, E.Id});
+    }
+    const bool SameGroup = Now.st_gid == Group;
+    Like.push_back({AclGroupObj, SameGroup ? GroupPerm : Other, quint32(-1)});
+    if (!SameGroup)
+        Like.push_back({AclGroup, GroupPerm, quint32(Group)});
+    if (Now.st_uid != Fenced.st_uid)
+        Like.push_back({AclUser, Owner, quint32(Fenced.st_uid)});
+    quint16 Union = 0;
+    for (const TFileIOAclEntry& E : Like)
+        Union |= E.Tag == AclUser || E.Tag == AclGroup || E.Tag == AclGroupObj ? E.Perm : 0;
+    Like.push_back({AclMask, Union, quint32(-1)});
+    std::sort(Like.begin(), Like.end(),
+              [](const TFileIOAclEntry& A, const TFileIOAclEntry& B) { return std::tie(A.Tag, A.Id) < std::tie(B.Tag, B.Id); });
+    // A named entry once: the first kept.
+    Like.erase(std::unique(Like.begin(), Like.end(),
+                           [](const TFileIOAclEntry& A, const TFileIOAclEntry& B) { return A.Tag == B.Tag && A.Id == B.Id; }),
+               Like.end());
+    return Like;
+}
+
+// The mode a list of owner, group and others alone stands for; -1 where
+// it names users or groups.
+int FileIOModeOfList(const std::vector<TFileIOAclEntry>& List)
+{
+    int Mode = 0;
+    for (const TFileIOAclEntry& E : List) {
+        if (E.Tag == AclUser || E.Tag == AclGroup)
+            return -1;
+        Mode |= E.Tag == AclUserObj ? E.Perm << 6 : E.Tag == AclGroupObj ? E.Perm << 3 : E.Tag == AclOther ? E.Perm : 0;
+    }
+    return Mode;
+}
+
+} // namespace
+
+int FileIOGiveFenceLikeness(int Fd, const QByteArray& Made, const String& Fence)
+{
+    struct stat Fenced {}, Folder {}, Now {};
+    const QByteArray FenceNative = QFile::encodeName(Fence);
+    const QByteArray Parent = FileIOFolderOf(Made);
+    if (Fence.isEmpty() || ::stat(FenceNative.constData(), &Fenced) != 0 || ::stat(Parent.constData(), &Folder) != 0
+        || ::fstat(Fd, &Now) != 0)
+        return 0;
+    const gid_t Group = Folder.st_mode & S_ISGID ? Folder.st_gid : Fenced.st_gid;
+    if (::geteuid() == 0 ? ::fchown(Fd, Fenced.st_uid, Group) != 0
+                         : Now.st_gid != Group && ::fchown(Fd, uid_t(-1), Group) != 0 && errno != EPERM)
+        return errno;
+    // A folder that hands on a default list gave it; its makers chose it.
+    if (::getxattr(Parent.constData(), "system.posix_acl_default", nullptr, 0) > 0 || ::fstat(Fd, &Now) != 0)
+        return 0;
+    const std::vector<TFileIOAclEntry> Like = FileIOLikeList(FileIOListOrMode(FenceNative, Fenced), Fenced, Now, Group);
+    const int Plain = FileIOModeOfList(Like);
+    const mode_t SetGid = S_ISDIR(Now.st_mode) && Now.st_gid == Group ? Fenced.st_mode & S_ISGID : 0;
+    if (::fchmod(Fd, mode_t(Plain >= 0 ? Plain : 0) | SetGid) != 0)
+        return errno;
+    if (Plain >= 0)
+        return 0;
+    const QByteArray List = FileIOAclBytes(Like);
+    if (::fsetxattr(Fd, FileIOAccessList, List.constData(), std::size_t(List.size()), 0) != 0 && !FileIORefused(errno))
         return errno;
     return 0;
 }
@@ -378,12 +547,9 @@ bool KeepFileAttributes(const String& Old, const String& Made)
     return Kept;
 }
 
-void KeepFileOwner(const String& Old, const String& Made)
+void GiveFenceLikeness(const String& Made, const String& Fence)
 {
-    struct stat Was {}, Now {};
-    if (::stat(QFile::encodeName(Old).constData(), &Was) != 0)
-        FileIORaiseCreate(Made, FileIOReason(errno));
     const TFileIOFd Fd(FileIOOpenMade(Made));
-    if (const int Error = FileIOKeepOwner(Fd.Get(), Was, Now))
+    if (const int Error = FileIOGiveFenceLikeness(Fd.Get(), QFile::encodeName(Made), Fence))
         FileIORaiseCreate(Made, FileIOReason(Error));
 }

@@ -2,182 +2,241 @@
 // attributes (another user's file, which an ordinary user may write through
 // its group, its mode or an access-list entry) writes the file itself, as
 // editors do, so that every user keeps the access they had: inode, owner,
-// group, mode, lists and attributes stay. Its old bytes wait first in a
-// backup copy beside it, "<name>.~<16 hex digits of their SHA-256>.backup",
-// made whole before it is named and read by exactly the users who may read
-// the file (FileIOGiveReaders), its owner among them, who may then put it
-// back; only then is the file opened to be written, written from its
-// start, cut to its new length and synced, and the copy removed; a failure
-// there puts the old bytes back from the copy before it is said. A kill
-// meanwhile leaves the copy: the next save in place keeps it as its own (it
-// holds the last whole bytes), a save that replaces the file removes it,
-// and SettleInterruptedSaves puts it back. The saver holds the file's flock
-// throughout, as an append does, so saves in place take turns and a copy
-// being written is never taken for a leftover.
+// group, mode, lists and attributes stay. The saver first holds the file's
+// flock (as appends and replacing saves do, so that none of them writes
+// into a file no name leads to), then makes beside it a copy of its old
+// bytes and a record of the save (TFileIOBeside), both new and its own,
+// never an entry found there; only then is the file opened to be written,
+// written from its start, cut to its new length and synced, and the copy
+// and record removed. A failure there puts the old bytes back from the
+// copy before it is said. A kill leaves both: SettleInterruptedSaves
+// (SysUtils_FileIOSettle.cpp) puts the old bytes back only where the file
+// is exactly what this save's interruption can leave.
 #include "rtl/SysUtils_FileIO_Internal.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
-#include <QRegularExpression>
+#include <QRandomGenerator>
 
-#include <chrono>
-#include <cstring>
-#include <thread>
-
-#include <dirent.h>
 #include <sys/file.h>
-#include <sys/xattr.h>
+
+#include <utility>
 
 namespace rtl_fileio {
 
 namespace {
 
-constexpr QLatin1String FileIOBackupSuffix(".backup");
-constexpr qsizetype FileIOBackupDigits = 16;
-
-// The backup copies of a file among its folder's entries, and the
-// temporaries a kill left of them.
-const QRegularExpression& FileIOBackupShape()
-{
-    static const QRegularExpression Shape(QStringLiteral("^(.*)\\.~([0-9a-f]{16})\\.backup(\\.~tmp-[a-z0-9]{12})?$"));
-    return Shape;
-}
-
-struct TFileIOBackups {
-    std::vector<QByteArray> Copies;
-    std::vector<QByteArray> Temporaries;
-};
-
-TFileIOBackups FileIOBackupsOf(const QByteArray& Path)
-{
-    const QByteArray Folder = FileIOFolderOf(Path);
-    const QByteArray Base = Path.mid(Path.lastIndexOf('/') + 1);
-    // Every copy of Base begins with these bytes: the other entries of a
-    // large folder are passed over without a name made of them.
-    const QByteArray Prefix = Base + ".~";
-    TFileIOBackups Found;
-    DIR* D = ::opendir(Folder.constData());
-    if (!D)
-        return Found;
-    while (const dirent* E = ::readdir(D)) {
-        if (std::strncmp(E->d_name, Prefix.constData(), std::size_t(Prefix.size())) != 0)
-            continue;
-        const QRegularExpressionMatch M = FileIOBackupShape().match(QFile::decodeName(E->d_name));
-        if (!M.hasMatch() || QFile::encodeName(M.captured(1)) != Base)
-            continue;
-        (M.captured(3).isEmpty() ? Found.Copies : Found.Temporaries).push_back(Folder + '/' + E->d_name);
-    }
-    ::closedir(D);
-    return Found;
-}
-
-// The file's flock, waited for a bounded while (an append or another save
-// in place holds it meanwhile); false when it is still held. A file system
-// without locks gives none.
-bool FileIOLockFile(int Fd)
-{
-    const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        if (::flock(Fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR))
-            return true;
-        if (std::chrono::steady_clock::now() >= Until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-// The bytes of From from its start written over To from its start, To cut
-// to their length and synced; Hash, when given, fed with them. errno of a
-// failure, 0.
-int FileIOCopyOver(int From, int To, QCryptographicHash* Hash = nullptr)
+// The bytes of From from FromAt to its end written to To from ToAt; Hash,
+// when given, fed with them; Copied their count. errno of a failure, 0.
+int FileIOCopyRange(int From, off_t FromAt, int To, off_t ToAt, QCryptographicHash* Hash, off_t& Copied)
 {
     char Buffer[64 * 1024];
-    off_t At = 0;
+    Copied = 0;
     for (;;) {
-        const ssize_t N = ::pread(From, Buffer, sizeof Buffer, At);
+        const ssize_t N = ::pread(From, Buffer, sizeof Buffer, FromAt + Copied);
         if (N < 0 && errno == EINTR)
             continue;
         if (N < 0)
             return errno;
         if (N == 0)
-            break;
+            return 0;
         if (Hash)
             Hash->addData(QByteArrayView(Buffer, N));
         for (ssize_t Done = 0; Done < N;) {
-            const ssize_t W = ::pwrite(To, Buffer + Done, std::size_t(N - Done), At + Done);
+            const ssize_t W = ::pwrite(To, Buffer + Done, std::size_t(N - Done), ToAt + Copied + Done);
             if (W < 0 && errno == EINTR)
                 continue;
             if (W <= 0)
                 return W < 0 ? errno : ENOSPC;
             Done += W;
         }
-        At += N;
+        Copied += N;
     }
-    return ::ftruncate(To, At) == 0 && ::fsync(To) == 0 ? 0 : errno;
 }
 
-// Refused, naming FileName, where the file open as Fd is no longer the one
-// Old describes.
-void FileIOCheckSameFile(const String& FileName, int Fd, const struct stat& Old)
+
+// The size and SHA-256 of the bytes of Fd from its start.
+int FileIODigestOf(int Fd, off_t& Size, QByteArray& Digest)
 {
-    struct stat Now {};
-    if (::fstat(Fd, &Now) != 0 || !FileIOSameFile(Now, Old))
-        FileIORaiseCreate(FileName, QStringLiteral("Another program replaced the file meanwhile; it was not written"));
+    QCryptographicHash Hash(QCryptographicHash::Sha256);
+    char Buffer[64 * 1024];
+    Size = 0;
+    for (;;) {
+        const ssize_t N = ::pread(Fd, Buffer, sizeof Buffer, Size);
+        if (N < 0 && errno == EINTR)
+            continue;
+        if (N < 0)
+            return errno;
+        if (N == 0)
+            break;
+        Hash.addData(QByteArrayView(Buffer, N));
+        Size += N;
+    }
+    Digest = Hash.result().toHex();
+    return 0;
+}
+
+QByteArray FileIONewSaveId()
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    QByteArray Id(FileIOSaveIdDigits, Qt::Uninitialized);
+    for (char& C : Id)
+        C = Digits[QRandomGenerator::system()->bounded(16)];
+    return Id;
+}
+
+QByteArray FileIOSuffix(QLatin1String Suffix) { return QByteArray(Suffix.data(), Suffix.size()); }
+
+// No copy of the old bytes could be made: the file was not touched.
+[[noreturn]] void FileIORaiseNoCopy(const String& FileName, int Error)
+{
+    FileIORaiseNotSaved(FileName,
+                        QStringLiteral("a new file would not keep its owner, and no copy of its old bytes could be "
+                                       "kept beside it to write it in place (%1)")
+                            .arg(FileIOReason(Error)),
+                        FileIOSaveAgain());
+}
+
+// A new file beside Of's file, read by exactly the users who may read it.
+void FileIOMakeBeside(const String& FileName, const TFileIOReplaced& Of, TFileIOTemporary& Made)
+{
+    if (const int Error = Made.Create(Of.Path, 0600))
+        FileIORaiseNoCopy(FileName, Error);
+    if (const int Error = FileIOGiveReaders(Made.Fd(), Of.Old))
+        FileIORaiseNoCopy(FileName, Error);
 }
 
 } // namespace
 
-QByteArray FileIOMakeBackup(const String& FileName, const TFileIOReplaced& Of, int Fd)
+int FileIOCopyOver(int From, int To, QCryptographicHash* Hash)
 {
-    const QByteArray& Path = Of.Path;
-    TFileIOTemporary Temp;
-    if (const int Error = Temp.Create(Path, 0600))
-        FileIORaiseCreate(FileName, FileIOReason(Error));
-    // Read by whoever may read the file, whatever default list its folder
-    // hands on: the file's owner too, who may then put it back.
-    if (const int Error = FileIOGiveReaders(Temp.Fd(), Of.Old))
-        FileIORaiseCreate(FileName, FileIOReason(Error));
-    QCryptographicHash Hash(QCryptographicHash::Sha256);
-    if (const int Error = FileIOCopyOver(Fd, Temp.Fd(), &Hash))
-        FileIORaiseCreate(FileName, FileIOReason(Error));
-    if (const int Error = Temp.Close())
-        FileIORaiseCreate(FileName, FileIOReason(Error));
-    const QByteArray Backup = Path + ".~" + Hash.result().toHex().left(FileIOBackupDigits)
-                              + QByteArray(FileIOBackupSuffix.data(), FileIOBackupSuffix.size());
-    if (const int Error = Temp.PutInPlace(Backup))
-        FileIORaiseCreate(FileName, FileIOReason(Error));
-    // A copy a crash could lose is no backup: nothing was written yet.
+    off_t Copied = 0;
+    if (const int Error = FileIOCopyRange(From, 0, To, 0, Hash, Copied))
+        return Error;
+    return ::ftruncate(To, Copied) == 0 && ::fsync(To) == 0 ? 0 : errno;
+}
+
+TFileIOBeside::TFileIOBeside(const String& FileName, const TFileIOReplaced& Of, int Old, int New)
+    : FFolder(FileIOFolderOf(Of.Path))
+{
+    TFileIOTemporary Copy, Record;
+    FileIOMakeBeside(FileName, Of, Copy);
+    QCryptographicHash OldHash(QCryptographicHash::Sha256);
+    if (const int Error = FileIOCopyOver(Old, Copy.Fd(), &OldHash))
+        FileIORaiseNoCopy(FileName, Error);
+    struct stat OldSt {}, Saved {};
+    off_t NewSize = 0;
+    QByteArray NewDigest;
+    if (::fstat(Copy.Fd(), &OldSt) != 0 || ::fstat(Old, &Saved) != 0)
+        FileIORaiseNoCopy(FileName, errno);
+    if (const int Error = FileIODigestOf(New, NewSize, NewDigest))
+        FileIORaiseNoCopy(FileName, Error);
+    const QByteArray Header = QByteArray(FileIORecordMark) + "\nsaver " + QByteArray::number(::geteuid()) + "\nfile "
+                              + QByteArray::number(quint64(Saved.st_dev)) + ' ' + QByteArray::number(quint64(Saved.st_ino))
+                              + "\nold " + QByteArray::number(qint64(OldSt.st_size)) + ' ' + OldHash.result().toHex()
+                              + "\nnew " + QByteArray::number(qint64(NewSize)) + ' ' + NewDigest + "\n\n";
+    FileIOMakeBeside(FileName, Of, Record);
+    FileIOWriteAll(Record.Fd(), Header, FileName, true);
+    off_t Copied = 0;
+    if (const int Error = FileIOCopyRange(New, 0, Record.Fd(), off_t(Header.size()), nullptr, Copied))
+        FileIORaiseNoCopy(FileName, Error);
+    if (::fsync(Record.Fd()) != 0)
+        FileIORaiseNoCopy(FileName, errno);
+    FCopy.Reset(::fcntl(Copy.Fd(), F_DUPFD_CLOEXEC, 0));
+    if (FCopy.Get() < 0 || ::fstat(Copy.Fd(), &FCopySt) != 0 || ::fstat(Record.Fd(), &FRecordSt) != 0)
+        FileIORaiseNoCopy(FileName, errno);
+    Name(FileName, Of.Path, Copy, Record);
+    // Copies a crash could lose are no backup: nothing was written yet.
     try {
-        FileIOSyncFolderOf(FileName, QFile::decodeName(Path));
+        FileIOSyncFolderOf(FileName, QFile::decodeName(Of.Path));
     } catch (const Exception&) {
-        ::unlink(Backup.constData());
+        FileIORemoveIfSame(FCopyPath, FCopySt);
+        FileIORemoveIfSame(FRecordPath, FRecordSt);
         throw;
     }
-    return Backup;
+}
+
+void TFileIOBeside::Name(const String& FileName, const QByteArray& Of, TFileIOTemporary& Copy, TFileIOTemporary& Record)
+{
+    int Error = EEXIST;
+    for (int Attempt = 0; Attempt < 16 && Error == EEXIST; ++Attempt) {
+        const QByteArray Base = Of + ".~" + FileIONewSaveId();
+        // The record first: no copy is named without one.
+        const QByteArray RecordPath = Base + FileIOSuffix(FileIORecordSuffix);
+        if ((Error = Record.NameExclusively(RecordPath)) != 0)
+            continue;
+        const QByteArray CopyPath = Base + FileIOSuffix(FileIOCopySuffix);
+        if ((Error = Copy.NameExclusively(CopyPath)) == 0) {
+            FRecordPath = RecordPath;
+            FCopyPath = CopyPath;
+            return;
+        }
+        FileIORemoveIfSame(RecordPath, FRecordSt);
+    }
+    FileIORaiseNoCopy(FileName, Error);
+}
+
+TFileIOBeside::~TFileIOBeside()
+{
+    if (FKept)
+        return;
+    if (!FCopyPath.isEmpty())
+        FileIORemoveIfSame(FCopyPath, FCopySt);
+    if (!FRecordPath.isEmpty())
+        FileIORemoveIfSame(FRecordPath, FRecordSt);
+}
+
+void TFileIOBeside::Remove(const String& FileName)
+{
+    // The copy first: a record left alone still tells what the file is.
+    FileIORemoveIfSame(std::exchange(FCopyPath, QByteArray()), FCopySt);
+    FileIORemoveIfSame(std::exchange(FRecordPath, QByteArray()), FRecordSt);
+    FileIOSyncFolderOf(FileName, QFile::decodeName(FFolder) + u'/');
 }
 
 namespace {
+
+String FileIOOwnerOf(const struct stat& St) { return FileIOUserName(St.st_uid); }
+
+// Refused, naming FileName, where the file open as Fd is no longer the one
+// Old describes, or no longer named Path.
+void FileIOCheckSameFile(const String& FileName, int Fd, const struct stat& Old, const QByteArray& Path)
+{
+    struct stat Now {};
+    if (::fstat(Fd, &Now) != 0 || !FileIOSameFile(Now, Old) || !FileIOStillNamed(Path, Fd))
+        FileIORaiseNotSaved(FileName, QStringLiteral("another program replaced it while this save was made"),
+                            FileIOSaveAgain());
+}
 
 // The file at Path opened to be read, held (its flock) and still the file
 // Old describes; refused, naming FileName, with why where it cannot.
 int FileIOOpenHeld(const String& FileName, const QByteArray& Path, const struct stat& Old)
 {
+    const String Owner = FileIOOwnerOf(Old);
     if (Old.st_nlink > 1)
-        FileIORaiseCreate(FileName, QStringLiteral("A new file would not keep its owner, and a write in place would "
-                                                   "change its other names too (it has %1); it was not replaced")
-                                        .arg(Old.st_nlink));
+        FileIORaiseNotSaved(FileName,
+                            QStringLiteral("a new file would not keep its owner, %1, and a write in place would "
+                                           "change its other names too (it has %2)")
+                                .arg(Owner)
+                                .arg(Old.st_nlink),
+                            QStringLiteral("Ask %1 to save it, or remove its other names, then save again").arg(Owner));
     TFileIOFd Fd(::open(Path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (Fd.Get() < 0 && errno == EACCES)
-        FileIORaiseCreate(FileName, QStringLiteral("A new file would not keep its owner, and the file may be written "
-                                                   "but not read, so no backup of it can be kept while it is "
-                                                   "written in place; it was not replaced"));
+        FileIORaiseNotSaved(FileName,
+                            QStringLiteral("a new file would not keep its owner, %1, and this user may write the file "
+                                           "but not read it, so no copy of its old bytes can be kept while it is "
+                                           "written in place")
+                                .arg(Owner),
+                            QStringLiteral("Ask %1 to let this user read it, then save again").arg(Owner));
     if (Fd.Get() < 0)
-        FileIORaiseCreate(FileName, FileIOReason(errno));
-    FileIOCheckSameFile(FileName, Fd.Get(), Old);
-    if (!FileIOLockFile(Fd.Get()))
-        FileIORaiseCreate(FileName, QStringLiteral("Another program is writing the file (it holds its lock); "
-                                                   "it was not replaced"));
+        FileIORaiseNotSaved(FileName, FileIOReason(errno), FileIOSaveAgain());
+    FileIOCheckSameFile(FileName, Fd.Get(), Old, Path);
+    if (!FileIOLockWithin(Fd.Get()))
+        FileIORaiseNotSaved(FileName, QStringLiteral("another program is writing it (it holds its lock)"),
+                            QStringLiteral("Save again once that program is done"));
+    // A replacing save that held the lock before may have put another file
+    // under the name meanwhile.
+    FileIOCheckSameFile(FileName, Fd.Get(), Old, Path);
     return Fd.Release();
 }
 
@@ -186,102 +245,46 @@ int FileIOOpenToWrite(const String& FileName, const QByteArray& Path, const stru
 {
     TFileIOFd Fd(::open(Path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (Fd.Get() < 0)
-        FileIORaiseCreate(FileName, FileIOReason(errno));
-    FileIOCheckSameFile(FileName, Fd.Get(), Old);
+        FileIORaiseNotSaved(FileName, FileIOReason(errno), FileIOSaveAgain());
+    FileIOCheckSameFile(FileName, Fd.Get(), Old, Path);
     return Fd.Release();
 }
 
 // After a write in place that failed for Reason: the old bytes put back
-// from the copy Backup into the file open as Fd (their blocks are the
-// file's) and the copies removed, the failure raised saying so; where they
-// cannot be, the copy kept and named in the failure.
-[[noreturn]] void FileIOPutBack(const String& FileName, const TFileIOReplaced& Into, const QByteArray& Backup, int Fd,
-                                const String& Reason)
+// from this save's own copy into the file open as Fd (their blocks are the
+// file's), the failure raised saying so; where they cannot be, the copy
+// and its record kept and named in the failure.
+[[noreturn]] void FileIOPutBack(const String& FileName, TFileIOBeside& Beside, int Fd, const String& Reason)
 {
-    const TFileIOFd From(::open(Backup.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    const int Error = From.Get() < 0 ? errno : FileIOCopyOver(From.Get(), Fd);
-    if (Error)
-        FileIORaiseCreate(FileName, QStringLiteral("%1; its old bytes could not be put back (%2) and are kept in \"%3\"")
-                                        .arg(Reason, FileIOReason(Error), QFile::decodeName(Backup)));
-    FileIODropBackups(Into);
-    FileIORaiseCreate(FileName, Reason + QStringLiteral("; its old bytes were put back"));
+    if (const int Error = FileIOCopyOver(Beside.CopyFd(), Fd)) {
+        Beside.Keep();
+        FileIORaiseNotSaved(FileName,
+                            QStringLiteral("%1, and its old bytes could not be put back (%2)").arg(Reason, FileIOReason(Error)),
+                            QStringLiteral("Its old bytes are kept in \"%1\": copy them back over it once the cause "
+                                           "is mended")
+                                .arg(QFile::decodeName(Beside.Copy())));
+    }
+    FileIORaiseNotSaved(FileName, Reason + QStringLiteral("; its old bytes were put back"), FileIOSaveAgain());
 }
 
 } // namespace
 
 void FileIOWriteInPlace(const String& FileName, const TFileIOReplaced& Into, int Source)
 {
-    // Opened to be written only once a backup of its bytes is beside it.
+    // Opened to be written only once the copy of its bytes is beside it.
     const TFileIOFd Held(FileIOOpenHeld(FileName, Into.Path, Into.Old.St));
-    const TFileIOBackups Left = FileIOBackupsOf(Into.Path);
-    // A copy a killed save left holds the last whole bytes: it stands for
-    // this save's own.
-    const QByteArray Backup = Left.Copies.empty() ? FileIOMakeBackup(FileName, Into, Held.Get()) : Left.Copies.front();
-    TFileIOFd Fd;
-    try {
-        Fd.Reset(FileIOOpenToWrite(FileName, Into.Path, Into.Old.St));
-    } catch (const Exception&) {
-        if (Left.Copies.empty())
-            ::unlink(Backup.constData());
-        throw;
-    }
+    TFileIOBeside Beside(FileName, Into, Held.Get(), Source);
+    const TFileIOFd Fd(FileIOOpenToWrite(FileName, Into.Path, Into.Old.St));
     if (const int Error = FileIOCopyOver(Source, Fd.Get()))
-        FileIOPutBack(FileName, Into, Backup, Fd.Get(), FileIOReason(Error));
-    FileIODropBackups(Into);
-    FileIOSyncFolderOf(FileName, Into.Name);
-}
-
-void FileIODropBackups(const TFileIOReplaced& Into)
-{
-    const TFileIOBackups Left = FileIOBackupsOf(Into.Path);
-    for (const QByteArray& Temporary : Left.Temporaries)
-        FileIORemoveUnheld(Temporary);
-    for (const QByteArray& Backup : Left.Copies)
-        ::unlink(Backup.constData());
+        FileIOPutBack(FileName, Beside, Fd.Get(), FileIOReason(Error));
+    // Another program that replaced the file without its lock took the
+    // name from what was written.
+    if (!FileIOStillNamed(Into.Path, Fd.Get()))
+        FileIORaiseNotSaved(FileName,
+                            QStringLiteral("another program replaced it while it was written in place, so this "
+                                           "save's bytes are not in it"),
+                            FileIOSaveAgain());
+    Beside.Remove(FileName);
 }
 
 } // namespace rtl_fileio
-
-using namespace rtl_fileio;
-
-void SettleInterruptedSaves(const String& Folder)
-{
-    const QStringList Entries =
-        QDir(Folder).entryList({QStringLiteral("*.~*.backup"), QStringLiteral("*.~*.backup.~tmp-*")},
-                               QDir::Files | QDir::Hidden | QDir::System);
-    for (const String& Entry : Entries) {
-        const QRegularExpressionMatch M = FileIOBackupShape().match(Entry);
-        if (!M.hasMatch())
-            continue;
-        const QByteArray Backup = QFile::encodeName(Folder + u'/' + Entry);
-        // A copy killed before it was named.
-        if (!M.captured(3).isEmpty()) {
-            FileIORemoveUnheld(Backup);
-            continue;
-        }
-        const QByteArray Target = QFile::encodeName(Folder + u'/' + M.captured(1));
-        TFileIOFd From(::open(Backup.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        TFileIOFd To(::open(Target.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat St {};
-        // Left to the next save where it cannot be read here, its file
-        // written, or a save holds the file.
-        if (From.Get() < 0 || To.Get() < 0 || ::fstat(To.Get(), &St) != 0 || !S_ISREG(St.st_mode)
-            || ::flock(To.Get(), LOCK_EX | LOCK_NB) != 0)
-            continue;
-        // Only a whole copy of the program's: its bytes give its name's digits.
-        QCryptographicHash Hash(QCryptographicHash::Sha256);
-        QFile Read;
-        if (!Read.open(From.Get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !Hash.addData(&Read)
-            || Hash.result().toHex().left(FileIOBackupDigits) != M.captured(2).toLatin1())
-            continue;
-        if (FileIOCopyOver(From.Get(), To.Get()) != 0)
-            continue;
-        ::unlink(Backup.constData());
-        // The bytes are back; a folder that cannot be synced leaves the
-        // copy's removal to the system's own time.
-        try {
-            SyncFolder(Folder);
-        } catch (const Exception&) {
-        }
-    }
-}

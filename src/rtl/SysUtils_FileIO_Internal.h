@@ -7,7 +7,11 @@
 
 #include <QByteArray>
 
+class QCryptographicHash;
+
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -19,7 +23,18 @@ namespace rtl_fileio {
 
 String FileIOReason(int Error);
 [[noreturn]] void FileIORaiseOpen(const String& FileName, const String& Reason);
+// A new file that could not be made.
 [[noreturn]] void FileIORaiseCreate(const String& FileName, const String& Reason);
+// A save of a file that exists refused or failed: what became of it, why,
+// and what the user may do.
+[[noreturn]] void FileIORaiseNotSaved(const String& FileName, const String& Reason, const String& Advice);
+// A save of FileName failed: FileIORaiseNotSaved for a file that exists
+// (Had), else FileIORaiseCreate.
+[[noreturn]] void FileIORaiseFailed(const String& FileName, bool Had, const String& Reason);
+// The advice of a failure the user cannot mend by a step of theirs.
+String FileIOSaveAgain();
+// A user by name and number ("bob (uid 1003)"), for the texts.
+String FileIOUserName(uid_t Uid);
 
 // A descriptor closed when it goes out of scope.
 class TFileIOFd {
@@ -28,6 +43,7 @@ public:
     ~TFileIOFd() { Close(); }
     TFileIOFd(const TFileIOFd&) = delete;
     TFileIOFd& operator=(const TFileIOFd&) = delete;
+    TFileIOFd(TFileIOFd&& Other) noexcept : FFd(Other.Release()) {}
     int Get() const { return FFd; }
     void Reset(int Fd)
     {
@@ -50,14 +66,28 @@ QByteArray FileIOTemporaryPath(const QByteArray& Target);
 QByteArray FileIOFolderOf(const QByteArray& Path);
 // Waits for the lock of Fd; a file system without locks gives none.
 void FileIOLock(int Fd);
+// The lock of Fd, waited for a bounded while (FileIOLockWait: a save in
+// place or an append holds it meanwhile); false when it is still held. A
+// file system without locks gives none.
+bool FileIOLockWithin(int Fd);
+std::chrono::milliseconds FileIOLockWait();
 // Whether an unnamed file can be given a name later (through /proc).
 bool FileIOCanNameUnnamed();
 bool FileIOSameFile(const struct stat& A, const struct stat& B);
+// Whether Path (links followed) still leads to the file open as Fd.
+bool FileIOStillNamed(const QByteArray& Path, int Fd);
+// Removes the entry Path when it is still the file Made describes.
+void FileIORemoveIfSame(const QByteArray& Path, const struct stat& Made);
 // Removes Path when it is a regular file no writer holds: opened without
 // following a link, locked, and still the entry of that name.
 void FileIORemoveUnheld(const QByteArray& Path);
-// Bytes written whole at Fd's position; a failure names FileName.
-void FileIOWriteAll(int Fd, QByteArrayView Bytes, const String& FileName);
+// The bytes of From from its start written over To from its start, To cut
+// to their length and synced; Hash, when given, fed with them. errno of a
+// failure, 0.
+int FileIOCopyOver(int From, int To, QCryptographicHash* Hash = nullptr);
+// Bytes written whole at Fd's position; a failure names FileName, a file
+// that exists (Had) or one to be made.
+void FileIOWriteAll(int Fd, QByteArrayView Bytes, const String& FileName, bool Had = false);
 // The folder of Target synced; a failure names FileName.
 void FileIOSyncFolderOf(const String& FileName, const String& Target);
 
@@ -97,6 +127,27 @@ public:
                 return Error;
         if (::rename(FPath.constData(), Target.constData()) != 0)
             return errno;
+        FPath.clear();
+        FHeld.Close();
+        return 0;
+    }
+
+    // Names the file Name, which must not exist (an entry there is never
+    // replaced); errno of a failure (EEXIST when it does), 0.
+    int NameExclusively(const QByteArray& Name)
+    {
+        if (FPath.isEmpty()) {
+            const QByteArray Fd = "/proc/self/fd/" + QByteArray::number(FFd.Get());
+            if (::linkat(AT_FDCWD, Fd.constData(), AT_FDCWD, Name.constData(), AT_SYMLINK_FOLLOW) != 0)
+                return errno;
+        } else if (::renameat2(AT_FDCWD, FPath.constData(), AT_FDCWD, Name.constData(), RENAME_NOREPLACE) != 0) {
+            if (errno != EINVAL && errno != ENOSYS)
+                return errno;
+            // A file system without the flag: a link never replaces either.
+            if (::link(FPath.constData(), Name.constData()) != 0)
+                return errno;
+            ::unlink(FPath.constData());
+        }
         FPath.clear();
         FHeld.Close();
         return 0;
@@ -207,12 +258,59 @@ struct TFileIOReplaced {
 // file could not keep Into's owner, group or attributes; failures name
 // FileName. SysUtils_FileIOInPlace.cpp says how.
 void FileIOWriteInPlace(const String& FileName, const TFileIOReplaced& Into, int Source);
-// The old bytes of Of's file, open as Fd, in a new backup copy beside it
-// (SysUtils_FileIOInPlace.cpp), named once whole and synced; its path.
-// Failures name FileName.
-QByteArray FileIOMakeBackup(const String& FileName, const TFileIOReplaced& Of, int Fd);
-// Removes the backup copies that saves in place killed before their end
-// left of Into's file, once a save replaced it whole.
-void FileIODropBackups(const TFileIOReplaced& Into);
+
+// What a save in place leaves beside the file while it writes it, so that
+// an interruption can be undone and only by this save's own leftovers: the
+// copy of the old bytes, "<name>.~<id>.backup", and its record,
+// "<name>.~<id>.saving" (the saver, the file's identity, the sizes and
+// digests of the old and the new bytes, then the new bytes), under one id
+// of 16 random hexadecimal digits, both made whole and unnamed, read by
+// exactly the users who may read the file, then named exclusively (the
+// record first), never over an entry there. Removed when it goes out of
+// scope unless kept.
+class TFileIOBeside {
+public:
+    // Of's file open (to read) as Old, the new bytes open as New.
+    TFileIOBeside(const String& FileName, const TFileIOReplaced& Of, int Old, int New);
+    ~TFileIOBeside();
+    TFileIOBeside(const TFileIOBeside&) = delete;
+    TFileIOBeside& operator=(const TFileIOBeside&) = delete;
+    const QByteArray& Copy() const { return FCopyPath; }
+    const QByteArray& Record() const { return FRecordPath; }
+    // The copy, open to be read from its start.
+    int CopyFd() const { return FCopy.Get(); }
+    // Left where they are (the old bytes could not be put back).
+    void Keep() { FKept = true; }
+    // The copy removed, then the record, and the folder synced.
+    void Remove(const String& FileName);
+
+private:
+    void Name(const String& FileName, const QByteArray& Of, TFileIOTemporary& Copy, TFileIOTemporary& Record);
+
+    QByteArray FFolder;
+    QByteArray FCopyPath, FRecordPath;
+    struct stat FCopySt {}, FRecordSt {};
+    TFileIOFd FCopy;
+    bool FKept = false;
+};
+
+inline constexpr QLatin1String FileIOCopySuffix(".backup");
+inline constexpr QLatin1String FileIORecordSuffix(".saving");
+inline constexpr qsizetype FileIOSaveIdDigits = 16;
+// The first line of a record.
+inline constexpr char FileIORecordMark[] = "configurator save in place 1";
+
+// Whether the user Uid (with the groups the system gives them) may write
+// the file open as Fd, by its owner, group, mode and access list.
+bool FileIOMayWrite(uid_t Uid, int Fd);
+
+// The file or folder open as Fd, made new at Made inside Fence (a user's
+// configuration), opened to whoever the fence is open to: where Made's
+// folder hands on no default access list, it takes the fence folder's
+// group (its own folder's where that is set-group-ID), mode (a file's
+// without execute bits) and access list, and the fence's owner is let in
+// by a list entry where Made is another user's; root's is the fence
+// owner's. errno of a failure other than a refusal, 0.
+int FileIOGiveFenceLikeness(int Fd, const QByteArray& Made, const String& Fence);
 
 } // namespace rtl_fileio

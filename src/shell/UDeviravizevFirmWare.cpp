@@ -339,9 +339,13 @@ bool TFDeviravizevFirmWare::Save_Setting()
 void TFDeviravizevFirmWare::Set_Files()
 {
     Set_Table_Files();
-    // A description a killed save left waiting is settled as the
-    // configuration opens, not only when the IO-Link window next shows.
-    TIO_Link_Set_Access_Core::Settle_Interrupted_Copies();
+    // What killed saves left is settled as the configuration opens, not
+    // only when the IO-Link window next shows; what stays is said.
+    const QStringList Left = TIO_Link_Set_Access_Core::Settle_Interrupted_Copies();
+    if (!Left.isEmpty())
+        MessageDlg(LangFormat(Configuration_Leftovers_Text, {Name_Project}) + QStringLiteral("\n\n")
+                       + Left.join(QStringLiteral("\n\n")),
+                   mtWarning, TMsgDlgButtons{mbOK}, 0);
 }
 
 bool TFDeviravizevFirmWare::Project_Open() const

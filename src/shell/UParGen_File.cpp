@@ -171,9 +171,13 @@ void TFParGen::Btn_OKClick(TObject*)
     } catch (const EConfigurationWaitCancelled&) {
         // The user gave the wait up: the input stays, nothing to say.
         return;
+    } catch (const EConfigurationHeld& E) {
+        // Its words say the input stays.
+        MessageDlg(E.Message(), mtError, TMsgDlgButtons{mbOK}, 0);
+        return;
     } catch (const Exception& E) {
         // Nothing was replaced; the input stays for another try.
-        MessageDlg(E.Message(), mtError, TMsgDlgButtons{mbOK}, 0);
+        MessageDlg(Entries_Not_Saved_Message(E.Message()), mtError, TMsgDlgButtons{mbOK}, 0);
         return;
     }
     SetModalResult(mrOk);

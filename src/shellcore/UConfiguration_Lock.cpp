@@ -257,8 +257,11 @@ TConfiguration_Lock_Result Lock_Configuration(const String& Folder, const String
     if (Turn.Cancelled())
         return {TConfiguration_Lock::clCancelled, String()};
     THeldConfiguration& Configuration = Held();
-    // Opened again: its windows show what is there now.
+    // Opened again: its windows show what is there now; but not while
+    // another program keeps the folder, which the opening settles.
     if (Configuration.Lock && Configuration.Folder == Same && Configuration.Lock->Intact()) {
+        if (Turn.Busy())
+            return {TConfiguration_Lock::clHeld, Refusal(Same, Name, Turn.Keeper(), Not_Opened)};
         Configuration.Stamp = Configuration_Stamp(Same);
         Configuration.Stale = false;
         return {};
@@ -354,6 +357,11 @@ bool TConfiguration_Step::Cancelled() const
 void TConfiguration_Step::Restart()
 {
     Current_Step()->Since = steady_clock::now();
+}
+
+String Entries_Not_Saved_Message(const String& Reason)
+{
+    return Reason + QStringLiteral("\n\n") + Lang.Strings(Entries_Still_Text);
 }
 
 bool Run_Unless_Held_Elsewhere(const String& Folder, const std::function<void()>& Work)

@@ -58,6 +58,15 @@ inline constexpr Integer Configuration_Held_Update_Text = 221;
 inline constexpr Integer Configuration_Busy_Update_Text = 222;
 inline constexpr Integer Configuration_Unreadable_Update_Text = 223;
 
+// What interrupted saves left in a configuration and was not put back (a
+// pattern: the configuration; the files follow, each on lines of its own).
+inline constexpr Integer Configuration_Leftovers_Text = 224;
+// Said after a save of a window's entries failed: they are still there.
+inline constexpr Integer Entries_Still_Text = 225;
+// A window's save failure as the user is told it: its reason, then that
+// the entries are still in the window.
+String Entries_Not_Saved_Message(const String& Reason);
+
 // The words of a write refused: another copy holds the configuration,
 // another program kept its folder past the wait, its lock file cannot be
 // read (the values as 211, 213 and 217 lay them out).

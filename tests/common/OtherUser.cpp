@@ -197,10 +197,11 @@ std::string AccessMatrix(const std::string& Path, const std::vector<TUser>& User
         std::string Why;
         const int Code = RunAsIds(U.Uid, U.Gid, U.Groups, [&] {
             return (::faccessat(AT_FDCWD, Path.c_str(), R_OK, AT_EACCESS) == 0 ? 1 : 0)
-                   | (::faccessat(AT_FDCWD, Path.c_str(), W_OK, AT_EACCESS) == 0 ? 2 : 0);
+                   | (::faccessat(AT_FDCWD, Path.c_str(), W_OK, AT_EACCESS) == 0 ? 2 : 0)
+                   | (::faccessat(AT_FDCWD, Path.c_str(), X_OK, AT_EACCESS) == 0 ? 4 : 0);
         }, Why);
         EXPECT_GE(Code, 0) << Why;
-        Out += std::string(U.Name) + ':' + (Code & 1 ? 'r' : '-') + (Code & 2 ? 'w' : '-') + ' ';
+        Out += std::string(U.Name) + ':' + (Code & 1 ? 'r' : '-') + (Code & 2 ? 'w' : '-') + (Code & 4 ? 'x' : '-') + ' ';
     }
     return Out;
 }
@@ -209,7 +210,8 @@ bool May(const std::string& Matrix, const TUser& User, char Want)
 {
     const std::string Entry = std::string(User.Name) + ':';
     const std::size_t At = Matrix.find(Entry);
-    return At != std::string::npos && Matrix[At + Entry.size() + (Want == 'r' ? 0 : 1)] == Want;
+    const std::size_t Place = Want == 'r' ? 0 : Want == 'w' ? 1 : 2;
+    return At != std::string::npos && Matrix[At + Entry.size() + Place] == Want;
 }
 
 int RunInOwnNetwork(const std::function<int()>& Body, bool AsOtherUser, std::string& Why)

@@ -51,12 +51,12 @@ struct TUser {
     std::vector<gid_t> Groups;
 };
 
-// Who may read and write Path (native), as the kernel answers access() for
-// each of Users, run as them: "name:rw" and the like, one a user. A user
-// that cannot be become fails the test.
+// Who may read, write and run (or enter) Path (native), as the kernel
+// answers access() for each of Users, run as them: "name:rw-" and the
+// like, one a user. A user that cannot be become fails the test.
 std::string AccessMatrix(const std::string& Path, const std::vector<TUser>& Users);
-// Whether User may read (Want 'r') or write (Want 'w') by a matrix of
-// AccessMatrix.
+// Whether User may read (Want 'r'), write ('w') or run ('x') by a matrix
+// of AccessMatrix.
 bool May(const std::string& Matrix, const TUser& User, char Want);
 
 } // namespace testuser

@@ -14,6 +14,7 @@
 #include "common/FileAttributes.h"
 #include "common/OtherUser.h"
 #include "common/RunSeed.h"
+#include "common/SavingUsers.h"
 #include "rtl/SysUtils.h"
 #include "rtl/SysUtils_FileIO_Internal.h"
 
@@ -42,29 +43,14 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-namespace {
+namespace sysutils_attributes_test {
 
 using fileattr::LookOf;
 using fileattr::TFileLook;
 
-// Users and groups of the test's own numbers: no account needs to exist.
-constexpr uid_t Alice = 61001, Bob = 61002, Carol = 61003, Dave = 61004, Erin = 61005;
-constexpr gid_t Team = 61000, AliceOwn = 61001, BobOwn = 61002, CarolOwn = 61003, DaveOwn = 61004, ErinOwn = 61005;
+using namespace savingusers;
 
-struct TSaver {
-    const char* Name;
-    uid_t Uid;
-    gid_t Gid;
-    std::vector<gid_t> Groups;
-    bool Member(gid_t G) const { return Uid == 0 || G == Gid || std::count(Groups.begin(), Groups.end(), G) > 0; }
-};
-
-const TSaver Savers[] = {
-    {"root", 0, 0, {}},
-    {"the owner", Alice, AliceOwn, {AliceOwn, Team}},
-    {"a member of the team", Bob, BobOwn, {BobOwn, Team}},
-    {"a user of no group of the file's", Bob, BobOwn, {BobOwn}},
-};
+const TSaver Savers[] = {Root, Owner, Member, {"a user of no group of the file's", Bob, BobOwn, {BobOwn}}};
 
 class SysUtilsAttributes : public ::testing::Test {
 protected:
@@ -93,24 +79,6 @@ protected:
 
     bool Notes = false;
 
-    static void Own(const QString& Path, uid_t Uid, gid_t Gid, mode_t Mode)
-    {
-        const QByteArray Native = QFile::encodeName(Path);
-        ASSERT_EQ(::chown(Native.constData(), Uid, Gid), 0) << Path.toStdString();
-        ASSERT_EQ(::chmod(Native.constData(), Mode), 0) << Path.toStdString();
-    }
-
-    // Runs Body as Saver; 0 when it succeeded.
-    static int RunAs(const TSaver& Saver, const std::function<int()>& Body)
-    {
-        if (Saver.Uid == 0)
-            return Body();
-        std::string Why;
-        const int Code = testuser::RunAsIds(Saver.Uid, Saver.Gid, Saver.Groups, Body, Why);
-        EXPECT_GE(Code, 0) << Why;
-        return Code;
-    }
-
     // What the rules give the new file or folder that replaces Before,
     // made by Saver in a folder of the group FolderGroup (set-group-ID or
     // not).
@@ -135,33 +103,8 @@ protected:
     }
 };
 
-// The rounds of a generated case: CFG_ATTRIBUTE_ROUNDS, else Default.
-int RoundsOr(int Default)
-{
-    const int Given = qEnvironmentVariableIntValue("CFG_ATTRIBUTE_ROUNDS");
-    return Given > 0 ? Given : Default;
-}
-
 using testuser::May;
 using testuser::TUser;
-
-// Who may read and write Path, one user of Users after the other.
-std::string AccessMatrix(const QString& Path, const std::vector<TUser>& Users)
-{
-    return testuser::AccessMatrix(QFile::encodeName(Path).toStdString(), Users);
-}
-
-// The users asked about a file saved by Saver: the owner, a team member,
-// the user an access-list entry names, an outsider and a member of the
-// saver's own group, who gains access where a file turns to that group.
-std::vector<TUser> Askers(const TSaver& Saver)
-{
-    return {{"owner", Alice, AliceOwn, {AliceOwn, Team}},
-            {"team", Bob, BobOwn, {BobOwn, Team}},
-            {"listed", Carol, CarolOwn, {CarolOwn}},
-            {"outsider", Dave, DaveOwn, {DaveOwn}},
-            {"saver's group", Erin, ErinOwn, {ErinOwn, Saver.Gid}}};
-}
 
 QByteArray UserNote(const QString& Path)
 {
@@ -170,32 +113,8 @@ QByteArray UserNote(const QString& Path)
     return N < 0 ? QByteArray("none") : QByteArray(Value, int(N));
 }
 
-QByteArray Bytes(const QString& Path)
-{
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("missing");
-}
-
-void Fill(const QString& Path, const QByteArray& Bytes)
-{
-    QFile F(Path);
-    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate)) << Path.toStdString();
-    ASSERT_EQ(F.write(Bytes), Bytes.size());
-}
-
-QStringList Entries(const QString& Folder)
-{
-    return QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 // The savers, each with the way the old file lets them read and write it.
-const TSaver AllSavers[] = {
-    {"root", 0, 0, {}},
-    {"the owner", Alice, AliceOwn, {AliceOwn, Team}},
-    {"a member of the team", Bob, BobOwn, {BobOwn, Team}},
-    {"a user an access-list entry allows", Carol, CarolOwn, {CarolOwn}},
-    {"a user the mode allows", Dave, DaveOwn, {DaveOwn}},
-};
+const TSaver AllSavers[] = {Root, Owner, Member, Listed, Outsider};
 
 // A random mode of the permission bits and set-ID bits that lets Saver
 // read and write a file of Owner and Group (the list's user through the
@@ -346,7 +265,9 @@ TEST_F(SysUtilsAttributes, ABackupCopyIsReadByExactlyTheUsersWhoMayReadTheFile)
                 const rtl_fileio::TFileIOFd Fd(::open(Of.Path.constData(), O_RDONLY | O_CLOEXEC));
                 if (Fd.Get() < 0 || rtl_fileio::FileIOAttributesOf(Of.Path, Of.Old) != 0)
                     return 2;
-                rtl_fileio::FileIOMakeBackup(File, Of, Fd.Get());
+                const rtl_fileio::TFileIOFd New(::open(QFile::encodeName(Folder).constData(), O_TMPFILE | O_RDWR, 0600));
+                rtl_fileio::TFileIOBeside Beside(File, Of, Fd.Get(), New.Get());
+                Beside.Keep();
                 return 0;
             } catch (const Exception& E) {
                 std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
@@ -510,9 +431,10 @@ TEST_F(SysUtilsAttributes, ASaveInPlaceThatFailsMidwayPutsTheOldBytesBack)
     const std::vector<TUser> Users = Askers(Saver);
     const QByteArray Old(8 * 1024, 'o');
     std::string Why;
-    // Room for the old file, the new one made beside it and the backup copy,
-    // not for the file grown to the new length.
-    const int Code = testuser::RunOnSmallFileSystem(QFile::encodeName(Folder).toStdString(), 64 * 1024, [&] {
+    // Room for the old file, the new one made beside it, the backup copy
+    // and the record of the save (which holds the new bytes too), not for
+    // the file grown to the new length.
+    const int Code = testuser::RunOnSmallFileSystem(QFile::encodeName(Folder).toStdString(), 112 * 1024, [&] {
         if (::chmod(QFile::encodeName(Folder).constData(), 0777) != 0)
             return 10;
         Fill(File, Old);
@@ -545,9 +467,10 @@ TEST_F(SysUtilsAttributes, ASaveInPlaceThatFailsMidwayPutsTheOldBytesBack)
                           "5: left something beside it; " << Why;
 }
 
-// What a save says when it is refused is the reason: a file marked
-// immutable or append-only, a folder so marked, a folder the user may not
-// write though the file is writable. The file stays as it was.
+// What a save says when it is refused: that the file was not saved, the
+// reason (a file marked immutable or append-only, a folder so marked, a
+// folder the user may not write though the file is writable) and what to
+// do. The file stays as it was.
 TEST_F(SysUtilsAttributes, ARefusedSaveNamesTheFileAndTheRealReason)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("chattr")).isEmpty())
@@ -558,14 +481,18 @@ TEST_F(SysUtilsAttributes, ARefusedSaveNamesTheFileAndTheRealReason)
         const char* FolderFlag;   // for its folder
         bool AsBob;               // saved by another user, in a folder only the owner may write
         const char* Says;
+        const char* Advice;
         bool NamesFolder;
     };
     const TRefusal Refusals[] = {
-        {"an immutable file", "+i", nullptr, false, "immutable (chattr +i)", false},
-        {"an append-only file", "+a", nullptr, false, "append-only (chattr +a)", false},
-        {"a file in an immutable folder", nullptr, "+i", false, "immutable (chattr +i)", true},
-        {"a file in an append-only folder", nullptr, "+a", false, "append-only (chattr +a)", true},
-        {"a writable file in a folder the user may not write", nullptr, nullptr, true, "may not be written by this user", true},
+        {"an immutable file", "+i", nullptr, false, "it is marked immutable (chattr +i)", "clear the mark (chattr -i)", false},
+        {"an append-only file", "+a", nullptr, false, "it is marked append-only (chattr +a)", "clear the mark (chattr -a)",
+         false},
+        {"a file in an immutable folder", nullptr, "+i", false, "immutable (chattr +i)", "clear the mark (chattr -i)", true},
+        {"a file in an append-only folder", nullptr, "+a", false, "append-only (chattr +a)", "clear the mark (chattr -a)",
+         true},
+        {"a writable file in a folder the user may not write", nullptr, nullptr, true, "may not be written by this user",
+         "Ask the user of uid 61001 to let this user write the folder", true},
     };
     for (const TRefusal& R : Refusals) {
         const QString Folder = Temp.filePath(QStringLiteral("refused%1").arg(&R - Refusals));
@@ -594,21 +521,23 @@ TEST_F(SysUtilsAttributes, ARefusedSaveNamesTheFileAndTheRealReason)
             // The message goes through a pipe of the child's own: the
             // child's exit code tells only whether it contains the words.
             std::string Why;
-            const std::string Want = R.Says;
+            const std::string Want = R.Says, Advice = R.Advice;
             const std::string FolderName = Folder.toStdString();
             const int Code = testuser::RunAsIds(Bob, BobOwn, {BobOwn}, [&] {
                 if (Save() == 0)
                     return 1;
                 return Message.find(Want) != std::string::npos && Message.find(FolderName) != std::string::npos
-                               && Message.find(File.toStdString()) != std::string::npos ? 0 : 2;
+                               && Message.find(Advice) != std::string::npos
+                               && Message.rfind("The file \"" + File.toStdString() + "\" was not saved: ", 0) == 0 ? 0 : 2;
             }, Why);
             EXPECT_EQ(Code, 0) << R.Name << ": 1 saved, 2 said otherwise. " << Why;
         } else {
             EXPECT_EQ(Save(), 1) << R.Name;
+            EXPECT_EQ(Message.rfind("The file \"" + File.toStdString() + "\" was not saved: ", 0), 0u) << R.Name << ": " << Message;
             EXPECT_NE(Message.find(R.Says), std::string::npos) << R.Name << ": " << Message;
-            EXPECT_NE(Message.find(File.toStdString()), std::string::npos) << R.Name << ": " << Message;
+            EXPECT_NE(Message.find(R.Advice), std::string::npos) << R.Name << ": " << Message;
             if (R.NamesFolder)
-                EXPECT_NE(Message.find("Its folder \"" + Folder.toStdString() + "\""), std::string::npos) << Message;
+                EXPECT_NE(Message.find("its folder \"" + Folder.toStdString() + "\""), std::string::npos) << Message;
         }
         if (R.FileFlag)
             Chattr("-ia", File);
@@ -688,4 +617,4 @@ TEST_F(SysUtilsAttributes, AFolderMadeInTheOldOnesPlaceTakesItsAttributes)
     }
 }
 
-} // namespace
+} // namespace sysutils_attributes_test

@@ -758,7 +758,11 @@ TEST_F(SysUtilsFolder, ALinkIntoAFolderTheUserMayNotWriteIsRefusedAndKept)
             for (const char* Link : {"mine/to-new.csv", "mine/to-kept.csv"}) {
                 const String Path = PathOf(QString::fromLatin1(Link));
                 const String Message = ErrorOf<EFCreateError>([&] { WriteFileAtomically(Path, "new"); });
-                Faults += !Message.startsWith(QStringLiteral("Cannot create file \"%1\"").arg(Path));
+                // An existing file was not saved; a new one could not be made.
+                const String Said = QLatin1String(Link) == QLatin1String("mine/to-kept.csv")
+                                        ? QStringLiteral("The file \"%1\" was not saved: its folder").arg(Path)
+                                        : QStringLiteral("Cannot create file \"%1\". Its folder").arg(Path);
+                Faults += !Message.startsWith(Said);
                 Faults += ErrorOf<EFCreateError>([&] { const TTemporaryFile Scratch(Path); }).isEmpty();
             }
             return Faults;

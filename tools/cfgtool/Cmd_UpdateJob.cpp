@@ -60,6 +60,7 @@ int UpdateJob(const QStringList& Args)
     Set_Program_Folders(QDir(ExeDir).absolutePath());
     Path_Project = ExcludeTrailingPathDelimiter(QDir(Project).absolutePath());
     Name_Project = ExtractFileName(Path_Project);
+    cfgtool::SettleProject();
     if (!cfgtool::HoldProject())
         return 1;
     try {

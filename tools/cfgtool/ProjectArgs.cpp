@@ -2,6 +2,7 @@
 
 #include "Command.h"
 
+#include "iolink/UIO_Link_Set_Access.h"
 #include "platform/ProgramFolder.h"
 #include "shellcore/UComon.h"
 #include "shellcore/UConfiguration_Lock.h"
@@ -57,7 +58,14 @@ bool OpenProject(const TProjectArgs& Args)
     Path_Project = ExcludeTrailingPathDelimiter(QDir(Project).absolutePath());
     Name_Project = ExtractFileName(Path_Project);
     Set_Table_Files();
+    SettleProject();
     return true;
+}
+
+void SettleProject()
+{
+    for (const QString& Left : TIO_Link_Set_Access_Core::Settle_Interrupted_Copies())
+        Err(QStringLiteral("warning: ") + Left);
 }
 
 bool OpenProjectToChange(const TProjectArgs& Args)

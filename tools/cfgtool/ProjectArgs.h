@@ -21,9 +21,14 @@ bool ParseProjectArgs(const QStringList& Args, qsizetype Count, TProjectArgs& Re
 bool TakeAnswer(QStringList& Args, bool& Yes);
 
 // Sets the program folders, reads the settings, loads the language and opens
-// the project as the program would; prints "error: ..." and gives false when
-// a folder does not exist.
+// the project as the program would (SettleProject); prints "error: ..." and
+// gives false when a folder does not exist.
 bool OpenProject(const TProjectArgs& Args);
+
+// Settles what interrupted saves left in the open configuration, as the
+// program's opening does, before a command reads or writes it; says on
+// standard error ("warning: " and the text) what was left as it is.
+void SettleProject();
 
 // OpenProject for a command that changes the configuration: it then holds
 // the configuration's lock as the program does, until cfgtool ends; another

@@ -596,9 +596,13 @@ void TTable_Form::Btn_OKClick(TObject*)
     } catch (const EConfigurationWaitCancelled&) {
         // The user gave the wait up: the rows stay, nothing to say.
         return;
+    } catch (const EConfigurationHeld& E) {
+        // Its words say the rows stay.
+        MessageDlg(E.Message(), mtError, TMsgDlgButtons{mbOK}, 0);
+        return;
     } catch (const Exception& E) {
         // The old file stays whole; the rows stay for another try.
-        MessageDlg(E.Message(), mtError, TMsgDlgButtons{mbOK}, 0);
+        MessageDlg(Entries_Not_Saved_Message(E.Message()), mtError, TMsgDlgButtons{mbOK}, 0);
         return;
     }
     FIncomplete_Load = false;

@@ -1,0 +1,107 @@
+#pragma once
+// The users of the save layer's tests, by numbers of the tests' own (no
+// account needs to exist), which only root can become: the file's owner,
+// a member of its team, a user an access-list entry allows, an outsider,
+// and who asks the kernel what each may do.
+#include "common/OtherUser.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace savingusers {
+
+constexpr uid_t Alice = 61001, Bob = 61002, Carol = 61003, Dave = 61004, Erin = 61005;
+constexpr gid_t Team = 61000, AliceOwn = 61001, BobOwn = 61002, CarolOwn = 61003, DaveOwn = 61004, ErinOwn = 61005;
+
+struct TSaver {
+    const char* Name;
+    uid_t Uid;
+    gid_t Gid;
+    std::vector<gid_t> Groups;
+    bool Member(gid_t G) const { return Uid == 0 || G == Gid || std::count(Groups.begin(), Groups.end(), G) > 0; }
+};
+
+// Root, the owner, a member of the team, a user an access-list entry
+// allows, a user only the mode allows.
+inline const TSaver Root{"root", 0, 0, {}};
+inline const TSaver Owner{"the owner", Alice, AliceOwn, {AliceOwn, Team}};
+inline const TSaver Member{"a member of the team", Bob, BobOwn, {BobOwn, Team}};
+inline const TSaver Listed{"a user an access-list entry allows", Carol, CarolOwn, {CarolOwn}};
+inline const TSaver Outsider{"a user the mode allows", Dave, DaveOwn, {DaveOwn}};
+
+inline void Own(const QString& Path, uid_t Uid, gid_t Gid, mode_t Mode)
+{
+    const QByteArray Native = QFile::encodeName(Path);
+    ASSERT_EQ(::chown(Native.constData(), Uid, Gid), 0) << Path.toStdString();
+    ASSERT_EQ(::chmod(Native.constData(), Mode), 0) << Path.toStdString();
+}
+
+// Runs Body as Saver (in a child but for root); its result, 0 when it
+// succeeded.
+inline int RunAs(const TSaver& Saver, const std::function<int()>& Body)
+{
+    if (Saver.Uid == 0)
+        return Body();
+    std::string Why;
+    const int Code = testuser::RunAsIds(Saver.Uid, Saver.Gid, Saver.Groups, Body, Why);
+    EXPECT_GE(Code, 0) << Why;
+    return Code;
+}
+
+// Who may read, write and run Path, one user of Users after the other.
+inline std::string AccessMatrix(const QString& Path, const std::vector<testuser::TUser>& Users)
+{
+    return testuser::AccessMatrix(QFile::encodeName(Path).toStdString(), Users);
+}
+
+// The users asked about a file saved by Saver: the owner, a team member,
+// the user an access-list entry names, an outsider and a member of the
+// saver's own group, who gains access where a file turns to that group.
+inline std::vector<testuser::TUser> Askers(const TSaver& Saver)
+{
+    return {{"owner", Alice, AliceOwn, {AliceOwn, Team}},
+            {"team", Bob, BobOwn, {BobOwn, Team}},
+            {"listed", Carol, CarolOwn, {CarolOwn}},
+            {"outsider", Dave, DaveOwn, {DaveOwn}},
+            {"saver's group", Erin, ErinOwn, {ErinOwn, Saver.Gid}}};
+}
+
+inline QByteArray Bytes(const QString& Path)
+{
+    QFile F(Path);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("missing");
+}
+
+inline void Fill(const QString& Path, const QByteArray& Bytes)
+{
+    QFile F(Path);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate)) << Path.toStdString();
+    ASSERT_EQ(F.write(Bytes), Bytes.size());
+}
+
+inline QStringList Entries(const QString& Folder)
+{
+    return QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The rounds of a generated case: CFG_ATTRIBUTE_ROUNDS, else Default.
+inline int RoundsOr(int Default)
+{
+    const int Given = qEnvironmentVariableIntValue("CFG_ATTRIBUTE_ROUNDS");
+    return Given > 0 ? Given : Default;
+}
+
+} // namespace savingusers
