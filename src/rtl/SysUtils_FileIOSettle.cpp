@@ -162,7 +162,8 @@ TFileIOState FileIOStateOf(int File, off_t FileSize, int Copy, int Record, const
     const QByteArray Digest = FileIODigestAt(File, 0, FileSize);
     if ((FileSize == R.NewSize && Digest == R.NewDigest) || (FileSize == R.OldSize && Digest == R.OldDigest))
         return TFileIOState::fsWhole;
-    if (FileSize > R.NewSize || FileSize < R.OldSize)
+    // Before the cut the file is as long as the longer of the two.
+    if (FileSize < R.OldSize || FileSize > std::max(R.NewSize, R.OldSize))
         return TFileIOState::fsChanged;
     const off_t Written = FileIOAgreeing(File, 0, Record, R.NewAt, std::min(FileSize, R.NewSize), true);
     if (FileSize > R.OldSize)
@@ -217,8 +218,9 @@ String FileIOSettleSave(const TFileIOLeftovers& L)
                                                    .arg(Saver))
                          : String();
     if (!FileIOMayWrite(R->Saver, File.Fd.Get()))
-        return CopyThere ? QStringLiteral("\"%1\" beside \"%2\" claims to hold its bytes from before a save by %3, who "
-                                          "may not write it: it was not put back and is left as it is")
+        return CopyThere ? QStringLiteral("\"%1\" beside \"%2\" claims to hold its bytes from before a save by %3, but "
+                                          "the file's owner, group, mode and access list do not show that %3 may "
+                                          "write it: it was not put back and is left as it is")
                                .arg(FileIONative(L.Copy), FileIONative(L.File), Saver)
                          : String();
     const TFileIOState State =

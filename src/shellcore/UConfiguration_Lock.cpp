@@ -361,7 +361,7 @@ void TConfiguration_Step::Restart()
 
 String Entries_Not_Saved_Message(const String& Reason)
 {
-    return Reason + QStringLiteral("\n\n") + Lang.Strings(Entries_Still_Text);
+    return Reason + QStringLiteral("\n\n") + LangFormat(Entries_Still_Text, {});
 }
 
 bool Run_Unless_Held_Elsewhere(const String& Folder, const std::function<void()>& Work)

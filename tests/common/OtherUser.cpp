@@ -214,6 +214,63 @@ bool May(const std::string& Matrix, const TUser& User, char Want)
     return At != std::string::npos && Matrix[At + Entry.size() + Place] == Want;
 }
 
+namespace {
+
+// The system's account file Name ("passwd", "group") with Lines added,
+// over its own in this child's own mount namespace.
+bool AddAccountLines(const char* Name, const std::string& Lines)
+{
+    const std::string System = std::string("/etc/") + Name;
+    const std::string Made = "/tmp/cfg-accounts-" + std::to_string(getpid()) + "-" + Name;
+    std::string Text;
+    if (const int In = ::open(System.c_str(), O_RDONLY | O_CLOEXEC); In >= 0) {
+        char Buffer[4096];
+        for (ssize_t N; (N = ::read(In, Buffer, sizeof Buffer)) > 0;)
+            Text.append(Buffer, std::size_t(N));
+        ::close(In);
+    }
+    if (!Text.empty() && Text.back() != '\n')
+        Text += '\n';
+    Text += Lines;
+    const int Out = ::open(Made.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool Written = Out >= 0 && ::write(Out, Text.data(), Text.size()) == ssize_t(Text.size());
+    if (Out >= 0)
+        ::close(Out);
+    const bool Mounted = Written && ::mount(Made.c_str(), System.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    ::unlink(Made.c_str());
+    return Mounted;
+}
+
+bool KnowAccounts(const TAccounts& Accounts)
+{
+    std::string Users, Groups;
+    for (const TAccount& U : Accounts.Users)
+        Users += U.Name + ":x:" + std::to_string(U.Uid) + ":" + std::to_string(U.Gid) + "::/nonexistent:/bin/false\n";
+    for (const TGroupAccount& G : Accounts.Groups) {
+        std::string Members;
+        for (const std::string& M : G.Members)
+            Members += (Members.empty() ? "" : ",") + M;
+        Groups += G.Name + ":x:" + std::to_string(G.Gid) + ":" + Members + "\n";
+    }
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+           && AddAccountLines("passwd", Users) && AddAccountLines("group", Groups);
+}
+
+} // namespace
+
+int RunAsIdsKnown(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const TAccounts& Accounts,
+                  const std::function<int()>& Body, std::string& Why)
+{
+    if (geteuid() != 0) {
+        Why = "the tests do not run as root, who alone can become users of the test's choosing";
+        return -1;
+    }
+    return RunChild(Body, false, false, Why, [&] {
+        return KnowAccounts(Accounts) && setgroups(Groups.size(), Groups.data()) == 0 && setgid(Gid) == 0
+               && setuid(Uid) == 0;
+    }, "the child could not make the accounts of the test's users known, or become the user asked");
+}
+
 int RunInOwnNetwork(const std::function<int()>& Body, bool AsOtherUser, std::string& Why)
 {
     return RunChild(Body, true, AsOtherUser, Why);

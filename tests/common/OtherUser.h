@@ -21,6 +21,29 @@ int RunAsOtherUser(const std::function<int()>& Body, std::string& Why);
 int RunAsIds(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const std::function<int()>& Body,
              std::string& Why);
 
+// The system's accounts as a child sees them: besides the system's own,
+// these users (name, number, group) and groups (name, number, members),
+// in a mount namespace of the child's own (which takes root), for a case
+// where the code asks the system who a user is and which groups they are
+// in.
+struct TAccount {
+    std::string Name;
+    uid_t Uid;
+    gid_t Gid;
+};
+struct TGroupAccount {
+    std::string Name;
+    gid_t Gid;
+    std::vector<std::string> Members;
+};
+struct TAccounts {
+    std::vector<TAccount> Users;
+    std::vector<TGroupAccount> Groups;
+};
+// RunAsIds where the system knows Accounts.
+int RunAsIdsKnown(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const TAccounts& Accounts,
+                  const std::function<int()>& Body, std::string& Why);
+
 // The same in a network namespace the child makes for itself (which takes
 // root), holding only its loopback, up: no other address has a route
 // there. Body runs as root, or as the other user when AsOtherUser is set.

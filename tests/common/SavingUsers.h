@@ -61,6 +61,28 @@ inline int RunAs(const TSaver& Saver, const std::function<int()>& Body)
     return Code;
 }
 
+// The accounts of the test's users, for a case whose code asks the system
+// who a user is and which groups they are in: alice, bob (both of the
+// team), carol, dave, erin.
+inline const testuser::TAccounts& KnownUsers()
+{
+    static const testuser::TAccounts Accounts{
+        {{"alice", Alice, AliceOwn}, {"bob", Bob, BobOwn}, {"carol", Carol, CarolOwn}, {"dave", Dave, DaveOwn},
+         {"erin", Erin, ErinOwn}},
+        {{"team", Team, {"alice", "bob"}}, {"alice", AliceOwn, {}}, {"bob", BobOwn, {}}, {"carol", CarolOwn, {}},
+         {"dave", DaveOwn, {}}, {"erin", ErinOwn, {}}}};
+    return Accounts;
+}
+
+// RunAs where the system knows the test's users (KnownUsers).
+inline int RunAsKnown(const TSaver& Saver, const std::function<int()>& Body)
+{
+    std::string Why;
+    const int Code = testuser::RunAsIdsKnown(Saver.Uid, Saver.Gid, Saver.Groups, KnownUsers(), Body, Why);
+    EXPECT_GE(Code, 0) << Why;
+    return Code;
+}
+
 // Who may read, write and run Path, one user of Users after the other.
 inline std::string AccessMatrix(const QString& Path, const std::vector<testuser::TUser>& Users)
 {

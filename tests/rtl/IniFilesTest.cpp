@@ -262,7 +262,7 @@ TEST_F(IniFiles, AFailedWriteLeavesTheOldFileAsItWas)
             ADD_FAILURE() << Way.Name;
         } catch (const EIniFileException& E) {
             // The save's own message follows, naming the file and why.
-            EXPECT_TRUE(E.Message().startsWith("Unable to write to " + Path() + ": Cannot create file \"" + Path() + "\". "))
+            EXPECT_TRUE(E.Message().startsWith("Unable to write to " + Path() + ": The file \"" + Path() + "\" was not saved: "))
                 << Way.Name << ": " << E.what();
             EXPECT_GT(E.Message().size(), 2 * Path().size() + 50) << "no reason given: " << E.what();
         }

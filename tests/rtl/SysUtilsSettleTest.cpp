@@ -4,14 +4,14 @@
 // step left, and what anybody wrote since stays; a save never takes or
 // removes an entry it did not make; a save that replaces a file waits for
 // the one writing it in place or appending to it, and a writer overtaken
-// is told; a file made new in a configuration is open to whoever the
-// configuration is open to, as the kernel answers access() for each user.
-// Suite: SysUtilsSettle.
+// is told (WritersTakeTurns, tests/platform); a file made new in a
+// configuration is open to whoever the configuration is open to, as the
+// kernel answers access() for each user. Suite: SysUtilsSettle.
 #include "common/FileAttributes.h"
 #include "common/OtherUser.h"
 #include "common/RunSeed.h"
+#include "common/SaveLeftovers.h"
 #include "common/SavingUsers.h"
-#include "platform/FileAppend.h"
 #include "rtl/SysUtils.h"
 #include "rtl/SysUtils_FileIO_Internal.h"
 
@@ -30,6 +30,7 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -74,13 +75,13 @@ std::pair<dev_t, ino_t> IdentityOf(const QString& Path)
                                                                   : std::pair{dev_t(0), ino_t(0)};
 }
 
-// Runs Body as Saver; the lines it tells are given back through a file of
-// a folder everybody may write.
+// Runs Body as Saver, the system knowing the test's users; the lines it
+// tells are given back through a file of a folder everybody may write.
 QStringList RunAsTelling(const TSaver& Saver, const QString& Scratch, const std::function<QStringList()>& Body)
 {
     const QString Out = Scratch + QStringLiteral("/told-%1").arg(Saver.Uid);
     QFile::remove(Out);
-    const int Code = RunAs(Saver, [&] {
+    const int Code = RunAsKnown(Saver, [&] {
         QFile F(Out);
         if (!F.open(QIODevice::WriteOnly))
             return 2;
@@ -205,12 +206,12 @@ TEST_F(SysUtilsSettle, APlantedCopyChangesNothingAtTheOwnersNextOpening)
             }
 }
 
-// The states a save in place of another user's file leaves when it is
-// killed at each of its steps, and what anybody does to the file after.
-enum class TKillPoint { RecordOnly, CopyMade, MidWrite, WrittenUncut, Cut, CopyRemoved };
+using saveleftovers::TKilledAt;
+
+// What anybody does to the file after the kill.
 enum class TAfter { Nothing, EditedInPlace, Replaced, RevertedToOld };
 
-const char* KillName(TKillPoint P)
+const char* KillName(TKilledAt P)
 {
     static const char* const Names[] = {"after its record was named", "after its copy was named",
                                         "in the middle of its write", "after its write, before the cut",
@@ -223,13 +224,6 @@ const char* AfterName(TAfter A)
     static const char* const Names[] = {"nothing after", "the owner's edit in place after",
                                         "the owner's replacing save after", "the old bytes written back after"};
     return Names[int(A)];
-}
-
-// What the file holds when a write of New over Old from its start stopped
-// after Written bytes.
-QByteArray Interrupted(const QByteArray& Old, const QByteArray& New, int Written)
-{
-    return New.left(Written) + (Written < Old.size() ? Old.mid(Written) : QByteArray());
 }
 
 // A member of the team's save in place of Alice's file, killed at each
@@ -251,7 +245,7 @@ TEST_F(SysUtilsSettle, AnInterruptedSaveIsUndoneOnlyWhereItLeftTheFile)
         return B;
     };
     for (int Round = 0; Round < Rounds; ++Round) {
-        const auto Point = TKillPoint(Rng() % 6);
+        const auto Point = TKilledAt(Rng() % 6);
         const auto After = TAfter(Rng() % 4);
         const QByteArray Old = Random(1 + int(Rng() % 3000)), New = Random(1 + int(Rng() % 3000));
         const QByteArray Edit = Random(1 + int(Rng() % 500)) + "edited";
@@ -263,41 +257,15 @@ TEST_F(SysUtilsSettle, AnInterruptedSaveIsUndoneOnlyWhereItLeftTheFile)
         Fill(File, Old);
         Own(File, Alice, Team, 0660);
         // The save's own leftovers, as the member's save makes them.
+        const qsizetype Written = 1 + qsizetype(Rng() % New.size());
         ASSERT_EQ(RunAs(Member, [&] {
             try {
-                rtl_fileio::TFileIOReplaced Of;
-                Of.Name = File;
-                Of.Path = QFile::encodeName(File);
-                Of.Had = true;
-                const rtl_fileio::TFileIOFd Fd(::open(Of.Path.constData(), O_RDONLY | O_CLOEXEC));
-                const rtl_fileio::TFileIOFd Source(::open(QFile::encodeName(Dir).constData(), O_TMPFILE | O_RDWR, 0600));
-                if (Fd.Get() < 0 || Source.Get() < 0 || rtl_fileio::FileIOAttributesOf(Of.Path, Of.Old) != 0
-                    || ::write(Source.Get(), New.constData(), std::size_t(New.size())) != New.size())
-                    return 2;
-                rtl_fileio::TFileIOBeside Beside(File, Of, Fd.Get(), Source.Get());
-                Beside.Keep();
-                if (Point == TKillPoint::RecordOnly || Point == TKillPoint::CopyRemoved)
-                    ::unlink(Beside.Copy().constData());
-                return 0;
+                return saveleftovers::LeaveInterruptedSave(File, New, Point, Written) ? 0 : 2;
             } catch (const Exception& E) {
                 std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
                 return 1;
             }
         }), 0) << Case;
-        QByteArray Left = Old;
-        if (Point == TKillPoint::MidWrite)
-            Left = Interrupted(Old, New, 1 + int(Rng() % New.size()));
-        else if (Point == TKillPoint::WrittenUncut)
-            Left = Interrupted(Old, New, New.size());
-        else if (Point == TKillPoint::Cut || Point == TKillPoint::CopyRemoved)
-            Left = New;
-        {
-            // Written in place, as the kill left it.
-            QFile F(File);
-            ASSERT_TRUE(F.open(QIODevice::ReadWrite));
-            F.resize(0);
-            F.write(Left);
-        }
         if (After == TAfter::EditedInPlace || After == TAfter::RevertedToOld) {
             QFile F(File);
             ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -314,7 +282,7 @@ TEST_F(SysUtilsSettle, AnInterruptedSaveIsUndoneOnlyWhereItLeftTheFile)
         // The model: what the kill left is put back, or the leftovers go;
         // a change by anybody since stays.
         const bool Changed = After == TAfter::EditedInPlace || After == TAfter::Replaced;
-        const bool Between = Point == TKillPoint::MidWrite || Point == TKillPoint::WrittenUncut;
+        const bool Between = Point == TKilledAt::MidWrite || Point == TKilledAt::Written;
         const bool CopyThere = !Copies.isEmpty();
         const QByteArray Want = Changed ? Edit : Between && Before != Old && Before != New ? Old : Before;
         EXPECT_EQ(Bytes(File), Want) << Case;
@@ -467,90 +435,6 @@ TEST_F(SysUtilsSettle, ASaveInPlaceNeverTakesOrRemovesAnEntryItDidNotMake)
         EXPECT_EQ(Made.NameExclusively(QFile::encodeName(Taken)), EEXIST) << Taken.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(Dir + QStringLiteral("/nowhere")));
-}
-
-// Every writer of a file takes its turn: a replacing save waits while an
-// append or a save in place holds the file, so their bytes are written
-// while the name leads to them; a save in place or an append whose file
-// another program replaced meanwhile is told its bytes were not saved.
-TEST_F(SysUtilsSettle, EveryWriterOfAFileTakesItsTurn)
-{
-    const QString Dir = Folder(QStringLiteral("turns"), 02777);
-    const QString File = Dir + QStringLiteral("/out.csv");
-    const QByteArray Native = QFile::encodeName(File);
-
-    // A replacing save while an append holds the file: it waits, and the
-    // lines appended were in the file the name led to.
-    Fill(File, "a;b\r\n");
-    Own(File, Alice, Team, 0664);
-    pid_t Appended = -1;
-    {
-        platform::TFileAppend Append(File);
-        const pid_t Child = ::fork();
-        ASSERT_GE(Child, 0);
-        if (Child == 0) {
-            try {
-                WriteFileAtomically(File, "replaced\r\n");
-            } catch (const Exception&) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        EXPECT_EQ(Bytes(File), QByteArray("a;b\r\n")) << "the replacing save did not wait for the append";
-        Append.Append("c;d\r\n");
-        EXPECT_EQ(Bytes(File), QByteArray("a;b\r\nc;d\r\n"));
-        EXPECT_EQ(::waitpid(Child, nullptr, WNOHANG), 0) << "the replacing save did not wait for the append";
-        // The append ends here: the save goes on.
-        Appended = Child;
-    }
-    int Status = 0;
-    ASSERT_EQ(::waitpid(Appended, &Status, 0), Appended);
-    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
-    EXPECT_EQ(Bytes(File), QByteArray("replaced\r\n"));
-
-    // An append whose file another program replaced (no lock) while it was
-    // open is told, and the file there keeps that program's bytes.
-    {
-        platform::TFileAppend Append(File);
-        Fill(File + QStringLiteral(".other"), "other program\r\n");
-        ASSERT_TRUE(::rename(QFile::encodeName(File + QStringLiteral(".other")).constData(), Native.constData()) == 0);
-        try {
-            Append.Append("lost?\r\n");
-            ADD_FAILURE() << "an append into a file no name leads to was taken for saved";
-        } catch (const EFCreateError& E) {
-            EXPECT_TRUE(E.Message().contains(QStringLiteral("not in it"))) << E.Message().toStdString();
-        }
-        EXPECT_EQ(Bytes(File), QByteArray("other program\r\n"));
-    }
-
-    // A save in place waiting for the file's lock while another program
-    // replaces the file is refused, saying its bytes were not saved.
-    Fill(File, "alice's");
-    Own(File, Alice, Team, 0664);
-    const int Held = ::open(Native.constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(Held, LOCK_EX), 0);
-    const pid_t Child = ::fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-        if (::setgroups(Member.Groups.size(), Member.Groups.data()) != 0 || ::setgid(Member.Gid) != 0
-            || ::setuid(Member.Uid) != 0)
-            ::_exit(3);
-        try {
-            WriteFileAtomically(File, "bob's");
-        } catch (const Exception& E) {
-            ::_exit(E.Message().contains(QStringLiteral("was not saved")) ? 0 : 2);
-        }
-        ::_exit(1);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Fill(File + QStringLiteral(".other"), "other program");
-    ASSERT_EQ(::rename(QFile::encodeName(File + QStringLiteral(".other")).constData(), Native.constData()), 0);
-    ::close(Held);
-    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "1: taken for saved, 2: said otherwise";
-    EXPECT_EQ(Bytes(File), QByteArray("other program"));
-    EXPECT_EQ(Entries(Dir), QStringList{"out.csv"});
 }
 
 // A random access list for a configuration folder: entries for the list's

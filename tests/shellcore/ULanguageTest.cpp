@@ -101,8 +101,8 @@ TEST(LangEnglish, HoldsEveryIndexWithBlankFillers)
         EXPECT_FALSE(Lang.Strings(i).isEmpty()) << i;
         blanks += Lang.Strings(i) == QLatin1String(" ");
     }
-    EXPECT_EQ(blanks, 1514);
-    for (int unused : {63, 99, 111, 199, 224, 322, 1126, 1299, 1313, 1510, 3399, 3760})
+    EXPECT_EQ(blanks, 1512);
+    for (int unused : {63, 99, 111, 199, 226, 322, 1126, 1299, 1313, 1510, 3399, 3760})
         EXPECT_EQ(Lang.Strings(unused), QLatin1String(" ")) << unused;
     EXPECT_EQ(Lang_English(-1), QString());
     EXPECT_EQ(Lang_English(3800), QString());
@@ -160,6 +160,10 @@ TEST(LangEnglish, TheMessagesTheTestsExpectKeepTheirWording)
               u"its lock file \"%s\" belongs to the user %s and cannot be read here, so nothing tells whether another "
               u"copy of the program holds it. The images and the configuration are unchanged. Once no copy has it "
               u"open, that user or an administrator can remove the file; then start the update again."},
+        {224, u"Warning! Saves into the configuration \"%s\" were interrupted and left copies of the old bytes beside "
+              u"their files. These were not put back, so that nothing written since is undone; look at each file and "
+              u"keep the bytes you want:"},
+        {225, u"What you entered is still in this window: click OK here again once the cause is mended."},
         {315, u"No Update Available"},
         {316, u"Do you want to change the Language from "},
         {317, u" to "},

@@ -10,6 +10,7 @@
 
 #include "iolink/UBoot.h"
 #include "shellcore/UComon.h"
+#include "shellcore/UConfiguration_Lock.h"
 #include "shellcore/ULanguage.h"
 
 #include <QDir>
@@ -60,9 +61,10 @@ int UpdateJob(const QStringList& Args)
     Set_Program_Folders(QDir(ExeDir).absolutePath());
     Path_Project = ExcludeTrailingPathDelimiter(QDir(Project).absolutePath());
     Name_Project = ExtractFileName(Path_Project);
-    cfgtool::SettleProject();
+    const TConfiguration_Step Opening;
     if (!cfgtool::HoldProject())
         return 1;
+    cfgtool::SettleProject();
     try {
         Write_Update_Job(Address, Choice.toInt(), Read_Back);
     } catch (const Exception& E) {

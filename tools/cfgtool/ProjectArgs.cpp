@@ -39,7 +39,11 @@ bool TakeAnswer(QStringList& Args, bool& Yes)
     return true;
 }
 
-bool OpenProject(const TProjectArgs& Args)
+namespace {
+
+// The program's folders, settings and language, and the project named
+// first; false, said, where a folder does not exist.
+bool SetProject(const TProjectArgs& Args)
 {
     const QString ExeDir = Args.ExeDir.isEmpty() ? platform::ProgramFolder() : Args.ExeDir;
     if (!DirectoryExists(ExeDir)) {
@@ -58,6 +62,17 @@ bool OpenProject(const TProjectArgs& Args)
     Path_Project = ExcludeTrailingPathDelimiter(QDir(Project).absolutePath());
     Name_Project = ExtractFileName(Path_Project);
     Set_Table_Files();
+    return true;
+}
+
+} // namespace
+
+bool OpenProject(const TProjectArgs& Args)
+{
+    // One wait for the folder's turn from the start, as the program's Open.
+    const TConfiguration_Step Opening;
+    if (!SetProject(Args))
+        return false;
     SettleProject();
     return true;
 }
@@ -70,7 +85,12 @@ void SettleProject()
 
 bool OpenProjectToChange(const TProjectArgs& Args)
 {
-    return OpenProject(Args) && HoldProject();
+    // Held first, settled under the hold: one wait for the folder's turn.
+    const TConfiguration_Step Opening;
+    if (!SetProject(Args) || !HoldProject())
+        return false;
+    SettleProject();
+    return true;
 }
 
 bool HoldProject()

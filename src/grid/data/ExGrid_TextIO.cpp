@@ -274,9 +274,13 @@ void CheckReadBackSize(const String& FileName, Int64 Size)
 
 void RaiseWithReason(const String& Message, const Exception& Failure)
 {
+    // The writer's words after the file's name: "Cannot create file
+    // "<name>". <reason>" or "The file "<name>" was not saved: <reason>".
     const String& Full = Failure.Message();
     const qsizetype Named = Full.indexOf(QLatin1String("\". "));
-    throw EExGridError(Message + QStringLiteral(". ") + (Named < 0 ? Full : Full.mid(Named + 3)));
+    const qsizetype Saved = Full.indexOf(QLatin1String("\" was not saved: "));
+    const String Reason = Saved >= 0 ? Full.mid(Saved + 17) : Named >= 0 ? Full.mid(Named + 3) : Full;
+    throw EExGridError(Message + QStringLiteral(". ") + Reason);
 }
 
 void TGridTextOut::CheckSize() const

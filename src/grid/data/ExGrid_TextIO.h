@@ -88,7 +88,8 @@ void CheckReadBackSize(const String& FileName, Int64 Size);
 
 // EExGridError Message (such as "Cannot Create file <name>"), then the
 // reason the runtime's writer gave in Failure ('Cannot create file
-// "<name>". <reason>').
+// "<name>". <reason>', or for a file that exists 'The file "<name>" was
+// not saved: <reason>. <what to do>.').
 [[noreturn]] void RaiseWithReason(const String& Message, const Exception& Failure);
 
 // The characters of a text: a surrogate pair counts as one.

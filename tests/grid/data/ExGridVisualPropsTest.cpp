@@ -310,7 +310,8 @@ TEST_F(ExGridVisualPropsTest, AFailedSaveKeepsTheOldFile)
     setrlimit(RLIMIT_FSIZE, &Saved);
     std::signal(SIGXFSZ, SIG_DFL);
 
-    EXPECT_EQ(Message, "Cannot Create " + File + ". File too large");
+    // The grid's words, the writer's reason and what became of the file.
+    EXPECT_EQ(Message, "Cannot Create " + File + ". File too large. The file is as it was; save again once the cause is mended.");
     QFile Raw(File);
     ASSERT_TRUE(Raw.open(QIODevice::ReadOnly));
     EXPECT_EQ(Raw.readAll(), Old);

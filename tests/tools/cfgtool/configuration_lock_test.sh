@@ -228,15 +228,16 @@ with tempfile.TemporaryFile() as f:
     sys.exit(0 if lib.flock(f.fileno(), 2) == -1 and ctypes.get_errno() == errno.ENOLCK else 1)
 PY
 
-# A description staged by a copy that holds the configuration is its own:
-# another process's load (iolink-check) leaves it; once nobody holds the
-# folder, a load settles it (the file names no such copy: it goes).
+# A description staged by a copy that holds the configuration (after it
+# opened it, which settles what was left before) is its own: another
+# process's load (iolink-check) leaves it; once nobody holds the folder, a
+# load settles it (the file names no such copy: it goes).
 mkdir -p "$FOLDER/IODD"
 printf '<IODevice/>\n' >"$WORK/staged.bytes"
 digest=$(sha256sum "$WORK/staged.bytes" | cut -c1-16)
 STAGED="$FOLDER/IODD/Device.xml.~$digest.staged"
-cp "$WORK/staged.bytes" "$STAGED"
 hold || exit 1
+cp "$WORK/staged.bytes" "$STAGED"
 "$CFGTOOL" iolink-check "$FOLDER" --exe "$WORK/exe" >/dev/null 2>&1
 [ -f "$STAGED" ] || fail "a load beside the holder removed its staged description"
 release
