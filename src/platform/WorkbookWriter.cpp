@@ -10,9 +10,12 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -224,6 +227,12 @@ void WriteWorkbookSheet(const String& FileName, const String& SheetName, const T
         WriteNewWorkbook(FileName, Rows, SheetName);
         return;
     }
+    // The book's other sheets are kept: one this user may not read cannot
+    // be written into, whatever it holds.
+    if (::access(QFile::encodeName(FileName).constData(), R_OK) != 0 && errno == EACCES)
+        WriterFail(FileName, QStringLiteral("this user may write the book but not read it, and a sheet is written "
+                                            "into a book with its other sheets kept; the book was not changed. Ask "
+                                            "its owner to let this user read it, or write the sheet into a new book"));
     if (!HasZipSignature(FileName))
         WriterFail(FileName, QStringLiteral("the file cannot be read as an Office Open XML workbook"));
     WriteIntoPackage(FileName, SheetName, Rows);

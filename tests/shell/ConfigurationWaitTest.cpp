@@ -489,6 +489,31 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
 }
 
+// Opening again the configuration this copy has open, while another
+// program keeps its folder past the wait: one wait box, then the refusal
+// saying who keeps the folder; the configuration stays open as it was.
+// Before, the wait ended with no word at all.
+TEST_F(ConfigurationWait, OpeningTheOpenConfigurationAgainSaysWhyItStopped)
+{
+    StartWithAlpha();
+    const String Alpha = QStringLiteral("Alpha");
+    Dialogs->Boxes.clear();
+    const TFolderKeeper Keeper(Path_Project, 30);
+    ASSERT_TRUE(Keeper.Keeps());
+    const TBoxCount Boxes;
+    const TBoxClock Refusal(*Dialogs, mtError);
+    TWaitWatch Watch(TAnswer::waNone, Main->Handle(), Path_Project);
+    Watch.Around([this] { OpenRow(0); });
+    ExpectWaitShown(Watch, Alpha, Keeper);
+    EXPECT_EQ(1, Boxes.Shown) << "wait boxes shown";
+    ExpectRefusedAtTheBound(Watch, Refusal, "the open again");
+    EXPECT_EQ(QStringList{EnglishFormat(Configuration_Busy_Text, {Alpha, Keeper_Named(Keeper), Canonical(Path_Project),
+                                                                  QStringLiteral("10")})},
+              Errors());
+    EXPECT_EQ(Projects(Alpha), Path_Project);
+    EXPECT_EQ(Alpha, Main->L_Name_Conf_L2->Caption());
+}
+
 // The update step in a configuration whose IO-Link file names a device, so
 // that the step takes the folder's turn for each of its reads of the
 // configuration and for the images, while another program keeps the folder

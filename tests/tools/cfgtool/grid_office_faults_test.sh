@@ -226,4 +226,22 @@ else
   done
 fi
 
+# A sheet into a book this user may write but not read: refused in words
+# that say so, the book as it was. Root reads every file: an ordinary user
+# ("nobody" by setpriv) writes it when the tests run as root.
+if [ "$(id -u)" = 0 ] && setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+  chmod 0755 "$WORK" && mkdir -p "$WORK/unread" && chmod 0777 "$WORK/unread"
+  cp "$WORK/old.xlsx" "$WORK/unread/book.xlsx" && chmod 0622 "$WORK/unread/book.xlsx"
+  out=$(setpriv --reuid=65534 --regid=65534 --clear-groups "$CFGTOOL" grid-export xlsx "$WORK/grid.txt" \
+        "$WORK/unread/book.xlsx" --sheet Data 2>&1)
+  code=$?
+  [ $code != 0 ] && grep -q "may write the book but not read it" <<<"$out" ||
+    fail "a sheet into a book the user may write but not read: exit $code: $out"
+  grep -q "cannot be read as an Office Open XML workbook" <<<"$out" &&
+    fail "a book the user may not read was called no workbook: $out"
+  cmp -s "$WORK/unread/book.xlsx" "$WORK/old.xlsx" || fail "a sheet into a book the user may not read changed it"
+else
+  skip_part "no ordinary user here (setpriv cannot drop to nobody): the unreadable book was not tried"
+fi
+
 end_test "$failures" "grid office faults: all passed"
