@@ -202,8 +202,12 @@ Boolean TIO_Link_Set_Access_Core::Insert_IODD_File(Integer index, const String& 
     const String Folder = IODD_Folder();
     const String Target = Folder + u'/' + Name;
     try {
+        const bool Made = !Folder.isEmpty() && !DirectoryExists(Folder);
         if (Folder.isEmpty() || !ForceDirectories(Folder))
             throw EFCreateError(Format("Cannot create the folder \"%s\"", {Folder}));
+        // Whoever may save the configuration may insert descriptions after.
+        if (Made)
+            GiveFenceLikeness(Folder, Path_Project);
         // A description of the same name stays until the save names the copy.
         Stage_Copy(FileName, Target, Name, Identity);
     } catch (const Exception& E) {

@@ -116,6 +116,27 @@ int FileIOCopyOver(int From, int To, QCryptographicHash* Hash)
     return ::ftruncate(To, Copied) == 0 && ::fsync(To) == 0 ? 0 : errno;
 }
 
+namespace {
+
+// The record's first lines: the saver, the file (open as Saved), the old
+// bytes' size and digest (Copy holds them), the new ones' (New holds them).
+QByteArray FileIORecordHeader(const String& FileName, int Saved, int Copy, const QByteArray& OldDigest, int New)
+{
+    struct stat File {}, Old {};
+    off_t NewSize = 0;
+    QByteArray NewDigest;
+    if (::fstat(Saved, &File) != 0 || ::fstat(Copy, &Old) != 0)
+        FileIORaiseNoCopy(FileName, errno);
+    if (const int Error = FileIODigestOf(New, NewSize, NewDigest))
+        FileIORaiseNoCopy(FileName, Error);
+    return QByteArray(FileIORecordMark) + "\nsaver " + QByteArray::number(::geteuid()) + "\nfile "
+           + QByteArray::number(quint64(File.st_dev)) + ' ' + QByteArray::number(quint64(File.st_ino)) + "\nold "
+           + QByteArray::number(qint64(Old.st_size)) + ' ' + OldDigest + "\nnew " + QByteArray::number(qint64(NewSize))
+           + ' ' + NewDigest + "\n\n";
+}
+
+} // namespace
+
 TFileIOBeside::TFileIOBeside(const String& FileName, const TFileIOReplaced& Of, int Old, int New)
     : FFolder(FileIOFolderOf(Of.Path))
 {
@@ -124,17 +145,7 @@ TFileIOBeside::TFileIOBeside(const String& FileName, const TFileIOReplaced& Of, 
     QCryptographicHash OldHash(QCryptographicHash::Sha256);
     if (const int Error = FileIOCopyOver(Old, Copy.Fd(), &OldHash))
         FileIORaiseNoCopy(FileName, Error);
-    struct stat OldSt {}, Saved {};
-    off_t NewSize = 0;
-    QByteArray NewDigest;
-    if (::fstat(Copy.Fd(), &OldSt) != 0 || ::fstat(Old, &Saved) != 0)
-        FileIORaiseNoCopy(FileName, errno);
-    if (const int Error = FileIODigestOf(New, NewSize, NewDigest))
-        FileIORaiseNoCopy(FileName, Error);
-    const QByteArray Header = QByteArray(FileIORecordMark) + "\nsaver " + QByteArray::number(::geteuid()) + "\nfile "
-                              + QByteArray::number(quint64(Saved.st_dev)) + ' ' + QByteArray::number(quint64(Saved.st_ino))
-                              + "\nold " + QByteArray::number(qint64(OldSt.st_size)) + ' ' + OldHash.result().toHex()
-                              + "\nnew " + QByteArray::number(qint64(NewSize)) + ' ' + NewDigest + "\n\n";
+    const QByteArray Header = FileIORecordHeader(FileName, Old, Copy.Fd(), OldHash.result().toHex(), New);
     FileIOMakeBeside(FileName, Of, Record);
     FileIOWriteAll(Record.Fd(), Header, FileName, true);
     off_t Copied = 0;

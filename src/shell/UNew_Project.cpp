@@ -108,7 +108,14 @@ void TFNew_Project::Btn_OKClick(TObject*)
         MessageDlg(Lang.Strings(105), mtError, TMsgDlgButtons{mbOK}, 0);
         return;
     }
-    ForceDirectories(Folder + PathDelim + QStringLiteral("bin"));
+    // Open to whoever the configuration is open to, as every folder and
+    // file made in it; one that cannot be stays its maker's, as made.
+    const String Bin = Folder + PathDelim + QStringLiteral("bin");
+    try {
+        if (ForceDirectories(Bin))
+            GiveFenceLikeness(Bin, Folder);
+    } catch (const Exception&) {
+    }
     // Made here, so no other copy can hold it but one that opened it since.
     const TConfiguration_Lock_Result Lock = Lock_Configuration(Folder, Name);
     if (Lock.Outcome == TConfiguration_Lock::clCancelled) {

@@ -316,6 +316,18 @@ int RunOnSmallFileSystem(const std::string& Folder, long Bytes, const std::funct
                     "the child could not mount a small tmpfs in a mount namespace of its own");
 }
 
+int RunOnFileSystemWithoutLists(const std::string& Folder, const std::function<int()>& Body, std::string& Why)
+{
+    if (geteuid() != 0) {
+        Why = "only root can mount a file system without extended attributes here";
+        return -1;
+    }
+    return RunChild(Body, false, false, Why, [&] {
+        return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+               && ::mount("ramfs", Folder.c_str(), "ramfs", 0, nullptr) == 0;
+    }, "the child could not mount a ramfs in a mount namespace of its own");
+}
+
 int RunInOwnPidNamespace(const std::function<int()>& Body, std::string& Why)
 {
     return RunChild(Body, false, true, Why, EnterOwnPidNamespace,

@@ -66,6 +66,10 @@ void RunCaseAsOtherUser();
 // over the folder Folder, which Body can fill.
 int RunOnSmallFileSystem(const std::string& Folder, long Bytes, const std::function<int()>& Body, std::string& Why);
 
+// The same over a file system that keeps no extended attributes (a
+// ramfs: no access lists), which only root can mount.
+int RunOnFileSystemWithoutLists(const std::string& Folder, const std::function<int()>& Body, std::string& Why);
+
 // A user who asks the kernel what they may do with a file.
 struct TUser {
     const char* Name;

@@ -369,7 +369,7 @@ protected:
         for (const QStringList& Group : Save.Groups)
             for (const QString& File : Group)
                 EXPECT_EQ(testuser::AccessMatrix(QFile::encodeName(Work + u'/' + File).toStdString(), Users()),
-                          "owner:rw team:rw saver:rw outsider:-- ")
+                          "owner:rw- team:rw- saver:rw- outsider:--- ")
                     << File.toStdString();
     }
 

@@ -288,6 +288,60 @@ TEST_F(SysUtilsAttributes, ABackupCopyIsReadByExactlyTheUsersWhoMayReadTheFile)
     EXPECT_GE(Tried, Rounds / 2) << "too few files their savers may read were drawn";
 }
 
+// On a file system that keeps no access lists, the copy a save in place
+// keeps of another user's file is read as the file's read bits say (by
+// its group where the copy is in the file's group): the file's owner, of
+// that group, reads it and may put it back; an outsider the file keeps out
+// does not, and none but the saver writes it. Before, it was the saver's
+// alone (0600).
+TEST_F(SysUtilsAttributes, ABackupCopyWithoutAccessListsIsReadAsTheFileIs)
+{
+    const QString Folder = Temp.filePath(QStringLiteral("nolists"));
+    const QString File = Folder + QStringLiteral("/table.csv");
+    ASSERT_TRUE(QDir().mkdir(Folder));
+    const std::vector<TUser> Users = Askers(Member);
+    std::string Why;
+    const int Code = testuser::RunOnFileSystemWithoutLists(QFile::encodeName(Folder).toStdString(), [&] {
+        if (::chmod(QFile::encodeName(Folder).constData(), 02777) != 0
+            || ::chown(QFile::encodeName(Folder).constData(), Alice, Team) != 0)
+            return 10;
+        Fill(File, "old bytes");
+        Own(File, Alice, Team, 0660);
+        const int Made = testuser::RunAsIds(Member.Uid, Member.Gid, Member.Groups, [&] {
+            try {
+                rtl_fileio::TFileIOReplaced Of;
+                Of.Name = File;
+                Of.Path = QFile::encodeName(File);
+                Of.Had = true;
+                const rtl_fileio::TFileIOFd Fd(::open(Of.Path.constData(), O_RDONLY | O_CLOEXEC));
+                const rtl_fileio::TFileIOFd New(::open(QFile::encodeName(Folder).constData(), O_TMPFILE | O_RDWR, 0600));
+                if (Fd.Get() < 0 || New.Get() < 0 || rtl_fileio::FileIOAttributesOf(Of.Path, Of.Old) != 0)
+                    return 2;
+                rtl_fileio::TFileIOBeside Beside(File, Of, Fd.Get(), New.Get());
+                Beside.Keep();
+                return 0;
+            } catch (const Exception& E) {
+                std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
+                return 1;
+            }
+        }, Why);
+        if (Made != 0)
+            return 20 + Made;
+        const QStringList Copies = QDir(Folder).entryList({"table.csv.~*.backup"}, QDir::Files);
+        if (Copies.size() != 1)
+            return 3;
+        const std::string Copy = AccessMatrix(Folder + u'/' + Copies[0], Users), Of = AccessMatrix(File, Users);
+        std::fprintf(stderr, "the copy: %s; the file: %s\n", Copy.c_str(), Of.c_str());
+        for (const TUser& U : Users)
+            if (testuser::May(Copy, U, 'r') != testuser::May(Of, U, 'r') || testuser::May(Copy, U, 'w') != (U.Uid == Bob))
+                return 4;
+        return 0;
+    }, Why);
+    if (Code < 0)
+        GTEST_SKIP() << Why;
+    EXPECT_EQ(Code, 0) << "21: the copy not made, 3: no copy, 4: read or written otherwise than the file; " << Why;
+}
+
 // A new file that takes another user's file's place (an image new beside
 // the other image of a pair) but cannot take its owner: that owner may do
 // with it what they may do with the other file, and so may every user the
