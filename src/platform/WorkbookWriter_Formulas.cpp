@@ -342,9 +342,12 @@ bool IsBareSheetName(QStringView Name)
 std::optional<String> UnquotedSheet(QStringView Sheet)
 {
     if (Sheet.startsWith(u'\'')) {
-        if (QuotedLength(Sheet, 0, u'\'') != Sheet.size() || Sheet.size() < 3 || !Sheet.endsWith(u'\''))
+        if (Sheet.size() < 3 || !Sheet.endsWith(u'\''))
             return std::nullopt;
-        return Sheet.mid(1, Sheet.size() - 2).toString().replace(QStringLiteral("''"), QStringLiteral("'"));
+        String Inside = Sheet.sliced(1, Sheet.size() - 2).toString();
+        if (String(Inside).remove(QStringLiteral("''")).contains(u'\''))
+            return std::nullopt;
+        return Inside.replace(QStringLiteral("''"), QStringLiteral("'"));
     }
     for (const QStringView End : Sheet.split(u':'))
         if (!IsBareSheetName(End))
@@ -363,7 +366,7 @@ bool ReadSheets(const String& Sheet, TFormulaRef& Ref)
     if (!Name || Name->contains(u'[') || Name->contains(u']'))
         return false;
     const QStringList Ends = Name->split(u':');
-    if (Ends.size() > 2)
+    if (Ends.size() > 2 || Ends.contains(String()))
         return false;
     Ref.FirstSheet = Ends.front();
     Ref.LastSheet = Ends.back();

@@ -2,7 +2,7 @@
 # cfgtool grid-export xlsx --sheet into books whose formulas are SIZE texts
 # drawn from the grammar of spreadsheet formulas
 # (tests/fixtures/office/make_formula_grammar_books.py; the seed printed,
-# CFG_TEST_SEED repeats it), beside the texts an issue found kept stale
+# CFG_TEST_SEED repeats it), beside the texts once kept stale
 # (LibreOffice's union "~", a tab before a reference, "@", on the sheet
 # written and on another): each book as made, its results LibreOffice's,
 # and as LibreOffice saves it (its own texts), written into "Data" from A1
@@ -79,9 +79,9 @@ read -r kept dropped changed < <(sed -n 's/^all: \([0-9]*\) kept, \([0-9]*\) dro
 # and those changed must both be many, or the witness sees nothing.
 [ "${kept:-0}" -ge "$SIZE" ] || fail "only ${kept:-0} results kept"
 [ "${changed:-0}" -ge "$((SIZE / 4))" ] || fail "only ${changed:-0} results changed by the writes"
-# The issue's texts that see Data!A1 change by the write into Data: on
-# Calc two, on Data four ("@" is an error to LibreOffice 7.4).
-for book in made-issue-Data saved-issue-Data; do
+# The texts once kept stale that see Data!A1 change by the write into
+# Data: on Calc two, on Data four ("@" is an error to LibreOffice 7.4).
+for book in made-once-stale-Data saved-once-stale-Data; do
   seen=$(sed -n "s/^$book.xlsx: .* \([0-9]*\) changed by the write/\1/p" <<<"$judged")
   [ "${seen:-0}" -ge 6 ] || fail "$book: only ${seen:-0} results changed by the write"
 done
