@@ -131,11 +131,38 @@ TPiece PieceOf(QStringView Text)
     return Piece;
 }
 
+// The parts of an operand between the "~" outside its quotes and brackets.
+std::vector<QStringView> UnionParts(QStringView Text)
+{
+    std::vector<QStringView> Parts;
+    qsizetype From = 0;
+    for (qsizetype I = 0; I < Text.size();) {
+        const QChar C = Text[I];
+        if (C == u'\'' || C == u'[') {
+            I += C == u'[' ? BracketLength(Text, I) : QuotedLength(Text, I, C);
+            continue;
+        }
+        if (C == u'~') {
+            Parts.push_back(Text.mid(From, I - From));
+            From = I + 1;
+        }
+        ++I;
+    }
+    Parts.push_back(Text.mid(From));
+    return Parts;
+}
+
 // An operand's sheet part (up to its last "!") and its area's pieces: a
-// span of two rows or two columns, else each piece between ":".
+// span of two rows or two columns, else each piece between ":"; of a union
+// its operands too, the empty ones left out (those of a "~" beside
+// another token, which is an operand of its own).
 TToken OperandToken(String Text)
 {
-    TToken Token{TTokenKind::tkOperand, std::move(Text), String(), false, {}};
+    TToken Token{TTokenKind::tkOperand, std::move(Text), String(), false, {}, {}};
+    if (const std::vector<QStringView> Parts = UnionParts(Token.Text); Parts.size() > 1)
+        for (const QStringView Part : Parts)
+            if (!Part.isEmpty())
+                Token.Union.push_back(OperandToken(Part.toString()));
     const qsizetype Bang = Token.Text.lastIndexOf(u'!');
     Token.Sheet = Token.Text.left(Bang + 1);
     const QStringView Area = QStringView(Token.Text).mid(Bang + 1);
@@ -151,7 +178,7 @@ std::vector<TToken> FormulaTokens(const String& Text)
 {
     std::vector<TToken> Tokens;
     String Run;
-    const auto Add = [&](TTokenKind Kind, String Part) { Tokens.push_back({Kind, std::move(Part), String(), false, {}}); };
+    const auto Add = [&](TTokenKind Kind, String Part) { Tokens.push_back({Kind, std::move(Part), String(), false, {}, {}}); };
     const auto Flush = [&] {
         if (!Run.isEmpty())
             Tokens.push_back(OperandToken(std::exchange(Run, String())));
@@ -242,24 +269,38 @@ std::optional<String> MovedPiece(const TPiece& Piece, bool Span, int Rows, int C
     return Piece.Text;
 }
 
-// Functions whose cells cannot be told from the text, or whose result
-// changes without any cell changing.
+// A function's name: ASCII letters, digits, "_" and ".", a letter or "_"
+// first ("LOG10", "_xlfn.CONCAT"); anything else before "(" ("A1:INDEX",
+// "@SUM", a tab) is no name the reader knows.
+bool IsFunctionName(QStringView Name)
+{
+    const auto Inner = [](QChar C) { return IsAsciiLetter(C) || IsAsciiDigit(C) || C == u'_' || C == u'.'; };
+    return !Name.isEmpty() && (IsAsciiLetter(Name[0]) || Name[0] == u'_') && std::all_of(Name.begin(), Name.end(), Inner);
+}
+
+// Functions whose cells cannot be told from the text (a spilled range
+// too), or whose result changes without any cell changing; a text of no
+// function's form.
 bool IsUnknownReachFunction(String Name)
 {
-    static const QSet<String> Unknown = {"INDIRECT", "OFFSET", "NOW",  "TODAY", "RAND", "RANDBETWEEN", "RANDARRAY",
-                                         "CELL",     "INFO",   "SHEET", "SHEETS", "GETPIVOTDATA"};
+    static const QSet<String> Unknown = {"INDIRECT", "OFFSET", "NOW",    "TODAY",        "RAND",        "RANDBETWEEN",
+                                         "RANDARRAY", "CELL",  "INFO",   "SHEET",        "SHEETS",      "GETPIVOTDATA",
+                                         "ANCHORARRAY"};
+    if (!IsFunctionName(Name))
+        return true;
     Name = Name.toUpper();
     for (const QLatin1StringView Prefix : {QLatin1StringView("_XLFN."), QLatin1StringView("_XLWS.")})
         if (Name.startsWith(Prefix))
             Name.remove(0, Prefix.size());
-    return Unknown.contains(Name) || Name.startsWith(QLatin1StringView("_XLUDF.")) || Name.contains(u'!') ||
-           Name.contains(u'[');
+    return Unknown.contains(Name) || Name.startsWith(QLatin1StringView("_XLUDF."));
 }
 
-// A number ("12", "1.5", ".5", "1E+5"), an error or a Boolean.
+// A number ("12", "1.5", ".5", "1E+5"), an error of the list or a
+// Boolean.
 bool IsPlainOperand(QStringView Operand)
 {
-    if (Operand.startsWith(u'#') || Operand.compare(u"TRUE", Qt::CaseInsensitive) == 0 ||
+    if ((Operand.startsWith(u'#') && ErrorLength(Operand, 0) == Operand.size()) ||
+        Operand.compare(u"TRUE", Qt::CaseInsensitive) == 0 ||
         Operand.compare(u"FALSE", Qt::CaseInsensitive) == 0)
         return true;
     qsizetype I = 0, Digits = 0;
@@ -287,30 +328,56 @@ bool IsPlainOperand(QStringView Operand)
     return I == Operand.size();
 }
 
-// A sheet's name as a reference writes it: quoted with its quotes doubled,
-// or as it is.
-String UnquotedSheet(QStringView Sheet)
+// A sheet's name a reference may give without quotes: letters, digits,
+// "_" and ".", neither a digit nor "." first.
+bool IsBareSheetName(QStringView Name)
 {
-    if (Sheet.size() >= 2 && Sheet.startsWith(u'\'') && Sheet.endsWith(u'\''))
-        return Sheet.mid(1, Sheet.size() - 2).toString().replace(QStringLiteral("''"), QStringLiteral("'"));
+    const auto Inner = [](QChar C) { return C.isLetterOrNumber() || C == u'_' || C == u'.'; };
+    return !Name.isEmpty() && !Name[0].isDigit() && Name[0] != u'.' && std::all_of(Name.begin(), Name.end(), Inner);
+}
+
+// A sheet's name as a reference writes it, its quotes doubled inside
+// quotes (each end of a span bare, or the span quoted whole); nullopt
+// for a text of neither form.
+std::optional<String> UnquotedSheet(QStringView Sheet)
+{
+    if (Sheet.startsWith(u'\'')) {
+        if (Sheet.size() < 3 || !Sheet.endsWith(u'\''))
+            return std::nullopt;
+        String Inside = Sheet.sliced(1, Sheet.size() - 2).toString();
+        if (String(Inside).remove(QStringLiteral("''")).contains(u'\''))
+            return std::nullopt;
+        return Inside.replace(QStringLiteral("''"), QStringLiteral("'"));
+    }
+    for (const QStringView End : Sheet.split(u':'))
+        if (!IsBareSheetName(End))
+            return std::nullopt;
     return Sheet.toString();
 }
 
 // The sheets of an operand's sheet part ("Data!", "'My Sheet'!",
-// "Jan:Mar!") into Ref; false for another book's.
+// "Jan:Mar!") into Ref; false for another book's, or a part of no such
+// form.
 bool ReadSheets(const String& Sheet, TFormulaRef& Ref)
 {
     if (Sheet.isEmpty())
         return true;
-    const String Name = UnquotedSheet(QStringView(Sheet).chopped(1));
-    if (Name.contains(u'[') || Name.contains(u']'))
+    const std::optional<String> Name = UnquotedSheet(QStringView(Sheet).chopped(1));
+    if (!Name || Name->contains(u'[') || Name->contains(u']'))
         return false;
-    const QStringList Ends = Name.split(u':');
-    if (Ends.size() > 2)
+    const QStringList Ends = Name->split(u':');
+    if (Ends.size() > 2 || Ends.contains(String()))
         return false;
     Ref.FirstSheet = Ends.front();
     Ref.LastSheet = Ends.back();
     return true;
+}
+
+// A reference whose cells were deleted: "#REF!" alone or after a sheet's
+// part ("Data!#REF!"), an error.
+bool IsDeletedReference(QStringView Operand)
+{
+    return Operand.endsWith(u"#REF!") && (Operand.size() == 5 || Operand.chopped(5).endsWith(u'!'));
 }
 
 // The cells an operand's area covers from the cell Rows below and Cols
@@ -355,8 +422,7 @@ TCellRange AreaOf(const TToken& Operand, int Rows, int Cols)
 // book, a name the book lacks).
 void AddOperandReach(const TToken& Operand, int Rows, int Cols, const QSet<String>& DefinedNames, TFormulaReach& Reach)
 {
-    // A reference whose cells were deleted ("Data!#REF!") is an error.
-    if (IsPlainOperand(Operand.Text) || Operand.Text.endsWith(u"#REF!"))
+    if (IsPlainOperand(Operand.Text) || IsDeletedReference(Operand.Text))
         return;
     TFormulaRef Ref;
     if (!ReadSheets(Operand.Sheet, Ref)) {
@@ -418,8 +484,11 @@ TFormulaReach TFormulaText::Reach(int Rows, int Cols, const QSet<String>& Define
     for (const TToken& Token : FTokens) {
         if (Token.Kind == TTokenKind::tkFunction)
             Reach.Unknown |= IsUnknownReachFunction(Token.Text) || DefinedNames.contains(Token.Text.toCaseFolded());
-        else if (Token.Kind == TTokenKind::tkOperand)
+        else if (Token.Kind == TTokenKind::tkOperand && Token.Union.empty())
             AddOperandReach(Token, Rows, Cols, DefinedNames, Reach);
+        else if (Token.Kind == TTokenKind::tkOperand)
+            for (const TToken& Part : Token.Union)
+                AddOperandReach(Part, Rows, Cols, DefinedNames, Reach);
         if (Token.Text.contains(u'[') && Token.Kind != TTokenKind::tkText)
             Reach.Unknown = true;
     }

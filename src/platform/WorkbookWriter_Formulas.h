@@ -26,7 +26,7 @@ struct TFormulaReach {
     // Its text cannot tell: a name the book does not define, a table or
     // structured reference, another book, a function that finds its cells
     // at run time (INDIRECT, OFFSET) or gives a new result each time (NOW,
-    // RAND), a reference moved off the sheet.
+    // RAND), a reference moved off the sheet, a text not read to its end.
     bool Unknown = false;
     std::vector<TFormulaRef> Refs;
     // The defined names it uses, case folded; they see what their own
@@ -50,7 +50,9 @@ public:
     std::optional<String> Moved(int Rows, int Cols) const;
     // What it sees from that cell. DefinedNames: the workbook's defined
     // names, case folded; one called as a function is a function of the
-    // book's own, whose cells cannot be told.
+    // book's own, whose cells cannot be told. A text it cannot read to its
+    // end (a character, an operator or a name of no form it knows,
+    // wherever it stands) cannot tell.
     TFormulaReach Reach(int Rows, int Cols, const QSet<String>& DefinedNames) const;
 
     // A column's or a row's part of a reference: its text, its number,
@@ -84,6 +86,10 @@ public:
         // pieces each alone.
         bool Span = false;
         std::vector<TPiece> Pieces;
+        // LibreOffice writes a union as "Data!A1~Data!A2", one operand to
+        // openpyxl: its operands, each moved alone as LibreOffice moves
+        // them (empty for an operand without "~").
+        std::vector<TToken> Union;
     };
 
 private:

@@ -61,35 +61,36 @@ int TResultDrops::SheetIndex(const String& Name) const
     return !FAdded.isEmpty() && Folded == FAdded ? AddedSheet() : -1;
 }
 
-// A sheet of no name the book has sees no cell a write changes; a span
-// whose ends are not both there may take in any sheet.
-void TResultDrops::AddRef(int Sheet, const TFormulaRef& Ref)
+// A sheet of no name the book has (nor the sheet added) cannot be told:
+// the text was read otherwise than a spreadsheet reads it ("@Data!A1"
+// as a sheet "@Data"), or names what a spreadsheet computes as an error
+// until a write adds that sheet.
+bool TResultDrops::AddRef(int Sheet, const TFormulaRef& Ref)
 {
     if (Ref.FirstSheet.isEmpty()) {
         FRefs.push_back({Sheet, Sheet, Ref.Area});
-        return;
+        return true;
     }
     const int First = SheetIndex(Ref.FirstSheet), Last = SheetIndex(Ref.LastSheet);
-    if (Ref.FirstSheet.compare(Ref.LastSheet, Qt::CaseInsensitive) == 0 && First < 0)
-        return;
     if (First < 0 || Last < 0)
-        FRefs.push_back({0, AddedSheet(), Ref.Area});
-    else
-        FRefs.push_back({std::min(First, Last), std::max(First, Last), Ref.Area});
+        return false;
+    FRefs.push_back({std::min(First, Last), std::max(First, Last), Ref.Area});
+    return true;
 }
 
 bool TResultDrops::AddRefs(int Sheet, const TFormulaReach& Reach)
 {
     if (Reach.Unknown)
         return false;
-    for (const TFormulaRef& Ref : Reach.Refs)
-        AddRef(Sheet, Ref);
+    const auto AddAll = [&](const std::vector<TFormulaRef>& Refs) {
+        return std::all_of(Refs.begin(), Refs.end(), [&](const TFormulaRef& Ref) { return AddRef(Sheet, Ref); });
+    };
+    if (!AddAll(Reach.Refs))
+        return false;
     for (const String& Name : Reach.Names) {
         const TFormulaReach Named = FNames.Reach(Name);
-        if (Named.Unknown)
+        if (Named.Unknown || !AddAll(Named.Refs))
             return false;
-        for (const TFormulaRef& Ref : Named.Refs)
-            AddRef(Sheet, Ref);
     }
     return true;
 }

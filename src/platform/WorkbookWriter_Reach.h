@@ -3,7 +3,8 @@
 // by cell: a formula's result goes where what it sees (its references, by
 // cell, range, sheet or a defined name resolved to what it names) meets a
 // cell written or a sheet added, followed through the formulas whose
-// results go; a formula whose reach cannot be told drops its own.
+// results go; a formula whose reach cannot be told (its text not read to
+// its end, a sheet the book lacks) drops its own.
 #include "platform/WorkbookWriter_Formulas.h"
 
 #include <QHash>
@@ -89,7 +90,7 @@ private:
     };
     // Into Refs; false when the reach cannot be told.
     bool AddRefs(int Sheet, const TFormulaReach& Reach);
-    void AddRef(int Sheet, const TFormulaRef& Ref);
+    bool AddRef(int Sheet, const TFormulaRef& Ref);
     // The index of a sheet by its name, the added sheet's too; -1 for none.
     int SheetIndex(const String& Name) const;
     void MarkChanged(int Sheet, const TCellRange& Area);

@@ -123,8 +123,12 @@ QString RefText(const TFormulaRef& Ref)
 // spans), the defined names it uses, nothing inside its texts, and where
 // its text cannot tell (names the book lacks, tables, other books,
 // functions that find their cells at run time or change by themselves, a
-// book's own functions, a cell beyond the sheet). Moved as a shared
-// formula's cell, its relative references move with it ("$" ones stay).
+// book's own functions, a cell beyond the sheet, and a text it cannot read
+// to its end: a tab, a CR or a no-break space beside a reference, "@",
+// "#", the range operator beside what is no reference, a sheet's name of
+// no form a reference gives). LibreOffice's union "~" is a union, each of
+// its references seen. Moved as a shared formula's cell, its relative
+// references move with it ("$" ones stay).
 TEST(WorkbookFormulaTest, AFormulaNamesTheCellsItSeesOrCannotTell)
 {
     struct TCase {
@@ -158,10 +162,30 @@ TEST(WorkbookFormulaTest, AFormulaNamesTheCellsItSeesOrCannotTell)
         {"Double(A1)", true, {"A1:A1"}},
         {"_xludf.MINE(A1)", true, {"A1:A1"}},
         {"_xlfn.LET(x,1,x+A1)", true, {"A1:A1"}},
+        {"SUM((Data!A1~Data!A2))", false, {"Data!A1:A1", "Data!A2:A2"}},
+        {"SUM((A1:B2~'My Sheet'!C3~Rate))+'a~b'!A1", false, {"A1:B2", "My Sheet!C3:C3", "a~b!A1:A1"}, {"rate"}},
+        {"=Données!A1", false, {"Données!A1:A1"}},
+        {"SUM(\tData!A1)", true, {}},
+        {"SUM(\tA1)", true, {}},
+        {"@Data!A1", true, {}},
+        {"@SUM(A1)", true, {"A1:A1"}},
+        {"Data!A1\r\n+1", true, {}},
+        {"A1\u00a0+B1", true, {"B1:B1"}},
+        {"SUM(B1:INDEX(A:A,3))", true, {"A1:A1048576"}},
+        {"SUM((A1):(B2))", true, {"A1:A1", "B2:B2"}},
+        {"A1 : B2", true, {"A1:A1", "B2:B2"}},
+        {"Data!A1:Data!B2", true, {}},
+        {"Data'x'!A1+'Data'x!A1+2023!A1+':Data'!A1+'My Sheet!A1", true, {}},
+        {"'a''!A1", true, {}},
+        {"A1#+1", true, {}},
+        {"#SPILL!+A1", true, {"A1:A1"}},
+        {"A1#REF!", true, {}},
+        {"_xlfn.ANCHORARRAY(A1)", true, {"A1:A1"}},
         // Moved three rows down and one column right.
         {"A1+$A1+A$1+$A$1+SUM(B:B,$C:$C,2:2)+Data!B2:C3", false,
          {"B4:B4", "A4:A4", "B1:B1", "A1:A1", "C1:C1048576", "C1:C1048576", "A5:XFD5", "Data!C5:D6"}, {}, 3, 1},
         {"A2+1", true, {}, {}, -2, 0},
+        {"SUM(A1~$B$2~Data!C3)", false, {"B4:B4", "B2:B2", "Data!D6:D6"}, {}, 3, 1},
         {"XFD1", true, {}, {}, 0, 1},
     };
     const QSet<String> Defined{QStringLiteral("double"), QStringLiteral("rate"), QStringLiteral("nm2")};
