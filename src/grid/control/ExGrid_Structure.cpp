@@ -156,12 +156,17 @@ void TExStringGrid::GiveBackFixedRows()
         FFixedRowsHeld = 0;
 }
 
+// The count given back is the one asked, also where the rows cannot carry
+// it yet: FixedRowAlways, set later, brings that one back.
 void TExStringGrid::SetFixedRowsHeld(Integer Count)
 {
     const bool Carried = FFixedRowAlways || Count < RowCount();
     ApplyFixedRows(Carried ? Count : RowCount() - 1);
-    if (!Carried)
-        FFixedRowsHeld = Count;
+    if (Carried)
+        return;
+    FFixedRowsHeld = Count;
+    if (!ComponentState().Contains(csLoading))
+        FFixedRowsMin = Count;
 }
 
 Integer TExStringGrid::KeptFixedRows() const
