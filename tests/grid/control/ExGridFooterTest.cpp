@@ -18,19 +18,21 @@ namespace {
 
 // One fixed row, Data data rows holding 1 .. Data in columns 1 and 2, and
 // the footer row, shown.
+void MakeFooterGrid(TExStringGrid& G, Integer Data)
+{
+    G.SetColCount(3);
+    G.SetRowCount(Data + 2);
+    G.SetFixedRows(1);
+    for (Integer R = 1; R <= Data; ++R) {
+        G.SetCells(1, R, QString::number(R));
+        G.SetCells(2, R, QString::number(R));
+    }
+    G.FloatingFooter()->SetVisible(true);
+}
+
 class ExGridFooterTest : public ::testing::Test {
 protected:
-    void Make(Integer Data)
-    {
-        G.SetColCount(3);
-        G.SetRowCount(Data + 2);
-        G.SetFixedRows(1);
-        for (Integer R = 1; R <= Data; ++R) {
-            G.SetCells(1, R, QString::number(R));
-            G.SetCells(2, R, QString::number(R));
-        }
-        G.FloatingFooter()->SetVisible(true);
-    }
+    void Make(Integer Data) { MakeFooterGrid(G, Data); }
     Integer Last() const { return G.RowCount() - 1; }
     void Calc(Integer ACol, TColumnCalcType Kind)
     {
@@ -166,14 +168,7 @@ TEST(ExGridFooterSumTest, TheSumFollowsEveryWayRowsGo)
         SCOPED_TRACE(C.Name);
         TExGridForm F;
         TTestExGrid& G = *F.Grid;
-        G.SetColCount(3);
-        G.SetRowCount(8);
-        G.SetFixedRows(1);
-        for (Integer R = 1; R <= 6; ++R)
-            G.SetCells(1, R, QString::number(R));
-        for (Integer R = 1; R <= 6; ++R)
-            G.SetCells(2, R, QString::number(R));
-        G.FloatingFooter()->SetVisible(true);
+        MakeFooterGrid(G, 6);
         G.FloatingFooter()->SetColumnCalc(2, acSUM);
         ASSERT_EQ(G.Cells(2, G.RowCount() - 1), "21.00");
         C.Remove(G);
