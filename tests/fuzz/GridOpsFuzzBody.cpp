@@ -50,10 +50,16 @@ public:
 };
 
 // The fixed count a grid must keep: the one last asked for, or the one a
-// filter level remembered (or asked since) when the level is taken back; no
+// filter level remembered (or asked since) when the level is taken back; a
+// lower row count written without the always flag lowers it until the flag
+// (set then or later, as narrowing sets it) brings back the one asked. No
 // other call changes it, whatever it does to the rows.
 struct TFixedRowsModel {
+    // The count in force without the always flag.
     Integer Count = 0;
+    // The count last asked (or given back by a level), which the always
+    // flag brings back.
+    Integer Asked = 0;
     // The count the last filter level remembered, -1 before one.
     Integer Remembered = -1;
     // The grid's last narrowing text.
@@ -86,7 +92,7 @@ struct TGridUnderTest {
             Undo = new TExGridUndoRedo(Form.get());
             Undo->SetGrid(Grid);
         }
-        Fixed.Count = Grid->FixedRows();
+        Fixed.Count = Fixed.Asked = Grid->FixedRows();
     }
     std::unique_ptr<TForm> Form;
     TFixedRowsGrid* Grid;
@@ -713,7 +719,8 @@ void KeyRows(TGridUnderTest& T, gridrowcheck::TRowModel& Model)
 // What a call does to the fixed count, by the grid before it: asks for
 // one; takes a filter level back, which gives back the count the level
 // remembered; applies a filter level, which remembers the count then;
-// writes a lower row count, which lowers the count to below it for good.
+// writes a lower row count, which lowers the count to below it, not the
+// one asked.
 struct TFixedStep {
     std::optional<Integer> Asked;
     bool Restores = false;
@@ -730,8 +737,9 @@ TFixedStep FixedStep(const TGridUnderTest& T, const TOperation& Op, TArgs A)
         return {A[0] & 3};
     // The grid keeps one row that is not fixed. A count written by the
     // grid's user lowers the fixed count as the base grid does, and only
-    // the always flag brings back the count asked; a count that does not
-    // fall leaves a held count to come back with the rows.
+    // the always flag, set before or after, brings back the count asked; a
+    // count that does not fall leaves a held count to come back with the
+    // rows.
     if (Name == QLatin1String("rowcount")) {
         const Integer Count = std::max(A[0] & 31, 1);
         if (!G.FixedRowAlways() && Count < G.RowCount())
@@ -766,7 +774,7 @@ TFixedStep FixedStep(const TGridUnderTest& T, const TOperation& Op, TArgs A)
 QStringList FixedRowFaults(TGridUnderTest& T)
 {
     TFixedRowsGrid& G = *T.Grid;
-    const Integer Want = G.FixedRowAlways() ? std::max<Integer>(T.Fixed.Count, 1) : T.Fixed.Count;
+    const Integer Want = G.FixedRowAlways() ? std::max<Integer>(T.Fixed.Asked, 1) : T.Fixed.Count;
     QStringList Faults;
     if (G.FixedRowsToCome() != Want)
         Faults << QStringLiteral("the grid keeps %1 fixed rows, not %2 (%3 stored)")
@@ -787,14 +795,14 @@ void FollowFixedRows(TGridUnderTest& T, const TOperation& Op, TArgs A, const TFi
     TFixedRowsModel& M = T.Fixed;
     // An asked count is also the one the filter levels give back.
     if (Step.Asked && !Refused) {
-        M.Count = *Step.Asked;
+        M.Count = M.Asked = *Step.Asked;
         if (M.Remembered >= 0)
             M.Remembered = *Step.Asked;
     }
     if (Step.LoweredBelow && !Refused)
         M.Count = std::min(M.Count, *Step.LoweredBelow);
     if (Step.Restores && M.Remembered >= 0)
-        M.Count = M.Remembered;
+        M.Count = M.Asked = M.Remembered;
     if (Step.Applies)
         M.Remembered = T.Grid->FixedRowsToCome();
     if (QLatin1String(Op.Name) == QLatin1String("narrowdown") && A[0] >= -1 && A[0] < T.Grid->AllColCount())

@@ -140,12 +140,16 @@ void AddBoolean(TItemProperties& P, const char* Name, bool (TItem::*Get)() const
                  [Set](TObjectRecordReader& R, TItem& I) { (I.*Set)(R.ReadBoolean()); }});
 }
 
-void AddText(TItemProperties& P, const char* Name, const String& (TItem::*Get)() const,
+// An empty text is left out, as the framework leaves it out, unless a new
+// item's text is not empty: a reader would take that one for it ("" for
+// CheckFalse read back as "N"). Written empty, any reader takes it.
+void AddText(TItemProperties& P, const TItem& NewItem, const char* Name, const String& (TItem::*Get)() const,
              void (TItem::*Set)(const String&))
 {
+    const bool KeepEmpty = !(NewItem.*Get)().isEmpty();
     P.push_back({Name, tkText,
-                 [Get](TObjectRecordWriter& W, QByteArrayView N, const TItem& I) {
-                     if (!(I.*Get)().isEmpty())
+                 [Get, KeepEmpty](TObjectRecordWriter& W, QByteArrayView N, const TItem& I) {
+                     if (KeepEmpty || !(I.*Get)().isEmpty())
                          W.WriteString(N, (I.*Get)());
                  },
                  [Set](TObjectRecordReader& R, TItem& I) { (I.*Set)(R.ReadString()); }});
@@ -310,13 +314,14 @@ void AddWidth(TItemProperties& P)
 TItemProperties MakeItemProperties()
 {
     TItemProperties P;
+    const TItem NewItem(nullptr);
     AddInteger(P, "AutoMinSize", &TItem::AutoMinSize, &TItem::SetAutoMinSize);
     AddInteger(P, "AutoMaxSize", &TItem::AutoMaxSize, &TItem::SetAutoMaxSize);
     AddEnum(P, "Alignment", &TItem::Alignment, &TItem::SetAlignment);
     AddBorders(P, "Borders", &TItem::Borders, &TItem::SetBorders);
     AddPen(P, "BorderPen", &TItem::BorderPen, clSilver);
-    AddText(P, "CheckFalse", &TItem::CheckFalse, &TItem::SetCheckFalse);
-    AddText(P, "CheckTrue", &TItem::CheckTrue, &TItem::SetCheckTrue);
+    AddText(P, NewItem, "CheckFalse", &TItem::CheckFalse, &TItem::SetCheckFalse);
+    AddText(P, NewItem, "CheckTrue", &TItem::CheckTrue, &TItem::SetCheckTrue);
     AddColor(P, "Color", &TItem::Color, &TItem::SetColor);
     AddReference(P, "ColumnPopup", &TItem::ColumnPopup, &TItem::SetColumnPopup);
     AddEnum(P, "ColumnPopupType", &TItem::ColumnPopupType, &TItem::SetColumnPopupType);
@@ -324,19 +329,19 @@ TItemProperties MakeItemProperties()
     AddInteger(P, "DropDownCount", &TItem::DropDownCount, &TItem::SetDropDownCount);
     AddInteger(P, "EditLength", &TItem::EditLength, &TItem::SetEditLength);
     AddReference(P, "EditLink", &TItem::EditLink, &TItem::SetEditLink);
-    AddText(P, "EditMask", &TItem::EditMask, &TItem::SetEditMask);
+    AddText(P, NewItem, "EditMask", &TItem::EditMask, &TItem::SetEditMask);
     AddEnum(P, "Editor", &TItem::Editor, &TItem::SetEditor);
     AddLines(P, "Filter", &TItem::Filter);
     AddBoolean(P, "FilterCaseSensitive", &TItem::FilterCaseSensitive, &TItem::SetFilterCaseSensitive);
     AddBoolean(P, "Fixed", &TItem::Fixed, &TItem::SetFixed);
-    AddText(P, "FloatFormat", &TItem::FloatFormat, &TItem::SetFloatFormat);
+    AddText(P, NewItem, "FloatFormat", &TItem::FloatFormat, &TItem::SetFloatFormat);
     AddFont(P, "Font", &TItem::Font);
-    AddText(P, "Header", &TItem::Header, &TItem::SetHeader);
+    AddText(P, NewItem, "Header", &TItem::Header, &TItem::SetHeader);
     AddEnum(P, "HeaderAlignment", &TItem::HeaderAlignment, &TItem::SetHeaderAlignment);
     AddFont(P, "HeaderFont", &TItem::HeaderFont);
     AddInteger(P, "MinSize", &TItem::MinSize, &TItem::SetMinSize);
     AddInteger(P, "MaxSize", &TItem::MaxSize, &TItem::SetMaxSize);
-    AddText(P, "Name", &TItem::Name, &TItem::SetName);
+    AddText(P, NewItem, "Name", &TItem::Name, &TItem::SetName);
     AddBoolean(P, "Password", &TItem::Password, &TItem::SetPassword);
     AddBoolean(P, "PrintBorderCustom", &TItem::PrintBorderCustom, &TItem::SetPrintBorderCustom, true);
     AddBorders(P, "PrintBorders", &TItem::PrintBorders, &TItem::SetPrintBorders);
@@ -347,8 +352,8 @@ TItemProperties MakeItemProperties()
     AddBoolean(P, "ReadOnly", &TItem::ReadOnly, &TItem::SetReadOnly);
     AddBoolean(P, "ShowBands", &TItem::ShowBands, &TItem::SetShowBands);
     AddEnum(P, "SortStyle", &TItem::SortStyle, &TItem::SetSortStyle);
-    AddText(P, "SortPrefix", &TItem::SortPrefix, &TItem::SetSortPrefix);
-    AddText(P, "SortSuffix", &TItem::SortSuffix, &TItem::SetSortSuffix);
+    AddText(P, NewItem, "SortPrefix", &TItem::SortPrefix, &TItem::SetSortPrefix);
+    AddText(P, NewItem, "SortSuffix", &TItem::SortSuffix, &TItem::SetSortSuffix);
     AddInteger(P, "SpinMax", &TItem::SpinMax, &TItem::SetSpinMax);
     AddInteger(P, "SpinMin", &TItem::SpinMin, &TItem::SetSpinMin);
     AddInteger(P, "SpinStep", &TItem::SpinStep, &TItem::SetSpinStep);

@@ -348,62 +348,66 @@ void TExStringGrid::RemoveRowSet(const std::vector<Integer>& Rows, bool UpdateCe
     const std::vector<Integer> Removed = UpdateCellControls ? RealRowsOf(Rows) : std::vector<Integer>();
     if (UpdateCellControls)
         DropRowControls(Removed);
-    const Integer Footers = std::exchange(FFixedFooters, 0);
-    const bool Disjunct = FMouseActions->DisjunctRowSelect();
-    const Integer LastWidth = ColWidths(ColCount() - 1);
-    const bool Entered = std::exchange(FEntered, false);
-    BeginUpdate();
-    const bool Footer = SetFooterAside();
-    FMouseActions->SetDisjunctRowSelectDirect(false);
-    const bool TookRowSelect = Options().Contains(goRowSelect) && TBaseGrid::FixedRows() < RowCount() - 1;
-    TRowsFinally Restore([&] {
-        FMouseActions->SetDisjunctRowSelectDirect(Disjunct);
-        PutFooterBack(Footer);
-        FFixedFooters = Footers;
-    });
     {
-        TRowsFinally Unlock([&] {
-            SetColWidths(ColCount() - 1, LastWidth);
-            EndUpdate();
-            FEntered = Entered;
+        const Integer Footers = std::exchange(FFixedFooters, 0);
+        const bool Disjunct = FMouseActions->DisjunctRowSelect();
+        const Integer LastWidth = ColWidths(ColCount() - 1);
+        const bool Entered = std::exchange(FEntered, false);
+        BeginUpdate();
+        const bool Footer = SetFooterAside();
+        FMouseActions->SetDisjunctRowSelectDirect(false);
+        const bool TookRowSelect = Options().Contains(goRowSelect) && TBaseGrid::FixedRows() < RowCount() - 1;
+        TRowsFinally Restore([&] {
+            FMouseActions->SetDisjunctRowSelectDirect(Disjunct);
+            PutFooterBack(Footer);
+            FFixedFooters = Footers;
         });
-        const Integer OldTop = TopRow();
-        const Integer OldRow = Row();
-        if (TookRowSelect)
-            SetOptions(TGridOptions(Options()).Exclude(goRowSelect));
-        if (HasNodes() && Row() < RowCount())
-            SetCol(TBaseGrid::FixedCols());
-        if (UpdateCellControls)
-            RenumberAfterRemoval(Removed);
-        // Hiding keeps the flags of its rows; a removal drops them unless
-        // they belong to real rows.
-        if (UpdateCellControls && !FMouseActions->RowSelectPersistent())
-            DeleteRowSelectFlags(Rows);
-        // The store drops the rows itself: no row is reported moved.
-        RemoveStoreRows(Rows, true);
-        RestoreCurrentRowAfterRemoval(OldRow, OldTop);
+        {
+            TRowsFinally Unlock([&] {
+                SetColWidths(ColCount() - 1, LastWidth);
+                EndUpdate();
+                FEntered = Entered;
+            });
+            const Integer OldTop = TopRow();
+            const Integer OldRow = Row();
+            if (TookRowSelect)
+                SetOptions(TGridOptions(Options()).Exclude(goRowSelect));
+            if (HasNodes() && Row() < RowCount())
+                SetCol(TBaseGrid::FixedCols());
+            if (UpdateCellControls)
+                RenumberAfterRemoval(Removed);
+            // Hiding keeps the flags of its rows; a removal drops them unless
+            // they belong to real rows.
+            if (UpdateCellControls && !FMouseActions->RowSelectPersistent())
+                DeleteRowSelectFlags(Rows);
+            // The store drops the rows itself: no row is reported moved.
+            RemoveStoreRows(Rows, true);
+            RestoreCurrentRowAfterRemoval(OldRow, OldTop);
+        }
+        // One report a row, bottom first, or one for all.
+        if (RowByRow)
+            for (auto R = Rows.rbegin(); R != Rows.rend(); ++R)
+                NotifyCellsChanged(TRect(0, *R, ColCount() - 1, *R + 1));
+        else
+            NotifyCellsChanged(TRect(0, ARow, ColCount() - 1, ARow + RCount));
+        if (TopRow() >= RowCount() - 1)
+            SetTopRow(RowCount() - 1);
+        if (Row() >= RowCount() && TBaseGrid::FixedRows() < RowCount()) {
+            FForceSel = true;
+            TRowsFinally Force([this] { FForceSel = false; });
+            FocusCell(TBaseGrid::FixedCols(), TBaseGrid::FixedRows());
+            if (TookRowSelect)
+                SetOptions(TGridOptions(Options()).Include(goRowSelect));
+            HideSelection();
+            FSelHidden = false;
+        } else if (TookRowSelect && TBaseGrid::FixedRows() < RowCount())
+            SetOptions(Options() + goRowSelect);
+        if (FControlList->Count() > 0)
+            CellControlsUpdate(false);
     }
-    if (RowByRow) {
-        // One report a row, bottom first; the footer is summed once.
-        for (auto R = Rows.rbegin(); R != Rows.rend(); ++R)
-            NotifyCellsChanged(TRect(0, *R, ColCount() - 1, *R + 1));
-        CalcFooter(-1);
-    } else
-        DoCellsChanged(TRect(0, ARow, ColCount() - 1, ARow + RCount));
-    if (TopRow() >= RowCount() - 1)
-        SetTopRow(RowCount() - 1);
-    if (Row() >= RowCount() && TBaseGrid::FixedRows() < RowCount()) {
-        FForceSel = true;
-        TRowsFinally Force([this] { FForceSel = false; });
-        FocusCell(TBaseGrid::FixedCols(), TBaseGrid::FixedRows());
-        if (TookRowSelect)
-            SetOptions(TGridOptions(Options()).Include(goRowSelect));
-        HideSelection();
-        FSelHidden = false;
-    } else if (TookRowSelect && TBaseGrid::FixedRows() < RowCount())
-        SetOptions(Options() + goRowSelect);
-    if (FControlList->Count() > 0)
-        CellControlsUpdate(false);
+    // Set aside, the footer calculated nothing: it sums the rows left once
+    // it is back.
+    CalcFooter(-1);
 }
 
 // ---------------------------------------------------------------- inserting rows

@@ -120,8 +120,9 @@ void TExStringGrid::ApplyFixedRows(Integer Value)
 // The one place where the count falls below the fixed rows. Rows taken
 // out, whichever call took them, leave the count held, and SetRowCount
 // gives it back as they come back; a lower count written by the grid's
-// user lowers it for good, as the base grid does (with FixedRowAlways the
-// count last asked for comes back with the rows).
+// user lowers it as the base grid does, but not the count last asked for:
+// with FixedRowAlways, set then or later (narrowing sets it), that one
+// comes back with the rows.
 void TExStringGrid::FixedRowsLowered(Integer Before)
 {
     FFixedRowsHeld = FTakingRows ? std::max(FFixedRowsHeld, Before) : 0;
@@ -155,12 +156,17 @@ void TExStringGrid::GiveBackFixedRows()
         FFixedRowsHeld = 0;
 }
 
+// The count given back is the one asked, also where the rows cannot carry
+// it yet: FixedRowAlways, set later, brings that one back.
 void TExStringGrid::SetFixedRowsHeld(Integer Count)
 {
     const bool Carried = FFixedRowAlways || Count < RowCount();
     ApplyFixedRows(Carried ? Count : RowCount() - 1);
-    if (!Carried)
-        FFixedRowsHeld = Count;
+    if (Carried)
+        return;
+    FFixedRowsHeld = Count;
+    if (!ComponentState().Contains(csLoading))
+        FFixedRowsMin = Count;
 }
 
 Integer TExStringGrid::KeptFixedRows() const

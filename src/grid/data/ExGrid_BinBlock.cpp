@@ -179,12 +179,11 @@ const std::vector<TBinPropField>& BinPropFields()
              return [Value](P& Props) { Props.SetCellObject(reinterpret_cast<TObject*>(std::intptr_t(Value))); };
          }},
         BinColorField("CellProperties.FontColor", &P::FontColor, &P::SetFontColor),
-        // Written only when not empty.
+        // Written also when empty (the grid's font): left out, the reader
+        // keeps the target's name, which a new cell's properties take from
+        // the grid's font.
         {"CellProperties.FontName",
-         [](TObjectRecordWriter& W, QByteArrayView N, const P& Props) {
-             if (!Props.FontName().isEmpty())
-                 W.WriteString(N, Props.FontName());
-         },
+         [](TObjectRecordWriter& W, QByteArrayView N, const P& Props) { W.WriteString(N, Props.FontName()); },
          [](TObjectRecordReader& R) -> TPropApply {
              const String Value = R.ReadString();
              return [Value](P& Props) { Props.SetFontName(Value); };

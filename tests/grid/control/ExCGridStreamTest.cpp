@@ -309,6 +309,49 @@ TEST(ExCGridStream, ReaderTakesEveryTagWhereTheValueFits)
     EXPECT_EQ(Items->Items(1)->DropDownCount(), 8);
 }
 
+// A text a new item does not leave empty comes back empty: written as an
+// empty text (a reader of older streams takes it as it is), not left out,
+// where a reader would take the new item's. Older streams without it still
+// read the new item's text.
+TEST(ExCGridStream, EmptyTextsComeBackEmptyWhereANewItemHasNone)
+{
+    using TGet = const String& (TGridColumnItem::*)() const;
+    using TSet = void (TGridColumnItem::*)(const String&);
+    const struct {
+        const char* Name;
+        TGet Get;
+        TSet Set;
+        const char* NewItems;
+    } Cases[] = {
+        {"CheckFalse", &TGridColumnItem::CheckFalse, &TGridColumnItem::SetCheckFalse, "N"},
+        {"CheckTrue", &TGridColumnItem::CheckTrue, &TGridColumnItem::SetCheckTrue, "Y"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TColumnGridOnForm Form;
+        Form.Grid->Loaded();
+        TGridColumnCollection& Items = *Form.Grid->Columns();
+        (Items.Items(Items.Count() - 1)->*C.Set)(String());
+        const QByteArray Bytes = SavedStream(*Form.Grid);
+        EXPECT_EQ(Bytes.count(ShortName(C.Name)), Items.Count());
+        EXPECT_TRUE(Bytes.contains(ShortName(C.Name) + char(vaWString) + QByteArray(4, '\0')));
+
+        TColumnGridOnForm Fresh;
+        Fresh.Grid->Loaded();
+        LoadStream(*Fresh.Grid, Bytes);
+        TGridColumnCollection& Back = *Fresh.Grid->Columns();
+        ASSERT_EQ(Back.Count(), Items.Count());
+        EXPECT_EQ((Back.Items(Back.Count() - 1)->*C.Get)(), String());
+        EXPECT_EQ((Back.Items(0)->*C.Get)(), QLatin1String(C.NewItems));
+        EXPECT_EQ(SavedStream(*Fresh.Grid), Bytes);
+
+        QByteArray Older = Bytes;
+        Older.replace(ShortName(C.Name) + char(vaWString) + QByteArray(4, '\0'), QByteArray());
+        LoadStream(*Fresh.Grid, Older);
+        EXPECT_EQ((Back.Items(Back.Count() - 1)->*C.Get)(), QLatin1String(C.NewItems));
+    }
+}
+
 // Decision on widths: ColCount follows the items first, then each existing
 // column takes its width.
 TEST(ExCGridStream, ColCountFollowsTheItemsBeforeTheWidths)

@@ -2,8 +2,8 @@
 // taken out that leave no data row hold the fixed count, and while it is
 // held the rows it holds stay the header rows, first and in order; a row
 // inserted at or above them goes below them. A lower count the grid's user
-// writes lowers the fixed count as the base grid does; with FixedRowAlways
-// the count last asked for comes back with the rows.
+// writes lowers the fixed count as the base grid does; with FixedRowAlways,
+// set then or later, the count last asked for comes back with the rows.
 #include "ExGridTestForm.h"
 
 #include "common/GridRowCheck.h"
@@ -64,6 +64,13 @@ public:
             FWant = std::min(FWant, std::max(Value, 1) - 1);
         Step(QStringLiteral("rowcount %1").arg(Value), TRowEffect::Counted(Value), true,
              [&] { G.SetRowCount(Value); });
+    }
+
+    // As narrowing sets it.
+    void SetAlways()
+    {
+        FAlways = true;
+        G.SetFixedRowAlways(true);
     }
 
     const QStringList& Faults() const { return FFaults; }
@@ -206,6 +213,26 @@ TEST(ExGridFixedRows, ARowInsertedAtTheHeldHeaderRowsGoesBelowThem)
         EXPECT_EQ(Case.ShownKeys(), Fixed == 2 ? QStringList({"H0", "H1", "n1"}) : QStringList({"H0", "n1"}));
         EXPECT_EQ(Case.Grid().FixedRows(), Fixed);
         EXPECT_FALSE(Case.Grid().HoldsFixedRows());
+    }
+}
+
+// A lower count lowers the fixed count, also once the rows come back; the
+// always flag set afterwards (as narrowing sets it) brings back the count
+// asked with the next count, the header rows first.
+TEST(ExGridFixedRows, TheAlwaysFlagSetAfterALowerCountBringsBackTheCountAsked)
+{
+    for (const Integer Fixed : {1, 2}) {
+        SCOPED_TRACE(Fixed);
+        TFixedRowsCase Case(Fixed, false);
+        Case.Count(1);
+        Case.Count(Fixed + 3);
+        EXPECT_EQ(Case.Grid().FixedRows(), 0);
+        Case.SetAlways();
+        Case.Count(Fixed + 3);
+        EXPECT_EQ(Case.Faults(), QStringList()) << qPrintable(Report(Case));
+        EXPECT_EQ(Case.Grid().FixedRows(), Fixed);
+        EXPECT_EQ(Case.ShownKeys().mid(0, Fixed + 1),
+                  Fixed == 2 ? QStringList({"H0", "H1", "r1"}) : QStringList({"H0", "r1"}));
     }
 }
 

@@ -1,6 +1,7 @@
 // The floating footer's calculation into the last row and the column
 // functions it uses; its row and cells through reorderings and cell moves.
-// Suites: ExGridFooterTest; ExGridFooterReorderTest; ExGridFooterCellsTest.
+// Suites: ExGridFooterTest; ExGridFooterSumTest; ExGridFooterReorderTest;
+// ExGridFooterCellsTest.
 #include "ExGridTestForm.h"
 
 #include "common/GridRowCheck.h"
@@ -17,19 +18,21 @@ namespace {
 
 // One fixed row, Data data rows holding 1 .. Data in columns 1 and 2, and
 // the footer row, shown.
+void MakeFooterGrid(TExStringGrid& G, Integer Data)
+{
+    G.SetColCount(3);
+    G.SetRowCount(Data + 2);
+    G.SetFixedRows(1);
+    for (Integer R = 1; R <= Data; ++R) {
+        G.SetCells(1, R, QString::number(R));
+        G.SetCells(2, R, QString::number(R));
+    }
+    G.FloatingFooter()->SetVisible(true);
+}
+
 class ExGridFooterTest : public ::testing::Test {
 protected:
-    void Make(Integer Data)
-    {
-        G.SetColCount(3);
-        G.SetRowCount(Data + 2);
-        G.SetFixedRows(1);
-        for (Integer R = 1; R <= Data; ++R) {
-            G.SetCells(1, R, QString::number(R));
-            G.SetCells(2, R, QString::number(R));
-        }
-        G.FloatingFooter()->SetVisible(true);
-    }
+    void Make(Integer Data) { MakeFooterGrid(G, Data); }
     Integer Last() const { return G.RowCount() - 1; }
     void Calc(Integer ACol, TColumnCalcType Kind)
     {
@@ -133,6 +136,44 @@ TEST_F(ExGridFooterTest, NothingIsCalculatedUnlessTheFooterShowsAsTheLastRowAndC
     G.FloatingFooter()->SetEnableCalculation(true);
     EXPECT_NO_THROW(G.CalcFooter(7));
     EXPECT_EQ(G.Cells(1, Last()), "kept");
+}
+
+// Every way rows go, a hide where hidden rows are not counted among them,
+// leaves the sum of the rows left: the footer, set aside while rows go,
+// calculates once it is back.
+TEST(ExGridFooterSumTest, TheSumFollowsEveryWayRowsGo)
+{
+    const struct {
+        const char* Name;
+        std::function<void(TExStringGrid&)> Remove;
+        const char* Sum;
+    } Cases[] = {
+        {"RemoveRows", [](TExStringGrid& G) { G.RemoveRows(3, 1); }, "18.00"},
+        {"RemoveNormalRow", [](TExStringGrid& G) { G.RemoveNormalRow(3); }, "18.00"},
+        {"RemoveChildRow", [](TExStringGrid& G) { G.RemoveChildRow(3); }, "18.00"},
+        {"RemoveSelectedRows", [](TExStringGrid& G) {
+             G.SelectRange(1, 2, 3, 4);
+             G.RemoveSelectedRows();
+         }, "14.00"},
+        {"RemoveDuplicates", [](TExStringGrid& G) {
+             G.SetCells(1, 4, QStringLiteral("3"));
+             G.RemoveDuplicates(1, false);
+         }, "17.00"},
+        {"HideRows", [](TExStringGrid& G) {
+             G.FloatingFooter()->SetCalculateHiddenRows(false);
+             G.HideRows(3, 3);
+         }, "18.00"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TExGridForm F;
+        TTestExGrid& G = *F.Grid;
+        MakeFooterGrid(G, 6);
+        G.FloatingFooter()->SetColumnCalc(2, acSUM);
+        ASSERT_EQ(G.Cells(2, G.RowCount() - 1), "21.00");
+        C.Remove(G);
+        EXPECT_EQ(G.Cells(2, G.RowCount() - 1), QLatin1String(C.Sum));
+    }
 }
 
 TEST_F(ExGridFooterTest, AFooterWithoutDataRows)

@@ -262,6 +262,22 @@ TEST_F(ExGridBinBlockTest, PropertiesGraphicsAndPayloadsRoundTripIntoAnotherGrid
     EXPECT_EQ(A.mid(A.indexOf("TPF0", 4)), B.mid(B.indexOf("TPF0", 4)));
 }
 
+// A cell's empty font name (it draws in the grid's font) comes back empty,
+// not as the name new cell properties take from the grid's font.
+TEST_F(ExGridBinBlockTest, AnEmptyFontNameComesBackEmpty)
+{
+    G.SetColCount(3);
+    G.SetRowCount(3);
+    G.CellProperties(1, 1)->SetFontName(String());
+    G.CellProperties(2, 1)->SetFontName("Courier");
+    ASSERT_FALSE(G2.CellProperties(1, 1)->FontName().isEmpty());
+    const QByteArray Bytes = SaveWhole(G);
+    EXPECT_TRUE(Bytes.contains(Name("CellProperties.FontName") + Hex("12 00 00 00 00")));
+    LoadAt(G2, Bytes, TPoint(0, 0));
+    EXPECT_EQ(G2.CellProperties(1, 1)->FontName(), String());
+    EXPECT_EQ(G2.CellProperties(2, 1)->FontName(), "Courier");
+}
+
 TEST_F(ExGridBinBlockTest, APartialBlockLandsAtThePointAndLeavesSizesAlone)
 {
     G.SetColCount(5);
