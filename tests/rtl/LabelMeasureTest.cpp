@@ -150,6 +150,18 @@ struct TWindow {
     TCountingLabel* Label;
 };
 
+// Check(SetUp, Eager, Lazy) for each set-up made in both kinds of window.
+template <class F>
+void ForEachTwin(F Check)
+{
+    for (const TSetUp& SetUp : SetUps) {
+        SCOPED_TRACE(SetUp.Name);
+        TWindow Eager(SetUp, true);
+        TWindow Lazy(SetUp, false);
+        Check(SetUp, Eager, Lazy);
+    }
+}
+
 } // namespace
 
 TEST(LabelMeasure, AWindowNotShownMeasuresNoLabelThatCanWait)
@@ -167,10 +179,7 @@ TEST(LabelMeasure, AWindowNotShownMeasuresNoLabelThatCanWait)
 
 TEST(LabelMeasure, ALabelReadBeforeItsWindowShowsIsMeasuredOnceAsAtEachChange)
 {
-    for (const TSetUp& SetUp : SetUps) {
-        SCOPED_TRACE(SetUp.Name);
-        TWindow Eager(SetUp, true);
-        TWindow Lazy(SetUp, false);
+    ForEachTwin([](const TSetUp& SetUp, TWindow& Eager, TWindow& Lazy) {
         const int Before = Lazy.Label->Measured;
         EXPECT_EQ(Lazy.Label->Width(), Eager.Label->Width());
         EXPECT_EQ(Lazy.Label->Measured, SetUp.When == Waiting ? 1 : Before);
@@ -178,15 +187,12 @@ TEST(LabelMeasure, ALabelReadBeforeItsWindowShowsIsMeasuredOnceAsAtEachChange)
         EXPECT_EQ(Lazy.Label->ClientRect(), Eager.Label->ClientRect());
         EXPECT_EQ(Lazy.Label->CutCaption(), Eager.Label->CutCaption());
         EXPECT_FALSE(Lazy.Label->HandleAllocated());
-    }
+    });
 }
 
 TEST(LabelMeasure, AShownLabelLooksAsOneMeasuredAtEachChange)
 {
-    for (const TSetUp& SetUp : SetUps) {
-        SCOPED_TRACE(SetUp.Name);
-        TWindow Eager(SetUp, true);
-        TWindow Lazy(SetUp, false);
+    ForEachTwin([](const TSetUp& SetUp, TWindow& Eager, TWindow& Lazy) {
         for (TWindow* W : {&Eager, &Lazy}) {
             W->Form->Show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(W->Form->Handle()));
@@ -202,7 +208,7 @@ TEST(LabelMeasure, AShownLabelLooksAsOneMeasuredAtEachChange)
         Eager.Label->SetCaption(QStringLiteral("Gateway"));
         EXPECT_EQ(Lazy.Label->Measured > Shown, Lazy.Label->AutoSize());
         EXPECT_EQ(Lazy.Label->BoundsRect(), Eager.Label->BoundsRect());
-    }
+    });
 }
 
 } // namespace label_measure_test
