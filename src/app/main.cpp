@@ -6,14 +6,19 @@
 #include "iolink/UIOLink_IODD_Catalog.h"
 #include "iolink/UIO_Link_Set_Access_Form.h"
 #include "protocols/UTable_Windows.h"
+#include "protocols/ethernet/UBACnet_Eng_Unit.h"
 #include "protocols/ethernet/UDescription_Steps.h"
+#include "protocols/ethernet/UProfinetFileName.h"
+#include "protocols/ethernet/UTopicTemplate.h"
 #include "protocols/fieldbus/UEds.h"
 #include "protocols/fieldbus/UEtherCAT_ESI_File.h"
 #include "rtl/Forms.h"
+#include "shell/UAbout.h"
 #include "shell/UDeviravizevFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/UParGen.h"
+#include "shell/USoftOptions.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -27,6 +32,8 @@ TCustomForm* Named_Window(const QString& Name)
     const std::pair<const char*, TCustomForm*> Windows[] = {
         {"FParGen", FParGen}, {"FBoot", FBoot}, {"FNew_Project", FNew_Project}, {"FOpenConf", FOpenConf},
         {"FIOLink_IODD_Catalog", FIOLink_IODD_Catalog}, {"FIO_Link_Set_Access", FIO_Link_Set_Access},
+        {"FAbout", FAbout}, {"FSoftOptions", FSoftOptions}, {"FProfinetFileName", FProfinetFileName},
+        {"FBACnet_Eng_Unit", FBACnet_Eng_Unit}, {"FTopicTemplate", FTopicTemplate},
     };
     for (const auto& [Global, Window] : Windows)
         if (Name == QLatin1String(Global))

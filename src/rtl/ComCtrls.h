@@ -456,14 +456,19 @@ protected:
     void WMChar(TWMKey& Message) override;
     void ApplyFocusPolicy() override;
     void ApplyColor() override;
+    // The text edit, made at its first need (Qt lays its document out as it
+    // is made, which starts the font database).
+    QWidget* CreateWidget() override;
 
 private:
     void NotifyRequestSize();
     void SetCharFormat(WPARAM Scope, const TCharFormat& Format);
     void GetCharFormat(TCharFormat& Format) const;
+    void ApplyScrollBars(QTextEdit* Edit) const;
 
     std::unique_ptr<TRichEditStrings> FLines;
     bool FPlainText = false;
+    bool FReadOnly = false;
     TScrollStyle FScrollBars = ssBoth;
     bool FWordWrap = true;
     bool FWantReturns = true;

@@ -122,24 +122,35 @@ void TRichEditStrings::SaveToStream(TStream* Stream) const
 
 // ---------------------------------------------------------------- TCustomRichEdit
 
-TCustomRichEdit::TCustomRichEdit(TComponent* AOwner) : TWinControl(AOwner, new TBridge<QTextEdit>())
+TCustomRichEdit::TCustomRichEdit(TComponent* AOwner) : TWinControl(AOwner)
 {
-    auto* E = static_cast<QTextEdit*>(Handle());
-    SetWidget(E);
-    E->setAcceptRichText(false);
     FLines = std::make_unique<TRichEditStrings>(this);
     SetTabStop(true);
     SetParentColor(false);
     SetColor(clWindow);
     SetBounds(Left(), Top(), 185, 89);
-    SetScrollBars(ssBoth);
+}
+
+TCustomRichEdit::~TCustomRichEdit() = default;
+
+QWidget* TCustomRichEdit::CreateWidget()
+{
+    auto* E = new TBridge<QTextEdit>();
+    E->setAcceptRichText(false);
+    ApplyScrollBars(E);
+    // What the edit was given before; Qt's defaults are the rest.
+    if (!FWordWrap)
+        E->setLineWrapMode(QTextEdit::NoWrap);
+    if (FBorderStyle == bsNone)
+        E->setFrameShape(QFrame::NoFrame);
+    if (FReadOnly)
+        E->setReadOnly(true);
     QObject::connect(E, &QTextEdit::textChanged, E, [this] { RunAsEvent([&] { Change(); }); });
     QObject::connect(E, &QTextEdit::selectionChanged, E, [this] { RunAsEvent([&] { SelectionChange(); }); });
     QObject::connect(E->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, E,
                      [this](const QSizeF&) { RunAsEvent([&] { NotifyRequestSize(); }); });
+    return E;
 }
-
-TCustomRichEdit::~TCustomRichEdit() = default;
 
 QTextEdit* TCustomRichEdit::RichTextEdit() const
 {
@@ -148,12 +159,14 @@ QTextEdit* TCustomRichEdit::RichTextEdit() const
 
 void TCustomRichEdit::ApplyFocusPolicy()
 {
-    Handle()->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    if (FWidget)
+        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TCustomRichEdit::ApplyColor()
 {
-    SetBaseColor(Handle(), Color());
+    if (FWidget)
+        SetBaseColor(FWidget, Color());
 }
 
 void TCustomRichEdit::SetLines(TStrings* Value)
@@ -164,33 +177,42 @@ void TCustomRichEdit::SetLines(TStrings* Value)
 void TCustomRichEdit::SetScrollBars(TScrollStyle Value)
 {
     FScrollBars = Value;
-    QTextEdit* E = RichTextEdit();
-    E->setVerticalScrollBarPolicy(Value == ssVertical || Value == ssBoth ? Qt::ScrollBarAsNeeded
-                                                                         : Qt::ScrollBarAlwaysOff);
-    E->setHorizontalScrollBarPolicy(Value == ssHorizontal || Value == ssBoth ? Qt::ScrollBarAsNeeded
-                                                                             : Qt::ScrollBarAlwaysOff);
+    if (FWidget)
+        ApplyScrollBars(RichTextEdit());
+}
+
+void TCustomRichEdit::ApplyScrollBars(QTextEdit* Edit) const
+{
+    Edit->setVerticalScrollBarPolicy(FScrollBars == ssVertical || FScrollBars == ssBoth ? Qt::ScrollBarAsNeeded
+                                                                                       : Qt::ScrollBarAlwaysOff);
+    Edit->setHorizontalScrollBarPolicy(FScrollBars == ssHorizontal || FScrollBars == ssBoth ? Qt::ScrollBarAsNeeded
+                                                                                           : Qt::ScrollBarAlwaysOff);
 }
 
 void TCustomRichEdit::SetWordWrap(bool Value)
 {
     FWordWrap = Value;
-    RichTextEdit()->setLineWrapMode(Value ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    if (FWidget)
+        RichTextEdit()->setLineWrapMode(Value ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
 }
 
 bool TCustomRichEdit::ReadOnly() const
 {
-    return RichTextEdit()->isReadOnly();
+    return FReadOnly;
 }
 
 void TCustomRichEdit::SetReadOnly(bool Value)
 {
-    RichTextEdit()->setReadOnly(Value);
+    FReadOnly = Value;
+    if (FWidget)
+        RichTextEdit()->setReadOnly(Value);
 }
 
 void TCustomRichEdit::SetBorderStyle(TBorderStyle Value)
 {
     FBorderStyle = Value;
-    RichTextEdit()->setFrameShape(Value == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+    if (FWidget)
+        RichTextEdit()->setFrameShape(Value == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
 }
 
 void TCustomRichEdit::SelectAll()
@@ -286,6 +308,9 @@ void TCustomRichEdit::PaintTo(TCanvas* Canvas, const TRect& Rect)
 
 String TCustomRichEdit::GetText() const
 {
+    // Nothing was written into an edit not made yet.
+    if (!FWidget)
+        return String();
     return RichTextEdit()->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 

@@ -213,17 +213,19 @@ public:
     TWinControl* Parent() const { return FParent; }
     virtual void SetParent(TWinControl* AParent);
 
+    // The place (an auto-size that waits never moves the control) and the
+    // size, an auto-size still waiting taken first.
     Integer Left() const { return FLeft; }
     Integer Top() const { return FTop; }
-    Integer Width() const { return FWidth; }
-    Integer Height() const { return FHeight; }
-    void SetLeft(Integer Value) { SetBounds(Value, FTop, FWidth, FHeight); }
-    void SetTop(Integer Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
-    void SetWidth(Integer Value) { SetBounds(FLeft, FTop, Value, FHeight); }
-    void SetHeight(Integer Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+    Integer Width() const { return Sized().FWidth; }
+    Integer Height() const { return Sized().FHeight; }
+    void SetLeft(Integer Value);
+    void SetTop(Integer Value);
+    void SetWidth(Integer Value) { SetBounds(Left(), Top(), Value, Height()); }
+    void SetHeight(Integer Value) { SetBounds(Left(), Top(), Width(), Value); }
     // Position in the parent's client area, in pixels.
     virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
-    TRect BoundsRect() const { return TRect(FLeft, FTop, FLeft + FWidth, FTop + FHeight); }
+    TRect BoundsRect() const { return TRect(FLeft, FTop, FLeft + Width(), FTop + Height()); }
     void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
 
     virtual TRect ClientRect() const;
@@ -407,7 +409,23 @@ protected:
     virtual void ApplyFont();
     virtual void ApplyColor();
     virtual bool CanAutoSize(Integer& NewWidth, Integer& NewHeight);
+    // Sizes the control for its contents where AutoSize is on. A control
+    // outside a live window (WidgetsLive), which its parent does not place
+    // (no align, anchored left and top) and whose AutoSizeCanWait, is sized
+    // at its first need instead: its widget made (the window shown), its
+    // size read.
     void AdjustSize();
+    // Whether the auto-size may wait: it keeps the control's place, and what
+    // it gives depends only on what calls AdjustSize when it changes, not on
+    // the control's place or size (which may change meanwhile). A class
+    // whose answer changes takes the waiting size first (AutoSizeNeeded).
+    virtual bool AutoSizeCanWait() const { return false; }
+    // The auto-size still waiting, taken now.
+    void AutoSizeNeeded() const
+    {
+        if (FAutoSizeWaits)
+            const_cast<TControl*>(this)->AutoSizeNow();
+    }
     // The widget geometry for the bounds (forms place their frame).
     virtual void PlaceWidget();
     // Qt changed the widget's size (a window resized by the user, a widget
@@ -494,6 +512,14 @@ private:
     // Puts the widget, just given to the parent's Client, in its place in
     // the order of the parent's controls.
     void StackAmongSiblings(QWidget* Client);
+    const TControl& Sized() const
+    {
+        AutoSizeNeeded();
+        return *this;
+    }
+    void AutoSizeNow();
+    // Moves the control keeping its size, an auto-size waiting still waiting.
+    void MoveWaiting(Integer ALeft, Integer ATop);
 
 protected:
 
@@ -507,6 +533,10 @@ protected:
     TAlign FAlign = alNone;
     TAnchors FAnchors{akLeft, akTop};
     bool FAutoSize = false;
+    // The auto-size waits for its first need (AdjustSize); a move keeps it
+    // waiting, a size set replaces it.
+    bool FAutoSizeWaits = false;
+    bool FMovingWaiting = false;
     bool FVisible = true;
     bool FEnabled = true;
     String FText;

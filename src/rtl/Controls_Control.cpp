@@ -104,6 +104,8 @@ void TControl::WindowNeeded()
 
 void TControl::MakeWidgets()
 {
+    // Sized before its widget is made or joins a live window.
+    AutoSizeNeeded();
     const bool Made = !FWidget;
     if (Made) {
         LinkWidget(CreateWidget());
@@ -291,8 +293,39 @@ void TControl::PlaceWidget()
         FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
 }
 
+void TControl::SetLeft(Integer Value)
+{
+    if (FAutoSizeWaits)
+        MoveWaiting(Value, FTop);
+    else
+        SetBounds(Value, FTop, FWidth, FHeight);
+}
+
+void TControl::SetTop(Integer Value)
+{
+    if (FAutoSizeWaits)
+        MoveWaiting(FLeft, Value);
+    else
+        SetBounds(FLeft, Value, FWidth, FHeight);
+}
+
+void TControl::MoveWaiting(Integer ALeft, Integer ATop)
+{
+    FMovingWaiting = true;
+    try {
+        SetBounds(ALeft, ATop, FWidth, FHeight);
+    } catch (...) {
+        FMovingWaiting = false;
+        throw;
+    }
+    FMovingWaiting = false;
+}
+
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight)
 {
+    // A size set now replaces the one the auto-size would have given before.
+    if (!FMovingWaiting)
+        FAutoSizeWaits = false;
     AWidth = std::max(AWidth, 0);
     AHeight = std::max(AHeight, 0);
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight)
@@ -330,17 +363,17 @@ void TControl::WidgetResized()
 
 TRect TControl::ClientRect() const
 {
-    return TRect(0, 0, FWidth, FHeight);
+    return TRect(0, 0, Width(), Height());
 }
 
 void TControl::SetClientWidth(Integer Value)
 {
-    SetWidth(FWidth - ClientWidth() + Value);
+    SetWidth(Width() - ClientWidth() + Value);
 }
 
 void TControl::SetClientHeight(Integer Value)
 {
-    SetHeight(FHeight - ClientHeight() + Value);
+    SetHeight(Height() - ClientHeight() + Value);
 }
 
 TPoint TControl::ClientOrigin() const
@@ -368,6 +401,8 @@ void TControl::SetAlign(TAlign Value)
 {
     if (FAlign == Value)
         return;
+    // Only a control its parent does not place may wait for its size.
+    AutoSizeNeeded();
     FAlign = Value;
     if (Value != alNone && Value != alCustom)
         FAnchors = TAnchors{akLeft, akTop};
@@ -376,6 +411,7 @@ void TControl::SetAlign(TAlign Value)
 
 void TControl::SetAnchors(TAnchors Value)
 {
+    AutoSizeNeeded();
     FAnchors = Value;
     UpdateAnchorRules();
 }
@@ -439,6 +475,8 @@ void TControl::SetAutoSize(bool Value)
 {
     if (FAutoSize == Value)
         return;
+    // Switched off, the control keeps the size it had been given.
+    AutoSizeNeeded();
     FAutoSize = Value;
     if (Value)
         AdjustSize();
@@ -453,6 +491,16 @@ void TControl::AdjustSize()
 {
     if (!FAutoSize)
         return;
+    if (!WidgetsLive() && FAlign == alNone && FAnchors == TAnchors{akLeft, akTop} && AutoSizeCanWait()) {
+        FAutoSizeWaits = true;
+        return;
+    }
+    AutoSizeNow();
+}
+
+void TControl::AutoSizeNow()
+{
+    FAutoSizeWaits = false;
     Integer W = FWidth, H = FHeight;
     if (CanAutoSize(W, H))
         SetBounds(FLeft, FTop, W, H);

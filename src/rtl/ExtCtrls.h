@@ -211,5 +211,7 @@ protected:
     String GetText() const override { return FText; }
     void TextChanged() override;
     bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
+    // Its text on one line: measured when it first shows or its size is read.
+    bool AutoSizeCanWait() const override { return true; }
     void ApplyColor() override;
 };

@@ -1,5 +1,7 @@
 #include "rtl/FontConfigKept.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <atomic>
 
 namespace {
@@ -18,4 +20,12 @@ extern "C" __attribute__((visibility("default"))) void FcFini()
 Integer FontConfigShutdownsRefused()
 {
     return ShutdownsRefused;
+}
+
+void FreeFontConfigurationBeforeQtEnds()
+{
+    FcConfig* Empty = FcConfigCreate();
+    // The current configuration holds its own reference, which Qt frees.
+    FcConfigSetCurrent(Empty);
+    FcConfigDestroy(Empty);
 }

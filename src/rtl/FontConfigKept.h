@@ -10,3 +10,10 @@
 
 // The calls of FcFini since the start, none of which shut anything down.
 Integer FontConfigShutdownsRefused();
+
+// Qt's platform frees the font configuration as the application ends, and
+// where nothing loaded one it loads it for that (every font folder read).
+// Called just before the application object goes, with no font looked up
+// after: Qt then frees an empty configuration in the place of the current
+// one, which goes now.
+void FreeFontConfigurationBeforeQtEnds();

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
+
 class QPaintDevice;
 
 // A font description made into a Qt font for one device resolution, with its
@@ -12,7 +14,9 @@ class QPaintDevice;
 // a font and shaping a text are the costly parts of measuring text, and a
 // grid measures the same fonts and words over and over. Faces are made per
 // thread and shared by every TFont of the same description; a face's font
-// never changes.
+// never changes. The metrics are taken at their first need: the first
+// starts Qt's font database, which a control given a font but never
+// measured or drawn does not need.
 class TFontFace {
 public:
     // Device (null: none) gives the resolution only.
@@ -21,10 +25,10 @@ public:
     TFontFace& operator=(const TFontFace&) = delete;
 
     const QFont& Font() const { return FFont; }
-    const QFontMetrics& Metrics() const { return FMetrics; }
-    int Height() const { return FHeight; }
-    int Ascent() const { return FAscent; }
-    int Leading() const { return FLeading; }
+    const QFontMetrics& Metrics() const { return Measures().Metrics; }
+    int Height() const { return Measures().Height; }
+    int Ascent() const { return Measures().Ascent; }
+    int Leading() const { return Measures().Leading; }
     // The resolution the metrics are for; 0 for the font's own.
     int Dpi() const { return FDpi; }
     // Metrics().horizontalAdvance(Text); short texts are remembered, unless
@@ -34,12 +38,19 @@ public:
     bool OfThisThread() const;
 
 private:
+    struct TMeasures {
+        QFontMetrics Metrics;
+        int Height;
+        int Ascent;
+        int Leading;
+    };
+    const TMeasures& Measures() const;
+
     QFont FFont;
-    QFontMetrics FMetrics;
+    // The font at the device's resolution, which the metrics measure.
+    QFont FMeasuredFont;
     int FDpi;
-    int FHeight;
-    int FAscent;
-    int FLeading;
+    mutable std::optional<TMeasures> FMeasures;
     const void* FThread;
     mutable QHash<QString, int> FAdvances;
     // Since the widths were last forgotten: texts looked for, texts found.

@@ -165,7 +165,8 @@ void TApplication::Run()
 void TApplication::Terminate()
 {
     FTerminated = true;
-    if (FMainForm)
+    // A main window never shown has no widgets to hide.
+    if (FMainForm && FMainForm->HandleAllocated())
         FMainForm->Handle()->hide();
     QCoreApplication::quit();
 }

@@ -59,20 +59,28 @@ bool Current(const std::shared_ptr<const TFontFace>& Face)
 } // namespace
 
 TFontFace::TFontFace(const QFont& Font, const QPaintDevice* Device)
-    : FFont(Font), FMetrics(Device ? QFontMetrics(FFont, Device) : QFontMetrics(FFont)),
-      FDpi(Device ? Device->logicalDpiY() : 0), FHeight(FMetrics.height()), FAscent(FMetrics.ascent()),
-      FLeading(FMetrics.leading()),
+    : FFont(Font), FMeasuredFont(Device ? QFont(Font, Device) : Font), FDpi(Device ? Device->logicalDpiY() : 0),
       FThread(&Faces)
 {
 }
 
+const TFontFace::TMeasures& TFontFace::Measures() const
+{
+    if (!FMeasures) {
+        const QFontMetrics Metrics(FMeasuredFont);
+        FMeasures.emplace(TMeasures{Metrics, Metrics.height(), Metrics.ascent(), Metrics.leading()});
+    }
+    return *FMeasures;
+}
+
 int TFontFace::Advance(const QString& Text) const
 {
+    const QFontMetrics& Metrics = Measures().Metrics;
     if (Text.size() > MaxRememberedLength)
-        return FMetrics.horizontalAdvance(Text);
+        return Metrics.horizontalAdvance(Text);
     if (FUnremembered > 0) {
         --FUnremembered;
-        return FMetrics.horizontalAdvance(Text);
+        return Metrics.horizontalAdvance(Text);
     }
     ++FLookups;
     const auto Known = FAdvances.constFind(Text);
@@ -87,7 +95,7 @@ int TFontFace::Advance(const QString& Text) const
         FLookups = 0;
         FHits = 0;
     }
-    const int Width = FMetrics.horizontalAdvance(Text);
+    const int Width = Metrics.horizontalAdvance(Text);
     FAdvances.insert(Text, Width);
     return Width;
 }

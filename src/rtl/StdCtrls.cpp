@@ -117,6 +117,8 @@ TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner)
 
 void TCustomLabel::SetAlignment(TAlignment Value)
 {
+    if (Value == taRightJustify)
+        AutoSizeNeeded();
     FAlignment = Value;
     Invalidate();
 }
@@ -129,6 +131,8 @@ void TCustomLabel::SetLayout(TTextLayout Value)
 
 void TCustomLabel::SetWordWrap(bool Value)
 {
+    if (Value)
+        AutoSizeNeeded();
     FWordWrap = Value;
     AdjustSize();
     Invalidate();
@@ -221,6 +225,11 @@ void TCustomLabel::Paint()
         R.Top += Offset;
     }
     DoDrawText(R, Flags);
+}
+
+bool TCustomLabel::AutoSizeCanWait() const
+{
+    return !FWordWrap && FAlignment != taRightJustify;
 }
 
 bool TCustomLabel::CanAutoSize(Integer& NewWidth, Integer& NewHeight)

@@ -126,6 +126,10 @@ public:
 protected:
     void Paint() override;
     bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
+    // The caption is measured when the label first shows or its size is
+    // read, not when it is made, unless its size depends on its place or
+    // width (right-justified, wrapped).
+    bool AutoSizeCanWait() const override;
     // Draws (or with DT_CALCRECT measures) the caption in Rect.
     virtual void DoDrawText(TRect& Rect, Cardinal Flags);
 

@@ -138,21 +138,22 @@ void TFDeviravizevFirmWare::Create_Components()
     Shape2->Brush()->SetStyle(bsClear);
     L_Name_Conf = Make_Label(87, 75, false);
     L_Name_Conf_L2 = Make_Label(87, 88, false);
-    // Neither line runs out of the frame.
+    // Neither line runs out of the frame; the labels are measured when the
+    // window shows.
     const Integer Line_Width = Shape2->Width() - 2 * (L_Name_Conf->Left() - Shape2->Left());
     L_Name_Conf->SetMaxWidth(Line_Width);
     // A long name ends in "..." inside the frame; the hint shows it whole.
-    L_Name_Conf_L2->SetAutoSize(false);
-    L_Name_Conf_L2->SetWidth(Line_Width);
+    L_Name_Conf_L2->SetMaxWidth(Line_Width);
     L_Name_Conf_L2->SetEllipsisPosition(epEndEllipsis);
     L_Name_Conf_L2->SetShowHint(true);
     // A configuration open without a lock is said right of the frame, where
-    // nothing else is, with room for a translation of five lines.
+    // nothing else is, with room for a translation of five lines (placed
+    // before its auto-size goes, which then has nothing to measure).
     L_No_Lock = Make_Label(Shape2->Left() + Shape2->Width() + 8, Shape2->Top(), false);
-    L_No_Lock->SetAutoSize(false);
-    L_No_Lock->SetWordWrap(true);
     L_No_Lock->SetBounds(L_No_Lock->Left(), L_No_Lock->Top(), Main_Client_Width - 8 - L_No_Lock->Left(),
                          2 * Shape2->Height());
+    L_No_Lock->SetAutoSize(false);
+    L_No_Lock->SetWordWrap(true);
     L_No_Lock->Font()->SetColor(clMaroon);
     L_No_Lock->SetVisible(false);
     // The titles on the left never run under the frame or the buttons.

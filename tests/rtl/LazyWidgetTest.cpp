@@ -2,6 +2,7 @@
 // it comes into a window whose widgets are made, or when a caller asks for
 // it. Until then the control reads as it did with a widget, and what was
 // set on it reaches the widget when it is made.
+#include "rtl/ComCtrls.h"
 #include "rtl/ExtCtrls.h"
 #include "rtl/Forms.h"
 #include "rtl/Graphics.h"
@@ -10,7 +11,9 @@
 #include "common/FormFixture.h"
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +233,66 @@ TEST(LazyWidget, ControlComingIntoAShownWindowGetsItsWidgetAtOnce)
     for (TControl* C : {static_cast<TControl*>(Other.Form.get()), static_cast<TControl*>(Other.Panel),
                         static_cast<TControl*>(Other.Label)})
         EXPECT_FALSE(C->HandleAllocated());
+}
+
+// Qt lays a text edit's document out as the edit is made, which starts the
+// font database: a rich edit makes its text edit with its window, and it
+// then has what was set before.
+TEST(LazyWidget, RichEditMakesItsTextEditWhenItsWindowShows)
+{
+    struct TEdits {
+        explicit TEdits(bool Eager)
+        {
+            Window = std::make_unique<TWindow>(Eager);
+            const auto Make = [&](Integer Top) {
+                auto* E = new TRichEdit(Window->Form.get());
+                E->SetParent(Window->Form.get());
+                E->SetBounds(220, Top, 120, 28);
+                return E;
+            };
+            Plain = Make(150);
+            Set = Make(184);
+            Set->SetWordWrap(false);
+            Set->SetScrollBars(ssNone);
+            Set->SetReadOnly(true);
+            Set->SetBorderStyle(bsNone);
+            Set->SetColor(TColor(0x00CCFFFF));
+        }
+        std::unique_ptr<TWindow> Window;
+        TRichEdit* Plain;
+        TRichEdit* Set;
+    };
+    const auto State = [](TRichEdit* E) {
+        const QTextEdit* T = E->RichTextEdit();
+        return QStringList{QString::number(T->lineWrapMode()), QString::number(T->verticalScrollBarPolicy()),
+                           QString::number(T->horizontalScrollBarPolicy()), QString::number(T->frameShape()),
+                           QString::number(T->frameShadow()), QString::number(T->isReadOnly()),
+                           QString::number(T->acceptRichText()), QString::number(T->focusPolicy()),
+                           T->palette().color(QPalette::Base).name(), QString::number(T->textInteractionFlags())};
+    };
+    TEdits Eager(true);
+    TEdits Lazy(false);
+    for (TRichEdit* E : {Lazy.Plain, Lazy.Set}) {
+        EXPECT_FALSE(E->HandleAllocated());
+        EXPECT_EQ(E->Text(), String());
+    }
+    EXPECT_TRUE(Lazy.Set->ReadOnly());
+    EXPECT_FALSE(Lazy.Set->WordWrap());
+    for (TEdits* E : {&Eager, &Lazy}) {
+        E->Window->Form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(E->Window->Form->Handle()));
+    }
+    EXPECT_EQ(State(Lazy.Plain), State(Eager.Plain));
+    EXPECT_EQ(State(Lazy.Set), State(Eager.Set));
+    EXPECT_NE(State(Lazy.Plain), State(Lazy.Set));
+    EXPECT_EQ(Lazy.Window->Form->Handle()->grab().toImage(), Eager.Window->Form->Handle()->grab().toImage());
+    // Typed into, it tells its change as one made at once does.
+    int Changes = 0;
+    Lazy.Plain->OnChange = [&](TObject*) { ++Changes; };
+    Lazy.Plain->SetFocus();
+    QTest::keyClicks(Lazy.Plain->RichTextEdit(), QStringLiteral("ab"));
+    EXPECT_EQ(Changes, 2);
+    EXPECT_EQ(Lazy.Plain->Text(), QStringLiteral("ab"));
 }
 
 } // namespace lazy_widget_test

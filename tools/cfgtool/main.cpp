@@ -1,6 +1,7 @@
 // cfgtool: the project's scripting driver for its libraries.
 #include "Command.h"
 #include "grid/control/ExGrid.h"
+#include "rtl/FontConfigKept.h"
 #include "rtl/ProcessThreads.h"
 #include "shellcore/UConfiguration_Lock.h"
 
@@ -73,10 +74,8 @@ bool IsHelp(const QString& arg)
     return arg == QLatin1String("--help") || arg == QLatin1String("-h") || arg == QLatin1String("help");
 }
 
-int RunCommand(QStringList args, char** argv)
+int RunCommandIn(QStringList args)
 {
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
     if (args.isEmpty())
         return Usage();
     if (IsHelp(args.front())) {
@@ -90,6 +89,17 @@ int RunCommand(QStringList args, char** argv)
     SayConfigurationWaits();
     const int result = found->second.Run(args);
     DoneExGridUnit();
+    return result;
+}
+
+int RunCommand(const QStringList& args, char** argv)
+{
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    const int result = RunCommandIn(args);
+    // A command that drew no text never loaded the fonts: Qt's end does not
+    // load them either.
+    FreeFontConfigurationBeforeQtEnds();
     return result;
 }
 
