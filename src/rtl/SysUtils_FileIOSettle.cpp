@@ -193,59 +193,81 @@ String FileIOLeftAsItIs(const TFileIOLeftovers& L, const String& Why)
 }
 
 // Settles one save's leftovers; what the user is told of them, or empty.
-String FileIOSettleSave(const TFileIOLeftovers& L)
+// The old bytes of the copy open as Copy put back into the file L names
+// (open as File); what the user is told where they cannot be, or empty.
+String FileIOPutOldBack(const TFileIOLeftovers& L, const String& Saver, const TFileIOSettleFile& File, int Copy)
 {
-    TFileIOSettleFile Record, Copy, File;
-    if (!Record.Open(L.Record, O_RDONLY) || Record.St.st_nlink != 1)
-        return String();
-    const std::optional<TFileIORecord> R = FileIOReadRecord(Record.Fd.Get(), Record.St.st_size);
-    // Only a record of the program's, made by the saver it names.
-    if (!R || R->Saver != Record.St.st_uid)
-        return String();
-    const String Saver = FileIOUserName(R->Saver);
-    if (!File.Open(L.File, O_RDONLY))
-        return FileIOLeftAsItIs(L, QStringLiteral("a save into it by %1 was interrupted, and it cannot be opened "
-                                                  "now (%2)")
-                                       .arg(Saver, FileIOReason(errno)));
-    // A save running holds the file; its leftovers are its own.
-    if (::flock(File.Fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        return String();
-    const bool CopyThere = Copy.Open(L.Copy, O_RDONLY) && Copy.St.st_nlink == 1 && Copy.St.st_uid == R->Saver
-                           && Copy.St.st_size == R->OldSize && FileIODigestAt(Copy.Fd.Get(), 0, R->OldSize) == R->OldDigest;
-    if (File.St.st_dev != R->Dev || File.St.st_ino != R->Ino)
-        return CopyThere ? FileIOLeftAsItIs(L, QStringLiteral("it was replaced after a save into it by %1 was "
-                                                              "interrupted")
-                                                   .arg(Saver))
-                         : String();
-    if (!FileIOMayWrite(R->Saver, File.Fd.Get()))
-        return CopyThere ? QStringLiteral("\"%1\" beside \"%2\" claims to hold its bytes from before a save by %3, but "
-                                          "the file's owner, group, mode and access list do not show that %3 may "
-                                          "write it: it was not put back and is left as it is")
-                               .arg(FileIONative(L.Copy), FileIONative(L.File), Saver)
-                         : String();
-    const TFileIOState State =
-        FileIOStateOf(File.Fd.Get(), File.St.st_size, CopyThere ? Copy.Fd.Get() : -1, Record.Fd.Get(), *R);
-    if (State == TFileIOState::fsWhole) {
-        FileIODropLeftovers(L, Copy.St, Record.St);
-        return String();
-    }
-    if (!CopyThere)
-        return QStringLiteral("\"%1\": a save into it by %2 was interrupted and the copy of its old bytes is gone: "
-                              "it was left as it is")
-            .arg(FileIONative(L.File), Saver);
-    if (State == TFileIOState::fsChanged)
-        return FileIOLeftAsItIs(L, QStringLiteral("it was changed after a save into it by %1 was interrupted").arg(Saver));
     TFileIOSettleFile Into;
     if (!Into.Open(L.File, O_RDWR) || !FileIOSameFile(Into.St, File.St))
         return FileIOLeftAsItIs(L, QStringLiteral("a save into it by %1 was interrupted, and this user may not write "
                                                   "it to put its old bytes back")
                                        .arg(Saver));
-    if (const int Error = FileIOCopyOver(Copy.Fd.Get(), Into.Fd.Get()))
+    if (const int Error = FileIOCopyOver(Copy, Into.Fd.Get()))
         return FileIOLeftAsItIs(L, QStringLiteral("a save into it by %1 was interrupted, and its old bytes could not be "
                                                   "put back (%2)")
                                        .arg(Saver, FileIOReason(Error)));
+    return String();
+}
+
+// Settles the leftovers of a save whose record R (open as Record) is its
+// saver's own, File (held) the file it names.
+String FileIOSettleProven(const TFileIOLeftovers& L, const TFileIORecord& R, const TFileIOSettleFile& Record,
+                          const TFileIOSettleFile& File)
+{
+    const String Saver = FileIOUserName(R.Saver);
+    TFileIOSettleFile Copy;
+    const bool CopyThere = Copy.Open(L.Copy, O_RDONLY) && Copy.St.st_nlink == 1 && Copy.St.st_uid == R.Saver
+                           && Copy.St.st_size == R.OldSize && FileIODigestAt(Copy.Fd.Get(), 0, R.OldSize) == R.OldDigest;
+    if (File.St.st_dev != R.Dev || File.St.st_ino != R.Ino) {
+        if (CopyThere)
+            return FileIOLeftAsItIs(L, QStringLiteral("it was replaced after a save into it by %1 was interrupted").arg(Saver));
+        // A record alone of a file another took the place of tells nothing.
+        FileIORemoveIfSame(L.Record, Record.St);
+        return String();
+    }
+    if (!FileIOMayWrite(R.Saver, File.Fd.Get()))
+        return QStringLiteral("\"%1\" beside \"%2\" claims to hold its bytes from before a save by %3, but the file's "
+                              "owner, group, mode and access list do not show that %3 may write it: it was not put "
+                              "back and is left as it is")
+            .arg(FileIONative(CopyThere ? L.Copy : L.Record), FileIONative(L.File), Saver);
+    const TFileIOState State =
+        FileIOStateOf(File.Fd.Get(), File.St.st_size, CopyThere ? Copy.Fd.Get() : -1, Record.Fd.Get(), R);
+    if (State != TFileIOState::fsWhole && !CopyThere)
+        return QStringLiteral("\"%1\": a save into it by %2 was interrupted and the copy of its old bytes is gone: "
+                              "it was left as it is")
+            .arg(FileIONative(L.File), Saver);
+    if (State == TFileIOState::fsChanged)
+        return FileIOLeftAsItIs(L, QStringLiteral("it was changed after a save into it by %1 was interrupted").arg(Saver));
+    if (State == TFileIOState::fsInterrupted)
+        if (const String Told = FileIOPutOldBack(L, Saver, File, Copy.Fd.Get()); !Told.isEmpty())
+            return Told;
     FileIODropLeftovers(L, Copy.St, Record.St);
     return String();
+}
+
+// Settles one save's leftovers; what the user is told of them, or empty.
+String FileIOSettleSave(const TFileIOLeftovers& L)
+{
+    TFileIOSettleFile Record, File;
+    if (!Record.Open(L.Record, O_RDONLY) || Record.St.st_nlink != 1)
+        return String();
+    const std::optional<TFileIORecord> R = FileIOReadRecord(Record.Fd.Get(), Record.St.st_size);
+    // Only a record of the program's form; one made by another user than
+    // the saver it names is no save's, though it claims to be.
+    if (!R)
+        return String();
+    if (R->Saver != Record.St.st_uid)
+        return QStringLiteral("\"%1\" beside \"%2\" names %3 as its saver but was made by %4: nothing was put back "
+                              "and it is left as it is")
+            .arg(FileIONative(L.Record), FileIONative(L.File), FileIOUserName(R->Saver), FileIOUserName(Record.St.st_uid));
+    if (!File.Open(L.File, O_RDONLY))
+        return FileIOLeftAsItIs(L, QStringLiteral("a save into it by %1 was interrupted, and it cannot be opened "
+                                                  "now (%2)")
+                                       .arg(FileIOUserName(R->Saver), FileIOReason(errno)));
+    // A save running holds the file; its leftovers are its own.
+    if (::flock(File.Fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return String();
+    return FileIOSettleProven(L, *R, Record, File);
 }
 
 const QRegularExpression& FileIOLeftoverShape()

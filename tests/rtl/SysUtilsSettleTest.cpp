@@ -156,7 +156,7 @@ TEST_F(SysUtilsSettle, APlantedCopyChangesNothingAtTheOwnersNextOpening)
              return Write(Base + ".saving", ForgedRecord(Alice, File, Junk.left(Held.size()), Held + "more"))
                     && Write(Base + ".backup", Junk.left(Held.size()));
          },
-         false},
+         true},
         {"a link at a copy's name to another file",
          [&](const QString& File, const QByteArray& Held, uid_t Planter) {
              const QString Base = File + QStringLiteral(".~00000000000000bb");
@@ -164,7 +164,7 @@ TEST_F(SysUtilsSettle, APlantedCopyChangesNothingAtTheOwnersNextOpening)
              return Write(Other, Junk) && QFile::link(Other, Base + ".backup")
                     && Write(Base + ".saving", ForgedRecord(Planter, File, Junk, Held + "more"));
          },
-         false},
+         true},
     };
     struct TSetting {
         const char* Name;
