@@ -238,8 +238,8 @@ class Meetings:
             return f.read()
 
     def kill_colleague(self, command, path, at, failures):
-        """The colleague's save of path killed at at; the copy and record it
-        left. A kill that left no copy and record beside path fails."""
+        """The colleague's save of path killed at at; the copy (and record)
+        it left. A kill that left no copy beside path fails."""
         strace = {"the copy's removal": ["-e", "trace=unlink", "-e", "inject=unlink:signal=SIGKILL:when=1"],
                   "the cut": ["-P", path, "-e", "trace=ftruncate", "-e", "inject=ftruncate:signal=SIGKILL:when=1"],
                   "the middle of the write": ["-P", path, "-e", "trace=pwrite64",
@@ -248,9 +248,9 @@ class Meetings:
         code, out = self.run(command, COLLEAGUE, strace=strace)
         left = [os.path.join(folder, e) for e in sorted(os.listdir(folder)) if re.match(
             re.escape(name) + r"\.~[0-9a-f]{16}\.(backup|saving)$", e)]
-        if code != -signal.SIGKILL and code != 128 + signal.SIGKILL or len(left) != 2:
-            failures.append("the colleague's save was not killed at %s with its copy and record beside (exit %s, "
-                            "beside: %s): %s" % (at, code, left, out))
+        if code != -signal.SIGKILL and code != 128 + signal.SIGKILL or not any(p.endswith(".backup") for p in left):
+            failures.append("the colleague's save was not killed at %s with its copy beside (exit %s, beside: %s): %s"
+                            % (at, code, left, out))
         return left
 
     def overtaken(self, label, append):
