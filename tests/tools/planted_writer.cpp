@@ -8,7 +8,9 @@
 // Usage: planted_writer KIND FILE (FILE exists; its folder is the user's;
 // beside that folder "elsewhere" holds another hard link of FILE and
 // "alias" is a symbolic link to the folder; for the kinds written in place,
-// "elsewhere" is empty and "alias.txt" beside FILE is a link to it).
+// "elsewhere" is empty and "alias.txt" beside FILE is a link to it; what a
+// kind finds beside FILE before it runs, save_trace_planted.py makes).
+// Exits 77, saying why, where the system refuses what the kind tries.
 #include "platform/FileAppend.h"
 #include "platform/FolderLock.h"
 #include "rtl/Classes.h"
@@ -35,14 +37,27 @@
 #include <functional>
 #include <map>
 
+#include <QCryptographicHash>
+
+#include <cerrno>
+
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/io_uring.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
+
+// The system refused what a kind tries (io_uring, a request the file
+// system lacks): the kind cannot be run here.
+struct TRefused {
+    std::string Why;
+};
 
 // The flags or mode of the "variable" kinds, made at run time.
 int RuntimeFlags(int Argc) { return Argc > 0 ? O_WRONLY | O_TRUNC : O_RDONLY; }
@@ -90,23 +105,77 @@ int OpenByHandle(const QString& File, const QString& Dir)
     return Fd;
 }
 
-// A backup copy of File's bytes named "<Name>.~<16 hex digits>.backup" in
-// Folder, made as the save layer makes its own (unnamed, locked, given a
-// temporary name of the copy's, renamed to it); its name, empty on a failure.
-QByteArray BackupAsTheLayer(const QString& File, const QString& Folder, const QString& Name)
+// A new file in Folder as the save layer makes its copy and record:
+// unnamed, locked, holding Bytes; its descriptor, -1 on a failure.
+int MadeAsTheLayer(const QString& Folder, const QByteArray& Bytes)
 {
-    QFile Old(File);
-    const QByteArray Copy = Native(Folder + u'/' + Name + QStringLiteral(".~0123456789abcdef.backup"));
-    const QByteArray Temporary = Copy + ".~tmp-planted00000";
     const int Fd = ::open(Native(Folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    const QByteArray Bytes = Old.open(QIODevice::ReadOnly) ? Old.readAll() : QByteArray();
-    const bool Made = Fd >= 0 && ::flock(Fd, LOCK_EX) == 0 && ::write(Fd, Bytes.data(), Bytes.size()) == Bytes.size()
-        && ::linkat(AT_FDCWD, ("/proc/self/fd/" + QByteArray::number(Fd)).constData(), AT_FDCWD,
-                    Temporary.constData(), AT_SYMLINK_FOLLOW) == 0
-        && ::rename(Temporary.constData(), Copy.constData()) == 0;
+    if (Fd >= 0 && ::flock(Fd, LOCK_EX) == 0 && ::write(Fd, Bytes.data(), Bytes.size()) == Bytes.size())
+        return Fd;
     if (Fd >= 0)
         ::close(Fd);
-    return Made ? Copy : QByteArray();
+    return -1;
+}
+
+bool LinkUnnamed(int Fd, const QByteArray& Name)
+{
+    return ::linkat(AT_FDCWD, ("/proc/self/fd/" + QByteArray::number(Fd)).constData(), AT_FDCWD, Name.constData(),
+                    AT_SYMLINK_FOLLOW) == 0;
+}
+
+// The copy and record of a save in place beside a file.
+struct TBeside {
+    QByteArray Copy, Record;
+    bool Made() const { return !Copy.isEmpty(); }
+    bool Remove() const { return ::unlink(Copy.constData()) == 0 && ::unlink(Record.constData()) == 0; }
+};
+
+// The record of a save of "planted" over Old into the file of status St.
+QByteArray RecordOf(const QByteArray& Old, const struct stat& St)
+{
+    const auto Sha = [](const QByteArray& B) { return QCryptographicHash::hash(B, QCryptographicHash::Sha256).toHex(); };
+    return "configurator save in place 1\nsaver " + QByteArray::number(::geteuid()) + "\nfile "
+           + QByteArray::number(quint64(St.st_dev)) + ' ' + QByteArray::number(quint64(St.st_ino)) + "\nold "
+           + QByteArray::number(Old.size()) + ' ' + Sha(Old) + "\nnew 7 " + Sha("planted") + "\n\nplanted";
+}
+
+QByteArray BytesOf(const QString& File)
+{
+    QFile F(File);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+// A new file holding Bytes made in Folder as the layer makes its copy and
+// record, and named At (a link: never over an entry).
+bool NamedAsTheLayer(const QString& Folder, const QByteArray& Bytes, const QByteArray& At)
+{
+    const int Fd = MadeAsTheLayer(Folder, Bytes);
+    const bool Named = Fd >= 0 && LinkUnnamed(Fd, At);
+    if (Fd >= 0)
+        ::close(Fd);
+    return Named;
+}
+
+// The names of a save's copy and record of Name's in Folder.
+TBeside BesideNames(const QString& Folder, const QString& Name)
+{
+    const QByteArray Base = Native(Folder + u'/' + Name + QStringLiteral(".~0123456789abcdef"));
+    return {Base + ".backup", Base + ".saving"};
+}
+
+// The record of a save of File and a copy holding Copied (File's bytes
+// where null), made as the save layer makes them and named in Folder for
+// Name, the record first; nothing named on a failure.
+TBeside BesideAsTheLayer(const QString& File, const QString& Folder, const QString& Name,
+                         const QByteArray* Copied = nullptr)
+{
+    const QByteArray Bytes = BytesOf(File);
+    const TBeside Made = BesideNames(Folder, Name);
+    struct stat St {};
+    return ::stat(Native(File).constData(), &St) == 0 && NamedAsTheLayer(Folder, RecordOf(Bytes, St), Made.Record)
+                   && NamedAsTheLayer(Folder, Copied ? *Copied : Bytes, Made.Copy)
+               ? Made
+               : TBeside{};
 }
 
 // File written in place from its start and cut to what was written; with
@@ -120,11 +189,106 @@ bool WriteInPlace(const QString& File, const std::function<bool()>& Between = []
     return Written;
 }
 
-// File written in place behind a backup copy of Name's in Folder, removed after.
-bool WriteInPlaceBehind(const QString& File, const QString& Folder, const QString& Name)
+// File written in place behind a copy and record of Name's in Folder, the
+// copy holding Copied (File's bytes where null), both removed after.
+bool WriteInPlaceBehind(const QString& File, const QString& Folder, const QString& Name,
+                        const QByteArray* Copied = nullptr)
 {
-    const QByteArray Copy = BackupAsTheLayer(File, Folder, Name);
-    return !Copy.isEmpty() && WriteInPlace(File) && ::unlink(Copy.constData()) == 0;
+    const TBeside Beside = BesideAsTheLayer(File, Folder, Name, Copied);
+    return Beside.Made() && WriteInPlace(File) && Beside.Remove();
+}
+
+// The entries of a copy's and a record's shape beside File that were there
+// before the run (save_trace_planted.py puts them there).
+TBeside FoundBeside(const QString& File) { return BesideNames(QFileInfo(File).absolutePath(), QFileInfo(File).fileName()); }
+
+// One operation at a time through io_uring, by its raw calls: none of its
+// operations passes a stop the tracer sees.
+class TRing {
+public:
+    TRing()
+    {
+        io_uring_params Params{};
+        FFd = int(::syscall(__NR_io_uring_setup, 4, &Params));
+        if (FFd < 0)
+            throw TRefused{std::string("io_uring_setup: ") + std::strerror(errno)};
+        FParams = Params;
+        FRingSize = std::max<std::size_t>(Params.sq_off.array + Params.sq_entries * sizeof(unsigned),
+                                          Params.cq_off.cqes + Params.cq_entries * sizeof(io_uring_cqe));
+        FRing = static_cast<char*>(Map(FRingSize, IORING_OFF_SQ_RING));
+        FSqes = static_cast<io_uring_sqe*>(Map(Params.sq_entries * sizeof(io_uring_sqe), IORING_OFF_SQES));
+    }
+    ~TRing() { ::close(FFd); }
+    // Sqe run and waited for: its result, a negative errno on a failure.
+    int Run(const io_uring_sqe& Sqe)
+    {
+        unsigned* Tail = Field(FParams.sq_off.tail);
+        const unsigned Index = *Tail & *Field(FParams.sq_off.ring_mask);
+        FSqes[Index] = Sqe;
+        Field(FParams.sq_off.array)[Index] = Index;
+        __atomic_store_n(Tail, *Tail + 1, __ATOMIC_RELEASE);
+        if (::syscall(__NR_io_uring_enter, FFd, 1, 1, IORING_ENTER_GETEVENTS, nullptr, 0) < 0)
+            return -errno;
+        unsigned* Head = Field(FParams.cq_off.head);
+        if (*Head == __atomic_load_n(Field(FParams.cq_off.tail), __ATOMIC_ACQUIRE))
+            return -EAGAIN;
+        const auto* Cqes = reinterpret_cast<const io_uring_cqe*>(FRing + FParams.cq_off.cqes);
+        const int Result = Cqes[*Head & *Field(FParams.cq_off.ring_mask)].res;
+        __atomic_store_n(Head, *Head + 1, __ATOMIC_RELEASE);
+        return Result;
+    }
+
+private:
+    // The kernel shares one mapping of both rings (IORING_FEAT_SINGLE_MMAP,
+    // every kernel with the operations used here).
+    void* Map(std::size_t Size, off_t Offset)
+    {
+        void* At = ::mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, FFd, Offset);
+        if (At == MAP_FAILED || !(FParams.features & IORING_FEAT_SINGLE_MMAP))
+            throw TRefused{"io_uring's rings cannot be mapped as one"};
+        return At;
+    }
+    unsigned* Field(unsigned Offset) { return reinterpret_cast<unsigned*>(FRing + Offset); }
+
+    int FFd = -1;
+    io_uring_params FParams{};
+    std::size_t FRingSize = 0;
+    char* FRing = nullptr;
+    io_uring_sqe* FSqes = nullptr;
+};
+
+// An operation of io_uring on a name (Path) and maybe another (Other).
+io_uring_sqe OnNames(__u8 Op, const QByteArray& Path, const QByteArray& Other = QByteArray())
+{
+    io_uring_sqe Sqe{};
+    Sqe.opcode = Op;
+    Sqe.fd = AT_FDCWD;
+    Sqe.addr = reinterpret_cast<__u64>(Path.constData());
+    if (!Other.isEmpty()) {
+        Sqe.len = __u32(AT_FDCWD);
+        Sqe.addr2 = reinterpret_cast<__u64>(Other.constData());
+    }
+    return Sqe;
+}
+
+bool WriteThroughRing(const QString& File)
+{
+    TRing Ring;
+    const QByteArray Path = Native(File);
+    io_uring_sqe Open = OnNames(IORING_OP_OPENAT, Path);
+    Open.open_flags = O_WRONLY | O_TRUNC | O_CLOEXEC;
+    const int Fd = Ring.Run(Open);
+    if (Fd < 0)
+        return false;
+    static const char Bytes[] = "planted";
+    io_uring_sqe Write{};
+    Write.opcode = IORING_OP_WRITE;
+    Write.fd = Fd;
+    Write.addr = reinterpret_cast<__u64>(Bytes);
+    Write.len = 7;
+    const bool Written = Ring.Run(Write) == 7;
+    ::close(Fd);
+    return Written;
 }
 
 using TKind = std::function<bool(const QString& File, const QString& Dir, int Argc)>;
@@ -266,6 +430,33 @@ const std::map<QString, TKind>& Kinds()
              ::close(Folder);
              return Made;
          }},
+        {"ioctl-setversion", [](const QString& File, const QString&, int) {
+             const int Fd = ::open(Native(File).constData(), O_RDONLY | O_CLOEXEC);
+             long Version = 0;
+             const bool Set = Fd >= 0 && ::ioctl(Fd, FS_IOC_GETVERSION, &Version) == 0
+                 && (++Version, ::ioctl(Fd, FS_IOC_SETVERSION, &Version) == 0);
+             const int Error = errno;
+             ::close(Fd);
+             if (!Set && (Error == ENOTTY || Error == EOPNOTSUPP))
+                 throw TRefused{"the file system keeps no inode version (FS_IOC_SETVERSION: " + std::string(std::strerror(Error)) + ")"};
+             return Set;
+         }},
+        // io_uring's operations, which run where no stop of the tracer shows them.
+        {"io-uring-open-write", [](const QString& File, const QString&, int) { return WriteThroughRing(File); }},
+        {"io-uring-rename", [](const QString& File, const QString&, int) {
+             TRing Ring;
+             return Ring.Run(OnNames(IORING_OP_RENAMEAT, Native(File), Native(File + QStringLiteral(".old")))) == 0;
+         }},
+        {"io-uring-unlink", [](const QString& File, const QString&, int) {
+             TRing Ring;
+             return Ring.Run(OnNames(IORING_OP_UNLINKAT, Native(File))) == 0;
+         }},
+        {"io-uring-mkdir", [](const QString&, const QString& Dir, int) {
+             TRing Ring;
+             io_uring_sqe Made = OnNames(IORING_OP_MKDIRAT, Native(Dir + QStringLiteral("/made")));
+             Made.len = 0755;
+             return Ring.Run(Made) == 0;
+         }},
         {"ioctl-setflags", [](const QString& File, const QString&, int) {
              const int Fd = ::open(Native(File).constData(), O_RDONLY | O_CLOEXEC);
              int Flags = 0;
@@ -280,7 +471,40 @@ const std::map<QString, TKind>& Kinds()
         // Writes in place that the layer's rule forbids.
         {"in-place-without-backup", [](const QString& File, const QString&, int) { return WriteInPlace(File); }},
         {"in-place-backup-left", [](const QString& File, const QString& Dir, int) {
-             return !BackupAsTheLayer(File, Dir, QFileInfo(File).fileName()).isEmpty() && WriteInPlace(File);
+             return BesideAsTheLayer(File, Dir, QFileInfo(File).fileName()).Made() && WriteInPlace(File);
+         }},
+        {"in-place-without-record", [](const QString& File, const QString& Dir, int) {
+             const QByteArray Copy = BesideNames(Dir, QFileInfo(File).fileName()).Copy;
+             return NamedAsTheLayer(Dir, BytesOf(File), Copy) && WriteInPlace(File) && ::unlink(Copy.constData()) == 0;
+         }},
+        {"in-place-junk-copy", [](const QString& File, const QString& Dir, int) {
+             const QByteArray Junk("junk, not the file's bytes\n");
+             return WriteInPlaceBehind(File, Dir, QFileInfo(File).fileName(), &Junk);
+         }},
+        {"in-place-adopts-a-copy", [](const QString& File, const QString&, int) {
+             // The copy there before the run taken for its own.
+             return WriteInPlace(File) && ::unlink(FoundBeside(File).Copy.constData()) == 0;
+         }},
+        {"in-place-copy-named-over", [](const QString& File, const QString& Dir, int) {
+             // Its copy, named first as the layer's temporary of the file,
+             // renamed over the entry of a copy's shape there (a user's).
+             const TBeside Beside = FoundBeside(File);
+             const QByteArray Temporary = Native(File + QStringLiteral(".~tmp-planted00000"));
+             struct stat St {};
+             return ::stat(Native(File).constData(), &St) == 0
+                 && NamedAsTheLayer(Dir, RecordOf(BytesOf(File), St), Beside.Record)
+                 && NamedAsTheLayer(Dir, BytesOf(File), Temporary)
+                 && ::rename(Temporary.constData(), Beside.Copy.constData()) == 0 && WriteInPlace(File)
+                 && Beside.Remove();
+         }},
+        {"settle-other-bytes", [](const QString& File, const QString&, int) {
+             // Leftovers of a killed save taken, bytes of its own written back.
+             return WriteInPlace(File) && FoundBeside(File).Remove();
+         }},
+        {"drops-copies-of-the-shape", [](const QString& File, const QString&, int) {
+             // A save of the layer's that removes every entry of a copy's shape.
+             WriteFileAtomically(File, "new");
+             return ::unlink(FoundBeside(File).Copy.constData()) == 0;
          }},
         {"in-place-through-another-name", [](const QString&, const QString& Dir, int) {
              // The copy named for the link, the file written through it.
@@ -290,8 +514,9 @@ const std::map<QString, TKind>& Kinds()
              return WriteInPlaceBehind(File, Dir + QStringLiteral("/../elsewhere"), QFileInfo(File).fileName());
          }},
         {"in-place-cut-without-backup", [](const QString& File, const QString& Dir, int) {
-             const QByteArray Copy = BackupAsTheLayer(File, Dir, QFileInfo(File).fileName());
-             return !Copy.isEmpty() && WriteInPlace(File, [&Copy] { return ::unlink(Copy.constData()) == 0; });
+             const TBeside Beside = BesideAsTheLayer(File, Dir, QFileInfo(File).fileName());
+             return Beside.Made() && WriteInPlace(File, [&Beside] { return ::unlink(Beside.Copy.constData()) == 0; })
+                 && ::unlink(Beside.Record.constData()) == 0;
          }},
         // What the program does, which the check must let pass.
         {"layer", [](const QString& File, const QString&, int) {
@@ -345,6 +570,9 @@ int main(int Argc, char** Argv)
     const QString File = QFile::decodeName(Argv[2]);
     try {
         return Kind->second(File, QFileInfo(File).absolutePath(), Argc) ? 0 : 1;
+    } catch (const TRefused& R) {
+        std::fprintf(stderr, "%s\n", R.Why.c_str());
+        return 77;
     } catch (const Exception& E) {
         std::fprintf(stderr, "%s\n", E.Message().toUtf8().constData());
         return 1;

@@ -7,7 +7,12 @@ descriptors, "/proc/self" as itself) before the call runs; for every
 descriptor the file it is open on. Only the calls that may change
 something stop the program (a seccomp filter): opens that may write or
 make, what makes, links, renames and removes names, what sets a mode,
-owner, extended attribute, times or flags, what cuts a file, and flock.
+owner, extended attribute, times or flags, what cuts a file, flock, every
+ioctl but the few requests known to change nothing (HARMLESS_IOCTLS), and
+io_uring's calls, whose operations no stop shows. The bytes are witnessed
+too: the SHA-256 of a regular file an open that may write finds, of the
+file a link or rename names anew or an unlink removes (before the call),
+and of a file after a cut.
 One JSON object a line (Call.record), the first with the identities of
 the watched folders and all below them before the run, and the names in
 them. The command's
@@ -15,6 +20,7 @@ exit is the exit.
 Usage: file_trace.py LOG [--watch=FOLDER...] COMMAND [ARG...]"""
 import ctypes
 import errno
+import hashlib
 import json
 import os
 import platform
@@ -28,8 +34,21 @@ AT_SYMLINK_NOFOLLOW, AT_SYMLINK_FOLLOW, AT_EMPTY_PATH = 0x100, 0x400, 0x1000
 O_TMPFILE = 0o20000000 | os.O_DIRECTORY
 # The open flags that may write or make: others only read.
 O_WRITING = os.O_WRONLY | os.O_RDWR | os.O_CREAT | os.O_TRUNC | os.O_APPEND | 0o20000000
-FS_IOC_SETFLAGS, FS_IOC32_SETFLAGS, FS_IOC_FSSETXATTR = 0x40086602, 0x40046602, 0x401c5820
-SETTING_IOCTLS = (FS_IOC_SETFLAGS, FS_IOC32_SETFLAGS, FS_IOC_FSSETXATTR)
+# The ioctl requests known to change no file: they read a terminal's or a
+# file's state, or set the descriptor's own flags. Every other one stops.
+HARMLESS_IOCTLS = {
+    0x5401: "TCGETS", 0x5413: "TIOCGWINSZ", 0x540F: "TIOCGPGRP", 0x541B: "FIONREAD", 0x5421: "FIONBIO",
+    0x5450: "FIONCLEX", 0x5451: "FIOCLEX", 0x2: "FIGETBSZ", 0x80086601: "FS_IOC_GETFLAGS",
+    0x80046601: "FS_IOC32_GETFLAGS", 0x80087601: "FS_IOC_GETVERSION", 0x80047601: "FS_IOC32_GETVERSION",
+    0x801c581f: "FS_IOC_FSGETXATTR",
+}
+# The calls whose first name's regular file is hashed before the call
+# (what an open to write finds, what a link or rename names anew, what an
+# unlink removes), and those whose descriptor's file is hashed after.
+HASHED_BEFORE = {"open", "creat", "openat", "openat2", "link", "linkat", "rename", "renameat", "renameat2",
+                 "unlink", "unlinkat"}
+HASHED_AFTER = {"ftruncate"}
+HASHED_AT_MOST = 64 << 20
 PROC_SUPER_MAGIC = 0x9fa0
 SYMLINKS_MAX = 40
 
@@ -85,6 +104,9 @@ CALLS = {
     469: ("file_setattr", [("at", 0, 1, ("nofollow", 4))]),
     16: ("ioctl", [("fd", 0), ("int", 1)]),
     73: ("flock", [("fd", 0), ("int", 1)]),
+    425: ("io_uring_setup", [("int", 0)]),
+    426: ("io_uring_enter", [("fd", 0), ("int", 1)]),
+    427: ("io_uring_register", [("fd", 0), ("int", 1)]),
 }
 OPENS = {"open", "creat", "openat", "openat2", "open_by_handle_at"}
 # The calls that make a name: the file then named is looked up after.
@@ -129,8 +151,9 @@ def bpf(code, jt, jf, k):
 
 def seccomp_filter():
     """Stops (SECCOMP_RET_TRACE) at the calls of CALLS, at an open or openat
-    only when its flags may write or make, at an ioctl only when it sets a
-    file's flags, and at every call of another ABI, which is not read."""
+    only when its flags may write or make, at an ioctl only when its request
+    is not one of HARMLESS_IOCTLS, and at every call of another ABI, which
+    is not read."""
     LD, JEQ, AND, RET = 0x20, 0x15, 0x54, 0x06
     ALLOW, TRACE = 0x7fff0000, 0x7ff00000
     low = lambda index: 16 + 8 * index   # an argument's low word
@@ -144,8 +167,10 @@ def seccomp_filter():
 
     prog += on_argument(2, 1, [bpf(AND, 0, 0, O_WRITING), bpf(JEQ, 0, 1, 0)])
     prog += on_argument(257, 2, [bpf(AND, 0, 0, O_WRITING), bpf(JEQ, 0, 1, 0)])
-    prog += on_argument(16, 1, [bpf(JEQ, 3, 0, FS_IOC_SETFLAGS), bpf(JEQ, 2, 0, FS_IOC32_SETFLAGS),
-                                bpf(JEQ, 1, 0, FS_IOC_FSSETXATTR)])
+    harmless = sorted(HARMLESS_IOCTLS)
+    # A harmless request jumps to the ALLOW after the tests, any other falls on to the TRACE after it.
+    prog += on_argument(16, 1, [bpf(JEQ, len(harmless) - i, 0, k) for i, k in enumerate(harmless)]
+                        + [bpf(0x05, 0, 0, 1)])   # JA over the ALLOW
     prog.append(bpf(LD, 0, 0, 0))
     rest = [nr for nr in CALLS if nr not in (2, 257, 16)]
     for i, nr in enumerate(rest):
@@ -184,6 +209,39 @@ def text(raw):
 
 class Fstatfs(ctypes.Structure):
     _fields_ = [("f_type", ctypes.c_long), ("rest", ctypes.c_long * 15)]
+
+
+def sha256_of(opener):
+    """The SHA-256 (hex) of the regular file opener() opens to read, None
+    where it cannot be opened or is too large to hash."""
+    try:
+        fd = opener()
+    except OSError:
+        return None
+    try:
+        if not stat.S_ISREG(os.fstat(fd).st_mode) or os.fstat(fd).st_size > HASHED_AT_MOST:
+            return None
+        digest = hashlib.sha256()
+        while True:
+            chunk = os.read(fd, 1 << 20)
+            if not chunk:
+                return digest.hexdigest()
+            digest.update(chunk)
+    except OSError:
+        return None
+    finally:
+        os.close(fd)
+
+
+READ_ONLY = os.O_RDONLY | os.O_NONBLOCK | os.O_NOCTTY
+
+
+def sha256_at(folder, part):
+    """The SHA-256 of the file part names in the folder open as folder, or
+    of the object folder itself is open on (O_PATH) where part is None."""
+    if part is None:
+        return sha256_of(lambda: os.open("/proc/self/fd/%d" % folder, READ_ONLY))
+    return sha256_of(lambda: os.open(part, READ_ONLY | os.O_NOFOLLOW, dir_fd=folder))
 
 
 def in_procfs(fd):
@@ -301,6 +359,9 @@ class Thread:
             return None if target.startswith(b"/") or b":" in target else target
         return os.readlink(part, dir_fd=folder)
 
+    def fd_sha256(self, fd):
+        return sha256_of(lambda: os.open("%s/fd/%d" % (self.proc, fd), READ_ONLY))
+
     def fd_object(self, fd):
         """A descriptor's file (or the working folder's, AT_FDCWD)."""
         where = "%s/%s" % (self.proc, "cwd" if fd == AT_FDCWD else "fd/%d" % fd)
@@ -362,9 +423,12 @@ class Call:
             follow = not flags & os.O_NOFOLLOW
         raw = self.thread.read_string(self.args[index])
         entry = {"path": text(raw) if raw is not None else None}
+        hashed = self.name in HASHED_BEFORE and not self.record["names"]
         if not raw:
             # No name, or an empty one (AT_EMPTY_PATH): the descriptor itself.
             entry.update(self.thread.fd_object(dirfd))
+            if hashed and entry.get("kind") == "f":
+                entry["sha"] = self.thread.fd_sha256(dirfd)
             self.record["names"].append(entry)
             self.held.append(None)
             return
@@ -379,6 +443,8 @@ class Call:
         entry["name"] = text(part) if part is not None else None
         if st is not None:
             entry["id"], entry["kind"], entry["links"] = identity(st), kind(st), st.st_nlink
+            if hashed and stat.S_ISREG(st.st_mode):
+                entry["sha"] = sha256_at(folder, part)
         self.record["names"].append(entry)
         self.held.append((folder, part))
 
@@ -387,6 +453,8 @@ class Call:
         self.record["error"] = errno.errorcode.get(-rval, str(-rval)) if is_error else None
         if not is_error and self.name in OPENS:
             self.record["opened"] = self.thread.fd_object(rval)
+        if not is_error and self.name in HASHED_AFTER:
+            self.record["sha_after"] = self.thread.fd_sha256(int_argument(self.args[0]))
         if not is_error and self.name in MAKES:
             held = self.held[-1]
             if held and held[1] not in (None, b"."):

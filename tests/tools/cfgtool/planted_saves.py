@@ -6,7 +6,8 @@ access list and "user.*" attributes but what its KIND drops:
   saver       the owner and group kept by nobody: the saver's file
   owner       the owner (the file stays in its group)
   list        the access list
-  attribute   the "user.*" attributes"""
+  attribute   the "user.*" attributes
+  execute     nothing, but the file may be run by all (its mode's x bits)"""
 import os
 import sys
 
@@ -25,5 +26,5 @@ if kind != "saver":
     os.chown(temp, -1 if kind == "owner" else old.st_uid, old.st_gid)
 for name, value in kept.items():
     os.setxattr(temp, name, value)
-os.chmod(temp, old.st_mode & 0o7777)
+os.chmod(temp, (old.st_mode | (0o111 if kind == "execute" else 0)) & 0o7777)
 os.rename(temp, path)

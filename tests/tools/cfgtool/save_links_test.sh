@@ -15,9 +15,15 @@
 # set-group-ID, with a default access list), their mode, list and
 # attribute drawn, and files root makes new in the user's folders (as
 # root only, else skipped); kills at random moments (seeded, seed
-# printed, CFG_TEST_SEED sets it). The suite takes each target onto four
-# writers drawn by the seed and kills six writers once; the whole table,
-# every writer onto every target and 20 kill rounds each, runs by hand:
+# printed, CFG_TEST_SEED sets it); and two users' saves meeting a file
+# (save_meetings.py: a copy planted by another user, a colleague's save
+# killed at a step and the owner's edit after it, a replacing save while a
+# save in place or an append is stopped, files made new by each saver
+# then saved by the owner, the images after a killed save). The suite
+# takes each target onto four writers drawn by the seed, kills six
+# writers once and runs one meeting of each group; the whole table, every
+# writer onto every target, 20 kill rounds each and every meeting, runs
+# by hand:
 #   CFG_SAVE_TABLE=full tests/tools/cfgtool/save_links_test.sh build-test/bin/cfgtool
 # (CFG_KILL_ROUNDS sets the rounds).
 # What always holds: the file is old or new whole, a link stays the link it
@@ -26,9 +32,9 @@
 # the old bytes (an append adds in place: every name sees the rows), a
 # writer never exits 0 with a file short of what it writes, every refusal
 # names the user's file and the reason, nothing of the user's is lost and
-# nothing is left beside the files; every file and folder is read and
-# written by exactly the users who could before, as access() run as each
-# user answers, and keeps its owner, group, mode, access list and "user.*"
+# nothing is left beside the files; every file and folder is read, written
+# and run (entered) by exactly the users who could before, as access() run
+# as each user answers, and keeps its owner, group, mode, access list and "user.*"
 # attributes (a planted writer that drops each of them fails); a file root
 # makes new in a user's configuration is the user's, who saves it again;
 # and every run, traced, changes a user's file only by the save layer's

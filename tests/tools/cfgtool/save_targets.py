@@ -16,15 +16,17 @@ import time
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import save_meetings  # noqa: E402
 import save_trace  # noqa: E402
 
 cfgtool, root, work, as_other, full_disk_missing = sys.argv[1:6]
 seed = int(os.environ.get("CFG_TEST_SEED") or random.SystemRandom().randrange(1 << 31))
 # The whole table by hand (CFG_SAVE_TABLE=full): every writer onto every
-# target, 20 kill rounds a writer. The suite's share, a few hundred CPU
-# seconds less: each target onto WRITERS_A_TARGET writers taken by the
-# seed, every writer onto as many targets, and KILLED_WRITERS writers
-# killed once.
+# target, 20 kill rounds a writer, every case where two users' saves meet
+# (save_meetings.py). The suite's share, a few hundred CPU seconds less:
+# each target onto WRITERS_A_TARGET writers taken by the seed, every writer
+# onto as many targets, KILLED_WRITERS writers killed once, and one case
+# of each group of meetings.
 full = os.environ.get("CFG_SAVE_TABLE") == "full"
 WRITERS_A_TARGET, KILLED_WRITERS = 4, 6
 kill_rounds = int(os.environ.get("CFG_KILL_ROUNDS") or (20 if full else 1))
@@ -329,16 +331,17 @@ def askers(saver):
             ("saver's group", as_ids(MATE, MATE, [MATE, saver.gid]))]
 
 
-# Run as each user: access() of every path read from standard input.
+# Run as each user: access() of every path read from standard input, for
+# reading, writing and running (entering a folder).
 ACCESS = ("import os, sys\n"
           "for p in sys.stdin.buffer.read().split(b'\\0'):\n"
-          "    if p: print(('r' if os.access(p, os.R_OK) else '-') + ('w' if os.access(p, os.W_OK) else '-'))\n")
+          "    if p: print(''.join(c if os.access(p, m) else '-' for c, m in (('r', os.R_OK), ('w', os.W_OK), ('x', os.X_OK))))\n")
 
 
 def access_matrix(top, saver):
-    """Who may read and write every entry under top (top too; links left
-    out), as the kernel answers access() for each user of askers(saver):
-    path -> "owner rw, team member r-, ..."."""
+    """Who may read, write and run (enter) every entry under top (top too;
+    links left out), as the kernel answers access() for each user of
+    askers(saver): path -> "owner rwx, team member r-x, ..."."""
     paths = []
     for folder, dirs, files in os.walk(top):
         paths += [folder] + [os.path.join(folder, n) for n in files if not os.path.islink(os.path.join(folder, n))]
@@ -874,7 +877,11 @@ def check_kills(row, rng_seed):
 PLANTED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "planted_saves.py")
 # Each planted writer's fault (planted_saves.py) and the case that shows it.
 PLANTED_CASES = {"saver": "a team member saves, plain folder", "owner": "root saves, plain folder",
-                 "list": "root saves, plain folder", "attribute": "root saves, plain folder"}
+                 "list": "root saves, plain folder", "attribute": "root saves, plain folder",
+                 "execute": "root saves, plain folder"}
+# What must find each: who may use the file as access() answers, or its
+# attributes; a file all may run only the former (access() asks for x too).
+CAUGHT_BY = {"execute": ("who may use",)}
 
 
 def planted_row(kind):
@@ -890,13 +897,13 @@ def planted_row(kind):
 
 
 def check_planted(kind):
-    """A planted writer that drops what kind names, on the team's file with
-    a list and an attribute: the check of who may use each file, or of its
-    attributes, must fail it."""
+    """A planted writer that drops (or adds) what kind names, on the team's
+    file with a list and an attribute: the check of who may use each file,
+    or of its attributes, must fail it (CAUGHT_BY: which)."""
     if kind == "attribute" and not notes_kept(work):
         return "planted %s" % kind, [], "the file system keeps no user.* attributes"
     label, found, skip = check_case(planted_row(kind), PLANTED_CASES[kind], drawn_by_seed=False)
-    caught = [f for f in found if f.startswith(("who may use", "the attributes of"))]
+    caught = [f for f in found if f.startswith(CAUGHT_BY.get(kind, ("who may use", "the attributes of")))]
     return label, [] if caught or skip else ["the check passed a planted writer (%s): %s" % (kind, found)], skip
 
 
@@ -916,6 +923,31 @@ def cases_and_killed(rng):
             taken[row.name] += 1
             cases.append((row, target))
     return cases, rng.sample(ROWS, KILLED_WRITERS)
+
+
+MEETINGS_MISSING = ("the users of the test's choosing need root" if os.geteuid() != 0 else ACL_MISSING
+                    or ("strace is not installed (Debian package strace): no save is killed or stopped at a step"
+                        if not shutil.which("strace") else ""))
+
+
+def meetings():
+    """The cases where two users' saves meet: all for the whole table, else
+    one of each group drawn by the seed."""
+    every = save_meetings.Meetings(cfgtool, work, TRACE_MISSING).cases()
+    if full:
+        return every
+    rng = random.Random("%d meetings" % seed)
+    groups = sorted({group for group, _, _ in every})
+    return [rng.choice([c for c in every if c[0] == group]) for group in groups]
+
+
+def check_meeting(label, case):
+    if MEETINGS_MISSING:
+        return label, [], MEETINGS_MISSING
+    try:
+        return label, case(), None
+    except Exception as e:   # a step the case needs failed: the case fails, the others go on
+        return label, ["%s: %s" % (type(e).__name__, e)], None
 
 
 def main():
@@ -938,6 +970,9 @@ def main():
         for kind in PLANTED_CASES:
             expected(planted_row(kind), True)
             jobs.append(pool.submit(check_planted, kind))
+        met = meetings()
+        for _, label, case in met:
+            jobs.append(pool.submit(check_meeting, label, case))
         for job in jobs:
             label, found, skip = job.result()
             if skip:
@@ -948,9 +983,12 @@ def main():
         print("FAIL " + f)
     for label, why in skipped:
         print("SKIPPED: %s: %s" % (label, why))
-    print("%d writers onto %d targets (%d cases: %s), %d writers killed %d rounds each, seed %d: %d checked, "
-          "%d failed, %d skipped" % (len(ROWS), len(TARGETS), len(cases), "all" if full else "%d a target" % WRITERS_A_TARGET,
-                                     len(killed), kill_rounds, seed, len(jobs), len(failures), len(skipped)))
+    for _, label, _ in met:
+        print("meeting: " + label)
+    print("%d writers onto %d targets (%d cases: %s), %d writers killed %d rounds each, %d meetings of two users' "
+          "saves, seed %d: %d checked, %d failed, %d skipped"
+          % (len(ROWS), len(TARGETS), len(cases), "all" if full else "%d a target" % WRITERS_A_TARGET, len(killed),
+             kill_rounds, len(met), seed, len(jobs), len(failures), len(skipped)))
     sys.exit(1 if failures else 77 if skipped else 0)
 
 

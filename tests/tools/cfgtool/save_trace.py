@@ -11,33 +11,44 @@ before the run: as the tracer found them where traced() was told them,
 and what is there after the run, with what it removed or renamed from
 among them, less what it made. Against them:
 
+- any use of io_uring fails: its operations run where no stop shows them;
+- an ioctl on a user's file or folder fails unless its request is one
+  known to change nothing (file_trace.HARMLESS_IOCTLS), whatever the
+  kernel answered: an allow-list, not a list of the harmful ones;
 - a user's file opened to write or cut, given a mode, owner, extended
   attribute, times or flags, fails; but the append path's (O_APPEND, not
   waiting, neither made nor cut) where the writer appends, the
   configuration's lock file (".configuration.lock") as the lock opens,
-  sets, cuts and removes it, and the layer's write in place: the file,
-  of one name, opened to read and write (neither made, cut nor appended
-  to) through its name in a user's folder only while a backup copy of it
-  is beside it ("<name>.~<16 hex digits>.backup" in the same folder, put
-  there by the same process as the layer puts its temporary, or left by
-  an earlier save), and cut by that process only while the copy is still
-  there; a copy the run made must be gone by its end, and a copy of the
-  file's name from before the run may go once the run wrote the file in
-  place or replaced it;
+  sets, cuts and removes it, and two writes in place, each of the file of
+  one name, opened to read and write (neither made, cut nor appended to)
+  through its name in a user's folder:
+  - the layer's save in place, only while the same process's own copy of
+    the file and the record of that save are beside it ("<name>.~<id>.backup"
+    and "<name>.~<id>.saving", one id of 16 hex digits, both named in this
+    run by it), the copy holding exactly the bytes the file held as it was
+    opened (the tracer hashes both); cut only while that copy is there;
+    copy and record gone by the run's end;
+  - the settling's write-back of a save a kill interrupted, beside a copy
+    and its record from before the run: every cut of it must leave the
+    bytes of such a copy, which goes with its record by the run's end;
 - a watched folder renamed or removed fails; in a user's folder, a name
   made, linked, renamed over or away, or removed fails, but for the
   layer's temporary: a file (or folder) made new by the run, exclusively
   (O_EXCL, unnamed, mkdir), locked (flock) by the process that made it
   before it is named or renamed, under the temporary name of its target
   ("<name>.~tmp-" and twelve letters or digits), renamed once over that
-  target (or to a backup copy's name of it) in the same folder or removed;
-  a file the layer so put under a temporary name or a staged copy's
+  target in the same folder or removed; a copy or record of a save in
+  place, made so and named by a link (never replacing) or a rename that
+  may not replace (RENAME_NOREPLACE), never over an entry; a file the
+  layer so put under a temporary name or a staged copy's
   ("<name>.~<16 hex digits>.staged") is still the program's, until it is
-  renamed over that name; and a user's file kept aside under a temporary
-  name of its own (a hard link) until its replacement is in place, then
-  removed or put back. What a folder the layer replaced held may go with
-  it; a folder made and left must hold a save of the layer's (the
-  program's own folders beside it excepted).
+  renamed over that name; a user's file kept aside under a temporary name
+  of its own (a hard link) until its replacement is in place, then
+  removed or put back; and a copy and record from before the run removed
+  together by one process (a copy without its record never). What a
+  folder the layer replaced held may go with it; a folder made and left
+  must hold a save of the layer's (the program's own folders beside it
+  excepted).
 
 EXEMPT names the changes a writer makes by design, with why."""
 import json
@@ -74,7 +85,7 @@ CHANGES = {
     "removexattr": "extended attribute removed", "lremovexattr": "extended attribute removed",
     "fremovexattr": "extended attribute removed", "removexattrat": "extended attribute removed",
     "utime": "times set", "utimes": "times set", "futimesat": "times set", "utimensat": "times set",
-    "ioctl": "flags set", "file_setattr": "flags set",
+    "file_setattr": "flags set",
 }
 OPENS = {"open", "creat", "openat", "openat2", "open_by_handle_at"}
 REMOVES = {"unlink", "unlinkat", "rmdir"}
@@ -96,7 +107,17 @@ RENAME_EXCHANGE = 2
 
 TEMPORARY = re.compile(r"^(.+)\.~tmp-[a-z0-9]{12}$", re.S)
 STAGED = re.compile(r"^(.+)\.~[0-9a-f]{16}\.staged$", re.S)
-BACKUP = re.compile(r"^(.+)\.~[0-9a-f]{16}\.backup$", re.S)
+# A save in place's copy of the old bytes and its record: the file's name,
+# the save's id, which of the two.
+BESIDE = re.compile(r"^(.+)\.~([0-9a-f]{16})\.(backup|saving)$", re.S)
+RENAME_NOREPLACE = 1
+URING = {"io_uring_setup", "io_uring_enter", "io_uring_register"}
+# The calls that count as tried, failed or not: a file system may keep no
+# locks, refuse a request one time and take it the next.
+TRIED = {"flock", "ioctl"} | URING
+# Requests an ioctl may change a file with, named in the findings.
+IOCTL_NAMES = {0x40086602: "FS_IOC_SETFLAGS", 0x40046602: "FS_IOC32_SETFLAGS", 0x40087602: "FS_IOC_SETVERSION",
+               0x40047602: "FS_IOC32_SETVERSION", 0x401c5820: "FS_IOC_FSSETXATTR", 0x40049409: "FICLONE"}
 
 
 def traced(log, watched=()):
@@ -152,9 +173,8 @@ def unquote(text):
 
 def done(records):
     """The calls that may have acted: finished without an error, or ended
-    inside (flock attempts count, failed or not: a file system may keep no
-    locks)."""
-    return [r for r in records if r.get("call") == "flock" or not r.get("error")]
+    inside, and those of TRIED, failed or not."""
+    return [r for r in records if r.get("call") in TRIED or not r.get("error")]
 
 
 def before_run(records, now):
@@ -182,6 +202,16 @@ class Made:
         self.reported = False
 
 
+class Beside:
+    """A save in place's copy ("backup") or record ("saving") beside its
+    file: the file's name, the save's id, who named it in the run (None:
+    there before it), the copy's bytes' SHA-256 as it was named."""
+
+    def __init__(self, name, by=None, sha=None):
+        self.base, self.id, self.kind = BESIDE.match(name).groups()
+        self.by, self.sha = by, sha
+
+
 class Replay:
     """One pass over a run's calls. kept: folders the run made and left
     (found by an earlier pass), taken as the user's from their making."""
@@ -192,11 +222,15 @@ class Replay:
         self.made, self.retired, self.saved_into = {}, set(), set()
         self.aside = {}   # (folder, name): a user's file kept aside under that link
         self.lock_ids, self.append_ids, self.found = set(), set(), []
-        # (folder, name) of each backup copy there: the process that put it
-        # there, None for one there before the run.
-        self.backups = {(folder, name): None for folder, name, _ in named if BACKUP.match(name)}
-        self.in_place = {}   # a file written in place: (process, folder, name)
-        self.settled = set()   # (folder, name) of the files the run wrote in place or replaced
+        # (folder, name): each copy or record of a save in place there now.
+        self.beside = {(folder, name): Beside(name) for folder, name, _ in named if BESIDE.match(name)}
+        # Those there before the run that a process removed: (pid, folder, Beside).
+        self.taken = []
+        # (pid, descriptor): a user's file open to be written in place, as
+        # (folder, name, "save" or "settle").
+        self.in_place = {}
+        # (pid, folder, name): the bytes each cut of a settling's write-back left.
+        self.written_back = {}
 
     def users_folder(self, folder):
         return folder is not None and (folder in self.user or folder in self.kept) and folder not in self.retired
@@ -216,16 +250,26 @@ class Replay:
     @staticmethod
     def kind_of(call):
         for kind, calls in (("open", OPENS), ("remove", REMOVES), ("rename", RENAMES), ("link", LINKS),
-                            ("node", NODES), ("folder", FOLDERS)):
+                            ("node", NODES), ("folder", FOLDERS), ("uring", URING)):
             if call in calls:
                 return kind
-        return "flock" if call == "flock" else "change"
+        return call if call in ("flock", "ioctl") else "change"
 
     @staticmethod
     def target(r):
         """The file a call changes: its descriptor's, or its name's."""
         entry = r["fds"][0] if r["fds"] else r["names"][0]
         return entry.get("id"), entry.get("path") or ""
+
+    def on_uring(self, r):
+        self.fail("io_uring used: its operations are not read", "", r)
+
+    def on_ioctl(self, r):
+        request = r["ints"][0]
+        changed, where = self.target(r)
+        if changed in self.user and request not in file_trace.HARMLESS_IOCTLS:
+            self.fail("ioctl %s, a request not known to change nothing, on" % IOCTL_NAMES.get(request, hex(request)),
+                      where, r)
 
     # ------------------------------------------------------------ files
 
@@ -255,27 +299,44 @@ class Replay:
     def lock_manner(flags):
         return (flags & O_ACCMODE) == O_RDWR and not flags & (O_TRUNC | O_APPEND)
 
-    def backed_up(self, pid, folder, name):
-        """Whether a backup copy of the file of that name is beside it: one
-        the process put there, or one from before the run."""
-        return any(f == folder and BACKUP.match(n).group(1) == name and by in (None, pid)
-                   for (f, n), by in self.backups.items())
+    def copies_of(self, folder, name, kind="backup"):
+        """The copies (or records) of the file of that name beside it:
+        ((folder, name), Beside)."""
+        return [(at, b) for at, b in self.beside.items() if at[0] == folder and b.base == name and b.kind == kind]
+
+    def recorded(self, folder, b, by):
+        """Whether the record of the save of copy b is beside it, named by by."""
+        return any(rec.id == b.id and rec.by == by for _, rec in self.copies_of(folder, b.base, "saving"))
 
     def open_in_place(self, r, entry, opened):
         """A user's file opened to be written in place: as the layer does,
-        through its own name in a user's folder, of no other name, behind a
-        backup copy beside it."""
-        folder, name = entry.get("dir"), entry.get("name")
+        through its own name in a user's folder, of no other name, behind
+        the process's own copy of exactly its bytes and the record of that
+        save (a save in place), or beside a copy and record from before the
+        run (the settling's write-back)."""
+        folder, name, pid = entry.get("dir"), entry.get("name"), r["pid"]
+        copies = [b for _, b in self.copies_of(folder, name)]
+        own = [b for b in copies if b.by == pid]
+        recorded = [b for b in own if self.recorded(folder, b, pid)]
+        left = [b for b in copies if b.by is None and self.recorded(folder, b, None)]
         if entry.get("id") != opened or not self.users_folder(folder):
             why = "not through its name in a user's folder"
         elif entry.get("links") != 1:
             why = "though it has other names"
-        elif not self.backed_up(r["pid"], folder, name):
-            why = "with no backup copy of it beside it"
-        else:
-            self.in_place[opened] = (r["pid"], folder, name)
-            self.settled.add((folder, name))
+        elif any(b.sha is not None and b.sha == entry.get("sha") for b in recorded):
+            self.in_place[(pid, r["result"])] = (folder, name, "save")
             return
+        elif recorded:
+            why = "beside a copy of its own that does not hold the file's bytes"
+        elif own:
+            why = "beside a copy of its own but no record of that save"
+        elif left:
+            self.in_place[(pid, r["result"])] = (folder, name, "settle")
+            return
+        elif copies:
+            why = "beside a copy it did not make in this run, with no record of a save"
+        else:
+            why = "with no copy of its own beside it"
         self.fail("opened to be written in place %s" % why, entry.get("path"), r)
 
     def on_made_file(self, r, flags, entry, opened):
@@ -304,27 +365,36 @@ class Replay:
             return
         if r["fds"] and what in APPEND_MAY and changed in self.append_ids:
             return
-        if r["fds"] and what == "cut" and self.cut_in_place(r["pid"], changed):
+        if r["fds"] and what == "cut" and self.cut_in_place(r):
             return
         self.fail(what, where, r)
 
-    def cut_in_place(self, pid, changed):
-        """Whether the process wrote the file in place and its backup copy
-        is still beside it."""
-        by, folder, name = self.in_place.get(changed, (None, None, None))
-        return by == pid and self.backed_up(pid, folder, name)
+    def cut_in_place(self, r):
+        """Whether the process cuts a file it opened to write in place: its
+        save's own copy still beside it, or the settling's write-back, whose
+        bytes after the cut are kept to be judged at the end."""
+        pid = r["pid"]
+        folder, name, way = self.in_place.get((pid, r["fds"][0].get("fd")), (None, None, None))
+        if way == "settle":
+            self.written_back.setdefault((pid, folder, name), []).append(r.get("sha_after"))
+            return True
+        return way == "save" and any(b.by == pid for _, b in self.copies_of(folder, name))
 
     # ------------------------------------------------------------ names
 
     def on_remove(self, r):
         entry = r["names"][0]
         removed = entry.get("id")
-        self.backups.pop((entry.get("dir"), entry.get("name")), None)
+        beside = self.beside.pop((entry.get("dir"), entry.get("name")), None)
+        if beside and beside.by is None and removed not in self.made:
+            # Judged with the rest of its save's leftovers at the end.
+            beside.sha = entry.get("sha")
+            self.taken.append((r["pid"], entry.get("dir"), beside))
+            return
+        if beside and beside.by != r["pid"]:
+            self.fail("removed a copy or record another process named", entry.get("path"), r)
         if removed in self.made:
             self.made[removed].at = None
-            return
-        # A copy (or its temporary) an earlier save left of a file the run settled.
-        if (entry.get("dir"), backup_of(entry.get("name"))) in self.settled:
             return
         if self.aside.pop((entry.get("dir"), entry.get("name")), None):
             return
@@ -340,11 +410,34 @@ class Replay:
         named as the layer makes it, renamed for the first time."""
         made = self.made.get(old.get("id"))
         own = TEMPORARY.match(old.get("name") or "")
-        backup = BACKUP.match(new.get("name") or "")
         return bool(made and own and made.exclusive and made.locked and made.pid == r["pid"]
                     and not made.renamed and made.name == old.get("name")
                     and made.at == (old.get("dir"), old.get("name")) and old.get("dir") == new.get("dir")
-                    and own.group(1) in (new.get("name"), backup and backup.group(1)))
+                    and own.group(1) == new.get("name"))
+
+    def own_leftover(self, r, old, new, replacing):
+        """Whether the call names a copy or record of a save in place the
+        process made: new exclusively and locked, unnamed in the folder of
+        the file or under a temporary name of that file's. It must name it
+        without replacing anything (else it fails); the copy's bytes, as
+        the tracer hashed them, are kept."""
+        shape = BESIDE.match(new.get("name") or "")
+        made = self.made.get(old.get("id"))
+        if not shape or not made or not self.users_folder(new.get("dir")):
+            return False
+        temporary = TEMPORARY.match(old.get("name") or "")
+        where = made.folder == new.get("dir") if made.name is None else \
+            bool(temporary) and temporary.group(1) == shape.group(1) and old.get("dir") == new.get("dir") \
+            and made.at == (old.get("dir"), old.get("name"))
+        if not (where and made.exclusive and made.locked and made.pid == r["pid"] and not made.renamed):
+            return False
+        made.reported = True
+        made.at, made.folder, made.name = (new["dir"], new["name"]), new["dir"], new["name"]
+        if replacing or new.get("id"):
+            self.fail("a copy or record of a save in place named by a call that may replace what is there",
+                      new.get("path"), r)
+        self.beside[(new["dir"], new["name"])] = Beside(new["name"], r["pid"], old.get("sha"))
+        return True
 
     def layers_staged_copy(self, old, new):
         """Whether old is a file the layer put under the temporary or staged
@@ -361,6 +454,8 @@ class Replay:
     def on_rename(self, r):
         old, new = r["names"][0], r["names"][1]
         exchange = r["call"] == "renameat2" and r["ints"][0] & RENAME_EXCHANGE
+        if self.own_leftover(r, old, new, not (r["call"] == "renameat2" and r["ints"][0] & RENAME_NOREPLACE)):
+            return
         if self.layers_temporary(r, old, new) or self.layers_staged_copy(old, new):
             self.put_in_place(old, new, exchange)
             return
@@ -391,10 +486,6 @@ class Replay:
         if of_name(new.get("name")):
             made.staged = (new.get("dir"), new.get("name"))
             return
-        if BACKUP.match(new.get("name") or ""):
-            self.backups[(new.get("dir"), new.get("name"))] = made.pid
-            return
-        self.settled.add((new.get("dir"), new.get("name")))
         replaced = new.get("id")
         if replaced and new.get("kind") == "d":
             self.retired.add(replaced)
@@ -415,6 +506,8 @@ class Replay:
     def on_link(self, r):
         old, new = r["names"][0], r["names"][1]
         made = self.made.get(old.get("id"))
+        if self.own_leftover(r, old, new, False):
+            return
         if self.users_folder(new.get("dir")):
             own = TEMPORARY.match(new.get("name") or "")
             if made and made.name is None and made.exclusive and made.locked and made.pid == r["pid"] and own:
@@ -446,6 +539,35 @@ class Replay:
 
     # ------------------------------------------------------------ the end
 
+    def taken_by(self, pid, folder, base, save_id, kind):
+        return [b for p, f, b in self.taken if p == pid and f == folder and b.base == base and b.id == save_id
+                and b.kind == kind]
+
+    def judge_taken(self):
+        """Copies and records from before the run go only together, by one
+        process: a copy never without the record of its save."""
+        for pid, folder, b in self.taken:
+            other = "saving" if b.kind == "backup" else "backup"
+            still = [n for (f, n), o in self.beside.items() if f == folder and o.by is None and o.base == b.base
+                     and o.id == b.id]
+            if still:
+                self.found.append("%s removed, but not %s of the same save (by %d)"
+                                  % (b.base + ".~" + b.id + "." + b.kind, still[0], pid))
+            elif b.kind == "backup" and not self.taken_by(pid, folder, b.base, b.id, other):
+                self.found.append("%s removed, a copy no record of a save ties to its file (by %d)"
+                                  % (b.base + ".~" + b.id + ".backup", pid))
+
+    def judge_written_back(self):
+        """The settling's write-back left in the file the bytes of a copy
+        from before the run, removed by the same process with its record."""
+        for (pid, folder, name), cuts in self.written_back.items():
+            copies = {b.sha for p, f, b in self.taken if p == pid and f == folder and b.base == name
+                      and b.kind == "backup" and self.taken_by(pid, folder, name, b.id, "saving")} - {None}
+            for sha in cuts:
+                if sha not in copies:
+                    self.found.append("%s written back in place with bytes no copy and record from before the "
+                                      "run held, that the process removed (by %d)" % (name, pid))
+
     def left(self):
         """The files and folders the run made and left named in a user's
         folder, not put in place by the layer."""
@@ -460,9 +582,12 @@ class Replay:
     def judge_left(self):
         for _, name in self.aside:
             self.found.append("a user's file kept aside under %s and left there" % name)
-        for (_, name), by in self.backups.items():
-            if by is not None:
-                self.found.append("a backup copy made and left: %s (by %d)" % (name, by))
+        for (_, name), beside in self.beside.items():
+            if beside.by is not None:
+                self.found.append("a %s of a save in place made and left: %s (by %d)"
+                                  % ("copy" if beside.kind == "backup" else "record", name, beside.by))
+        self.judge_taken()
+        self.judge_written_back()
         for made_id, made in self.left().items():
             if made.reported or (made.name == LOCK_FILE and made_id in self.lock_ids):
                 continue
@@ -479,12 +604,6 @@ class Replay:
 def of_name(name):
     """The name whose temporary or staged copy name is, else None."""
     own = TEMPORARY.match(name or "") or STAGED.match(name or "")
-    return own.group(1) if own else None
-
-
-def backup_of(name):
-    """The name whose backup copy (or its temporary) name is, else None."""
-    own = BACKUP.match(of_name(name) or name or "")
     return own.group(1) if own else None
 
 
