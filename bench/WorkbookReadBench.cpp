@@ -45,6 +45,7 @@
 
 #include "grid/control/ExGrid.h"
 #include "platform/WorkbookReader.h"
+#include "peer/WorkbookAnchor.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -297,27 +298,6 @@ struct TExpatCells {
     qint64 Texts = 0;
 };
 
-// The part fed to expat in libzip's pieces of 64 KB; false when expat
-// refuses it.
-bool ParseWithExpat(zip_file_t* Part, void* User, XML_StartElementHandler Start, XML_EndElementHandler End,
-                    XML_CharacterDataHandler Text)
-{
-    XML_Parser Parser = XML_ParserCreateNS(nullptr, '|');
-    XML_SetUserData(Parser, User);
-    XML_SetElementHandler(Parser, Start, End);
-    XML_SetCharacterDataHandler(Parser, Text);
-    bool Parsed = true;
-    for (bool Final = false; !Final && Parsed;) {
-        constexpr int Piece = 64 * 1024;
-        void* Buffer = XML_GetBuffer(Parser, Piece);
-        const zip_int64_t Got = zip_fread(Part, Buffer, Piece);
-        Final = Got <= 0;
-        Parsed = XML_ParseBuffer(Parser, int(std::max<zip_int64_t>(Got, 0)), Final) == XML_STATUS_OK;
-    }
-    XML_ParserFree(Parser);
-    return Parsed;
-}
-
 void BM_WorkbookReadSheetExpat(benchmark::State& State)
 {
     const TWorkbookSource& Source = SourceOf(Integer(State.range(0)));
@@ -326,7 +306,7 @@ void BM_WorkbookReadSheetExpat(benchmark::State& State)
         if (!Sheet.Part)
             break;
         TExpatCells Cells;
-        if (!ParseWithExpat(Sheet.Part, &Cells, TExpatCells::OnStart, TExpatCells::OnEnd, TExpatCells::OnText))
+        if (!anchor::ParseWithExpat(Sheet.Part, &Cells, TExpatCells::OnStart, TExpatCells::OnEnd, TExpatCells::OnText))
             State.SkipWithError("expat refused the sheet");
         if (Cells.Cells != Source.Rows * WorkbookCols)
             State.SkipWithError("expat did not read every cell");
@@ -370,14 +350,14 @@ void BM_WorkbookReadSheetExpatMixed(benchmark::State& State)
             break;
         TExpatSharedTexts Shared;
         zip_file_t* SharedPart = zip_fopen(Sheet.Zip, "xl/sharedStrings.xml", 0);
-        if (!SharedPart || !ParseWithExpat(SharedPart, &Shared, TExpatSharedTexts::OnStart, TExpatSharedTexts::OnEnd,
+        if (!SharedPart || !anchor::ParseWithExpat(SharedPart, &Shared, TExpatSharedTexts::OnStart, TExpatSharedTexts::OnEnd,
                                            TExpatSharedTexts::OnText))
             State.SkipWithError("expat refused the shared texts");
         if (SharedPart)
             zip_fclose(SharedPart);
         TExpatCells Cells;
         Cells.Shared = &Shared.Texts;
-        if (!ParseWithExpat(Sheet.Part, &Cells, TExpatCells::OnStart, TExpatCells::OnEnd, TExpatCells::OnText))
+        if (!anchor::ParseWithExpat(Sheet.Part, &Cells, TExpatCells::OnStart, TExpatCells::OnEnd, TExpatCells::OnText))
             State.SkipWithError("expat refused the sheet");
         if (Cells.Cells != Source.Rows * WorkbookCols || Cells.Texts != Source.Rows * WorkbookCols / 2)
             State.SkipWithError("expat did not read every cell");
@@ -724,58 +704,12 @@ QString PeerDateText(qint64 Days)
     return QString(reinterpret_cast<const QChar*>(Text), 10);
 }
 
-const char* LocalOf(const XML_Char* Name)
-{
-    const char* Local = std::strrchr(Name, '|');
-    return Local ? Local + 1 : Name;
-}
-
-const char* AttributeOf(const XML_Char** Attributes, const char* Name)
-{
-    for (; *Attributes; Attributes += 2)
-        if (std::strcmp(Attributes[0], Name) == 0)
-            return Attributes[1];
-    return nullptr;
-}
-
-// The cell formats of the styles part: which show dates (a built-in date
-// format, or a code of days or years).
-struct TPeerStyles {
-    static void OnStart(void* User, const XML_Char* Name, const XML_Char** Attributes)
-    {
-        auto& S = *static_cast<TPeerStyles*>(User);
-        const char* Local = LocalOf(Name);
-        if (std::strcmp(Local, "numFmt") == 0) {
-            const char* Id = AttributeOf(Attributes, "numFmtId");
-            const char* Code = AttributeOf(Attributes, "formatCode");
-            if (Id && Code && std::strpbrk(Code, "dDyY"))
-                S.DateFormats.push_back(std::atoi(Id));
-        } else if (std::strcmp(Local, "cellXfs") == 0) {
-            S.InCellFormats = true;
-        } else if (S.InCellFormats && std::strcmp(Local, "xf") == 0) {
-            const char* Id = AttributeOf(Attributes, "numFmtId");
-            const int Format = Id ? std::atoi(Id) : 0;
-            S.IsDate.push_back((Format >= 14 && Format <= 17) || Format == 22 ||
-                               std::find(S.DateFormats.begin(), S.DateFormats.end(), Format) != S.DateFormats.end());
-        }
-    }
-    static void OnEnd(void* User, const XML_Char* Name)
-    {
-        if (std::strcmp(LocalOf(Name), "cellXfs") == 0)
-            static_cast<TPeerStyles*>(User)->InCellFormats = false;
-    }
-    static void OnText(void*, const XML_Char*, int) {}
-    std::vector<int> DateFormats;
-    std::vector<bool> IsDate;
-    bool InCellFormats = false;
-};
-
 // Each "si"'s text as a QString, its "t" elements joined.
 struct TPeerSharedTexts {
     static void OnStart(void* User, const XML_Char* Name, const XML_Char**)
     {
         auto& S = *static_cast<TPeerSharedTexts*>(User);
-        const char* Local = LocalOf(Name);
+        const char* Local = anchor::LocalOf(Name);
         if (std::strcmp(Local, "si") == 0)
             S.Item.clear();
         S.InText = std::strcmp(Local, "t") == 0;
@@ -784,7 +718,7 @@ struct TPeerSharedTexts {
     {
         auto& S = *static_cast<TPeerSharedTexts*>(User);
         S.InText = false;
-        if (std::strcmp(LocalOf(Name), "si") == 0)
+        if (std::strcmp(anchor::LocalOf(Name), "si") == 0)
             S.Texts.push_back(QString::fromUtf8(S.Item.data(), qsizetype(S.Item.size())));
     }
     static void OnText(void* User, const XML_Char* Text, int Size)
@@ -802,65 +736,16 @@ struct TPeerSharedTexts {
 // store of the dimension's size: a shared text's cell shares its text, an
 // inline text's and a number's are made of their bytes, a date's is its
 // day as the short date form.
-struct TPeerSheet {
-    enum class TType { ptNumber, ptShared, ptInline };
-    static void OnStart(void* User, const XML_Char* Name, const XML_Char** Attributes)
+struct TPeerSheet : anchor::TSheetCells<TPeerSheet> {
+    void Size(int LastCol, int LastRow)
     {
-        auto& S = *static_cast<TPeerSheet*>(User);
-        const char* Local = LocalOf(Name);
-        if (std::strcmp(Local, "c") == 0) {
-            S.TakeCell(Attributes);
-        } else if (std::strcmp(Local, "v") == 0 || std::strcmp(Local, "t") == 0) {
-            S.InValue = true;
-        } else if (std::strcmp(Local, "dimension") == 0) {
-            int LastCol = 0, LastRow = 0;
-            const char* Ref = AttributeOf(Attributes, "ref");
-            const char* Last = Ref ? std::strchr(Ref, ':') : nullptr;
-            if (Last && platform::ParseCellAddress(QByteArrayView(Last + 1), LastCol, LastRow)) {
-                S.Cols = LastCol;
-                S.Cells.resize(size_t(LastCol) * size_t(LastRow));
-            }
-        }
-    }
-    static void OnEnd(void* User, const XML_Char* Name)
-    {
-        auto& S = *static_cast<TPeerSheet*>(User);
-        S.InValue = false;
-        if (std::strcmp(LocalOf(Name), "c") == 0)
-            S.KeepCell();
-    }
-    static void OnText(void* User, const XML_Char* Text, int Size)
-    {
-        auto& S = *static_cast<TPeerSheet*>(User);
-        if (S.InValue)
-            S.Value.append(Text, size_t(Size));
-    }
-
-    void TakeCell(const XML_Char** Attributes)
-    {
-        Value.clear();
-        Type = TType::ptNumber;
-        Date = false;
-        for (; *Attributes; Attributes += 2) {
-            const char* Attribute = Attributes[0];
-            const char* Given = Attributes[1];
-            if (std::strcmp(Attribute, "r") == 0) {
-                Col = 0;
-                for (; *Given >= 'A' && *Given <= 'Z'; ++Given)
-                    Col = Col * 26 + (*Given - 'A' + 1);
-                Row = std::atoi(Given);
-            } else if (std::strcmp(Attribute, "t") == 0) {
-                Type = std::strcmp(Given, "s") == 0 ? TType::ptShared : TType::ptInline;
-            } else if (std::strcmp(Attribute, "s") == 0) {
-                const size_t Style = size_t(std::atoi(Given));
-                Date = Style < Styles->IsDate.size() && Styles->IsDate[Style];
-            }
-        }
+        Cols = LastCol;
+        Cells.resize(size_t(LastCol) * size_t(LastRow));
     }
     void KeepCell()
     {
-        const size_t At = size_t(Row - 1) * size_t(Cols) + size_t(Col - 1);
-        if (Row < 1 || Col < 1 || Col > Cols || At >= Cells.size())
+        size_t At = 0;
+        if (!PlaceIn(Cols, Cells.size(), At))
             return;
         QString& Cell = Cells[At];
         if (Type == TType::ptShared) {
@@ -875,27 +760,10 @@ struct TPeerSheet {
         }
     }
 
-    const TPeerStyles* Styles = nullptr;
     const std::vector<QString>* Shared = nullptr;
-    std::string Value;
-    bool InValue = false;
-    TType Type = TType::ptNumber;
-    bool Date = false;
-    int Col = 0;
-    int Row = 0;
     int Cols = 0;
     std::vector<QString> Cells;
 };
-
-// One part of the package parsed by expat with the handlers of T.
-template <typename T> bool ParsePartWithExpat(zip_t* Zip, const char* Part, T& Handlers)
-{
-    zip_file_t* File = zip_fopen(Zip, Part, 0);
-    const bool Parsed = File && ParseWithExpat(File, &Handlers, T::OnStart, T::OnEnd, T::OnText);
-    if (File)
-        zip_fclose(File);
-    return Parsed;
-}
 
 // The peer's whole import: libzip and expat reading the styles, the shared
 // texts and the sheet, every cell kept. Empty cells when a part does not
@@ -906,14 +774,14 @@ std::vector<QString> KeepSheetWithExpat(const String& FileName)
     zip_t* Zip = zip_open(QFile::encodeName(FileName).constData(), ZIP_RDONLY, &Error);
     if (!Zip)
         return {};
-    TPeerStyles Styles;
+    anchor::TStyles Styles;
     TPeerSharedTexts Shared;
     TPeerSheet Sheet;
     Sheet.Styles = &Styles;
     Sheet.Shared = &Shared.Texts;
-    const bool Read = ParsePartWithExpat(Zip, "xl/styles.xml", Styles) &&
-                      ParsePartWithExpat(Zip, "xl/sharedStrings.xml", Shared) &&
-                      ParsePartWithExpat(Zip, "xl/worksheets/sheet1.xml", Sheet);
+    const bool Read = anchor::ParsePart(Zip, "xl/styles.xml", Styles) &&
+                      anchor::ParsePart(Zip, "xl/sharedStrings.xml", Shared) &&
+                      anchor::ParsePart(Zip, "xl/worksheets/sheet1.xml", Sheet);
     zip_close(Zip);
     return Read ? std::move(Sheet.Cells) : std::vector<QString>();
 }
@@ -926,6 +794,7 @@ std::vector<QString> KeepSheetWithExpat(const String& FileName)
 struct TGeneratedSheet {
     TGeneratedSheet(TSheetKind Kind, qint64 Cells) : Rows(Cells / WorkbookCols)
     {
+        KeepWhereAsked(Kind, Cells);
         WriteGeneratedWorkbook(Workbook(), Kind, Rows);
         bench::THeadlessGrid Loaded;
         Loaded.Grid->LoadFromXLS(Workbook());
@@ -945,6 +814,17 @@ struct TGeneratedSheet {
                     return "the peer keeps " + Kept[size_t(Row * Grid.ColCount() + Col)].toStdString() + " where the grid shows " +
                            Grid.Cells(Col, Row).toStdString();
         return {};
+    }
+
+    // With CFG_BENCH_KEEP_SHEETS set, the folder stays after the run and
+    // its path is printed, for the whole processes measured from outside.
+    void KeepWhereAsked(TSheetKind Kind, qint64 Cells)
+    {
+        if (!std::getenv("CFG_BENCH_KEEP_SHEETS"))
+            return;
+        Folder.setAutoRemove(false);
+        std::fprintf(stderr, "sheet kind %d of %lld cells kept in %s\n", int(Kind), (long long)Cells,
+                     qPrintable(Folder.path()));
     }
 
     qint64 Rows;
@@ -982,9 +862,11 @@ void BM_GridLoadSheetCsv(benchmark::State& State, TSheetKind Kind)
     GridLoad(State, Integer(Sheet.Rows), [&](TExStringGrid& G) { G.LoadFromCSV(Sheet.Csv()); }, true);
 }
 
-void BM_ExpatKeepSheet(benchmark::State& State, TSheetKind Kind)
+// Runs of Keep, each on a heap given back to the system, its page faults
+// counted: the cells it kept, each run checked for all of them; what it
+// kept let go untimed.
+template <typename TKeep> void KeepRuns(benchmark::State& State, const TGeneratedSheet& Sheet, const char* Fault, TKeep&& Keep)
 {
-    const TGeneratedSheet& Sheet = GeneratedSheet(Kind, State.range(0));
     if (!Sheet.Fault.empty())
         State.SkipWithError(Sheet.Fault.c_str());
     TPageFaults Faults;
@@ -993,10 +875,10 @@ void BM_ExpatKeepSheet(benchmark::State& State, TSheetKind Kind)
         malloc_trim(0);
         State.ResumeTiming();
         Faults.Begin();
-        std::vector<QString> Kept = KeepSheetWithExpat(Sheet.Workbook());
+        auto Kept = Keep();
         Faults.End();
-        if (Kept.size() != size_t(State.range(0)))
-            State.SkipWithError("the peer did not keep every cell");
+        if (Kept.first != size_t(State.range(0)))
+            State.SkipWithError(Fault);
         State.PauseTiming();
         Kept = {};
         State.ResumeTiming();
@@ -1004,9 +886,32 @@ void BM_ExpatKeepSheet(benchmark::State& State, TSheetKind Kind)
     State.counters["page_faults"] = Faults.PerRun(State);
 }
 
+void BM_ExpatKeepSheet(benchmark::State& State, TSheetKind Kind)
+{
+    const TGeneratedSheet& Sheet = GeneratedSheet(Kind, State.range(0));
+    KeepRuns(State, Sheet, "the peer did not keep every cell", [&] {
+        std::vector<QString> Kept = KeepSheetWithExpat(Sheet.Workbook());
+        return std::pair(Kept.size(), std::move(Kept));
+    });
+}
+
+// The anchor (peer/WorkbookAnchor.h): the same parts by libzip and expat,
+// a number kept as its double, a text in a pool.
+void BM_ExpatAnchorSheet(benchmark::State& State, TSheetKind Kind)
+{
+    const TGeneratedSheet& Sheet = GeneratedSheet(Kind, State.range(0));
+    const QByteArray FileName = QFile::encodeName(Sheet.Workbook());
+    KeepRuns(State, Sheet, "the anchor did not keep every cell", [&] {
+        anchor::TBook Book;
+        const size_t Cells = anchor::ReadBook(FileName.constData(), Book) ? Book.Cells.size() : 0;
+        return std::pair(Cells, std::move(Book));
+    });
+}
+
 #define CFG_SHEET_PAIR(Name, Kind)                                                                                     \
     BENCHMARK_CAPTURE(BM_GridLoadSheet, Name, Kind)->Apply(CellSizes)->Unit(benchmark::kMillisecond);                  \
     BENCHMARK_CAPTURE(BM_ExpatKeepSheet, Name, Kind)->Apply(CellSizes)->Unit(benchmark::kMillisecond);                 \
+    BENCHMARK_CAPTURE(BM_ExpatAnchorSheet, Name, Kind)->Apply(CellSizes)->Unit(benchmark::kMillisecond);               \
     BENCHMARK_CAPTURE(BM_GridLoadSheetCsv, Name, Kind)->Apply(CellSizes)->Unit(benchmark::kMillisecond)
 CFG_SHEET_PAIR(mixed, TSheetKind::skMixed);
 CFG_SHEET_PAIR(dates, TSheetKind::skDates);

@@ -251,6 +251,72 @@ TPartText ReadPartText(const TOfficePackage& Package, const std::string& Part);
 // their own.
 QByteArray EncodePartText(QByteArrayView Utf8, const TPartForm& Form);
 
+// An element's start as a walk of a part hands it on
+// (TXmlPartReader::Walk): valid while the handler's Start runs.
+class TXmlStart {
+public:
+    // Whether the element has this local name in a main namespace.
+    bool IsNamed(const char* Name) const
+    {
+        if (!FMain)
+            return false;
+        // A name holds no NUL: a shorter Name differs at its end.
+        for (qsizetype I = 0; I < FLocal.size(); ++I)
+            if (FLocal[I] != Name[I])
+                return false;
+        return Name[FLocal.size()] == '\0';
+    }
+    // An attribute as TXmlPartReader::AttributeUtf8 finds it; null when
+    // absent. A name without namespace is the attribute's name as the
+    // parser gives it (a name in a namespace holds its separator).
+    QByteArrayView AttributeUtf8(const char* Name) const
+    {
+        if (Name[0] == 'r' && Name[1] == ':')
+            return RelationshipAttribute(Name + 2);
+        for (const char* const* A = FAttributes; *A; A += 2) {
+            const char* Given = A[0];
+            qsizetype I = 0;
+            while (Given[I] == Name[I] && Name[I])
+                ++I;
+            if (Given[I] == Name[I])
+                return QByteArrayView(A[1], qsizetype(std::strlen(A[1])));
+        }
+        return QByteArrayView();
+    }
+
+    // Visit(Name, Value) of each attribute, as the parser gives them
+    // (ending in a NUL): a name in a namespace as its namespace, a byte 1
+    // and its local name; a name without namespace as it is.
+    template <typename TVisit> void ForEachAttribute(TVisit&& Visit) const
+    {
+        for (const char* const* A = FAttributes; *A; A += 2)
+            Visit(A[0], A[1]);
+    }
+
+private:
+    friend class TXmlPartReader;
+    QByteArrayView RelationshipAttribute(const char* Local) const;
+    TXmlStart(bool Main, QByteArrayView Local, const char* const* Attributes)
+        : FMain(Main), FLocal(Local), FAttributes(Attributes)
+    {
+    }
+    bool FMain;
+    QByteArrayView FLocal;
+    // As the parser gives them: name and value in turn, a null at the end.
+    const char* const* FAttributes;
+};
+
+// What a walk of a part hands on, in the part's order: each element's
+// start and end with its depth (0 the root), and its texts, a text
+// perhaps in several pieces.
+class IXmlPartHandler {
+public:
+    virtual ~IXmlPartHandler() = default;
+    virtual void Start(int Depth, const TXmlStart& Element) = 0;
+    virtual void End(int Depth) = 0;
+    virtual void Text(QByteArrayView Utf8) = 0;
+};
+
 // A part's XML read as a stream while it inflates (OfficePackage_Xml.cpp),
 // for the parts a workbook is read from: nothing of it is held but the
 // events of the last piece read and what the caller keeps. Read by expat,
@@ -302,6 +368,16 @@ public:
     String ElementText();
     // The same as UTF-8; valid until the reader moves on.
     QByteArrayView ElementUtf8();
+    // The part from its start handed to Handler as the parser reports it,
+    // without a queue (the parts of many elements), until Handler asks
+    // for a Pause (true; the next Walk goes on from there) or the part
+    // has ended (false; the rest of it checked as NextWithin checks it).
+    // Raises as NextWithin does once Handler has taken every event before
+    // the damage, and what Handler raises, the parser stopped there. A
+    // part is either walked or read by NextWithin.
+    bool Walk(IXmlPartHandler& Handler);
+    // From a call of the handler: the walk returns once the call has.
+    void Pause();
     // Raises EOfficeFileError "<file>: part <part> <What>", or "part <part>
     // is damaged (...)" when the rest of a part read as it inflates fails
     // its checksum or declared size: that is read first.
@@ -312,6 +388,64 @@ private:
     struct TState;
     std::unique_ptr<TState> F;
 };
+// The tags of a part's text (UTF-8 with its markup as the part holds it,
+// as ReadPartText gives it: read by the part reader before) found in
+// order by the same parser, for an edit of the text in place: each start
+// tag (an element's whole where it closes itself) and end tag with its
+// place in the text, its name as written and its attributes (namespace
+// declarations among them) as written, in order, each value between its
+// quotes as written and as the parser reads it. Comments, processing
+// instructions and CDATA sections are no tags; the texts between the tags
+// are handed on as the parser reads them (references resolved, CDATA
+// sections' insides, line ends as XML reads them).
+class TXmlTagScan {
+public:
+    struct TAttribute {
+        QByteArrayView Name;
+        QByteArrayView Raw;
+        QByteArrayView Value;
+    };
+    struct TTag {
+        enum TKind { tkStart, tkEmpty, tkEnd } Kind = tkStart;
+        qsizetype From = 0;
+        qsizetype To = 0;
+        QByteArrayView Name;
+        std::vector<TAttribute> Attributes;
+        const TAttribute* Attribute(QByteArrayView Wanted) const
+        {
+            for (const TAttribute& A : Attributes)
+                if (A.Name == Wanted)
+                    return &A;
+            return nullptr;
+        }
+        // The value as the parser reads it; empty when absent.
+        QByteArrayView Value(QByteArrayView Wanted) const
+        {
+            const TAttribute* A = Attribute(Wanted);
+            return A ? A->Value : QByteArrayView();
+        }
+        // Values that differ from their text as written; a copy of the tag
+        // shares them (and its views stay valid when this one is filled
+        // anew).
+        QByteArray Decoded;
+    };
+    // The text is read where it stands: it outlives the scan.
+    explicit TXmlTagScan(QByteArrayView Utf8);
+    ~TXmlTagScan();
+    TXmlTagScan(const TXmlTagScan&) = delete;
+    TXmlTagScan& operator=(const TXmlTagScan&) = delete;
+    // The next tag into Tag; false at the text's end. Raises
+    // EOfficeFileError where the parser refuses the text (which the part
+    // reader read before).
+    bool Next(TTag& Tag);
+    // The text between the tag before and the last one Next gave.
+    QByteArrayView TextBefore() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> F;
+};
+
 // An attribute of a stream's element by its name without prefix ("r:id" as
 // "id"; namespace declarations left out); null when absent.
 const QXmlStreamAttribute* StreamAttributeNamed(const QXmlStreamAttributes& Attributes, const char* Name);

@@ -1,9 +1,10 @@
 // The reader of a package part's XML (TXmlPartReader), on expat: the part
 // is handed to the parser a piece at a time as it inflates, and what the
-// parser reports is queued as events the caller pulls. The parser is
-// suspended once a queue's worth has come, so the queue stays small
-// whatever a piece holds; damage is raised once the caller has taken
-// every event before it, as a reader of the stream meets it.
+// parser reports is queued as events the caller pulls, or handed straight
+// to the caller's handler (a walk, for the parts of many elements). The
+// parser is suspended once a queue's worth has come, so the queue stays
+// small whatever a piece holds; damage is raised once the caller has
+// taken every event before it, as a reader of the stream meets it.
 #include "platform/OfficePackage.h"
 
 #include "platform/TextCodec.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -613,6 +615,11 @@ struct TXmlPartReader::TState {
     // An element's text gathered from several events, or kept past a
     // filling of the queue.
     QByteArray Scratch;
+    // A walk's handler, which takes the events in place of the queue;
+    // whether it asked for a pause, and what it raised.
+    IXmlPartHandler* Handler = nullptr;
+    bool PauseAsked = false;
+    std::exception_ptr Thrown;
 
     QByteArrayView View(qsizetype At, qsizetype Size) const { return QByteArrayView(Bytes.data() + At, Size); }
     qsizetype Keep(const char* Text, qsizetype Size)
@@ -671,13 +678,31 @@ struct TXmlPartReader::TState {
     }
     void SuspendWhenFull()
     {
-        if (Events.size() - Next < QueueEvents && qsizetype(Bytes.size()) < QueueBytes)
-            return;
+        if (Events.size() - Next >= QueueEvents || qsizetype(Bytes.size()) >= QueueBytes)
+            StopParser(true);
+    }
+    void StopParser(bool Resumable)
+    {
         XML_ParsingStatus Status;
         XML_GetParsingStatus(Parser, &Status);
         if (Status.parsing == XML_PARSING)
-            XML_StopParser(Parser, XML_TRUE);
+            XML_StopParser(Parser, Resumable ? XML_TRUE : XML_FALSE);
     }
+    // A call of the walk's handler; what it raises stops the parser and is
+    // raised again once the parser has returned.
+    template <typename TCall> void Hand(TCall&& Call)
+    {
+        // The parser may report a little more once stopped.
+        if (Thrown)
+            return;
+        try {
+            Call(*Handler);
+        } catch (...) {
+            Thrown = std::current_exception();
+            StopParser(false);
+        }
+    }
+    void QueueStart(const TSplitName& Split, const XML_Char** Attributes, size_t Count, qsizetype Local);
 
     static void OnStart(void* User, const XML_Char* Name, const XML_Char** Attributes);
     static void OnEnd(void* User, const XML_Char* Name);
@@ -705,6 +730,9 @@ struct TXmlPartReader::TState {
     // once every event before it is taken.
     bool Fill(const TXmlPartReader& Reader) { return Next < Events.size() || Refill(Reader); }
     bool Refill(const TXmlPartReader& Reader);
+    // The parser on by one step; false at the part's end. Raises the
+    // damage found.
+    bool Advance(const TXmlPartReader& Reader);
 };
 
 void TXmlPartReader::TState::OnStart(void* User, const XML_Char* Name, const XML_Char** Attributes)
@@ -720,23 +748,33 @@ void TXmlPartReader::TState::OnStart(void* User, const XML_Char* Name, const XML
         if (++Count > MaxAttributes)
             return S.Refuse(QStringLiteral("holds an element of more than %1 attributes").arg(MaxAttributes));
     const TSplitName Split = SplitElementName(Name, S.KnownSpace);
-    const quint32 First = quint32(S.Attributes.size());
-    for (size_t I = 0; I < Count; ++I) {
-        const TSplitName Attribute = SplitName(Attributes[2 * I], S.KnownSpace);
-        if (Attribute.Space != TSpace::xsNone && Attribute.Space != TSpace::xsRelationships)
-            continue;
-        const char* Value = Attributes[2 * I + 1];
-        const qsizetype ValueSize = qsizetype(std::strlen(Value));
-        const qsizetype NameAt = S.KeepName(Attribute.Local);
-        S.Attributes.push_back({Attribute.Space, NameAt, Attribute.Local.size(), S.Keep(Value, ValueSize), ValueSize});
-    }
-    const qsizetype Local = S.KeepName(Split.Local);
-    S.Events.push_back({TEventKind::ekStart, Split.Space, First, quint32(S.Attributes.size()) - First, Local,
-                        Split.Local.size()});
     if (++S.ParserDepth == 0)
         S.RootOpenedAt = {XML_GetCurrentLineNumber(S.Parser), XML_GetCurrentColumnNumber(S.Parser)};
+    if (S.Handler) {
+        S.OpenInParser(Split.Local, Split.Local.size() <= PackedNameBytes ? PackedName(Split.Local) : 0);
+        const TXmlStart Element(Split.Space == TSpace::xsMain, Split.Local, Attributes);
+        return S.Hand([&](IXmlPartHandler& Handler) { Handler.Start(S.ParserDepth, Element); });
+    }
+    const qsizetype Local = S.KeepName(Split.Local);
+    S.QueueStart(Split, Attributes, Count, Local);
     S.OpenInParser(Split.Local, Local);
     S.SuspendWhenFull();
+}
+
+// Of a start's attributes only those a caller can ask for are kept.
+void TXmlPartReader::TState::QueueStart(const TSplitName& Split, const XML_Char** Given, size_t Count, qsizetype Local)
+{
+    const quint32 First = quint32(Attributes.size());
+    for (size_t I = 0; I < Count; ++I) {
+        const TSplitName Attribute = SplitName(Given[2 * I], KnownSpace);
+        if (Attribute.Space != TSpace::xsNone && Attribute.Space != TSpace::xsRelationships)
+            continue;
+        const char* Value = Given[2 * I + 1];
+        const qsizetype ValueSize = qsizetype(std::strlen(Value));
+        const qsizetype NameAt = KeepName(Attribute.Local);
+        Attributes.push_back({Attribute.Space, NameAt, Attribute.Local.size(), Keep(Value, ValueSize), ValueSize});
+    }
+    Events.push_back({TEventKind::ekStart, Split.Space, First, quint32(Attributes.size()) - First, Local, Split.Local.size()});
 }
 
 void TXmlPartReader::TState::OnEnd(void* User, const XML_Char*)
@@ -745,13 +783,15 @@ void TXmlPartReader::TState::OnEnd(void* User, const XML_Char*)
     if (S.Damage)
         return;
     S.KeepText();
-    S.Events.push_back({TEventKind::ekEnd, TSpace::xsNone, 0, 0, 0, 0});
     S.CloseInParser();
     // Expat reports the end of an empty-element tag where the tag ends.
     if (--S.ParserDepth < 0)
         S.RootClosedAt = XML_GetCurrentByteCount(S.Parser) == 0
                              ? S.RootOpenedAt
                              : std::pair{XML_GetCurrentLineNumber(S.Parser), XML_GetCurrentColumnNumber(S.Parser)};
+    if (S.Handler)
+        return S.Hand([&](IXmlPartHandler& Handler) { Handler.End(S.ParserDepth + 1); });
+    S.Events.push_back({TEventKind::ekEnd, TSpace::xsNone, 0, 0, 0, 0});
     S.SuspendWhenFull();
 }
 
@@ -762,6 +802,8 @@ void TXmlPartReader::TState::OnText(void* User, const XML_Char* Text, int Size)
     if (S.Damage)
         return;
     S.KeepText();
+    if (S.Handler)
+        return S.Hand([&](IXmlPartHandler& Handler) { Handler.Text(QByteArrayView(Text, Size)); });
     if (S.Events.size() > S.Next && S.Events.back().Kind == TEventKind::ekText) {
         S.Bytes.append(Text, Size);
         S.Events.back().Size += Size;
@@ -1022,20 +1064,27 @@ bool TXmlPartReader::TState::Refill(const TXmlPartReader& Reader)
         Attributes.clear();
         Bytes.clear();
         Next = 0;
-        if (Damage)
-            Reader.Refuse(*Damage);
-        if (Finished) {
-            // A part read as it inflates is sound only once its end passed
-            // the checksum.
-            if (Pieces)
-                Pieces->ReadToEnd();
+        if (!Advance(Reader))
             return false;
-        }
-        if (Suspended)
-            TakeStatus(XML_ResumeParser(Parser));
-        else
-            Feed();
     }
+    return true;
+}
+
+bool TXmlPartReader::TState::Advance(const TXmlPartReader& Reader)
+{
+    if (Damage)
+        Reader.Refuse(*Damage);
+    if (Finished) {
+        // A part read as it inflates is sound only once its end passed
+        // the checksum.
+        if (Pieces)
+            Pieces->ReadToEnd();
+        return false;
+    }
+    if (Suspended)
+        TakeStatus(XML_ResumeParser(Parser));
+    else
+        Feed();
     return true;
 }
 
@@ -1121,6 +1170,26 @@ bool TXmlPartReader::NextWithin(int Parent)
     return false;
 }
 
+bool TXmlPartReader::Walk(IXmlPartHandler& Handler)
+{
+    TState& S = *F;
+    S.Handler = &Handler;
+    for (;;) {
+        if (S.Thrown)
+            std::rethrow_exception(std::exchange(S.Thrown, nullptr));
+        if (std::exchange(S.PauseAsked, false))
+            return true;
+        if (!S.Advance(*this))
+            return false;
+    }
+}
+
+void TXmlPartReader::Pause()
+{
+    F->PauseAsked = true;
+    F->StopParser(true);
+}
+
 int TXmlPartReader::Depth() const
 {
     return F->Depth;
@@ -1132,6 +1201,18 @@ bool TXmlPartReader::IsNamed(const char* Name) const
         return false;
     const TEvent& Event = F->Events[F->Current];
     return Event.Space == TSpace::xsMain && F->IsKeptName(Event.At, Event.Size, Name);
+}
+
+// "r:" names the relationships namespace, whatever prefix the part binds.
+QByteArrayView TXmlStart::RelationshipAttribute(const char* Local) const
+{
+    for (const char* const* A = FAttributes; *A; A += 2) {
+        size_t Known = 0;
+        const TSplitName Split = SplitName(A[0], Known);
+        if (Split.Space == TSpace::xsRelationships && IsNameAt(Split.Local.data(), Split.Local.size(), Local))
+            return QByteArrayView(A[1], qsizetype(std::strlen(A[1])));
+    }
+    return QByteArrayView();
 }
 
 QByteArrayView TXmlPartReader::AttributeUtf8(const char* Name) const
@@ -1212,6 +1293,163 @@ TPartText ReadPartText(const TOfficePackage& Package, const std::string& Part)
     }
     Text.Form = Reader.F->Form();
     return Text;
+}
+
+// ---------------------------------------------------------------- the tags of a part's text
+
+// The same parser, without namespaces (the scan hands on the declarations
+// as the attributes they are written as), told the text is UTF-8 whatever
+// its declaration says: the part's text was made UTF-8 when it was read.
+// It is suspended at each tag, which Next takes on; an empty-element tag
+// is one tag, the end the parser reports for it none.
+struct TXmlTagScan::TState {
+    explicit TState(QByteArrayView AText) : Text(AText)
+    {
+        Parser = XML_ParserCreate("UTF-8");
+        if (!Parser)
+            throw std::bad_alloc();
+        XML_SetUserData(Parser, this);
+        XML_SetElementHandler(Parser, OnStart, OnEnd);
+        XML_SetCharacterDataHandler(Parser, OnText);
+        XML_SetStartDoctypeDeclHandler(Parser, OnDocumentType);
+    }
+    ~TState() { XML_ParserFree(Parser); }
+
+    static void OnStart(void* User, const XML_Char* Name, const XML_Char** Attributes)
+    {
+        TState& S = *static_cast<TState*>(User);
+        TTag& Tag = *S.Target;
+        Tag.From = qsizetype(XML_GetCurrentByteIndex(S.Parser));
+        Tag.To = Tag.From + XML_GetCurrentByteCount(S.Parser);
+        Tag.Kind = S.Text[Tag.To - 2] == '/' ? TTag::tkEmpty : TTag::tkStart;
+        Tag.Name = S.Text.sliced(Tag.From + 1, qsizetype(std::strlen(Name)));
+        S.TakeAttributes(Tag, Attributes);
+        S.EmptyOpen = Tag.Kind == TTag::tkEmpty;
+        S.Deliver();
+    }
+    static void OnEnd(void* User, const XML_Char* Name)
+    {
+        TState& S = *static_cast<TState*>(User);
+        if (std::exchange(S.EmptyOpen, false))
+            return;
+        TTag& Tag = *S.Target;
+        Tag.Kind = TTag::tkEnd;
+        Tag.From = qsizetype(XML_GetCurrentByteIndex(S.Parser));
+        Tag.To = Tag.From + XML_GetCurrentByteCount(S.Parser);
+        Tag.Name = S.Text.sliced(Tag.From + 2, qsizetype(std::strlen(Name)));
+        Tag.Attributes.clear();
+        S.Deliver();
+    }
+    static void OnText(void* User, const XML_Char* Text, int Size)
+    {
+        static_cast<TState*>(User)->Pending.append(Text, Size);
+    }
+    static void OnDocumentType(void* User, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        XML_StopParser(static_cast<TState*>(User)->Parser, XML_FALSE);
+    }
+
+    // The attributes as the parser gives them, in the order written, each
+    // found in the tag's text after the one before it: its name, blanks,
+    // "=", blanks and its value between its quotes.
+    void TakeAttributes(TTag& Tag, const XML_Char** Given)
+    {
+        Tag.Attributes.clear();
+        Tag.Decoded.clear();
+        qsizetype At = Tag.From + 1 + Tag.Name.size();
+        const auto SkipBlanks = [&] {
+            while (IsXmlBlank(Text[At]))
+                ++At;
+        };
+        std::vector<std::pair<qsizetype, qsizetype>> DecodedAt;
+        for (; *Given; Given += 2) {
+            SkipBlanks();
+            const qsizetype NameSize = qsizetype(std::strlen(Given[0]));
+            const QByteArrayView AttributeName = Text.sliced(At, NameSize);
+            At += NameSize;
+            SkipBlanks();
+            ++At;  // "="
+            SkipBlanks();
+            const qsizetype Close = Text.indexOf(Text[At], At + 1);
+            const QByteArrayView Raw = Text.sliced(At + 1, Close - At - 1);
+            At = Close + 1;
+            const QByteArrayView Value(Given[1], qsizetype(std::strlen(Given[1])));
+            if (Value == Raw) {
+                Tag.Attributes.push_back({AttributeName, Raw, Raw});
+            } else {
+                DecodedAt.emplace_back(Tag.Attributes.size(), Tag.Decoded.size());
+                Tag.Decoded.append(Value);
+                Tag.Attributes.push_back({AttributeName, Raw, QByteArrayView()});
+            }
+        }
+        for (size_t I = 0; I < DecodedAt.size(); ++I) {
+            const auto [Index, Start] = DecodedAt[I];
+            const qsizetype End = I + 1 < DecodedAt.size() ? DecodedAt[I + 1].second : Tag.Decoded.size();
+            Tag.Attributes[size_t(Index)].Value = QByteArrayView(Tag.Decoded).sliced(Start, End - Start);
+        }
+    }
+    void Deliver()
+    {
+        Before.swap(Pending);
+        Pending.clear();
+        Delivered = true;
+        XML_StopParser(Parser, XML_TRUE);
+    }
+    // The next piece of the text to the parser, or the parser on where it
+    // was suspended.
+    XML_Status Advance()
+    {
+        if (Suspended)
+            return XML_ResumeParser(Parser);
+        constexpr qsizetype PieceBytes = qsizetype(64) << 10;
+        const qsizetype Size = std::min(PieceBytes, Text.size() - Fed);
+        void* Buffer = XML_GetBuffer(Parser, int(Size));
+        if (!Buffer)
+            throw std::bad_alloc();
+        std::memcpy(Buffer, Text.data() + Fed, size_t(Size));
+        Fed += Size;
+        FinalFed = Fed == Text.size();
+        return XML_ParseBuffer(Parser, int(Size), FinalFed);
+    }
+
+    QByteArrayView Text;
+    XML_Parser Parser = nullptr;
+    qsizetype Fed = 0;
+    bool FinalFed = false;
+    bool Suspended = false;
+    bool Finished = false;
+    bool EmptyOpen = false;
+    TTag* Target = nullptr;
+    bool Delivered = false;
+    // The text since the last tag, and before it.
+    QByteArray Pending;
+    QByteArray Before;
+};
+
+TXmlTagScan::TXmlTagScan(QByteArrayView Utf8) : F(std::make_unique<TState>(Utf8)) {}
+
+TXmlTagScan::~TXmlTagScan() = default;
+
+bool TXmlTagScan::Next(TTag& Tag)
+{
+    TState& S = *F;
+    S.Target = &Tag;
+    S.Delivered = false;
+    while (!S.Delivered && !S.Finished) {
+        const XML_Status Status = S.Advance();
+        S.Suspended = Status == XML_STATUS_SUSPENDED;
+        if (Status == XML_STATUS_ERROR)
+            throw EOfficeFileError(QStringLiteral("the part's text is not well-formed XML (line %1: %2)")
+                                       .arg(XML_GetCurrentLineNumber(S.Parser))
+                                       .arg(String::fromUtf8(XML_ErrorString(XML_GetErrorCode(S.Parser)))));
+        S.Finished = Status == XML_STATUS_OK && S.FinalFed;
+    }
+    return S.Delivered;
+}
+
+QByteArrayView TXmlTagScan::TextBefore() const
+{
+    return F->Before;
 }
 
 namespace {

@@ -518,10 +518,10 @@ String WorkbookNumberText(const TWorkbookCell& Cell)
 {
     if (!IsFloatToStrForm(Cell.Written))
         return FloatToStr(Cell.Number);
-    String Text(Cell.Written.size(), Qt::Uninitialized);
-    QChar* Out = Text.data();
-    for (const char C : Cell.Written)
-        *Out++ = C == '.' ? FormatSettings.DecimalSeparator : QChar::fromLatin1(C);
+    String Text = String::fromLatin1(Cell.Written);
+    if (const QChar Separator = FormatSettings.DecimalSeparator; Separator != u'.')
+        if (const qsizetype Point = Cell.Written.indexOf('.'); Point >= 0)
+            Text[Point] = Separator;
     return Text;
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -155,30 +156,67 @@ String Quoted(const String& Text)
     return textcodec::MessageText(Text.toUtf8());
 }
 
-// The text of the string item the reader stands on (a shared text, a
-// cell's inline text): its "t" and the first "t" of each of its runs, in
+// The text of a string item (a shared text, a cell's inline text) from
+// the events inside it: its "t" and the first "t" of each of its runs, in
 // their order (a plain text may come before the runs; phonetic runs are
-// left out).
-String ItemText(TXmlPartReader& Xml)
-{
-    const int Item = Xml.Depth();
-    String Text;
-    bool OwnSeen = false;
-    bool InRun = false;
-    bool RunHasText = false;
-    while (Xml.NextWithin(Item)) {
-        if (Xml.Depth() == Item + 1) {
-            InRun = Xml.IsNamed("r");
-            RunHasText = false;
-            if (Xml.IsNamed("t") && !std::exchange(OwnSeen, true))
-                Text += DecodeWorkbookEscapes(Xml.ElementText());
-        } else if (Xml.Depth() == Item + 2 && InRun && !RunHasText && Xml.IsNamed("t")) {
-            Text += DecodeWorkbookEscapes(Xml.ElementText());
-            RunHasText = true;
+// left out), each with the texts of what it holds.
+class TItemText {
+public:
+    // The item opens at Depth.
+    void Begin(int Depth)
+    {
+        FItem = Depth;
+        FText.clear();
+        FOwnSeen = FInRun = FRunHasText = false;
+        FTaking = false;
+    }
+    void Start(int Depth, const TXmlStart& Element)
+    {
+        if (FTaking)
+            return;
+        if (Depth == FItem + 1) {
+            FInRun = Element.IsNamed("r");
+            FRunHasText = false;
+            if (Element.IsNamed("t") && !std::exchange(FOwnSeen, true))
+                Take(Depth);
+        } else if (Depth == FItem + 2 && FInRun && !FRunHasText && Element.IsNamed("t")) {
+            FRunHasText = true;
+            Take(Depth);
         }
     }
-    return Text;
-}
+    void Text(QByteArrayView Utf8)
+    {
+        if (FTaking)
+            FPiece.append(Utf8.data(), size_t(Utf8.size()));
+    }
+    void End(int Depth)
+    {
+        if (FTaking && Depth == FTakenDepth) {
+            FTaking = false;
+            FText += DecodeWorkbookEscapes(String::fromUtf8(FPiece.data(), qsizetype(FPiece.size())));
+        }
+    }
+    // The item's text, once its end has come.
+    String Taken() { return std::move(FText); }
+
+private:
+    void Take(int Depth)
+    {
+        FTaking = true;
+        FTakenDepth = Depth;
+        FPiece.clear();
+    }
+
+    int FItem = 0;
+    String FText;
+    bool FOwnSeen = false;
+    bool FInRun = false;
+    bool FRunHasText = false;
+    // Inside a "t" taken, which opened at FTakenDepth; its bytes so far.
+    bool FTaking = false;
+    int FTakenDepth = 0;
+    std::string FPiece;
+};
 
 // The day number of an ISO 8601 date, date and time or time of day, as a
 // cell of type "d" holds it ("2026-12-13", "2026-12-13T14:15:00.123",
@@ -284,7 +322,7 @@ bool ReadWorkbookPart(const TOfficePackage& Package, const std::string& Part, TW
 // their part's bytes (read whole before, in pieces each let go once read;
 // none when the package lacks the part) when a cell asks for one beyond
 // (no more than twice the part's bytes).
-class TSharedTextPart {
+class TSharedTextPart : private IXmlPartHandler {
 public:
     TSharedTextPart(const TOfficePackage& Package, const std::string& Part,
                     std::optional<std::vector<QByteArray>> Pieces)
@@ -293,7 +331,8 @@ public:
             return;
         FXml = !Pieces ? std::make_unique<TXmlPartReader>(Package, Part)
                        : std::make_unique<TXmlPartReader>(Package, Part, std::move(*Pieces));
-        if (!FXml->NextWithin(-1))
+        // Up to the root.
+        if (!FXml->Walk(*this))
             FXml.reset();
     }
     // nullopt beyond the table. A text asked for again while it is among
@@ -305,12 +344,10 @@ public:
     {
         if (FMade.empty())
             FMade.resize(MadeKept);
-        while (Index >= FTable.Count() && FXml) {
-            if (!FXml->NextWithin(0))
+        // The walk pauses after each item.
+        while (Index >= FTable.Count() && FXml)
+            if (!FXml->Walk(*this))
                 FXml.reset();
-            else if (FXml->Depth() == 1 && FXml->IsNamed("si"))
-                ReadItem();
-        }
         if (Index >= FTable.Count())
             return std::nullopt;
         TMadeText& Made = MadeOf(Index);
@@ -328,16 +365,45 @@ private:
     static constexpr size_t MadeKept = 256;
 
     TMadeText& MadeOf(qint64 Index) { return FMade[size_t(Index) % MadeKept]; }
-    void ReadItem()
+
+    // The items ("si") among the root's children.
+    void Start(int Depth, const TXmlStart& Element) override
     {
+        if (Depth == 0)
+            FXml->Pause();
+        else if (FInItem)
+            FItem.Start(Depth, Element);
+        else if (Depth == 1 && Element.IsNamed("si"))
+            BeginItem();
+    }
+    void End(int Depth) override
+    {
+        if (!FInItem)
+            return;
+        if (Depth > 1)
+            return FItem.End(Depth);
+        FInItem = false;
         const qint64 Index = FTable.Count();
-        String Text = ItemText(*FXml);
+        String Text = FItem.Taken();
         FTable.Append(Text);
         MadeOf(Index) = {Index, std::move(Text)};
+        FXml->Pause();
+    }
+    void Text(QByteArrayView Utf8) override
+    {
+        if (FInItem)
+            FItem.Text(Utf8);
+    }
+    void BeginItem()
+    {
+        FInItem = true;
+        FItem.Begin(1);
     }
 
     // Null once the part has ended.
     std::unique_ptr<TXmlPartReader> FXml;
+    bool FInItem = false;
+    TItemText FItem;
     TTextTable FTable;
     std::vector<TMadeText> FMade;
 };
@@ -382,9 +448,11 @@ TCellType CellTypeOf(QByteArrayView Type)
     static const std::pair<QByteArrayView, TCellType> Types[] = {
         {"s", TCellType::ctShared}, {"str", TCellType::ctString}, {"inlineStr", TCellType::ctInline},
         {"d", TCellType::ctDate},   {"e", TCellType::ctError},    {"b", TCellType::ctBoolean}};
-    // Most cells are numbers, without a type.
+    // Most cells are numbers, without a type, or shared texts.
     if (Type.isEmpty())
         return TCellType::ctNumber;
+    if (Type.size() == 1 && Type[0] == 's')
+        return TCellType::ctShared;
     for (const auto& [Name, Kind] : Types)
         if (Type == Name)
             return Kind;
@@ -397,6 +465,15 @@ struct TCellXml {
     int Style = 0;
     QByteArrayView Value;  // the first "v", as UTF-8
     String Inline;         // the text of "is"
+};
+
+// A cell's first formula ("f") as its sheet part holds it: its text and
+// its attributes "t", "si" and "ref", as UTF-8.
+struct TFormulaXml {
+    std::string Text;
+    std::string Kind;
+    std::string Group;
+    std::string Range;
 };
 
 // A sheet's used range as it is found: the dimension the sheet gives (a
@@ -459,6 +536,8 @@ struct TSheetPass {
 };
 
 class TOpenXmlWorkbook : public IWorkbookReader {
+    friend class TSheetWalk;
+
 public:
     explicit TOpenXmlWorkbook(const String& FileName);
     QStringList SheetNames() const override;
@@ -473,11 +552,11 @@ private:
     // Reads the sheet's part once; true when every cell was handed on.
     bool PassSheet(const TSheetEntry& Sheet, TSheetPass& Pass);
     void BeginHanding(TSheetPass& Pass);
-    void ReadRow(TXmlPartReader& Xml, int& Row, TSheetPass& Pass);
     // Takes in a cell's place; false when its value is not to be handed on.
     bool TakePlace(int Col, int Row, TSheetPass& Pass);
-    void ReadCell(TXmlPartReader& Xml, int Col, int Row, IWorkbookSheetSink& Sink);
-    std::optional<TWorkbookCell> CellValue(const TCellXml& Node, int Col, int Row);
+    // A cell read whole (Formula null without one) to the sink.
+    void HandCell(const TCellXml& Node, const TFormulaXml* Formula, int Col, int Row, IWorkbookSheetSink& Sink);
+    bool CellValue(const TCellXml& Node, int Col, int Row, TWorkbookCell& Cell);
 
     String FFileName;
     TOfficePackage FPackage;
@@ -494,12 +573,204 @@ private:
     bool FDate1904 = false;
     // Opened at the first cell of a shared text.
     std::unique_ptr<TSharedTextPart> FShared;
-    // The value and the formula of the cell being read.
+};
+
+// One reading of a sheet's part, its events taken as the parser reports
+// them: among the root's children the first dimension and the first sheet
+// data, the rows in it, their cells, and of each cell its first value,
+// inline text and formula, each with the texts of what it holds. Elements
+// of other namespaces, and others where these stand, are passed over with
+// what they hold.
+class TSheetWalk : public IXmlPartHandler {
+public:
+    TSheetWalk(TOpenXmlWorkbook& Book, const TSheetEntry& Sheet, TSheetPass& Pass)
+        : B(Book), FSheet(Sheet), FPass(Pass)
+    {
+    }
+
+    void Start(int Depth, const TXmlStart& Element) override
+    {
+        if (FTaking)
+            return;
+        if (FInInline)
+            return FItem.Start(Depth, Element);
+        switch (Depth) {
+        case 0: return StartRoot(Element);
+        case 1: return StartInRoot(Element);
+        case 2:
+            if (FInData && Element.IsNamed("row"))
+                StartRow(Element);
+            return;
+        case 3:
+            if (FInRow && Element.IsNamed("c"))
+                StartCell(Element);
+            return;
+        case 4:
+            if (FInCell)
+                StartInCell(Element);
+            return;
+        default: return;
+        }
+    }
+
+    void End(int Depth) override
+    {
+        if (FTaking) {
+            if (Depth == 4)
+                EndTaken();
+            return;
+        }
+        if (FInInline && Depth == 4) {
+            FInInline = false;
+            FNode.Inline = FItem.Taken();
+        } else if (FInInline) {
+            FItem.End(Depth);
+        } else if (Depth == 3 && FInCell) {
+            FInCell = false;
+            B.HandCell(FNode, FFormulaSeen ? &FFormula : nullptr, FCol, FCellRow, FPass.Sink);
+        } else if (Depth == 2) {
+            FInRow = false;
+        } else if (Depth == 1) {
+            FInData = false;
+        }
+    }
+
+    void Text(QByteArrayView Utf8) override
+    {
+        if (FTaking)
+            FTaken->append(Utf8.data(), size_t(Utf8.size()));
+        else if (FInInline)
+            FItem.Text(Utf8);
+    }
+
+    bool RootSeen() const { return FRootSeen; }
+
+private:
+    void StartRoot(const TXmlStart& Element)
+    {
+        FRootSeen = true;
+        if (!Element.IsNamed("worksheet"))
+            B.Fail(QStringLiteral("sheet %1 is no worksheet").arg(Quoted(FSheet.Name)));
+    }
+
+    void StartInRoot(const TXmlStart& Element)
+    {
+        if (Element.IsNamed("dimension") && !std::exchange(FDimensionSeen, true)) {
+            if (FPass.ReadDimension)
+                FPass.Range.SetDimension(String::fromUtf8(Element.AttributeUtf8("ref")));
+        } else if (Element.IsNamed("sheetData") && !std::exchange(FCellsSeen, true)) {
+            B.BeginHanding(FPass);
+            FInData = true;
+        }
+    }
+
+    void StartRow(const TXmlStart& Element)
+    {
+        FInRow = true;
+        const QByteArrayView RowRef = Element.AttributeUtf8("r");
+        FRow = !RowRef.isNull() ? IntOf(RowRef) : FRow + 1;
+        if (FRow < 1 || FRow > WorkbookMaxRows)
+            B.Fail(QStringLiteral("row %1 is out of range").arg(textcodec::MessageText(RowRef)));
+        FCol = 0;
+    }
+
+    // A cell's address, type and style, its attributes read in one pass.
+    void StartCell(const TXmlStart& Element)
+    {
+        const char* Address = nullptr;
+        const char* Type = nullptr;
+        const char* Style = nullptr;
+        Element.ForEachAttribute([&](const char* Name, const char* Value) {
+            if (Name[0] == '\0' || Name[1] != '\0')
+                return;
+            switch (Name[0]) {
+            case 'r': Address = Value; break;
+            case 't': Type = Value; break;
+            case 's': Style = Value; break;
+            default: break;
+            }
+        });
+        const auto View = [](const char* Value) {
+            return Value ? QByteArrayView(Value, qsizetype(std::strlen(Value))) : QByteArrayView();
+        };
+        FCellRow = FRow;
+        if (const QByteArrayView Ref = View(Address); !Ref.isNull()) {
+            if (!ParseCellAddress(Ref, FCol, FCellRow))
+                B.Fail(QStringLiteral("cell address %1 is invalid").arg(textcodec::MessageText(Ref)));
+        } else if (++FCol > WorkbookMaxCols) {
+            B.Fail(QStringLiteral("row %1 holds too many cells").arg(FRow));
+        }
+        FInCell = B.TakePlace(FCol, FCellRow, FPass);
+        if (!FInCell)
+            return;
+        FNode.Type = CellTypeOf(View(Type));
+        FNode.Style = IntOf(View(Style));
+        FNode.Value = QByteArrayView();
+        FNode.Inline.clear();
+        FValueSeen = FInlineSeen = FFormulaSeen = false;
+    }
+
+    void StartInCell(const TXmlStart& Element)
+    {
+        if (Element.IsNamed("v") && !FValueSeen) {
+            FValueSeen = true;
+            Take(FValue);
+        } else if (Element.IsNamed("is") && !FInlineSeen) {
+            FInlineSeen = FInInline = true;
+            FItem.Begin(4);
+        } else if (Element.IsNamed("f") && !FFormulaSeen) {
+            FFormulaSeen = true;
+            for (auto& [Attribute, Kept] : {std::pair("t", &FFormula.Kind), std::pair("si", &FFormula.Group),
+                                            std::pair("ref", &FFormula.Range)}) {
+                const QByteArrayView Value = Element.AttributeUtf8(Attribute);
+                Kept->assign(Value.data(), size_t(Value.size()));
+            }
+            Take(FFormula.Text);
+        }
+    }
+
+    // The texts of the element just opened at depth 4, into Into.
+    void Take(std::string& Into)
+    {
+        FTaking = true;
+        FTaken = &Into;
+        Into.clear();
+    }
+
+    void EndTaken()
+    {
+        FTaking = false;
+        if (FTaken == &FValue)
+            FNode.Value = QByteArrayView(FValue.data(), qsizetype(FValue.size()));
+    }
+
+    TOpenXmlWorkbook& B;
+    const TSheetEntry& FSheet;
+    TSheetPass& FPass;
+    bool FRootSeen = false;
+    bool FDimensionSeen = false;
+    bool FCellsSeen = false;
+    // Inside the first sheet data, one of its rows, a cell whose value is
+    // handed on, its first inline text.
+    bool FInData = false;
+    bool FInRow = false;
+    bool FInCell = false;
+    bool FInInline = false;
+    // A row's number (its "r", or one past the row before), the column of
+    // its last cell, and the row of the cell being read.
+    int FRow = 0;
+    int FCol = 0;
+    int FCellRow = 0;
+    TCellXml FNode;
+    bool FValueSeen = false;
+    bool FInlineSeen = false;
+    bool FFormulaSeen = false;
     std::string FValue;
-    std::string FFormula;
-    std::string FFormulaKind;
-    std::string FFormulaGroup;
-    std::string FFormulaRange;
+    TFormulaXml FFormula;
+    TItemText FItem;
+    // Inside a value or a formula taken into FTaken.
+    bool FTaking = false;
+    std::string* FTaken = nullptr;
 };
 
 TOpenXmlWorkbook::TOpenXmlWorkbook(const String& FileName)
@@ -615,24 +886,10 @@ void TOpenXmlWorkbook::ReadSharedTexts()
 bool TOpenXmlWorkbook::PassSheet(const TSheetEntry& Sheet, TSheetPass& Pass)
 {
     TXmlPartReader Xml(FPackage, Sheet.Part, FPackage.ReadPieces(Sheet.Part));
-    if (!Xml.NextWithin(-1) || !Xml.IsNamed("worksheet"))
+    TSheetWalk Walk(*this, Sheet, Pass);
+    Xml.Walk(Walk);
+    if (!Walk.RootSeen())
         Fail(QStringLiteral("sheet %1 is no worksheet").arg(Quoted(Sheet.Name)));
-    bool DimensionSeen = false;
-    bool CellsSeen = false;
-    int Row = 0;
-    while (Xml.NextWithin(0)) {
-        if (Xml.Depth() != 1)
-            continue;
-        if (Xml.IsNamed("dimension") && !std::exchange(DimensionSeen, true)) {
-            if (Pass.ReadDimension)
-                Pass.Range.SetDimension(Xml.Attribute("ref"));
-        } else if (Xml.IsNamed("sheetData") && !std::exchange(CellsSeen, true)) {
-            BeginHanding(Pass);
-            while (Xml.NextWithin(1))
-                if (Xml.Depth() == 2 && Xml.IsNamed("row"))
-                    ReadRow(Xml, Row, Pass);
-        }
-    }
     return Pass.Handing;
 }
 
@@ -642,28 +899,6 @@ void TOpenXmlWorkbook::BeginHanding(TSheetPass& Pass)
     Pass.Handing = !Pass.Given.IsEmpty();
     if (Pass.Handing)
         Pass.Sink.Range(Pass.Given);
-}
-
-void TOpenXmlWorkbook::ReadRow(TXmlPartReader& Xml, int& Row, TSheetPass& Pass)
-{
-    const QByteArrayView RowRef = Xml.AttributeUtf8("r");
-    Row = !RowRef.isNull() ? IntOf(RowRef) : Row + 1;
-    if (Row < 1 || Row > WorkbookMaxRows)
-        Fail(QStringLiteral("row %1 is out of range").arg(textcodec::MessageText(RowRef)));
-    int Col = 0;
-    while (Xml.NextWithin(2)) {
-        if (Xml.Depth() != 3 || !Xml.IsNamed("c"))
-            continue;
-        int CellRow = Row;
-        if (const QByteArrayView Ref = Xml.AttributeUtf8("r"); !Ref.isNull()) {
-            if (!ParseCellAddress(Ref, Col, CellRow))
-                Fail(QStringLiteral("cell address %1 is invalid").arg(textcodec::MessageText(Ref)));
-        } else if (++Col > WorkbookMaxCols) {
-            Fail(QStringLiteral("row %1 holds too many cells").arg(Row));
-        }
-        if (TakePlace(Col, CellRow, Pass))
-            ReadCell(Xml, Col, CellRow, Pass.Sink);
-    }
 }
 
 bool TOpenXmlWorkbook::TakePlace(int Col, int Row, TSheetPass& Pass)
@@ -680,66 +915,37 @@ bool TOpenXmlWorkbook::TakePlace(int Col, int Row, TSheetPass& Pass)
     return Pass.Handing;
 }
 
-void TOpenXmlWorkbook::ReadCell(TXmlPartReader& Xml, int Col, int Row, IWorkbookSheetSink& Sink)
-{
-    TCellXml Node;
-    Node.Type = CellTypeOf(Xml.AttributeUtf8("t"));
-    Node.Style = IntOf(Xml.AttributeUtf8("s"));
-    bool ValueSeen = false;
-    bool InlineSeen = false;
-    bool FormulaSeen = false;
-    while (Xml.NextWithin(3)) {
-        if (Xml.Depth() != 4)
-            continue;
-        // Each kept past the reader's next step.
-        if (Xml.IsNamed("v") && !ValueSeen) {
-            ValueSeen = true;
-            const QByteArrayView Value = Xml.ElementUtf8();
-            FValue.assign(Value.data(), size_t(Value.size()));
-            Node.Value = QByteArrayView(FValue.data(), qsizetype(FValue.size()));
-        } else if (Xml.IsNamed("is") && !InlineSeen) {
-            InlineSeen = true;
-            Node.Inline = ItemText(Xml);
-        } else if (Xml.IsNamed("f") && !FormulaSeen) {
-            FormulaSeen = true;
-            for (auto& [Attribute, Kept] : {std::pair("t", &FFormulaKind), std::pair("si", &FFormulaGroup), std::pair("ref", &FFormulaRange)}) {
-                const QByteArrayView Value = Xml.AttributeUtf8(Attribute);
-                Kept->assign(Value.data(), size_t(Value.size()));
-            }
-            const QByteArrayView Formula = Xml.ElementUtf8();
-            FFormula.assign(Formula.data(), size_t(Formula.size()));
-        }
-    }
-    std::optional<TWorkbookCell> Cell = CellValue(Node, Col, Row);
-    if (!Cell && FormulaSeen && Sink.TakesFormulasWithoutResult())
-        Cell.emplace();
-    if (!Cell)
-        return;
-    Cell->Col = Col;
-    Cell->Row = Row;
-    Cell->IsFormula = FormulaSeen;
-    if (FormulaSeen) {
-        const auto View = [](const std::string& Kept) { return QByteArrayView(Kept.data(), qsizetype(Kept.size())); };
-        Cell->Formula = View(FFormula);
-        Cell->FormulaKind = View(FFormulaKind);
-        Cell->FormulaGroup = View(FFormulaGroup);
-        Cell->FormulaRange = View(FFormulaRange);
-    }
-    Sink.Cell(*Cell);
-}
-
-// A cell without a stored value is empty: a formula whose writer left the
-// computing to the spreadsheet (an empty "v") has no value to take.
-std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, int Col, int Row)
+void TOpenXmlWorkbook::HandCell(const TCellXml& Node, const TFormulaXml* Formula, int Col, int Row,
+                                IWorkbookSheetSink& Sink)
 {
     TWorkbookCell Cell;
+    if (!CellValue(Node, Col, Row, Cell) && !(Formula && Sink.TakesFormulasWithoutResult()))
+        return;
+    Cell.Col = Col;
+    Cell.Row = Row;
+    Cell.IsFormula = Formula;
+    if (Formula) {
+        const auto View = [](const std::string& Kept) { return QByteArrayView(Kept.data(), qsizetype(Kept.size())); };
+        Cell.Formula = View(Formula->Text);
+        Cell.FormulaKind = View(Formula->Kind);
+        Cell.FormulaGroup = View(Formula->Group);
+        Cell.FormulaRange = View(Formula->Range);
+    }
+    Sink.Cell(Cell);
+}
+
+// A cell without a stored value is empty (false, Cell as it was): a
+// formula whose writer left the computing to the spreadsheet (an empty
+// "v") has no value to take.
+bool TOpenXmlWorkbook::CellValue(const TCellXml& Node, int Col, int Row, TWorkbookCell& Cell)
+{
     if (Node.Type == TCellType::ctInline) {
         Cell.Text = Node.Inline;
-        return Cell;
+        return true;
     }
     const QByteArrayView Value = Node.Value;
     if (Value.isEmpty())
-        return std::nullopt;
+        return false;
     const auto Ref = [&] { return ColumnLetters(Col) + String::number(Row); };
     switch (Node.Type) {
     case TCellType::ctShared: {
@@ -780,12 +986,18 @@ std::optional<TWorkbookCell> TOpenXmlWorkbook::CellValue(const TCellXml& Node, i
             Number = String::fromUtf8(Value).trimmed().toDouble(&Ok);
         if (!Ok)
             Fail(QStringLiteral("cell %1: value %2 is no number").arg(Ref(), textcodec::MessageText(Value)));
-        Cell = FormattedCell(Number, StyleFormat(FStyleFormats, Node.Style), FDate1904);
+        // Most cells show their number, which is set in place.
+        if (const TCellFormat& Format = StyleFormat(FStyleFormats, Node.Style); Format.Shows != TFormatShows::fsNumber) {
+            Cell = FormattedCell(Number, Format, FDate1904);
+        } else {
+            Cell.Kind = TWorkbookValueKind::wvNumber;
+            Cell.Number = Number;
+        }
         if (Cell.Kind == TWorkbookValueKind::wvNumber)
             Cell.Written = Value;
     }
     }
-    return Cell;
+    return true;
 }
 
 // The signature, read only from a regular file within the cap: the

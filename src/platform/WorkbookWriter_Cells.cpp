@@ -34,40 +34,6 @@ QByteArrayView LocalNameOf(QByteArrayView Name)
     return Colon < 0 ? Name : Name.sliced(Colon + 1);
 }
 
-// A text's references and entities decoded, as a parser gives them.
-QByteArray DecodeXml(QByteArrayView Raw)
-{
-    QByteArray Text;
-    Text.reserve(Raw.size());
-    for (qsizetype I = 0; I < Raw.size(); ++I) {
-        const qsizetype End = Raw[I] == '&' ? Raw.indexOf(';', I) : -1;
-        if (End < 0) {
-            Text += Raw[I];
-            continue;
-        }
-        const QByteArrayView Entity = Raw.sliced(I + 1, End - I - 1);
-        if (Entity == "lt")
-            Text += '<';
-        else if (Entity == "gt")
-            Text += '>';
-        else if (Entity == "amp")
-            Text += '&';
-        else if (Entity == "quot")
-            Text += '"';
-        else if (Entity == "apos")
-            Text += '\'';
-        else if (Entity.startsWith('#')) {
-            bool Ok = false;
-            const uint Code = Entity.startsWith("#x") ? Entity.sliced(2).toUInt(&Ok, 16) : Entity.sliced(1).toUInt(&Ok, 10);
-            const char32_t Character = char32_t(Code);
-            Text += Ok ? String::fromUcs4(&Character, 1).toUtf8() : Raw.sliced(I, End - I + 1).toByteArray();
-        } else
-            Text += Raw.sliced(I, End - I + 1);
-        I = End;
-    }
-    return Text;
-}
-
 QByteArray EscapeXmlAttribute(QByteArrayView Utf8)
 {
     QByteArray Text = EscapeXmlText(Utf8);
@@ -75,83 +41,15 @@ QByteArray EscapeXmlAttribute(QByteArrayView Utf8)
     return Text;
 }
 
-struct TXmlAttribute {
-    QByteArrayView Name;
-    // As written, between its quotes.
-    QByteArrayView Raw;
-};
+using TXmlTag = TXmlTagScan::TTag;
+using TXmlAttribute = TXmlTagScan::TAttribute;
 
-// A piece of a part's markup: a start tag (an element's whole when it
-// closes itself), an end tag, or a comment, processing instruction or
-// CDATA section (Other); the text between pieces is not one.
-struct TXmlTag {
-    enum TKind { tkStart, tkEmpty, tkEnd, tkOther } Kind = tkOther;
-    qsizetype From = 0;
-    qsizetype To = 0;
-    QByteArrayView Name;
-    std::vector<TXmlAttribute> Attributes;
-    const TXmlAttribute* Attribute(QByteArrayView Wanted) const
-    {
-        for (const TXmlAttribute& A : Attributes)
-            if (A.Name == Wanted)
-                return &A;
-        return nullptr;
-    }
-    QByteArray Value(QByteArrayView Wanted) const
-    {
-        const TXmlAttribute* A = Attribute(Wanted);
-        return A ? DecodeXml(A->Raw) : QByteArray();
-    }
-};
-
-// An attribute's value decoded; the raw text itself where it holds no
-// reference, as most do.
-struct TAttributeValue {
-    explicit TAttributeValue(const TXmlAttribute* A)
-    {
-        if (A && A->Raw.contains('&'))
-            View = Decoded = DecodeXml(A->Raw);
-        else if (A)
-            View = A->Raw;
-    }
-    QByteArray Decoded;
-    QByteArrayView View;
-};
-
-// The start tag at From of a well-formed part: its name and attributes.
-void ReadStartTag(QByteArrayView Text, qsizetype From, TXmlTag& Tag)
-{
-    Tag.From = From;
-    Tag.Attributes.clear();
-    qsizetype I = From + 1;
-    while (I < Text.size() && !IsXmlBlank(Text[I]) && Text[I] != '>' && Text[I] != '/')
-        ++I;
-    Tag.Name = Text.sliced(From + 1, I - From - 1);
-    for (;;) {
-        while (I < Text.size() && IsXmlBlank(Text[I]))
-            ++I;
-        if (I >= Text.size() || Text[I] == '>' || Text[I] == '/')
-            break;
-        const qsizetype AttributeFrom = I;
-        while (I < Text.size() && Text[I] != '=' && !IsXmlBlank(Text[I]))
-            ++I;
-        const QByteArrayView Name = Text.sliced(AttributeFrom, I - AttributeFrom);
-        while (I < Text.size() && Text[I] != '"' && Text[I] != '\'')
-            ++I;
-        const char Quote = Text[I];
-        const qsizetype ValueFrom = I + 1, ValueEnd = Text.indexOf(Quote, ValueFrom);
-        Tag.Attributes.push_back({Name, Text.sliced(ValueFrom, ValueEnd - ValueFrom)});
-        I = ValueEnd + 1;
-    }
-    Tag.Kind = Text[I] == '/' ? TXmlTag::tkEmpty : TXmlTag::tkStart;
-    Tag.To = Text.indexOf('>', I) + 1;
-}
-
-// A well-formed part's markup in order (the reader has read it), each
-// element's name resolved against the namespaces declared around it.
+// The tags of a part's text in order as the parser finds them
+// (TXmlTagScan), each element's name resolved against the namespaces
+// declared around it.
 class TXmlScan {
 public:
-    explicit TXmlScan(QByteArrayView Text) : FText(Text) {}
+    explicit TXmlScan(QByteArrayView Text) : FTags(Text) {}
 
     bool Next(TXmlTag& Tag)
     {
@@ -159,44 +57,18 @@ public:
             PopScope();
             FPopPending = false;
         }
-        const qsizetype Open = FText.indexOf('<', FAt);
-        if (Open < 0)
+        if (!FTags.Next(Tag))
             return false;
-        Tag.From = Open;
-        Tag.Attributes.clear();
-        Tag.Name = QByteArrayView();
-        const QByteArrayView Rest = FText.sliced(Open);
-        const auto Skip = [&](const char* Close) {
-            const qsizetype End = FText.indexOf(Close, Open);
-            Tag.Kind = TXmlTag::tkOther;
-            Tag.To = End < 0 ? FText.size() : End + qsizetype(std::strlen(Close));
-        };
-        if (Rest.startsWith("<!--"))
-            Skip("-->");
-        else if (Rest.startsWith("<![CDATA["))
-            Skip("]]>");
-        else if (Rest.startsWith("<?"))
-            Skip("?>");
-        else if (Rest.startsWith("<!"))
-            Skip(">");
-        else if (Rest.startsWith("</")) {
-            const qsizetype End = FText.indexOf('>', Open);
-            Tag.Kind = TXmlTag::tkEnd;
-            Tag.To = End + 1;
-            qsizetype NameEnd = Open + 2;
-            while (NameEnd < End && !IsXmlBlank(FText[NameEnd]))
-                ++NameEnd;
-            Tag.Name = FText.sliced(Open + 2, NameEnd - Open - 2);
+        if (Tag.Kind == TXmlTag::tkEnd) {
             FPopPending = true;
-        } else
-            ReadStartTag(FText, Open, Tag);
-        FAt = Tag.To;
-        if (Tag.Kind == TXmlTag::tkStart || Tag.Kind == TXmlTag::tkEmpty) {
+        } else {
             PushScope(Tag);
             FPopPending = Tag.Kind == TXmlTag::tkEmpty;
         }
         return true;
     }
+    // The text between the tag before and the last one Next gave.
+    QByteArrayView TextBefore() const { return FTags.TextBefore(); }
 
     // Whether the element of the tag is one the reader reads as Local.
     bool IsReadAs(const TXmlTag& Tag, QByteArrayView Local) const
@@ -216,9 +88,9 @@ private:
             if (!A.Name.startsWith("xmlns"))
                 continue;
             if (A.Name == "xmlns")
-                FDeclared.emplace_back(QByteArray(), DecodeXml(A.Raw));
+                FDeclared.emplace_back(QByteArray(), A.Value.toByteArray());
             else if (A.Name.startsWith("xmlns:"))
-                FDeclared.emplace_back(A.Name.sliced(6).toByteArray(), DecodeXml(A.Raw));
+                FDeclared.emplace_back(A.Name.sliced(6).toByteArray(), A.Value.toByteArray());
         }
     }
     void PopScope()
@@ -236,8 +108,7 @@ private:
         return QByteArrayView();
     }
 
-    QByteArrayView FText;
-    qsizetype FAt = 0;
+    TXmlTagScan FTags;
     std::vector<size_t> FScopes;
     std::vector<std::pair<QByteArray, QByteArray>> FDeclared;
     bool FPopPending = false;
@@ -289,14 +160,14 @@ QByteArray StartTag(const TXmlTag& Tag, const std::vector<QByteArrayView>& Witho
 }
 
 // A cell's element as the scan found it: its start tag (the scan's), its
-// children's places (their names, where each begins, its start tag ends,
-// and it ends), and where it ends. Kept from cell to cell, so that a
-// sheet's cells cost no allocation each.
+// children's places (their names, where each begins and ends), where it ends, and of its first formula the start tag and
+// the text (as the parser reads it: CDATA sections' insides too, the
+// texts of what it holds). Kept from cell to cell, so that a sheet's
+// cells cost no allocation each.
 struct TCellElement {
     struct TChild {
         QByteArrayView Name;
         qsizetype From;
-        qsizetype StartTo;
         qsizetype To;
         bool Read;
         bool Empty;
@@ -304,13 +175,11 @@ struct TCellElement {
     const TXmlTag* Start = nullptr;
     std::vector<TChild> Children;
     qsizetype To = 0;
-    const TChild* Formula() const
-    {
-        for (const TChild& Child : Children)
-            if (Child.Read && LocalNameOf(Child.Name) == "f")
-                return &Child;
-        return nullptr;
-    }
+    // An index into Children; -1 for none.
+    qsizetype FormulaIndex = -1;
+    TXmlTag FormulaTag;
+    QByteArray FormulaText;
+    const TChild* Formula() const { return FormulaIndex < 0 ? nullptr : &Children[size_t(FormulaIndex)]; }
 };
 
 // The cell's element read from its start tag (Tag, just scanned) to its
@@ -320,58 +189,34 @@ void ReadCellElement(TXmlScan& Scan, const TXmlTag& Tag, TCellElement& Cell)
     Cell.Start = &Tag;
     Cell.Children.clear();
     Cell.To = Tag.To;
+    Cell.FormulaIndex = -1;
+    Cell.FormulaText.clear();
     if (Tag.Kind == TXmlTag::tkEmpty)
         return;
     const int Depth = Scan.Depth();
     TXmlTag& Inner = Scan.Inner();
+    // Inside the first formula: the texts before each tag belong to it.
+    bool InFormula = false;
     while (Scan.Next(Inner)) {
+        if (InFormula)
+            Cell.FormulaText += Scan.TextBefore();
         if (Inner.Kind == TXmlTag::tkEnd && Scan.Depth() == Depth) {
             Cell.To = Inner.To;
             break;
         }
-        if (Inner.Kind == TXmlTag::tkEnd && Scan.Depth() == Depth + 1)
+        if (Inner.Kind == TXmlTag::tkEnd && Scan.Depth() == Depth + 1) {
             Cell.Children.back().To = Inner.To;
-        else if ((Inner.Kind == TXmlTag::tkStart || Inner.Kind == TXmlTag::tkEmpty) && Scan.Depth() == Depth + 1)
-            Cell.Children.push_back({Inner.Name, Inner.From, Inner.To, Inner.To, Scan.IsReadAs(Inner, LocalNameOf(Inner.Name)),
-                                     Inner.Kind == TXmlTag::tkEmpty});
-    }
-}
-
-// The text of a formula's element as readers take it: its text and
-// CDATA, line ends as XML reads them, references decoded; comments and
-// processing instructions left out.
-String ElementTextOf(QByteArrayView Text, const TCellElement::TChild& Element)
-{
-    if (Element.Empty)
-        return String();
-    const QByteArrayView Inside = Text.sliced(Element.StartTo, Element.To - Element.StartTo);
-    const qsizetype Close = Inside.lastIndexOf("</");
-    QByteArray Value;
-    const QByteArrayView Content = Close < 0 ? Inside : Inside.first(Close);
-    for (qsizetype I = 0; I < Content.size();) {
-        const QByteArrayView Rest = Content.sliced(I);
-        const auto SkipPast = [&](const char* Close) {
-            const qsizetype End = Content.indexOf(Close, I);
-            I = End < 0 ? Content.size() : End + qsizetype(std::strlen(Close));
-        };
-        if (Rest.startsWith("<![CDATA[")) {
-            const qsizetype End = Content.indexOf("]]>", I);
-            Value += Content.sliced(I + 9, End - I - 9).toByteArray().replace("\r\n", "\n").replace('\r', '\n');
-            I = End + 3;
-        } else if (Rest.startsWith("<!--")) {
-            SkipPast("-->");
-        } else if (Rest.startsWith("<?")) {
-            SkipPast("?>");
-        } else if (Content[I] == '<') {
-            SkipPast(">");
-        } else {
-            const qsizetype Next = Content.indexOf('<', I);
-            const QByteArrayView Run = Content.sliced(I, (Next < 0 ? Content.size() : Next) - I);
-            Value += DecodeXml(Run.toByteArray().replace("\r\n", "\n").replace('\r', '\n'));
-            I = Next < 0 ? Content.size() : Next;
+            InFormula = false;
+        } else if ((Inner.Kind == TXmlTag::tkStart || Inner.Kind == TXmlTag::tkEmpty) && Scan.Depth() == Depth + 1) {
+            const bool Read = Scan.IsReadAs(Inner, LocalNameOf(Inner.Name));
+            Cell.Children.push_back({Inner.Name, Inner.From, Inner.To, Read, Inner.Kind == TXmlTag::tkEmpty});
+            if (Read && Cell.FormulaIndex < 0 && LocalNameOf(Inner.Name) == "f") {
+                Cell.FormulaIndex = qsizetype(Cell.Children.size()) - 1;
+                Cell.FormulaTag = Inner;
+                InFormula = Inner.Kind == TXmlTag::tkStart;
+            }
         }
     }
-    return String::fromUtf8(Value);
 }
 
 // What a walk of the rows finds of a cell: its place, as the reader finds
@@ -383,7 +228,7 @@ struct TPlaces {
     void EnterRow(const TXmlTag& Tag)
     {
         const TXmlAttribute* Number = Tag.Attribute("r");
-        Row = Number ? TAttributeValue(Number).View.toInt() : Row + 1;
+        Row = Number ? Number->Value.toInt() : Row + 1;
         Col = 0;
     }
     // The cell's place; RefRead: whether its "r" gave it.
@@ -391,7 +236,7 @@ struct TPlaces {
     {
         int CellRow = Row;
         const TXmlAttribute* Ref = Tag.Attribute("r");
-        RefRead = Ref && ParseCellAddress(TAttributeValue(Ref).View, Col, CellRow);
+        RefRead = Ref && ParseCellAddress(Ref->Value, Col, CellRow);
         if (!RefRead)
             ++Col;
         return {Col, Ref ? CellRow : Row};
@@ -535,19 +380,19 @@ private:
         const TCellElement::TChild* Formula = FCell.Formula();
         if (!Formula)
             return;
-        ReadStartTag(FText, Formula->From, FFormulaTag);
-        const TAttributeValue Kind(FFormulaTag.Attribute("t"));
-        if (Kind.View == "array" || Kind.View == "dataTable") {
-            if (const TCellRange Range = RangeOfRef(FFormulaTag.Value("ref")); Range.CellCount() > 1)
-                FRanges.push_back({Range, Kind.View == "array", Col, Row});
+        const TXmlTag& FormulaTag = FCell.FormulaTag;
+        const QByteArrayView Kind = FormulaTag.Value("t");
+        if (Kind == "array" || Kind == "dataTable") {
+            if (const TCellRange Range = RangeOfRef(FormulaTag.Value("ref")); Range.CellCount() > 1)
+                FRanges.push_back({Range, Kind == "array", Col, Row});
             return;
         }
-        if (Kind.View != "shared" || !FEdit.Rows)
+        if (Kind != "shared" || !FEdit.Rows)
             return;
-        const QByteArray Group = FFormulaTag.Value("si");
+        const QByteArray Group = FormulaTag.Value("si").toByteArray();
         const auto Seen = GroupsSeen.find(Group);
         if (Seen == GroupsSeen.end()) {
-            const String Text = ElementTextOf(FText, *Formula);
+            const String Text = Formula->Empty ? String() : String::fromUtf8(FCell.FormulaText);
             if (Text.isEmpty())
                 return;
             GroupsSeen.emplace(Group, Written(Col, Row));
@@ -557,8 +402,8 @@ private:
             Carried.Col = Col;
             Carried.Row = Row;
             Carried.Text = Text;
-            for (const TXmlAttribute& A : FFormulaTag.Attributes)
-                Carried.Attributes.emplace_back(A.Name.toByteArray(), DecodeXml(A.Raw));
+            for (const TXmlAttribute& A : FormulaTag.Attributes)
+                Carried.Attributes.emplace_back(A.Name.toByteArray(), A.Value.toByteArray());
         } else if (Seen->second && !Written(Col, Row)) {
             FCarried[Group].Left.emplace_back(Ordinal, Col, Row);
         }
@@ -805,8 +650,7 @@ private:
             if (Drops && (Local == "v" || Local == "is"))
                 continue;
             if (&Child == Formula && Change != FChanges.end()) {
-                ReadStartTag(FText, Child.From, FFormulaTag);
-                Text += FormulaElement(FFormulaTag, Change->second);
+                Text += FormulaElement(Cell.FormulaTag, Change->second);
             } else
                 Text += FText.sliced(Child.From, Child.To - Child.From);
         }
@@ -916,9 +760,8 @@ private:
 
     QByteArrayView FText;
     const TSheetEdit& FEdit;
-    // Kept from cell to cell: a cell element, a formula's start tag.
+    // Kept from cell to cell.
     TCellElement FCell;
-    TXmlTag FFormulaTag;
     bool FRootSeen = false;
     bool FRootEmpty = false;
     qsizetype FDimension = -1;

@@ -251,6 +251,68 @@ TPartWalk WalkPart(const QString& File, const platform::TXmlPartBounds& Bounds, 
     return {Walker.Log(), QString()};
 }
 
+// The same walk as the parser reports the part (TXmlPartReader::Walk):
+// every element outside one taken whole logged at its start, the text of
+// one taken whole at its end; Pausing: the walk paused at every end and
+// taken on again.
+class TPushWalker : public platform::IXmlPartHandler {
+public:
+    TPushWalker(platform::TXmlPartReader& Xml, bool Pausing) : FXml(Xml), FPausing(Pausing) {}
+
+    void Start(int Depth, const platform::TXmlStart& Element) override
+    {
+        if (FWholeDepth >= 0)
+            return;
+        FLog += '<' + QByteArray::number(Depth);
+        for (const char* Name : ElementNames)
+            if (Element.IsNamed(Name))
+                FLog += Name;
+        for (const char* Name : AttributeNames)
+            if (const QByteArrayView Value = Element.AttributeUtf8(Name); !Value.isNull())
+                FLog += ' ' + QByteArray(Name) + '=' + Value.toByteArray();
+        if (Element.IsNamed("t") || Element.IsNamed("v") || Element.IsNamed("is") || Element.IsNamed("f")) {
+            FWholeDepth = Depth;
+            FText.clear();
+        }
+    }
+    void End(int Depth) override
+    {
+        if (Depth == FWholeDepth) {
+            FLog += '"' + FText + '"';
+            FWholeDepth = -1;
+        }
+        if (FPausing)
+            FXml.Pause();
+    }
+    void Text(QByteArrayView Utf8) override
+    {
+        if (FWholeDepth >= 0)
+            FText += Utf8;
+    }
+    QByteArray Log() const { return FLog; }
+
+private:
+    platform::TXmlPartReader& FXml;
+    bool FPausing;
+    int FWholeDepth = -1;
+    QByteArray FText;
+    QByteArray FLog;
+};
+
+TPartWalk PushPart(const QString& File, const platform::TXmlPartBounds& Bounds, bool Pausing)
+{
+    const platform::TOfficePackage Package(File, platform::TOfficePackage::TMode::pmRead);
+    platform::TXmlPartReader Xml(Package, "x.xml", Bounds);
+    TPushWalker Walker(Xml, Pausing);
+    try {
+        while (Xml.Walk(Walker))
+            PackageFuzzExpect(Pausing, "a walk paused that was not asked to");
+    } catch (const EOfficeFileError& E) {
+        return {Walker.Log(), E.Message()};
+    }
+    return {Walker.Log(), QString()};
+}
+
 // The size of the pieces a part is read in again: 1 to 61 bytes by the
 // part's checksum, so that every size is met and a mutation changes it,
 // and shorter than the part itself from two bytes on, so that a short
@@ -312,6 +374,13 @@ void PackageXml(const QByteArray& Bytes)
     const TPartWalk Whole = WalkPart(File, {}, Seen ? &*Seen : nullptr);
     PackageFuzzExpect(!WrongChecksum || Whole.Refusal.endsWith(QStringLiteral(": part x.xml is damaged (CRC error)")),
                       "a part that fails its checksum not refused as damaged");
+    // Walked as the parser reports it, whole, and in small pieces paused at
+    // every end: what the walk met and how it ended, as read.
+    for (const auto& [Piece, Pausing] : {std::pair(platform::TXmlPartBounds().PieceBytes, false), std::pair(PieceSize(Bytes), true)}) {
+        const TPartWalk Pushed = PushPart(File, {Piece, platform::TXmlPartBounds().MaxMarkupBytes}, Pausing);
+        PackageFuzzExpect(Pushed.Log == Whole.Log, "a part walked otherwise than read");
+        PackageFuzzExpect(Pushed.Refusal == Whole.Refusal, "a part refused otherwise when walked");
+    }
     // The bound refuses the same whatever the deferral.
     std::optional<TPartWalk> Bounded;
     for (const platform::TReparseDeferral Deferral : Deferrals()) {

@@ -5,8 +5,11 @@
 // pieces reads whole, UTF-16 decodes across the pieces, and a huge name
 // costs little and is quoted short; a part reads in every encoding on the
 // list (PartEncodings) as openpyxl and lxml read it, and the same wherever
-// its pieces split, and held whole in pieces as read as a stream;
-// PartEncodingsTest: the documents list the encodings.
+// its pieces split, and held whole in pieces as read as a stream; a walk
+// of a part hands on its events as read, stops where its handler raises
+// and pauses where asked; the tags of a part's text are found with their
+// places and their attributes as written; PartEncodingsTest: the
+// documents list the encodings.
 #include "platform/OfficePackage.h"
 
 #include "platform/TextCodec.h"
@@ -1398,6 +1401,139 @@ TEST(PartEncodingsTest, TheDocumentsListTheEncodingsRead)
         Listed << QStringLiteral("| %1 | %2 |").arg(QLatin1String(Encoding.Name),
                                                    QString::fromLatin1(Encoding.Aliases).trimmed().replace(u' ', QStringLiteral(", ")));
     EXPECT_EQ(Rows.join(u'\n').toStdString(), Listed.join(u'\n').toStdString());
+}
+
+namespace {
+
+// A walk's events as a log: "<depth:name a=value" at a start (the names
+// asked for among "r", "c", "v"; attributes "r", "t" and "r:id"),
+// ">depth" at an end, the texts in quotes; it raises at the start of an
+// element named RaiseAt, and pauses at every end where Pausing.
+class TEventLog : public IXmlPartHandler {
+public:
+    TEventLog(TXmlPartReader& Xml, bool Pausing = false, const char* RaiseAt = nullptr)
+        : FXml(Xml), FPausing(Pausing), FRaiseAt(RaiseAt)
+    {
+    }
+    void Start(int Depth, const TXmlStart& Element) override
+    {
+        if (FRaiseAt && Element.IsNamed(FRaiseAt))
+            throw Exception(QStringLiteral("the handler raised"));
+        Log += QStringLiteral("<%1:").arg(Depth);
+        for (const char* Name : {"r", "c", "v"})
+            if (Element.IsNamed(Name))
+                Log += QLatin1String(Name);
+        for (const char* Name : {"r", "t", "r:id"})
+            if (const QByteArrayView Value = Element.AttributeUtf8(Name); !Value.isNull())
+                Log += QStringLiteral(" %1=%2").arg(QLatin1String(Name), String::fromUtf8(Value));
+    }
+    void End(int Depth) override
+    {
+        Log += QStringLiteral(">%1").arg(Depth);
+        if (FPausing)
+            FXml.Pause();
+    }
+    void Text(QByteArrayView Utf8) override { Log += u'"' + String::fromUtf8(Utf8) + u'"'; }
+    QString Log;
+
+private:
+    TXmlPartReader& FXml;
+    bool FPausing;
+    const char* FRaiseAt;
+};
+
+} // namespace
+
+// A walk hands on each start with its depth, names and attributes as the
+// reader matches them (by namespace; "r:id" by the relationships
+// namespace), each end and the texts (a text may come in pieces: joined
+// in the log by the quotes between them), the same in pieces of every
+// size and paused at every end: the number of pauses is the number of
+// ends. Damage is raised once the events before it are handed on.
+TEST_F(OfficePackageTest, AWalkHandsOnThePartsEventsAsTheParserReportsThem)
+{
+    const QByteArray Part = QByteArray("<x:r xmlns:x=\"") + MainNs +
+                            "\" xmlns:o=\"urn:other\" xmlns:k=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                            "relationships\"><x:c r=\"A1\" t=\"s\" k:id=\"rId1\"><x:v>1&amp;<![CDATA[2]]></x:v></x:c>"
+                            "<o:c r=\"B1\"/><c x:t=\"n\">z</c></x:r>";
+    const QString File = WritePart(Part);
+    const auto Joined = [](QString Log) { return Log.remove(QStringLiteral("\"\"")); };
+    const QString Expected = QStringLiteral("<0:r<1:c r=A1 t=s r:id=rId1<2:v\"1&2\">2>1<1: r=B1>1<1:\"z\">1>0");
+    for (qsizetype Piece = 1; Piece <= Part.size(); ++Piece) {
+        SCOPED_TRACE(Piece);
+        const TOfficePackage Package(File, TOfficePackage::TMode::pmRead);
+        TXmlPartReader Whole(Package, "x.xml", TXmlPartBounds{Piece, TXmlPartBounds().MaxMarkupBytes});
+        TEventLog Log(Whole);
+        EXPECT_FALSE(Whole.Walk(Log));
+        EXPECT_EQ(Joined(Log.Log).toStdString(), Expected.toStdString());
+        TXmlPartReader Paused(Package, "x.xml", TXmlPartBounds{Piece, TXmlPartBounds().MaxMarkupBytes});
+        TEventLog PausedLog(Paused, true);
+        int Pauses = 0;
+        while (Paused.Walk(PausedLog))
+            ++Pauses;
+        EXPECT_EQ(Joined(PausedLog.Log), Joined(Log.Log));
+        EXPECT_EQ(Pauses, 5);
+    }
+    const QString Damaged = WritePart("<r><c r=\"A1\"/><c r=\"A2\"></r>");
+    const TOfficePackage Package(Damaged, TOfficePackage::TMode::pmRead);
+    TXmlPartReader Xml(Package, "x.xml");
+    TEventLog Log(Xml);
+    try {
+        Xml.Walk(Log);
+        ADD_FAILURE() << "a part of a mismatched tag walked";
+    } catch (const EOfficeFileError& E) {
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("mismatched tag inside <c>"))) << E.Message().toStdString();
+    }
+    EXPECT_EQ(Log.Log.toStdString(), "<0:<1: r=A1>1<1: r=A2");
+}
+
+// What a walk's handler raises ends the walk there, raised as it was: no
+// event after it is handed on.
+TEST_F(OfficePackageTest, AWalkEndsWhereItsHandlerRaises)
+{
+    const QString File = WritePart(QByteArray("<r xmlns=\"") + MainNs + "\"><c r=\"A1\"/><v/><c r=\"A2\"/></r>");
+    const TOfficePackage Package(File, TOfficePackage::TMode::pmRead);
+    TXmlPartReader Xml(Package, "x.xml");
+    TEventLog Log(Xml, false, "v");
+    try {
+        Xml.Walk(Log);
+        ADD_FAILURE() << "the handler's exception was lost";
+    } catch (const EOfficeFileError&) {
+        ADD_FAILURE() << "the handler's exception became another";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("the handler raised"));
+    }
+    EXPECT_EQ(Log.Log.toStdString(), "<0:r<1:c r=A1>1");
+}
+
+// The tags of a part's text, as the writer edits it: each start tag (an
+// empty element's whole), end tag, with its place in the text and its name
+// and attributes as written (namespace declarations among them, either
+// quote, blanks and line ends around them), each value as written and as
+// XML reads it; comments, processing instructions and CDATA sections are
+// no tags, and the texts between the tags come as read. A text whose
+// declaration names another encoding is read as the UTF-8 it is.
+TEST(XmlTagScanTest, TagsComeWithTheirPlacesAndTheirAttributesAsWrittenAndAsRead)
+{
+    const QByteArray Text = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<x:r xmlns:x='u' a = \"&#65;\tb\">"
+                            "<!-- <c> --><?pi >?>\xC3\xA9<c\n r='1' t=\"&lt;\"/><f>a&amp;<![CDATA[<b>]]></f></x:r>";
+    TXmlTagScan Scan(Text);
+    QStringList Tags;
+    TXmlTagScan::TTag Tag;
+    while (Scan.Next(Tag)) {
+        QString Line = QStringLiteral("%1 %2 %3 [%4]").arg(int(Tag.Kind)).arg(QString::fromUtf8(Tag.Name))
+                           .arg(QString::fromUtf8(Text.sliced(Tag.From, Tag.To - Tag.From)), String::fromUtf8(Scan.TextBefore()));
+        for (const TXmlTagScan::TAttribute& A : Tag.Attributes)
+            Line += QStringLiteral(" %1=%2|%3").arg(String::fromUtf8(A.Name), String::fromUtf8(A.Raw), String::fromUtf8(A.Value));
+        Tags << Line;
+    }
+    EXPECT_EQ(Tags, QStringList({
+                        QStringLiteral("0 x:r <x:r xmlns:x='u' a = \"&#65;\tb\"> [] xmlns:x=u|u a=&#65;\tb|A b"),
+                        QString::fromUtf8("1 c <c\n r='1' t=\"&lt;\"/> [\xC3\xA9] r=1|1 t=&lt;|<"),
+                        QStringLiteral("0 f <f> []"),
+                        QStringLiteral("2 f </f> [a&<b>]"),
+                        QStringLiteral("2 x:r </x:r> []"),
+                    }));
 }
 
 } // namespace office_package_test

@@ -26,7 +26,8 @@
 //   DimensionClaimingMoreThanTheCap..., CellsAreHandedOnAsTheSheetIsRead.
 // Elsewhere: the number formats alone in WorkbookFormatTest.cpp, the
 // package's XML parts in OfficePackageTest.cpp, writing in
-// WorkbookWriterTest.cpp.
+// WorkbookWriter_CellsTest.cpp, WorkbookWriter_KeptTest.cpp and
+// WorkbookWriter_PackageTest.cpp.
 #include "platform/WorkbookReader.h"
 
 #include "platform/WorkbookCells.h"

@@ -264,6 +264,30 @@ bool TWorkbookDateTexts::TakeForm(const String& Form)
 TWorkbookDateTexts::TWorkbookDateTexts()
 {
     FTaken = TakeForm(FormatSettings.ShortDateFormat);
+    if (FTaken)
+        LayOut();
+}
+
+// Day 1 (1899-12-31) to 9999-12-31 have years of four digits, so a year of
+// four digits, or of two, and a day and month of two are as long in every
+// date.
+void TWorkbookDateTexts::LayOut()
+{
+    String Layout;
+    std::vector<std::pair<qsizetype, char>> Ends;
+    for (const TPart& Part : FParts) {
+        if (Part.Field == 0) {
+            Layout += Part.Literal;
+            continue;
+        }
+        const bool Fixed = Part.Field == 'Y' || Part.Field == 'y' || Part.Digits == 2;
+        if (!Fixed)
+            return;
+        Layout += String(Part.Digits, u'0');
+        Ends.emplace_back(Layout.size(), Part.Field);
+    }
+    FLayout = Layout;
+    FNumberEnds = std::move(Ends);
 }
 
 String TWorkbookDateTexts::Text(double Days) const
@@ -274,6 +298,16 @@ String TWorkbookDateTexts::Text(double Days) const
         return WorkbookDateText(Days);
     Word Year = 0, Month = 0, Day = 0;
     DecodeDate(Days, Year, Month, Day);
+    if (!FLayout.isEmpty()) {
+        String Text = FLayout;
+        QChar* Digits = Text.data();
+        for (const auto& [End, Field] : FNumberEnds) {
+            int Value = Field == 'd' ? Day : Field == 'm' ? Month : Field == 'y' ? Year % 100 : Year;
+            for (QChar* At = Digits + End; Value > 0; Value /= 10)
+                *--At = QChar(u'0' + Value % 10);
+        }
+        return Text;
+    }
     // Each number's digits, counted first: the text is made in its length.
     const auto Digits = [](const TPart& Part, int Value) {
         return std::max(Part.Digits, Value >= 1000 ? 4 : Value >= 100 ? 3 : Value >= 10 ? 2 : 1);

@@ -20,8 +20,10 @@ class TTableBudget;
 // another as both (DateTimeToStr). The short date form is taken apart
 // once for a whole sheet: where it is made of day, month and year numbers,
 // separators and quoted texts alone, a whole day is written from its
-// parts; any other form, and any other value, goes through the general
-// formatting. Of the settings (FormatSettings) as they are when it is made.
+// parts (where every number has digits of its own count, "dd/mm/yyyy",
+// into a copy of the form's text); any other form, and any other value,
+// goes through the general formatting. Of the settings (FormatSettings)
+// as they are when it is made.
 class TWorkbookDateTexts {
 public:
     TWorkbookDateTexts();
@@ -36,10 +38,15 @@ private:
         String Literal;
     };
     bool TakeForm(const String& Form);
+    void LayOut();
 
     std::vector<TPart> FParts;
     // Whether the form was taken apart (else every date is formatted).
     bool FTaken = false;
+    // Where every number's digits are as many for every date: the text of
+    // a date with its numbers' digits zeros, and where each number ends.
+    String FLayout;
+    std::vector<std::pair<qsizetype, char>> FNumberEnds;
 };
 
 class TGridOffice {
