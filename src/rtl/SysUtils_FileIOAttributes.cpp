@@ -433,12 +433,14 @@ bool FileIOMayWrite(uid_t Uid, int Fd)
 namespace {
 
 // The access list of the fence folder at Fenced (status St), or the one its
-// mode stands for.
+// mode stands for (also where its mask grants nothing: the kernel then
+// passes over the list).
 std::vector<TFileIOAclEntry> FileIOListOrMode(const QByteArray& Fenced, const struct stat& St)
 {
     QByteArray Bytes;
     const char* P = Fenced.constData();
-    if (FileIOReadSized([P](char* B, std::size_t S) { return ::getxattr(P, FileIOAccessList, B, S); }, Bytes) == 0)
+    if ((St.st_mode & S_IRWXG)
+        && FileIOReadSized([P](char* B, std::size_t S) { return ::getxattr(P, FileIOAccessList, B, S); }, Bytes) == 0)
         if (std::vector<TFileIOAclEntry> Entries = FileIOAclEntries({{FileIOAccessList, Bytes}}); !Entries.empty())
             return Entries;
     return {{AclUserObj, quint16((St.st_mode >> 6) & 7), quint32(-1)},
@@ -478,7 +480,9 @@ std::vector<TFileIOAclEntry> FileIOLikeList(const std::vector<TFileIOAclEntry>& 
     quint16 Union = 0;
     for (const TFileIOAclEntry& E : Like)
         Union |= E.Tag == AclUser || E.Tag == AclGroup || E.Tag == AclGroupObj ? E.Perm : 0;
-    Like.push_back({AclMask, Union, quint32(-1)});
+    // A mask of nothing would have the kernel pass over the list, letting
+    // those it names in as others: one that grants none of them anything.
+    Like.push_back({AclMask, Union ? Union : AclRead, quint32(-1)});
     std::sort(Like.begin(), Like.end(),
               [](const TFileIOAclEntry& A, const TFileIOAclEntry& B) { return std::tie(A.Tag, A.Id) < std::tie(B.Tag, B.Id); });
     // A named entry once: the first kept.

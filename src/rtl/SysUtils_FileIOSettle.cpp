@@ -256,10 +256,13 @@ String FileIOSettleSave(const TFileIOLeftovers& L)
     // the saver it names is no save's, though it claims to be.
     if (!R)
         return String();
-    if (R->Saver != Record.St.st_uid)
-        return QStringLiteral("\"%1\" beside \"%2\" names %3 as its saver but was made by %4: nothing was put back "
-                              "and it is left as it is")
-            .arg(FileIONative(L.Record), FileIONative(L.File), FileIOUserName(R->Saver), FileIOUserName(Record.St.st_uid));
+    if (R->Saver != Record.St.st_uid) {
+        struct stat Copy {};
+        const QByteArray& Named = ::lstat(L.Copy.constData(), &Copy) == 0 ? L.Copy : L.Record;
+        return QStringLiteral("\"%1\" beside \"%2\" claims a save by %3, but its record was made by %4: nothing was "
+                              "put back and it is left as it is")
+            .arg(FileIONative(Named), FileIONative(L.File), FileIOUserName(R->Saver), FileIOUserName(Record.St.st_uid));
+    }
     if (!File.Open(L.File, O_RDONLY))
         return FileIOLeftAsItIs(L, QStringLiteral("a save into it by %1 was interrupted, and it cannot be opened "
                                                   "now (%2)")

@@ -8,8 +8,8 @@
 // its pieces split, and held whole in pieces as read as a stream; a walk
 // of a part hands on its events as read, stops where its handler raises
 // and pauses where asked; the tags of a part's text are found with their
-// places and their attributes as written; PartEncodingsTest: the
-// documents list the encodings.
+// places and their attributes as written (XmlTagScanTest);
+// PartEncodingsTest: the documents list the encodings.
 #include "platform/OfficePackage.h"
 
 #include "platform/TextCodec.h"

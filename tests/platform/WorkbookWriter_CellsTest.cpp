@@ -2,7 +2,7 @@
 // text goes into the cell every reader reads at its place, a sheet of many
 // pieces goes back in its form, an array or data table is written whole
 // or refused, and a shared formula whose first cell is written is carried
-// to the next with its text as readers read it.
+// to the next with its text as readers read it. Suite: WorkbookWriterTest.
 #include "WorkbookWriterTestSupport.h"
 
 #include "platform/WorkbookWriter.h"

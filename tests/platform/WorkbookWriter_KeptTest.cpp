@@ -2,7 +2,7 @@
 // back as it did, and the stored results a written cell can change are
 // dropped (with the calculation chain), so that spreadsheets compute them
 // anew, in books of formulas of every shape and in generated books checked
-// against LibreOffice.
+// against LibreOffice. Suite: WorkbookWriterTest.
 #include "WorkbookWriterTestSupport.h"
 
 #include "platform/WorkbookWriter.h"

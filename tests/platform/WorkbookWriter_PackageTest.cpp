@@ -3,7 +3,8 @@
 // namespaces, strict or transitional, whatever prefixes its parts bind,
 // under an id no sheet has; every part goes back in the form it was read
 // in; a package the writer cannot read alike is refused; and every sheet
-// it had reads back, by our reader, by openpyxl and by xmllint.
+// it had reads back, by our reader, by openpyxl and by xmllint. Suite:
+// WorkbookWriterTest.
 #include "WorkbookWriterTestSupport.h"
 
 #include "platform/WorkbookWriter.h"
