@@ -19,15 +19,17 @@ namespace saveleftovers {
 enum class TKilledAt { RecordNamed, CopyNamed, MidWrite, Written, Cut, CopyRemoved };
 
 // The save of New into File killed after the step At (in the middle of
-// the write: once Written of the new bytes went over the old ones). Throws
-// what the layer throws; false where the file cannot be opened or written.
+// the write: once Written of the new bytes went over the old ones; after
+// its copy was named, the file untouched, which only needs reading).
+// Throws what the layer throws; false where the file cannot be opened or
+// written.
 inline bool LeaveInterruptedSave(const QString& File, const QByteArray& New, TKilledAt At, qsizetype Written = 0)
 {
     rtl_fileio::TFileIOReplaced Of;
     Of.Name = File;
     Of.Path = QFile::encodeName(File);
     Of.Had = true;
-    const rtl_fileio::TFileIOFd Fd(::open(Of.Path.constData(), O_RDWR | O_CLOEXEC));
+    const rtl_fileio::TFileIOFd Fd(::open(Of.Path.constData(), O_RDONLY | O_CLOEXEC));
     const rtl_fileio::TFileIOFd Source(::open(rtl_fileio::FileIOFolderOf(Of.Path).constData(), O_TMPFILE | O_RDWR, 0600));
     if (Fd.Get() < 0 || Source.Get() < 0 || rtl_fileio::FileIOAttributesOf(Of.Path, Of.Old) != 0
         || ::write(Source.Get(), New.constData(), std::size_t(New.size())) != New.size())
@@ -38,9 +40,12 @@ inline bool LeaveInterruptedSave(const QString& File, const QByteArray& New, TKi
         ::unlink(Beside.Copy().constData());
     const qsizetype Over = At == TKilledAt::MidWrite ? std::min(Written, New.size())
                            : At >= TKilledAt::Written && At != TKilledAt::RecordNamed ? New.size() : 0;
-    if (::pwrite(Fd.Get(), New.constData(), std::size_t(Over), 0) != Over)
+    if (Over == 0 && At < TKilledAt::Cut)
+        return true;
+    const rtl_fileio::TFileIOFd Into(::open(Of.Path.constData(), O_WRONLY | O_CLOEXEC));
+    if (Into.Get() < 0 || ::pwrite(Into.Get(), New.constData(), std::size_t(Over), 0) != Over)
         return false;
-    return At < TKilledAt::Cut || ::ftruncate(Fd.Get(), New.size()) == 0;
+    return At < TKilledAt::Cut || ::ftruncate(Into.Get(), New.size()) == 0;
 }
 
 } // namespace saveleftovers

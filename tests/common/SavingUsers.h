@@ -4,6 +4,7 @@
 // a member of its team, a user an access-list entry allows, an outsider,
 // and who asks the kernel what each may do.
 #include "common/OtherUser.h"
+#include "rtl/SysUtils.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -14,11 +15,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <functional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace savingusers {
@@ -125,5 +132,47 @@ inline int RoundsOr(int Default)
     const int Given = qEnvironmentVariableIntValue("CFG_ATTRIBUTE_ROUNDS");
     return Given > 0 ? Given : Default;
 }
+
+// Saves of New into File by Saver in a child, each killed at a random
+// moment within the span a whole save takes; the first one measures that
+// span and runs whole.
+class TKilledSaves {
+public:
+    explicit TKilledSaves(std::mt19937& Rng) : FRng(Rng) {}
+    // Whether the save was killed (false for the first, measured one).
+    bool Run(const TSaver& Saver, const QString& File, const QByteArray& New)
+    {
+        const auto Start = std::chrono::steady_clock::now();
+        const pid_t Child = ::fork();
+        EXPECT_GE(Child, 0);
+        if (Child == 0) {
+            if (::setgroups(Saver.Groups.size(), Saver.Groups.data()) != 0 || ::setgid(Saver.Gid) != 0
+                || ::setuid(Saver.Uid) != 0)
+                ::_exit(3);
+            try {
+                WriteFileAtomically(File, New);
+            } catch (const Exception&) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        const bool Kill = FSpan >= 0;
+        if (Kill) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(FSpan * (FRng() % 1000) / 1000.0));
+            ::kill(Child, SIGKILL);
+        }
+        int Status = 0;
+        EXPECT_EQ(::waitpid(Child, &Status, 0), Child);
+        if (!Kill) {
+            EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+            FSpan = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        }
+        return Kill;
+    }
+
+private:
+    std::mt19937& FRng;
+    double FSpan = -1;
+};
 
 } // namespace savingusers

@@ -14,6 +14,7 @@
 #include "common/FileAttributes.h"
 #include "common/OtherUser.h"
 #include "common/RunSeed.h"
+#include "common/SaveLeftovers.h"
 #include "common/SavingUsers.h"
 #include "rtl/SysUtils.h"
 #include "rtl/SysUtils_FileIO_Internal.h"
@@ -258,17 +259,7 @@ TEST_F(SysUtilsAttributes, ABackupCopyIsReadByExactlyTheUsersWhoMayReadTheFile)
                                  + LookOf(File).Text();
         ASSERT_EQ(RunAs(Saver, [&] {
             try {
-                rtl_fileio::TFileIOReplaced Of;
-                Of.Name = File;
-                Of.Path = QFile::encodeName(File);
-                Of.Had = true;
-                const rtl_fileio::TFileIOFd Fd(::open(Of.Path.constData(), O_RDONLY | O_CLOEXEC));
-                if (Fd.Get() < 0 || rtl_fileio::FileIOAttributesOf(Of.Path, Of.Old) != 0)
-                    return 2;
-                const rtl_fileio::TFileIOFd New(::open(QFile::encodeName(Folder).constData(), O_TMPFILE | O_RDWR, 0600));
-                rtl_fileio::TFileIOBeside Beside(File, Of, Fd.Get(), New.Get());
-                Beside.Keep();
-                return 0;
+                return saveleftovers::LeaveInterruptedSave(File, "new", saveleftovers::TKilledAt::CopyNamed) ? 0 : 2;
             } catch (const Exception& E) {
                 std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
                 return 1;
@@ -309,17 +300,7 @@ TEST_F(SysUtilsAttributes, ABackupCopyWithoutAccessListsIsReadAsTheFileIs)
         Own(File, Alice, Team, 0660);
         const int Made = testuser::RunAsIds(Member.Uid, Member.Gid, Member.Groups, [&] {
             try {
-                rtl_fileio::TFileIOReplaced Of;
-                Of.Name = File;
-                Of.Path = QFile::encodeName(File);
-                Of.Had = true;
-                const rtl_fileio::TFileIOFd Fd(::open(Of.Path.constData(), O_RDONLY | O_CLOEXEC));
-                const rtl_fileio::TFileIOFd New(::open(QFile::encodeName(Folder).constData(), O_TMPFILE | O_RDWR, 0600));
-                if (Fd.Get() < 0 || New.Get() < 0 || rtl_fileio::FileIOAttributesOf(Of.Path, Of.Old) != 0)
-                    return 2;
-                rtl_fileio::TFileIOBeside Beside(File, Of, Fd.Get(), New.Get());
-                Beside.Keep();
-                return 0;
+                return saveleftovers::LeaveInterruptedSave(File, "new", saveleftovers::TKilledAt::CopyNamed) ? 0 : 2;
             } catch (const Exception& E) {
                 std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
                 return 1;
@@ -395,7 +376,7 @@ TEST_F(SysUtilsAttributes, ASaveInPlaceKilledMidwayLosesNothing)
     const TSaver& Saver = Savers[2];   // a member of the team: in place
     const std::vector<TUser> Users = Askers(Saver);
     const QByteArray Old(3 << 20, 'o');
-    double Span = 0;
+    TKilledSaves Killed(Rng);
     for (int Round = -1; Round < Rounds; ++Round) {
         const QString Folder = Temp.filePath(QStringLiteral("killed%1").arg(Round));
         const QString File = Folder + QStringLiteral("/table.csv");
@@ -406,34 +387,10 @@ TEST_F(SysUtilsAttributes, ASaveInPlaceKilledMidwayLosesNothing)
         ASSERT_TRUE(fileattr::SetAcl(File, {"-m", "u:61003:r"}));
         const std::string AccessBefore = AccessMatrix(File, Users);
         const QByteArray New(int(1 << 20) + int(Rng() % (4 << 20)), 'n');
-        const QByteArray Native = QFile::encodeName(File);
-        const auto Start = std::chrono::steady_clock::now();
-        const pid_t Child = ::fork();
-        ASSERT_GE(Child, 0);
-        if (Child == 0) {
-            if (::setgroups(Saver.Groups.size(), Saver.Groups.data()) != 0 || ::setgid(Saver.Gid) != 0
-                || ::setuid(Saver.Uid) != 0)
-                ::_exit(3);
-            try {
-                WriteFileAtomically(File, New);
-            } catch (const Exception&) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
         // Round -1 measures how long a save takes; the others are killed
         // within that span.
-        if (Round >= 0) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(Span * (Rng() % 1000) / 1000.0));
-            ::kill(Child, SIGKILL);
-        }
-        int Status = 0;
-        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-        if (Round < 0) {
-            ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
-            Span = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        if (!Killed.Run(Saver, File, New))
             continue;
-        }
         const std::string Case = "round " + std::to_string(Round);
         const QByteArray Got = Bytes(File);
         const QStringList Copies = QDir(Folder).entryList({"table.csv.~*.backup"}, QDir::Files);
@@ -448,13 +405,12 @@ TEST_F(SysUtilsAttributes, ASaveInPlaceKilledMidwayLosesNothing)
                 EXPECT_EQ(May(CopyAccess, U, 'r'), May(AccessBefore, U, 'r'))
                     << Case << ": " << U.Name << " on " << CopyAccess << " against " << AccessBefore;
         }
-        // Put back by the file's owner, not its saver.
-        std::string Why;
-        const TUser& Owner = Users.front();
-        ASSERT_EQ(testuser::RunAsIds(Owner.Uid, Owner.Gid, Owner.Groups, [&] {
+        // Put back by the file's owner, not its saver; the system knows the
+        // saver's groups (it writes through the team's).
+        ASSERT_EQ(RunAsKnown(Savers[1], [&] {
             SettleInterruptedSaves(Folder);
             return 0;
-        }, Why), 0) << Why;
+        }), 0);
         const QByteArray Settled = Bytes(File);
         EXPECT_TRUE(Settled == Old || Settled == New) << Case << ": not whole after the copies were put back";
         EXPECT_TRUE(QDir(Folder).entryList({"table.csv.~*.backup"}, QDir::Files).isEmpty()) << Case;

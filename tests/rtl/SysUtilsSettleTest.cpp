@@ -309,38 +309,15 @@ TEST_F(SysUtilsSettle, AKilledSaveInPlaceNeverUndoesWhatWasWrittenSince)
     const QString Scratch = ScratchOf(Temp);
     const int Rounds = RoundsOr(16);
     const QByteArray Old(2 << 20, 'o');
-    double Span = 0;
+    TKilledSaves Killed(Rng);
     for (int Round = -1; Round < Rounds; ++Round) {
         const QString Dir = Folder(QStringLiteral("real%1").arg(Round), 02770);
         const QString File = Dir + QStringLiteral("/table.csv");
         Fill(File, Old);
         Own(File, Alice, Team, 0660);
         const QByteArray New(int(1 << 20) + int(Rng() % (3 << 20)), 'n');
-        const auto Start = std::chrono::steady_clock::now();
-        const pid_t Child = ::fork();
-        ASSERT_GE(Child, 0);
-        if (Child == 0) {
-            if (::setgroups(Member.Groups.size(), Member.Groups.data()) != 0 || ::setgid(Member.Gid) != 0
-                || ::setuid(Member.Uid) != 0)
-                ::_exit(3);
-            try {
-                WriteFileAtomically(File, New);
-            } catch (const Exception&) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        if (Round >= 0) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(Span * (Rng() % 1000) / 1000.0));
-            ::kill(Child, SIGKILL);
-        }
-        int Status = 0;
-        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-        if (Round < 0) {
-            ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
-            Span = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        if (!Killed.Run(Member, File, New))
             continue;
-        }
         const bool Edited = Rng() % 2;
         const QByteArray Edit = "the owner's edit " + QByteArray::number(Round);
         if (Edited)
