@@ -18,10 +18,9 @@ namespace platform {
 
 namespace {
 
-// How long an append waits for another to finish with the file, in steps
-// of AppendLockStepMs: appends hold it for a read and a write only, so a
-// lock held longer is another program's, and the user is told.
-constexpr int AppendLockSteps = 500;
+// An append waits for another to finish with the file up to LockWaitBound,
+// in steps of AppendLockStepMs: appends hold it for a read and a write
+// only, so a lock held longer is another program's, and the user is told.
 constexpr int AppendLockStepMs = 20;
 // How often the file is opened again when it was replaced during the wait.
 constexpr int AppendReopens = 8;
@@ -55,14 +54,15 @@ bool AppendStillNamed(const String& FileName, int Fd)
 // Waits for the lock of Fd; a file system without locks gives none.
 void AppendLock(const String& FileName, int Fd)
 {
-    for (int Step = 0;; ++Step) {
+    const Int64 Steps = LockWaitBound() / std::chrono::milliseconds(AppendLockStepMs);
+    for (Int64 Step = 0;; ++Step) {
         if (::flock(Fd, LOCK_EX | LOCK_NB) == 0)
             return;
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK)
             return;
-        if (Step == AppendLockSteps)
+        if (Step == Steps)
             AppendRaiseOpen(FileName, QStringLiteral("Another program holds it locked"));
         AppendPause();
     }

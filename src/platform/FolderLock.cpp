@@ -1,5 +1,7 @@
 #include "platform/FolderLock.h"
 
+#include "rtl/SysUtils.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSysInfo>
@@ -215,6 +217,7 @@ TLockTurn::TLockTurn(const String& Folder, const TLockTurnWaiting& Waiting,
     : FFd(::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
     using namespace std::chrono;
+    const milliseconds Bound = LockWaitBound();
     // Measured on the clock, not counted in looks: a slow look or a waiter
     // that paints the windows never stretches the wait.
     while (FFd >= 0) {
@@ -223,7 +226,7 @@ TLockTurn::TLockTurn(const String& Folder, const TLockTurnWaiting& Waiting,
         if (Error != EWOULDBLOCK)
             break;
         const milliseconds Waited = duration_cast<milliseconds>(steady_clock::now() - Since);
-        if (Waited >= Wait_Bound) {
+        if (Waited >= Bound) {
             FBusy = true;
             break;
         }
@@ -231,7 +234,7 @@ TLockTurn::TLockTurn(const String& Folder, const TLockTurnWaiting& Waiting,
             FCancelled = true;
             break;
         }
-        const nanoseconds Pause = std::min<nanoseconds>(LockTurnPoll, Wait_Bound - Waited);
+        const nanoseconds Pause = std::min<nanoseconds>(LockTurnPoll, Bound - Waited);
         const timespec Sleep{0, long(Pause.count())};
         ::nanosleep(&Sleep, nullptr);
     }

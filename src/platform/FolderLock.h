@@ -48,16 +48,14 @@ class TLockTurn;
 // answers false to give the wait up. It may let the windows paint.
 using TLockTurnWaiting = std::function<bool(const TLockTurn& Turn, std::chrono::milliseconds Waited)>;
 
-// The folder's own flock, waited for until Wait_Bound has passed since
-// Since on the monotonic clock, however slow each look is; past it, looked
-// at once. Busy: another process kept it past the wait. Cancelled: the
-// waiter gave it up. None of the three: the folder's file system gives
-// folders no lock. Waiting is told the time since Since.
+// The folder's own flock, waited for until LockWaitBound (rtl/SysUtils.h,
+// as at the wait's start) has passed since Since on the monotonic clock,
+// however slow each look is; past it, looked at once. Busy: another
+// process kept it past the wait. Cancelled: the waiter gave it up. None of
+// the three: the folder's file system gives folders no lock. Waiting is
+// told the time since Since.
 class TLockTurn {
 public:
-    // As long as the program waits for any other lock (platform/FileAppend).
-    static constexpr std::chrono::milliseconds Wait_Bound{10000};
-
     // Since: where the bound is counted from; a user's action that takes
     // several turns gives them all its start, so that it waits once.
     explicit TLockTurn(const String& Folder, const TLockTurnWaiting& Waiting = {},

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -458,6 +459,15 @@ QByteArray ReadFileBytes(const String& FileName);
 void CheckFileToRead(const String& FileName);
 // The same checks, then the first Count bytes (fewer in a shorter file).
 QByteArray ReadFileHead(const String& FileName, qsizetype Count);
+// How long the program waits for a lock another process holds before it
+// gives up: the turn on a configuration's folder (platform/FolderLock.h),
+// a file's flock for a save (WriteFileAtomically and its kin) or an append
+// (platform/FileAppend.h). 10 s; CFG_LOCK_WAIT_SECONDS sets another whole
+// number of seconds, for tests that would otherwise sleep it out, read at
+// the first wait.
+std::chrono::milliseconds LockWaitBound();
+// For tests: the bound from now on, in place of 10 s.
+void SetLockWaitBound(std::chrono::milliseconds Bound);
 // The one way a file is replaced: Bytes go to a new file in the file's
 // folder, unnamed where the file system makes one (a kill leaves nothing)
 // and else named as TemporaryFileName gives, which is synced, named and

@@ -120,11 +120,9 @@ void FileIOLock(int Fd)
     }
 }
 
-std::chrono::milliseconds FileIOLockWait() { return std::chrono::seconds(10); }
-
 bool FileIOLockWithin(int Fd)
 {
-    const auto Until = std::chrono::steady_clock::now() + FileIOLockWait();
+    const auto Until = std::chrono::steady_clock::now() + LockWaitBound();
     for (;;) {
         if (::flock(Fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR))
             return true;

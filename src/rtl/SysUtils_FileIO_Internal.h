@@ -10,7 +10,6 @@
 class QCryptographicHash;
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -66,11 +65,10 @@ QByteArray FileIOTemporaryPath(const QByteArray& Target);
 QByteArray FileIOFolderOf(const QByteArray& Path);
 // Waits for the lock of Fd; a file system without locks gives none.
 void FileIOLock(int Fd);
-// The lock of Fd, waited for a bounded while (FileIOLockWait: a save in
-// place or an append holds it meanwhile); false when it is still held. A
-// file system without locks gives none.
+// The lock of Fd, waited for up to LockWaitBound (a save in place or an
+// append holds it meanwhile); false when it is still held. A file system
+// without locks gives none.
 bool FileIOLockWithin(int Fd);
-std::chrono::milliseconds FileIOLockWait();
 // Whether an unnamed file can be given a name later (through /proc).
 bool FileIOCanNameUnnamed();
 bool FileIOSameFile(const struct stat& A, const struct stat& B);

@@ -1,4 +1,5 @@
-// Files and folders, file names, and the folder lister.
+// Files and folders, file names, the folder lister, and how long a lock
+// another holds is waited for.
 #include "rtl/SysUtils.h"
 #include "rtl/FileStamp.h"
 
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -20,7 +22,22 @@ const String& Delimiters()
 
 bool IsPathDelimiter(QChar C) { return C == u'/' || C == u'\\'; }
 
+// LockWaitBound in milliseconds: the environment's whole seconds where it
+// names a positive number, else 10 s.
+std::atomic<std::chrono::milliseconds::rep>& LockWaitSetting()
+{
+    static std::atomic<std::chrono::milliseconds::rep> Bound{[] {
+        const int Seconds = qEnvironmentVariableIntValue("CFG_LOCK_WAIT_SECONDS");
+        return std::chrono::milliseconds(std::chrono::seconds(Seconds > 0 ? Seconds : 10)).count();
+    }()};
+    return Bound;
+}
+
 } // namespace
+
+std::chrono::milliseconds LockWaitBound() { return std::chrono::milliseconds(LockWaitSetting().load()); }
+
+void SetLockWaitBound(std::chrono::milliseconds Bound) { LockWaitSetting() = Bound.count(); }
 
 bool FileExists(const String& FileName)
 {

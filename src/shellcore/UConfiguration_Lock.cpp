@@ -2,6 +2,7 @@
 
 #include "platform/FolderLock.h"
 #include "rtl/Dialogs.h"
+#include "rtl/SysUtils.h"
 #include "shellcore/ULanguage.h"
 
 #include <QDir>
@@ -72,7 +73,7 @@ String Seconds(milliseconds Time)
 
 String Wait_Seconds()
 {
-    return Seconds(TLockTurn::Wait_Bound);
+    return Seconds(LockWaitBound());
 }
 
 // Who keeps a folder's own lock: named where the system names it.
@@ -111,7 +112,7 @@ class TWait_Box_View : public TConfiguration_Wait_View {
 public:
     explicit TWait_Box_View(const String& Text)
         : FBox(LangFormat(Configuration_Wait_Caption, {}), Text, LangFormat(Configuration_Wait_Cancel, {}),
-               Integer(TLockTurn::Wait_Bound.count()))
+               Integer(LockWaitBound().count()))
     {
     }
     bool Go_On(milliseconds Waited) override { return FBox.Step(Integer(Waited.count())); }
@@ -164,7 +165,7 @@ std::unique_ptr<TLockTurn> Turn_Of(const String& Folder, const String& Name)
             if (steady_clock::now() - Began < Configuration_Wait_Shown)
                 return true;
             if (!std::exchange(Shown, true)) {
-                const auto Left = std::chrono::duration_cast<milliseconds>(Since + TLockTurn::Wait_Bound - Began);
+                const auto Left = std::chrono::duration_cast<milliseconds>(Since + LockWaitBound() - Began);
                 const String Text =
                     LangFormat(Configuration_Wait_Text, {Name, Keeper_Phrase(Turn.Keeper()), Seconds(Left)});
                 const TConfiguration_Wait_Shower& Shower = Wait_Shower();

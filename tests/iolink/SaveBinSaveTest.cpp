@@ -3,6 +3,7 @@
 
 #include "common/FileAttributes.h"
 #include "common/OtherUser.h"
+#include "common/ShortLockWait.h"
 #include "iolink/USaveBincc.h"
 #include "shellcore/UConfiguration_Lock.h"
 
@@ -84,20 +85,22 @@ TEST_F(SaveBinSaveTest, ReplacesOldImagesAndKeepsTheStoredLetterCase)
 // The configuration folder's own flock kept by another process (a backup
 // or sync tool) past the wait the program gives any lock: the build writes
 // nothing and says the configuration is held, as a take does. Before, it
-// waited without end while it held the configuration.
+// waited without end while it held the configuration. The wait shortened
+// to 1 s.
 TEST_F(SaveBinSaveTest, AFolderLockKeptPastTheWaitIsSaidAndNothingIsWritten)
 {
+    const TShortLockWait Short(std::chrono::seconds(1));
     WriteOldImages();
     WriteParGen({{"EtherNetIP_IP4", "9"}});
     Compile_Bin();
     const int Keeper = ::open(QFile::encodeName(PathIn(QString())).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(Keeper, 0);
     ASSERT_EQ(::flock(Keeper, LOCK_EX), 0);
-    // Let go at the latest after 20 s, so that a build that waits for it
-    // without end ends too.
+    // Let go at the latest after 4 s, so that a build that waits for it
+    // without end, or past the bound, ends too and writes.
     std::atomic<bool> Done{false};
     std::thread Later([&] {
-        for (int Waited = 0; !Done && Waited < 20000; Waited += 50)
+        for (int Waited = 0; !Done && Waited < 4000; Waited += 50)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ::close(Keeper);
     });

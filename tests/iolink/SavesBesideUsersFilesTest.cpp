@@ -137,13 +137,14 @@ bool Told(int Code, const QByteArray& Output)
     return Code == 1 && Output.contains("is open in another copy of the program") && Output.contains("error: ");
 }
 
-// Two image builds of one configuration started together: they take turns
-// on its lock, the one that finds it held told so, also where a FIFO was
-// under the lock file's name (Fifo: the first take puts it out of the way
-// for a lock file; before, the configuration then had no lock and both
-// built, one after the other on the lock of the folder "bin" lies in). The
-// images are those one build writes, the user's file in "bin" stays and
-// nothing else is left.
+// Two image builds of one configuration started together, Rounds times:
+// they take turns on its lock, the one that finds it held told so, also
+// where a FIFO is under the lock file's name (Fifo: before a first build
+// alone and before each round, since a take puts it out of the way for a
+// lock file; before, the configuration then had no lock and both built,
+// one after the other on the lock of the folder "bin" lies in). The images
+// are those one build writes, the user's file in "bin" stays and nothing
+// else is left.
 void BuildTwiceAtOnce(bool Fifo, int Rounds)
 {
     QTemporaryDir Root;
@@ -162,6 +163,8 @@ void BuildTwiceAtOnce(bool Fifo, int Rounds)
     const QStringList ProjectEntries = QDir(Project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
     for (int Round = 1; Round <= Rounds; ++Round) {
         SCOPED_TRACE(Round);
+        if (Fifo)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(Lock).constData(), 0600), 0);
         const TTogether Builds = RunTogether(Args, Args);
         for (int I = 0; I < 2; ++I)
             EXPECT_TRUE(Builds.Code[I] == 0 || Told(Builds.Code[I], Builds.Output[I])) << Builds.Output[I].toStdString();
@@ -185,7 +188,7 @@ TEST(TwoImageBuildsAtOnce, TakeTurnsOnTheConfigurationsLockAndLeaveNothingBehind
 
 TEST(TwoImageBuildsAtOnce, AFifoOfTheLockFilesNameIsPutAsideAndTheBuildsTakeTurns)
 {
-    BuildTwiceAtOnce(true, 50);
+    BuildTwiceAtOnce(true, 20);
 }
 
 // The port each description of the configuration file is inserted in, by

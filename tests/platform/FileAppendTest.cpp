@@ -1,11 +1,13 @@
 // Adding to a file in place (TFileAppend), one case per promise it makes:
 // only a plain file is opened, through a link; another appender takes its
-// turn and what it adds stays; a full disk leaves the file as it was; a
+// turn and what it adds stays; a lock kept past the wait is refused; a
+// full disk leaves the file as it was; a
 // file cut short meanwhile takes the rows at its new end; a file of any
 // size is read where the caller asks.
 #include "platform/FileAppend.h"
 
 #include "common/OtherUser.h"
+#include "common/ShortLockWait.h"
 #include "rtl/SysUtils.h"
 
 #include <QDeadlineTimer>
@@ -172,6 +174,26 @@ TEST_F(FileAppend, AnotherAppenderTakesItsTurnAndWhatItAddsStays)
     EXPECT_EQ(Failure, String());
     EXPECT_EQ(Seen.value_or("<not read>"), QByteArray("old\nfirst\n"));
     EXPECT_EQ(Read("turns.csv"), QByteArray("old\nfirst\nsecond\n"));
+}
+
+// Another program keeping the file's lock past the wait (shortened to 1 s;
+// it lets go after 4 s, which a longer wait would see): the append is
+// refused at the bound, not before, saying why, and the file keeps its
+// bytes.
+TEST_F(FileAppend, ALockKeptPastTheWaitIsRefusedAndTheFileKeepsItsBytes)
+{
+    const TShortLockWait Short(std::chrono::seconds(1));
+    Write("log.csv", "old\n");
+    const TFileKeptLocked Kept(PathOf("log.csv"), std::chrono::seconds(4));
+    ASSERT_TRUE(Kept.Kept());
+    const auto Start = std::chrono::steady_clock::now();
+    const String Message = ErrorOf<EFOpenError>([&] {
+        TFileAppend File(PathOf("log.csv"));
+        File.Append("new\n");
+    });
+    EXPECT_GE(std::chrono::steady_clock::now() - Start, std::chrono::seconds(1));
+    EXPECT_EQ(Message, QStringLiteral("Cannot open file \"%1\". Another program holds it locked").arg(PathOf("log.csv")));
+    EXPECT_EQ(Read("log.csv"), QByteArray("old\n"));
 }
 
 // A full disk (a small file system of the test's own): the rows that found

@@ -7,6 +7,7 @@
 
 #include "common/LockFileStates.h"
 #include "common/OtherUser.h"
+#include "common/ShortLockWait.h"
 
 #include <gtest/gtest.h>
 
@@ -199,9 +200,11 @@ TEST_F(FolderLock, ASecondNameMadeWhileHeldNeitherLetsASecondInNorSwitchesTheLoc
 // is busy and the lock counts as held by the keeper, named as the system's
 // table of locks names it, the FIFO left as it was. Before, a take waited
 // half a second, then opened unlocked beside the FIFO, and two writers
-// both wrote; then the keeper was named as nobody.
+// both wrote; then the keeper was named as nobody. The wait shortened to
+// 3 s: the keeper lets go within it after 1 s.
 TEST_F(FolderLock, ATakeWaitsForTheFoldersTurnAndCountsItHeldPastTheWait)
 {
+    const TShortLockWait Short(std::chrono::seconds(3));
     ASSERT_EQ(::mkfifo(Native(Lock()).constData(), 0600), 0);
     const int Keeper = ::open(Native(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(Keeper, 0);
@@ -271,29 +274,31 @@ using std::chrono::milliseconds;
 // many looks as the bound holds at 2 ms each (which took 16 s of a 10 s
 // bound on a loaded machine). The waiter is told the wait so far, rising
 // to the bound. A guard gives the wait up at twice the bound, so a wait
-// counted in looks fails here rather than hanging.
+// counted in looks fails here rather than hanging. The one case that
+// waits the program's own bound, 10 s, the others' shortened.
 TEST_F(FolderLock, AKeptTurnIsWaitedForOnTheClockHoweverSlowEachLookIs)
 {
+    constexpr milliseconds Bound{10000};
     const TFolderKept Kept(Folder);
     const Clock::time_point Start = Clock::now();
     std::vector<milliseconds> Told;
     const platform::TLockTurn Turn(Folder, [&](const platform::TLockTurn&, milliseconds Waited) {
         Told.push_back(Waited);
         std::this_thread::sleep_for(milliseconds(40));
-        return Clock::now() - Start < 2 * platform::TLockTurn::Wait_Bound;
+        return Clock::now() - Start < 2 * Bound;
     });
     const auto Took = std::chrono::duration_cast<milliseconds>(Clock::now() - Start);
     EXPECT_TRUE(Turn.Busy());
     EXPECT_FALSE(Turn.Had());
     EXPECT_FALSE(Turn.Cancelled());
-    EXPECT_GE(Took, platform::TLockTurn::Wait_Bound);
+    EXPECT_GE(Took, Bound);
     // One look and one waiter's call at most after the bound.
-    EXPECT_LT(Took, platform::TLockTurn::Wait_Bound + milliseconds(1000)) << Took.count() << " ms";
+    EXPECT_LT(Took, Bound + milliseconds(1000)) << Took.count() << " ms";
     ASSERT_FALSE(Told.empty());
     EXPECT_TRUE(std::is_sorted(Told.begin(), Told.end()));
     EXPECT_LT(Told.front(), milliseconds(40));
-    EXPECT_GE(Told.back(), platform::TLockTurn::Wait_Bound - milliseconds(200));
-    EXPECT_LT(Told.back(), platform::TLockTurn::Wait_Bound);
+    EXPECT_GE(Told.back(), Bound - milliseconds(200));
+    EXPECT_LT(Told.back(), Bound);
 }
 
 // A wait the waiter gives up ends at once: the turn is neither had nor
@@ -309,7 +314,7 @@ TEST_F(FolderLock, AWaitGivenUpTakesNothing)
         const platform::TLockTurn Turn(Folder, [](const platform::TLockTurn&, milliseconds Waited) {
             return Waited < milliseconds(100);
         });
-        EXPECT_LT(Clock::now() - Start, platform::TLockTurn::Wait_Bound / 2);
+        EXPECT_LT(Clock::now() - Start, LockWaitBound() / 2);
         EXPECT_TRUE(Turn.Cancelled());
         EXPECT_FALSE(Turn.Had());
         EXPECT_FALSE(Turn.Busy());

@@ -3,6 +3,7 @@
 // Suites: SysUtilsFiles, SysUtilsFolder.
 
 #include "common/OtherUser.h"
+#include "common/ShortLockWait.h"
 #include "rtl/SysUtils.h"
 
 #include <QDir>
@@ -291,6 +292,26 @@ TEST_F(SysUtilsFolder, AWriteCutShortReplacesNothing)
     EXPECT_EQ(Entries(), QStringList({"source.xml", "target.xml"}));
     EXPECT_TRUE(CopyFile(PathOf("source.xml"), PathOf("target.xml"), false));
     EXPECT_EQ(Read("target.xml"), Read("source.xml"));
+}
+
+// A save of a file another program keeps locked past the wait (shortened
+// to 1 s; it lets go after 4 s, which a longer wait would see) is refused
+// at the bound, not before, saying the file was not saved and why; the
+// file keeps its bytes and nothing is left beside it.
+TEST_F(SysUtilsFolder, ASaveOfAFileKeptLockedPastTheWaitIsRefused)
+{
+    const TShortLockWait Short(std::chrono::seconds(1));
+    Write("conf.xml", "old");
+    const TFileKeptLocked Kept(PathOf("conf.xml"), std::chrono::seconds(4));
+    ASSERT_TRUE(Kept.Kept());
+    const auto Start = std::chrono::steady_clock::now();
+    const String Message = ErrorOf<EFCreateError>([&] { WriteFileAtomically(PathOf("conf.xml"), "new"); });
+    EXPECT_GE(std::chrono::steady_clock::now() - Start, std::chrono::seconds(1));
+    EXPECT_EQ(Message, QStringLiteral("The file \"%1\" was not saved: another program is writing it (it holds its "
+                                      "lock). Save again once that program is done.")
+                           .arg(PathOf("conf.xml")));
+    EXPECT_EQ(Read("conf.xml"), QByteArray("old"));
+    EXPECT_EQ(Entries(), QStringList{"conf.xml"});
 }
 
 // A file made while it is written holds the pieces in order; a failure

@@ -12,6 +12,7 @@
 #include "protocols/UTable_Windows.h"
 #include "protocols/tables/UTable_Form.h"
 #include "common/OtherUser.h"
+#include "common/ShortLockWait.h"
 #include "shell/UParGen.h"
 #include "shellcore/EnglishTexts.h"
 
@@ -44,7 +45,11 @@ using std::chrono::milliseconds;
 
 namespace {
 
-constexpr milliseconds Wait_Bound{10000};
+// The program's bound, which the cases whose waits are given up keep, and
+// the one the cases that wait it out set in its place: each check of the
+// bound, and the seconds the texts say, follow the bound set.
+constexpr std::chrono::seconds Real_Bound{10};
+constexpr std::chrono::seconds Short_Bound{3};
 // The box shows after half a second of waiting: this leaves the rest for a
 // loaded machine.
 constexpr milliseconds Shown_Within_Of_The_Wait{1000};
@@ -335,6 +340,15 @@ protected:
         ASSERT_EQ(QStringLiteral("Inizio"), Lang.Strings(0)) << "the language file is not in use";
         ASSERT_EQ(Projects(QStringLiteral("Alpha")), Path_Project);
     }
+    // The program waits Short_Bound from now on.
+    void ShortenTheWait()
+    {
+        Short.emplace(Short_Bound);
+        Bound = Short_Bound;
+    }
+    // The seconds the texts say the wait lasts at most.
+    String Bound_Said() const { return QString::number(Bound_Seconds()); }
+    int Bound_Seconds() const { return int(std::chrono::duration_cast<std::chrono::seconds>(Bound).count()); }
     // The wait as the user saw it: shown within Within of the click and
     // within a second of the folder's last open before it (the wait's
     // start, whatever work came before), over a window that went on painting, naming the configuration and the
@@ -352,38 +366,45 @@ protected:
                     static_cast<long long>(Watch.Shown_After()->count()));
         EXPECT_LT(*After_Wait, Shown_Within_Of_The_Wait) << After_Wait->count() << " ms after the wait began";
         EXPECT_TRUE(Watch.Behind_Painted()) << "the window behind the wait did not paint";
-        EXPECT_EQ(EnglishFormat(Configuration_Wait_Text, {Name, Keeper_Named(Keeper), QStringLiteral("10")}),
-                  Watch.Text)
+        EXPECT_EQ(EnglishFormat(Configuration_Wait_Text, {Name, Keeper_Named(Keeper), Bound_Said()}), Watch.Text)
             << Watch.Text.toStdString();
         EXPECT_EQ(EnglishText(Configuration_Wait_Caption), Watch.Caption);
         EXPECT_EQ(EnglishText(Configuration_Wait_Cancel), Watch.Cancel);
     }
     // A refusal at the wait's bound from the click Watch saw (What: the
     // click's step, for the log), not before it.
-    static void ExpectRefusedAtTheBound(const TWaitWatch& Watch, const TBoxClock& Refusal, const char* What)
+    void ExpectRefusedAtTheBound(const TWaitWatch& Watch, const TBoxClock& Refusal, const char* What)
     {
         ASSERT_TRUE(Refusal.At) << "no refusal";
         const auto Refused_After = std::chrono::duration_cast<milliseconds>(*Refusal.At - Watch.Clicked);
         std::printf("%s: the wait box showed %lld ms after the click, the refusal %lld ms after it\n", What,
                     static_cast<long long>(Watch.Shown_After().value_or(milliseconds(-1)).count()),
                     static_cast<long long>(Refused_After.count()));
-        EXPECT_GE(Refused_After, Wait_Bound);
-        EXPECT_LT(Refused_After, Wait_Bound + milliseconds(1000)) << Refused_After.count() << " ms";
+        EXPECT_GE(Refused_After, Bound);
+        EXPECT_LT(Refused_After, Bound + milliseconds(1000)) << Refused_After.count() << " ms";
     }
+
+    // The bound the program waits.
+    milliseconds Bound = Real_Bound;
+
+private:
+    std::optional<TShortLockWait> Short;
 };
 
 // Set Communication's OK while another program keeps the configuration's
 // folder 30 s (flock): the wait box shows within a second of the click
 // while the window behind paints; Cancel ends the wait at once, with no
 // box, the entry kept and nothing written. Without Cancel the refusal comes
-// at the bound (10 s, measured from the click, and not before), saying the
-// changes were not saved, that the entries are still in the window and who
-// keeps the folder, and the window stays open with the entry. Once the
-// hold ends, OK saves. Before, the click froze every window for the whole
-// wait (16 s under load) and then blamed another copy of the program.
+// at the bound (shortened to 3 s; measured from the click, and not before),
+// saying the changes were not saved, that the entries are still in the
+// window and who keeps the folder, and the window stays open with the
+// entry. Once the hold ends, OK saves. Before, the click froze every window
+// for the whole wait (16 s under load) and then blamed another copy of the
+// program.
 TEST_F(ConfigurationWait, SetCommunicationsOkShowsTheWaitCancelKeepsTheEntryTheRefusalSaysNothingWasSaved)
 {
     StartWithAlpha();
+    ShortenTheWait();
     const QByteArray Before = ReadBytes(File_ParGen);
     bool Saved = false;
     const auto Open = OnModal(FParGen, [&] {
@@ -395,7 +416,7 @@ TEST_F(ConfigurationWait, SetCommunicationsOkShowsTheWaitCancelKeepsTheEntryTheR
         const milliseconds Took = Cancelled.Around([] { Click(FParGen->Btn_OK); });
         ExpectWaitShown(Cancelled, QStringLiteral("Alpha"), Keeper);
         EXPECT_TRUE(Cancelled.Answered);
-        EXPECT_LT(Took, Wait_Bound / 2) << Took.count() << " ms";
+        EXPECT_LT(Took, Bound / 2) << Took.count() << " ms";
         EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
         EXPECT_EQ(mrNone, FParGen->ModalResult());
         EXPECT_EQ(QStringLiteral("77"), FParGen->E_EtherNetIP_IP4->Text());
@@ -408,7 +429,7 @@ TEST_F(ConfigurationWait, SetCommunicationsOkShowsTheWaitCancelKeepsTheEntryTheR
         ExpectRefusedAtTheBound(Waited, Refusal, "Set Communication");
         EXPECT_EQ(QStringList{EnglishFormat(Configuration_Busy_Save_Text,
                                             {QStringLiteral("Alpha"), Keeper_Named(Keeper), Canonical(Path_Project),
-                                             QStringLiteral("10")})},
+                                             Bound_Said()})},
                   Errors());
         EXPECT_EQ(mrNone, FParGen->ModalResult());
         EXPECT_EQ(QStringLiteral("77"), FParGen->E_EtherNetIP_IP4->Text());
@@ -433,7 +454,8 @@ TEST_F(ConfigurationWait, SetCommunicationsOkShowsTheWaitCancelKeepsTheEntryTheR
 // IO-Link window's OK keeps the description inserted, a table window's OK
 // its rows, neither writes; the update step builds no images and shows no
 // update dialog; the open of a configuration whose folder is kept leaves
-// the one open as it is. No box follows a wait given up.
+// the one open as it is. No box follows a wait given up. At the program's
+// own bound: each box says 10 seconds.
 TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
 {
     StartWithAlpha();
@@ -447,7 +469,7 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
         const TFolderKeeper Keeper(Path_Project, 30);
         TWaitWatch Watch(TAnswer::waEscape, FIO_Link_Set_Access->Handle(), Path_Project);
         Watch.Around([] { Click(FIO_Link_Set_Access->Btn_OK); });
-        ExpectWaitShown(Watch, Alpha, Keeper, Wait_Bound);
+        ExpectWaitShown(Watch, Alpha, Keeper, Bound);
         EXPECT_EQ(mrNone, FIO_Link_Set_Access->ModalResult());
         EXPECT_EQ(Sensor, FIO_Link_Set_Access->ECG_IODD->Cells(TFIO_Link_Set_Access::colFileName, 1));
     });
@@ -460,7 +482,7 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
         const TFolderKeeper Keeper(Path_Project, 30);
         TWaitWatch Watch(TAnswer::waClick, Table->Handle(), Path_Project);
         Watch.Around([Table] { Click(Table->Btn_OK); });
-        ExpectWaitShown(Watch, Alpha, Keeper, Wait_Bound);
+        ExpectWaitShown(Watch, Alpha, Keeper, Bound);
         EXPECT_EQ(mrNone, Table->ModalResult());
     });
     Table->ShowModal();
@@ -471,7 +493,7 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
         const TUpdateDialogCloser Update;
         TWaitWatch Watch(TAnswer::waClick, Main->Handle(), Path_Project);
         Watch.Around([this] { Click(Main->Btn_CreateBin); });
-        ExpectWaitShown(Watch, Alpha, Keeper, Wait_Bound);
+        ExpectWaitShown(Watch, Alpha, Keeper, Bound);
         EXPECT_FALSE(Update.Shown) << "the update dialog showed";
         EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
     }
@@ -481,7 +503,7 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
         const TFolderKeeper Keeper(Projects(QStringLiteral("Beta")), 30);
         TWaitWatch Watch(TAnswer::waEscape, Main->Handle(), Projects(QStringLiteral("Beta")));
         Watch.Around([this] { OpenRow(1); });
-        ExpectWaitShown(Watch, QStringLiteral("Beta"), Keeper, Wait_Bound);
+        ExpectWaitShown(Watch, QStringLiteral("Beta"), Keeper, Bound);
     }
     EXPECT_EQ(Alpha, Name_Project);
     EXPECT_EQ(Projects(Alpha), Path_Project);
@@ -492,10 +514,11 @@ TEST_F(ConfigurationWait, EveryWaitTheUserStartsCanBeGivenUpKeepingWhatWasThere)
 // Opening again the configuration this copy has open, while another
 // program keeps its folder past the wait: one wait box, then the refusal
 // saying who keeps the folder; the configuration stays open as it was.
-// Before, the wait ended with no word at all.
+// Before, the wait ended with no word at all. The wait shortened to 3 s.
 TEST_F(ConfigurationWait, OpeningTheOpenConfigurationAgainSaysWhyItStopped)
 {
     StartWithAlpha();
+    ShortenTheWait();
     const String Alpha = QStringLiteral("Alpha");
     Dialogs->Boxes.clear();
     const TFolderKeeper Keeper(Path_Project, 30);
@@ -508,7 +531,7 @@ TEST_F(ConfigurationWait, OpeningTheOpenConfigurationAgainSaysWhyItStopped)
     EXPECT_EQ(1, Boxes.Shown) << "wait boxes shown";
     ExpectRefusedAtTheBound(Watch, Refusal, "the open again");
     EXPECT_EQ(QStringList{EnglishFormat(Configuration_Busy_Text, {Alpha, Keeper_Named(Keeper), Canonical(Path_Project),
-                                                                  QStringLiteral("10")})},
+                                                                  Bound_Said()})},
               Errors());
     EXPECT_EQ(Projects(Alpha), Path_Project);
     EXPECT_EQ(Alpha, Main->L_Name_Conf_L2->Caption());
@@ -518,11 +541,11 @@ TEST_F(ConfigurationWait, OpeningTheOpenConfigurationAgainSaysWhyItStopped)
 // that the step takes the folder's turn for each of its reads of the
 // configuration and for the images, while another program keeps the folder
 // 30 s (flock): one wait box, shown within a second of the click. Left
-// alone, the refusal comes within 11 s of the click (not before the 10 s
-// bound), saying that the images were not written and the update not
-// started, that the images and the configuration are unchanged, who keeps
-// the folder, and to start the update again once that program is done;
-// given up by Cancel or Escape, the step ends there and nothing more
+// alone, the refusal comes within a second of the bound after the click
+// (not before the bound, shortened to 3 s), saying that the images were
+// not written and the update not started, that the images and the
+// configuration are unchanged, who keeps the folder, and to start the
+// update again once that program is done; given up by Cancel or Escape, the step ends there and nothing more
 // shows. Either way no update dialog, and every file and folder of the
 // configuration is as it was, bytes and status. Before, the step waited
 // three times 10 s, a box each promising 10 seconds, and was refused after
@@ -531,6 +554,7 @@ TEST_F(ConfigurationWait, OpeningTheOpenConfigurationAgainSaysWhyItStopped)
 TEST_F(ConfigurationWait, TheUpdateStepWaitsOnceFromTheClickAndSaysWhatItLeftUndone)
 {
     StartWithAlpha();
+    ShortenTheWait();
     const String Alpha = QStringLiteral("Alpha");
     OnModal(FIO_Link_Set_Access, [] {
         iolinkwindow_test::ChooseInCatalog(Sensor);
@@ -567,13 +591,13 @@ TEST_F(ConfigurationWait, TheUpdateStepWaitsOnceFromTheClickAndSaysWhatItLeftUnd
         if (Answer != TAnswer::waNone) {
             EXPECT_TRUE(Watch.Answered);
             EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
-            EXPECT_LT(Took, Wait_Bound / 2) << Took.count() << " ms";
+            EXPECT_LT(Took, Bound / 2) << Took.count() << " ms";
             continue;
         }
         ExpectRefusedAtTheBound(Watch, Refusal, "the update step");
         EXPECT_EQ(QStringList{EnglishFormat(Configuration_Busy_Update_Text,
                                             {Alpha, Keeper_Named(Keeper), Canonical(Path_Project),
-                                             QStringLiteral("10")})},
+                                             Bound_Said()})},
                   Errors());
         // What the user reads: what was not done, that nothing changed, what
         // to do; nothing of a window with entries.
@@ -587,13 +611,15 @@ TEST_F(ConfigurationWait, TheUpdateStepWaitsOnceFromTheClickAndSaysWhatItLeftUnd
 
 // The update step asks before it leaves out a port beyond the gateway's
 // variant. Its answer is a click of the user's: the wait after it counts
-// from the answer, not from the first click. The folder kept 12 s from the
-// click: the check's wait ends at the bound, the question follows, and once
-// answered Yes the step waits again, one box, until the keeper lets go,
-// then writes the images and shows the update dialog, with no error.
+// from the answer, not from the first click. The folder kept 2 s past the
+// bound (shortened to 3 s) from the click: the check's wait ends at the
+// bound, the question follows, and once answered Yes the step waits again,
+// one box, until the keeper lets go, then writes the images and shows the
+// update dialog, with no error.
 TEST_F(ConfigurationWait, TheUpdateStepWaitsAgainFromTheAnswerToItsQuestion)
 {
     StartWithAlpha();
+    ShortenTheWait();
     WriteBytes(File_ParGen, "<ParGen><IOLink_SelectDevice>GV52303-A1-4A</IOLink_SelectDevice></ParGen>");
     OnModal(FIO_Link_Set_Access, [] {
         iolinkwindow_test::ChooseInCatalog(Sensor);
@@ -608,7 +634,7 @@ TEST_F(ConfigurationWait, TheUpdateStepWaitsAgainFromTheAnswerToItsQuestion)
     Dialogs->Boxes.clear();
     Dialogs->BoxAnswers = {mrYes};
     const TBoxClock Asked(*Dialogs, mtConfirmation);
-    const TFolderKeeper Keeper(Path_Project, 12);
+    const TFolderKeeper Keeper(Path_Project, Bound_Seconds() + 2);
     ASSERT_TRUE(Keeper.Keeps());
     const TUpdateDialogCloser Update;
     const TBoxCount Boxes;
@@ -618,7 +644,7 @@ TEST_F(ConfigurationWait, TheUpdateStepWaitsAgainFromTheAnswerToItsQuestion)
     ASSERT_TRUE(Asked.At) << "no question";
     std::printf("the question %lld ms after the click\n",
                 static_cast<long long>(std::chrono::duration_cast<milliseconds>(*Asked.At - Watch.Clicked).count()));
-    EXPECT_GE(*Asked.At - Watch.Clicked, Wait_Bound);
+    EXPECT_GE(*Asked.At - Watch.Clicked, Bound);
     EXPECT_EQ(2, Boxes.Shown) << "wait boxes: one before the question, one after the answer";
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
     EXPECT_TRUE(Update.Shown) << "the update dialog did not show";

@@ -20,9 +20,11 @@
 # A holder says at its end whether it still held the configuration: after
 # its lock file was removed or replaced and a second copy took the lock,
 # "lost: " (exit 1). The folder's own flock kept by another process: a take
-# waits for it (2 s), and past the wait, having said in one line that it
-# waits, is refused, naming the program that keeps the folder (not another
-# copy of this one), and opens nothing unlocked.
+# waits for it (2 s), and past the wait (shortened to 3 s by
+# CFG_LOCK_WAIT_SECONDS), having said in one line that it waits and for how
+# long at most, is refused, naming the program that keeps the folder (not
+# another copy of this one) and the seconds it waited, and opens nothing
+# unlocked.
 # Usage: configuration_lock_test.sh CFGTOOL ENOLCK_PRELOAD
 set -uo pipefail
 CFGTOOL=$1
@@ -103,7 +105,7 @@ done
 
 # The folder's own flock kept by another process, a FIFO under the lock
 # file's name: kept 2 s, the take waits and holds; kept until the take
-# ends, past the wait, said once, the configuration is refused naming
+# ends, past the wait (3 s), said once, the configuration is refused naming
 # the keeper as the system's table of locks does (flock, its process), and
 # the FIFO stays.
 # held_by_keeper: waits until the keeper holds the folder's flock.
@@ -128,13 +130,13 @@ flock -o "$FOLDER" cat <"$WORK/keep" >/dev/null &
 keeper=$!
 exec 4>"$WORK/keep"
 held_by_keeper
-second
+CFG_LOCK_WAIT_SECONDS=3 second
 exec 4>&-
 wait $keeper
-[ $code = 1 ] && grep -qxF "error: Error! The configuration \"Alpha\" was not opened: another program (process $keeper, flock) is using its folder \"$FOLDER\" and did not let it go within 10 seconds. Open the configuration again once that program is done." <<<"$out" ||
+[ $code = 1 ] && grep -qxF "error: Error! The configuration \"Alpha\" was not opened: another program (process $keeper, flock) is using its folder \"$FOLDER\" and did not let it go within 3 seconds. Open the configuration again once that program is done." <<<"$out" ||
   fail "the folder's flock kept past the wait: exit $code: $out"
 grep -qF "$HELD_TEXT" <<<"$out" && fail "the folder's flock kept past the wait blames another copy: $out"
-waiting="waiting: $FOLDER: Waiting for the configuration \"Alpha\": another program (process $keeper, flock) is using its folder. The wait ends within 10 seconds."
+waiting="waiting: $FOLDER: Waiting for the configuration \"Alpha\": another program (process $keeper, flock) is using its folder. The wait ends within 3 seconds."
 [ "$(grep -cxF "$waiting" <<<"$out")" = 1 ] || fail "the wait for the folder kept past it not said once: $out"
 [ -p "$LOCK" ] || fail "the FIFO was replaced while the folder's flock was kept"
 rm -f "$LOCK"
