@@ -620,6 +620,10 @@ struct TXmlPartReader::TState {
     IXmlPartHandler* Handler = nullptr;
     bool PauseAsked = false;
     std::exception_ptr Thrown;
+    // The walk's last element name in a namespace (WalkName).
+    const XML_Char* NamedAt = nullptr;
+    TSpace NamedSpace = TSpace::xsNone;
+    qsizetype NamedLocalAt = 0;
 
     QByteArrayView View(qsizetype At, qsizetype Size) const { return QByteArrayView(Bytes.data() + At, Size); }
     qsizetype Keep(const char* Text, qsizetype Size)
@@ -641,17 +645,59 @@ struct TXmlPartReader::TState {
     // kept it.
     void OpenInParser(QByteArrayView Local, qsizetype Kept)
     {
-        if (Local.size() > PackedNameBytes) {
-            Kept = qsizetype(ParserOpenLong.size());
-            ParserOpenLong.append(Local.data(), size_t(Local.size()));
-        }
+        if (Local.size() > PackedNameBytes)
+            Kept = KeepOpenLongName(Local);
         ParserOpen[size_t(ParserDepth)] = {Kept, Local.size()};
     }
-    void CloseInParser()
+    [[gnu::noinline]] qsizetype KeepOpenLongName(QByteArrayView Local)
     {
-        const auto [At, Size] = ParserOpen[size_t(ParserDepth)];
-        if (Size > PackedNameBytes)
-            ParserOpenLong.resize(size_t(At));
+        const qsizetype At = qsizetype(ParserOpenLong.size());
+        ParserOpenLong.append(Local.data(), size_t(Local.size()));
+        return At;
+    }
+    // Whether the parser opens an element at ParserDepth + 1; false when
+    // that is refused (too deep, too many attributes).
+    [[gnu::always_inline]] bool MayOpen(const XML_Char** Attributes)
+    {
+        if (ParserDepth + 1 >= MaxDepth)
+            return RefuseTooDeep();
+        for (size_t Count = 0; Attributes[2 * Count];)
+            if (++Count > MaxAttributes)
+                return RefuseTooManyAttributes();
+        if (++ParserDepth == 0)
+            OpenRoot();
+        return true;
+    }
+    // What is rare is kept out of the way of every element's start and end.
+    [[gnu::noinline]] bool RefuseTooDeep()
+    {
+        Refuse(QStringLiteral("nests elements more than %1 deep").arg(MaxDepth));
+        return false;
+    }
+    [[gnu::noinline]] bool RefuseTooManyAttributes()
+    {
+        Refuse(QStringLiteral("holds an element of more than %1 attributes").arg(MaxAttributes));
+        return false;
+    }
+    [[gnu::noinline]] void OpenRoot()
+    {
+        RootOpenedAt = {XML_GetCurrentLineNumber(Parser), XML_GetCurrentColumnNumber(Parser)};
+    }
+    // The element the parser closes at ParserDepth.
+    [[gnu::always_inline]] void CloseInParser()
+    {
+        if (ParserOpen[size_t(ParserDepth)].second > PackedNameBytes)
+            CloseLongName();
+        if (--ParserDepth < 0)
+            CloseRoot();
+    }
+    [[gnu::noinline]] void CloseLongName() { ParserOpenLong.resize(size_t(ParserOpen[size_t(ParserDepth)].first)); }
+    // Expat reports the end of an empty-element tag where the tag ends.
+    [[gnu::noinline]] void CloseRoot()
+    {
+        RootClosedAt = XML_GetCurrentByteCount(Parser) == 0
+                           ? RootOpenedAt
+                           : std::pair{XML_GetCurrentLineNumber(Parser), XML_GetCurrentColumnNumber(Parser)};
     }
 
     void Refuse(const String& What)
@@ -698,15 +744,29 @@ struct TXmlPartReader::TState {
         try {
             Call(*Handler);
         } catch (...) {
-            Thrown = std::current_exception();
-            StopParser(false);
+            Caught();
         }
     }
-    void QueueStart(const TSplitName& Split, const XML_Char** Attributes, size_t Count, qsizetype Local);
+    [[gnu::noinline]] void Caught()
+    {
+        Thrown = std::current_exception();
+        StopParser(false);
+    }
+    void QueueStart(const TSplitName& Split, const XML_Char** Attributes, qsizetype Local);
 
     static void OnStart(void* User, const XML_Char* Name, const XML_Char** Attributes);
     static void OnEnd(void* User, const XML_Char* Name);
     static void OnText(void* User, const XML_Char* Text, int Size);
+    // A walk's: the events handed on as they come.
+    static void OnWalkStart(void* User, const XML_Char* Name, const XML_Char** Attributes);
+    static void OnWalkEnd(void* User, const XML_Char* Name);
+    static void OnWalkText(void* User, const XML_Char* Text, int Size);
+    static void OnNamespace(void* User, const XML_Char* Prefix, const XML_Char* Uri);
+    static void OnNamespaceEnd(void* User, const XML_Char* Prefix);
+    void BeginWalk(IXmlPartHandler& AHandler);
+    // The name split, and packed as PackedName packs it where it is short.
+    TSplitName WalkName(const XML_Char* Name, qsizetype& Packed);
+    [[gnu::noinline]] void SplitNewName(const XML_Char* Name, TSpace& Space, const char*& Local);
     static void OnDeclaration(void* User, const XML_Char* Version, const XML_Char* Encoding, int Standalone);
     static void OnDocumentType(void* User, const XML_Char* Name, const XML_Char* SystemId, const XML_Char* PublicId,
                                int HasInternalSubset);
@@ -741,31 +801,20 @@ void TXmlPartReader::TState::OnStart(void* User, const XML_Char* Name, const XML
     if (S.Damage)
         return;
     S.KeepText();
-    if (S.ParserDepth + 1 >= MaxDepth)
-        return S.Refuse(QStringLiteral("nests elements more than %1 deep").arg(MaxDepth));
-    size_t Count = 0;
-    while (Attributes[2 * Count])
-        if (++Count > MaxAttributes)
-            return S.Refuse(QStringLiteral("holds an element of more than %1 attributes").arg(MaxAttributes));
+    if (!S.MayOpen(Attributes))
+        return;
     const TSplitName Split = SplitElementName(Name, S.KnownSpace);
-    if (++S.ParserDepth == 0)
-        S.RootOpenedAt = {XML_GetCurrentLineNumber(S.Parser), XML_GetCurrentColumnNumber(S.Parser)};
-    if (S.Handler) {
-        S.OpenInParser(Split.Local, Split.Local.size() <= PackedNameBytes ? PackedName(Split.Local) : 0);
-        const TXmlStart Element(Split.Space == TSpace::xsMain, Split.Local, Attributes);
-        return S.Hand([&](IXmlPartHandler& Handler) { Handler.Start(S.ParserDepth, Element); });
-    }
     const qsizetype Local = S.KeepName(Split.Local);
-    S.QueueStart(Split, Attributes, Count, Local);
+    S.QueueStart(Split, Attributes, Local);
     S.OpenInParser(Split.Local, Local);
     S.SuspendWhenFull();
 }
 
 // Of a start's attributes only those a caller can ask for are kept.
-void TXmlPartReader::TState::QueueStart(const TSplitName& Split, const XML_Char** Given, size_t Count, qsizetype Local)
+void TXmlPartReader::TState::QueueStart(const TSplitName& Split, const XML_Char** Given, qsizetype Local)
 {
     const quint32 First = quint32(Attributes.size());
-    for (size_t I = 0; I < Count; ++I) {
+    for (size_t I = 0; Given[2 * I]; ++I) {
         const TSplitName Attribute = SplitName(Given[2 * I], KnownSpace);
         if (Attribute.Space != TSpace::xsNone && Attribute.Space != TSpace::xsRelationships)
             continue;
@@ -784,13 +833,6 @@ void TXmlPartReader::TState::OnEnd(void* User, const XML_Char*)
         return;
     S.KeepText();
     S.CloseInParser();
-    // Expat reports the end of an empty-element tag where the tag ends.
-    if (--S.ParserDepth < 0)
-        S.RootClosedAt = XML_GetCurrentByteCount(S.Parser) == 0
-                             ? S.RootOpenedAt
-                             : std::pair{XML_GetCurrentLineNumber(S.Parser), XML_GetCurrentColumnNumber(S.Parser)};
-    if (S.Handler)
-        return S.Hand([&](IXmlPartHandler& Handler) { Handler.End(S.ParserDepth + 1); });
     S.Events.push_back({TEventKind::ekEnd, TSpace::xsNone, 0, 0, 0, 0});
     S.SuspendWhenFull();
 }
@@ -802,8 +844,6 @@ void TXmlPartReader::TState::OnText(void* User, const XML_Char* Text, int Size)
     if (S.Damage)
         return;
     S.KeepText();
-    if (S.Handler)
-        return S.Hand([&](IXmlPartHandler& Handler) { Handler.Text(QByteArrayView(Text, Size)); });
     if (S.Events.size() > S.Next && S.Events.back().Kind == TEventKind::ekText) {
         S.Bytes.append(Text, Size);
         S.Events.back().Size += Size;
@@ -811,6 +851,90 @@ void TXmlPartReader::TState::OnText(void* User, const XML_Char* Text, int Size)
         S.Events.push_back({TEventKind::ekText, TSpace::xsNone, 0, 0, S.Keep(Text, Size), Size});
     }
     S.SuspendWhenFull();
+}
+
+// A walk's handlers take the queue's place; a walk's part holds no text
+// kept (ReadPartText reads by NextWithin).
+void TXmlPartReader::TState::BeginWalk(IXmlPartHandler& AHandler)
+{
+    if (!Handler) {
+        XML_SetElementHandler(Parser, OnWalkStart, OnWalkEnd);
+        XML_SetCharacterDataHandler(Parser, OnWalkText);
+        XML_SetNamespaceDeclHandler(Parser, OnNamespace, OnNamespaceEnd);
+    }
+    Handler = &AHandler;
+}
+
+// An element's name split as SplitElementName splits it, or as the last
+// one in a namespace was: the parser gives each name of a namespace in
+// that namespace's buffer, which stays its own until a namespace is
+// declared or goes out of scope (OnNamespace, OnNamespaceEnd) or the
+// buffer grows for a longer name (another address). A name without one
+// is never in such a buffer.
+TSplitName TXmlPartReader::TState::WalkName(const XML_Char* Name, qsizetype& Packed)
+{
+    TSpace Space = NamedSpace;
+    const char* Local = Name + NamedLocalAt;
+    if (Name != NamedAt)
+        SplitNewName(Name, Space, Local);
+    // Measured and packed in one pass.
+    quint64 Bytes = 0;
+    qsizetype Size = 0;
+    for (; Local[Size]; ++Size)
+        if (Size < PackedNameBytes)
+            Bytes |= quint64(quint8(Local[Size])) << (8 * Size);
+    Packed = qsizetype(Bytes);
+    return {Space, QByteArrayView(Local, Size)};
+}
+
+void TXmlPartReader::TState::SplitNewName(const XML_Char* Name, TSpace& Space, const char*& Local)
+{
+    const TSplitName Split = SplitElementName(Name, KnownSpace);
+    if (Split.Space != TSpace::xsNone) {
+        NamedAt = Name;
+        NamedSpace = Split.Space;
+        NamedLocalAt = Split.Local.data() - Name;
+    }
+    Space = Split.Space;
+    Local = Split.Local.data();
+}
+
+void TXmlPartReader::TState::OnNamespace(void* User, const XML_Char*, const XML_Char*)
+{
+    static_cast<TState*>(User)->NamedAt = nullptr;
+}
+
+void TXmlPartReader::TState::OnNamespaceEnd(void* User, const XML_Char*)
+{
+    static_cast<TState*>(User)->NamedAt = nullptr;
+}
+
+void TXmlPartReader::TState::OnWalkStart(void* User, const XML_Char* Name, const XML_Char** Attributes)
+{
+    TState& S = *static_cast<TState*>(User);
+    if (S.Damage || !S.MayOpen(Attributes))
+        return;
+    qsizetype Packed = 0;
+    const TSplitName Split = S.WalkName(Name, Packed);
+    S.OpenInParser(Split.Local, Packed);
+    const TXmlStart Element(Split.Space == TSpace::xsMain, Split.Local, Attributes);
+    S.Hand([&](IXmlPartHandler& Handler) { Handler.Start(S.ParserDepth, Element); });
+}
+
+void TXmlPartReader::TState::OnWalkEnd(void* User, const XML_Char*)
+{
+    TState& S = *static_cast<TState*>(User);
+    if (S.Damage)
+        return;
+    S.CloseInParser();
+    S.Hand([&](IXmlPartHandler& Handler) { Handler.End(S.ParserDepth + 1); });
+}
+
+void TXmlPartReader::TState::OnWalkText(void* User, const XML_Char* Text, int Size)
+{
+    TState& S = *static_cast<TState*>(User);
+    if (!S.Damage)
+        S.Hand([&](IXmlPartHandler& Handler) { Handler.Text(QByteArrayView(Text, Size)); });
 }
 
 // The declaration of a part in bytes of one was read before (FeedHead);
@@ -1173,7 +1297,7 @@ bool TXmlPartReader::NextWithin(int Parent)
 bool TXmlPartReader::Walk(IXmlPartHandler& Handler)
 {
     TState& S = *F;
-    S.Handler = &Handler;
+    S.BeginWalk(Handler);
     for (;;) {
         if (S.Thrown)
             std::rethrow_exception(std::exchange(S.Thrown, nullptr));
