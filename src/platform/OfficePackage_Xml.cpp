@@ -97,12 +97,23 @@ TSplitName SplitName(const XML_Char* Name, size_t& Known)
     return {Space, LocalNameAt(Separator + 1)};
 }
 
+// Where Name's local name begins when Name is in the namespace found last
+// (Space set to it); null otherwise.
+const char* LocalInLikelySpace(const XML_Char* Name, size_t Known, TSpace& Space)
+{
+    const auto& [Likely, LikelySpace] = KnownNamespaces[Known];
+    if (std::strncmp(Name, Likely.data(), Likely.size()) != 0 || Name[Likely.size()] != NamespaceSeparator)
+        return nullptr;
+    Space = LikelySpace;
+    return Name + Likely.size() + 1;
+}
+
 // An element's name: in the namespace found last, nearly always.
 TSplitName SplitElementName(const XML_Char* Name, size_t& Known)
 {
-    const auto& [Likely, LikelySpace] = KnownNamespaces[Known];
-    if (std::strncmp(Name, Likely.data(), Likely.size()) == 0 && Name[Likely.size()] == NamespaceSeparator)
-        return {LikelySpace, LocalNameAt(Name + Likely.size() + 1)};
+    TSpace Space = TSpace::xsNone;
+    if (const char* Local = LocalInLikelySpace(Name, Known, Space))
+        return {Space, LocalNameAt(Local)};
     return SplitName(Name, Known);
 }
 
@@ -620,10 +631,6 @@ struct TXmlPartReader::TState {
     IXmlPartHandler* Handler = nullptr;
     bool PauseAsked = false;
     std::exception_ptr Thrown;
-    // The walk's last element name in a namespace (WalkName).
-    const XML_Char* NamedAt = nullptr;
-    TSpace NamedSpace = TSpace::xsNone;
-    qsizetype NamedLocalAt = 0;
 
     QByteArrayView View(qsizetype At, qsizetype Size) const { return QByteArrayView(Bytes.data() + At, Size); }
     qsizetype Keep(const char* Text, qsizetype Size)
@@ -761,12 +768,9 @@ struct TXmlPartReader::TState {
     static void OnWalkStart(void* User, const XML_Char* Name, const XML_Char** Attributes);
     static void OnWalkEnd(void* User, const XML_Char* Name);
     static void OnWalkText(void* User, const XML_Char* Text, int Size);
-    static void OnNamespace(void* User, const XML_Char* Prefix, const XML_Char* Uri);
-    static void OnNamespaceEnd(void* User, const XML_Char* Prefix);
     void BeginWalk(IXmlPartHandler& AHandler);
     // The name split, and packed as PackedName packs it where it is short.
     TSplitName WalkName(const XML_Char* Name, qsizetype& Packed);
-    [[gnu::noinline]] void SplitNewName(const XML_Char* Name, TSpace& Space, const char*& Local);
     static void OnDeclaration(void* User, const XML_Char* Version, const XML_Char* Encoding, int Standalone);
     static void OnDocumentType(void* User, const XML_Char* Name, const XML_Char* SystemId, const XML_Char* PublicId,
                                int HasInternalSubset);
@@ -860,24 +864,21 @@ void TXmlPartReader::TState::BeginWalk(IXmlPartHandler& AHandler)
     if (!Handler) {
         XML_SetElementHandler(Parser, OnWalkStart, OnWalkEnd);
         XML_SetCharacterDataHandler(Parser, OnWalkText);
-        XML_SetNamespaceDeclHandler(Parser, OnNamespace, OnNamespaceEnd);
     }
     Handler = &AHandler;
 }
 
-// An element's name split as SplitElementName splits it, or as the last
-// one in a namespace was: the parser gives each name of a namespace in
-// that namespace's buffer, which stays its own until a namespace is
-// declared or goes out of scope (OnNamespace, OnNamespaceEnd) or the
-// buffer grows for a longer name (another address). A name without one
-// is never in such a buffer.
+// An element's name split as SplitElementName splits it, its local name
+// measured and packed in one pass.
 TSplitName TXmlPartReader::TState::WalkName(const XML_Char* Name, qsizetype& Packed)
 {
-    TSpace Space = NamedSpace;
-    const char* Local = Name + NamedLocalAt;
-    if (Name != NamedAt)
-        SplitNewName(Name, Space, Local);
-    // Measured and packed in one pass.
+    TSpace Space = TSpace::xsNone;
+    const char* Local = LocalInLikelySpace(Name, KnownSpace, Space);
+    if (!Local) {
+        const TSplitName Split = SplitName(Name, KnownSpace);
+        Space = Split.Space;
+        Local = Split.Local.data();
+    }
     quint64 Bytes = 0;
     qsizetype Size = 0;
     for (; Local[Size]; ++Size)
@@ -885,28 +886,6 @@ TSplitName TXmlPartReader::TState::WalkName(const XML_Char* Name, qsizetype& Pac
             Bytes |= quint64(quint8(Local[Size])) << (8 * Size);
     Packed = qsizetype(Bytes);
     return {Space, QByteArrayView(Local, Size)};
-}
-
-void TXmlPartReader::TState::SplitNewName(const XML_Char* Name, TSpace& Space, const char*& Local)
-{
-    const TSplitName Split = SplitElementName(Name, KnownSpace);
-    if (Split.Space != TSpace::xsNone) {
-        NamedAt = Name;
-        NamedSpace = Split.Space;
-        NamedLocalAt = Split.Local.data() - Name;
-    }
-    Space = Split.Space;
-    Local = Split.Local.data();
-}
-
-void TXmlPartReader::TState::OnNamespace(void* User, const XML_Char*, const XML_Char*)
-{
-    static_cast<TState*>(User)->NamedAt = nullptr;
-}
-
-void TXmlPartReader::TState::OnNamespaceEnd(void* User, const XML_Char*)
-{
-    static_cast<TState*>(User)->NamedAt = nullptr;
 }
 
 void TXmlPartReader::TState::OnWalkStart(void* User, const XML_Char* Name, const XML_Char** Attributes)
