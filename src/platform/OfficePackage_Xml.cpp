@@ -97,12 +97,23 @@ TSplitName SplitName(const XML_Char* Name, size_t& Known)
     return {Space, LocalNameAt(Separator + 1)};
 }
 
+// Where Name's local name begins when Name is in the namespace found last
+// (Space set to it); null otherwise.
+const char* LocalInLikelySpace(const XML_Char* Name, size_t Known, TSpace& Space)
+{
+    const auto& [Likely, LikelySpace] = KnownNamespaces[Known];
+    if (std::strncmp(Name, Likely.data(), Likely.size()) != 0 || Name[Likely.size()] != NamespaceSeparator)
+        return nullptr;
+    Space = LikelySpace;
+    return Name + Likely.size() + 1;
+}
+
 // An element's name: in the namespace found last, nearly always.
 TSplitName SplitElementName(const XML_Char* Name, size_t& Known)
 {
-    const auto& [Likely, LikelySpace] = KnownNamespaces[Known];
-    if (std::strncmp(Name, Likely.data(), Likely.size()) == 0 && Name[Likely.size()] == NamespaceSeparator)
-        return {LikelySpace, LocalNameAt(Name + Likely.size() + 1)};
+    TSpace Space = TSpace::xsNone;
+    if (const char* Local = LocalInLikelySpace(Name, Known, Space))
+        return {Space, LocalNameAt(Local)};
     return SplitName(Name, Known);
 }
 
@@ -641,17 +652,59 @@ struct TXmlPartReader::TState {
     // kept it.
     void OpenInParser(QByteArrayView Local, qsizetype Kept)
     {
-        if (Local.size() > PackedNameBytes) {
-            Kept = qsizetype(ParserOpenLong.size());
-            ParserOpenLong.append(Local.data(), size_t(Local.size()));
-        }
+        if (Local.size() > PackedNameBytes)
+            Kept = KeepOpenLongName(Local);
         ParserOpen[size_t(ParserDepth)] = {Kept, Local.size()};
     }
-    void CloseInParser()
+    [[gnu::noinline]] qsizetype KeepOpenLongName(QByteArrayView Local)
     {
-        const auto [At, Size] = ParserOpen[size_t(ParserDepth)];
-        if (Size > PackedNameBytes)
-            ParserOpenLong.resize(size_t(At));
+        const qsizetype At = qsizetype(ParserOpenLong.size());
+        ParserOpenLong.append(Local.data(), size_t(Local.size()));
+        return At;
+    }
+    // Whether the parser opens an element at ParserDepth + 1; false when
+    // that is refused (too deep, too many attributes).
+    [[gnu::always_inline]] bool MayOpen(const XML_Char** Attributes)
+    {
+        if (ParserDepth + 1 >= MaxDepth)
+            return RefuseTooDeep();
+        for (size_t Count = 0; Attributes[2 * Count];)
+            if (++Count > MaxAttributes)
+                return RefuseTooManyAttributes();
+        if (++ParserDepth == 0)
+            OpenRoot();
+        return true;
+    }
+    // What is rare is kept out of the way of every element's start and end.
+    [[gnu::noinline]] bool RefuseTooDeep()
+    {
+        Refuse(QStringLiteral("nests elements more than %1 deep").arg(MaxDepth));
+        return false;
+    }
+    [[gnu::noinline]] bool RefuseTooManyAttributes()
+    {
+        Refuse(QStringLiteral("holds an element of more than %1 attributes").arg(MaxAttributes));
+        return false;
+    }
+    [[gnu::noinline]] void OpenRoot()
+    {
+        RootOpenedAt = {XML_GetCurrentLineNumber(Parser), XML_GetCurrentColumnNumber(Parser)};
+    }
+    // The element the parser closes at ParserDepth.
+    [[gnu::always_inline]] void CloseInParser()
+    {
+        if (ParserOpen[size_t(ParserDepth)].second > PackedNameBytes)
+            CloseLongName();
+        if (--ParserDepth < 0)
+            CloseRoot();
+    }
+    [[gnu::noinline]] void CloseLongName() { ParserOpenLong.resize(size_t(ParserOpen[size_t(ParserDepth)].first)); }
+    // Expat reports the end of an empty-element tag where the tag ends.
+    [[gnu::noinline]] void CloseRoot()
+    {
+        RootClosedAt = XML_GetCurrentByteCount(Parser) == 0
+                           ? RootOpenedAt
+                           : std::pair{XML_GetCurrentLineNumber(Parser), XML_GetCurrentColumnNumber(Parser)};
     }
 
     void Refuse(const String& What)
@@ -698,15 +751,26 @@ struct TXmlPartReader::TState {
         try {
             Call(*Handler);
         } catch (...) {
-            Thrown = std::current_exception();
-            StopParser(false);
+            Caught();
         }
     }
-    void QueueStart(const TSplitName& Split, const XML_Char** Attributes, size_t Count, qsizetype Local);
+    [[gnu::noinline]] void Caught()
+    {
+        Thrown = std::current_exception();
+        StopParser(false);
+    }
+    void QueueStart(const TSplitName& Split, const XML_Char** Attributes, qsizetype Local);
 
     static void OnStart(void* User, const XML_Char* Name, const XML_Char** Attributes);
     static void OnEnd(void* User, const XML_Char* Name);
     static void OnText(void* User, const XML_Char* Text, int Size);
+    // A walk's: the events handed on as they come.
+    static void OnWalkStart(void* User, const XML_Char* Name, const XML_Char** Attributes);
+    static void OnWalkEnd(void* User, const XML_Char* Name);
+    static void OnWalkText(void* User, const XML_Char* Text, int Size);
+    void BeginWalk(IXmlPartHandler& AHandler);
+    // The name split, and packed as PackedName packs it where it is short.
+    TSplitName WalkName(const XML_Char* Name, qsizetype& Packed);
     static void OnDeclaration(void* User, const XML_Char* Version, const XML_Char* Encoding, int Standalone);
     static void OnDocumentType(void* User, const XML_Char* Name, const XML_Char* SystemId, const XML_Char* PublicId,
                                int HasInternalSubset);
@@ -741,31 +805,20 @@ void TXmlPartReader::TState::OnStart(void* User, const XML_Char* Name, const XML
     if (S.Damage)
         return;
     S.KeepText();
-    if (S.ParserDepth + 1 >= MaxDepth)
-        return S.Refuse(QStringLiteral("nests elements more than %1 deep").arg(MaxDepth));
-    size_t Count = 0;
-    while (Attributes[2 * Count])
-        if (++Count > MaxAttributes)
-            return S.Refuse(QStringLiteral("holds an element of more than %1 attributes").arg(MaxAttributes));
+    if (!S.MayOpen(Attributes))
+        return;
     const TSplitName Split = SplitElementName(Name, S.KnownSpace);
-    if (++S.ParserDepth == 0)
-        S.RootOpenedAt = {XML_GetCurrentLineNumber(S.Parser), XML_GetCurrentColumnNumber(S.Parser)};
-    if (S.Handler) {
-        S.OpenInParser(Split.Local, Split.Local.size() <= PackedNameBytes ? PackedName(Split.Local) : 0);
-        const TXmlStart Element(Split.Space == TSpace::xsMain, Split.Local, Attributes);
-        return S.Hand([&](IXmlPartHandler& Handler) { Handler.Start(S.ParserDepth, Element); });
-    }
     const qsizetype Local = S.KeepName(Split.Local);
-    S.QueueStart(Split, Attributes, Count, Local);
+    S.QueueStart(Split, Attributes, Local);
     S.OpenInParser(Split.Local, Local);
     S.SuspendWhenFull();
 }
 
 // Of a start's attributes only those a caller can ask for are kept.
-void TXmlPartReader::TState::QueueStart(const TSplitName& Split, const XML_Char** Given, size_t Count, qsizetype Local)
+void TXmlPartReader::TState::QueueStart(const TSplitName& Split, const XML_Char** Given, qsizetype Local)
 {
     const quint32 First = quint32(Attributes.size());
-    for (size_t I = 0; I < Count; ++I) {
+    for (size_t I = 0; Given[2 * I]; ++I) {
         const TSplitName Attribute = SplitName(Given[2 * I], KnownSpace);
         if (Attribute.Space != TSpace::xsNone && Attribute.Space != TSpace::xsRelationships)
             continue;
@@ -784,13 +837,6 @@ void TXmlPartReader::TState::OnEnd(void* User, const XML_Char*)
         return;
     S.KeepText();
     S.CloseInParser();
-    // Expat reports the end of an empty-element tag where the tag ends.
-    if (--S.ParserDepth < 0)
-        S.RootClosedAt = XML_GetCurrentByteCount(S.Parser) == 0
-                             ? S.RootOpenedAt
-                             : std::pair{XML_GetCurrentLineNumber(S.Parser), XML_GetCurrentColumnNumber(S.Parser)};
-    if (S.Handler)
-        return S.Hand([&](IXmlPartHandler& Handler) { Handler.End(S.ParserDepth + 1); });
     S.Events.push_back({TEventKind::ekEnd, TSpace::xsNone, 0, 0, 0, 0});
     S.SuspendWhenFull();
 }
@@ -802,8 +848,6 @@ void TXmlPartReader::TState::OnText(void* User, const XML_Char* Text, int Size)
     if (S.Damage)
         return;
     S.KeepText();
-    if (S.Handler)
-        return S.Hand([&](IXmlPartHandler& Handler) { Handler.Text(QByteArrayView(Text, Size)); });
     if (S.Events.size() > S.Next && S.Events.back().Kind == TEventKind::ekText) {
         S.Bytes.append(Text, Size);
         S.Events.back().Size += Size;
@@ -811,6 +855,65 @@ void TXmlPartReader::TState::OnText(void* User, const XML_Char* Text, int Size)
         S.Events.push_back({TEventKind::ekText, TSpace::xsNone, 0, 0, S.Keep(Text, Size), Size});
     }
     S.SuspendWhenFull();
+}
+
+// A walk's handlers take the queue's place; a walk's part holds no text
+// kept (ReadPartText reads by NextWithin).
+void TXmlPartReader::TState::BeginWalk(IXmlPartHandler& AHandler)
+{
+    if (!Handler) {
+        XML_SetElementHandler(Parser, OnWalkStart, OnWalkEnd);
+        XML_SetCharacterDataHandler(Parser, OnWalkText);
+    }
+    Handler = &AHandler;
+}
+
+// An element's name split as SplitElementName splits it, its local name
+// measured and packed in one pass.
+TSplitName TXmlPartReader::TState::WalkName(const XML_Char* Name, qsizetype& Packed)
+{
+    TSpace Space = TSpace::xsNone;
+    const char* Local = LocalInLikelySpace(Name, KnownSpace, Space);
+    if (!Local) {
+        const TSplitName Split = SplitName(Name, KnownSpace);
+        Space = Split.Space;
+        Local = Split.Local.data();
+    }
+    quint64 Bytes = 0;
+    qsizetype Size = 0;
+    for (; Local[Size]; ++Size)
+        if (Size < PackedNameBytes)
+            Bytes |= quint64(quint8(Local[Size])) << (8 * Size);
+    Packed = qsizetype(Bytes);
+    return {Space, QByteArrayView(Local, Size)};
+}
+
+void TXmlPartReader::TState::OnWalkStart(void* User, const XML_Char* Name, const XML_Char** Attributes)
+{
+    TState& S = *static_cast<TState*>(User);
+    if (S.Damage || !S.MayOpen(Attributes))
+        return;
+    qsizetype Packed = 0;
+    const TSplitName Split = S.WalkName(Name, Packed);
+    S.OpenInParser(Split.Local, Packed);
+    const TXmlStart Element(Split.Space == TSpace::xsMain, Split.Local, Attributes);
+    S.Hand([&](IXmlPartHandler& Handler) { Handler.Start(S.ParserDepth, Element); });
+}
+
+void TXmlPartReader::TState::OnWalkEnd(void* User, const XML_Char*)
+{
+    TState& S = *static_cast<TState*>(User);
+    if (S.Damage)
+        return;
+    S.CloseInParser();
+    S.Hand([&](IXmlPartHandler& Handler) { Handler.End(S.ParserDepth + 1); });
+}
+
+void TXmlPartReader::TState::OnWalkText(void* User, const XML_Char* Text, int Size)
+{
+    TState& S = *static_cast<TState*>(User);
+    if (!S.Damage)
+        S.Hand([&](IXmlPartHandler& Handler) { Handler.Text(QByteArrayView(Text, Size)); });
 }
 
 // The declaration of a part in bytes of one was read before (FeedHead);
@@ -1173,7 +1276,7 @@ bool TXmlPartReader::NextWithin(int Parent)
 bool TXmlPartReader::Walk(IXmlPartHandler& Handler)
 {
     TState& S = *F;
-    S.Handler = &Handler;
+    S.BeginWalk(Handler);
     for (;;) {
         if (S.Thrown)
             std::rethrow_exception(std::exchange(S.Thrown, nullptr));

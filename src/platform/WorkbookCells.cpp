@@ -421,34 +421,36 @@ bool IsPlainDecimal(QByteArrayView Text)
     return At == End;
 }
 
-// A decimal of at most 15 digits and 22 places ("-"? digits ("."
-// digits)?), as most cells hold one: its digits and the power of ten are
-// doubles exactly, so their quotient is the double nearest the decimal, as
-// a full conversion gives it, at a fraction of its cost. False for any
-// other text.
+// A decimal of at most 15 digits ("-"? digits ("." digits)?), as most
+// cells hold one: its digits and the power of ten are doubles exactly, so
+// their quotient is the double nearest the decimal, as a full conversion
+// gives it, at a fraction of its cost. False for any other text.
 bool ShortDecimalValue(QByteArrayView Text, double& Number)
 {
-    static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* At = Text.data();
-    const char* End = At + Text.size();
+    const char* const End = At + Text.size();
     const bool Negative = At != End && *At == '-';
     At += Negative;
-    qint64 Digits = 0;
-    int Count = 0, Places = -1;
-    for (; At != End; ++At) {
-        if (*At == '.' && Places < 0 && Count > 0) {
-            Places = 0;
-            continue;
-        }
-        if (*At < '0' || *At > '9' || ++Count > 15)
+    // Past 15 digits the sum wraps; such a text is refused below.
+    quint64 Digits = 0;
+    const auto TakeDigits = [&] {
+        const char* const From = At;
+        for (quint8 Digit; At != End && (Digit = quint8(*At - '0')) <= 9; ++At)
+            Digits = Digits * 10 + Digit;
+        return At - From;
+    };
+    const qsizetype Whole = TakeDigits();
+    qsizetype Places = 0;
+    if (Whole > 0 && At != End && *At == '.') {
+        ++At;
+        if ((Places = TakeDigits()) == 0)
             return false;
-        Digits = Digits * 10 + (*At - '0');
-        Places += Places >= 0;
     }
-    if (Count == 0 || Places == 0 || Places >= qsizetype(std::size(PowersOfTen)))
+    if (Whole == 0 || At != End || Whole + Places > 15)
         return false;
-    const double Magnitude = double(Digits) / PowersOfTen[std::max(Places, 0)];
+    const double Magnitude = double(Digits) / PowersOfTen[Places];
     Number = Negative ? -Magnitude : Magnitude;
     return true;
 }
@@ -483,33 +485,36 @@ TWorkbookCell NumberCell(double Number)
 
 bool IsFloatToStrForm(QByteArrayView Text)
 {
-    const auto IsDigit = [](char C) { return C >= '0' && C <= '9'; };
-    const bool Negative = Text.startsWith('-');
-    qsizetype I = Negative ? 1 : 0;
-    const qsizetype IntegerAt = I;
-    while (I < Text.size() && IsDigit(Text[I]))
-        ++I;
-    const qsizetype IntegerDigits = I - IntegerAt;
-    if (IntegerDigits == 0 || IntegerDigits > 15 || (IntegerDigits > 1 && Text[IntegerAt] == '0'))
+    const char* At = Text.data();
+    const char* const End = At + Text.size();
+    const auto SkipDigits = [&] {
+        const char* const From = At;
+        while (At != End && *At >= '0' && *At <= '9')
+            ++At;
+        return At - From;
+    };
+    const bool Negative = At != End && *At == '-';
+    At += Negative;
+    const char* const Integer = At;
+    const qsizetype IntegerDigits = SkipDigits();
+    if (IntegerDigits == 0 || IntegerDigits > 15 || (IntegerDigits > 1 && *Integer == '0'))
         return false;
     qsizetype Places = 0;
-    if (I < Text.size()) {
-        if (Text[I] != '.')
+    if (At != End) {
+        if (*At != '.')
             return false;
-        const qsizetype PlacesAt = ++I;
-        while (I < Text.size() && IsDigit(Text[I]))
-            ++I;
-        Places = I - PlacesAt;
-        if (Places == 0 || I != Text.size() || Text.back() == '0')
+        ++At;
+        Places = SkipDigits();
+        if (Places == 0 || At != End || End[-1] == '0')
             return false;
     }
-    if (IntegerDigits > 1 || Text[IntegerAt] != '0')
+    if (IntegerDigits > 1 || *Integer != '0')
         return IntegerDigits + Places <= 15;
     // "0", or "0." and places: their zeros before the first other digit.
     if (Places == 0)
         return !Negative;
     qsizetype Zeros = 0;
-    while (Text[IntegerAt + 2 + Zeros] == '0')
+    while (Integer[2 + Zeros] == '0')
         ++Zeros;
     return Zeros <= 3 && Places - Zeros <= 15;
 }
@@ -518,16 +523,26 @@ String WorkbookNumberText(const TWorkbookCell& Cell)
 {
     if (!IsFloatToStrForm(Cell.Written))
         return FloatToStr(Cell.Number);
-    String Text = String::fromLatin1(Cell.Written);
-    if (const QChar Separator = FormatSettings.DecimalSeparator; Separator != u'.')
-        if (const qsizetype Point = Cell.Written.indexOf('.'); Point >= 0)
-            Text[Point] = Separator;
+    // Digits, a minus and a point alone: each byte its character.
+    const QChar Separator = FormatSettings.DecimalSeparator;
+    String Text(Cell.Written.size(), Qt::Uninitialized);
+    QChar* Out = Text.data();
+    for (const char C : Cell.Written)
+        *Out++ = C == '.' ? Separator : QChar(char16_t(C));
     return Text;
 }
 
 TWorkbookCell FormattedCell(double Number, const TCellFormat& Format, bool Date1904)
 {
-    TWorkbookCell Cell = NumberCell(Number);
+    TWorkbookCell Cell;
+    SetFormattedValue(Cell, Number, Format, Date1904);
+    return Cell;
+}
+
+void SetFormattedValue(TWorkbookCell& Cell, double Number, const TCellFormat& Format, bool Date1904)
+{
+    Cell.Kind = TWorkbookValueKind::wvNumber;
+    Cell.Number = Number;
     switch (Format.Shows) {
     case TFormatShows::fsNumber:
         break;
@@ -546,18 +561,25 @@ TWorkbookCell FormattedCell(double Number, const TCellFormat& Format, bool Date1
         }
         break;
     }
-    return Cell;
 }
 
+// Taken as Latin-1 in one pass, which a character beyond it ends.
 void TTextTable::Append(const String& Text)
 {
-    const bool Wide = std::any_of(Text.begin(), Text.end(), [](QChar C) { return C.unicode() > 0xFF; });
     const qsizetype Start = FBytes.size();
+    FBytes.resize(Start + Text.size());
+    char* Out = FBytes.data() + Start;
+    bool Wide = false;
+    for (const QChar C : Text) {
+        if (C.unicode() > 0xFF) {
+            Wide = true;
+            break;
+        }
+        *Out++ = char(C.unicode());
+    }
     if (Wide) {
+        FBytes.resize(Start);
         FBytes.append(reinterpret_cast<const char*>(Text.utf16()), Text.size() * qsizetype(sizeof(char16_t)));
-    } else {
-        FBytes.resize(Start + Text.size());
-        std::transform(Text.begin(), Text.end(), FBytes.begin() + Start, [](QChar C) { return char(C.unicode()); });
     }
     FEnds.push_back(quint32(FBytes.size()));
     FWide.push_back(Wide);

@@ -91,6 +91,8 @@ bool IsFloatToStrForm(QByteArrayView Text);
 // time as its text, the number itself in a number format or where it is
 // no date, time or duration.
 TWorkbookCell FormattedCell(double Number, const TCellFormat& Format, bool Date1904);
+// The same into a cell of no value yet, whose text and number it sets.
+void SetFormattedValue(TWorkbookCell& Cell, double Number, const TCellFormat& Format, bool Date1904);
 
 // Texts kept as one run of bytes with their ends: a table of many short
 // texts (a workbook's shared texts) takes little more than its characters,

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -156,6 +157,12 @@ String Quoted(const String& Text)
     return textcodec::MessageText(Text.toUtf8());
 }
 
+// A cell's place as a message names it ("B12").
+String CellRef(int Col, int Row)
+{
+    return ColumnLetters(Col) + String::number(Row);
+}
+
 // The text of a string item (a shared text, a cell's inline text) from
 // the events inside it: its "t" and the first "t" of each of its runs, in
 // their order (a plain text may come before the runs; phonetic runs are
@@ -193,7 +200,14 @@ public:
     {
         if (FTaking && Depth == FTakenDepth) {
             FTaking = false;
-            FText += DecodeWorkbookEscapes(String::fromUtf8(FPiece.data(), qsizetype(FPiece.size())));
+            // An escape begins with "_", which most texts lack.
+            String Piece = String::fromUtf8(FPiece.data(), qsizetype(FPiece.size()));
+            if (std::memchr(FPiece.data(), '_', FPiece.size()))
+                Piece = DecodeWorkbookEscapes(Piece);
+            if (FText.isNull())
+                FText = std::move(Piece);
+            else
+                FText += Piece;
         }
     }
     // The item's text, once its end has come.
@@ -335,12 +349,12 @@ public:
         if (!FXml->Walk(*this))
             FXml.reset();
     }
-    // nullopt beyond the table. A text asked for again while it is among
-    // the last ones made (kept by index) is the same string: the cells of
-    // a text repeated down a sheet share it. A text just read is kept
-    // among them as read, so the cell that asked for it takes that string
-    // rather than a copy from the table.
-    std::optional<String> Text(qint64 Index)
+    // Null beyond the table; valid until the next call. A text asked for
+    // again while it is among the last ones made (kept by index) is the
+    // same string: the cells of a text repeated down a sheet share it. A
+    // text just read is kept among them as read, so the cell that asked
+    // for it takes that string rather than a copy from the table.
+    const String* Text(qint64 Index)
     {
         if (FMade.empty())
             FMade.resize(MadeKept);
@@ -349,11 +363,11 @@ public:
             if (!FXml->Walk(*this))
                 FXml.reset();
         if (Index >= FTable.Count())
-            return std::nullopt;
+            return nullptr;
         TMadeText& Made = MadeOf(Index);
         if (Made.Index != Index)
             Made = {Index, FTable.Text(qsizetype(Index))};
-        return Made.Text;
+        return &Made.Text;
     }
 
 private:
@@ -440,23 +454,62 @@ int IntOf(QByteArrayView Text)
     return Text.isEmpty() ? 0 : int(WholeNumber(Text, 9, [&] { return Text.toInt(); }));
 }
 
+// Digits alone, at most Most of them, read in place from an attribute's
+// value as the parser gives it (ending in a NUL); -1 for any other text.
+qint64 DigitsAt(const char* Value, qsizetype Most)
+{
+    qint64 Number = 0;
+    const char* At = Value;
+    for (; At - Value < Most && *At >= '0' && *At <= '9'; ++At)
+        Number = Number * 10 + (*At - '0');
+    return At != Value && *At == '\0' ? Number : -1;
+}
+
+// A cell's style ("s") as IntOf reads it; 0 without one.
+int StyleAt(const char* Value)
+{
+    if (!Value)
+        return 0;
+    const qint64 Digits = DigitsAt(Value, 9);
+    return Digits >= 0 ? int(Digits) : IntOf(QByteArrayView(Value));
+}
+
+// A cell's address ("r") as a package writes it ("B12": capitals, then
+// digits) read in place; any other form as ParseCellAddress reads it.
+bool ParseCellRef(const char* Ref, int& Col, int& Row)
+{
+    int C = 0;
+    const char* At = Ref;
+    for (; At - Ref < 3 && *At >= 'A' && *At <= 'Z'; ++At)
+        C = C * 26 + (*At - 'A' + 1);
+    const char* const Digits = At;
+    int R = 0;
+    for (; At - Digits < 7 && *At >= '0' && *At <= '9'; ++At)
+        R = R * 10 + (*At - '0');
+    if (*At != '\0' || Digits == Ref || At == Digits || C > WorkbookMaxCols || R < 1 || R > WorkbookMaxRows)
+        return ParseCellAddress(QByteArrayView(Ref), Col, Row);
+    Col = C;
+    Row = R;
+    return true;
+}
+
 // A cell's type ("t"); another one reads as a number.
 enum class TCellType { ctNumber, ctShared, ctString, ctInline, ctDate, ctError, ctBoolean };
 
-TCellType CellTypeOf(QByteArrayView Type)
+TCellType CellTypeAt(const char* Type)
 {
-    static const std::pair<QByteArrayView, TCellType> Types[] = {
-        {"s", TCellType::ctShared}, {"str", TCellType::ctString}, {"inlineStr", TCellType::ctInline},
-        {"d", TCellType::ctDate},   {"e", TCellType::ctError},    {"b", TCellType::ctBoolean}};
-    // Most cells are numbers, without a type, or shared texts.
-    if (Type.isEmpty())
+    if (!Type)
         return TCellType::ctNumber;
-    if (Type.size() == 1 && Type[0] == 's')
-        return TCellType::ctShared;
-    for (const auto& [Name, Kind] : Types)
-        if (Type == Name)
-            return Kind;
-    return TCellType::ctNumber;
+    const bool OneLetter = Type[0] != '\0' && Type[1] == '\0';
+    switch (Type[0]) {
+    case 's':
+        return OneLetter ? TCellType::ctShared : std::strcmp(Type, "str") == 0 ? TCellType::ctString : TCellType::ctNumber;
+    case 'i': return std::strcmp(Type, "inlineStr") == 0 ? TCellType::ctInline : TCellType::ctNumber;
+    case 'd': return OneLetter ? TCellType::ctDate : TCellType::ctNumber;
+    case 'e': return OneLetter ? TCellType::ctError : TCellType::ctNumber;
+    case 'b': return OneLetter ? TCellType::ctBoolean : TCellType::ctNumber;
+    default: return TCellType::ctNumber;
+    }
 }
 
 // A cell as its sheet part holds it.
@@ -495,11 +548,8 @@ public:
     }
     void IncludeCell(int Col, int Row)
     {
-        if (FCells.Contains(Col, Row))
-            return;
-        FCells.Include(Col, Row);
-        if (FCells.CellCount() > WorkbookMaxCells)
-            WorkbookFail(FFileName, QStringLiteral("the used range holds more than %1 cells").arg(WorkbookMaxCells));
+        if (!FCells.Contains(Col, Row))
+            Grow(Col, Row);
     }
     bool HasCells() const { return !FCells.IsEmpty(); }
     TCellRange Range() const
@@ -513,6 +563,14 @@ public:
     }
 
 private:
+    // Once a row, not once a cell.
+    [[gnu::noinline]] void Grow(int Col, int Row)
+    {
+        FCells.Include(Col, Row);
+        if (FCells.CellCount() > WorkbookMaxCells)
+            WorkbookFail(FFileName, QStringLiteral("the used range holds more than %1 cells").arg(WorkbookMaxCells));
+    }
+
     String FFileName;
     TCellRange FDimension;
     TCellRange FCells;
@@ -554,9 +612,18 @@ private:
     void BeginHanding(TSheetPass& Pass);
     // Takes in a cell's place; false when its value is not to be handed on.
     bool TakePlace(int Col, int Row, TSheetPass& Pass);
+    // A place beyond the range given.
+    [[gnu::noinline]] bool TakePlaceBeyond(TSheetPass& Pass);
     // A cell read whole (Formula null without one) to the sink.
-    void HandCell(const TCellXml& Node, const TFormulaXml* Formula, int Col, int Row, IWorkbookSheetSink& Sink);
-    bool CellValue(const TCellXml& Node, int Col, int Row, TWorkbookCell& Cell);
+    void HandCell(TCellXml& Node, const TFormulaXml* Formula, int Col, int Row, IWorkbookSheetSink& Sink);
+    bool CellValue(TCellXml& Node, int Col, int Row, TWorkbookCell& Cell);
+    // The values of most cells are set here; the others, and what is
+    // refused, out of their way.
+    void SetNumber(QByteArrayView Value, int Style, int Col, int Row, TWorkbookCell& Cell);
+    void SetSharedText(QByteArrayView Value, int Col, int Row, TWorkbookCell& Cell);
+    [[gnu::noinline]] double TextNumber(QByteArrayView Value, int Col, int Row) const;
+    [[gnu::noinline]] void OpenSharedTexts();
+    [[gnu::noinline]] void SetOtherValue(TCellType Type, QByteArrayView Value, TWorkbookCell& Cell);
 
     String FFileName;
     TOfficePackage FPackage;
@@ -646,14 +713,14 @@ public:
     bool RootSeen() const { return FRootSeen; }
 
 private:
-    void StartRoot(const TXmlStart& Element)
+    [[gnu::noinline]] void StartRoot(const TXmlStart& Element)
     {
         FRootSeen = true;
         if (!Element.IsNamed("worksheet"))
             B.Fail(QStringLiteral("sheet %1 is no worksheet").arg(Quoted(FSheet.Name)));
     }
 
-    void StartInRoot(const TXmlStart& Element)
+    [[gnu::noinline]] void StartInRoot(const TXmlStart& Element)
     {
         if (Element.IsNamed("dimension") && !std::exchange(FDimensionSeen, true)) {
             if (FPass.ReadDimension)
@@ -664,7 +731,7 @@ private:
         }
     }
 
-    void StartRow(const TXmlStart& Element)
+    [[gnu::noinline]] void StartRow(const TXmlStart& Element)
     {
         FInRow = true;
         const QByteArrayView RowRef = Element.AttributeUtf8("r");
@@ -690,32 +757,46 @@ private:
             default: break;
             }
         });
-        const auto View = [](const char* Value) {
-            return Value ? QByteArrayView(Value, qsizetype(std::strlen(Value))) : QByteArrayView();
-        };
         FCellRow = FRow;
-        if (const QByteArrayView Ref = View(Address); !Ref.isNull()) {
-            if (!ParseCellAddress(Ref, FCol, FCellRow))
-                B.Fail(QStringLiteral("cell address %1 is invalid").arg(textcodec::MessageText(Ref)));
+        if (Address) {
+            if (!ParseCellRef(Address, FCol, FCellRow))
+                FailAddress(Address);
         } else if (++FCol > WorkbookMaxCols) {
-            B.Fail(QStringLiteral("row %1 holds too many cells").arg(FRow));
+            FailRowFull();
         }
         FInCell = B.TakePlace(FCol, FCellRow, FPass);
         if (!FInCell)
             return;
-        FNode.Type = CellTypeOf(View(Type));
-        FNode.Style = IntOf(View(Style));
+        FNode.Type = CellTypeAt(Type);
+        FNode.Style = StyleAt(Style);
         FNode.Value = QByteArrayView();
         FNode.Inline.clear();
         FValueSeen = FInlineSeen = FFormulaSeen = false;
     }
 
+    [[noreturn, gnu::noinline]] void FailAddress(const char* Address) const
+    {
+        B.Fail(QStringLiteral("cell address %1 is invalid").arg(textcodec::MessageText(QByteArrayView(Address))));
+    }
+    [[noreturn, gnu::noinline]] void FailRowFull() const
+    {
+        B.Fail(QStringLiteral("row %1 holds too many cells").arg(FRow));
+    }
+
+    // Most cells hold a value alone.
     void StartInCell(const TXmlStart& Element)
     {
         if (Element.IsNamed("v") && !FValueSeen) {
             FValueSeen = true;
             Take(FValue);
-        } else if (Element.IsNamed("is") && !FInlineSeen) {
+        } else {
+            StartOtherInCell(Element);
+        }
+    }
+
+    [[gnu::noinline]] void StartOtherInCell(const TXmlStart& Element)
+    {
+        if (Element.IsNamed("is") && !FInlineSeen) {
             FInlineSeen = FInInline = true;
             FItem.Begin(4);
         } else if (Element.IsNamed("f") && !FFormulaSeen) {
@@ -906,6 +987,11 @@ bool TOpenXmlWorkbook::TakePlace(int Col, int Row, TSheetPass& Pass)
     Pass.Range.IncludeCell(Col, Row);
     if (!Pass.Handing || Pass.Given.Contains(Col, Row))
         return Pass.Handing;
+    return TakePlaceBeyond(Pass);
+}
+
+bool TOpenXmlWorkbook::TakePlaceBeyond(TSheetPass& Pass)
+{
     const TCellRange Grown = Pass.Range.Range();
     Pass.Handing = Grows(Grown, Pass.Given);
     if (Pass.Handing) {
@@ -915,8 +1001,7 @@ bool TOpenXmlWorkbook::TakePlace(int Col, int Row, TSheetPass& Pass)
     return Pass.Handing;
 }
 
-void TOpenXmlWorkbook::HandCell(const TCellXml& Node, const TFormulaXml* Formula, int Col, int Row,
-                                IWorkbookSheetSink& Sink)
+void TOpenXmlWorkbook::HandCell(TCellXml& Node, const TFormulaXml* Formula, int Col, int Row, IWorkbookSheetSink& Sink)
 {
     TWorkbookCell Cell;
     if (!CellValue(Node, Col, Row, Cell) && !(Formula && Sink.TakesFormulasWithoutResult()))
@@ -936,29 +1021,71 @@ void TOpenXmlWorkbook::HandCell(const TCellXml& Node, const TFormulaXml* Formula
 
 // A cell without a stored value is empty (false, Cell as it was): a
 // formula whose writer left the computing to the spreadsheet (an empty
-// "v") has no value to take.
-bool TOpenXmlWorkbook::CellValue(const TCellXml& Node, int Col, int Row, TWorkbookCell& Cell)
+// "v") has no value to take. An inline text is taken from Node.
+bool TOpenXmlWorkbook::CellValue(TCellXml& Node, int Col, int Row, TWorkbookCell& Cell)
 {
     if (Node.Type == TCellType::ctInline) {
-        Cell.Text = Node.Inline;
+        Cell.Text = std::move(Node.Inline);
         return true;
     }
     const QByteArrayView Value = Node.Value;
     if (Value.isEmpty())
         return false;
-    const auto Ref = [&] { return ColumnLetters(Col) + String::number(Row); };
     switch (Node.Type) {
-    case TCellType::ctShared: {
-        bool Ok = true;
-        const qint64 Index = WholeNumber(Value, 18, [&] { return Value.trimmed().toLongLong(&Ok); });
-        if (!FShared)
-            FShared = std::make_unique<TSharedTextPart>(FPackage, FSharedStringsPart, std::exchange(FSharedPieces, {}));
-        std::optional<String> Shared = Ok && Index >= 0 ? FShared->Text(Index) : std::nullopt;
-        if (!Shared)
-            Fail(QStringLiteral("cell %1: shared string %2 points nowhere").arg(Ref(), textcodec::MessageText(Value)));
-        Cell.Text = std::move(*Shared);
-        break;
+    case TCellType::ctNumber: SetNumber(Value, Node.Style, Col, Row, Cell); break;
+    case TCellType::ctShared: SetSharedText(Value, Col, Row, Cell); break;
+    default: SetOtherValue(Node.Type, Value, Cell); break;
     }
+    return true;
+}
+
+// Most cells show their number, which is set in place.
+void TOpenXmlWorkbook::SetNumber(QByteArrayView Value, int Style, int Col, int Row, TWorkbookCell& Cell)
+{
+    bool Ok = false;
+    double Number = WorkbookNumberValue(Value, Ok);
+    if (!Ok)
+        Number = TextNumber(Value, Col, Row);
+    if (const TCellFormat& Format = StyleFormat(FStyleFormats, Style); Format.Shows != TFormatShows::fsNumber) {
+        SetFormattedValue(Cell, Number, Format, FDate1904);
+    } else {
+        Cell.Kind = TWorkbookValueKind::wvNumber;
+        Cell.Number = Number;
+    }
+    if (Cell.Kind == TWorkbookValueKind::wvNumber)
+        Cell.Written = Value;
+}
+
+// The bytes' reader takes no "NaN" or "inf", which a text's does.
+double TOpenXmlWorkbook::TextNumber(QByteArrayView Value, int Col, int Row) const
+{
+    bool Ok = false;
+    const double Number = String::fromUtf8(Value).trimmed().toDouble(&Ok);
+    if (!Ok)
+        Fail(QStringLiteral("cell %1: value %2 is no number").arg(CellRef(Col, Row), textcodec::MessageText(Value)));
+    return Number;
+}
+
+void TOpenXmlWorkbook::SetSharedText(QByteArrayView Value, int Col, int Row, TWorkbookCell& Cell)
+{
+    bool Ok = true;
+    const qint64 Index = WholeNumber(Value, 18, [&] { return Value.trimmed().toLongLong(&Ok); });
+    if (!FShared)
+        OpenSharedTexts();
+    const String* Shared = Ok && Index >= 0 ? FShared->Text(Index) : nullptr;
+    if (!Shared)
+        Fail(QStringLiteral("cell %1: shared string %2 points nowhere").arg(CellRef(Col, Row), textcodec::MessageText(Value)));
+    Cell.Text = *Shared;
+}
+
+void TOpenXmlWorkbook::OpenSharedTexts()
+{
+    FShared = std::make_unique<TSharedTextPart>(FPackage, FSharedStringsPart, std::exchange(FSharedPieces, {}));
+}
+
+void TOpenXmlWorkbook::SetOtherValue(TCellType Type, QByteArrayView Value, TWorkbookCell& Cell)
+{
+    switch (Type) {
     case TCellType::ctString:
         Cell.Text = DecodeWorkbookEscapes(String::fromUtf8(Value));
         break;
@@ -978,26 +1105,8 @@ bool TOpenXmlWorkbook::CellValue(const TCellXml& Node, int Col, int Row, TWorkbo
         Cell.Kind = TWorkbookValueKind::wvBoolean;
         Cell.Number = Value.trimmed().toInt() != 0 ? 1 : 0;
         break;
-    default: {
-        bool Ok = false;
-        double Number = WorkbookNumberValue(Value, Ok);
-        // The bytes' reader takes no "NaN" or "inf", which a text's does.
-        if (!Ok)
-            Number = String::fromUtf8(Value).trimmed().toDouble(&Ok);
-        if (!Ok)
-            Fail(QStringLiteral("cell %1: value %2 is no number").arg(Ref(), textcodec::MessageText(Value)));
-        // Most cells show their number, which is set in place.
-        if (const TCellFormat& Format = StyleFormat(FStyleFormats, Node.Style); Format.Shows != TFormatShows::fsNumber) {
-            Cell = FormattedCell(Number, Format, FDate1904);
-        } else {
-            Cell.Kind = TWorkbookValueKind::wvNumber;
-            Cell.Number = Number;
-        }
-        if (Cell.Kind == TWorkbookValueKind::wvNumber)
-            Cell.Written = Value;
+    default: break;
     }
-    }
-    return true;
 }
 
 // The signature, read only from a regular file within the cap: the

@@ -24,16 +24,6 @@ String WorkbookDateText(double Days)
     return DateTimeToStr(Days);
 }
 
-String WorkbookValueText(const platform::TWorkbookCell& Cell, const TWorkbookDateTexts& Dates)
-{
-    switch (Cell.Kind) {
-    case platform::TWorkbookValueKind::wvNumber: return platform::WorkbookNumberText(Cell);
-    case platform::TWorkbookValueKind::wvBoolean: return Cell.Number != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    case platform::TWorkbookValueKind::wvDate: return Dates.Text(Cell.Number);
-    default: return Cell.Text;
-    }
-}
-
 // A cell's line breaks as the LF a spreadsheet's cell holds: CR LF and a
 // lone CR, which the grid takes for a break too (removing it would join
 // the lines).
@@ -50,40 +40,46 @@ public:
     void Reset(const platform::TCellRange& Range)
     {
         FRange = Range;
-        FStride = Range.LastCol - Range.FirstCol + 1;
-        FBits.assign(size_t(FStride) * size_t(Range.LastRow - Range.FirstRow + 1), false);
+        FStride = size_t(Range.LastCol - Range.FirstCol + 1);
+        FWords.assign(WordsOf(FStride * size_t(Range.LastRow - Range.FirstRow + 1)), 0);
     }
     // The range grown at its last row or column.
     void Grow(const platform::TCellRange& Range)
     {
         const size_t Rows = size_t(Range.LastRow - Range.FirstRow + 1);
-        const int Cols = Range.LastCol - Range.FirstCol + 1;
+        const size_t Cols = size_t(Range.LastCol - Range.FirstCol + 1);
         if (Cols > FStride) {
-            const int Stride = std::max(Cols, 2 * FStride);
-            std::vector<bool> Bits(size_t(Stride) * Rows, false);
+            TGivenPlaces Wider;
+            Wider.FStride = std::max(Cols, 2 * FStride);
+            Wider.FWords.assign(WordsOf(Wider.FStride * Rows), 0);
             for (size_t Row = 0; Row < size_t(FRange.LastRow - FRange.FirstRow + 1); ++Row)
-                for (size_t Col = 0; Col < size_t(FStride); ++Col)
-                    Bits[Row * size_t(Stride) + Col] = FBits[Row * size_t(FStride) + Col];
-            FBits = std::move(Bits);
-            FStride = Stride;
+                for (size_t Col = 0; Col < FStride; ++Col)
+                    if (IsSet(Row * FStride + Col))
+                        Wider.Set(Row * Wider.FStride + Col);
+            FWords = std::move(Wider.FWords);
+            FStride = Wider.FStride;
         }
-        FBits.resize(size_t(FStride) * Rows, false);
+        FWords.resize(WordsOf(FStride * Rows), 0);
         FRange = Range;
     }
     // Marks the place; false when it was marked before.
     bool Mark(int Col, int Row)
     {
-        const size_t At = size_t(Row - FRange.FirstRow) * size_t(FStride) + size_t(Col - FRange.FirstCol);
-        if (FBits[At])
+        const size_t At = size_t(Row - FRange.FirstRow) * FStride + size_t(Col - FRange.FirstCol);
+        if (IsSet(At))
             return false;
-        FBits[At] = true;
+        Set(At);
         return true;
     }
 
 private:
+    static size_t WordsOf(size_t Bits) { return (Bits + 63) / 64; }
+    bool IsSet(size_t At) const { return FWords[At / 64] >> (At % 64) & 1; }
+    void Set(size_t At) { FWords[At / 64] |= quint64(1) << (At % 64); }
+
     platform::TCellRange FRange;
-    int FStride = 0;
-    std::vector<bool> FBits;
+    size_t FStride = 0;
+    std::vector<quint64> FWords;
 };
 
 // Puts a sheet's cells into the grid as the reader hands them on: every
@@ -126,13 +122,15 @@ public:
     {
         FLastCol = Cell.Col;
         FLastRow = Cell.Row;
-        const bool Ahead = Cell.Row > FNextRow || (Cell.Row == FNextRow && Cell.Col >= FNextCol);
-        if (Ahead) {
+        // Most cells come in the next place.
+        if (Cell.Row == FNextRow && Cell.Col == FNextCol) {
+            Advance();
+        } else if (Cell.Row > FNextRow || (Cell.Row == FNextRow && Cell.Col > FNextCol)) {
             EmptyBefore(Cell.Col, Cell.Row);
             Advance();
         }
         if (FGiven.Mark(Cell.Col, Cell.Row) && Cell.Kind != platform::TWorkbookValueKind::wvError)
-            Put(Cell.Col, Cell.Row, WorkbookValueText(Cell, FDates));
+            PutValue(Cell);
     }
 
     // What a message of damage found while reading says of the grid: the
@@ -176,6 +174,18 @@ private:
             G.SetFixedCols(FOldFixedCols);
         if (FOldFixedRows < G.RowCount())
             G.SetFixedRows(FOldFixedRows);
+    }
+
+    // The text of a value that has one is handed on as it is.
+    void PutValue(const platform::TWorkbookCell& Cell)
+    {
+        switch (Cell.Kind) {
+        case platform::TWorkbookValueKind::wvNumber: return Put(Cell.Col, Cell.Row, platform::WorkbookNumberText(Cell));
+        case platform::TWorkbookValueKind::wvBoolean:
+            return Put(Cell.Col, Cell.Row, Cell.Number != 0 ? QStringLiteral("True") : QStringLiteral("False"));
+        case platform::TWorkbookValueKind::wvDate: return Put(Cell.Col, Cell.Row, FDates.Text(Cell.Number));
+        default: return Put(Cell.Col, Cell.Row, Cell.Text);
+        }
     }
 
     void Put(int Col, int Row, const String& Text)
@@ -299,12 +309,19 @@ String TWorkbookDateTexts::Text(double Days) const
     Word Year = 0, Month = 0, Day = 0;
     DecodeDate(Days, Year, Month, Day);
     if (!FLayout.isEmpty()) {
-        String Text = FLayout;
-        QChar* Digits = Text.data();
+        // Made in its length and filled: a copy of the layout would be
+        // copied again as its digits are written.
+        String Text(FLayout.size(), Qt::Uninitialized);
+        QChar* const Digits = std::copy(FLayout.cbegin(), FLayout.cend(), Text.data()) - FLayout.size();
+        // Two digits before End.
+        const auto Write = [](QChar* End, int Value) {
+            End[-2] = QChar(char16_t(u'0' + Value / 10));
+            End[-1] = QChar(char16_t(u'0' + Value % 10));
+        };
         for (const auto& [End, Field] : FNumberEnds) {
-            int Value = Field == 'd' ? Day : Field == 'm' ? Month : Field == 'y' ? Year % 100 : Year;
-            for (QChar* At = Digits + End; Value > 0; Value /= 10)
-                *--At = QChar(u'0' + Value % 10);
+            Write(Digits + End, Field == 'd' ? Day : Field == 'm' ? Month : Year % 100);
+            if (Field == 'Y')
+                Write(Digits + End - 2, Year / 100);
         }
         return Text;
     }
