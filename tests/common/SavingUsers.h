@@ -81,6 +81,19 @@ inline const testuser::TAccounts& KnownUsers()
     return Accounts;
 }
 
+// Why a child cannot be given the test's users here (their accounts are
+// laid over the system's in a mount namespace, which a chroot or a
+// container may refuse); empty where it can. Asked once.
+inline const std::string& UsersCannotBeKnown()
+{
+    static const std::string Why = [] {
+        std::string Reason;
+        const int Code = testuser::RunAsIdsKnown(Alice, AliceOwn, {AliceOwn, Team}, KnownUsers(), [] { return 0; }, Reason);
+        return Code == 0 ? std::string() : Reason.empty() ? std::string("the child gave exit code ") + std::to_string(Code) : Reason;
+    }();
+    return Why;
+}
+
 // RunAs where the system knows the test's users (KnownUsers).
 inline int RunAsKnown(const TSaver& Saver, const std::function<int()>& Body)
 {

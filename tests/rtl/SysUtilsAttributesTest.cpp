@@ -371,6 +371,9 @@ TEST_F(SysUtilsAttributes, ANewFileThatCannotTakeTheOwnerLetsTheOwnerDoWhatTheyC
 // back makes it whole, and the next save leaves nothing beside it.
 TEST_F(SysUtilsAttributes, ASaveInPlaceKilledMidwayLosesNothing)
 {
+    // The owner's settling asks the system for the saver's groups.
+    if (const std::string& Why = UsersCannotBeKnown(); !Why.empty())
+        GTEST_SKIP() << Why;
     std::mt19937 Rng(RunSeed("SysUtilsAttributes.ASaveInPlaceKilled"));
     const int Rounds = RoundsOr(12);
     const TSaver& Saver = Savers[2];   // a member of the team: in place

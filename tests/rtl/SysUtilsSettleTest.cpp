@@ -124,6 +124,8 @@ QByteArray ForgedRecord(uid_t Saver, const QString& File, const QByteArray& Old,
 // stays, and where one claims to be a copy of it the owner is told.
 TEST_F(SysUtilsSettle, APlantedCopyChangesNothingAtTheOwnersNextOpening)
 {
+    if (const std::string& Why = UsersCannotBeKnown(); !Why.empty())
+        GTEST_SKIP() << Why;
     const QString Scratch = ScratchOf(Temp);
     struct TPlanting {
         const char* Name;
@@ -235,6 +237,8 @@ const char* AfterName(TAfter A)
 // anybody wrote since is never undone, and the copy is kept and named.
 TEST_F(SysUtilsSettle, AnInterruptedSaveIsUndoneOnlyWhereItLeftTheFile)
 {
+    if (const std::string& Why = UsersCannotBeKnown(); !Why.empty())
+        GTEST_SKIP() << Why;
     std::mt19937 Rng(RunSeed("SysUtilsSettle.AnInterruptedSave"));
     const QString Scratch = ScratchOf(Temp);
     const int Rounds = RoundsOr(48);
@@ -305,6 +309,8 @@ TEST_F(SysUtilsSettle, AnInterruptedSaveIsUndoneOnlyWhereItLeftTheFile)
 // the new ones, or the owner's edit, whole; an edit is never undone.
 TEST_F(SysUtilsSettle, AKilledSaveInPlaceNeverUndoesWhatWasWrittenSince)
 {
+    if (const std::string& Why = UsersCannotBeKnown(); !Why.empty())
+        GTEST_SKIP() << Why;
     std::mt19937 Rng(RunSeed("SysUtilsSettle.AKilledSaveInPlace"));
     const QString Scratch = ScratchOf(Temp);
     const int Rounds = RoundsOr(16);
