@@ -466,7 +466,11 @@ TEST_F(SysUtilsSettle, AFileMadeNewInAConfigurationIsOpenToWhoeverItIsOpenTo)
                                  + std::to_string(Umask) + ") makes " + (MakesFolder ? "a folder" : "a file") + " in "
                                  + LookOf(Fence).Text();
         ASSERT_EQ(RunAs(Saver, [&] {
-            ::umask(Umask);
+            // Root's run is this process's own: the cases after it keep its umask.
+            const struct TUmaskKept {
+                mode_t Was;
+                ~TUmaskKept() { ::umask(Was); }
+            } Kept{::umask(Umask)};
             try {
                 if (!MakesFolder) {
                     WriteFileAtomically(Made, "<rows/>", Fence);
