@@ -71,7 +71,12 @@ std::string AclMissing(const QString& Folder)
 
 bool SetAcl(const QString& Path, const QStringList& Args)
 {
-    return RunTool(QStringLiteral("setfacl"), QStringList(Args) << QStringLiteral("--") << Path, nullptr);
+    return SetAcl(QStringList{Path}, Args);
+}
+
+bool SetAcl(const QStringList& Paths, const QStringList& Args)
+{
+    return RunTool(QStringLiteral("setfacl"), QStringList(Args) << QStringLiteral("--") << Paths, nullptr);
 }
 
 } // namespace fileattr

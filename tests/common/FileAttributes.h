@@ -29,7 +29,9 @@ TFileLook LookOf(const QString& Path);
 // Why the access lists cannot be read or set here (no getfacl, setfacl,
 // or a file system without them under Folder); empty when they can.
 std::string AclMissing(const QString& Folder);
-// setfacl with Args on Path; false when it failed.
+// setfacl with Args on Path (on every one of Paths, in one run); false
+// when it failed.
 bool SetAcl(const QString& Path, const QStringList& Args);
+bool SetAcl(const QStringList& Paths, const QStringList& Args);
 
 } // namespace fileattr

@@ -328,14 +328,18 @@ protected:
         QStringList Paths{Work};
         while (It.hasNext())
             Paths << It.next();
+        QStringList Files;
         for (const QString& Path : Paths) {
             const QByteArray Native = QFile::encodeName(Path);
             const bool Folder = QFileInfo(Path).isDir();
             ASSERT_EQ(::chown(Native.constData(), Owner, Team), 0) << Path.toStdString();
             ASSERT_EQ(::chmod(Native.constData(), Folder ? 0777 : 0660), 0) << Path.toStdString();
             if (!Folder)
-                ASSERT_TRUE(fileattr::SetAcl(Path, {QStringLiteral("-m"), QStringLiteral("u:61002:rw")}));
+                Files << Path;
         }
+        // One run for all: a run of its own for each file was a fork of this
+        // whole process each, most of the case's time.
+        ASSERT_TRUE(fileattr::SetAcl(Files, {QStringLiteral("-m"), QStringLiteral("u:61002:rw")}));
     }
 
     QStringList Saver() const override
